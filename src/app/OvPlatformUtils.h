@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Thin layer over the operating system. Everything the rest of the program
+// needs from the platform (names, folders, window styles) goes through here.
+class OvPlatformUtils
+{
+public:
+    OvPlatformUtils() = delete;
+
+    static void initializePlatform();
+
+    // Folder of the executable; "etc", "i18n" and the library folders lie below it.
+    static QString applicationResourcesDirectory();
+    static QStringList translationLanguages();
+    static QString translationFilePath(const QString &prefix, const QString &language);
+    static QString systemLocaleName();
+
+    static QString loginUserName();
+    static QString computerName();
+
+    // A non-activable window never takes the keyboard focus when clicked,
+    // so typing on an on-screen keyboard goes to the window underneath.
+    static void setWindowNonActivableFlag(QWidget *widget, bool nonActivable);
+
+    // Hooks other platforms fill; they do nothing here but are called at fixed points.
+    static void setFileType(const QString &path, const QString &typeCode);
+    static void setDesktopMode(bool on);
+    static void desktopModeEntered();
+    static void beforeBlackout();
+    static void afterBlackout();
+};
