@@ -157,6 +157,8 @@ void tst_OvFileSystemUtils::isSubPathOf_data()
     QTest::newRow("case") << "/a/B/c" << "/a/b" << false;
     QTest::newRow("root") << "/x" << "/" << true;
     QTest::newRow("relative") << "a/b" << "a" << true;
+    QTest::newRow("empty parent") << "/a" << "" << false;
+    QTest::newRow("empty path") << "" << "/" << false;
 }
 
 void tst_OvFileSystemUtils::isSubPathOf()
