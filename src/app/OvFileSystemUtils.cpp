@@ -142,6 +142,9 @@ qint64 maxUnzipSize()
 
 bool isSubPathOf(const QString &path, const QString &parentPath)
 {
+    // An empty text names no folder, least of all one that holds everything.
+    if (path.isEmpty() || parentPath.isEmpty())
+        return false;
     const QString child = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString parent = QDir::cleanPath(QFileInfo(parentPath).absoluteFilePath());
     if (child == parent)
