@@ -1,5 +1,7 @@
 #include "documents/OvDocumentTreeModel.h"
 
+#include "app/OvMimeData.h"
+#include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeMimeData.h"
 #include "documents/OvDocumentTreeNode.h"
@@ -20,6 +22,7 @@ const QString myDocumentsName = QStringLiteral("MyDocuments");
 const QString modelsName = QStringLiteral("Models");
 const QString trashName = QStringLiteral("_Trash:");
 const QString untitledDocumentsName = QStringLiteral("UntitledDocuments");
+const QString pageMimeType = QStringLiteral("application/vnd.ferrolis-olvane-page");
 
 QDateTime isoDateOf(const OvDocumentProxy *proxy, const QString &key)
 {
@@ -280,7 +283,7 @@ bool OvDocumentTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction act
 {
     if (action == Qt::IgnoreAction)
         return false;
-    if (data->hasFormat(QStringLiteral("application/vnd.ferrolis-olvane-page")))
+    if (data->hasFormat(pageMimeType))
         return dropPages(data, row, parent);
 
     const auto *treeData = qobject_cast<const OvDocumentTreeMimeData *>(data);
@@ -630,7 +633,7 @@ QPersistentModelIndex OvDocumentTreeModel::copyIndexToNewParent(const QModelInde
             if (!duplicate)
                 return QPersistentModelIndex();
             duplicate->setMetaData(OvDocumentProxy::updatedAtKey,
-                                   QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+                                   toUtcIsoDateTime(QDateTime::currentDateTime()));
             OvPersistenceManager::instance()->persistDocumentMetadata(duplicate);
         }
         copy = new OvDocumentTreeNode(node->nodeType(), node->nodeName(), node->displayName(), duplicate);
@@ -704,7 +707,23 @@ void OvDocumentTreeModel::moveIndex(const QModelIndex &index, const QModelIndex 
     moveIndexes({index}, destination);
 }
 
-bool OvDocumentTreeModel::dropPages(const QMimeData *, int, const QModelIndex &)
+bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModelIndex &parent)
 {
-    return false;
+    // Dropped onto a document the row is -1 and the parent is that document;
+    // between rows the document above the drop position takes the pages.
+    OvDocumentProxy *target = row < 0 ? proxyForIndex(parent) : proxyForIndex(index(row - 1, 0, parent));
+    const auto *pages = qobject_cast<const OvMimeData *>(data);
+    const QList<OvMimeDataItem> items = pages ? pages->items() : QList<OvMimeDataItem>();
+    if (!target || items.isEmpty()) {
+        qDebug() << "an error ocured while parsing " << pageMimeType;
+        return false;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const OvMimeDataItem &item : items) {
+        OvPersistenceManager::instance()->copyDocumentScene(item.documentProxy(), item.sceneIndex(),
+                                                            target, target->pageCount());
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
 }
