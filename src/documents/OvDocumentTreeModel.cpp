@@ -514,10 +514,14 @@ QModelIndex OvDocumentTreeModel::goTo(const QString &path)
                 break;
             }
         }
-        if (!next.isValid())
-            next = addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Folder, part), current, true);
-        if (!next.isValid())
-            return QModelIndex();
+        if (!next.isValid()) {
+            auto *folder = new OvDocumentTreeNode(OvDocumentTreeNode::Folder, part);
+            next = addNode(folder, current, true);
+            if (!next.isValid()) {
+                delete folder;
+                return QModelIndex();
+            }
+        }
         current = next;
     }
     return current;
@@ -531,6 +535,8 @@ void OvDocumentTreeModel::addDocument(OvDocumentProxy *proxy, const QModelIndex 
     if (name.isEmpty())
         return;
     const QModelIndex target = parent.isValid() ? parent : goTo(proxy->groupName());
+    if (!target.isValid() || !isFolder(target))
+        return;
     addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Document, name, QString(), proxy), target, true);
 }
 
@@ -550,17 +556,17 @@ void OvDocumentTreeModel::addFolder(const QString &name, const QModelIndex &pare
 {
     if (!isValidFolderName(name) || !parent.isValid())
         return;
-    addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Folder, name), parent, true);
+    auto *folder = new OvDocumentTreeNode(OvDocumentTreeNode::Folder, name);
+    if (!addNode(folder, parent, true).isValid())
+        delete folder;
 }
 
 QModelIndex OvDocumentTreeModel::addNode(OvDocumentTreeNode *node, const QModelIndex &parent, bool sorted)
 {
     OvDocumentTreeNode *parentNode = nodeFromIndex(parent);
-    if (!parent.isValid() || !parentNode || parentNode->nodeType() != OvDocumentTreeNode::Folder) {
-        // Nothing takes the node: the root holds only the fixed folders, documents hold nothing.
-        delete node;
+    // The root holds only the fixed folders, documents hold nothing; the node stays the caller's.
+    if (!parent.isValid() || !parentNode || parentNode->nodeType() != OvDocumentTreeNode::Folder)
         return QModelIndex();
-    }
     const QModelIndex parentIndex = parent.siblingAtColumn(0);
     const int row = sorted ? positionForParent(node, parentNode) : parentNode->children().size();
     beginInsertRows(parentIndex, row, row);
@@ -611,7 +617,7 @@ QPersistentModelIndex OvDocumentTreeModel::copyIndexToNewParent(const QModelInde
 {
     OvDocumentTreeNode *node = index.isValid() ? nodeFromIndex(index) : nullptr;
     OvDocumentTreeNode *parentNode = newParent.isValid() ? nodeFromIndex(newParent) : nullptr;
-    if (!node || !parentNode)
+    if (!node || !parentNode || parentNode->nodeType() != OvDocumentTreeNode::Folder)
         return QPersistentModelIndex();
     // A folder copied into itself or below itself would never stop copying.
     if (node == parentNode || node->isAncestorOf(parentNode))
@@ -694,7 +700,8 @@ void OvDocumentTreeModel::moveIndexes(const QModelIndexList &indexes, const QMod
 
         const int targetRow = positionForParent(node, targetNode);
         const int sourceRow = source.row();
-        beginMoveRows(source.parent(), sourceRow, sourceRow, target, targetRow);
+        if (!beginMoveRows(source.parent(), sourceRow, sourceRow, target, targetRow))
+            continue;
         node->setName(adjustNameForParentIndex(node->nodeName(), target));
         oldParent->moveChild(node, targetRow, targetNode);
         endMoveRows();

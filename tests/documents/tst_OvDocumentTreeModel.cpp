@@ -585,9 +585,25 @@ void tst_OvDocumentTreeModel::lookups()
     QVERIFY(mModel->inMyDocuments(mModel->untitledDocumentsIndex()));
 
     // A document takes no children.
-    QVERIFY(!mModel->addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Folder, QStringLiteral("x")), index).isValid());
-    QVERIFY(!mModel->addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Folder, QStringLiteral("x")), QModelIndex()).isValid());
+    OvDocumentTreeNode orphan(OvDocumentTreeNode::Folder, QStringLiteral("x"));
+    QVERIFY(!mModel->addNode(&orphan, index).isValid());
+    QVERIFY(!mModel->addNode(&orphan, QModelIndex()).isValid());
     QCOMPARE(mModel->rowCount(), 3);
+    QVERIFY(!orphan.parentNode());
+
+    // Nor is a document copied onto a document, and nothing is duplicated for it.
+    OvDocumentProxy *other = document(QStringLiteral("other"), QStringLiteral("Models/M"));
+    mModel->addDocument(other);
+    mStore->log.clear();
+    QVERIFY(!mModel->copyIndexToNewParent(index, mModel->indexForProxy(other), OvDocumentTreeModel::Copy).isValid());
+    QVERIFY(mStore->log.isEmpty());
+    // A document aimed at a document stays out of the tree, and alive.
+    OvDocumentProxy *lost = document(QStringLiteral("lost"));
+    QPointer<OvDocumentProxy> lostGuard(lost);
+    mModel->addDocument(lost, mModel->indexForProxy(other));
+    QVERIFY(!mModel->indexForProxy(lost).isValid());
+    QVERIFY(!lostGuard.isNull());
+    delete lost;
 }
 
 QTEST_MAIN(tst_OvDocumentTreeModel)
