@@ -598,11 +598,6 @@ bool OvDocumentTreeModel::compareNodes(const OvDocumentTreeNode *a, const OvDocu
     return aDate > bDate;
 }
 
-bool OvDocumentTreeModel::nodeLessThan(const OvDocumentTreeNode *a, const OvDocumentTreeNode *b)
-{
-    return a->nodeName() < b->nodeName();
-}
-
 QString OvDocumentTreeModel::adjustNameForParentIndex(const QString &name, const QModelIndex &parent) const
 {
     const QStringList names = nodeNameList(parent);

@@ -10,6 +10,8 @@
 QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)
 {
     auto *pixmap = new QPixmap;
+    if (!document)
+        return pixmap;
     const QString path = document->persistencePath()
         + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), pageIndex);
     // Read past the pixmap cache: thumbnails are rewritten in place when pages move.

@@ -25,6 +25,7 @@ private slots:
     void deleteRemovesShiftedIndexes();
     void addPageInsertsItsThumbnail();
     void thumbnailUpdatesAndInsertions();
+    void deletedDocumentIsForgotten();
     void pageNumbering_data();
     void pageNumbering();
 
@@ -179,6 +180,19 @@ void tst_OvDocumentContainer::thumbnailUpdatesAndInsertions()
     mContainer->insertThumbnail(4, new QPixmap(18, 8));
     QCOMPARE(thumbs.count(), 2);
     QCOMPARE(shownTags(), QList<int>({0, 1, 40, 3, 8}));
+}
+
+void tst_OvDocumentContainer::deletedDocumentIsForgotten()
+{
+    delete mDocument;
+    QCOMPARE(mContainer->selectedDocument(), nullptr);
+    mContainer->addPage(0);
+    mContainer->deletePages({0});
+    mContainer->duplicatePages({0});
+    QVERIFY(!mContainer->movePageToIndex(1, 2));
+    QVERIFY(mStore->log.isEmpty());
+    mContainer->reloadThumbnails();
+    QCOMPARE(mContainer->pageCount(), 0);
 }
 
 void tst_OvDocumentContainer::pageNumbering_data()
