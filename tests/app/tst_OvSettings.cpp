@@ -95,6 +95,7 @@ private slots:
     void lookup();
     void setValueWritesUserFileOnly();
     void unwritableSystemFileKeepsValues();
+    void unwritableUserFileKeepsValues();
     void garbageFilesReadAsEmpty();
     void singleton();
     void preparedSystemFile_data();
@@ -257,6 +258,20 @@ void tst_OvSettings::unwritableSystemFileKeepsValues()
     delete mRegistry;
     mRegistry = nullptr;
     QVERIFY(QFileInfo(systemPath()).isDir());
+}
+
+void tst_OvSettings::unwritableUserFileKeepsValues()
+{
+    QVERIFY(QDir().mkpath(mUserPath));
+    makeRegistry()->init();
+    mRegistry->boardZoomFactor->set(2.5);
+    QCOMPARE(mRegistry->boardZoomFactor->get().toDouble(), 2.5);
+    delete mRegistry;
+    mRegistry = nullptr;
+    QFileInfo info(mUserPath);
+    QVERIFY(info.isDir());
+    QCOMPARE(int(info.permissions() & QFileDevice::ExeOwner), int(QFileDevice::ExeOwner));
+    QDir(mUserPath).removeRecursively();
 }
 
 void tst_OvSettings::garbageFilesReadAsEmpty()
