@@ -1,5 +1,7 @@
 #include "documents/OvDocumentTreeModel.h"
 
+#include "app/OvMimeData.h"
+#include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeMimeData.h"
 #include "documents/OvDocumentTreeNode.h"
@@ -20,6 +22,7 @@ const QString myDocumentsName = QStringLiteral("MyDocuments");
 const QString modelsName = QStringLiteral("Models");
 const QString trashName = QStringLiteral("_Trash:");
 const QString untitledDocumentsName = QStringLiteral("UntitledDocuments");
+const QString pageMimeType = QStringLiteral("application/vnd.ferrolis-olvane-page");
 
 QDateTime isoDateOf(const OvDocumentProxy *proxy, const QString &key)
 {
@@ -280,7 +283,7 @@ bool OvDocumentTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction act
 {
     if (action == Qt::IgnoreAction)
         return false;
-    if (data->hasFormat(QStringLiteral("application/vnd.ferrolis-olvane-page")))
+    if (data->hasFormat(pageMimeType))
         return dropPages(data, row, parent);
 
     const auto *treeData = qobject_cast<const OvDocumentTreeMimeData *>(data);
@@ -511,10 +514,14 @@ QModelIndex OvDocumentTreeModel::goTo(const QString &path)
                 break;
             }
         }
-        if (!next.isValid())
-            next = addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Folder, part), current, true);
-        if (!next.isValid())
-            return QModelIndex();
+        if (!next.isValid()) {
+            auto *folder = new OvDocumentTreeNode(OvDocumentTreeNode::Folder, part);
+            next = addNode(folder, current, true);
+            if (!next.isValid()) {
+                delete folder;
+                return QModelIndex();
+            }
+        }
         current = next;
     }
     return current;
@@ -528,6 +535,8 @@ void OvDocumentTreeModel::addDocument(OvDocumentProxy *proxy, const QModelIndex 
     if (name.isEmpty())
         return;
     const QModelIndex target = parent.isValid() ? parent : goTo(proxy->groupName());
+    if (!target.isValid() || !isFolder(target))
+        return;
     addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Document, name, QString(), proxy), target, true);
 }
 
@@ -547,17 +556,17 @@ void OvDocumentTreeModel::addFolder(const QString &name, const QModelIndex &pare
 {
     if (!isValidFolderName(name) || !parent.isValid())
         return;
-    addNode(new OvDocumentTreeNode(OvDocumentTreeNode::Folder, name), parent, true);
+    auto *folder = new OvDocumentTreeNode(OvDocumentTreeNode::Folder, name);
+    if (!addNode(folder, parent, true).isValid())
+        delete folder;
 }
 
 QModelIndex OvDocumentTreeModel::addNode(OvDocumentTreeNode *node, const QModelIndex &parent, bool sorted)
 {
     OvDocumentTreeNode *parentNode = nodeFromIndex(parent);
-    if (!parent.isValid() || !parentNode || parentNode->nodeType() != OvDocumentTreeNode::Folder) {
-        // Nothing takes the node: the root holds only the fixed folders, documents hold nothing.
-        delete node;
+    // The root holds only the fixed folders, documents hold nothing; the node stays the caller's.
+    if (!parent.isValid() || !parentNode || parentNode->nodeType() != OvDocumentTreeNode::Folder)
         return QModelIndex();
-    }
     const QModelIndex parentIndex = parent.siblingAtColumn(0);
     const int row = sorted ? positionForParent(node, parentNode) : parentNode->children().size();
     beginInsertRows(parentIndex, row, row);
@@ -589,11 +598,6 @@ bool OvDocumentTreeModel::compareNodes(const OvDocumentTreeNode *a, const OvDocu
     return aDate > bDate;
 }
 
-bool OvDocumentTreeModel::nodeLessThan(const OvDocumentTreeNode *a, const OvDocumentTreeNode *b)
-{
-    return a->nodeName() < b->nodeName();
-}
-
 QString OvDocumentTreeModel::adjustNameForParentIndex(const QString &name, const QModelIndex &parent) const
 {
     const QStringList names = nodeNameList(parent);
@@ -608,7 +612,7 @@ QPersistentModelIndex OvDocumentTreeModel::copyIndexToNewParent(const QModelInde
 {
     OvDocumentTreeNode *node = index.isValid() ? nodeFromIndex(index) : nullptr;
     OvDocumentTreeNode *parentNode = newParent.isValid() ? nodeFromIndex(newParent) : nullptr;
-    if (!node || !parentNode)
+    if (!node || !parentNode || parentNode->nodeType() != OvDocumentTreeNode::Folder)
         return QPersistentModelIndex();
     // A folder copied into itself or below itself would never stop copying.
     if (node == parentNode || node->isAncestorOf(parentNode))
@@ -630,7 +634,7 @@ QPersistentModelIndex OvDocumentTreeModel::copyIndexToNewParent(const QModelInde
             if (!duplicate)
                 return QPersistentModelIndex();
             duplicate->setMetaData(OvDocumentProxy::updatedAtKey,
-                                   QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+                                   toUtcIsoDateTime(QDateTime::currentDateTime()));
             OvPersistenceManager::instance()->persistDocumentMetadata(duplicate);
         }
         copy = new OvDocumentTreeNode(node->nodeType(), node->nodeName(), node->displayName(), duplicate);
@@ -691,7 +695,8 @@ void OvDocumentTreeModel::moveIndexes(const QModelIndexList &indexes, const QMod
 
         const int targetRow = positionForParent(node, targetNode);
         const int sourceRow = source.row();
-        beginMoveRows(source.parent(), sourceRow, sourceRow, target, targetRow);
+        if (!beginMoveRows(source.parent(), sourceRow, sourceRow, target, targetRow))
+            continue;
         node->setName(adjustNameForParentIndex(node->nodeName(), target));
         oldParent->moveChild(node, targetRow, targetNode);
         endMoveRows();
@@ -704,7 +709,23 @@ void OvDocumentTreeModel::moveIndex(const QModelIndex &index, const QModelIndex 
     moveIndexes({index}, destination);
 }
 
-bool OvDocumentTreeModel::dropPages(const QMimeData *, int, const QModelIndex &)
+bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModelIndex &parent)
 {
-    return false;
+    // Dropped onto a document the row is -1 and the parent is that document;
+    // between rows the document above the drop position takes the pages.
+    OvDocumentProxy *target = row < 0 ? proxyForIndex(parent) : proxyForIndex(index(row - 1, 0, parent));
+    const auto *pages = qobject_cast<const OvMimeData *>(data);
+    const QList<OvMimeDataItem> items = pages ? pages->items() : QList<OvMimeDataItem>();
+    if (!target || items.isEmpty()) {
+        qDebug() << "an error ocured while parsing " << pageMimeType;
+        return false;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const OvMimeDataItem &item : items) {
+        OvPersistenceManager::instance()->copyDocumentScene(item.documentProxy(), item.sceneIndex(),
+                                                            target, target->pageCount());
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
 }

@@ -90,7 +90,6 @@ public:
 
     // Folders first in code-unit order of their names, then documents newest first.
     static bool compareNodes(const OvDocumentTreeNode *a, const OvDocumentTreeNode *b);
-    static bool nodeLessThan(const OvDocumentTreeNode *a, const OvDocumentTreeNode *b);
 
 signals:
     void indexChanged(const QModelIndex &newIndex, const QModelIndex &oldIndex);
