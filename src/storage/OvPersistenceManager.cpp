@@ -310,6 +310,10 @@ OvDocumentProxy *OvPersistenceManager::duplicateDocument(OvDocumentProxy *source
 {
     if (!source || !verifyRepositoryAccess())
         return nullptr;
+    if (!QFileInfo(source->persistencePath()).isDir()) {
+        qDebug() << "does not exist" << source->persistencePath();
+        return nullptr;
+    }
     auto *copy = new OvDocumentProxy();
     ensureDocumentPath(copy);
     const QString copyPath = copy->persistencePath();
