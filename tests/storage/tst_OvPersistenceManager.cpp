@@ -20,19 +20,8 @@ using namespace OvStorageTest;
 
 namespace {
 
-const QString rdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
-const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
 const char *emptyNameMessage =
     "Group name and document name are empty in OvPersistenceManager::createDocumentProxiesStructure()";
-
-QByteArray metadataFile(const QString &description)
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<RDF xmlns=\"%1\" xmlns:dc=\"%2\" xmlns:ov=\"%3\">\n<Description about=\"x\">\n"
-                          "%4\n</Description>\n</RDF>\n")
-        .arg(rdf, dc, OvDocumentProxy::documentNamespaceUri, description)
-        .toUtf8();
-}
 
 QByteArray namedMetadata(const QString &name, const QString &group, const QString &extra = QString())
 {
