@@ -1,0 +1,30 @@
+#pragma once
+
+#include "MouseSink.h"
+
+#include <memory>
+
+struct _XDisplay;
+
+// Mouse events through the X server's XTEST extension, scaled from the
+// absolute range 0..65535 onto the default screen.
+class XTestMouseSink final : public MouseSink
+{
+public:
+    // A sink on the named display (the DISPLAY variable when null), or null
+    // after saying on standard error why there is none.
+    static std::unique_ptr<MouseSink> create(const char *displayName = nullptr);
+
+    ~XTestMouseSink() override;
+
+    void mouseEvent(unsigned flags, int x, int y) override;
+
+private:
+    explicit XTestMouseSink(_XDisplay *display);
+    void button(unsigned int button, bool down);
+
+    _XDisplay *m_display;
+    int m_screen;
+    long long m_width;
+    long long m_height;
+};
