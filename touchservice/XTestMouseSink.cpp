@@ -58,7 +58,9 @@ void XTestMouseSink::mouseEvent(unsigned flags, int x, int y)
         button(Button3, true);
     if (flags & RightUp)
         button(Button3, false);
-    XFlush(m_display);
+    // Waits until the server has taken the events, so that they are in place
+    // before anything else reads the pointer.
+    XSync(m_display, False);
 }
 
 void XTestMouseSink::button(unsigned int button, bool down)
