@@ -21,19 +21,23 @@ namespace {
 class XTestMouseSinkTest : public ::testing::Test
 {
 protected:
+    // One connection stays open for all tests: an X server without clients
+    // resets and refuses connections for a moment.
+    static void SetUpTestSuite() { display = XOpenDisplay(nullptr); }
+    static void TearDownTestSuite()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+    }
+
     void SetUp() override
     {
         if (!ChildProcess::inPath("xdotool"))
             FAIL() << "xdotool is needed for this test and was not found";
-        display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "this test needs an X display";
         width = DisplayWidth(display, DefaultScreen(display));
         height = DisplayHeight(display, DefaultScreen(display));
-    }
-    void TearDown() override
-    {
-        if (display)
-            XCloseDisplay(display);
     }
 
     // "X=.. Y=.." as xdotool reports the pointer.
@@ -65,10 +69,12 @@ protected:
         return "X=" + std::to_string(x) + " Y=" + std::to_string(y);
     }
 
-    Display *display = nullptr;
+    static Display *display;
     long long width = 0;
     long long height = 0;
 };
+
+Display *XTestMouseSinkTest::display = nullptr;
 
 TEST_F(XTestMouseSinkTest, movesThePointerAndPressesTheButtons)
 {
