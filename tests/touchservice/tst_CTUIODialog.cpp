@@ -448,7 +448,7 @@ TEST_F(CaptureTest, readerSendsContactsAndARestartCarriesTheSlotsOver)
     EXPECT_EQ(moved.messages[2].text(), "/tuio/2Dobj fseq 2");
 }
 
-TEST(CaptureWithoutInitialisation, readerRunsAndTearDownSendsTheEmptyBundles)
+TEST(CaptureTearDown, endsTheReaderBeforeTheSenderSendsItsEmptyBundles)
 {
     FakeTickClock clock(Start);
     UdpListener listener;
@@ -458,12 +458,12 @@ TEST(CaptureWithoutInitialisation, readerRunsAndTearDownSendsTheEmptyBundles)
             clock, [device] { return std::make_unique<FakeReportSource>(device); }, nullptr,
             listener.port());
         dialog.OnInitDialog();
+        ASSERT_EQ(bundlesSoFar(listener).size(), 2u);
         ASSERT_NE(dialog.startCapture(), 0u);
         device->push(TouchReport().record(0, Touching, 5, 2048, 1024).bytes);
-        nextBundle(listener);
-        nextBundle(listener);
+        EXPECT_EQ(nextBundle(listener).messages[0].text(), "/tuio/2Dcur alive");
+        EXPECT_EQ(nextBundle(listener).messages[0].text(), "/tuio/2Dobj alive 0");
     }
-    // The reader ended before the sender went; its empty bundles follow.
     const auto bundles = bundlesSoFar(listener);
     ASSERT_EQ(bundles.size(), 2u);
     EXPECT_EQ(bundles[0].texts(), (Texts{"/tuio/2Dcur alive", "/tuio/2Dcur fseq -1"}));
