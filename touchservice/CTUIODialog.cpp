@@ -254,26 +254,29 @@ void CTUIODialog::addContact(unsigned int contactId, int X, int Y)
 void CTUIODialog::updateContact(unsigned int contactId, int X, int Y)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!canSend())
-        return;
-    const auto it = m_contacts.find(contactId);
-    if (it == m_contacts.end())
-        return;
-    m_sender->startFrame(TuioStamp::now(m_clock));
-    m_sender->moveObject(it->second, normalised(X), normalised(Y), 1.0f);
-    m_sender->sendFrame();
+    if (TUIO::TuioObject *object = startContactFrame(contactId)) {
+        m_sender->moveObject(object, normalised(X), normalised(Y), 1.0f);
+        m_sender->sendFrame();
+    }
 }
 
 void CTUIODialog::removeContact(unsigned int contactId)
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    if (TUIO::TuioObject *object = startContactFrame(contactId)) {
+        m_sender->dropObject(object);
+        m_sender->sendFrame();
+        m_contacts.erase(contactId);
+    }
+}
+
+TUIO::TuioObject *CTUIODialog::startContactFrame(unsigned int contactId)
+{
     if (!canSend())
-        return;
+        return nullptr;
     const auto it = m_contacts.find(contactId);
     if (it == m_contacts.end())
-        return;
+        return nullptr;
     m_sender->startFrame(TuioStamp::now(m_clock));
-    m_sender->dropObject(it->second);
-    m_sender->sendFrame();
-    m_contacts.erase(it);
+    return it->second;
 }

@@ -71,6 +71,9 @@ private:
     void releaseMouse(int X, int Y);
     void sendMouse(unsigned flags, int x, int y);
     bool canSend() const;
+    // With the lock held: starts a frame for a known contact and gives its
+    // object, or null, starting no frame, for an unknown one.
+    TUIO::TuioObject *startContactFrame(unsigned int contactId);
     void stopReader();
 
     const TickClock &m_clock;
