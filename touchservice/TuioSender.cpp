@@ -15,18 +15,16 @@ namespace {
 const char *const ObjectProfile = "/tuio/2Dobj";
 const char *const CursorProfile = "/tuio/2Dcur";
 
-// One buffer serves every bundle.
-constexpr std::size_t BufferSize = 65536;
-// A UDP datagram over IPv4 carries at most 65,507 bytes; a bundle filled up
-// to the whole buffer would be refused by the network, so bundles are split
-// before they reach that size.
+// One buffer serves every bundle. It holds what one UDP datagram over IPv4
+// can carry, 65,507 bytes: a fuller bundle would be refused by the network,
+// so bundles are split before they outgrow it.
 constexpr std::size_t MaxDatagramSize = 65507;
 // Room for one set message (76 bytes) and the closing frame message (32).
 constexpr std::size_t SetAndFrameSize = 108;
 
 } // namespace
 
-TuioSender::TuioSender(const TickClock &clock, int port) : m_buffer(BufferSize)
+TuioSender::TuioSender(const TickClock &clock, int port) : m_buffer(MaxDatagramSize)
 {
     try {
         m_socket = std::make_unique<UdpTransmitSocket>(IpEndpointName("127.0.0.1", port));
