@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -31,11 +32,32 @@ std::unique_ptr<MouseSink> XTestMouseSink::create(const char *displayName)
 }
 
 XTestMouseSink::XTestMouseSink(Display *display)
-    : m_display(display),
-      m_screen(DefaultScreen(display)),
-      m_width(DisplayWidth(display, m_screen)),
-      m_height(DisplayHeight(display, m_screen))
+    : m_display(display), m_screen(DefaultScreen(display))
 {
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    m_hasMonitors = XRRQueryExtension(display, &eventBase, &errorBase)
+                    && XRRQueryVersion(display, &major, &minor)
+                    && (major > 1 || (major == 1 && minor >= 5));
+}
+
+XTestMouseSink::Area XTestMouseSink::primaryArea() const
+{
+    Area area{0, 0, DisplayWidth(m_display, m_screen), DisplayHeight(m_display, m_screen)};
+    if (!m_hasMonitors)
+        return area;
+    // Asked at every move, so that a screen plugged in later is followed.
+    int count = 0;
+    XRRMonitorInfo *monitors =
+        XRRGetMonitors(m_display, RootWindow(m_display, m_screen), True, &count);
+    for (int i = 0; i < count; ++i) {
+        if (monitors[i].primary && monitors[i].width > 0 && monitors[i].height > 0) {
+            area = {monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
+            break;
+        }
+    }
+    if (monitors)
+        XRRFreeMonitors(monitors);
+    return area;
 }
 
 XTestMouseSink::~XTestMouseSink()
@@ -46,9 +68,11 @@ XTestMouseSink::~XTestMouseSink()
 void XTestMouseSink::mouseEvent(unsigned flags, int x, int y)
 {
     if (flags & Move) {
-        const int px = static_cast<int>(x * m_width / 65536);
-        const int py = static_cast<int>(y * m_height / 65536);
-        XTestFakeMotionEvent(m_display, m_screen, px, py, CurrentTime);
+        const Area area = primaryArea();
+        const long long px = area.x + x * area.width / 65536;
+        const long long py = area.y + y * area.height / 65536;
+        XTestFakeMotionEvent(m_display, m_screen, static_cast<int>(px), static_cast<int>(py),
+                             CurrentTime);
     }
     if (flags & LeftDown)
         button(Button1, true);

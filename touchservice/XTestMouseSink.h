@@ -7,7 +7,8 @@
 struct _XDisplay;
 
 // Mouse events through the X server's XTEST extension, scaled from the
-// absolute range 0..65535 onto the default screen.
+// absolute range 0..65535 onto the primary monitor, or onto the whole screen
+// when no monitor is marked primary.
 class XTestMouseSink final : public MouseSink
 {
 public:
@@ -20,11 +21,19 @@ public:
     void mouseEvent(unsigned flags, int x, int y) override;
 
 private:
+    struct Area
+    {
+        long long x;
+        long long y;
+        long long width;
+        long long height;
+    };
+
     explicit XTestMouseSink(_XDisplay *display);
+    Area primaryArea() const;
     void button(unsigned int button, bool down);
 
     _XDisplay *m_display;
     int m_screen;
-    long long m_width;
-    long long m_height;
+    bool m_hasMonitors = false;
 };

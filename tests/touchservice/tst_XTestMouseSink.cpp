@@ -13,8 +13,10 @@
 
 // After GoogleTest: Xlib's macros would otherwise clash with its names.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,64 @@ TEST_F(XTestMouseSinkTest, fedContactDrivesThePointer)
     reports->push(TouchReport().record(0, Lifted, 5, 3072, 2048).bytes);
     dialog.readReport();
     EXPECT_EQ(buttons(), 0u);
+}
+
+// Two monitors side by side on the one X screen, the right one primary,
+// for as long as the object lives.
+class TwoMonitors
+{
+public:
+    explicit TwoMonitors(Display *display) : m_display(display)
+    {
+        const int halfWidth = DisplayWidth(display, DefaultScreen(display)) / 2;
+        const int height = DisplayHeight(display, DefaultScreen(display));
+        add("TactilinkLeft", 0, halfWidth, height, False);
+        add("TactilinkRight", halfWidth, halfWidth, height, True);
+        XSync(display, False);
+    }
+    ~TwoMonitors()
+    {
+        for (Atom name : m_names)
+            XRRDeleteMonitor(m_display, DefaultRootWindow(m_display), name);
+        XSync(m_display, False);
+    }
+
+private:
+    void add(const char *name, int x, int width, int height, Bool primary)
+    {
+        XRRMonitorInfo *monitor = XRRAllocateMonitor(m_display, 0);
+        monitor->name = XInternAtom(m_display, name, False);
+        monitor->primary = primary;
+        monitor->x = x;
+        monitor->y = 0;
+        monitor->width = width;
+        monitor->height = height;
+        monitor->mwidth = width / 4;
+        monitor->mheight = height / 4;
+        XRRSetMonitor(m_display, DefaultRootWindow(m_display), monitor);
+        m_names.push_back(monitor->name);
+        XRRFreeMonitors(monitor);
+    }
+
+    Display *m_display;
+    std::vector<Atom> m_names;
+};
+
+TEST_F(XTestMouseSinkTest, absoluteRangeCoversThePrimaryMonitor)
+{
+    std::unique_ptr<MouseSink> sink = XTestMouseSink::create();
+    ASSERT_NE(sink, nullptr);
+    const long long half = width / 2;
+    {
+        TwoMonitors monitors(display);
+        sink->mouseEvent(MouseSink::Move, 32768, 16384);
+        EXPECT_EQ(pointer(), at(half + half / 2, height / 4));
+        sink->mouseEvent(MouseSink::Move, 0, 0);
+        EXPECT_EQ(pointer(), at(half, 0));
+    }
+    // Without a primary monitor the whole screen counts.
+    sink->mouseEvent(MouseSink::Move, 32768, 16384);
+    EXPECT_EQ(pointer(), at(width / 2, height / 4));
 }
 
 } // namespace
