@@ -144,16 +144,19 @@ void OvMainWindow::createToolBarButtons()
 {
     // The keys of the actions that become buttons, taken before the moves destroy them.
     QHash<QToolButton *, QKeySequence> keys;
-
-    for (const ButtonSpec &spec : toolBarButtonSpecs) {
-        QToolBar *toolBar = this->*spec.toolBar;
-        auto *button = new QToolButton(toolBar);
+    auto makeButton = [this](const ButtonSpec &spec, QToolButton *button) {
         this->*spec.button = button;
-        keys.insert(button, (this->*spec.action)->shortcut());
         if (spec.making == Making::Copy)
             copyActionToButton(this->*spec.action, button);
         else
             moveActionToButton(this->*spec.action, button);
+    };
+
+    for (const ButtonSpec &spec : toolBarButtonSpecs) {
+        QToolBar *toolBar = this->*spec.toolBar;
+        auto *button = new QToolButton(toolBar);
+        keys.insert(button, (this->*spec.action)->shortcut());
+        makeButton(spec, button);
         if (button == boardStylusButton) {
             button->setObjectName(QStringLiteral("palettes"));
             button->setChecked(true);
@@ -166,17 +169,8 @@ void OvMainWindow::createToolBarButtons()
         toolBarButtons.append(button);
     }
 
-    for (const ButtonSpec &spec : pageButtonSpecs) {
-        auto *button = new QToolButton(this);
-        this->*spec.button = button;
-        if (spec.making == Making::Copy)
-            copyActionToButton(this->*spec.action, button);
-        else
-            moveActionToButton(this->*spec.action, button);
-        // Kept out of sight until the page navigator puts them on its toolbar;
-        // left shown they would lie over the window's top-left corner.
-        button->hide();
-    }
+    for (const ButtonSpec &spec : pageButtonSpecs)
+        makeButton(spec, new QToolButton(this));
 
     keepShortcuts(keys);
 }
