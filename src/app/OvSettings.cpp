@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/OvBrand.h"
+#include "app/OvApplication.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvPlatformUtils.h"
@@ -43,7 +43,7 @@ QString location(QStandardPaths::StandardLocation type)
 
 QString brandFolder()
 {
-    return OvBrand::brandFlag() ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
+    return OvApplication::brandFlag ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
 }
 
 QString normalizedPath(QString path)
@@ -163,7 +163,7 @@ void OvSettings::init()
     // 1. Product web address and page size table.
     appProductWebAddress = createSetting(
         "App", "ProductWebAddress",
-        QString::fromLatin1(OvBrand::brandFlag() ? kestranoWebAddress : tremandoWebAddress));
+        QString::fromLatin1(OvApplication::brandFlag ? kestranoWebAddress : tremandoWebAddress));
     productWebAddressText = appProductWebAddress->get().toString();
 
     QRect screenGeometry;
