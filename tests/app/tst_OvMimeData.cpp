@@ -4,6 +4,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 
+#include "app/OvApplication.h"
 #include "app/OvMimeData.h"
 #include "app/OvMimeDataGraphicsItem.h"
 #include "app/OvMimeDataItem.h"
@@ -77,7 +78,9 @@ void tst_OvMimeData::itemPayloadKeepsOrder()
     auto *other = scene.addEllipse(0, 0, 5, 5);
     OvMimeDataGraphicsItem payload({text, rect, other});
     QVERIFY(payload.formats().isEmpty());
-    payload.setData("application/vnd.ferrolis-olvane-page-item", QByteArray());
+    // What the board's copy action adds before handing the payload over.
+    payload.setData(OvApplication::mimeTypeOlvanePageItem, QByteArray());
+    QVERIFY(payload.hasFormat("application/vnd.ferrolis-olvane-page-item"));
     QMimeData *received = &payload;
     auto *items = qobject_cast<OvMimeDataGraphicsItem *>(received);
     QVERIFY(items);
