@@ -9,7 +9,7 @@
 #include <utime.h>
 
 #include "OvStorageTestHelpers.h"
-#include "app/OvBrand.h"
+#include "app/OvApplication.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
@@ -249,9 +249,9 @@ void tst_OvPersistenceManager::createDocument()
     QSignalSpy created(manager, &OvPersistenceManager::documentCreated);
     QSignalSpy sceneCreated(manager, &OvPersistenceManager::documentSceneCreated);
 
-    OvBrand::setBrandFlag(kestrano);
+    OvApplication::brandFlag = kestrano;
     OvDocumentProxy *proxy = manager->createDocument("Maths/Algebra", "Lesson 1", withEmptyPage, QString(), 0, false);
-    OvBrand::setBrandFlag(false);
+    OvApplication::brandFlag = false;
     QVERIFY(proxy);
 
     const QFileInfo folder(proxy->persistencePath());
