@@ -20,12 +20,6 @@
 
 QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
 
-namespace {
-
-const QString fileVersion = QStringLiteral("4.7.0");
-
-} // namespace
-
 OvPersistenceManager *OvPersistenceManager::instance()
 {
     if (!sInstance)
@@ -221,7 +215,7 @@ OvDocumentProxy *OvPersistenceManager::createDocument(const QString &groupName, 
     if (!name.isEmpty())
         proxy->setMetaData(OvDocumentProxy::lessonKey, name);
     const QString now = toUtcIsoDateTime(QDateTime::currentDateTimeUtc());
-    proxy->setMetaData(OvDocumentProxy::versionKey, fileVersion);
+    proxy->setMetaData(OvDocumentProxy::versionKey, OvMetadataDcSubsetAdaptor::documentVersion);
     proxy->setMetaData(OvDocumentProxy::updatedAtKey, now);
     proxy->setMetaData(OvDocumentProxy::dateKey, now);
     proxy->setMetaData(OvDocumentProxy::versionCreationKey, creationVersion());

@@ -51,14 +51,14 @@ public:
 
 public slots:
     virtual OvDocumentProxy *createDocument(const QString &groupName, const QString &name,
-                                            bool withEmptyPage = true, const QString &directory = QString(),
-                                            int pageCount = 0, bool promptDialogIfExists = false);
+                                            bool withEmptyPage, const QString &directory,
+                                            int pageCount, bool promptDialogIfExists);
     virtual OvDocumentProxy *createNewDocument(const QString &groupName, const QString &name,
-                                               bool withEmptyPage = true, const QString &directory = QString(),
-                                               int pageCount = 0, bool promptDialogIfExists = false);
+                                               bool withEmptyPage, const QString &directory,
+                                               int pageCount, bool promptDialogIfExists);
     virtual OvDocumentProxy *createDocumentFromDir(const QString &directory, const QString &groupName,
-                                                   const QString &name, bool withEmptyPage = false,
-                                                   bool addTitlePage = false, bool promptDialogIfExists = false);
+                                                   const QString &name, bool withEmptyPage,
+                                                   bool addTitlePage, bool promptDialogIfExists);
     // The document, or null when its metadata file could not be written.
     virtual OvDocumentProxy *persistDocumentMetadata(OvDocumentProxy *document);
     // The new document's proxy, or null when the copy failed.
