@@ -340,15 +340,25 @@ bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *items[],
                                 const QStyleOptionGraphicsItem options[], QWidget *widget)
 {
-    QVector<QGraphicsItem *> keptItems;
-    QVector<QStyleOptionGraphicsItem> keptOptions;
-    keptItems.reserve(count);
-    keptOptions.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        if (isPaintedFor(items[i])) {
-            keptItems.append(items[i]);
-            keptOptions.append(options[i]);
-        }
+    if (mRenderTarget == Screen) {
+        QGraphicsScene::drawItems(painter, count, items, options, widget);
+        return;
     }
-    QGraphicsScene::drawItems(painter, keptItems.size(), keptItems.data(), keptOptions.data(), widget);
+    // The toolkit would paint the whole subtree of every item's top-level
+    // item, children that the target leaves out among them; so each kept
+    // item is painted here by itself, in the given order.
+    const QTransform viewTransform = painter->worldTransform();
+    const qreal opacity = painter->opacity();
+    for (int i = 0; i < count; ++i) {
+        QGraphicsItem *item = items[i];
+        if (!item->isVisible() || !isPaintedFor(item))
+            continue;
+        painter->save();
+        painter->setWorldTransform(item->deviceTransform(viewTransform));
+        if (item->flags() & QGraphicsItem::ItemClipsToShape)
+            painter->setClipPath(item->shape(), Qt::IntersectClip);
+        painter->setOpacity(opacity * item->effectiveOpacity());
+        item->paint(painter, &options[i], widget);
+        painter->restore();
+    }
 }
