@@ -77,19 +77,24 @@ private slots:
         QVERIFY(!delegate->mouseMoveEvent(&move));
     }
 
-    void releaseDeselectsOthersUnlessControl_data()
+    void releaseAndTheOtherSelectedItems_data()
     {
+        QTest::addColumn<int>("tool");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("otherStaysSelected");
-        QTest::newRow("none") << int(Qt::NoModifier) << false;
-        QTest::newRow("control") << int(Qt::ControlModifier) << true;
-        QTest::newRow("control and shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("pen, no modifier") << int(OvStylusTool::Pen) << int(Qt::NoModifier) << false;
+        QTest::newRow("pen, control") << int(OvStylusTool::Pen) << int(Qt::ControlModifier) << true;
+        QTest::newRow("pen, control and shift")
+            << int(OvStylusTool::Pen) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        // A click with the selector leaves the selection alone.
+        QTest::newRow("selector") << int(OvStylusTool::Selector) << int(Qt::NoModifier) << true;
     }
-    void releaseDeselectsOthersUnlessControl()
+    void releaseAndTheOtherSelectedItems()
     {
+        QFETCH(int, tool);
         QFETCH(int, modifiers);
         QFETCH(bool, otherStaysSelected);
-        OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
+        OvDrawingController::drawingController(0)->setStylusTool(tool);
         OvGraphicsScene scene(nullptr, false);
         TestBoardItem *item = addPicture(scene);
         TestBoardItem *other = addPicture(scene, 20);
@@ -100,19 +105,6 @@ private slots:
         QVERIFY(item->delegate()->mouseReleaseEvent(&release));
         QVERIFY(item->isSelected());
         QCOMPARE(other->isSelected(), otherStaysSelected);
-    }
-
-    void releaseWithTheSelectorKeepsSelection()
-    {
-        OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
-        OvGraphicsScene scene(nullptr, false);
-        TestBoardItem *item = addPicture(scene);
-        TestBoardItem *other = addPicture(scene, 20);
-        item->setSelected(true);
-        other->setSelected(true);
-        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
-        QVERIFY(item->delegate()->mouseReleaseEvent(&release));
-        QVERIFY(other->isSelected());
         OvDrawingController::drawingController(0)->setStylusTool(-1);
     }
 
