@@ -296,6 +296,8 @@ void OvGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
     OvSettings *settings = OvSettings::settings();
     OvSetting *colorSetting =
         mDarkBackground ? settings->boardCrossColorDarkBackground : settings->boardCrossColorLightBackground;
+    if (!colorSetting)
+        return; // the settings catalogue is not initialised yet
     QColor lineColor(colorSetting->get().toString());
     // The grid fades in between 50 % and 70 % zoom.
     if (mBackgroundZoomFactor < 0.7)
