@@ -191,6 +191,16 @@ private slots:
         QCOMPARE(shown.at(1).at(0).toBool(), true);
     }
 
+    void delegateWithAParentMayGoFirst()
+    {
+        auto *owner = new QObject;
+        TestBoardItem item(PixmapItemType, QRectF(0, 0, 10, 10), Qt::red);
+        item.setDelegate(new OvGraphicsItemDelegate(&item, owner, true, true, false, false));
+        QVERIFY(item.delegate());
+        delete owner;
+        QCOMPARE(item.delegate(), nullptr);
+    }
+
     void delegateOwnsItsAction()
     {
         TestBoardItem item(PixmapItemType, QRectF(0, 0, 10, 10), Qt::red);
