@@ -1,5 +1,8 @@
 #include "board/OvDrawingController.h"
 
+#include "app/OvSettings.h"
+#include "board/OvStylusTool.h"
+
 static constexpr int userCount = 4;
 static OvDrawingController *controllers[userCount] = {};
 
@@ -18,4 +21,17 @@ void OvDrawingController::destroyDrawingControllers()
         delete controller;
         controller = nullptr;
     }
+}
+
+bool OvDrawingController::isDrawingTool() const
+{
+    return mStylusTool == OvStylusTool::Pen || mStylusTool == OvStylusTool::Marker
+        || mStylusTool == OvStylusTool::Line;
+}
+
+qreal OvDrawingController::currentToolWidth(int user) const
+{
+    if (mStylusTool == OvStylusTool::Marker)
+        return OvSettings::settings()->currentMarkerWidth(user);
+    return OvSettings::settings()->currentPenWidth(user);
 }

@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-// The tool state of one split user (0 to 3). Not done yet: colours, widths,
-// the active ruler and desktop mode.
+// The tool state of one split user (0 to 3). Not done yet: colours, the
+// active ruler and desktop mode.
 class OvDrawingController : public QObject
 {
     Q_OBJECT
@@ -16,6 +16,10 @@ public:
     // -1 until a tool is chosen.
     int stylusTool() const { return mStylusTool; }
     void setStylusTool(int tool) { mStylusTool = tool; }
+    // Pen, marker and line draw ink.
+    bool isDrawingTool() const;
+    // The user's marker width with the marker, else the user's pen width.
+    qreal currentToolWidth(int user) const;
 
 private:
     OvDrawingController() = default;

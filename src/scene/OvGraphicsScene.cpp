@@ -47,6 +47,7 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
 OvGraphicsScene::~OvGraphicsScene()
 {
+    deleteEmptyStrokes();
     mZLayerController.reset();
 }
 
@@ -81,7 +82,7 @@ void OvGraphicsScene::setBackground(bool isDark, OvPageBackground background)
     if (isDark != mDarkBackground) {
         mDarkBackground = isDark;
         applyEraserCircleColors();
-        // Strokes groups take their colour for the new background once strokes exist.
+        recolorStrokes();
         setModified(true);
         changed = true;
     }

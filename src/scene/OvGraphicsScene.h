@@ -14,6 +14,9 @@
 
 class QGraphicsEllipseItem;
 class OvDocumentProxy;
+class OvGraphicsPolygonItem;
+class OvGraphicsStroke;
+class OvGraphicsStrokesGroup;
 class OvZLayerController;
 
 // One board page: its background and grid, its nominal size, its z-layers,
@@ -100,7 +103,37 @@ public:
     void copyItemParameters(OvItem *copy) const override { Q_UNUSED(copy); }
     void setRenderingQuality(int quality) override;
 
+    // Pen, marker, line, eraser and pointer input of the split users (side)
+    // and touch points (touchId 0 to 9; the mouse and the tablet are 0).
+    bool inputDevicePress(const QPointF &scenePos, bool continueWhenPressed = false, int touchId = 0,
+                          const qreal &pressure = 1.0);
+    bool inputDeviceMove(const QPointF &scenePos, const qreal &pressure = 1.0, int side = 0, int touchId = 0);
+    // Ends the action and records its undo step.
+    bool inputDeviceRelease(int side = 0, int touchId = 0);
+    // Ends one touch point's stroke while others go on; the action goes on too.
+    bool inputDeviceReleaseWithoutUndo(int side = 0, int touchId = 0);
+
+    void moveTo(const QPointF &point, int touchId = 0);
+    void drawLineTo(const QPointF &endPoint, const qreal &width, bool lineStyle, int side = 0, int touchId = 0);
+    void eraseLineTo(const QPointF &endPoint, const qreal &width, int touchId = 0);
+    void drawArcTo(const QPointF &centre, qreal spanAngle);
+    void drawEraser(const QPointF &point, int side, int touchId, bool show);
+    void drawPointer(const QPointF &point, int touchId, bool show);
+    void hideTool();
+
+    OvGraphicsPolygonItem *segmentPolygonItem(const QLineF &line, const qreal &width, int side);
+    OvGraphicsPolygonItem *arcToPolygonItem(const QLineF &line, qreal spanAngle, qreal width);
+    OvGraphicsPolygonItem *polygonToPolygonItem(const QPolygonF &polygon, int side);
+    void applyStrokeColors(OvGraphicsPolygonItem *item, int side);
+
+    // Stamps the document's "UpdatedAt" with the current time.
+    void setDocumentUpdated();
+
 public slots:
+    void hideEraser();
+    // The compass draws its arcs into a fresh stroke.
+    void initStroke();
+
     void setBackground(bool isDark, OvPageBackground background);
     void setBackgroundGridSize(int size);
     void setDrawingMode(bool drawingMode) { mDrawingMode = drawingMode; }
@@ -115,6 +148,32 @@ protected:
                    QWidget *widget = nullptr) override;
 
 private:
+    // What each touch point draws with.
+    struct TouchSlot
+    {
+        QPointF previousPoint;
+        // The polygons drawn since the last start point, in order, and the
+        // same as a set to tell quickly whether a polygon is still being drawn.
+        QList<OvGraphicsPolygonItem *> previousPolygons;
+        QSet<OvGraphicsPolygonItem *> drawingPolygons;
+        OvGraphicsStroke *currentStroke = nullptr;
+        OvGraphicsPolygonItem *lastPolygon = nullptr;
+        qreal pointerDiameter = 0;
+        qreal pointerRadius = 0;
+    };
+
+    int sideOf(qreal x, const char *zeroMessage = nullptr) const;
+    qreal drawingWidth(int side, qreal pressure) const;
+    qreal eraserWidth(int side) const;
+    void discardEmptyStroke(int touchId);
+    void forgetPreviousPolygon(TouchSlot &slot, OvGraphicsPolygonItem *polygon);
+    void subtractPreviousPolygons(OvGraphicsPolygonItem *segment, const TouchSlot &slot);
+    bool releaseInput(int side, int touchId, bool recordUndo);
+    OvGraphicsStrokesGroup *groupArc();
+    OvGraphicsStrokesGroup *groupStroke(int touchId);
+    void recolorStrokes();
+    void deleteEmptyStrokes();
+
     void createEraserCircles();
     void createPointerDots();
     void applyEraserCircleColors();
@@ -141,4 +200,18 @@ private:
     QList<QGraphicsItem *> mFastAccessItems;
     bool mUndoRecording;
     std::unique_ptr<OvZLayerController> mZLayerController;
+
+    TouchSlot mTouches[touchSlotCount];
+    // The start point last set for touch 0; compass arcs are drawn from it.
+    QPointF mPreviousPoint;
+    // What the current input action added and removed; its undo step.
+    QSet<QGraphicsItem *> mAddedItems;
+    QSet<QGraphicsItem *> mRemovedItems;
+    // Strokes groups made since the action began, so that the fingers lifted
+    // before the last one keep their strokes in the action's undo step.
+    QSet<QGraphicsItem *> mActionGroups;
+    bool mInputDeviceIsPressed = false;
+    OvGraphicsPolygonItem *mArcPolygonItem = nullptr;
+    OvGraphicsStroke *mCurrentStroke = nullptr;
+    bool mDrawWithCompass = false;
 };
