@@ -1,8 +1,13 @@
 #include "scene/OvGraphicsScene.h"
 
+#include "app/OvApplication.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
+#include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 
@@ -14,6 +19,7 @@
 #include <QPen>
 #include <QScreen>
 #include <QStyleOptionGraphicsItem>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -43,6 +49,8 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
     const QSize screen = primaryScreenSize();
     mNominalSize = QSize(screen.width(), screen.height() - toolBarHeight);
+
+    connect(this, &QGraphicsScene::selectionChanged, this, &OvGraphicsScene::checkupdateGroupButtonState);
 }
 
 OvGraphicsScene::~OvGraphicsScene()
@@ -74,6 +82,39 @@ void OvGraphicsScene::setDocument(OvDocumentProxy *document)
         setModified(true);
     mDocument = document;
     setParent(document);
+}
+
+void OvGraphicsScene::updateGroupButtonState()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    const OvBoardController *board = OvApplication::boardController;
+    if (!window || !window->boardGroupButton || !board)
+        return;
+    QAbstractButton *button = window->boardGroupButton;
+    const QList<QGraphicsItem *> selection = selectedItems();
+    if (selection.isEmpty()) {
+        button->setChecked(false);
+        button->setEnabled(false);
+        button->setText(board->groupButtonText);
+    } else if (selection.size() == 1) {
+        if (selection.first()->type() == OvGraphicsItemType::GroupContainerItemType) {
+            button->setChecked(true);
+            button->setEnabled(true);
+            button->setText(board->ungroupButtonText);
+        } else {
+            button->setEnabled(false);
+        }
+    } else {
+        button->setEnabled(true);
+        button->setText(board->groupButtonText);
+    }
+}
+
+void OvGraphicsScene::checkupdateGroupButtonState()
+{
+    const int tool = OvDrawingController::drawingController(0)->stylusTool();
+    if (tool == OvStylusTool::Selector || tool == OvStylusTool::Play)
+        updateGroupButtonState();
 }
 
 void OvGraphicsScene::setBackground(bool isDark, OvPageBackground background)

@@ -1,7 +1,12 @@
 #include "OvTestItems.h"
 
+#include "app/OvApplication.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
+#include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
 
@@ -11,6 +16,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace OvGraphicsItemType;
@@ -486,6 +492,73 @@ private slots:
         item.setDelegate(delegate);
         QCOMPARE(OvGraphicsItem::delegateOf(&item), hasDelegate ? delegate : nullptr);
         QCOMPARE(OvGraphicsItem::delegateOf(nullptr), nullptr);
+    }
+
+    void groupButtonFollowsSelection_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QList<int>>("selectedTypes");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("text");
+        // The button starts checked, enabled and named "Start" each time.
+        const int selector = OvStylusTool::Selector;
+        QTest::newRow("nothing") << selector << QList<int>{} << false << false << "Group";
+        QTest::newRow("one picture") << selector << QList<int>{PixmapItemType} << true << false << "Start";
+        QTest::newRow("one group") << selector << QList<int>{GroupContainerItemType} << true << true << "Ungroup";
+        QTest::newRow("three items") << selector
+                                     << QList<int>{PixmapItemType, GroupContainerItemType, SvgItemType} << true
+                                     << true << "Group";
+        QTest::newRow("play tool") << int(OvStylusTool::Play) << QList<int>{GroupContainerItemType} << true << true
+                                   << "Ungroup";
+        QTest::newRow("pen leaves it") << int(OvStylusTool::Pen) << QList<int>{PixmapItemType, SvgItemType}
+                                       << true << true << "Start";
+    }
+    void groupButtonFollowsSelection()
+    {
+        QFETCH(int, tool);
+        QFETCH(QList<int>, selectedTypes);
+        QFETCH(bool, checked);
+        QFETCH(bool, enabled);
+        QFETCH(QString, text);
+
+        OvMainWindow window;
+        OvBoardController board(&window);
+        OvApplication::mainWindow = &window;
+        OvApplication::boardController = &board;
+        OvDrawingController::drawingController(0)->setStylusTool(tool);
+        QToolButton *button = window.boardGroupButton;
+        QVERIFY(button);
+
+        OvGraphicsScene scene(nullptr, false);
+        {
+            const QSignalBlocker quiet(&scene);
+            for (int type : selectedTypes) {
+                auto *item = new TestBoardItem(type, QRectF(0, 0, 5, 5), Qt::red);
+                item->setFlag(QGraphicsItem::ItemIsSelectable);
+                scene.addItem(item, true);
+                item->setSelected(true);
+            }
+        }
+        button->setCheckable(true);
+        button->setChecked(true);
+        button->setEnabled(true);
+        button->setText("Start");
+        scene.checkupdateGroupButtonState();
+        QCOMPARE(button->isChecked(), checked);
+        QCOMPARE(button->isEnabled(), enabled);
+        QCOMPARE(button->text(), text);
+
+        // The scene follows its own selection changes.
+        if (tool == OvStylusTool::Selector) {
+            scene.clearSelection();
+            QCOMPARE(button->text(), QString("Group"));
+            QVERIFY(!button->isEnabled());
+        }
+
+        OvApplication::mainWindow = nullptr;
+        OvApplication::boardController = nullptr;
+        OvDrawingController::drawingController(0)->setStylusTool(-1);
     }
 
     void itemDataHelpers()
