@@ -1,5 +1,7 @@
 #include "OvTestItems.h"
 
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
 #include "app/OvSettings.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
@@ -9,6 +11,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace OvGraphicsItemType;
@@ -108,6 +111,32 @@ private slots:
         OvDrawingController::drawingController(0)->setStylusTool(-1);
     }
 
+    // With two split users the release finds its user by its column.
+    void releaseUsesTheToolOfItsColumn()
+    {
+        OvApplicationController::splitMode = 1;
+        OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
+        OvDrawingController::drawingController(1)->setStylusTool(OvStylusTool::Selector);
+        OvGraphicsScene scene(nullptr, false);
+        TestBoardItem *item = addPicture(scene);
+        TestBoardItem *other = addPicture(scene, 20);
+        item->setSelected(true);
+        other->setSelected(true);
+        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+        release.setScenePos(QPointF(-100, 5));
+        item->delegate()->mouseReleaseEvent(&release);
+        QVERIFY(!other->isSelected());
+
+        other->setSelected(true);
+        release.setScenePos(QPointF(100, 5));
+        item->delegate()->mouseReleaseEvent(&release);
+        QVERIFY(other->isSelected());
+
+        OvApplicationController::splitMode = 0;
+        OvDrawingController::drawingController(0)->setStylusTool(-1);
+        OvDrawingController::drawingController(1)->setStylusTool(-1);
+    }
+
     void selectionLiftsTheItemAndChangesMarkThePage()
     {
         OvGraphicsScene scene(nullptr, false);
@@ -173,6 +202,24 @@ private slots:
         // Still owned by the page, which deletes it with itself.
         QVERIFY(scene.deleteItem(item));
         delete item;
+    }
+
+    void removalIsAnUndoStep()
+    {
+        QUndoStack stack;
+        OvApplication::undoStack = &stack;
+        OvGraphicsScene scene(nullptr, false);
+        TestBoardItem *item = addPicture(scene);
+        item->remove(true);
+        QCOMPARE(item->QGraphicsItem::scene(), nullptr);
+        QCOMPARE(stack.count(), 1);
+        stack.undo();
+        QCOMPARE(item->QGraphicsItem::scene(), &scene);
+        stack.redo();
+        QCOMPARE(item->QGraphicsItem::scene(), nullptr);
+        item->delegate()->remove(false);
+        QCOMPARE(stack.count(), 1);
+        OvApplication::undoStack = nullptr;
     }
 
     void showHideSetsLayersRecursively()
