@@ -82,40 +82,32 @@ private slots:
 
     void releaseAndTheOtherSelectedItems_data()
     {
-        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("splitMode");
+        QTest::addColumn<int>("firstUserTool");
+        QTest::addColumn<qreal>("releaseX");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("otherStaysSelected");
-        QTest::newRow("pen, no modifier") << int(OvStylusTool::Pen) << int(Qt::NoModifier) << false;
-        QTest::newRow("pen, control") << int(OvStylusTool::Pen) << int(Qt::ControlModifier) << true;
+        const int pen = OvStylusTool::Pen;
+        QTest::newRow("pen, no modifier") << 0 << pen << 0.0 << int(Qt::NoModifier) << false;
+        QTest::newRow("pen, control") << 0 << pen << 0.0 << int(Qt::ControlModifier) << true;
         QTest::newRow("pen, control and shift")
-            << int(OvStylusTool::Pen) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+            << 0 << pen << 0.0 << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
         // A click with the selector leaves the selection alone.
-        QTest::newRow("selector") << int(OvStylusTool::Selector) << int(Qt::NoModifier) << true;
+        QTest::newRow("selector") << 0 << int(OvStylusTool::Selector) << 0.0 << int(Qt::NoModifier) << true;
+        // With two split users the release takes the tool of its column; the
+        // second user has the selector.
+        QTest::newRow("left column") << 1 << pen << -100.0 << int(Qt::NoModifier) << false;
+        QTest::newRow("right column") << 1 << pen << 100.0 << int(Qt::NoModifier) << true;
     }
     void releaseAndTheOtherSelectedItems()
     {
-        QFETCH(int, tool);
+        QFETCH(int, splitMode);
+        QFETCH(int, firstUserTool);
+        QFETCH(qreal, releaseX);
         QFETCH(int, modifiers);
         QFETCH(bool, otherStaysSelected);
-        OvDrawingController::drawingController(0)->setStylusTool(tool);
-        OvGraphicsScene scene(nullptr, false);
-        TestBoardItem *item = addPicture(scene);
-        TestBoardItem *other = addPicture(scene, 20);
-        item->setSelected(true);
-        other->setSelected(true);
-        QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
-        release.setModifiers(Qt::KeyboardModifiers(modifiers));
-        QVERIFY(item->delegate()->mouseReleaseEvent(&release));
-        QVERIFY(item->isSelected());
-        QCOMPARE(other->isSelected(), otherStaysSelected);
-        OvDrawingController::drawingController(0)->setStylusTool(-1);
-    }
-
-    // With two split users the release finds its user by its column.
-    void releaseUsesTheToolOfItsColumn()
-    {
-        OvApplicationController::splitMode = 1;
-        OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
+        OvApplicationController::splitMode = splitMode;
+        OvDrawingController::drawingController(0)->setStylusTool(firstUserTool);
         OvDrawingController::drawingController(1)->setStylusTool(OvStylusTool::Selector);
         OvGraphicsScene scene(nullptr, false);
         TestBoardItem *item = addPicture(scene);
@@ -123,15 +115,11 @@ private slots:
         item->setSelected(true);
         other->setSelected(true);
         QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
-        release.setScenePos(QPointF(-100, 5));
-        item->delegate()->mouseReleaseEvent(&release);
-        QVERIFY(!other->isSelected());
-
-        other->setSelected(true);
-        release.setScenePos(QPointF(100, 5));
-        item->delegate()->mouseReleaseEvent(&release);
-        QVERIFY(other->isSelected());
-
+        release.setModifiers(Qt::KeyboardModifiers(modifiers));
+        release.setScenePos(QPointF(releaseX, 5));
+        QVERIFY(item->delegate()->mouseReleaseEvent(&release));
+        QVERIFY(item->isSelected());
+        QCOMPARE(other->isSelected(), otherStaysSelected);
         OvApplicationController::splitMode = 0;
         OvDrawingController::drawingController(0)->setStylusTool(-1);
         OvDrawingController::drawingController(1)->setStylusTool(-1);
