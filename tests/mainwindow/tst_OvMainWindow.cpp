@@ -345,6 +345,8 @@ void tst_OvMainWindow::buttonActionsAreGone()
         if (isMadeIntoButton(row.name))
             QVERIFY2(!window.findChild<QAction *>(QString::fromUtf8(row.name)), row.name);
     }
+    // The 129 other form actions stay, and nothing else is an action of the window.
+    QCOMPARE(window.findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), 129);
     // Every toolbar holds exactly its buttons: no form action is left on one.
     for (QToolBar *bar : {window.boardToolBar, window.webToolBar, window.documentToolBar}) {
         for (QAction *entry : bar->actions())
@@ -412,7 +414,6 @@ void tst_OvMainWindow::liveActions()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(window.actions().contains(action));
-    QCOMPARE(window.findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly).size(), 129);
 }
 
 void tst_OvMainWindow::pageButtons()
