@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include "app/OvProcessingProgressListener.h"
+#include "app/OvSettings.h"
+#include "documents/OvDocumentContainer.h"
 
 namespace {
 
@@ -133,9 +135,14 @@ void listFiles(const QString &dir, bool recursive, const QString &canonicalRoot,
 
 // Upper bound of the bytes one archive may unpack to, so that a small
 // crafted archive cannot fill the disk.
+// A value that is no positive number gives the default.
 qint64 maxUnzipSize()
 {
-    return qint64(4) << 30;
+    const qint64 fallback = qint64(4) << 30;
+    bool ok = false;
+    const qint64 size =
+        OvSettings::settings()->value(QStringLiteral("App/MaxUnzipSize"), qlonglong(fallback)).toLongLong(&ok);
+    return ok && size > 0 ? size : fallback;
 }
 
 } // namespace
@@ -196,7 +203,7 @@ QString OvFileSystemUtils::thumbnailPath(const QString &path)
 
 QString OvFileSystemUtils::digitFileFormat(const QString &pattern, int sceneIndex)
 {
-    return pattern.arg(sceneIndex + 1, 3, 10, QLatin1Char('0'));
+    return pattern.arg(OvDocumentContainer::pageFromSceneIndex(sceneIndex), 3, 10, QLatin1Char('0'));
 }
 
 bool OvFileSystemUtils::copyFile(const QString &source, const QString &destination, bool overwrite)
@@ -543,7 +550,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
         }
         // The stated size may lie; the streaming below counts the real bytes.
         if (info.uncompressedSize > quint64(maxSize - total)) {
-            qWarning() << "ZIP expand failed. Cause: unpacked size over " << maxSize << " bytes";
+            qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
             return false;
         }
         const bool folderOnly = info.name.endsWith('/');
@@ -570,7 +577,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
                 qWarning() << "ZIP expand failed. Cause: cannot write " << output;
                 return false;
             case StreamResult::TooLarge:
-                qWarning() << "ZIP expand failed. Cause: unpacked size over " << maxSize << " bytes";
+                qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
                 return false;
             }
             if (!file.atEnd()) {
