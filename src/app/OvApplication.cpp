@@ -2,6 +2,7 @@
 
 #include <QUndoStack>
 
+bool OvApplication::brandFlag = false;
 QPointer<QUndoStack> OvApplication::undoStack;
 OvBoardController *OvApplication::boardController = nullptr;
 OvMainWindow *OvApplication::mainWindow = nullptr;

@@ -17,6 +17,8 @@ class OvApplication : public QApplication
 public:
     OvApplication(const QString &id, int &argc, char **argv);
 
+    // Set by main when the program runs under the first brand's executable name.
+    static bool brandFlag;
     // The one undo stack of the program; every page change is pushed here.
     static QPointer<QUndoStack> undoStack;
     // Null until the application creates them, null again once deleted.

@@ -3,6 +3,8 @@
 #include "app/OvSettings.h"
 
 OvBoardController::OvBoardController(OvMainWindow *mainWindow)
+    : groupButtonText(tr("Group"))
+    , ungroupButtonText(tr("Ungroup"))
 {
     // The toolbar and views will be set up in the main window.
     Q_UNUSED(mainWindow);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QString>
 
 class OvMainWindow;
 
@@ -27,6 +28,10 @@ public:
     QColor penColorOnLightBackground(int side) const;
     QColor markerColorOnDarkBackground(int side) const;
     QColor markerColorOnLightBackground(int side) const;
+
+    // The two texts of the board's group button.
+    const QString groupButtonText;
+    const QString ungroupButtonText;
 
 private:
     qreal mSystemScaleFactor = 1.0;

@@ -1,8 +1,11 @@
 #include "delegates/OvGraphicsItemDelegate.h"
 
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "palettes/OvGraphicsItemAction.h"
+#include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
 
@@ -10,7 +13,16 @@
 #include <QWidget>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
+#include <QUndoStack>
+
+static int primaryScreenWidth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
 
 OvGraphicsItemDelegate::OvGraphicsItemDelegate(QGraphicsItem *delegated, QObject *parent, bool respectRatio,
                                                bool canRotate, bool useToolBar, bool showGoToContent)
@@ -108,8 +120,10 @@ bool OvGraphicsItemDelegate::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 bool OvGraphicsItemDelegate::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    // The split user of the release is the first one until the split columns exist.
-    if (!mDragStarted && OvDrawingController::drawingController(0)->stylusTool() == OvStylusTool::Selector)
+    // The split user whose column holds the release; scene x is centred on the page.
+    const qreal x = mDelegatedItem->mapFromScene(event->scenePos()).x();
+    const int user = x != 0 ? OvApplicationController::userIndexAt(x, primaryScreenWidth() / 2.0) : 0;
+    if (!mDragStarted && OvDrawingController::drawingController(user)->stylusTool() == OvStylusTool::Selector)
         return true;
 
     QGraphicsItem *item = delegated();
@@ -154,11 +168,12 @@ QVariant OvGraphicsItemDelegate::itemChange(QGraphicsItem::GraphicsItemChange ch
 
 void OvGraphicsItemDelegate::remove(bool canUndo)
 {
-    // The undo step of a removal comes with the item undo command.
-    Q_UNUSED(canUndo);
     OvGraphicsScene *scene = qobject_cast<OvGraphicsScene *>(mDelegatedItem->scene());
-    if (scene)
-        scene->removeItem(mDelegatedItem);
+    if (!scene)
+        return;
+    scene->removeItem(mDelegatedItem);
+    if (canUndo && OvApplication::undoStack)
+        OvApplication::undoStack->push(new OvGraphicsItemUndoCommand(scene, mDelegatedItem, nullptr));
 }
 
 static void setLayerTypeRecursively(QGraphicsItem *item, int layerType)

@@ -13,8 +13,8 @@ class OvGraphicsScene;
 // The controller every selectable board item carries: its flags, its lock,
 // its item action, its answers to mouse input and its place in the z-order.
 // Not done yet: the selection frame, the buttons, the tool bar, the item menu
-// and the undo steps of moves and removals; createControls and positionHandles
-// are where they will be built and placed.
+// and the undo steps of moves; createControls and positionHandles are where
+// they will be built and placed.
 class OvGraphicsItemDelegate : public QObject
 {
     Q_OBJECT
@@ -61,7 +61,7 @@ public:
     bool isDecorationVisible() const { return mDecorationVisible; }
 
 public slots:
-    // Takes the item off its page; the item is not deleted.
+    // Takes the item off its page, as an undo step when asked; the item is not deleted.
     virtual void remove(bool canUndo = true);
     virtual void showHide(bool show);
     void increaseZLevelUp();

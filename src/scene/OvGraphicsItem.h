@@ -1,10 +1,12 @@
 #pragma once
 
+#include "delegates/OvGraphicsItemDelegate.h"
+
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
 class QGraphicsItem;
-class OvGraphicsItemDelegate;
 
 // Interface of the board items that carry a delegate (frame, buttons, menu),
 // and the helpers that read the shared item data of any graphics item.
@@ -35,5 +37,6 @@ public:
     static OvGraphicsItemDelegate *delegateOf(QGraphicsItem *item);
 
 private:
-    OvGraphicsItemDelegate *mDelegate = nullptr;
+    // Guarded: a delegate made with a QObject parent may go before its item.
+    QPointer<OvGraphicsItemDelegate> mDelegate;
 };

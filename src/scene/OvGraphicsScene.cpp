@@ -1,8 +1,13 @@
 #include "scene/OvGraphicsScene.h"
 
+#include "app/OvApplication.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
+#include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 
@@ -14,6 +19,7 @@
 #include <QPen>
 #include <QScreen>
 #include <QStyleOptionGraphicsItem>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -43,6 +49,8 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
     const QSize screen = primaryScreenSize();
     mNominalSize = QSize(screen.width(), screen.height() - toolBarHeight);
+
+    connect(this, &QGraphicsScene::selectionChanged, this, &OvGraphicsScene::checkupdateGroupButtonState);
 }
 
 OvGraphicsScene::~OvGraphicsScene()
@@ -74,6 +82,39 @@ void OvGraphicsScene::setDocument(OvDocumentProxy *document)
         setModified(true);
     mDocument = document;
     setParent(document);
+}
+
+void OvGraphicsScene::updateGroupButtonState()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    const OvBoardController *board = OvApplication::boardController;
+    if (!window || !window->boardGroupButton || !board)
+        return;
+    QAbstractButton *button = window->boardGroupButton;
+    const QList<QGraphicsItem *> selection = selectedItems();
+    if (selection.isEmpty()) {
+        button->setChecked(false);
+        button->setEnabled(false);
+        button->setText(board->groupButtonText);
+    } else if (selection.size() == 1) {
+        if (selection.first()->type() == OvGraphicsItemType::GroupContainerItemType) {
+            button->setChecked(true);
+            button->setEnabled(true);
+            button->setText(board->ungroupButtonText);
+        } else {
+            button->setEnabled(false);
+        }
+    } else {
+        button->setEnabled(true);
+        button->setText(board->groupButtonText);
+    }
+}
+
+void OvGraphicsScene::checkupdateGroupButtonState()
+{
+    const int tool = OvDrawingController::drawingController(0)->stylusTool();
+    if (tool == OvStylusTool::Selector || tool == OvStylusTool::Play)
+        updateGroupButtonState();
 }
 
 void OvGraphicsScene::setBackground(bool isDark, OvPageBackground background)
@@ -297,6 +338,8 @@ void OvGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
     OvSettings *settings = OvSettings::settings();
     OvSetting *colorSetting =
         mDarkBackground ? settings->boardCrossColorDarkBackground : settings->boardCrossColorLightBackground;
+    if (!colorSetting)
+        return; // the settings catalogue is not initialised yet
     QColor lineColor(colorSetting->get().toString());
     // The grid fades in between 50 % and 70 % zoom.
     if (mBackgroundZoomFactor < 0.7)
@@ -341,15 +384,25 @@ bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *items[],
                                 const QStyleOptionGraphicsItem options[], QWidget *widget)
 {
-    QVector<QGraphicsItem *> keptItems;
-    QVector<QStyleOptionGraphicsItem> keptOptions;
-    keptItems.reserve(count);
-    keptOptions.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        if (isPaintedFor(items[i])) {
-            keptItems.append(items[i]);
-            keptOptions.append(options[i]);
-        }
+    if (mRenderTarget == Screen) {
+        QGraphicsScene::drawItems(painter, count, items, options, widget);
+        return;
     }
-    QGraphicsScene::drawItems(painter, keptItems.size(), keptItems.data(), keptOptions.data(), widget);
+    // The toolkit would paint the whole subtree of every item's top-level
+    // item, children that the target leaves out among them; so each kept
+    // item is painted here by itself, in the given order.
+    const QTransform viewTransform = painter->worldTransform();
+    const qreal opacity = painter->opacity();
+    for (int i = 0; i < count; ++i) {
+        QGraphicsItem *item = items[i];
+        if (!item->isVisible() || !isPaintedFor(item))
+            continue;
+        painter->save();
+        painter->setWorldTransform(item->deviceTransform(viewTransform));
+        if (item->flags() & QGraphicsItem::ItemClipsToShape)
+            painter->setClipPath(item->shape(), Qt::IntersectClip);
+        painter->setOpacity(opacity * item->effectiveOpacity());
+        item->paint(painter, &options[i], widget);
+        painter->restore();
+    }
 }

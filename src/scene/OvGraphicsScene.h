@@ -134,6 +134,10 @@ public slots:
     // The compass draws its arcs into a fresh stroke.
     void initStroke();
 
+    // Checks, enables and names the board's group button after the selection.
+    void updateGroupButtonState();
+    void checkupdateGroupButtonState();
+
     void setBackground(bool isDark, OvPageBackground background);
     void setBackgroundGridSize(int size);
     void setDrawingMode(bool drawingMode) { mDrawingMode = drawingMode; }
