@@ -1,14 +1,14 @@
 #include <QApplication>
-#include <QFileInfo>
+
+#include "app/OvBrand.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     // The brand follows the name the program was started under.
-    const QString name = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
-    QApplication::setApplicationName(name == QLatin1String("Kestrano Digital IWB")
-                                         ? QStringLiteral("Kestrano Digital IWB")
-                                         : QStringLiteral("Tremando IWB"));
+    OvBrand::setBrandFlag(OvBrand::isKestranoExecutable(QString::fromLocal8Bit(argv[0])));
+    QApplication::setOrganizationName(OvBrand::applicationName());
+    QApplication::setApplicationName(OvBrand::applicationName());
     QApplication::setApplicationVersion(QStringLiteral(OV_VERSION));
     return 0;
 }

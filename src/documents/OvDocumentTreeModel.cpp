@@ -1,5 +1,6 @@
 #include "documents/OvDocumentTreeModel.h"
 
+#include "app/OvApplication.h"
 #include "app/OvMimeData.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
@@ -727,5 +728,6 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
                                                             target, target->pageCount());
     }
     QApplication::restoreOverrideCursor();
+    OvApplication::showMessage(tr("%1 pages copied").arg(items.size()));
     return true;
 }

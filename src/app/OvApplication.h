@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+
+class QUndoStack;
+class OvBoardController;
+class OvMainWindow;
+
+// The process's single application object and the process-wide pointers the
+// subsystems reach each other through. Not done yet: start-up and shut-down,
+// single-instance messages, the event filter and the other controllers.
+class OvApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    OvApplication(const QString &id, int &argc, char **argv);
+
+    // Set by main when the program runs under the first brand's executable name.
+    static bool brandFlag;
+    // The one undo stack of the program; every page change is pushed here.
+    static QPointer<QUndoStack> undoStack;
+    // Null until the application creates them, null again once deleted.
+    static OvBoardController *boardController;
+    static OvMainWindow *mainWindow;
+
+    // A status message in the current mode; it shows nothing until the
+    // application controller's message area exists.
+    static void showMessage(const QString &message, bool showSpinningWheel = false);
+};
