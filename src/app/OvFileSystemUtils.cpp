@@ -1,5 +1,7 @@
 #include "OvFileSystemUtils.h"
 
+#include "documents/OvDocumentContainer.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -20,6 +22,8 @@
 #include <unistd.h>
 
 #include "app/OvProcessingProgressListener.h"
+#include "app/OvSettings.h"
+#include "documents/OvDocumentContainer.h"
 
 namespace {
 
@@ -132,16 +136,24 @@ void listFiles(const QString &dir, bool recursive, const QString &canonicalRoot,
 }
 
 // Upper bound of the bytes one archive may unpack to, so that a small
-// crafted archive cannot fill the disk.
+// crafted archive cannot fill the disk; a setting that is no positive
+// number gives the default of 4 GiB.
 qint64 maxUnzipSize()
 {
-    return qint64(4) << 30;
+    const qint64 fallback = qint64(4) << 30;
+    bool ok = false;
+    const qint64 size =
+        OvSettings::settings()->value(QStringLiteral("App/MaxUnzipSize"), qlonglong(fallback)).toLongLong(&ok);
+    return ok && size > 0 ? size : fallback;
 }
 
 } // namespace
 
 bool isSubPathOf(const QString &path, const QString &parentPath)
 {
+    // An empty text names no folder, least of all one that holds everything.
+    if (path.isEmpty() || parentPath.isEmpty())
+        return false;
     const QString child = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString parent = QDir::cleanPath(QFileInfo(parentPath).absoluteFilePath());
     if (child == parent)
@@ -193,7 +205,7 @@ QString OvFileSystemUtils::thumbnailPath(const QString &path)
 
 QString OvFileSystemUtils::digitFileFormat(const QString &pattern, int sceneIndex)
 {
-    return pattern.arg(sceneIndex + 1, 3, 10, QLatin1Char('0'));
+    return pattern.arg(OvDocumentContainer::pageFromSceneIndex(sceneIndex), 3, 10, QLatin1Char('0'));
 }
 
 bool OvFileSystemUtils::copyFile(const QString &source, const QString &destination, bool overwrite)
@@ -540,7 +552,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
         }
         // The stated size may lie; the streaming below counts the real bytes.
         if (info.uncompressedSize > quint64(maxSize - total)) {
-            qWarning() << "ZIP expand failed. Cause: unpacked size over " << maxSize << " bytes";
+            qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
             return false;
         }
         const bool folderOnly = info.name.endsWith('/');
@@ -567,7 +579,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
                 qWarning() << "ZIP expand failed. Cause: cannot write " << output;
                 return false;
             case StreamResult::TooLarge:
-                qWarning() << "ZIP expand failed. Cause: unpacked size over " << maxSize << " bytes";
+                qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
                 return false;
             }
             if (!file.atEnd()) {

@@ -1,9 +1,11 @@
 #include "OvMimeData.h"
 
+#include "app/OvApplication.h"
+
 OvMimeData::OvMimeData(const QList<OvMimeDataItem> &items)
     : m_items(items)
 {
-    setData(QStringLiteral("application/vnd.ferrolis-olvane-page"), QByteArray());
+    setData(OvApplication::mimeTypeOlvanePage, QByteArray());
 }
 
 QList<OvMimeDataItem> OvMimeData::items() const

@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/OvBrand.h"
+#include "app/OvApplication.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvPlatformUtils.h"
@@ -43,7 +43,7 @@ QString location(QStandardPaths::StandardLocation type)
 
 QString brandFolder()
 {
-    return OvBrand::brandFlag() ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
+    return OvApplication::brandFlag ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
 }
 
 QString normalizedPath(QString path)
@@ -68,9 +68,12 @@ void prepareUserFile(const QString &path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
+    if (fd >= 0) {
         ::close(fd);
-    else
+        return;
+    }
+    struct stat st;
+    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
         ::chmod(native.constData(), 0600);
 }
 
@@ -132,7 +135,7 @@ OvSettings::OvSettings(QObject *parent)
     systemSettings();
     const QString userPath = userDataDirectory() + "/OlvaneUser.config";
     prepareUserFile(userPath);
-    mUserSettings = new QSettings(userPath, QSettings::IniFormat, parent ? parent : this);
+    userSettings = new QSettings(userPath, QSettings::IniFormat, parent ? parent : this);
     appPreferredLanguage = createSetting("App", "PreferredLanguage", "pl");
     inSplitMode = false;
 }
@@ -160,7 +163,7 @@ void OvSettings::init()
     // 1. Product web address and page size table.
     appProductWebAddress = createSetting(
         "App", "ProductWebAddress",
-        QString::fromLatin1(OvBrand::brandFlag() ? kestranoWebAddress : tremandoWebAddress));
+        QString::fromLatin1(OvApplication::brandFlag ? kestranoWebAddress : tremandoWebAddress));
     productWebAddressText = appProductWebAddress->get().toString();
 
     QRect screenGeometry;
@@ -370,7 +373,7 @@ void OvSettings::init()
         createSetting("App", "FavoriteToolURIs", OvToolsManager::manager()->allToolIds());
 
     // 16. A key nothing reads any more.
-    mUserSettings->remove("Podcast/RecordMicrophone");
+    userSettings->remove("Podcast/RecordMicrophone");
 
     // 17.
     votingReplyWWSerialPort = createSetting("Voting", "ReplyWWSerialPort", 3);
@@ -409,7 +412,7 @@ QVariant OvSettings::value(const QString &key, const QVariant &defaultValue)
     if (defaultValue.isValid() && !system->contains(key))
         system->setValue(key, defaultValue);
     const QVariant systemValue = system->value(key, defaultValue);
-    return mUserSettings->value(key, systemValue);
+    return userSettings->value(key, systemValue);
 }
 
 QVariant OvSettings::value(const QString &key)
@@ -419,7 +422,7 @@ QVariant OvSettings::value(const QString &key)
 
 void OvSettings::setValue(const QString &key, const QVariant &value)
 {
-    mUserSettings->setValue(key, value);
+    userSettings->setValue(key, value);
 }
 
 void OvSettings::colorChanged()
@@ -772,7 +775,7 @@ void OvSettings::closing()
 
 QString OvSettings::password(const QString &id)
 {
-    const QString stored = mUserSettings->value("Vault/" + id).toString();
+    const QString stored = userSettings->value("Vault/" + id).toString();
     if (stored.isEmpty())
         return QString();
     return OvCryptoUtils::instance()->decryptText(stored);
@@ -780,12 +783,12 @@ QString OvSettings::password(const QString &id)
 
 void OvSettings::setPassword(const QString &id, const QString &password)
 {
-    mUserSettings->setValue("Vault/" + id, OvCryptoUtils::instance()->encryptText(password));
+    userSettings->setValue("Vault/" + id, OvCryptoUtils::instance()->encryptText(password));
 }
 
 void OvSettings::deletePassword(const QString &id)
 {
-    mUserSettings->remove("Vault/" + id);
+    userSettings->remove("Vault/" + id);
 }
 
 QString OvSettings::proxyUsername()
