@@ -1,5 +1,6 @@
 #include "documents/OvDocumentTreeModel.h"
 
+#include "app/OvApplication.h"
 #include "app/OvMimeData.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
@@ -22,7 +23,6 @@ const QString myDocumentsName = QStringLiteral("MyDocuments");
 const QString modelsName = QStringLiteral("Models");
 const QString trashName = QStringLiteral("_Trash:");
 const QString untitledDocumentsName = QStringLiteral("UntitledDocuments");
-const QString pageMimeType = QStringLiteral("application/vnd.ferrolis-olvane-page");
 
 QDateTime isoDateOf(const OvDocumentProxy *proxy, const QString &key)
 {
@@ -283,7 +283,7 @@ bool OvDocumentTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction act
 {
     if (action == Qt::IgnoreAction)
         return false;
-    if (data->hasFormat(pageMimeType))
+    if (data->hasFormat(OvApplication::mimeTypeOlvanePage))
         return dropPages(data, row, parent);
 
     const auto *treeData = qobject_cast<const OvDocumentTreeMimeData *>(data);
@@ -717,7 +717,7 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
     const auto *pages = qobject_cast<const OvMimeData *>(data);
     const QList<OvMimeDataItem> items = pages ? pages->items() : QList<OvMimeDataItem>();
     if (!target || items.isEmpty()) {
-        qDebug() << "an error ocured while parsing " << pageMimeType;
+        qDebug() << "an error ocured while parsing " << OvApplication::mimeTypeOlvanePage;
         return false;
     }
 
@@ -727,5 +727,6 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
                                                             target, target->pageCount());
     }
     QApplication::restoreOverrideCursor();
+    OvApplication::showMessage(tr("%1 pages copied").arg(items.size()));
     return true;
 }
