@@ -129,8 +129,15 @@ OvGraphicsScene *OvGraphicsPolygonItem::scene()
 
 QPainterPath OvGraphicsPolygonItem::shape() const
 {
+    // The toolkit derives the bounding rectangle of an outlined polygon from
+    // its shape, so the rectangle is made here: the polygon's and half the pen.
+    QRectF bounds = polygon().boundingRect();
+    if (pen().style() != Qt::NoPen) {
+        const qreal half = pen().widthF() / 2;
+        bounds.adjust(-half, -half, half, half);
+    }
     QPainterPath path;
-    path.addRect(boundingRect());
+    path.addRect(bounds);
     return path;
 }
 
