@@ -5,6 +5,7 @@
 #include "scene/OvGraphicsStroke.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 OvGraphicsPolygonItem::OvGraphicsPolygonItem(QGraphicsItem *parent)
@@ -83,6 +84,14 @@ QColor OvGraphicsPolygonItem::color() const
 void OvGraphicsPolygonItem::subtract(OvGraphicsPolygonItem *other)
 {
     if (!boundingRect().intersects(other->boundingRect()))
+        return;
+    // The polygon difference rewrites the outline even when nothing is cut
+    // away, so polygons that only share the rectangle are left as they are.
+    QPainterPath mine;
+    mine.addPolygon(polygon());
+    QPainterPath theirs;
+    theirs.addPolygon(other->polygon());
+    if (!mine.intersects(theirs))
         return;
     const QPolygonF remainder = polygon().subtracted(other->polygon());
     if (remainder != polygon()) {

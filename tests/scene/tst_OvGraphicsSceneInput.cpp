@@ -37,6 +37,7 @@ private slots:
     void eraserTouchingNothing();
     void eraserLeavesStrokesBeingDrawn();
     void twoTouchesOneUndoStep();
+    void liftedFingerSurvivesLineOfAnother();
     void fourUsersTenTouches();
     void pressWhilePressedIsMove();
     void redoPutsStrokeOnTop();
@@ -541,6 +542,30 @@ void tst_OvGraphicsSceneInput::twoTouchesOneUndoStep()
     scene.inputDeviceRelease(0, 0);
     QCOMPARE(mEnvironment->stack.count(), 2);
     mEnvironment->stack.undo();
+    QCOMPARE(strokesGroupsOf(&scene).size(), 2);
+}
+
+void tst_OvGraphicsSceneInput::liftedFingerSurvivesLineOfAnother()
+{
+    // User 0 writes on the left and lifts the finger; user 1 then moves a line
+    // on the right, whose every move starts its segment set afresh.
+    OvApplicationController::splitMode = 1;
+    InkEnvironment::setTool(1, OvStylusTool::Line);
+    OvGraphicsScene scene(nullptr);
+    scene.inputDevicePress(QPointF(-200, 0), true, 0, 1.0);
+    scene.inputDeviceMove(QPointF(-150, 30), 1.0, 0, 0);
+    scene.inputDevicePress(QPointF(100, 0), false, 1, 1.0);
+    scene.inputDeviceReleaseWithoutUndo(0, 0);
+    scene.inputDeviceMove(QPointF(150, 30), 1.0, 1, 1);
+    scene.inputDeviceMove(QPointF(200, 60), 1.0, 1, 1);
+    scene.inputDeviceRelease(1, 1);
+
+    QCOMPARE(strokesGroupsOf(&scene).size(), 2);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    mEnvironment->stack.undo();
+    QVERIFY(strokesGroupsOf(&scene).isEmpty());
+    QVERIFY(allPolygonsOf(&scene).isEmpty());
+    mEnvironment->stack.redo();
     QCOMPARE(strokesGroupsOf(&scene).size(), 2);
 }
 
