@@ -307,7 +307,11 @@ void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *document, int sourc
 bool OvPersistenceManager::copyPageToTrash(OvDocumentProxy *proxy, int index, OvDocumentProxy *trash)
 {
     const int trashIndex = trash->pageCount();
-    OvGraphicsScene *scene = loadDocumentScene(proxy, index);
+    // Read without the title-page rule of loadDocumentScene: a first page
+    // that cannot be read must not get a new page put before it here.
+    OvGraphicsScene *scene = mSceneCache.value(proxy, index);
+    if (!scene)
+        scene = OvSvgSubsetAdaptor::loadScene(proxy, index);
     if (scene) {
         const QString folder = proxy->persistencePath();
         const QString trashFolder = trash->persistencePath();
@@ -328,7 +332,15 @@ bool OvPersistenceManager::copyPageToTrash(OvDocumentProxy *proxy, int index, Ov
                 OvFileSystemUtils::copy(from, to);
         }
         insertDocumentSceneAt(trash, scene, trashIndex, true);
-        return QFileInfo::exists(pageFilePath(trash, trashIndex));
+        if (scene->document() != trash)
+            return false;
+        if (!scene->isModified())
+            return true;
+        // Not written into the trash: the page stays where it was.
+        scene->setDocument(proxy);
+        mSceneCache.insert(proxy, index, scene);
+        trash->decPageCount();
+        return false;
     }
 
     // A page that cannot be read still goes to the trash, as it is stored.
