@@ -45,8 +45,10 @@ bool storeAside(const QString &destination, const QByteArray *data, const QStrin
         return false;
     aside.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                          | QFileDevice::ReadOther);
-    // The rename refuses an existing destination.
-    return aside.rename(destination);
+    aside.close();
+    // The rename refuses an existing destination; a file not renamed goes
+    // with the temporary object.
+    return QFile::rename(aside.fileName(), destination);
 }
 
 } // namespace
