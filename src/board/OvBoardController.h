@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class OvDocumentProxy;
 class OvMainWindow;
 
 // The interactive board. Not done yet: views, pages, palettes, toolbar and
@@ -28,6 +29,15 @@ public:
     QColor penColorOnLightBackground(int side) const;
     QColor markerColorOnDarkBackground(int side) const;
     QColor markerColorOnLightBackground(int side) const;
+
+    // The colour of the same place in the other background's list of the
+    // tool ('p' pen, 'm' marker), or the inverse colour when neither list
+    // holds it.
+    static QColor inferOpposite(const QColor &color, char tool);
+
+    // The document shown on the board. Not done yet: the board shows no
+    // document, so this is null.
+    OvDocumentProxy *selectedDocument() const { return nullptr; }
 
     // The two texts of the board's group button.
     const QString groupButtonText;

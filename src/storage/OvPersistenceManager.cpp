@@ -8,6 +8,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvFoldersXmlAdaptor.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -440,6 +441,25 @@ OvGraphicsScene *OvPersistenceManager::createDocumentSceneAt(OvDocumentProxy *do
     document->incPageCount();
     emit documentSceneCreated(document, index);
     return nullptr;
+}
+
+OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *document, int index)
+{
+    return OvSvgSubsetAdaptor::loadScene(document, index);
+}
+
+bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index)
+{
+    if (!document || !scene)
+        return false;
+    // A selected item is lifted above the others; the page keeps its own order.
+    scene->clearSelection();
+    if (!persistDocumentFolder(document) || !OvSvgSubsetAdaptor::persistScene(document, scene, index)) {
+        OvApplication::showMessage(tr("The page could not be saved"));
+        return false;
+    }
+    scene->setModified(false);
+    return true;
 }
 
 void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *, int, int)

@@ -70,6 +70,15 @@ public slots:
     virtual OvGraphicsScene *createDocumentSceneAt(OvDocumentProxy *document, int index,
                                                    bool useUndoRedoStack);
     virtual void moveSceneToIndex(OvDocumentProxy *document, int source, int target);
+    // The page read from its file; null when it has no readable page file.
+    // Not done yet: the scene cache and the title page made for a document
+    // without one.
+    virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
+    // Writes the document folder, its metadata when changed and the page of
+    // a modified scene. False when something could not be written: the
+    // scene then stays modified and the user is told. Not done yet: the
+    // thumbnail and the scene cache.
+    virtual bool persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index);
     virtual bool isEmpty(OvDocumentProxy *document);
     virtual void purgeEmptyDocuments();
 
