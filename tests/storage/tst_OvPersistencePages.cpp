@@ -209,6 +209,8 @@ void tst_OvPersistencePages::pageOperations_data()
         << "ABCDE" << "BD" << "move" << QList<int>{1, 3} << "ACDBE" << "ACDBE" << "__DB" << 5 << -1;
     QTest::newRow("move to the same index") << "ABC" << "B" << "move" << QList<int>{1, 1} << "ABC" << "ABC" << "_B" << 3
                                             << -1;
+    QTest::newRow("move past the last page") << "ABC" << "ABC" << "move" << QList<int>{0, 3} << "ABC" << "ABC" << "ABC"
+                                             << 3 << -1;
     QTest::newRow("duplicate the last page")
         << "ABC" << "ABC" << "duplicate" << QList<int>{2} << "ABC*" << "ABCC" << "ABC" << 4 << 3;
     QTest::newRow("duplicate the first page")
