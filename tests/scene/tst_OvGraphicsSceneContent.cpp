@@ -196,9 +196,9 @@ void tst_OvGraphicsSceneContent::addAudioLeavesMediaPaused()
 {
     const QString folder = mDir.path() + QStringLiteral("/media");
     const QString file = folder + QStringLiteral("/audios/beep.wav");
-    // The fixture comes from sox when it is there, the check is ffprobe's.
-    QVERIFY(runTool(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"),
-                                            (QDir().mkpath(folder + QStringLiteral("/audios")), file),
+    // The fixture comes from sox, the check that it is a sound from ffprobe.
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/audios")));
+    QVERIFY(runTool(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"), file,
                                             QStringLiteral("synth"), QStringLiteral("0.5"), QStringLiteral("sine"),
                                             QStringLiteral("440")}));
     QByteArray probe;
