@@ -1,3 +1,5 @@
+#include "../scene/OvContentTestSupport.h"
+
 #include "pdf/GraphicsPDFItem.h"
 #include "pdf/PDFRenderer.h"
 #include "pdf/XPDFRenderer.h"
@@ -12,24 +14,6 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTest>
-
-static bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) {
-        qWarning("%s is needed by this test but was not found", qPrintable(program));
-        return false;
-    }
-    QProcess process;
-    process.start(path, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 // The page sizes pdfinfo reports, in points, page by page.
 static QList<QSizeF> pdfinfoPageSizes(const QString &path, int pages)
