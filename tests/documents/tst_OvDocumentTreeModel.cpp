@@ -405,6 +405,8 @@ void tst_OvDocumentTreeModel::moveDropClonesAndFollowsTheCurrentDocument()
     QVERIFY(cloneProxy->isSameDocument(original));
     QCOMPARE(cloneProxy->groupName(), QStringLiteral("MyDocuments/B"));
     QVERIFY(mModel->newDocuments().contains(cloneProxy));
+    // Both rows hold the same document until the view removes the source row; the first one counts.
+    QCOMPARE(mModel->indexForProxy(cloneProxy).parent(), mModel->goTo(QStringLiteral("A")));
 }
 
 void tst_OvDocumentTreeModel::dropIntoOwnDescendantCopiesNothing()
