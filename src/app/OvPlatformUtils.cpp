@@ -1,7 +1,8 @@
 #include "OvPlatformUtils.h"
 
+#include "app/OvFileSystemUtils.h"
+
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QHostInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -15,7 +16,12 @@
 void OvPlatformUtils::initializePlatform()
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    initializeKeyboardLayouts();
 }
+
+// The on-screen keyboard registers its layout table here; none is built yet.
+void OvPlatformUtils::initializeKeyboardLayouts() {}
+void OvPlatformUtils::destroyKeyboardLayouts() {}
 
 QString OvPlatformUtils::applicationResourcesDirectory()
 {
@@ -24,12 +30,7 @@ QString OvPlatformUtils::applicationResourcesDirectory()
 
 QStringList OvPlatformUtils::translationLanguages()
 {
-    const QString i18n = applicationResourcesDirectory() + "/i18n";
-    QStringList files;
-    QDirIterator it(i18n, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
+    const QStringList files = OvFileSystemUtils::allFiles(applicationResourcesDirectory() + "/i18n", true);
 
     // The dots are "any character" on purpose: the match is as loose as the
     // file names installers have always produced.
@@ -57,7 +58,8 @@ QString OvPlatformUtils::loginUserName()
 {
     if (const passwd *pw = getpwuid(geteuid()))
         return QString::fromLocal8Bit(pw->pw_name);
-    return QString();
+    // A user missing from the password database still has a login name.
+    return qEnvironmentVariable("USER");
 }
 
 QString OvPlatformUtils::computerName()
