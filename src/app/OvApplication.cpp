@@ -13,3 +13,9 @@ OvApplication::OvApplication(const QString &id, int &argc, char **argv)
     // The id keys the single-instance start, which is not built yet.
     Q_UNUSED(id);
 }
+
+void OvApplication::showMessage(const QString &message, bool showSpinningWheel)
+{
+    Q_UNUSED(message);
+    Q_UNUSED(showSpinningWheel);
+}

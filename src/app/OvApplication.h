@@ -28,4 +28,8 @@ public:
     // Formats of the in-program drag and clipboard payloads; their data is empty.
     static inline const QString mimeTypeOlvanePage = QStringLiteral("application/vnd.ferrolis-olvane-page");
     static inline const QString mimeTypeOlvanePageItem = QStringLiteral("application/vnd.ferrolis-olvane-page-item");
+
+    // A status message in the current mode; it shows nothing until the
+    // application controller's message area exists.
+    static void showMessage(const QString &message, bool showSpinningWheel = false);
 };

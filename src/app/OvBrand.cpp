@@ -2,9 +2,7 @@
 
 #include <QFileInfo>
 
-namespace {
-bool sBrandFlag = false;
-}
+#include "app/OvApplication.h"
 
 bool OvBrand::isKestranoExecutable(const QString &executablePath)
 {
@@ -14,17 +12,8 @@ bool OvBrand::isKestranoExecutable(const QString &executablePath)
     return name == QLatin1String("Kestrano Digital IWB");
 }
 
-bool OvBrand::brandFlag()
-{
-    return sBrandFlag;
-}
-
-void OvBrand::setBrandFlag(bool kestrano)
-{
-    sBrandFlag = kestrano;
-}
-
 QString OvBrand::applicationName()
 {
-    return sBrandFlag ? QStringLiteral("Kestrano Digital IWB") : QStringLiteral("Tremando IWB");
+    return OvApplication::brandFlag ? QStringLiteral("Kestrano Digital IWB")
+                                    : QStringLiteral("Tremando IWB");
 }

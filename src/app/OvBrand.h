@@ -2,9 +2,8 @@
 
 #include <QString>
 
-// The brand the process runs under, decided once from the executable's file
-// name. The application object takes this flag over when it exists; until
-// then the settings and every brand-dependent text read it here.
+// The rule that picks the brand from the executable's file name, and the
+// brand's name. The decision itself is kept in OvApplication::brandFlag.
 class OvBrand
 {
 public:
@@ -15,8 +14,6 @@ public:
     // as "Tremando IWB".
     static bool isKestranoExecutable(const QString &executablePath);
 
-    static bool brandFlag();
-    static void setBrandFlag(bool kestrano);
-
+    // "Kestrano Digital IWB" or "Tremando IWB", after OvApplication::brandFlag.
     static QString applicationName();
 };

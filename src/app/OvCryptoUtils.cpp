@@ -60,43 +60,40 @@ void OvCryptoUtils::deriveKeyAndIv(const QByteArray &passPhrase, const QByteArra
     OPENSSL_cleanse(salt8, sizeof salt8);
 }
 
-QString OvCryptoUtils::encryptText(const QString &text)
+bool OvCryptoUtils::runCipher(EVP_CIPHER_CTX *context, const QByteArray &input, QByteArray *output)
 {
-    if (!mEncryptContext)
-        return QString();
-    const QByteArray plain = text.toUtf8();
-    QByteArray cipher(plain.size() + 16, Qt::Uninitialized);
+    // The context keeps its direction; re-initialising it with the key and IV
+    // makes every message start afresh.
+    output->resize(input.size() + 16);
+    auto *out = reinterpret_cast<unsigned char *>(output->data());
     int written = 0;
     int finalWritten = 0;
-    auto *out = reinterpret_cast<unsigned char *>(cipher.data());
-    if (EVP_EncryptInit_ex(mEncryptContext, nullptr, nullptr, mKey, mIv) != 1
-        || EVP_EncryptUpdate(mEncryptContext, out, &written,
-                             reinterpret_cast<const unsigned char *>(plain.constData()),
-                             plain.size()) != 1
-        || EVP_EncryptFinal_ex(mEncryptContext, out + written, &finalWritten) != 1)
+    if (!context || EVP_CipherInit_ex(context, nullptr, nullptr, mKey, mIv, -1) != 1
+        || EVP_CipherUpdate(context, out, &written,
+                            reinterpret_cast<const unsigned char *>(input.constData()),
+                            input.size()) != 1
+        || EVP_CipherFinal_ex(context, out + written, &finalWritten) != 1) {
+        OPENSSL_cleanse(output->data(), size_t(output->size()));
+        output->clear();
+        return false;
+    }
+    output->truncate(written + finalWritten);
+    return true;
+}
+
+QString OvCryptoUtils::encryptText(const QString &text)
+{
+    QByteArray cipher;
+    if (!runCipher(mEncryptContext, text.toUtf8(), &cipher))
         return QString();
-    cipher.truncate(written + finalWritten);
     return QString::fromLatin1(cipher.toBase64());
 }
 
 QString OvCryptoUtils::decryptText(const QString &base64)
 {
-    if (!mDecryptContext)
+    QByteArray plain;
+    if (!runCipher(mDecryptContext, QByteArray::fromBase64(base64.toLatin1()), &plain))
         return QString();
-    const QByteArray cipher = QByteArray::fromBase64(base64.toLatin1());
-    QByteArray plain(cipher.size() + 16, Qt::Uninitialized);
-    int written = 0;
-    int finalWritten = 0;
-    auto *out = reinterpret_cast<unsigned char *>(plain.data());
-    if (EVP_DecryptInit_ex(mDecryptContext, nullptr, nullptr, mKey, mIv) != 1
-        || EVP_DecryptUpdate(mDecryptContext, out, &written,
-                             reinterpret_cast<const unsigned char *>(cipher.constData()),
-                             cipher.size()) != 1
-        || EVP_DecryptFinal_ex(mDecryptContext, out + written, &finalWritten) != 1) {
-        OPENSSL_cleanse(plain.data(), size_t(plain.size()));
-        return QString();
-    }
-    plain.truncate(written + finalWritten);
     const QString text = QString::fromUtf8(plain);
     OPENSSL_cleanse(plain.data(), size_t(plain.size()));
     return text;

@@ -28,6 +28,7 @@ public:
 private:
     OvCryptoUtils(const QByteArray &passPhrase, const QByteArray &salt, QObject *parent);
     void deriveKeyAndIv(const QByteArray &passPhrase, const QByteArray &salt);
+    bool runCipher(EVP_CIPHER_CTX *context, const QByteArray &input, QByteArray *output);
 
     EVP_CIPHER_CTX *mEncryptContext = nullptr;
     EVP_CIPHER_CTX *mDecryptContext = nullptr;

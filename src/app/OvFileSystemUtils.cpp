@@ -1,5 +1,7 @@
 #include "OvFileSystemUtils.h"
 
+#include "documents/OvDocumentContainer.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -134,8 +136,8 @@ void listFiles(const QString &dir, bool recursive, const QString &canonicalRoot,
 }
 
 // Upper bound of the bytes one archive may unpack to, so that a small
-// crafted archive cannot fill the disk.
-// A value that is no positive number gives the default.
+// crafted archive cannot fill the disk; a setting that is no positive
+// number gives the default of 4 GiB.
 qint64 maxUnzipSize()
 {
     const qint64 fallback = qint64(4) << 30;

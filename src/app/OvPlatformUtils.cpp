@@ -16,7 +16,12 @@
 void OvPlatformUtils::initializePlatform()
 {
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    initializeKeyboardLayouts();
 }
+
+// The on-screen keyboard registers its layout table here; none is built yet.
+void OvPlatformUtils::initializeKeyboardLayouts() {}
+void OvPlatformUtils::destroyKeyboardLayouts() {}
 
 QString OvPlatformUtils::applicationResourcesDirectory()
 {
@@ -53,7 +58,8 @@ QString OvPlatformUtils::loginUserName()
 {
     if (const passwd *pw = getpwuid(geteuid()))
         return QString::fromLocal8Bit(pw->pw_name);
-    return QString();
+    // A user missing from the password database still has a login name.
+    return qEnvironmentVariable("USER");
 }
 
 QString OvPlatformUtils::computerName()

@@ -13,6 +13,9 @@ public:
     OvPlatformUtils() = delete;
 
     static void initializePlatform();
+    // The on-screen keyboard's layouts, built once at start and freed at exit.
+    static void initializeKeyboardLayouts();
+    static void destroyKeyboardLayouts();
 
     // Folder of the executable; "etc", "i18n" and the library folders lie below it.
     static QString applicationResourcesDirectory();

@@ -16,9 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/OvBrand.h"
+#include "app/OvApplication.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvCryptoUtils.h"
+#include "app/OvFileSystemUtils.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "tools/OvToolsManager.h"
@@ -43,12 +44,7 @@ QString location(QStandardPaths::StandardLocation type)
 
 QString brandFolder()
 {
-    return OvBrand::brandFlag() ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
-}
-
-QString normalizedPath(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return OvApplication::brandFlag ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
 }
 
 // A prepared system file only comes from the user's own temporary folder, and
@@ -68,9 +64,12 @@ void prepareUserFile(const QString &path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
+    if (fd >= 0) {
         ::close(fd);
-    else
+        return;
+    }
+    struct stat st;
+    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
         ::chmod(native.constData(), 0600);
 }
 
@@ -132,7 +131,7 @@ OvSettings::OvSettings(QObject *parent)
     systemSettings();
     const QString userPath = userDataDirectory() + "/OlvaneUser.config";
     prepareUserFile(userPath);
-    mUserSettings = new QSettings(userPath, QSettings::IniFormat, parent ? parent : this);
+    userSettings = new QSettings(userPath, QSettings::IniFormat, parent ? parent : this);
     appPreferredLanguage = createSetting("App", "PreferredLanguage", "pl");
     inSplitMode = false;
 }
@@ -160,7 +159,7 @@ void OvSettings::init()
     // 1. Product web address and page size table.
     appProductWebAddress = createSetting(
         "App", "ProductWebAddress",
-        QString::fromLatin1(OvBrand::brandFlag() ? kestranoWebAddress : tremandoWebAddress));
+        QString::fromLatin1(OvApplication::brandFlag ? kestranoWebAddress : tremandoWebAddress));
     productWebAddressText = appProductWebAddress->get().toString();
 
     QRect screenGeometry;
@@ -370,7 +369,7 @@ void OvSettings::init()
         createSetting("App", "FavoriteToolURIs", OvToolsManager::manager()->allToolIds());
 
     // 16. A key nothing reads any more.
-    mUserSettings->remove("Podcast/RecordMicrophone");
+    userSettings->remove("Podcast/RecordMicrophone");
 
     // 17.
     votingReplyWWSerialPort = createSetting("Voting", "ReplyWWSerialPort", 3);
@@ -409,7 +408,7 @@ QVariant OvSettings::value(const QString &key, const QVariant &defaultValue)
     if (defaultValue.isValid() && !system->contains(key))
         system->setValue(key, defaultValue);
     const QVariant systemValue = system->value(key, defaultValue);
-    return mUserSettings->value(key, systemValue);
+    return userSettings->value(key, systemValue);
 }
 
 QVariant OvSettings::value(const QString &key)
@@ -419,7 +418,7 @@ QVariant OvSettings::value(const QString &key)
 
 void OvSettings::setValue(const QString &key, const QVariant &value)
 {
-    mUserSettings->setValue(key, value);
+    userSettings->setValue(key, value);
 }
 
 void OvSettings::colorChanged()
@@ -772,7 +771,7 @@ void OvSettings::closing()
 
 QString OvSettings::password(const QString &id)
 {
-    const QString stored = mUserSettings->value("Vault/" + id).toString();
+    const QString stored = userSettings->value("Vault/" + id).toString();
     if (stored.isEmpty())
         return QString();
     return OvCryptoUtils::instance()->decryptText(stored);
@@ -780,12 +779,12 @@ QString OvSettings::password(const QString &id)
 
 void OvSettings::setPassword(const QString &id, const QString &password)
 {
-    mUserSettings->setValue("Vault/" + id, OvCryptoUtils::instance()->encryptText(password));
+    userSettings->setValue("Vault/" + id, OvCryptoUtils::instance()->encryptText(password));
 }
 
 void OvSettings::deletePassword(const QString &id)
 {
-    mUserSettings->remove("Vault/" + id);
+    userSettings->remove("Vault/" + id);
 }
 
 QString OvSettings::proxyUsername()
@@ -896,7 +895,7 @@ QString OvSettings::userDataDirectory()
     // The platform location is made at once: the program writes its log and
     // its user settings into it before anything else would create it.
     return configuredDirectory(cache, "App/DataDirectory",
-                               normalizedPath(location(QStandardPaths::AppDataLocation)),
+                               OvFileSystemUtils::normalizeFilePath(location(QStandardPaths::AppDataLocation)),
                                "Impossible to create datadirpath ");
 }
 

@@ -54,6 +54,8 @@ public:
 
     bool inSplitMode = false;
 
+    // The user file; it belongs to the registry's parent and is saved with it.
+    QSettings *userSettings = nullptr;
     QStringList *keyButtonSizes = nullptr;
     QString productWebAddressText;
     QMap<int, QSize> pageSizeTable;
@@ -329,8 +331,6 @@ private:
     static void setWidthOf(QList<OvSetting *> &widths, int index, int user, OvSetting *fine,
                            OvSetting *medium, OvSetting *strong);
 
-    QSettings *mSystemSettings = nullptr;
-    QSettings *mUserSettings = nullptr;
 
     QList<OvSetting *> mPenWidths;
     QList<OvSetting *> mMarkerWidths;
