@@ -5,6 +5,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
@@ -15,10 +16,12 @@
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsSvgItem.h"
+#include "storage/OvPersistenceManager.h"
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
@@ -161,6 +164,22 @@ void OvGraphicsScene::addGraphicsWidget(OvGraphicsWidgetItem *item, const QPoint
         // A tool widget leaves the page and never enters the undo history.
         OvApplication::boardController->moveGraphicsWidgetToControlView(item);
     }
+}
+
+OvGraphicsW3CWidgetItem *OvGraphicsScene::addEmbeddedVideo(const QUrl &pageUrl, const QPointF &pos)
+{
+    const QDir library(OvSettings::applicationApplicationsLibraryDirectory());
+    const QStringList folders = OvPersistenceManager::instance()->widgetFolders(library);
+    for (const QString &folder : folders) {
+        if (!folder.contains(QLatin1String("Sel video")))
+            continue;
+        if (OvGraphicsW3CWidgetItem *item = addW3CWidget(QUrl::fromLocalFile(folder), pos)) {
+            item->setPreference(QStringLiteral("oembedUrl"), pageUrl.toString());
+            setDocumentUpdated();
+            return item;
+        }
+    }
+    return nullptr;
 }
 
 OvGraphicsProxyWidget *OvGraphicsScene::addProxyWidget(QWidget *widget, Qt::WindowFlags flags)
