@@ -1,7 +1,8 @@
 #include "OvPlatformUtils.h"
 
+#include "app/OvFileSystemUtils.h"
+
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QHostInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -29,12 +30,7 @@ QString OvPlatformUtils::applicationResourcesDirectory()
 
 QStringList OvPlatformUtils::translationLanguages()
 {
-    const QString i18n = applicationResourcesDirectory() + "/i18n";
-    QStringList files;
-    QDirIterator it(i18n, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
+    const QStringList files = OvFileSystemUtils::allFiles(applicationResourcesDirectory() + "/i18n", true);
 
     // The dots are "any character" on purpose: the match is as loose as the
     // file names installers have always produced.

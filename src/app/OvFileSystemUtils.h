@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "app/OvMimeType.h"
+
+class QDir;
+class QUrl;
+class QuaZipFile;
+class OvProcessingProgressListener;
+
+// File, folder and path operations shared by the whole program. Every
+// operation reports failure through its result; none throws.
+//
+// The tree operations (copyDir, deleteDir, allFiles, compressDirInZip) never
+// follow a symbolic link out of the tree they work on: a link is deleted
+// itself, never descended into, and read only when it names a file inside
+// the tree.
+class OvFileSystemUtils
+{
+public:
+    OvFileSystemUtils() = delete;
+
+    // Path texts
+    static QString removeLocalFilePrefix(const QString &path);
+    static QString normalizeFilePath(const QString &path);
+    static QString cleanName(const QString &name);
+    static QString extension(const QString &path);
+    static QString thumbnailPath(const QString &path);
+    // "page%1.svg" and a scene index give the file name of that page,
+    // the page number written with at least three digits.
+    static QString digitFileFormat(const QString &pattern, int sceneIndex);
+
+    // Copying, renaming, deleting
+    static bool copyFile(const QString &source, const QString &destination, bool overwrite = false);
+    static bool copyDir(const QString &sourceDir, const QString &targetDir);
+    static bool copy(const QString &source, const QString &destination, bool overwrite = false);
+    static bool deleteFile(const QString &path);
+    static bool deleteDir(const QString &path);
+    static bool deletePath(const QString &path);
+    static void renameFileOrDirectory(const QString &path, const QString &newName);
+
+    // Temporary folders and free names. A temporary folder is always a new
+    // folder of this process, private to the user; "" when none could be made.
+    static QString createTempDir(const QString &templateName, bool autoDelete = true);
+    static void deleteRecordedTempDirs();
+    static QString nextAvailableFileName(const QString &path, const QString &separator = QString());
+    static QString nextAvailableDirName(const QString &path, const QString &separator = QString());
+
+    // Listings and reading
+    static QStringList allFiles(const QString &dir, bool recursive = true);
+    static QList<QFileInfo> allElementsInDirectory(const QString &dir);
+    static QString firstExistingFileFromList(const QString &dir, const QStringList &names);
+    static QString readTextFile(const QString &path);
+
+    // Zip archives of folder trees. compressDirInZip writes into an archive
+    // the caller has opened and closes; expandZipToDir does everything itself.
+    static bool compressDirInZip(const QDir &dir, const QString &entryPrefix, QuaZipFile &entryWriter,
+                                 bool pageMode, OvProcessingProgressListener *listener = nullptr);
+    static bool expandZipToDir(const QString &zipFile, const QString &targetDir);
+
+    // MIME types by file-name extension, from the program's own table.
+    static QString mimeTypeFromFileName(const QString &fileName);
+    static QString fileExtensionFromMimeType(const QString &mimeType);
+    static OvMimeType mimeTypeClass(const QString &mimeType);
+    static OvMimeType mimeTypeClassFromUrl(const QUrl &url);
+};
+
+// True when path is parentPath or lies below it; both are compared as
+// cleaned absolute paths, so ".." segments cannot lead out of the parent.
+bool isSubPathOf(const QString &path, const QString &parentPath);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Text forms the program writes into its files, and small helpers over them.
+
+// Orders file names by the page number before their suffix ("page2.png"
+// before "page10.png"); names without such a number come first, ties go by
+// text; each name occurs once in the result.
+QStringList sortByLastDigit(const QStringList &names);
+
+// The uuid as 8-4-4-4-12 lower-case hexadecimal digits, without braces.
+QString toCanonicalUuid(const QUuid &uuid);
+
+// The date-time in UTC, to the second, ending in "Z": "2012-03-05T14:07:09Z".
+QString toUtcIsoDateTime(const QDateTime &dateTime);
+
+// Reads an ISO 8601 date or date-time (a "Z" or an offset makes it UTC-based,
+// otherwise it is local time) and returns it in local time; invalid when the
+// text is no such date.
+QDateTime fromUtcIsoDate(const QString &text);
+
+// Height of the item's row plus, while it is expanded, that of all its
+// visible descendants; 0 without tree or item.
+int treeWidgetItemHeight(QTreeWidget *tree, QTreeWidgetItem *item);

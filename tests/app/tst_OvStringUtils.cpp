@@ -1,0 +1,125 @@
+#include <QtTest>
+
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/OvStringUtils.h"
+
+class tst_OvStringUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void sortByLastDigit_data();
+    void sortByLastDigit();
+    void toCanonicalUuid();
+    void toUtcIsoDateTime();
+    void fromUtcIsoDate_data();
+    void fromUtcIsoDate();
+    void treeWidgetItemHeight();
+};
+
+void tst_OvStringUtils::initTestCase()
+{
+    // A zone one hour ahead of UTC all year (the sign of Etc/ names is inverted).
+    qputenv("TZ", "Etc/GMT-1");
+    tzset();
+}
+
+void tst_OvStringUtils::sortByLastDigit_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("page numbers, duplicates once")
+        << QStringList{"p10.png", "p2.png", "p1.png", "p2.png"} << QStringList{"p1.png", "p2.png", "p10.png"};
+    QTest::newRow("no numbers by text") << QStringList{"b.png", "a.png", "B.png"}
+                                        << QStringList{"B.png", "a.png", "b.png"};
+    QTest::newRow("names without a number first")
+        << QStringList{"page2.png", "cover.png", "12.png", "page10.png"}
+        << QStringList{"12.png", "cover.png", "page2.png", "page10.png"};
+    QTest::newRow("last match counts") << QStringList{"scan 3 part 7.jpg", "scan 5 part 6.jpg"}
+                                       << QStringList{"scan 5 part 6.jpg", "scan 3 part 7.jpg"};
+    QTest::newRow("same number by text") << QStringList{"b1.png", "a1.png"} << QStringList{"a1.png", "b1.png"};
+    QTest::newRow("number too large is 0") << QStringList{"p1.png", "p99999999999.png", "x.png"}
+                                           << QStringList{"x.png", "p99999999999.png", "p1.png"};
+}
+
+void tst_OvStringUtils::sortByLastDigit()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    QCOMPARE(::sortByLastDigit(names), expected);
+}
+
+void tst_OvStringUtils::toCanonicalUuid()
+{
+    const QUuid uuid("{0F8FAD5B-D9CB-469F-A165-70867728950E}");
+    QCOMPARE(::toCanonicalUuid(uuid), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
+    const QString fresh = ::toCanonicalUuid(QUuid::createUuid());
+    QVERIFY(!fresh.startsWith('{') && !fresh.endsWith('}'));
+    QCOMPARE(fresh.size(), 36);
+}
+
+void tst_OvStringUtils::toUtcIsoDateTime()
+{
+    const QDateTime local(QDate(2012, 3, 5), QTime(14, 7, 9, 500), Qt::LocalTime);
+    QCOMPARE(::toUtcIsoDateTime(local), QStringLiteral("2012-03-05T13:07:09Z"));
+    const QDateTime utc(QDate(2012, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    QCOMPARE(::toUtcIsoDateTime(utc), QStringLiteral("2012-12-31T23:59:59Z"));
+}
+
+void tst_OvStringUtils::fromUtcIsoDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+    const QDateTime at1407(QDate(2012, 3, 5), QTime(14, 7, 9), Qt::LocalTime);
+    QTest::newRow("utc") << "2012-03-05T13:07:09Z" << at1407;
+    QTest::newRow("offset") << "2012-03-05T15:37:09+02:30" << at1407;
+    QTest::newRow("local") << "2012-03-05T14:07:09" << at1407;
+    QTest::newRow("fraction") << "2012-03-05T13:07:09.250Z" << at1407.addMSecs(250);
+    QTest::newRow("date alone") << "2012-03-05" << QDateTime(QDate(2012, 3, 5), QTime(0, 0), Qt::LocalTime);
+    QTest::newRow("garbage") << "yesterday" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+}
+
+void tst_OvStringUtils::fromUtcIsoDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const QDateTime result = ::fromUtcIsoDate(text);
+    QCOMPARE(result.isValid(), expected.isValid());
+    if (!expected.isValid())
+        return;
+    QCOMPARE(result.timeSpec(), Qt::LocalTime);
+    QCOMPARE(result, expected);
+    QCOMPARE(result.time(), expected.time());
+}
+
+void tst_OvStringUtils::treeWidgetItemHeight()
+{
+    QTreeWidget tree;
+    auto *top = new QTreeWidgetItem(&tree, {"top"});
+    auto *child = new QTreeWidgetItem(top, {"child"});
+    new QTreeWidgetItem(child, {"grandchild"});
+    new QTreeWidgetItem(top, {"second"});
+    tree.resize(300, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+
+    const int row = tree.visualItemRect(top).height();
+    QVERIFY(row > 0);
+    QCOMPARE(::treeWidgetItemHeight(&tree, top), row);
+    top->setExpanded(true);
+    QCOMPARE(::treeWidgetItemHeight(&tree, top), 3 * row);
+    child->setExpanded(true);
+    QCOMPARE(::treeWidgetItemHeight(&tree, top), 4 * row);
+    QCOMPARE(::treeWidgetItemHeight(nullptr, top), 0);
+    QCOMPARE(::treeWidgetItemHeight(&tree, nullptr), 0);
+}
+
+QTEST_MAIN(tst_OvStringUtils)
+#include "tst_OvStringUtils.moc"
