@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+class OvMainWindow;
+
+// The interactive board. Not done yet: views, pages, palettes, toolbar and
+// the split users' own colour choices; only the scale, zoom and ink colours.
+class OvBoardController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvBoardController(OvMainWindow *mainWindow);
+
+    // The board's screen scale factor times the zoom is the control view's
+    // horizontal scale; ink widths are divided by both.
+    qreal systemScaleFactor() const { return mSystemScaleFactor; }
+    qreal currentZoom() const { return mCurrentZoom; }
+    // Set by the board views as they scale.
+    void setSystemScaleFactor(qreal factor);
+    void setCurrentZoom(qreal zoom);
+
+    // The current ink colours of split user side (0 to 3) for dark and light pages.
+    QColor penColorOnDarkBackground(int side) const;
+    QColor penColorOnLightBackground(int side) const;
+    QColor markerColorOnDarkBackground(int side) const;
+    QColor markerColorOnLightBackground(int side) const;
+
+    // The two texts of the board's group button.
+    const QString groupButtonText;
+    const QString ungroupButtonText;
+
+private:
+    qreal mSystemScaleFactor = 1.0;
+    qreal mCurrentZoom = 1.0;
+};

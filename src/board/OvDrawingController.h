@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+// The tool state of one split user (0 to 3). Not done yet: colours, the
+// active ruler and desktop mode.
+class OvDrawingController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The user's controller, created on first use; users outside 0 to 3 get null.
+    static OvDrawingController *drawingController(int user);
+    static void destroyDrawingControllers();
+
+    // -1 until a tool is chosen.
+    int stylusTool() const { return mStylusTool; }
+    void setStylusTool(int tool) { mStylusTool = tool; }
+    // Pen, marker and line draw ink.
+    bool isDrawingTool() const;
+    // The user's marker width with the marker, else the user's pen width.
+    qreal currentToolWidth(int user) const;
+
+private:
+    OvDrawingController() = default;
+
+    int mStylusTool = -1;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QObject>
+#include <QPixmap>
+
+class QGraphicsSceneMouseEvent;
+class QGraphicsSceneWheelEvent;
+class QMimeData;
+class OvGraphicsItemAction;
+class OvGraphicsScene;
+
+// The controller every selectable board item carries: its flags, its lock,
+// its item action, its answers to mouse input and its place in the z-order.
+// Not done yet: the selection frame, the buttons, the tool bar, the item menu
+// and the undo steps of moves; createControls and positionHandles are where
+// they will be built and placed.
+class OvGraphicsItemDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    OvGraphicsItemDelegate(QGraphicsItem *delegated, QObject *parent, bool respectRatio, bool canRotate,
+                           bool useToolBar, bool showGoToContent);
+    ~OvGraphicsItemDelegate() override;
+
+    // Called once by the item after construction.
+    void createControls();
+
+    virtual bool mousePressEvent(QGraphicsSceneMouseEvent *event);
+    virtual bool mouseMoveEvent(QGraphicsSceneMouseEvent *event);
+    virtual bool mouseReleaseEvent(QGraphicsSceneMouseEvent *event);
+    virtual bool wheelEvent(QGraphicsSceneWheelEvent *event);
+    virtual QVariant itemChange(QGraphicsItem::GraphicsItemChange change, const QVariant &value);
+    // The page scene that holds delegated(), or null.
+    virtual OvGraphicsScene *boardScene() const;
+    virtual void positionHandles();
+
+    // What selection and z-order act on: the group an item sits in, else the item.
+    QGraphicsItem *delegated() const;
+
+    void setRotatable(bool rotatable);
+    bool isRotatable() const { return mCanRotate; }
+    void setFlippable(bool flippable);
+    bool isFlippable() const { return mFlippable; }
+    void setCanHaveAction(bool canHaveAction) { mCanHaveAction = canHaveAction; }
+    bool canHaveAction() const { return mCanHaveAction; }
+    void setLocked(bool locked);
+    bool isLocked() const;
+
+    // The payload and picture of the next drag of the item; the payload is not owned.
+    void setMimeData(QMimeData *mimeData) { mMimeData = mimeData; }
+    void setDragPixmap(const QPixmap &pixmap) { mDragPixmap = pixmap; }
+
+    // The delegate owns the action it holds; null removes the current one.
+    OvGraphicsItemAction *action() const { return mAction; }
+    void setAction(OvGraphicsItemAction *action);
+
+    // The mark that tells an item holds an action.
+    void setDecorationVisible(bool visible) { mDecorationVisible = visible; }
+    bool isDecorationVisible() const { return mDecorationVisible; }
+
+public slots:
+    // Takes the item off its page, as an undo step when asked; the item is not deleted.
+    virtual void remove(bool canUndo = true);
+    virtual void showHide(bool show);
+    void increaseZLevelUp();
+    void increaseZLevelDown();
+    void increaseZlevelTop();
+    void increaseZlevelBottom();
+
+signals:
+    void showOnDisplayChanged(bool shown);
+
+protected:
+    // Subclasses add their item-specific controls here.
+    virtual void buildButtons() {}
+
+private:
+    void removeAction();
+
+    QGraphicsItem *mDelegatedItem;
+    OvGraphicsItemAction *mAction = nullptr;
+    bool mDecorationVisible = false;
+    bool mCanRotate;
+    // Kept for the frame, the tool bar and the menu.
+    bool mRespectRatio;
+    bool mCanHaveAction = false;
+    QMimeData *mMimeData = nullptr;
+    QPixmap mDragPixmap;
+    bool mFlippable = false;
+    bool mUseToolBar;
+    bool mShowGoToContent;
+    bool mDragStarted = false;
+};

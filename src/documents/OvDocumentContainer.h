@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class OvDocumentProxy;
+class QPixmap;
+
+// Base of the controllers that show one document at a time (board and
+// documents mode): the current document, the thumbnails of its pages, the
+// page operations that change the page list, and the page-number rule.
+class OvDocumentContainer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvDocumentContainer(QObject *parent = nullptr);
+    ~OvDocumentContainer() override;
+
+    OvDocumentProxy *selectedDocument() const;
+    virtual void setDocument(OvDocumentProxy *document, bool forceReload = false);
+    void setDocumentWithoutReload(OvDocumentProxy *document);
+
+    int pageCount() const;
+    const QPixmap *pageAt(int index) const;
+
+    void addPage(int index);
+    void duplicatePages(const QList<int> &pageIndexes);
+    bool movePageToIndex(int source, int target);
+    // The indexes must be in ascending order.
+    void deletePages(const QList<int> &pageIndexes);
+    void updatePage(int index);
+    void reloadThumbnails();
+
+    void insertThumbPage(int index);
+    void deleteThumbPage(int index);
+    void updateThumbPage(int index);
+    // Takes ownership of the pixmap.
+    void insertThumbnail(int index, QPixmap *thumbnail);
+
+    // Page number shown for a scene index: the index itself while page 0 is
+    // the title page, else the index + 1.
+    static int pageFromSceneIndex(int sceneIndex);
+    static int sceneIndexFromPage(int page);
+
+signals:
+    void documentSet(OvDocumentProxy *document);
+    void documentPageUpdated(int index);
+    void documentThumbnailsUpdated(OvDocumentContainer *container);
+
+private:
+    static bool titlePageActive();
+
+    OvDocumentProxy *mCurrentDocument = nullptr;
+    QList<const QPixmap *> mDocumentThumbs;
+};

@@ -1,0 +1,7 @@
+#include "palettes/OvGraphicsItemAction.h"
+
+OvGraphicsItemAction::OvGraphicsItemAction(int linkType, QObject *parent)
+    : QObject(parent)
+    , mLinkType(linkType)
+{
+}

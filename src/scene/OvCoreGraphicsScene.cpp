@@ -1,0 +1,98 @@
+#include "scene/OvCoreGraphicsScene.h"
+
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "scene/OvGraphicsItem.h"
+#include "scene/OvItemEnums.h"
+
+OvCoreGraphicsScene::OvCoreGraphicsScene(QObject *parent)
+    : QGraphicsScene(parent)
+{
+}
+
+OvCoreGraphicsScene::~OvCoreGraphicsScene()
+{
+    QSet<QGraphicsItem *> doomed;
+    for (QGraphicsItem *item : qAsConst(mItemsToDelete)) {
+        if (!item)
+            continue;
+        // Stroke polygons go with their strokes group and members with their
+        // group, so those are left to whoever holds them.
+        const int type = item->type();
+        if (type == QGraphicsItem::UserType || type == OvGraphicsItemType::PolygonItemType
+            || type == OvGraphicsItemType::GroupContainerItemType)
+            continue;
+        if (item->scene() && item->scene() != this)
+            continue;
+        doomed.insert(item);
+    }
+    // An item takes its children along, so an owned child of an owned parent
+    // must not be deleted a second time.
+    QList<QGraphicsItem *> topmost;
+    for (QGraphicsItem *item : qAsConst(doomed)) {
+        bool ancestorDoomed = false;
+        for (QGraphicsItem *parent = item->parentItem(); parent && !ancestorDoomed; parent = parent->parentItem())
+            ancestorDoomed = doomed.contains(parent);
+        if (!ancestorDoomed)
+            topmost.append(item);
+    }
+    mItemsToDelete.clear();
+    qDeleteAll(topmost);
+}
+
+void OvCoreGraphicsScene::setItemsMovable(bool enable)
+{
+    for (QGraphicsItem *item : qAsConst(mItemsToDelete)) {
+        item->setFlag(QGraphicsItem::ItemIsSelectable, enable);
+        item->setFlag(QGraphicsItem::ItemIsMovable, enable);
+        if (OvGraphicsItemDelegate *delegate = OvGraphicsItem::delegateOf(item)) {
+            if (!enable)
+                delegate->setDecorationVisible(false);
+            else if (delegate->action())
+                delegate->setDecorationVisible(true);
+        }
+    }
+}
+
+void OvCoreGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
+{
+    if (takeOwnership)
+        mItemsToDelete.insert(item);
+    if (item->type() == OvGraphicsItemType::GroupContainerItemType) {
+        const QList<QGraphicsItem *> members = item->childItems();
+        for (QGraphicsItem *member : members)
+            mItemsToDelete.remove(member);
+    }
+    if (item->scene() != this)
+        QGraphicsScene::addItem(item);
+    setModified(true);
+}
+
+void OvCoreGraphicsScene::removeItem(QGraphicsItem *item, bool forceDelete)
+{
+    QGraphicsScene::removeItem(item);
+    if (forceDelete)
+        deleteItem(item);
+    setModified(true);
+}
+
+bool OvCoreGraphicsScene::deleteItem(QGraphicsItem *item)
+{
+    if (!mItemsToDelete.contains(item))
+        return false;
+    if (auto *graphicsItem = dynamic_cast<OvGraphicsItem *>(item))
+        graphicsItem->clearSource();
+    mItemsToDelete.remove(item);
+    return true;
+}
+
+void OvCoreGraphicsScene::removeItemFromDeletion(QGraphicsItem *item)
+{
+    if (item)
+        mItemsToDelete.remove(item);
+}
+
+void OvCoreGraphicsScene::addItemToDeletion(QGraphicsItem *item)
+{
+    if (item)
+        mItemsToDelete.insert(item);
+}

@@ -1,0 +1,85 @@
+#include "scene/OvGraphicsItem.h"
+
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "scene/OvItemEnums.h"
+
+#include <QGraphicsItem>
+
+OvGraphicsItem::~OvGraphicsItem()
+{
+    delete mDelegate;
+}
+
+void OvGraphicsItem::setDelegate(OvGraphicsItemDelegate *delegate)
+{
+    if (delegate == mDelegate)
+        return;
+    delete mDelegate;
+    mDelegate = delegate;
+}
+
+void OvGraphicsItem::remove(bool canUndo)
+{
+    if (mDelegate && !mDelegate->isLocked())
+        mDelegate->remove(canUndo);
+}
+
+void OvGraphicsItem::assignZValue(QGraphicsItem *item, qreal z)
+{
+    item->setZValue(z);
+    item->setData(OvGraphicsItemData::OwnZValueKey, z);
+}
+
+qreal OvGraphicsItem::ownZValue(QGraphicsItem *item)
+{
+    return item->data(OvGraphicsItemData::OwnZValueKey).toReal();
+}
+
+QUuid OvGraphicsItem::ownUuid(QGraphicsItem *item)
+{
+    const QString text = item->data(OvGraphicsItemData::UuidKey).toString();
+    if (text == QUuid().toString())
+        return QUuid();
+    return QUuid(text);
+}
+
+bool OvGraphicsItem::isLocked(QGraphicsItem *item)
+{
+    return item->data(OvGraphicsItemData::LockedKey).toBool();
+}
+
+bool OvGraphicsItem::isFlippable(QGraphicsItem *item)
+{
+    return item->data(OvGraphicsItemData::FlippableKey).toBool();
+}
+
+bool OvGraphicsItem::isRotatable(QGraphicsItem *item)
+{
+    return item->data(OvGraphicsItemData::RotatableKey).toBool();
+}
+
+OvGraphicsItemDelegate *OvGraphicsItem::delegateOf(QGraphicsItem *item)
+{
+    if (!item)
+        return nullptr;
+    switch (item->type()) {
+    case OvGraphicsItemType::PixmapItemType:
+    case OvGraphicsItemType::SvgItemType:
+    case OvGraphicsItemType::MediaItemType:
+    case OvGraphicsItemType::TextItemType:
+    case OvGraphicsItemType::CurtainItemType:
+    case OvGraphicsItemType::StrokeItemType:
+    case OvGraphicsItemType::GroupContainerItemType:
+    case OvGraphicsItemType::W3CWidgetItemType:
+    case OvGraphicsItemType::ShapeItemType:
+    case OvGraphicsItemType::EditablePolygonItemType:
+    case OvGraphicsItemType::RegularShapeItemType:
+    case OvGraphicsItemType::FreehandItemType:
+        break;
+    default:
+        // Stroke polygons, PDF pages, tools and handles have no delegate.
+        return nullptr;
+    }
+    const OvGraphicsItem *graphicsItem = dynamic_cast<OvGraphicsItem *>(item);
+    return graphicsItem ? graphicsItem->delegate() : nullptr;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "delegates/OvGraphicsItemDelegate.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUuid>
+
+class QGraphicsItem;
+
+// Interface of the board items that carry a delegate (frame, buttons, menu),
+// and the helpers that read the shared item data of any graphics item.
+class OvGraphicsItem
+{
+public:
+    OvGraphicsItem() = default;
+    OvGraphicsItem(const OvGraphicsItem &) = delete;
+    OvGraphicsItem &operator=(const OvGraphicsItem &) = delete;
+    virtual ~OvGraphicsItem();
+
+    virtual int type() const = 0;
+    // Drops the files the item's content lives in (media file, widget folder).
+    virtual void clearSource() {}
+
+    OvGraphicsItemDelegate *delegate() const { return mDelegate; }
+    // The item owns its delegate.
+    void setDelegate(OvGraphicsItemDelegate *delegate);
+    // Removes the item from its page unless it is locked.
+    void remove(bool canUndo = true);
+
+    static void assignZValue(QGraphicsItem *item, qreal z);
+    static qreal ownZValue(QGraphicsItem *item);
+    static QUuid ownUuid(QGraphicsItem *item);
+    static bool isLocked(QGraphicsItem *item);
+    static bool isFlippable(QGraphicsItem *item);
+    static bool isRotatable(QGraphicsItem *item);
+    static OvGraphicsItemDelegate *delegateOf(QGraphicsItem *item);
+
+private:
+    // Guarded: a delegate made with a QObject parent may go before its item.
+    QPointer<OvGraphicsItemDelegate> mDelegate;
+};

@@ -1,0 +1,145 @@
+#include "scene/OvGraphicsPolygonItem.h"
+
+#include "app/OvGeometryUtils.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
+
+#include <QPainter>
+#include <QPen>
+
+OvGraphicsPolygonItem::OvGraphicsPolygonItem(QGraphicsItem *parent)
+    : QGraphicsPolygonItem(parent)
+{
+    initialize();
+}
+
+OvGraphicsPolygonItem::OvGraphicsPolygonItem(const QPolygonF &polygon, QGraphicsItem *parent)
+    : QGraphicsPolygonItem(polygon, parent)
+{
+    initialize();
+}
+
+OvGraphicsPolygonItem::OvGraphicsPolygonItem(const QLineF &line, qreal width)
+    : QGraphicsPolygonItem(OvGeometryUtils::lineToPolygon(line, width))
+    , mSourceLine(line)
+    , mNominalWidth(width)
+    , mHasNominalLine(true)
+{
+    initialize();
+}
+
+void OvGraphicsPolygonItem::initialize()
+{
+    setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::DrawingScope);
+    setUuid(QUuid::createUuid());
+}
+
+OvGraphicsPolygonItem::~OvGraphicsPolygonItem()
+{
+    setStroke(nullptr);
+}
+
+void OvGraphicsPolygonItem::setStroke(OvGraphicsStroke *stroke)
+{
+    if (mStroke && mStroke != stroke) {
+        mStroke->remove(this);
+        if (mStroke->polygons().isEmpty())
+            delete mStroke;
+    }
+    mStroke = stroke;
+    if (mStroke)
+        mStroke->addPolygon(this);
+}
+
+void OvGraphicsPolygonItem::setColor(const QColor &color)
+{
+    setBrush(QBrush(color));
+    const qreal alpha = color.alphaF();
+    if (alpha >= 1) {
+        mHasAlpha = false;
+        setPen(Qt::NoPen);
+        return;
+    }
+    mHasAlpha = true;
+    // A faint outline hides the seams between the segments of a translucent
+    // stroke without darkening their edges.
+    qreal penAlpha;
+    if (alpha >= 0.2 && alpha < 0.6)
+        penAlpha = alpha / 12;
+    else if (alpha < 0.2 || (alpha >= 0.6 && alpha < 0.8))
+        penAlpha = alpha / 5;
+    else
+        penAlpha = alpha / 2;
+    QColor penColor(color);
+    penColor.setAlphaF(penAlpha);
+    setPen(QPen(penColor));
+}
+
+QColor OvGraphicsPolygonItem::color() const
+{
+    return brush().color();
+}
+
+void OvGraphicsPolygonItem::subtract(OvGraphicsPolygonItem *other)
+{
+    if (!boundingRect().intersects(other->boundingRect()))
+        return;
+    const QPolygonF remainder = polygon().subtracted(other->polygon());
+    if (remainder != polygon()) {
+        mHasNominalLine = false;
+        setPolygon(remainder);
+    }
+}
+
+void OvGraphicsPolygonItem::setUuid(const QUuid &uuid)
+{
+    OvItem::setUuid(uuid);
+    setData(OvGraphicsItemData::UuidKey, uuid.toString());
+}
+
+OvItem *OvGraphicsPolygonItem::deepCopy() const
+{
+    auto *copy = new OvGraphicsPolygonItem(polygon());
+    copyItemParameters(copy);
+    copy->setStroke(new OvGraphicsStroke);
+    return copy;
+}
+
+void OvGraphicsPolygonItem::copyItemParameters(OvItem *copy) const
+{
+    auto *polygonCopy = dynamic_cast<OvGraphicsPolygonItem *>(copy);
+    if (!polygonCopy)
+        return;
+    polygonCopy->mSourceLine = mSourceLine;
+    polygonCopy->mNominalWidth = mNominalWidth;
+    polygonCopy->mHasNominalLine = mHasNominalLine;
+    polygonCopy->setTransform(transform());
+    polygonCopy->setBrush(brush());
+    polygonCopy->setPen(pen());
+    polygonCopy->mHasAlpha = mHasAlpha;
+    polygonCopy->mColorOnDarkBackground = mColorOnDarkBackground;
+    polygonCopy->mColorOnLightBackground = mColorOnLightBackground;
+    polygonCopy->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
+}
+
+OvGraphicsScene *OvGraphicsPolygonItem::scene()
+{
+    return qobject_cast<OvGraphicsScene *>(QGraphicsPolygonItem::scene());
+}
+
+QPainterPath OvGraphicsPolygonItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void OvGraphicsPolygonItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    // On white, overlapping translucent ink keeps the darker colour instead
+    // of adding up.
+    const auto *page = qobject_cast<OvGraphicsScene *>(QGraphicsPolygonItem::scene());
+    if (mHasAlpha && page && page->isLightBackground())
+        painter->setCompositionMode(QPainter::CompositionMode_Darken);
+    QGraphicsPolygonItem::paint(painter, option, widget);
+}

@@ -1,0 +1,408 @@
+#include "scene/OvGraphicsScene.h"
+
+#include "app/OvApplication.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
+#include "documents/OvDocumentProxy.h"
+#include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsItem.h"
+#include "scene/OvZLayerController.h"
+
+#include <QBrush>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPen>
+#include <QScreen>
+#include <QStyleOptionGraphicsItem>
+#include <QToolButton>
+
+#include <cmath>
+
+// The board controller's toolbar takes this much of the screen's height.
+static constexpr int toolBarHeight = 59;
+
+static QSize primaryScreenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecording)
+    : OvCoreGraphicsScene(parent)
+    , mUndoRecording(enableUndoRecording)
+    , mZLayerController(new OvZLayerController(this))
+{
+    setObjectName(QStringLiteral("BoardScene"));
+    setUuid(QUuid::createUuid());
+    setDocument(parent);
+
+    createEraserCircles();
+    createPointerDots();
+
+    OvSettings::settings();
+    mGridSize = OvSettings::gridSpacing;
+
+    const QSize screen = primaryScreenSize();
+    mNominalSize = QSize(screen.width(), screen.height() - toolBarHeight);
+
+    connect(this, &QGraphicsScene::selectionChanged, this, &OvGraphicsScene::checkupdateGroupButtonState);
+}
+
+OvGraphicsScene::~OvGraphicsScene()
+{
+    deleteEmptyStrokes();
+    mZLayerController.reset();
+}
+
+void OvGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
+{
+    OvCoreGraphicsScene::addItem(item, takeOwnership);
+    OvGraphicsItem::assignZValue(item, mZLayerController->nextZValue(item));
+    if (takeOwnership)
+        mFastAccessItems.append(item);
+}
+
+void OvGraphicsScene::removeItem(QGraphicsItem *item)
+{
+    item->setSelected(false);
+    OvCoreGraphicsScene::removeItem(item, false);
+    mFastAccessItems.removeAll(item);
+}
+
+void OvGraphicsScene::setDocument(OvDocumentProxy *document)
+{
+    if (document == mDocument)
+        return;
+    if (mDocument)
+        setModified(true);
+    mDocument = document;
+    setParent(document);
+}
+
+void OvGraphicsScene::updateGroupButtonState()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    const OvBoardController *board = OvApplication::boardController;
+    if (!window || !window->boardGroupButton || !board)
+        return;
+    QAbstractButton *button = window->boardGroupButton;
+    const QList<QGraphicsItem *> selection = selectedItems();
+    if (selection.isEmpty()) {
+        button->setChecked(false);
+        button->setEnabled(false);
+        button->setText(board->groupButtonText);
+    } else if (selection.size() == 1) {
+        if (selection.first()->type() == OvGraphicsItemType::GroupContainerItemType) {
+            button->setChecked(true);
+            button->setEnabled(true);
+            button->setText(board->ungroupButtonText);
+        } else {
+            button->setEnabled(false);
+        }
+    } else {
+        button->setEnabled(true);
+        button->setText(board->groupButtonText);
+    }
+}
+
+void OvGraphicsScene::checkupdateGroupButtonState()
+{
+    const int tool = OvDrawingController::drawingController(0)->stylusTool();
+    if (tool == OvStylusTool::Selector || tool == OvStylusTool::Play)
+        updateGroupButtonState();
+}
+
+void OvGraphicsScene::setBackground(bool isDark, OvPageBackground background)
+{
+    bool changed = false;
+    if (isDark != mDarkBackground) {
+        mDarkBackground = isDark;
+        applyEraserCircleColors();
+        recolorStrokes();
+        setModified(true);
+        changed = true;
+    }
+    if (background != mPageBackground) {
+        mPageBackground = background;
+        setModified(true);
+        changed = true;
+    }
+    if (changed) {
+        const QList<QGraphicsView *> sceneViews = views();
+        for (QGraphicsView *view : sceneViews)
+            view->resetCachedContent();
+    }
+}
+
+void OvGraphicsScene::setBackgroundGridSize(int size)
+{
+    if (size <= 0)
+        return;
+    mGridSize = size;
+    setModified(true);
+    const QList<QGraphicsView *> sceneViews = views();
+    for (QGraphicsView *view : sceneViews)
+        view->resetCachedContent();
+}
+
+void OvGraphicsScene::applyEraserCircleColors()
+{
+    const QColor brush = mDarkBackground ? QColor(127, 127, 127, 30) : QColor(255, 255, 255, 30);
+    const QColor pen = mDarkBackground ? QColor(255, 255, 255, 63) : QColor(0, 0, 0, 63);
+    for (QGraphicsEllipseItem *circle : qAsConst(mEraserCircles)) {
+        circle->setBrush(QBrush(brush));
+        circle->setPen(QPen(pen));
+    }
+}
+
+void OvGraphicsScene::createEraserCircles()
+{
+    for (int touch = 0; touch < touchSlotCount; ++touch) {
+        auto *circle = new QGraphicsEllipseItem(0, 0, 0, 0);
+        circle->hide();
+        circle->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+        circle->setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::EraserScope);
+        mEraserCircles.append(circle);
+        mTools.insert(circle);
+        addItem(circle, true);
+    }
+    // A new page is light; its circles get the light colours from the start.
+    applyEraserCircleColors();
+}
+
+void OvGraphicsScene::createPointerDots()
+{
+    for (int touch = 0; touch < touchSlotCount; ++touch) {
+        auto *dot = new QGraphicsEllipseItem(0, 0, 20, 20);
+        dot->hide();
+        dot->setPen(Qt::NoPen);
+        dot->setBrush(QBrush(QColor(255, 0, 0, 186)));
+        dot->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ToolLayer);
+        dot->setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::PointerScope);
+        mPointerDots.append(dot);
+        mTools.insert(dot);
+        addItem(dot, true);
+    }
+}
+
+void OvGraphicsScene::setNominalSize(const QSize &size)
+{
+    if (size == mNominalSize)
+        return;
+    mNominalSize = size;
+    emit pageSizeChanged();
+    if (mDocument)
+        mDocument->setDefaultDocumentSize(size);
+}
+
+QRectF OvGraphicsScene::primaryScreenRect() const
+{
+    const QSize screen = primaryScreenSize();
+    return QRectF(-(screen.width() / 2), -(screen.height() / 2), screen.width(), screen.height());
+}
+
+QGraphicsItem *OvGraphicsScene::setAsBackgroundObject(QGraphicsItem *item, bool adjustToPage, bool enlarge,
+                                                      int disposition)
+{
+    if (mBackgroundObject) {
+        removeItem(mBackgroundObject);
+        mBackgroundObject = nullptr;
+    }
+    mBackgroundImageDisposition = disposition;
+    if (!item)
+        return nullptr;
+
+    item->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    item->setFlag(QGraphicsItem::ItemIsMovable, false);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::FixedBackgroundLayer);
+    if (adjustToPage)
+        fitToPage(item, true, 0, enlarge, disposition);
+    if (item->scene() != this)
+        addItem(item, true);
+    OvZLayerController::setScope(item, OvZLayerScope::BackgroundScope);
+    OvGraphicsItem::assignZValue(item, mZLayerController->nextZValue(OvZLayerScope::BackgroundScope));
+    mBackgroundObject = item;
+    return item;
+}
+
+QGraphicsItem *OvGraphicsScene::fitToPage(QGraphicsItem *item, bool center, int margin, bool enlarge,
+                                          int disposition)
+{
+    item->setTransform(QTransform());
+    const qreal availableWidth = mNominalSize.width() - 2 * margin;
+    const qreal availableHeight = mNominalSize.height() - 2 * margin;
+    const QRectF bounds = item->sceneBoundingRect();
+
+    // An item without extent cannot be scaled to anything; it is only placed.
+    if (bounds.width() > 0 && bounds.height() > 0) {
+        const qreal ratioX = availableWidth / bounds.width();
+        const qreal ratioY = availableHeight / bounds.height();
+        qreal scaleX = 1.0;
+        qreal scaleY = 1.0;
+        switch (disposition) {
+        case 1: // adjust: the whole item fits
+            scaleX = scaleY = qMin(ratioX, ratioY);
+            break;
+        case 2: // mosaic
+            break;
+        case 3: // fill: the item covers the page
+            scaleX = scaleY = qMax(ratioX, ratioY);
+            break;
+        case 4: // extend
+            scaleX = ratioX;
+            scaleY = ratioY;
+            break;
+        default: // center
+            if (enlarge || bounds.width() > availableWidth || bounds.height() > availableHeight)
+                scaleX = scaleY = qMin(ratioX, ratioY);
+            break;
+        }
+        item->setTransform(QTransform::fromScale(scaleX, scaleY), true);
+    }
+    if (center) {
+        const QRectF placed = item->sceneBoundingRect();
+        item->setPos(-placed.width() / 2, -placed.height() / 2);
+    }
+    return item;
+}
+
+void OvGraphicsScene::raiseToSelectionLevel(QGraphicsItem *item)
+{
+    item->setZValue(mZLayerController->nextZValue(OvZLayerScope::SelectionScope));
+}
+
+void OvGraphicsScene::restoreOwnZValue(QGraphicsItem *item)
+{
+    item->setZValue(OvGraphicsItem::ownZValue(item));
+}
+
+qreal OvGraphicsScene::changeZLevelTo(QGraphicsItem *item, OvZLayerMove destination)
+{
+    return mZLayerController->changeZLevelTo(item, destination);
+}
+
+OvGraphicsScene *OvGraphicsScene::duplicateScene() const
+{
+    auto *copy = new OvGraphicsScene(mDocument, mUndoRecording);
+    copy->setBackground(mDarkBackground, mPageBackground);
+    copy->setSceneRect(sceneRect());
+    if (mNominalSize.isValid())
+        copy->setNominalSize(mNominalSize);
+
+    for (QGraphicsItem *item : mFastAccessItems) {
+        const OvItem *boardItem = dynamic_cast<OvItem *>(item);
+        if (!boardItem)
+            continue;
+        OvItem *itemCopy = boardItem->deepCopy();
+        auto *graphicsCopy = dynamic_cast<QGraphicsItem *>(itemCopy);
+        if (!graphicsCopy) {
+            delete itemCopy;
+            continue;
+        }
+        copy->addItem(graphicsCopy, true);
+        if (item == mBackgroundObject)
+            copy->setAsBackgroundObject(graphicsCopy, false, false, 0);
+        if (mTools.contains(item))
+            copy->mTools.insert(graphicsCopy);
+    }
+    return copy;
+}
+
+void OvGraphicsScene::setRenderingQuality(int quality)
+{
+    OvItem::setRenderingQuality(quality);
+    for (QGraphicsItem *item : qAsConst(mFastAccessItems)) {
+        if (auto *boardItem = dynamic_cast<OvItem *>(item))
+            boardItem->setRenderingQuality(quality);
+    }
+}
+
+void OvGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    if (mDrawingMode) {
+        // Over the desktop only the background brush shows.
+        QGraphicsScene::drawBackground(painter, rect);
+        return;
+    }
+
+    painter->fillRect(rect, mDarkBackground ? Qt::black : Qt::white);
+    if (mBackgroundZoomFactor <= 0.5)
+        return;
+
+    OvSettings *settings = OvSettings::settings();
+    OvSetting *colorSetting =
+        mDarkBackground ? settings->boardCrossColorDarkBackground : settings->boardCrossColorLightBackground;
+    if (!colorSetting)
+        return; // the settings catalogue is not initialised yet
+    QColor lineColor(colorSetting->get().toString());
+    // The grid fades in between 50 % and 70 % zoom.
+    if (mBackgroundZoomFactor < 0.7)
+        lineColor.setAlpha(int(mBackgroundZoomFactor * 255 / 2));
+    QPen pen(lineColor);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    painter->setPen(pen);
+
+    const int spacing = OvSettings::gridSpacing;
+    if (spacing <= 0 || (mPageBackground != OvPageBackground::Crossed && mPageBackground != OvPageBackground::Ruled))
+        return;
+
+    QVector<QLine> lines;
+    for (qreal y = std::trunc(rect.y() / spacing) * spacing; y < rect.y() + rect.height(); y += spacing)
+        lines.append(QLine(int(rect.x()), int(y), int(rect.x() + rect.width()), int(y)));
+    if (mPageBackground == OvPageBackground::Crossed) {
+        for (qreal x = std::trunc(rect.x() / spacing) * spacing; x < rect.x() + rect.width(); x += spacing)
+            lines.append(QLine(int(x), int(rect.y()), int(x), int(rect.y() + rect.height())));
+    }
+    painter->drawLines(lines);
+}
+
+bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
+{
+    switch (mRenderTarget) {
+    case Image:
+        return !mTools.contains(item->topLevelItem());
+    case PdfExport:
+        // The exported overlay is merged onto the source PDF pages themselves.
+        return !mTools.contains(item->topLevelItem()) && item->type() != OvGraphicsItemType::PDFItemType;
+    case Podcast: {
+        bool isNumber = false;
+        const int layer = item->data(OvGraphicsItemData::LayerTypeKey).toInt(&isNumber);
+        return isNumber && layer >= OvItemLayerType::FixedBackgroundLayer && layer <= OvItemLayerType::ToolLayer;
+    }
+    default:
+        return true;
+    }
+}
+
+void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *items[],
+                                const QStyleOptionGraphicsItem options[], QWidget *widget)
+{
+    if (mRenderTarget == Screen) {
+        QGraphicsScene::drawItems(painter, count, items, options, widget);
+        return;
+    }
+    // The toolkit would paint the whole subtree of every item's top-level
+    // item, children that the target leaves out among them; so each kept
+    // item is painted here by itself, in the given order.
+    const QTransform viewTransform = painter->worldTransform();
+    const qreal opacity = painter->opacity();
+    for (int i = 0; i < count; ++i) {
+        QGraphicsItem *item = items[i];
+        if (!item->isVisible() || !isPaintedFor(item))
+            continue;
+        painter->save();
+        painter->setWorldTransform(item->deviceTransform(viewTransform));
+        if (item->flags() & QGraphicsItem::ItemClipsToShape)
+            painter->setClipPath(item->shape(), Qt::IntersectClip);
+        painter->setOpacity(opacity * item->effectiveOpacity());
+        item->paint(painter, &options[i], widget);
+        painter->restore();
+    }
+}

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "scene/OvCoreGraphicsScene.h"
+#include "scene/OvItem.h"
+#include "scene/OvItemEnums.h"
+
+#include <QList>
+#include <QPointF>
+#include <QSet>
+#include <QSize>
+#include <QUrl>
+
+#include <memory>
+
+class QGraphicsEllipseItem;
+class OvDocumentProxy;
+class OvGraphicsPolygonItem;
+class OvGraphicsStroke;
+class OvGraphicsStrokesGroup;
+class OvZLayerController;
+
+// One board page: its background and grid, its nominal size, its z-layers,
+// the items it owns and the per-touch markers of the eraser and the pointer.
+// Input, content adding and removal, tools and undo recording add their
+// members to this class as they come.
+class OvGraphicsScene : public OvCoreGraphicsScene, public OvItem
+{
+    Q_OBJECT
+
+public:
+    // What the scene is painted for; it decides which items appear.
+    enum RenderTarget { Screen = 0, Image = 1, PdfExport = 2, Podcast = 3 };
+
+    struct SceneViewState
+    {
+        SceneViewState(double zoom = 1.0, int horizontal = 0, int vertical = 0,
+                       const QPointF &centre = QPointF())
+            : lastSceneCentre(centre)
+            , zoomFactor(zoom)
+            , horizontalPosition(horizontal)
+            , verticalPosition(vertical)
+        {
+        }
+
+        QPointF lastSceneCentre;
+        double zoomFactor;
+        int horizontalPosition;
+        int verticalPosition;
+    };
+
+    // Touch ids 0 to 9 each have their own eraser circle and pointer dot.
+    static constexpr int touchSlotCount = 10;
+
+    OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecording = true);
+    ~OvGraphicsScene() override;
+
+    // Gives the item the next z value of its scope; owned items are page content.
+    void addItem(QGraphicsItem *item, bool takeOwnership) override;
+    using OvCoreGraphicsScene::removeItem;
+    // Takes one item off the page without deleting it.
+    void removeItem(QGraphicsItem *item);
+
+    OvDocumentProxy *document() const { return mDocument; }
+    void setDocument(OvDocumentProxy *document);
+
+    bool isDarkBackground() const { return mDarkBackground; }
+    bool isLightBackground() const { return !mDarkBackground; }
+    bool isCrossedBackground() const { return mCrossedBackground; }
+    int backgroundStyle() const { return static_cast<int>(mPageBackground); }
+    int backgroundGridSize() const { return mGridSize; }
+
+    QGraphicsItem *backgroundObject() const { return mBackgroundObject; }
+    bool isBackgroundObject(const QGraphicsItem *item) const { return item == mBackgroundObject; }
+    int backgroundImageDisposition() const { return mBackgroundImageDisposition; }
+    QUrl backgroundObjectUrl() const { return mBackgroundObjectUrl; }
+    void setBackgroundObjectUrl(const QUrl &url) { mBackgroundObjectUrl = url; }
+    QGraphicsItem *setAsBackgroundObject(QGraphicsItem *item, bool adjustToPage, bool enlarge, int disposition);
+    QGraphicsItem *fitToPage(QGraphicsItem *item, bool center, int margin, bool enlarge, int disposition);
+
+    void setRenderTarget(int target) { mRenderTarget = target; }
+    void setUndoRecording(bool enabled) { mUndoRecording = enabled; }
+
+    SceneViewState viewState() const { return mViewState; }
+    void setViewState(const SceneViewState &state) { mViewState = state; }
+    QPointF viewCenter() const { return mViewState.lastSceneCentre; }
+    void setViewCenter(const QPointF &centre) { mViewState.lastSceneCentre = centre; }
+
+    QSize nominalSize() const { return mNominalSize; }
+    void setNominalSize(const QSize &size);
+    void setNominalSize(int width, int height) { setNominalSize(QSize(width, height)); }
+    // The default page rectangle: the primary screen centred on the origin.
+    QRectF primaryScreenRect() const;
+
+    void enableObjectsInteraction(bool enable) { setItemsMovable(enable); }
+
+    // A selected item is shown above all others and goes back to its own z.
+    void raiseToSelectionLevel(QGraphicsItem *item);
+    void restoreOwnZValue(QGraphicsItem *item);
+    qreal changeZLevelTo(QGraphicsItem *item, OvZLayerMove destination);
+
+    OvGraphicsScene *duplicateScene() const;
+    OvItem *deepCopy() const override { return duplicateScene(); }
+    void copyItemParameters(OvItem *copy) const override { Q_UNUSED(copy); }
+    void setRenderingQuality(int quality) override;
+
+    // Pen, marker, line, eraser and pointer input of the split users (side)
+    // and touch points (touchId 0 to 9; the mouse and the tablet are 0).
+    bool inputDevicePress(const QPointF &scenePos, bool continueWhenPressed = false, int touchId = 0,
+                          const qreal &pressure = 1.0);
+    bool inputDeviceMove(const QPointF &scenePos, const qreal &pressure = 1.0, int side = 0, int touchId = 0);
+    // Ends the action and records its undo step.
+    bool inputDeviceRelease(int side = 0, int touchId = 0);
+    // Ends one touch point's stroke while others go on; the action goes on too.
+    bool inputDeviceReleaseWithoutUndo(int side = 0, int touchId = 0);
+
+    void moveTo(const QPointF &point, int touchId = 0);
+    void drawLineTo(const QPointF &endPoint, const qreal &width, bool lineStyle, int side = 0, int touchId = 0);
+    void eraseLineTo(const QPointF &endPoint, const qreal &width, int touchId = 0);
+    void drawArcTo(const QPointF &centre, qreal spanAngle);
+    void drawEraser(const QPointF &point, int side, int touchId, bool show);
+    void drawPointer(const QPointF &point, int touchId, bool show);
+    void hideTool();
+
+    OvGraphicsPolygonItem *segmentPolygonItem(const QLineF &line, const qreal &width, int side);
+    OvGraphicsPolygonItem *arcToPolygonItem(const QLineF &line, qreal spanAngle, qreal width);
+    OvGraphicsPolygonItem *polygonToPolygonItem(const QPolygonF &polygon, int side);
+    void applyStrokeColors(OvGraphicsPolygonItem *item, int side);
+
+    // Stamps the document's "UpdatedAt" with the current time.
+    void setDocumentUpdated();
+
+public slots:
+    void hideEraser();
+    // The compass draws its arcs into a fresh stroke.
+    void initStroke();
+
+    // Checks, enables and names the board's group button after the selection.
+    void updateGroupButtonState();
+    void checkupdateGroupButtonState();
+
+    void setBackground(bool isDark, OvPageBackground background);
+    void setBackgroundGridSize(int size);
+    void setDrawingMode(bool drawingMode) { mDrawingMode = drawingMode; }
+    void setBackgroundZoomFactor(qreal zoom) { mBackgroundZoomFactor = zoom; }
+
+signals:
+    void pageSizeChanged();
+
+protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawItems(QPainter *painter, int count, QGraphicsItem *items[], const QStyleOptionGraphicsItem options[],
+                   QWidget *widget = nullptr) override;
+
+private:
+    // What each touch point draws with.
+    struct TouchSlot
+    {
+        QPointF previousPoint;
+        // The polygons drawn since the last start point, in order, and the
+        // same as a set to tell quickly whether a polygon is still being drawn.
+        QList<OvGraphicsPolygonItem *> previousPolygons;
+        QSet<OvGraphicsPolygonItem *> drawingPolygons;
+        OvGraphicsStroke *currentStroke = nullptr;
+        OvGraphicsPolygonItem *lastPolygon = nullptr;
+        qreal pointerDiameter = 0;
+        qreal pointerRadius = 0;
+    };
+
+    int sideOf(qreal x, const char *zeroMessage = nullptr) const;
+    qreal drawingWidth(int side, qreal pressure) const;
+    qreal eraserWidth(int side) const;
+    void discardEmptyStroke(int touchId);
+    void forgetPreviousPolygon(TouchSlot &slot, OvGraphicsPolygonItem *polygon);
+    void subtractPreviousPolygons(OvGraphicsPolygonItem *segment, const TouchSlot &slot);
+    bool releaseInput(int side, int touchId, bool recordUndo);
+    OvGraphicsStrokesGroup *groupArc();
+    OvGraphicsStrokesGroup *groupStroke(int touchId);
+    void recolorStrokes();
+    void deleteEmptyStrokes();
+
+    void createEraserCircles();
+    void createPointerDots();
+    void applyEraserCircleColors();
+    bool isPaintedFor(QGraphicsItem *item) const;
+
+    QList<QGraphicsEllipseItem *> mEraserCircles;
+    QList<QGraphicsEllipseItem *> mPointerDots;
+    OvDocumentProxy *mDocument = nullptr;
+    bool mDarkBackground = false;
+    bool mCrossedBackground = false;
+    int mGridSize = 0;
+    OvPageBackground mPageBackground = OvPageBackground::Plain;
+    bool mDrawingMode = false;
+    double mBackgroundZoomFactor = 1.0;
+    QGraphicsItem *mBackgroundObject = nullptr;
+    int mBackgroundImageDisposition = 0;
+    QUrl mBackgroundObjectUrl;
+    SceneViewState mViewState;
+    // Items that are not page content: tools, eraser circles, pointer dots.
+    QSet<QGraphicsItem *> mTools;
+    QSize mNominalSize;
+    int mRenderTarget = Screen;
+    // The items added with ownership, in the order they came.
+    QList<QGraphicsItem *> mFastAccessItems;
+    bool mUndoRecording;
+    std::unique_ptr<OvZLayerController> mZLayerController;
+
+    TouchSlot mTouches[touchSlotCount];
+    // The start point last set for touch 0; compass arcs are drawn from it.
+    QPointF mPreviousPoint;
+    // What the current input action added and removed; its undo step.
+    QSet<QGraphicsItem *> mAddedItems;
+    QSet<QGraphicsItem *> mRemovedItems;
+    // Strokes groups made since the action began, so that the fingers lifted
+    // before the last one keep their strokes in the action's undo step.
+    QSet<QGraphicsItem *> mActionGroups;
+    bool mInputDeviceIsPressed = false;
+    OvGraphicsPolygonItem *mArcPolygonItem = nullptr;
+    OvGraphicsStroke *mCurrentStroke = nullptr;
+    bool mDrawWithCompass = false;
+};
