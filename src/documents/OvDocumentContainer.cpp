@@ -47,6 +47,8 @@ const QPixmap *OvDocumentContainer::pageAt(int index) const
 
 void OvDocumentContainer::addPage(int index)
 {
+    if (!mCurrentDocument)
+        return;
     OvPersistenceManager::instance()->createDocumentSceneAt(mCurrentDocument, index, true);
     insertThumbPage(index);
     emit documentThumbnailsUpdated(this);
@@ -54,6 +56,8 @@ void OvDocumentContainer::addPage(int index)
 
 void OvDocumentContainer::duplicatePages(const QList<int> &pageIndexes)
 {
+    if (!mCurrentDocument)
+        return;
     // Each copy lands right after its page and shifts the pages after it.
     int offset = 0;
     for (int index : pageIndexes) {
@@ -65,7 +69,7 @@ void OvDocumentContainer::duplicatePages(const QList<int> &pageIndexes)
 
 bool OvDocumentContainer::movePageToIndex(int source, int target)
 {
-    if (source == 0)
+    if (source == 0 || !mCurrentDocument)
         return false;
     OvPersistenceManager::instance()->moveSceneToIndex(mCurrentDocument, source, target);
     deleteThumbPage(source);
@@ -76,6 +80,8 @@ bool OvDocumentContainer::movePageToIndex(int source, int target)
 
 void OvDocumentContainer::deletePages(const QList<int> &pageIndexes)
 {
+    if (!mCurrentDocument)
+        return;
     OvPersistenceManager::instance()->deleteDocumentScenes(mCurrentDocument, pageIndexes);
     int offset = 0;
     for (int index : pageIndexes) {

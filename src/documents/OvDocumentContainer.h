@@ -1,9 +1,11 @@
 #pragma once
 
+#include "documents/OvDocumentProxy.h"
+
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
-class OvDocumentProxy;
 class QPixmap;
 
 // Base of the controllers that show one document at a time (board and
@@ -51,6 +53,7 @@ signals:
 private:
     static bool titlePageActive();
 
-    OvDocumentProxy *mCurrentDocument = nullptr;
+    // Cleared when the documents tree deletes the document.
+    QPointer<OvDocumentProxy> mCurrentDocument;
     QList<const QPixmap *> mDocumentThumbs;
 };

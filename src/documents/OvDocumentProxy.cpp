@@ -2,6 +2,7 @@
 
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
 #include "documents/sTeacherGuideFile.h"
 #include "importexport/OvDocumentManager.h"
 
@@ -63,7 +64,8 @@ void OvDocumentProxy::init()
     setMetaData(subjectKey, QString());
     setMetaData(lessonKey, QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     setUuid(QUuid::createUuid());
-    setDefaultDocumentSize(settingsDefaultPageSize());
+    // Stored even when it equals the setting, so that every document carries its size.
+    setMetaData(sizeKey, settingsDefaultPageSize());
     for (const QString &key : {sessionTitleKey, sessionAuthorsKey, sessionObjectivesKey, sessionKeywordsKey,
                                sessionGradeLevelKey, sessionSubjectsKey, sessionTypeKey, sessionLicenceKey,
                                defaultBackgroundImageKey, defaultBackgroundImageDispositionKey})
@@ -180,7 +182,7 @@ QUuid OvDocumentProxy::uuid() const
 
 void OvDocumentProxy::setUuid(const QUuid &uuid)
 {
-    setMetaData(idKey, documentNamespaceUri + QLatin1Char('/') + uuid.toString(QUuid::WithoutBraces));
+    setMetaData(idKey, documentNamespaceUri + QLatin1Char('/') + toCanonicalUuid(uuid));
 }
 
 QDateTime OvDocumentProxy::dateOf(const QString &key) const
@@ -188,7 +190,7 @@ QDateTime OvDocumentProxy::dateOf(const QString &key) const
     const auto it = mMetaDatas.constFind(key);
     if (it == mMetaDatas.constEnd())
         return QDateTime::currentDateTime();
-    return QDateTime::fromString(it.value().toString(), Qt::ISODate).toLocalTime();
+    return fromUtcIsoDate(it.value().toString());
 }
 
 QDateTime OvDocumentProxy::documentDate() const

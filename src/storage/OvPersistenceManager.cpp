@@ -1,6 +1,7 @@
 #include "storage/OvPersistenceManager.h"
 
 #include "documents/OvDocumentProxy.h"
+#include "documents/OvDocumentTreeModel.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -19,6 +20,7 @@ OvPersistenceManager::OvPersistenceManager(QObject *parent)
 {
     if (!sInstance)
         sInstance = this;
+    mDocumentTreeModel = new OvDocumentTreeModel(this);
 }
 
 OvPersistenceManager::~OvPersistenceManager() = default;

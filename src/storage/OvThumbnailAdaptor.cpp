@@ -1,18 +1,22 @@
 #include "storage/OvThumbnailAdaptor.h"
 
-#include "documents/OvDocumentContainer.h"
+#include "app/OvFileSystemUtils.h"
 #include "documents/OvDocumentProxy.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QPixmap>
 
 QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)
 {
     auto *pixmap = new QPixmap;
-    const QString path = document->persistencePath() + QStringLiteral("/page%1.thumbnail.jpg")
-        .arg(OvDocumentContainer::pageFromSceneIndex(pageIndex), 3, 10, QLatin1Char('0'));
+    if (!document)
+        return pixmap;
+    const QString path = document->persistencePath()
+        + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), pageIndex);
+    // Read past the pixmap cache: thumbnails are rewritten in place when pages move.
     if (QFileInfo::exists(path))
-        pixmap->load(path);
+        *pixmap = QPixmap::fromImage(QImage(path));
     return pixmap;
 }
 

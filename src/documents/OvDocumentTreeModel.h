@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QStringList>
+
+class OvDocumentProxy;
+class OvDocumentTreeNode;
+
+// Every stored document as a tree of folders under three fixed folders, "My
+// documents" (holding "Untitled documents"), "Models" and "Trash". Keeps each
+// document's folder path ("Subject") and name ("Lesson") in step with its
+// place and name in the tree. One per process, kept by the persistence manager.
+class OvDocumentTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Roles {
+        NodeRole = Qt::UserRole + 1,
+        CreationDateRole,
+        UpdateDateRole
+    };
+
+    enum CopyMode { Clone = 0, Copy = 1 };
+
+    explicit OvDocumentTreeModel(QObject *parent = nullptr);
+    ~OvDocumentTreeModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    OvDocumentTreeNode *nodeFromIndex(const QModelIndex &index) const;
+    OvDocumentProxy *proxyForIndex(const QModelIndex &index) const;
+    OvDocumentProxy *documentProxyForIndex(const QModelIndex &index) const { return proxyForIndex(index); }
+    bool isFolder(const QModelIndex &index) const;
+    bool isDocument(const QModelIndex &index) const;
+    bool isCatalog(const QModelIndex &index) const;
+    bool isConstant(const QModelIndex &index) const;
+    QModelIndex indexForNode(OvDocumentTreeNode *node) const;
+    QPersistentModelIndex pIndexForNode(OvDocumentTreeNode *node) const;
+    QModelIndex indexForProxy(OvDocumentProxy *proxy) const;
+    QPersistentModelIndex myDocumentsIndex() const { return mMyDocuments; }
+    QPersistentModelIndex modelsIndex() const { return mModels; }
+    QPersistentModelIndex trashIndex() const { return mTrash; }
+    QPersistentModelIndex untitledDocumentsIndex() const { return mUntitledDocuments; }
+    bool isDescendantOf(const QModelIndex &index, const QModelIndex &ancestor) const;
+    bool inTrash(const QModelIndex &index) const;
+    bool inModel(const QModelIndex &index) const;
+    bool inMyDocuments(const QModelIndex &index) const;
+    bool inUntitledDocuments(const QModelIndex &index) const;
+    bool isOutsideTrash(const QModelIndex &index) const;
+    QStringList nodeNameList(const QModelIndex &folder) const;
+    QString virtualDirForIndex(const QModelIndex &index) const;
+    QString virtualPathForIndex(const QModelIndex &index) const;
+
+    void setRootNode(OvDocumentTreeNode *root);
+    OvDocumentTreeNode *currentNode() const { return mCurrentNode; }
+    void setCurrentNode(OvDocumentTreeNode *node);
+    void setCurrentDocument(OvDocumentProxy *document);
+    QModelIndex highLighted() const { return mHighlighted; }
+    void setHighLighted(const QModelIndex &index);
+    QList<OvDocumentProxy *> newDocuments() const { return mNewDocuments; }
+
+    QModelIndex goTo(const QString &path);
+    void addDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
+    void addNewDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
+    void rememberDocument(OvDocumentProxy *proxy);
+    void addFolder(const QString &name, const QModelIndex &parent);
+    QModelIndex addNode(OvDocumentTreeNode *node, const QModelIndex &parent, bool sorted = true);
+    void setNewName(const QModelIndex &index, const QString &name);
+    QString adjustNameForParentIndex(const QString &name, const QModelIndex &parent) const;
+    QPersistentModelIndex copyIndexToNewParent(const QModelIndex &index, const QModelIndex &newParent,
+                                               CopyMode mode);
+    void copyIndexesToNewParent(const QModelIndexList &indexes, const QModelIndex &newParent, CopyMode mode);
+    void moveIndexes(const QModelIndexList &indexes, const QModelIndex &destination);
+    void moveIndex(const QModelIndex &index, const QModelIndex &destination);
+
+    // Folders first in code-unit order of their names, then documents newest first.
+    static bool compareNodes(const OvDocumentTreeNode *a, const OvDocumentTreeNode *b);
+
+signals:
+    void indexChanged(const QModelIndex &newIndex, const QModelIndex &oldIndex);
+    void currentIndexMoved(const QModelIndex &newIndex, const QModelIndex &previous);
+
+private:
+    void buildFixedTree();
+    int positionForParent(const OvDocumentTreeNode *node, const OvDocumentTreeNode *parent) const;
+    void updateIndexNameBindings(OvDocumentTreeNode *node);
+    void forgetSubtree(OvDocumentTreeNode *node);
+    QDateTime nodeDate(const OvDocumentTreeNode *node, const QString &key) const;
+    void notifyCurrentChanged(OvDocumentTreeNode *previous);
+    bool dropPages(const QMimeData *data, int row, const QModelIndex &parent);
+
+    OvDocumentTreeNode *mRootNode = nullptr;
+    OvDocumentTreeNode *mCurrentNode = nullptr;
+    QPersistentModelIndex mRoot;
+    QPersistentModelIndex mMyDocuments;
+    QPersistentModelIndex mModels;
+    QPersistentModelIndex mTrash;
+    QPersistentModelIndex mUntitledDocuments;
+    QList<OvDocumentProxy *> mNewDocuments;
+    QPersistentModelIndex mHighlighted;
+    bool mAscendingOrder = true;
+};
