@@ -1,5 +1,7 @@
 #include "OvFileSystemUtils.h"
 
+#include "documents/OvDocumentContainer.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -196,7 +198,7 @@ QString OvFileSystemUtils::thumbnailPath(const QString &path)
 
 QString OvFileSystemUtils::digitFileFormat(const QString &pattern, int sceneIndex)
 {
-    return pattern.arg(sceneIndex + 1, 3, 10, QLatin1Char('0'));
+    return pattern.arg(OvDocumentContainer::pageFromSceneIndex(sceneIndex), 3, 10, QLatin1Char('0'));
 }
 
 bool OvFileSystemUtils::copyFile(const QString &source, const QString &destination, bool overwrite)

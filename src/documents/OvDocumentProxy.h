@@ -90,13 +90,15 @@ public:
     void addTeacherGuideFile(sTeacherGuideFile *file);
     void clearTeacherGuideFiles();
 
+    // The page size of the setting Board/DefaultPageSize.
+    static QSize settingsDefaultPageSize();
+
 signals:
     void defaultDocumentSizeChanged();
 
 private:
     void init();
     QDateTime dateOf(const QString &key) const;
-    static QSize settingsDefaultPageSize();
 
     QString mPersistencePath;
     QHash<QString, QVariant> mMetaDatas;

@@ -1,12 +1,30 @@
 #include "storage/OvPersistenceManager.h"
 
+#include "app/OvBrand.h"
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
+#include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
+#include "storage/OvFoldersXmlAdaptor.h"
+#include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaMethod>
 
 QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
+
+namespace {
+
+const QString fileVersion = QStringLiteral("4.7.0");
+
+} // namespace
 
 OvPersistenceManager *OvPersistenceManager::instance()
 {
@@ -15,30 +33,387 @@ OvPersistenceManager *OvPersistenceManager::instance()
     return sInstance;
 }
 
+void OvPersistenceManager::destroyInstance()
+{
+    delete sInstance.data();
+    sInstance.clear();
+}
+
 OvPersistenceManager::OvPersistenceManager(QObject *parent)
     : QObject(parent)
 {
     if (!sInstance)
         sInstance = this;
+    mDocumentRepositoryPath = OvSettings::userDocumentDirectory();
+    mFoldersXmlStorageName = mDocumentRepositoryPath + QLatin1Char('/') + OvFoldersXmlAdaptor::fileName;
     mDocumentTreeModel = new OvDocumentTreeModel(this);
+
+    scanRepository();
+    OvFoldersXmlAdaptor::read(mDocumentTreeModel, mFoldersXmlStorageName);
+    emit proxyListChanged();
 }
 
 OvPersistenceManager::~OvPersistenceManager() = default;
+
+void OvPersistenceManager::scanRepository()
+{
+    mDocumentRepositoryPath = OvSettings::userDocumentDirectory();
+    QDir repository(mDocumentRepositoryPath);
+    repository.mkpath(mDocumentRepositoryPath);
+    // Links are left out: a document folder lies inside the repository.
+    const QFileInfoList folders = repository.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                                           QDir::Time | QDir::Reversed);
+    createDocumentProxiesStructure(folders, false);
+}
 
 OvDocumentTreeModel *OvPersistenceManager::documentTreeModel() const
 {
     return mDocumentTreeModel;
 }
 
-OvDocumentProxy *OvPersistenceManager::persistDocumentMetadata(OvDocumentProxy *document)
+QString OvPersistenceManager::documentRepositoryPath() const
 {
-    emit documentMetadataChanged(document);
-    return document;
+    return mDocumentRepositoryPath;
 }
 
-OvDocumentProxy *OvPersistenceManager::duplicateDocument(OvDocumentProxy *)
+void OvPersistenceManager::createDocumentProxiesStructure(const QFileInfoList &folders, bool interactive)
 {
+    for (const QFileInfo &folder : folders) {
+        const QString path = folder.absoluteFilePath();
+        if (QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+            continue;
+
+        const QMap<QString, QVariant> metadata = OvMetadataDcSubsetAdaptor::load(path);
+        const QString group = metadata.value(OvDocumentProxy::subjectKey).toString();
+        const QString name = metadata.value(OvDocumentProxy::lessonKey).toString();
+        if (name.isEmpty()) {
+            qDebug() << "Group name and document name are empty in "
+                        "OvPersistenceManager::createDocumentProxiesStructure()";
+            continue;
+        }
+
+        const QModelIndex parent = mDocumentTreeModel->goTo(group);
+        if (!parent.isValid())
+            return;
+
+        auto *proxy = new OvDocumentProxy(path);
+        for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
+            proxy->setMetaData(it.key(), it.value());
+        if (!proxy->metaData(OvDocumentProxy::defaultBackgroundImageKey).toString().isEmpty())
+            proxy->setHasDefaultImageBackground(true);
+        proxy->setPageCount(sceneCount(proxy));
+
+        if (!interactive || resolveDocumentNameConflict(proxy) == 1)
+            mDocumentTreeModel->addDocument(proxy, parent);
+        else
+            delete proxy;
+    }
+}
+
+int OvPersistenceManager::resolveDocumentNameConflict(OvDocumentProxy *proxy)
+{
+    Q_UNUSED(proxy);
+    // Without documents mode there is no view to ask the user over.
+    return 0;
+}
+
+QString OvPersistenceManager::generateUniqueDocumentPath()
+{
+    return generateUniqueDocumentPath(mDocumentRepositoryPath);
+}
+
+QString OvPersistenceManager::generateUniqueDocumentPath(const QString &baseFolder)
+{
+    const QString prefix = OvBrand::brandFlag() ? QStringLiteral("/KestranoDigital Document %1")
+                                                : QStringLiteral("/Tremando Document %1");
+    QDateTime time = QDateTime::currentDateTime();
+    QString path;
+    for (;;) {
+        path = baseFolder + prefix.arg(time.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss.zzz")));
+        // Two documents made within one millisecond would share a folder.
+        if (path != mLastGeneratedPath && !QFileInfo::exists(path))
+            break;
+        time = time.addMSecs(1);
+    }
+    mLastGeneratedPath = path;
+    return path;
+}
+
+void OvPersistenceManager::ensureDocumentPath(OvDocumentProxy *proxy)
+{
+    if (proxy && proxy->persistencePath().isEmpty())
+        proxy->setPersistencePath(generateUniqueDocumentPath());
+}
+
+bool OvPersistenceManager::verifyRepositoryAccess()
+{
+    if (!mRepositoryLost && QFileInfo(mDocumentRepositoryPath).isDir())
+        return true;
+    // Once lost, the repository stays lost for this run: nothing may
+    // re-create it, and the user has been told once.
+    if (mRepositoryLost)
+        return false;
+    mRepositoryLost = true;
+
+    const QString title = tr("Document Repository Loss");
+    const QString text = tr("Tremando has lost access to the document repository '%1'. Unfortunately the "
+                            "application must shut down to avoid data corruption. Latest changes may be "
+                            "lost as well.")
+                             .arg(QDir::toNativeSeparators(QDir::cleanPath(mDocumentRepositoryPath)));
+    static const QMetaMethod lostSignal = QMetaMethod::fromSignal(&OvPersistenceManager::repositoryAccessLost);
+    if (isSignalConnected(lostSignal))
+        emit repositoryAccessLost(title, text);
+    else
+        qWarning().noquote() << title << ":" << text;
+    QCoreApplication::quit();
+    return false;
+}
+
+void OvPersistenceManager::documentRepositoryChanged(const QString &path)
+{
+    Q_UNUSED(path);
+    verifyRepositoryAccess();
+}
+
+QString OvPersistenceManager::pageFilePath(const OvDocumentProxy *proxy, int index) const
+{
+    return proxy->persistencePath() + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), index);
+}
+
+int OvPersistenceManager::sceneCount(const OvDocumentProxy *proxy) const
+{
+    if (!proxy || proxy->persistencePath().isEmpty())
+        return 0;
+    int count = 0;
+    // A title page whose file has not been written yet still counts.
+    const bool titlePageMissing = OvDocumentContainer::pageFromSceneIndex(0) == 0 && !QFileInfo::exists(pageFilePath(proxy, 0));
+    if (titlePageMissing)
+        count = 1;
+    while (QFileInfo::exists(pageFilePath(proxy, count)))
+        ++count;
+    return titlePageMissing && count == 1 ? 0 : count;
+}
+
+QString OvPersistenceManager::creationVersion()
+{
+    QString version = QCoreApplication::applicationVersion();
+    version.chop(1);
+    return version;
+}
+
+OvDocumentProxy *OvPersistenceManager::createDocument(const QString &groupName, const QString &name,
+                                                      bool withEmptyPage, const QString &directory,
+                                                      int pageCount, bool promptDialogIfExists)
+{
+    OvDocumentProxy *proxy = nullptr;
+    if (!directory.isEmpty()) {
+        proxy = new OvDocumentProxy(directory);
+        proxy->setPageCount(pageCount);
+    } else {
+        if (!verifyRepositoryAccess())
+            return nullptr;
+        proxy = new OvDocumentProxy();
+        proxy->setPageCount(0);
+    }
+
+    if (!groupName.isEmpty())
+        proxy->setMetaData(OvDocumentProxy::subjectKey, groupName);
+    if (!name.isEmpty())
+        proxy->setMetaData(OvDocumentProxy::lessonKey, name);
+    const QString now = toUtcIsoDateTime(QDateTime::currentDateTimeUtc());
+    proxy->setMetaData(OvDocumentProxy::versionKey, fileVersion);
+    proxy->setMetaData(OvDocumentProxy::updatedAtKey, now);
+    proxy->setMetaData(OvDocumentProxy::dateKey, now);
+    proxy->setMetaData(OvDocumentProxy::versionCreationKey, creationVersion());
+
+    if (withEmptyPage) {
+        createDocumentSceneAt(proxy, 0, true);
+    } else {
+        ensureDocumentPath(proxy);
+        QDir().mkpath(proxy->persistencePath());
+    }
+    if (!QFileInfo(proxy->persistencePath()).isDir()) {
+        qDebug() << "cannot create document folder" << proxy->persistencePath();
+        delete proxy;
+        return nullptr;
+    }
+
+    if (!promptDialogIfExists || resolveDocumentNameConflict(proxy) == 1) {
+        mDocumentTreeModel->addDocument(proxy, QModelIndex());
+        emit proxyListChanged();
+        return proxy;
+    }
+    deleteDocument(proxy);
     return nullptr;
+}
+
+OvDocumentProxy *OvPersistenceManager::createNewDocument(const QString &groupName, const QString &name,
+                                                         bool withEmptyPage, const QString &directory,
+                                                         int pageCount, bool promptDialogIfExists)
+{
+    OvDocumentProxy *proxy =
+        createDocument(groupName, name, withEmptyPage, directory, pageCount, promptDialogIfExists);
+    if (proxy)
+        mDocumentTreeModel->rememberDocument(proxy);
+    return proxy;
+}
+
+OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &directory, const QString &groupName,
+                                                             const QString &name, bool withEmptyPage,
+                                                             bool addTitlePage, bool promptDialogIfExists)
+{
+    // The title page of an unpacked folder comes with the page writer.
+    Q_UNUSED(addTitlePage);
+    if (!verifyRepositoryAccess())
+        return nullptr;
+    auto *proxy = new OvDocumentProxy(directory);
+    if (!groupName.isEmpty())
+        proxy->setMetaData(OvDocumentProxy::subjectKey, groupName);
+    if (!name.isEmpty())
+        proxy->setMetaData(OvDocumentProxy::lessonKey, name);
+
+    const QMap<QString, QVariant> metadata = OvMetadataDcSubsetAdaptor::load(directory);
+    if (!metadata.value(OvDocumentProxy::defaultBackgroundImageKey).toString().isEmpty())
+        proxy->setHasDefaultImageBackground(true);
+    if (withEmptyPage)
+        createDocumentSceneAt(proxy, 0, true);
+    for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
+        proxy->setMetaData(it.key(), it.value());
+    proxy->setUuid(QUuid::createUuid());
+
+    proxy->setPageCount(sceneCount(proxy));
+    if (!OvMetadataDcSubsetAdaptor::persist(proxy)) {
+        delete proxy;
+        return nullptr;
+    }
+    for (int index = 0; index < proxy->pageCount(); ++index)
+        OvSvgSubsetAdaptor::rewritePageUuid(proxy, index, QUuid::createUuid());
+
+    if (!promptDialogIfExists || resolveDocumentNameConflict(proxy) == 1) {
+        mDocumentTreeModel->addDocument(proxy, QModelIndex());
+        emit proxyListChanged();
+        emit documentCreated(proxy);
+        return proxy;
+    }
+    deleteDocument(proxy);
+    return nullptr;
+}
+
+OvDocumentProxy *OvPersistenceManager::persistDocumentMetadata(OvDocumentProxy *document)
+{
+    const bool written = OvMetadataDcSubsetAdaptor::persist(document);
+    emit documentMetadataChanged(document);
+    return written ? document : nullptr;
+}
+
+OvDocumentProxy *OvPersistenceManager::duplicateDocument(OvDocumentProxy *source)
+{
+    if (!source || !verifyRepositoryAccess())
+        return nullptr;
+    auto *copy = new OvDocumentProxy();
+    ensureDocumentPath(copy);
+    const QString copyPath = copy->persistencePath();
+
+    if (!OvFileSystemUtils::copyDir(source->persistencePath(), copyPath)) {
+        qDebug() << "can't copy dir" << source->persistencePath() << "to" << copyPath;
+        OvFileSystemUtils::deleteDir(copyPath);
+        delete copy;
+        return nullptr;
+    }
+    for (int index = 0; index < source->pageCount(); ++index)
+        OvSvgSubsetAdaptor::rewritePageUuid(source, index, QUuid::createUuid());
+
+    const QHash<QString, QVariant> metadata = source->metaDatas();
+    for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
+        copy->setMetaData(it.key(), it.value());
+    copy->setMetaData(OvDocumentProxy::lessonKey,
+                      source->metaData(OvDocumentProxy::lessonKey).toString() + QLatin1Char(' ') + tr("(copy)"));
+    copy->setUuid(QUuid::createUuid());
+    copy->setMetaData(OvDocumentProxy::versionCreationKey, creationVersion());
+    if (!copy->metaData(OvDocumentProxy::defaultBackgroundImageKey).toString().isEmpty())
+        copy->setHasDefaultImageBackground(true);
+
+    // Without its own metadata the copy would carry the source's name and
+    // identity into the next start.
+    if (!OvMetadataDcSubsetAdaptor::persist(copy)) {
+        OvFileSystemUtils::deleteDir(copyPath);
+        delete copy;
+        return nullptr;
+    }
+    emit documentMetadataChanged(copy);
+    copy->setPageCount(sceneCount(copy));
+    emit proxyListChanged();
+    emit documentCreated(copy);
+    return copy;
+}
+
+void OvPersistenceManager::deleteDocument(OvDocumentProxy *document)
+{
+    if (!document || !verifyRepositoryAccess())
+        return;
+    emit documentWillBeDeleted(document);
+    const QString path = document->persistencePath();
+    // Only document folders of the repository are removed from disk.
+    if (isSubPathOf(path, mDocumentRepositoryPath) && QDir::cleanPath(path) != QDir::cleanPath(mDocumentRepositoryPath))
+        OvFileSystemUtils::deleteDir(path);
+    else if (!path.isEmpty())
+        qDebug() << "not deleting" << path << "outside the document repository";
+    document->deleteLater();
+}
+
+bool OvPersistenceManager::isEmpty(OvDocumentProxy *document)
+{
+    if (!document)
+        return true;
+    if (document->pageCount() > 1)
+        return false;
+    return !QFileInfo::exists(pageFilePath(document, 0));
+}
+
+void OvPersistenceManager::purgeEmptyDocuments()
+{
+    static const QStringList titlePageKeys = {
+        OvDocumentProxy::sessionTitleKey,   OvDocumentProxy::sessionAuthorsKey,
+        OvDocumentProxy::sessionObjectivesKey, OvDocumentProxy::sessionKeywordsKey,
+        OvDocumentProxy::sessionGradeLevelKey, OvDocumentProxy::sessionSubjectsKey,
+        OvDocumentProxy::sessionTypeKey};
+
+    QList<OvDocumentProxy *> emptyDocuments;
+    for (OvDocumentProxy *proxy : mDocumentTreeModel->newDocuments()) {
+        if (!isEmpty(proxy) || !proxy->teacherGuideFiles().isEmpty())
+            continue;
+        bool hasTitlePage = false;
+        for (const QString &key : titlePageKeys)
+            hasTitlePage = hasTitlePage || !proxy->metaData(key).toString().isEmpty();
+        if (!hasTitlePage)
+            emptyDocuments.append(proxy);
+    }
+    for (OvDocumentProxy *proxy : emptyDocuments) {
+        deleteDocument(proxy);
+        // The node goes too: it would keep a proxy that is being deleted in
+        // the tree and in its list of new documents.
+        const QModelIndex index = mDocumentTreeModel->indexForProxy(proxy);
+        if (index.isValid())
+            mDocumentTreeModel->removeRows(index.row(), 1, index.parent());
+    }
+}
+
+bool OvPersistenceManager::writeFoldersXml()
+{
+    // A lost repository is not made again, not even for this file.
+    if (mRepositoryLost)
+        return false;
+    return OvFoldersXmlAdaptor::write(mDocumentTreeModel, mFoldersXmlStorageName);
+}
+
+bool OvPersistenceManager::persistDocumentFolder(OvDocumentProxy *proxy)
+{
+    if (!verifyRepositoryAccess())
+        return false;
+    ensureDocumentPath(proxy);
+    if (!QDir().mkpath(proxy->persistencePath()))
+        return false;
+    return !proxy->isModified() || OvMetadataDcSubsetAdaptor::persist(proxy);
 }
 
 void OvPersistenceManager::deleteDocumentScenes(OvDocumentProxy *document, const QList<int> &indexes)
@@ -61,6 +436,8 @@ void OvPersistenceManager::copyDocumentScene(OvDocumentProxy *source, int source
 
 OvGraphicsScene *OvPersistenceManager::createDocumentSceneAt(OvDocumentProxy *document, int index, bool)
 {
+    if (!persistDocumentFolder(document))
+        return nullptr;
     document->incPageCount();
     emit documentSceneCreated(document, index);
     return nullptr;

@@ -1,49 +1,113 @@
 #pragma once
 
+#include <QFileInfoList>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class OvDocumentProxy;
 class OvDocumentTreeModel;
 class OvGraphicsScene;
 
 // The only path to create, copy, move and delete documents and pages of the
-// document repository; owns the documents tree of the process.
-// Not done yet: no file of the repository is read or written; the page
-// operations only keep the page counts and announce the changes.
+// document repository, the folder of the data directory that holds one
+// folder per document; owns the documents tree of the process.
+// Not done yet: pages are neither loaded, saved nor cached: the page
+// operations keep the page counts and announce the changes, a document
+// made from a folder gets no title page written, and a stored first page
+// counts as content for isEmpty. Conflicting names are not offered for
+// replacement: without documents mode a document that asks for the
+// replace dialog is dropped.
 class OvPersistenceManager : public QObject
 {
     Q_OBJECT
 
 public:
     static OvPersistenceManager *instance();
+    static void destroyInstance();
     ~OvPersistenceManager() override;
 
     OvDocumentTreeModel *documentTreeModel() const;
+    QString documentRepositoryPath() const;
 
+    void createDocumentProxiesStructure(const QFileInfoList &folders, bool interactive);
+    // 1 keeps the new document, 0 drops it.
+    int resolveDocumentNameConflict(OvDocumentProxy *proxy);
+
+    // A name for a new document folder in the repository, or in baseFolder
+    // when given: the brand's prefix and the local creation time to the
+    // millisecond, one millisecond later while that folder already exists.
+    QString generateUniqueDocumentPath();
+    QString generateUniqueDocumentPath(const QString &baseFolder);
+    void ensureDocumentPath(OvDocumentProxy *proxy);
+    // False, after the repository-loss notice and the quit request, when the
+    // repository folder is gone; the caller then stops.
+    bool verifyRepositoryAccess();
+    // Pages on disk: probes the page files from index 0 on.
+    int sceneCount(const OvDocumentProxy *proxy) const;
+    // False, with the old file left as it was, when the file cannot be written.
+    bool writeFoldersXml();
+
+public slots:
+    virtual OvDocumentProxy *createDocument(const QString &groupName, const QString &name,
+                                            bool withEmptyPage = true, const QString &directory = QString(),
+                                            int pageCount = 0, bool promptDialogIfExists = false);
+    virtual OvDocumentProxy *createNewDocument(const QString &groupName, const QString &name,
+                                               bool withEmptyPage = true, const QString &directory = QString(),
+                                               int pageCount = 0, bool promptDialogIfExists = false);
+    virtual OvDocumentProxy *createDocumentFromDir(const QString &directory, const QString &groupName,
+                                                   const QString &name, bool withEmptyPage = false,
+                                                   bool addTitlePage = false, bool promptDialogIfExists = false);
+    // The document, or null when its metadata file could not be written.
     virtual OvDocumentProxy *persistDocumentMetadata(OvDocumentProxy *document);
     // The new document's proxy, or null when the copy failed.
     virtual OvDocumentProxy *duplicateDocument(OvDocumentProxy *source);
+    virtual void deleteDocument(OvDocumentProxy *document);
     virtual void deleteDocumentScenes(OvDocumentProxy *document, const QList<int> &indexes);
     virtual void copyDocumentScene(OvDocumentProxy *source, int sourceIndex,
                                    OvDocumentProxy *target, int targetIndex);
     virtual OvGraphicsScene *createDocumentSceneAt(OvDocumentProxy *document, int index,
                                                    bool useUndoRedoStack);
     virtual void moveSceneToIndex(OvDocumentProxy *document, int source, int target);
+    virtual bool isEmpty(OvDocumentProxy *document);
+    virtual void purgeEmptyDocuments();
+
+    void documentRepositoryChanged(const QString &path);
+
+public:
     void reassignCachedScenes(OvDocumentProxy *newDocument, OvDocumentProxy *oldDocument);
 
 signals:
+    void proxyListChanged();
+    void documentCreated(OvDocumentProxy *document);
     void documentMetadataChanged(OvDocumentProxy *document);
+    void documentWillBeDeleted(OvDocumentProxy *document);
     void documentSceneCreated(OvDocumentProxy *document, int index);
     void documentSceneWillBeDeleted(OvDocumentProxy *document, int index);
+    // The repository folder has gone. The application shows the texts in
+    // the main window's warning box (a direct connection, so the box is
+    // closed before the quit is requested).
+    void repositoryAccessLost(const QString &title, const QString &text);
 
 protected:
-    // The first manager constructed becomes the instance.
+    // The first manager constructed becomes the instance; it scans the
+    // repository at once.
     explicit OvPersistenceManager(QObject *parent = nullptr);
 
 private:
+    QString pageFilePath(const OvDocumentProxy *proxy, int index) const;
+    // The document folder with its metadata: what saving a page stores of
+    // the document itself.
+    bool persistDocumentFolder(OvDocumentProxy *proxy);
+    void scanRepository();
+    static QString creationVersion();
+
     static QPointer<OvPersistenceManager> sInstance;
 
+    QString mDocumentRepositoryPath;
+    QString mFoldersXmlStorageName;
     OvDocumentTreeModel *mDocumentTreeModel = nullptr;
+    QString mLastGeneratedPath;
+    bool mRepositoryLost = false;
 };
