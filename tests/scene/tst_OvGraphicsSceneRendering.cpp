@@ -211,8 +211,12 @@ private slots:
         scene.setBackgroundGridSize(10);
         OvSettings::gridSpacing = 40;
         const QImage image = renderScene(scene, QRectF(-50, -50, 100, 100));
-        OvSettings::gridSpacing = 32;
         QCOMPARE(rowsNotOf(image, 10, Qt::white), (QList<int>{10, 50, 90}));
+        // A spacing of nothing draws no lines rather than endless ones.
+        OvSettings::gridSpacing = 0;
+        const QImage noSpacing = renderScene(scene, QRectF(-50, -50, 100, 100));
+        OvSettings::gridSpacing = 32;
+        QCOMPARE(rowsNotOf(noSpacing, 10, Qt::white), QList<int>());
     }
 
     void drawingModeShowsOnlyTheBrush()
