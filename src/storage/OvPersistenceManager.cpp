@@ -1,6 +1,6 @@
 #include "storage/OvPersistenceManager.h"
 
-#include "app/OvBrand.h"
+#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -124,7 +124,7 @@ QString OvPersistenceManager::generateUniqueDocumentPath()
 
 QString OvPersistenceManager::generateUniqueDocumentPath(const QString &baseFolder)
 {
-    const QString prefix = OvBrand::brandFlag() ? QStringLiteral("/KestranoDigital Document %1")
+    const QString prefix = OvApplication::brandFlag ? QStringLiteral("/KestranoDigital Document %1")
                                                 : QStringLiteral("/Tremando Document %1");
     QDateTime time = QDateTime::currentDateTime();
     QString path;
@@ -310,6 +310,10 @@ OvDocumentProxy *OvPersistenceManager::duplicateDocument(OvDocumentProxy *source
 {
     if (!source || !verifyRepositoryAccess())
         return nullptr;
+    if (!QFileInfo(source->persistencePath()).isDir()) {
+        qDebug() << "does not exist" << source->persistencePath();
+        return nullptr;
+    }
     auto *copy = new OvDocumentProxy();
     ensureDocumentPath(copy);
     const QString copyPath = copy->persistencePath();

@@ -13,6 +13,8 @@
 #include "app/OvFileSystemUtils.h"
 #include "app/OvProcessingProgressListener.h"
 
+#include "OvTestFiles.h"
+
 namespace {
 
 struct ProgressRecorder : OvProcessingProgressListener
@@ -23,20 +25,6 @@ struct ProgressRecorder : OvProcessingProgressListener
         steps << QStringLiteral("%1 %2 %3").arg(name).arg(current).arg(total);
     }
 };
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(content), qint64(content.size()));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Packs a folder the way the document exporter does; the UTF-8 flag, set
 // before the archive opens, tells outside tools how the names are encoded.
@@ -95,16 +83,6 @@ int run(const QString &program, const QStringList &args, const QString &workDir,
     if (output)
         *output = process.readAll();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-QStringList treeListing(const QString &root)
-{
-    QStringList result;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        result << QDir(root).relativeFilePath(it.next());
-    result.sort();
-    return result;
 }
 
 } // namespace

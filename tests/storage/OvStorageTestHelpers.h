@@ -10,10 +10,23 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "documents/OvDocumentProxy.h"
+
 #include <csignal>
 #include <sys/resource.h>
 
 namespace OvStorageTest {
+
+// A metadata file "metadata.rdf" around the given content of its Description.
+inline QByteArray metadataFile(const QString &description)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<RDF xmlns=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:ov=\"%1\">\n"
+                          "<Description about=\"x\">\n%2\n</Description>\n</RDF>\n")
+        .arg(OvDocumentProxy::documentNamespaceUri, description)
+        .toUtf8();
+}
 
 inline QByteArray readAll(const QString &path)
 {

@@ -19,16 +19,6 @@ namespace {
 const QString rdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
 const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
 
-// A metadata file around the given Description content.
-QByteArray metadataFile(const QString &description)
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<RDF xmlns=\"%1\" xmlns:dc=\"%2\" xmlns:ov=\"%3\">\n<Description about=\"x\">\n"
-                          "%4\n</Description>\n</RDF>\n")
-        .arg(rdf, dc, OvDocumentProxy::documentNamespaceUri, description)
-        .toUtf8();
-}
-
 } // namespace
 
 class tst_OvMetadataDcSubsetAdaptor : public QObject

@@ -1,0 +1,523 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/time.h>
+#include <utime.h>
+
+#include "OvStorageTestHelpers.h"
+#include "app/OvApplication.h"
+#include "app/OvSettings.h"
+#include "documents/OvDocumentProxy.h"
+#include "documents/OvDocumentTreeModel.h"
+#include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvPersistenceManager.h"
+
+using namespace OvStorageTest;
+
+namespace {
+
+const char *emptyNameMessage =
+    "Group name and document name are empty in OvPersistenceManager::createDocumentProxiesStructure()";
+
+QByteArray namedMetadata(const QString &name, const QString &group, const QString &extra = QString())
+{
+    return metadataFile("<dc:title>" + name + "</dc:title><dc:type>" + group + "</dc:type>"
+                        "<dc:date>2012-03-05T14:07:09Z</dc:date><ov:size>800x600</ov:size>" + extra);
+}
+
+QByteArray pageFile(const QString &uuid)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "xmlns:ov=\"%1\" version=\"1.1\" ov:version=\"4.7.0\" ov:uuid=\"%2\">\n"
+                          "<rect ov:uuid=\"item\"/>\n</svg>\n")
+        .arg(OvDocumentProxy::documentNamespaceUri, uuid)
+        .toUtf8();
+}
+
+bool setModificationTime(const QString &path, qint64 secondsSinceEpoch)
+{
+    utimbuf times;
+    times.actime = static_cast<time_t>(secondsSinceEpoch);
+    times.modtime = static_cast<time_t>(secondsSinceEpoch);
+    return utime(QFile::encodeName(path).constData(), &times) == 0;
+}
+
+struct DocumentEntry
+{
+    QString folderPath; // "/"-joined node names of its folder
+    QString name;
+    OvDocumentProxy *proxy;
+};
+
+QList<DocumentEntry> documentsOf(const OvDocumentTreeModel *model, const QModelIndex &parent = QModelIndex())
+{
+    QList<DocumentEntry> entries;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->isFolder(index))
+            entries << documentsOf(model, index);
+        else
+            entries << DocumentEntry{model->virtualPathForIndex(parent), model->nodeNameList(parent).at(row),
+                                     model->proxyForIndex(index)};
+    }
+    return entries;
+}
+
+QStringList describe(const QList<DocumentEntry> &entries)
+{
+    QStringList texts;
+    for (const DocumentEntry &entry : entries)
+        texts << entry.folderPath + "|" + entry.name + "|" + QFileInfo(entry.proxy->persistencePath()).fileName();
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+OvDocumentProxy *scannedDocument(const QString &folderName)
+{
+    for (const DocumentEntry &entry : documentsOf(OvPersistenceManager::instance()->documentTreeModel())) {
+        if (entry.proxy && QFileInfo(entry.proxy->persistencePath()).fileName() == folderName)
+            return entry.proxy;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_OvPersistenceManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void startupScan();
+    void sceneCount_data();
+    void sceneCount();
+    void createDocument_data();
+    void createDocument();
+    void distinctFoldersWithinOneMillisecond();
+    void persistDocumentMetadata();
+    void duplicateDocument();
+    void createDocumentFromDir();
+    void deleteDocument();
+    void purgeEmptyDocuments();
+    void foldersSurviveRestart();
+    // Last: after it the repository is gone for the rest of the run.
+    void repositoryLoss();
+
+private:
+    QString mRepository;
+    QTemporaryDir mOutside;
+};
+
+void tst_OvPersistenceManager::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qRegisterMetaType<OvDocumentProxy *>();
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
+    QVERIFY(mOutside.isValid());
+    mRepository = OvSettings::userDocumentDirectory();
+    QVERIFY(QFileInfo(mRepository).isDir());
+    const QDir repository(mRepository);
+
+    // Good documents: two of the same group and name, the older with two pages.
+    for (const char *folder : {"good-old", "good-new", "only-subfolders", "empty-lesson", "damaged",
+                               "unreadable", "truncated", "escape"})
+        QVERIFY(repository.mkpath(folder));
+    QVERIFY(writeAll(mRepository + "/good-old/metadata.rdf", namedMetadata("Same", "Maths")));
+    QVERIFY(writeAll(mRepository + "/good-old/page000.svg", pageFile("aaaaaaaa-0000-0000-0000-000000000000")));
+    QVERIFY(writeAll(mRepository + "/good-old/page001.svg", pageFile("aaaaaaaa-0000-0000-0000-000000000001")));
+    QVERIFY(writeAll(mRepository + "/good-new/metadata.rdf", namedMetadata("Same", "Maths")));
+    // Empty and damaged documents: none appears, none is deleted.
+    QVERIFY(repository.mkpath("only-subfolders/images"));
+    QVERIFY(writeAll(mRepository + "/only-subfolders/images/a.png", "png"));
+    QVERIFY(writeAll(mRepository + "/empty-lesson/metadata.rdf", namedMetadata("", "Maths")));
+    QVERIFY(writeAll(mRepository + "/damaged/metadata.rdf", "<<<not xml"));
+    QVERIFY(repository.mkpath("unreadable/metadata.rdf"));
+    QVERIFY(writeAll(mRepository + "/unreadable/page000.svg", pageFile("bbbbbbbb-0000-0000-0000-000000000000")));
+    QByteArray truncated = namedMetadata("Cut short", "History");
+    truncated.truncate(truncated.indexOf("<ov:size>") + 6);
+    QVERIFY(writeAll(mRepository + "/truncated/metadata.rdf", truncated));
+    // Group and background taken from a file never become paths.
+    QVERIFY(writeAll(mRepository + "/escape/metadata.rdf",
+                     namedMetadata("Escape", "../../../outside",
+                                   "<ov:defaultBackgroundImage>../../x.png</ov:defaultBackgroundImage>")));
+    // A link to a folder outside the repository is no document of it.
+    QVERIFY(QDir().mkpath(mOutside.filePath("linked")));
+    QVERIFY(writeAll(mOutside.filePath("linked/metadata.rdf"), namedMetadata("Linked", "Maths")));
+    QVERIFY(QFile::link(mOutside.filePath("linked"), mRepository + "/link"));
+    QVERIFY(writeAll(mRepository + "/folders.xml",
+                     "<content><folder name=\"MyDocuments\"><folder name=\"Kept\"><folder name=\"Deep\"/></folder>"
+                     "</folder><folder name=\"Models\"><folder name=\"Empty\"/></folder></content>"));
+
+    QVERIFY(setModificationTime(mRepository + "/good-old", 1000000000));
+    QVERIFY(setModificationTime(mRepository + "/good-new", 1500000000));
+}
+
+void tst_OvPersistenceManager::startupScan()
+{
+    for (int i = 0; i < 3; ++i)
+        QTest::ignoreMessage(QtDebugMsg, emptyNameMessage);
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    QVERIFY(manager);
+    QCOMPARE(manager->documentRepositoryPath(), mRepository);
+    QCOMPARE(manager->parent(), QCoreApplication::instance());
+    const OvDocumentTreeModel *model = manager->documentTreeModel();
+
+    const QStringList expected = {
+        "MyDocuments/../../../outside|Escape|escape",
+        "MyDocuments/History|Cut short|truncated",
+        "MyDocuments/Maths|Same|good-new",
+        "MyDocuments/Maths|Same|good-old",
+    };
+    QCOMPARE(describe(documentsOf(model)), expected);
+
+    OvDocumentProxy *old = scannedDocument("good-old");
+    QVERIFY(old);
+    QCOMPARE(old->pageCount(), 2);
+    QCOMPARE(old->metaData("Version").toString(), QStringLiteral("4.1"));
+    QCOMPARE(old->defaultDocumentSize(), QSize(800, 600));
+    OvDocumentProxy *escape = scannedDocument("escape");
+    QVERIFY(escape);
+    QCOMPARE(escape->metaData("defaultBackgroundImage").toString(), QString());
+    QVERIFY(!escape->hasDefaultImageBackground());
+
+    // Folders of the folder tree file came back, empty ones included.
+    OvDocumentTreeModel *tree = manager->documentTreeModel();
+    QCOMPARE(tree->nodeNameList(tree->goTo("MyDocuments/Kept")), QStringList("Deep"));
+    QVERIFY(tree->nodeNameList(tree->modelsIndex()).contains("Empty"));
+
+    // Nothing was deleted or made outside the repository.
+    for (const char *folder : {"only-subfolders/images/a.png", "empty-lesson/metadata.rdf", "damaged/metadata.rdf",
+                               "unreadable/page000.svg", "truncated/metadata.rdf"})
+        QVERIFY2(QFileInfo::exists(mRepository + "/" + folder), folder);
+    QVERIFY(!QFileInfo::exists(QFileInfo(mRepository).absolutePath() + "/outside"));
+    QVERIFY(tree->newDocuments().isEmpty());
+}
+
+void tst_OvPersistenceManager::sceneCount_data()
+{
+    QTest::addColumn<bool>("titlePage");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("count");
+    QTest::newRow("title page, all files") << true << QStringList{"page000.svg", "page001.svg", "page002.svg"} << 3;
+    QTest::newRow("title page not written yet") << true << QStringList{"page001.svg", "page002.svg"} << 3;
+    QTest::newRow("title page, no files") << true << QStringList() << 0;
+    QTest::newRow("title page, gap") << true << QStringList{"page000.svg", "page002.svg"} << 1;
+    QTest::newRow("no title page: page000 ignored") << false << QStringList{"page000.svg", "page001.svg"} << 1;
+    QTest::newRow("no title page, first missing") << false << QStringList{"page002.svg"} << 0;
+    QTest::newRow("thumbnails do not count") << false << QStringList{"page001.thumbnail.jpg"} << 0;
+}
+
+void tst_OvPersistenceManager::sceneCount()
+{
+    QFETCH(bool, titlePage);
+    QFETCH(QStringList, files);
+    QFETCH(int, count);
+    const QString folder = mOutside.filePath(QString("count-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &file : files)
+        QVERIFY(writeAll(folder + "/" + file, pageFile(QUuid::createUuid().toString(QUuid::WithoutBraces))));
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", titlePage);
+    OvDocumentProxy proxy(folder);
+    const int result = OvPersistenceManager::instance()->sceneCount(&proxy);
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
+    QCOMPARE(result, count);
+}
+
+void tst_OvPersistenceManager::createDocument_data()
+{
+    QTest::addColumn<bool>("withEmptyPage");
+    QTest::addColumn<bool>("kestrano");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("folder only") << false << false << "Tremando Document ";
+    QTest::newRow("with a page") << true << false << "Tremando Document ";
+    QTest::newRow("other brand") << false << true << "KestranoDigital Document ";
+}
+
+void tst_OvPersistenceManager::createDocument()
+{
+    QFETCH(bool, withEmptyPage);
+    QFETCH(bool, kestrano);
+    QFETCH(QString, prefix);
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    QSignalSpy listChanged(manager, &OvPersistenceManager::proxyListChanged);
+    QSignalSpy created(manager, &OvPersistenceManager::documentCreated);
+    QSignalSpy sceneCreated(manager, &OvPersistenceManager::documentSceneCreated);
+
+    OvApplication::brandFlag = kestrano;
+    OvDocumentProxy *proxy = manager->createDocument("Maths/Algebra", "Lesson 1", withEmptyPage, QString(), 0, false);
+    OvApplication::brandFlag = false;
+    QVERIFY(proxy);
+
+    const QFileInfo folder(proxy->persistencePath());
+    QVERIFY(folder.isDir());
+    QCOMPARE(folder.absolutePath(), mRepository);
+    const QRegularExpression name("^" + QRegularExpression::escape(prefix)
+                                  + "\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d\\.\\d{3}$");
+    QVERIFY2(name.match(folder.fileName()).hasMatch(), qPrintable(folder.fileName()));
+
+    QCOMPARE(proxy->metaData("Subject").toString(), QStringLiteral("Maths/Algebra"));
+    QCOMPARE(proxy->metaData("Lesson").toString(), QStringLiteral("Lesson 1"));
+    QCOMPARE(proxy->metaData("Version").toString(), QStringLiteral("4.7.0"));
+    QCOMPARE(proxy->metaData("versionCreation").toString(), QStringLiteral("2.2."));
+    const QString date = proxy->metaData("date").toString();
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$").match(date).hasMatch(),
+             qPrintable(date));
+    QCOMPARE(proxy->metaData("UpdatedAt").toString(), date);
+
+    OvDocumentTreeModel *tree = manager->documentTreeModel();
+    const QModelIndex index = tree->indexForProxy(proxy);
+    QVERIFY(index.isValid());
+    QCOMPARE(tree->virtualPathForIndex(index.parent()), QStringLiteral("MyDocuments/Maths/Algebra"));
+    QCOMPARE(listChanged.count(), 1);
+    QCOMPARE(created.count(), 0);
+    QCOMPARE(sceneCreated.count(), withEmptyPage ? 1 : 0);
+    QCOMPARE(proxy->pageCount(), withEmptyPage ? 1 : 0);
+    // Saving the first page stores the new document's metadata with it.
+    QCOMPARE(QFileInfo::exists(folder.filePath() + "/metadata.rdf"), withEmptyPage);
+}
+
+void tst_OvPersistenceManager::distinctFoldersWithinOneMillisecond()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    QSet<QString> paths;
+    for (int i = 0; i < 20; ++i) {
+        OvDocumentProxy *proxy = manager->createDocument(QString(), QString("Burst %1").arg(i), false, QString(), 0,
+                                                         false);
+        QVERIFY(proxy);
+        paths.insert(proxy->persistencePath());
+    }
+    QCOMPARE(paths.size(), 20);
+
+    // A folder that already has the next name is not taken over.
+    const QString first = manager->generateUniqueDocumentPath();
+    QVERIFY(QDir().mkpath(first));
+    const QString second = manager->generateUniqueDocumentPath();
+    QVERIFY(second != first);
+    QVERIFY(!QFileInfo::exists(second));
+    QVERIFY(QDir().rmdir(first));
+    QCOMPARE(QFileInfo(manager->generateUniqueDocumentPath(mOutside.path())).absolutePath(), mOutside.path());
+}
+
+void tst_OvPersistenceManager::persistDocumentMetadata()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    OvDocumentProxy *proxy = manager->createDocument("History", "Before", false, QString(), 0, false);
+    QVERIFY(proxy);
+    proxy->setMetaData("Lesson", QStringLiteral("After"));
+    proxy->setMetaData("sessionAuthors", QStringLiteral("A. Teacher"));
+    QSignalSpy changed(manager, &OvPersistenceManager::documentMetadataChanged);
+    QCOMPARE(manager->persistDocumentMetadata(proxy), proxy);
+    QCOMPARE(changed.count(), 1);
+    const QMap<QString, QVariant> stored = OvMetadataDcSubsetAdaptor::load(proxy->persistencePath());
+    QCOMPARE(stored.value("Lesson").toString(), QStringLiteral("After"));
+    QCOMPARE(stored.value("sessionAuthors").toString(), QStringLiteral("A. Teacher"));
+    QCOMPARE(stored.value("ID").toString(), proxy->metaData("ID").toString());
+
+    // A failed write is no success.
+    OvDocumentProxy lost(mOutside.filePath("no-such-folder"));
+    QCOMPARE(manager->persistDocumentMetadata(&lost), static_cast<OvDocumentProxy *>(nullptr));
+}
+
+void tst_OvPersistenceManager::duplicateDocument()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    OvDocumentProxy *source = scannedDocument("good-old");
+    QVERIFY(source);
+    const QByteArray page0 = readAll(source->persistencePath() + "/page000.svg");
+    const QByteArray page1 = readAll(source->persistencePath() + "/page001.svg");
+
+    QStringList signalOrder;
+    QObject guard;
+    connect(manager, &OvPersistenceManager::documentMetadataChanged, &guard, [&] { signalOrder << "metadata"; });
+    connect(manager, &OvPersistenceManager::proxyListChanged, &guard, [&] { signalOrder << "list"; });
+    connect(manager, &OvPersistenceManager::documentCreated, &guard, [&] { signalOrder << "created"; });
+
+    OvDocumentProxy *copy = manager->duplicateDocument(source);
+    QVERIFY(copy);
+    QCOMPARE(signalOrder, QStringList({"metadata", "list", "created"}));
+    QCOMPARE(copy->metaData("Lesson").toString(), QStringLiteral("Same (copy)"));
+    QVERIFY(copy->metaData("ID").toString() != source->metaData("ID").toString());
+    QVERIFY(!copy->uuid().isNull());
+    QCOMPARE(copy->metaData("versionCreation").toString(), QStringLiteral("2.2."));
+    QCOMPARE(copy->pageCount(), 2);
+    QVERIFY(copy->persistencePath() != source->persistencePath());
+    QCOMPARE(QFileInfo(copy->persistencePath()).absolutePath(), mRepository);
+
+    // The copy keeps the identities the pages had; the source pages get new ones.
+    QCOMPARE(readAll(copy->persistencePath() + "/page000.svg"), page0);
+    QCOMPARE(readAll(copy->persistencePath() + "/page001.svg"), page1);
+    QVERIFY(readAll(source->persistencePath() + "/page000.svg") != page0);
+    QVERIFY(!readAll(source->persistencePath() + "/page000.svg").contains("aaaaaaaa-0000-0000-0000-000000000000"));
+
+    const QMap<QString, QVariant> stored = OvMetadataDcSubsetAdaptor::load(copy->persistencePath());
+    QCOMPARE(stored.value("Lesson").toString(), QStringLiteral("Same (copy)"));
+    QCOMPARE(stored.value("ID").toString(), copy->metaData("ID").toString());
+    // The caller places the copy in the tree.
+    QVERIFY(!manager->documentTreeModel()->indexForProxy(copy).isValid());
+    delete copy;
+
+    // A source folder that cannot be copied gives no copy and leaves no folder.
+    OvDocumentProxy missing(mRepository + "/missing-source");
+    const QStringList before = QDir(mRepository).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(!manager->duplicateDocument(&missing));
+    QCOMPARE(QDir(mRepository).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+}
+
+void tst_OvPersistenceManager::createDocumentFromDir()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    const QString folder = mRepository + "/unpacked";
+    QVERIFY(QDir().mkpath(folder));
+    const QString oldId = OvDocumentProxy::documentNamespaceUri + "/cccccccc-0000-0000-0000-000000000000";
+    QVERIFY(writeAll(folder + "/metadata.rdf",
+                     namedMetadata("Imported", "Geography", "<dc:identifier>" + oldId + "</dc:identifier>")));
+    QVERIFY(writeAll(folder + "/page000.svg", pageFile("dddddddd-0000-0000-0000-000000000000")));
+    QSignalSpy created(manager, &OvPersistenceManager::documentCreated);
+    QSignalSpy listChanged(manager, &OvPersistenceManager::proxyListChanged);
+
+    OvDocumentProxy *proxy = manager->createDocumentFromDir(folder, "Ignored group", "Ignored name", false, false, false);
+    QVERIFY(proxy);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(listChanged.count(), 1);
+    // The file's values replace the arguments; the identity is new.
+    QCOMPARE(proxy->metaData("Lesson").toString(), QStringLiteral("Imported"));
+    QCOMPARE(proxy->metaData("Subject").toString(), QStringLiteral("Geography"));
+    QVERIFY(proxy->metaData("ID").toString() != oldId);
+    QCOMPARE(proxy->pageCount(), 1);
+    QCOMPARE(OvMetadataDcSubsetAdaptor::load(folder).value("ID").toString(), proxy->metaData("ID").toString());
+    QVERIFY(!readAll(folder + "/page000.svg").contains("dddddddd-0000-0000-0000-000000000000"));
+    OvDocumentTreeModel *tree = manager->documentTreeModel();
+    QCOMPARE(tree->virtualPathForIndex(tree->indexForProxy(proxy).parent()), QStringLiteral("MyDocuments/Geography"));
+}
+
+void tst_OvPersistenceManager::deleteDocument()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    QPointer<OvDocumentProxy> proxy = manager->createDocument(QString(), "Doomed", false, QString(), 0, false);
+    QVERIFY(proxy);
+    const QString path = proxy->persistencePath();
+    QSignalSpy willBeDeleted(manager, &OvPersistenceManager::documentWillBeDeleted);
+    manager->deleteDocument(proxy);
+    QCOMPARE(willBeDeleted.count(), 1);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(proxy); // released later
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!proxy);
+
+    // A folder outside the repository is never removed by it.
+    const QString outside = mOutside.filePath("foreign");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(writeAll(outside + "/page000.svg", "x"));
+    auto *foreign = new OvDocumentProxy(outside);
+    manager->deleteDocument(foreign);
+    QVERIFY(QFileInfo::exists(outside + "/page000.svg"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_OvPersistenceManager::purgeEmptyDocuments()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    OvDocumentTreeModel *tree = manager->documentTreeModel();
+    QPointer<OvDocumentProxy> empty = manager->createNewDocument(QString(), "Empty", false, QString(), 0, false);
+    QPointer<OvDocumentProxy> titled = manager->createNewDocument(QString(), "Titled", false, QString(), 0, false);
+    QPointer<OvDocumentProxy> paged = manager->createNewDocument(QString(), "Paged", false, QString(), 0, false);
+    QPointer<OvDocumentProxy> twoPages = manager->createNewDocument(QString(), "Two", false, QString(), 2, false);
+    QVERIFY(empty && titled && paged && twoPages);
+    titled->setMetaData("sessionTitle", QStringLiteral("A title page"));
+    QVERIFY(writeAll(paged->persistencePath() + "/page000.svg", pageFile(QUuid::createUuid().toString(QUuid::WithoutBraces))));
+    twoPages->setPageCount(2);
+    QCOMPARE(tree->newDocuments().size(), 4);
+    const QString emptyPath = empty->persistencePath();
+
+    manager->purgeEmptyDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!empty);
+    QVERIFY(!QFileInfo::exists(emptyPath));
+    QVERIFY(titled && paged && twoPages);
+    QCOMPARE(tree->newDocuments().size(), 3);
+    QVERIFY(!tree->newDocuments().contains(nullptr));
+    // Scanned documents are never candidates.
+    QVERIFY(scannedDocument("good-new"));
+    // A second purge finds nothing more to do.
+    manager->purgeEmptyDocuments();
+    QCOMPARE(tree->newDocuments().size(), 3);
+}
+
+void tst_OvPersistenceManager::foldersSurviveRestart()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    manager->documentTreeModel()->goTo("MyDocuments/Holiday/Plans");
+    QVERIFY(manager->writeFoldersXml());
+    const QString xmllint = tool("xmllint");
+    if (xmllint.isEmpty())
+        QFAIL("xmllint (Debian package libxml2-utils) is needed to check the folder tree file");
+    QCOMPARE(runTool(xmllint, {"--xpath", "count(//folder[@name='Plans'])", mRepository + "/folders.xml"}).trimmed(),
+             QByteArray("1"));
+    QPointer<OvPersistenceManager> old = manager;
+    OvPersistenceManager::destroyInstance();
+    QVERIFY(!old);
+
+    // The first page written without metadata ("Paged") counts as unnamed too.
+    for (int i = 0; i < 4; ++i)
+        QTest::ignoreMessage(QtDebugMsg, emptyNameMessage);
+    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    QCOMPARE(tree->nodeNameList(tree->goTo("MyDocuments/Holiday")), QStringList("Plans"));
+    QCOMPARE(tree->nodeNameList(tree->goTo("MyDocuments/Kept")), QStringList("Deep"));
+    // Every document whose metadata is on disk is back.
+    QStringList names;
+    for (const DocumentEntry &entry : documentsOf(tree))
+        names << entry.folderPath + "|" + entry.name;
+    for (const char *entry : {"MyDocuments/Maths|Same", "MyDocuments/Maths|Same (copy)", "MyDocuments/History|After",
+                              "MyDocuments/History|Cut short", "MyDocuments/Geography|Imported",
+                              "MyDocuments/Maths/Algebra|Lesson 1"})
+        QVERIFY2(names.contains(entry), entry);
+    QCOMPARE(names.count("MyDocuments/Maths|Same"), 2);
+}
+
+void tst_OvPersistenceManager::repositoryLoss()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    OvDocumentProxy *proxy = scannedDocument("good-new");
+    QVERIFY(proxy);
+    QStringList notices;
+    connect(manager, &OvPersistenceManager::repositoryAccessLost, this,
+            [&](const QString &title, const QString &text) { notices << title << text; });
+
+    const QString moved = mRepository + ".moved";
+    QVERIFY(QDir().rename(mRepository, moved));
+
+    // The box is answered at once here; then the application is told to quit.
+    QEventLoop loop;
+    QTimer::singleShot(0, manager, [&] { manager->deleteDocument(proxy); });
+    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
+    QCOMPARE(loop.exec(), 0);
+
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(0), QStringLiteral("Document Repository Loss"));
+    QCOMPARE(notices.at(1), QString("Tremando has lost access to the document repository '%1'. Unfortunately the "
+                                    "application must shut down to avoid data corruption. Latest changes may be "
+                                    "lost as well.")
+                                .arg(QDir::toNativeSeparators(mRepository)));
+    // The operation stopped: the document's folder is still in the moved repository.
+    QVERIFY(QFileInfo::exists(moved + "/good-new/metadata.rdf"));
+
+    // Nothing re-creates the lost repository, and the user is told once.
+    QVERIFY(!manager->createDocument("X", "After the loss", true, QString(), 0, false));
+    QVERIFY(!manager->createDocumentFromDir(moved + "/good-new", QString(), QString(), false, false, false));
+    QVERIFY(!manager->duplicateDocument(proxy));
+    QVERIFY(!manager->writeFoldersXml());
+    OvDocumentProxy pending;
+    QVERIFY(!manager->createDocumentSceneAt(&pending, 0, true));
+    QVERIFY(pending.persistencePath().isEmpty());
+    QVERIFY(!QFileInfo::exists(mRepository));
+    QCOMPARE(notices.size(), 2);
+}
+
+QTEST_MAIN(tst_OvPersistenceManager)
+#include "tst_OvPersistenceManager.moc"
