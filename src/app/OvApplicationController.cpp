@@ -60,6 +60,7 @@ OvApplicationController::OvApplicationController(OvBoardView *controlView, OvBoa
     , mControlView(controlView)
     , mDisplayView(displayView)
 {
+    qRegisterMetaType<OvApplicationController::MainMode>();
     splitMode = 0;
 
     mDisplayManager = new OvDisplayManager(this);

@@ -30,7 +30,7 @@ public:
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
 
 public slots:
-    void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
+    virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
     void slot_changeMainMode(OvApplicationController::MainMode mode);
     void slot_changeDesktopMode(bool desktopMode);
 
