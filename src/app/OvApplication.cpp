@@ -569,7 +569,8 @@ QString OvApplication::urlFromHtml(const QString &html)
     text.remove(QChar(0));
 
     QDomDocument document;
-    document.setContent(text);
+    if (!document.setContent(text))
+        return QString();
     const QDomElement root = document.documentElement();
     if (root.tagName().toLower().contains(QLatin1String("meta"))) {
         const QDomElement child = root.firstChildElement();
