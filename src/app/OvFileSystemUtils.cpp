@@ -22,6 +22,8 @@
 #include <unistd.h>
 
 #include "app/OvProcessingProgressListener.h"
+#include "app/OvSettings.h"
+#include "documents/OvDocumentContainer.h"
 
 namespace {
 
@@ -134,10 +136,15 @@ void listFiles(const QString &dir, bool recursive, const QString &canonicalRoot,
 }
 
 // Upper bound of the bytes one archive may unpack to, so that a small
-// crafted archive cannot fill the disk.
+// crafted archive cannot fill the disk; a setting that is no positive
+// number gives the default of 4 GiB.
 qint64 maxUnzipSize()
 {
-    return qint64(4) << 30;
+    const qint64 fallback = qint64(4) << 30;
+    bool ok = false;
+    const qint64 size =
+        OvSettings::settings()->value(QStringLiteral("App/MaxUnzipSize"), qlonglong(fallback)).toLongLong(&ok);
+    return ok && size > 0 ? size : fallback;
 }
 
 } // namespace
@@ -545,7 +552,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
         }
         // The stated size may lie; the streaming below counts the real bytes.
         if (info.uncompressedSize > quint64(maxSize - total)) {
-            qWarning() << "ZIP expand failed. Cause: unpacked size over " << maxSize << " bytes";
+            qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
             return false;
         }
         const bool folderOnly = info.name.endsWith('/');
@@ -572,7 +579,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
                 qWarning() << "ZIP expand failed. Cause: cannot write " << output;
                 return false;
             case StreamResult::TooLarge:
-                qWarning() << "ZIP expand failed. Cause: unpacked size over " << maxSize << " bytes";
+                qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
                 return false;
             }
             if (!file.atEnd()) {

@@ -19,10 +19,10 @@ const QString OvMetadataDcSubsetAdaptor::metadataFileName = QStringLiteral("meta
 const QString OvMetadataDcSubsetAdaptor::rdfNamespaceUri =
     QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
 const QString OvMetadataDcSubsetAdaptor::dublinCoreNamespaceUri = QStringLiteral("http://purl.org/dc/elements/1.1/");
+const QString OvMetadataDcSubsetAdaptor::documentVersion = QStringLiteral("4.7.0");
 
 namespace {
 
-const QString fileVersion = QStringLiteral("4.7.0");
 // Files written before the version element existed.
 const QString versionOfUnversionedFiles = QStringLiteral("4.1");
 
@@ -127,7 +127,7 @@ bool OvMetadataDcSubsetAdaptor::persist(OvDocumentProxy *document)
     writer.writeTextElement(dc, QStringLiteral("date"), metadataText(document, OvDocumentProxy::dateKey));
     writer.writeTextElement(dc, QStringLiteral("format"), QStringLiteral("image/svg+xml"));
     writer.writeTextElement(dc, QStringLiteral("identifier"), id);
-    writer.writeTextElement(ov, QStringLiteral("version"), fileVersion);
+    writer.writeTextElement(ov, QStringLiteral("version"), documentVersion);
     writer.writeTextElement(ov, QStringLiteral("size"),
                             QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     // The time of writing, not the document's "UpdatedAt".

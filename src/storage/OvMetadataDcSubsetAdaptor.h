@@ -18,6 +18,8 @@ public:
     static const QString metadataFileName;
     static const QString rdfNamespaceUri;
     static const QString dublinCoreNamespaceUri;
+    // Format version of the documents this program writes.
+    static const QString documentVersion;
 
     // Writes the file of the document's folder aside and renames it over
     // the old one; false, with the old file left as it was, when the folder

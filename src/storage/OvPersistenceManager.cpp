@@ -7,6 +7,7 @@
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
+#include "mainwindow/OvMainWindow.h"
 #include "storage/OvFoldersXmlAdaptor.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -16,15 +17,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaMethod>
 
 QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
-
-namespace {
-
-const QString fileVersion = QStringLiteral("4.7.0");
-
-} // namespace
 
 OvPersistenceManager *OvPersistenceManager::instance()
 {
@@ -160,11 +154,12 @@ bool OvPersistenceManager::verifyRepositoryAccess()
                             "application must shut down to avoid data corruption. Latest changes may be "
                             "lost as well.")
                              .arg(QDir::toNativeSeparators(QDir::cleanPath(mDocumentRepositoryPath)));
-    static const QMetaMethod lostSignal = QMetaMethod::fromSignal(&OvPersistenceManager::repositoryAccessLost);
-    if (isSignalConnected(lostSignal))
-        emit repositoryAccessLost(title, text);
+    // Before the main window exists (and in programs without one) the
+    // notice goes to the debug output.
+    if (OvApplication::mainWindow)
+        OvApplication::mainWindow->warning(title, text);
     else
-        qWarning().noquote() << title << ":" << text;
+        qWarning().noquote() << title + ": " + text;
     QCoreApplication::quit();
     return false;
 }
@@ -221,7 +216,7 @@ OvDocumentProxy *OvPersistenceManager::createDocument(const QString &groupName, 
     if (!name.isEmpty())
         proxy->setMetaData(OvDocumentProxy::lessonKey, name);
     const QString now = toUtcIsoDateTime(QDateTime::currentDateTimeUtc());
-    proxy->setMetaData(OvDocumentProxy::versionKey, fileVersion);
+    proxy->setMetaData(OvDocumentProxy::versionKey, OvMetadataDcSubsetAdaptor::documentVersion);
     proxy->setMetaData(OvDocumentProxy::updatedAtKey, now);
     proxy->setMetaData(OvDocumentProxy::dateKey, now);
     proxy->setMetaData(OvDocumentProxy::versionCreationKey, creationVersion());

@@ -41,8 +41,8 @@ public:
     QString generateUniqueDocumentPath();
     QString generateUniqueDocumentPath(const QString &baseFolder);
     void ensureDocumentPath(OvDocumentProxy *proxy);
-    // False, after the repository-loss notice and the quit request, when the
-    // repository folder is gone; the caller then stops.
+    // False when the repository folder is gone, after the repository-loss
+    // box and the request to quit; the caller then stops.
     bool verifyRepositoryAccess();
     // Pages on disk: probes the page files from index 0 on.
     int sceneCount(const OvDocumentProxy *proxy) const;
@@ -56,14 +56,14 @@ public:
 
 public slots:
     virtual OvDocumentProxy *createDocument(const QString &groupName, const QString &name,
-                                            bool withEmptyPage = true, const QString &directory = QString(),
-                                            int pageCount = 0, bool promptDialogIfExists = false);
+                                            bool withEmptyPage, const QString &directory,
+                                            int pageCount, bool promptDialogIfExists);
     virtual OvDocumentProxy *createNewDocument(const QString &groupName, const QString &name,
-                                               bool withEmptyPage = true, const QString &directory = QString(),
-                                               int pageCount = 0, bool promptDialogIfExists = false);
+                                               bool withEmptyPage, const QString &directory,
+                                               int pageCount, bool promptDialogIfExists);
     virtual OvDocumentProxy *createDocumentFromDir(const QString &directory, const QString &groupName,
-                                                   const QString &name, bool withEmptyPage = false,
-                                                   bool addTitlePage = false, bool promptDialogIfExists = false);
+                                                   const QString &name, bool withEmptyPage,
+                                                   bool addTitlePage, bool promptDialogIfExists);
     // The document, or null when its metadata file could not be written.
     virtual OvDocumentProxy *persistDocumentMetadata(OvDocumentProxy *document);
     // The new document's proxy, or null when the copy failed.
@@ -90,10 +90,6 @@ signals:
     void documentWillBeDeleted(OvDocumentProxy *document);
     void documentSceneCreated(OvDocumentProxy *document, int index);
     void documentSceneWillBeDeleted(OvDocumentProxy *document, int index);
-    // The repository folder has gone. The application shows the texts in
-    // the main window's warning box (a direct connection, so the box is
-    // closed before the quit is requested).
-    void repositoryAccessLost(const QString &title, const QString &text);
 
 protected:
     // The first manager constructed becomes the instance; it scans the

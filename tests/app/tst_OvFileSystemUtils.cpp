@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSettings.h"
 
 #include "OvTestFiles.h"
 
@@ -24,6 +25,8 @@ private slots:
     void extension_data();
     void extension();
     void thumbnailPath();
+    void digitFileFormat_data();
+    void digitFileFormat();
     void isSubPathOf_data();
     void isSubPathOf();
 
@@ -113,6 +116,30 @@ void tst_OvFileSystemUtils::extension()
 void tst_OvFileSystemUtils::thumbnailPath()
 {
     QCOMPARE(OvFileSystemUtils::thumbnailPath("/a/b/x.y.jpg"), QStringLiteral("/a/b/x.y.thumbnail.png"));
+}
+
+void tst_OvFileSystemUtils::digitFileFormat_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("sceneIndex");
+    QTest::addColumn<bool>("titlePage");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first, no title page") << "page%1.svg" << 0 << false << "page001.svg";
+    QTest::newRow("first, title page") << "page%1.svg" << 0 << true << "page000.svg";
+    QTest::newRow("fifth, no title page") << "page%1.svg" << 4 << false << "page005.svg";
+    QTest::newRow("fifth, title page") << "page%1.svg" << 4 << true << "page004.svg";
+    QTest::newRow("four digits") << "page%1.svg" << 999 << false << "page1000.svg";
+    QTest::newRow("thumbnail") << "/page%1.thumbnail.jpg" << 41 << false << "/page042.thumbnail.jpg";
+}
+
+void tst_OvFileSystemUtils::digitFileFormat()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, sceneIndex);
+    QFETCH(bool, titlePage);
+    QFETCH(QString, expected);
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", titlePage);
+    QCOMPARE(OvFileSystemUtils::digitFileFormat(pattern, sceneIndex), expected);
 }
 
 void tst_OvFileSystemUtils::isSubPathOf_data()

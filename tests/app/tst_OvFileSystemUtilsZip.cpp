@@ -9,9 +9,11 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <zlib.h>
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvProcessingProgressListener.h"
+#include "app/OvSettings.h"
 
 #include "OvTestFiles.h"
 
@@ -107,6 +109,9 @@ private slots:
     void hostileArchiveIsRefused();
     void unpackDoesNotWriteThroughLinks();
     void damagedArchiveFails();
+    void understatedEntrySizeFails();
+    void oversizedArchiveIsRefused_data();
+    void oversizedArchiveIsRefused();
     void unwritableOutputFails();
 
 private:
@@ -339,6 +344,70 @@ void tst_OvFileSystemUtilsZip::damagedArchiveFails()
     writeFile(m_work + "/truncated.zip", bytes.left(bytes.size() / 2));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ZIP expand failed. Cause zip.open\\(\\): "));
     QVERIFY(!OvFileSystemUtils::expandZipToDir(m_work + "/truncated.zip", m_work + "/t2"));
+}
+
+void tst_OvFileSystemUtilsZip::understatedEntrySizeFails()
+{
+    // An entry that states 10 bytes but inflates to a megabyte.
+    const QByteArray content(1 << 20, 'z');
+    QByteArray deflated(int(compressBound(uLong(content.size()))), '\0');
+    z_stream stream{};
+    QCOMPARE(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(content.constData()));
+    stream.avail_in = uInt(content.size());
+    stream.next_out = reinterpret_cast<Bytef *>(deflated.data());
+    stream.avail_out = uInt(deflated.size());
+    QCOMPARE(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    deflated.resize(int(stream.total_out));
+    deflateEnd(&stream);
+
+    const QString archive = m_work + "/lying.zip";
+    {
+        QuaZip zip(archive);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        QuaZipFile file(&zip);
+        QuaZipNewInfo info("big.bin");
+        info.uncompressedSize = 10;
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())));
+        QVERIFY(file.open(QIODevice::WriteOnly, info, nullptr, crc, Z_DEFLATED, Z_DEFAULT_COMPRESSION, true));
+        QCOMPARE(file.write(deflated), qint64(deflated.size()));
+        file.close();
+        zip.close();
+        QCOMPARE(zip.getZipError(), UNZ_OK);
+    }
+    const QString target = m_work + "/target";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ZIP expand failed. Cause"));
+    QVERIFY(!OvFileSystemUtils::expandZipToDir(archive, target));
+    QVERIFY(treeListing(target).isEmpty());
+}
+
+void tst_OvFileSystemUtilsZip::oversizedArchiveIsRefused_data()
+{
+    QTest::addColumn<QList<int>>("entrySizes");
+    QTest::addColumn<QString>("written");
+    // The cap is 100000 bytes for the whole archive.
+    QTest::newRow("one entry over the cap") << QList<int>{4 << 20} << "";
+    QTest::newRow("entries adding up over the cap") << QList<int>{60000, 60000} << "e0.bin";
+}
+
+void tst_OvFileSystemUtilsZip::oversizedArchiveIsRefused()
+{
+    QFETCH(QList<int>, entrySizes);
+    QFETCH(QString, written);
+    QList<QPair<QString, QByteArray>> entries;
+    for (int i = 0; i < entrySizes.size(); ++i)
+        entries.append({QStringLiteral("e%1.bin").arg(i), QByteArray(entrySizes.at(i), '\0')});
+    const QString archive = m_work + "/bomb.zip";
+    writeRawArchive(archive, entries);
+    QVERIFY(QFileInfo(archive).size() < 100000);
+
+    OvSettings::settings()->setValue("App/MaxUnzipSize", 100000);
+    const QString target = m_work + "/target";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ZIP expand failed. Cause: unpacked size over 100000 bytes"));
+    const bool ok = OvFileSystemUtils::expandZipToDir(archive, target);
+    OvSettings::settings()->setValue("App/MaxUnzipSize", QVariant());
+    QVERIFY(!ok);
+    QCOMPARE(treeListing(target), written.isEmpty() ? QStringList() : QStringList{written});
 }
 
 void tst_OvFileSystemUtilsZip::unwritableOutputFails()

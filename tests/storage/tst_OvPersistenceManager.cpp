@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QAbstractButton>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,6 +15,7 @@
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
+#include "mainwindow/OvMainWindow.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 
@@ -20,6 +23,9 @@ using namespace OvStorageTest;
 
 namespace {
 
+const QString lossText = QStringLiteral(
+    "Tremando has lost access to the document repository '%1'. Unfortunately the application must shut down "
+    "to avoid data corruption. Latest changes may be lost as well.");
 const char *emptyNameMessage =
     "Group name and document name are empty in OvPersistenceManager::createDocumentProxiesStructure()";
 
@@ -482,28 +488,42 @@ void tst_OvPersistenceManager::foldersSurviveRestart()
 
 void tst_OvPersistenceManager::repositoryLoss()
 {
+    OvMainWindow window;
+    OvApplication::mainWindow = &window;
     OvPersistenceManager *manager = OvPersistenceManager::instance();
     OvDocumentProxy *proxy = scannedDocument("good-new");
     QVERIFY(proxy);
+
+    // Answers the box from inside its own event loop and records what it said.
     QStringList notices;
-    connect(manager, &OvPersistenceManager::repositoryAccessLost, this,
-            [&](const QString &title, const QString &text) { notices << title << text; });
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer answerer;
+    answerer.setInterval(10);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        notices << box->windowTitle() << box->text();
+        icon = box->icon();
+        box->buttons().first()->click();
+    });
+    answerer.start();
 
     const QString moved = mRepository + ".moved";
     QVERIFY(QDir().rename(mRepository, moved));
 
-    // The box is answered at once here; then the application is told to quit.
+    // After the box is closed the application is told to quit.
     QEventLoop loop;
     QTimer::singleShot(0, manager, [&] { manager->deleteDocument(proxy); });
     QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
     QCOMPARE(loop.exec(), 0);
+    answerer.stop();
+    OvApplication::mainWindow = nullptr;
 
     QCOMPARE(notices.size(), 2);
     QCOMPARE(notices.at(0), QStringLiteral("Document Repository Loss"));
-    QCOMPARE(notices.at(1), QString("Tremando has lost access to the document repository '%1'. Unfortunately the "
-                                    "application must shut down to avoid data corruption. Latest changes may be "
-                                    "lost as well.")
-                                .arg(QDir::toNativeSeparators(mRepository)));
+    QCOMPARE(notices.at(1), lossText.arg(QDir::toNativeSeparators(mRepository)));
+    QCOMPARE(icon, QMessageBox::Warning);
     // The operation stopped: the document's folder is still in the moved repository.
     QVERIFY(QFileInfo::exists(moved + "/good-new/metadata.rdf"));
 
@@ -517,6 +537,16 @@ void tst_OvPersistenceManager::repositoryLoss()
     QVERIFY(pending.persistencePath().isEmpty());
     QVERIFY(!QFileInfo::exists(mRepository));
     QCOMPARE(notices.size(), 2);
+
+    // Without a main window the notice goes to the debug output.
+    QVERIFY(QDir().rename(moved, mRepository));
+    OvPersistenceManager::destroyInstance();
+    manager = OvPersistenceManager::instance();
+    QVERIFY(QDir().rename(mRepository, moved));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable("Document Repository Loss: " + lossText.arg(QDir::toNativeSeparators(mRepository))));
+    QVERIFY(!manager->createDocument(QString(), "Nobody sees this", false, QString(), 0, false));
+    QVERIFY(!QFileInfo::exists(mRepository));
 }
 
 QTEST_MAIN(tst_OvPersistenceManager)
