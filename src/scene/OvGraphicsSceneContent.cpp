@@ -45,7 +45,8 @@ OvGraphicsPixmapItem *OvGraphicsScene::addPixmap(const QPixmap &pixmap, QGraphic
                                                  const QPointF &pos, qreal scale, bool fadeIn)
 {
     auto *item = new OvGraphicsPixmapItem;
-    const bool interactive = OvApplicationController::mainMode() != OvApplicationController::Presentation;
+    const OvApplicationController *application = OvApplication::applicationController;
+    const bool interactive = !application || application->mainMode() != OvApplicationController::Presentation;
     item->setFlag(QGraphicsItem::ItemIsMovable, interactive);
     item->setFlag(QGraphicsItem::ItemIsSelectable, interactive);
 

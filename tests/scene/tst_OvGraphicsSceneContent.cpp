@@ -1,5 +1,6 @@
 #include "OvContentTestSupport.h"
 
+#include "mainwindow/OvMainWindow.h"
 #include "palettes/OvGraphicsItemAction.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsMediaItem.h"
@@ -121,11 +122,24 @@ void tst_OvGraphicsSceneContent::addPixmapCentresScaledItem()
 
 void tst_OvGraphicsSceneContent::addPixmapInPresentationMode()
 {
-    OvApplicationController::setMainMode(OvApplicationController::Presentation);
-    OvGraphicsScene scene(nullptr);
-    OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
-    QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
-    QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
+    // The application in presentation mode, without a board to show.
+    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
+    OvApplication::mainWindow = &window;
+    OvApplication::boardController = nullptr;
+    {
+        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
+        OvApplication::applicationController = &controller;
+        controller.showPresentation();
+        QCOMPARE(controller.mainMode(), OvApplicationController::Presentation);
+        OvApplication::boardController = &mEnvironment->board;
+
+        OvGraphicsScene scene(nullptr);
+        OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
+        QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
+        QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
+        OvApplication::applicationController = nullptr;
+    }
+    OvApplication::mainWindow = nullptr;
 }
 
 void tst_OvGraphicsSceneContent::addPixmapRecordsReplacedItem()
