@@ -7,6 +7,7 @@
 #include "app/OvApplicationController.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardView.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemAction.h"
@@ -165,6 +166,8 @@ void OvGraphicsScene::addGraphicsWidget(OvGraphicsWidgetItem *item, const QPoint
         // A tool widget leaves the page and never enters the undo history.
         OvApplication::boardController->moveGraphicsWidgetToControlView(item);
     }
+    if (OvApplication::boardController && OvApplication::boardController->controlView())
+        OvApplication::boardController->controlView()->setFocus();
 }
 
 OvGraphicsW3CWidgetItem *OvGraphicsScene::addEmbeddedVideo(const QUrl &pageUrl, const QPointF &pos)
