@@ -396,13 +396,16 @@ QPersistentModelIndex OvDocumentTreeModel::pIndexForNode(OvDocumentTreeNode *nod
 
 QModelIndex OvDocumentTreeModel::indexForProxy(OvDocumentProxy *proxy) const
 {
+    // Depth first, in row order: children are stacked last row first.
     QList<OvDocumentTreeNode *> stack{mRootNode};
     while (!stack.isEmpty()) {
-        OvDocumentTreeNode *node = stack.takeFirst();
+        OvDocumentTreeNode *node = stack.takeLast();
         if (node->nodeType() == OvDocumentTreeNode::Document && node->proxyData()
             && node->proxyData()->isSameDocument(proxy))
             return indexForNode(node);
-        stack = node->children() + stack;
+        const QList<OvDocumentTreeNode *> children = node->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            stack.append(*it);
     }
     return QModelIndex();
 }
