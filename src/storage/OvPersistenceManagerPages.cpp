@@ -33,33 +33,10 @@ public:
     // or the rename fails.
     bool rename(const QString &from, const QString &to)
     {
-        if (!QFileInfo::exists(from))
-            return true;
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
-            qWarning() << "cannot rename" << from << "to" << to << ": the target exists";
-            return false;
-        }
-        if (!QFile::rename(from, to)) {
-            qWarning() << "cannot rename" << from << "to" << to;
-            return false;
-        }
-        mSteps.append({Renamed, from, to});
-        return true;
+        return !QFileInfo::exists(from) || step(Renamed, from, to);
     }
 
-    bool copy(const QString &from, const QString &to)
-    {
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
-            qWarning() << "cannot copy" << from << "to" << to << ": the target exists";
-            return false;
-        }
-        if (!QFile::copy(from, to)) {
-            qWarning() << "cannot copy" << from << "to" << to;
-            return false;
-        }
-        mSteps.append({Copied, from, to});
-        return true;
-    }
+    bool copy(const QString &from, const QString &to) { return step(Copied, from, to); }
 
     // Undoes every step, the last first.
     void rollBack()
@@ -80,6 +57,22 @@ private:
         QString from;
         QString to;
     };
+
+    bool step(Kind kind, const QString &from, const QString &to)
+    {
+        const char *verb = kind == Renamed ? "rename" : "copy";
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+            qWarning() << "cannot" << verb << from << "to" << to << ": the target exists";
+            return false;
+        }
+        if (!(kind == Renamed ? QFile::rename(from, to) : QFile::copy(from, to))) {
+            qWarning() << "cannot" << verb << from << "to" << to;
+            return false;
+        }
+        mSteps.append({kind, from, to});
+        return true;
+    }
+
     QList<Step> mSteps;
 };
 

@@ -153,36 +153,35 @@ OvDocumentProxy *tst_OvPersistencePages::makeDocument(const QString &letters, co
     return document;
 }
 
-QString tst_OvPersistencePages::pagesOf(OvDocumentProxy *document, int count) const
+// The letters of the pages 0 to count - 1, without the trailing "_".
+template<typename LetterOf>
+QString lettersOf(int count, LetterOf letterOf)
 {
     QString letters;
     for (int i = 0; i < count; ++i)
-        letters += letterOfPage(document->persistencePath() + "/" + pageName(i));
+        letters += letterOf(i);
     while (letters.endsWith(QLatin1Char('_')))
         letters.chop(1);
     return letters;
+}
+
+QString tst_OvPersistencePages::pagesOf(OvDocumentProxy *document, int count) const
+{
+    return lettersOf(count, [&](int i) { return letterOfPage(document->persistencePath() + "/" + pageName(i)); });
 }
 
 QString tst_OvPersistencePages::thumbnailsOf(OvDocumentProxy *document, int count) const
 {
-    QString letters;
-    for (int i = 0; i < count; ++i)
-        letters += letterOfThumbnail(document->persistencePath() + "/" + thumbnailName(i));
-    while (letters.endsWith(QLatin1Char('_')))
-        letters.chop(1);
-    return letters;
+    return lettersOf(count,
+                     [&](int i) { return letterOfThumbnail(document->persistencePath() + "/" + thumbnailName(i)); });
 }
 
 QString tst_OvPersistencePages::cacheOf(OvDocumentProxy *document, int count)
 {
-    QString letters;
-    for (int i = 0; i < count; ++i) {
+    return lettersOf(count, [&](int i) {
         OvGraphicsScene *scene = mManager->sceneCache().QHash::value(OvSceneCacheID(document, i));
-        letters += scene ? scene->objectName().at(0) : QLatin1Char('_');
-    }
-    while (letters.endsWith(QLatin1Char('_')))
-        letters.chop(1);
-    return letters;
+        return scene ? scene->objectName().at(0) : QLatin1Char('_');
+    });
 }
 
 QStringList tst_OvPersistencePages::leftovers(OvDocumentProxy *document) const
