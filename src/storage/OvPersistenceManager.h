@@ -14,17 +14,17 @@
 class OvDocumentProxy;
 class OvDocumentTreeModel;
 class OvGraphicsScene;
-class QDir;
 
 // The only path to create, copy, move and delete documents and pages of the
 // document repository, the folder of the data directory that holds one
-// folder per document; owns the documents tree of the process.
-// Not done yet: pages are neither loaded, saved nor cached: the page
-// operations keep the page counts and announce the changes, a document
-// made from a folder gets no title page written, and a stored first page
-// counts as content for isEmpty. Conflicting names are not offered for
-// replacement: without documents mode a document that asks for the
-// replace dialog is dropped.
+// folder per document; owns the documents tree of the process and the cache
+// of loaded pages. Page operations rename, copy and delete the page files
+// and thumbnails and move the cache entries with them; a rename that fails
+// undoes those before it and leaves the cache as it was.
+// Not done yet: conflicting names are not offered for replacement (without
+// documents mode a document that asks for the replace dialog is dropped),
+// pages copied into another document leave their media files behind, and
+// documents mode is not refreshed after a page copy.
 class OvPersistenceManager : public QObject
 {
     Q_OBJECT
