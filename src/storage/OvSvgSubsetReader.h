@@ -42,6 +42,11 @@ private:
     OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor);
     OvGraphicsPolygonItem *readLine(const QColor &defaultColor);
     QList<OvGraphicsPolygonItem *> readPolyline(const QColor &defaultColor);
+    // The named colour, else the default, with the alpha of the opacity
+    // attribute, which is also returned (1 when absent).
+    QColor readColor(const QString &colorName, const QString &opacityName, const QColor &defaultColor,
+                     qreal &opacity) const;
+    qreal readStrokeWidth() const;
     void readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon, qreal opacity);
     // The element's z-value, else that of the enclosing "g".
     qreal elementZValue() const;

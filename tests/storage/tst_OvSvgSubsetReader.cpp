@@ -143,7 +143,7 @@ void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace()
     QCOMPARE(scene->isDarkBackground(), older);
     QCOMPARE(scene->uuid(), QUuid(older ? "66666666-7777-8888-9999-000000000000"
                                         : "11111111-2222-3333-4444-555555555555"));
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     OvGraphicsPolygonItem *polygon = polygonsOf(groups.first()).value(0);
     QVERIFY(polygon);
@@ -211,7 +211,7 @@ void tst_OvSvgSubsetReader::rootAttributes()
     QCOMPARE(scene->isDarkBackground(), dark);
     QCOMPARE(scene->backgroundStyle(), background);
     QVERIFY(!scene->isModified());
-    QVERIFY(scene->items().isEmpty() || strokesGroups(scene.get()).isEmpty());
+    QVERIFY(scene->items().isEmpty() || strokesGroupsOf(scene.get()).isEmpty());
 }
 
 void tst_OvSvgSubsetReader::pageDpi_data()
@@ -276,7 +276,7 @@ void tst_OvSvgSubsetReader::polygonsWithOneParentShareAGroupAndAStroke()
         read(pageFile("ov:version=\"4.7.0\"", "<rect fill=\"white\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
                                                   + polygon.arg(parent) + polygon.arg(parent))));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups.first()->uuid(), QUuid(parent));
     const QList<OvGraphicsPolygonItem *> polygons = polygonsOf(groups.first());
@@ -296,13 +296,13 @@ void tst_OvSvgSubsetReader::polygonWithoutParentHasAGroupOfItsOwn()
                             "ov:fill-on-light-background=\"#000000\"/>";
     std::unique_ptr<OvGraphicsScene> scene(read(pageFile("ov:version=\"4.7.0\"", polygon + polygon)));
     QVERIFY(scene);
-    QCOMPARE(strokesGroups(scene.get()).size(), 2);
+    QCOMPARE(strokesGroupsOf(scene.get()).size(), 2);
 
     // Inside a "g" the polygons without parent join the group of the "g".
     std::unique_ptr<OvGraphicsScene> grouped(
         read(pageFile("ov:version=\"4.7.0\"", "<g ov:z-value=\"3\">" + polygon + polygon + "</g>" + polygon)));
     QVERIFY(grouped);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(grouped.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(grouped.get());
     QCOMPARE(groups.size(), 1);
     QCOMPARE(polygonsOf(groups.first()).size(), 3);
     QCOMPARE(polygonsOf(groups.first()).first()->zValue(), 3.0);
@@ -314,7 +314,7 @@ void tst_OvSvgSubsetReader::polygonInsideAnUnknownElementIsRead()
         "ov:version=\"4.7.0\"", "<circle r=\"4\"><polygon points=\"0,0 10,0 10,10 \" fill=\"#123456\"/></circle>"
                                 "<ov:futureItem><ov:part/></ov:futureItem><rect x=\"1\"/><ellipse rx=\"1\"/>")));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     QCOMPARE(polygonsOf(groups.first()).first()->brush().color(), QColor("#123456"));
     QCOMPARE(pageItemCount(scene.get()), 2);
@@ -352,7 +352,7 @@ void tst_OvSvgSubsetReader::polygonColors()
     std::unique_ptr<OvGraphicsScene> scene(
         read(pageFile("ov:version=\"4.7.0\"", "<polygon points=\"0,0 10,0 10,10 \" " + attributes + "/>")));
     QVERIFY(scene);
-    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroups(scene.get()).value(0)).value(0);
+    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
     QVERIFY(polygon);
     QCOMPARE(polygon->brush().color().rgba(), brush.rgba());
     QCOMPARE(polygon->colorOnDarkBackground().rgba(), dark.rgba());
@@ -384,7 +384,7 @@ void tst_OvSvgSubsetReader::missingBackgroundColorsComeFromTheColorLists()
         QString("ov:version=\"4.7.0\" ov:dark-background=\"%1\"").arg(darkPage ? "true" : "false"),
         QString("<polygon points=\"0,0 10,0 10,10 \" fill=\"%1\" fill-opacity=\"%2\"/>").arg(listed.name(), opacity))));
     QVERIFY(scene);
-    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroups(scene.get()).value(0)).value(0);
+    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
     QVERIFY(polygon);
     const QColor onPage = darkPage ? polygon->colorOnDarkBackground() : polygon->colorOnLightBackground();
     const QColor onOther = darkPage ? polygon->colorOnLightBackground() : polygon->colorOnDarkBackground();
@@ -417,7 +417,7 @@ void tst_OvSvgSubsetReader::points()
     std::unique_ptr<OvGraphicsScene> scene(
         read(pageFile("ov:version=\"4.7.0\"", QString("<polygon points=\"%1\"/>").arg(points))));
     QVERIFY(scene);
-    OvGraphicsPolygonItem *item = polygonsOf(strokesGroups(scene.get()).value(0)).value(0);
+    OvGraphicsPolygonItem *item = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
     QVERIFY(item);
     QCOMPARE(item->polygon(), polygon);
     QVERIFY(!item->hasNominalWidth());
@@ -442,7 +442,7 @@ void tst_OvSvgSubsetReader::polylineGivesOneGroupOfSegments()
                                         "stroke-width=\"3.00\" stroke=\"#ff0000\" stroke-opacity=\"0.5\"/></g>")
                                     .arg(points))));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), segments ? 1 : 0);
     if (!segments)
         return;
@@ -467,7 +467,7 @@ void tst_OvSvgSubsetReader::lineWithoutCoordinateGivesNothing()
         "ov:version=\"4.7.0\"", "<line x1=\"0\" y1=\"0\" x2=\"4\" stroke=\"#ff0000\"/>"
                                 "<line x1=\"0\" y1=\"0\" x2=\"4\" y2=\"0\" stroke-width=\"2.000000\" stroke=\"#00ff00\"/>")));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     OvGraphicsPolygonItem *line = polygonsOf(groups.first()).value(0);
     QCOMPARE(line->brush().color(), QColor(0, 255, 0));
@@ -505,7 +505,7 @@ void tst_OvSvgSubsetReader::itemActions()
                                         "ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\"/>")
                                     .arg(attributes))));
     QVERIFY(scene);
-    OvGraphicsStrokesGroup *group = strokesGroups(scene.get()).value(0);
+    OvGraphicsStrokesGroup *group = strokesGroupsOf(scene.get()).value(0);
     QVERIFY(group);
     OvGraphicsItemAction *action = group->delegate()->action();
     QCOMPARE(action ? action->save() : QStringList(), saved);
@@ -548,7 +548,7 @@ void tst_OvSvgSubsetReader::damagedFiles()
     QCOMPARE(bool(read), scene);
     if (!read)
         return;
-    QCOMPARE(strokesGroups(read.get()).size(), strokes);
+    QCOMPARE(strokesGroupsOf(read.get()).size(), strokes);
     QVERIFY(!read->isModified());
     // What came from the file can be painted.
     QImage image(64, 64, QImage::Format_ARGB32);
@@ -587,7 +587,7 @@ void tst_OvSvgSubsetReader::nulCharactersAreIgnored()
     std::unique_ptr<OvGraphicsScene> scene(read(bytes));
     QVERIFY(scene);
     QVERIFY(scene->isDarkBackground());
-    QCOMPARE(strokesGroups(scene.get()).size(), 1);
+    QCOMPARE(strokesGroupsOf(scene.get()).size(), 1);
 }
 
 void tst_OvSvgSubsetReader::damagedPageIsNotRewrittenUntilChanged()

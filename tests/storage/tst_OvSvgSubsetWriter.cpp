@@ -362,7 +362,7 @@ void tst_OvSvgSubsetWriter::strokesGroupsComeOutWithTheirAction()
     scene->setModified(true);
     std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
     QVERIFY(read);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(read.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(read.get());
     QCOMPARE(groups.size(), 2);
     QVERIFY(!groups.at(0)->delegate()->action());
     QVERIFY(groups.at(1)->delegate()->action());
@@ -452,7 +452,7 @@ void tst_OvSvgSubsetWriter::strokesRoundTrip()
         OvGraphicsStrokesGroup *group = addStroke(scene, polygons, color, onDark, color);
         group->setTransform(transform);
     }
-    const QList<OvGraphicsStrokesGroup *> saved = strokesGroups(scene);
+    const QList<OvGraphicsStrokesGroup *> saved = strokesGroupsOf(scene);
     QVERIFY(!save(scene).isEmpty());
 
     std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
@@ -460,7 +460,7 @@ void tst_OvSvgSubsetWriter::strokesRoundTrip()
     QCOMPARE(read->uuid(), scene->uuid());
     QCOMPARE(read->isDarkBackground(), dark);
     QCOMPARE(read->backgroundStyle(), 1);
-    const QList<OvGraphicsStrokesGroup *> loaded = strokesGroups(read.get());
+    const QList<OvGraphicsStrokesGroup *> loaded = strokesGroupsOf(read.get());
     QCOMPARE(loaded.size(), saved.size());
     for (int i = 0; i < saved.size(); ++i) {
         QCOMPARE(loaded.at(i)->uuid(), saved.at(i)->uuid());
@@ -504,7 +504,7 @@ void tst_OvSvgSubsetWriter::looseStrokesRoundTripWithTheirWidths()
     QVERIFY(!save(scene).isEmpty());
     std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
     QVERIFY(read);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(read.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(read.get());
     QCOMPARE(groups.size(), 2);
     QList<QList<qreal>> widths;
     for (OvGraphicsStrokesGroup *group : groups) {
@@ -637,7 +637,7 @@ void tst_OvSvgSubsetWriter::persistDocumentSceneKeepsAFailedPageModified()
     QVERIFY(QFileInfo::exists(mDocument->persistencePath() + "/metadata.rdf") || !mDocument->isModified());
     std::unique_ptr<OvGraphicsScene> read(manager->loadDocumentScene(mDocument.get(), 1));
     QVERIFY(read);
-    QCOMPARE(strokesGroups(read.get()).size(), 1);
+    QCOMPARE(strokesGroupsOf(read.get()).size(), 1);
     OvPersistenceManager::destroyInstance();
 }
 
