@@ -106,6 +106,7 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
             if (handler)
                 (this->*handler)(zValue, uuid);
         } else if (mReader.isEndElement() && mReader.name() == QLatin1String("g")) {
+            mInsideGroupElement = false;
             mGroupHasZValue = false;
             mGroupDarkBackgroundColor = Qt::cyan;
             mGroupLightBackgroundColor = Qt::cyan;
@@ -181,6 +182,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QU
     delete mGroupOfStrokes;
     mGroupOfStrokes = new OvGraphicsStrokesGroup();
     readCommonItemAttributes(mGroupOfStrokes);
+    mInsideGroupElement = true;
     if (hasItemAttribute(QStringLiteral("z-value"))) {
         mGroupZValue = toNumber(itemAttribute(QStringLiteral("z-value")));
         mGroupHasZValue = true;
@@ -203,6 +205,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLineElement(qreal, const QUuid &
     OvGraphicsPolygonItem *polygon = readLine(defaultColor());
     if (!polygon)
         return;
+    takeGroupElementTransform({polygon});
     addToStrokesGroup({polygon}, parentKey(), true);
 }
 
@@ -211,7 +214,20 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal, const QUu
     // A polyline that marks itself as a shape belongs to the editable shapes.
     if (mReader.attributes().hasAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("shapePath")))
         return;
-    addToStrokesGroup(readPolyline(defaultColor()), QUuid::createUuid().toString(), false);
+    const QList<OvGraphicsPolygonItem *> polygons = readPolyline(defaultColor());
+    takeGroupElementTransform(polygons);
+    addToStrokesGroup(polygons, QUuid::createUuid().toString(), false);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons)
+{
+    // Lines and polylines have points in the stroke's own coordinates; the
+    // "g" around them places the stroke on the page. Polygons carry their
+    // whole transform themselves.
+    if (!mInsideGroupElement || !mGroupOfStrokes)
+        return;
+    for (OvGraphicsPolygonItem *polygon : polygons)
+        polygon->setTransform(mGroupOfStrokes->transform());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons,

@@ -52,6 +52,7 @@ private:
     qreal elementZValue() const;
     // The key of the strokes group a "polygon" or "line" element joins.
     QString parentKey() const;
+    void takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons);
     // Puts the polygons of one element into the strokes group of the key.
     void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QString &key,
                            bool derivesColors);
@@ -80,6 +81,7 @@ private:
     QList<QString> mStrokesGroupKeys;
     // The "g" element last read; only its uuid names strokes groups.
     OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
+    bool mInsideGroupElement = false;
     qreal mGroupZValue = 0;
     bool mGroupHasZValue = false;
     QColor mGroupDarkBackgroundColor;

@@ -50,6 +50,8 @@ private slots:
     void fileVersionChoosesTheNamespace_data();
     void fileVersionChoosesTheNamespace();
     void namespaceForVersion();
+    void pagesOfOlderVersions_data();
+    void pagesOfOlderVersions();
     void rootAttributes_data();
     void rootAttributes();
     void pageDpi_data();
@@ -158,6 +160,74 @@ void tst_OvSvgSubsetReader::namespaceForVersion()
     QCOMPARE(OvSvgSubsetAdaptor::namespaceForVersion(40200), OvDocumentProxy::documentNamespaceUri);
     QVERIFY(!OvDocumentProxy::documentNamespaceUri.contains("uuid"));
     QVERIFY(!OvSvgSubsetAdaptor::olderDocumentNamespaceUri.contains("uuid"));
+}
+
+void tst_OvSvgSubsetReader::pagesOfOlderVersions_data()
+{
+    QTest::addColumn<QString>("version"); // "-" for none
+    QTest::addColumn<QString>("prefix");  // of the namespace the version keeps its attributes in
+    QTest::newRow("4.1.0, no version") << "-" << "old";
+    QTest::newRow("4.1.5") << "4.1.5" << "old";
+    QTest::newRow("4.2.0") << "4.2.0" << "ov";
+    QTest::newRow("4.2.1") << "4.2.1" << "ov";
+    QTest::newRow("4.4.0") << "4.4.0" << "ov";
+    QTest::newRow("4.7.0") << "4.7.0" << "ov";
+}
+
+void tst_OvSvgSubsetReader::pagesOfOlderVersions()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, prefix);
+    // A dark crossed page of each kind of stroke element as that version wrote it.
+    const QString root = (version == "-" ? QString() : QString("ov:version=\"%1\" ").arg(version))
+                         + "viewBox=\"-562 -434 1124 868\" p:uuid=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\" "
+                           "p:dark-background=\"true\" p:crossed-background=\"true\" pageDpi=\"96\"";
+    const QString content =
+        "<rect fill=\"black\" x=\"-562\" y=\"-434\" width=\"1124\" height=\"868\"/>"
+        "<g transform=\"matrix(1, 0, 0, 1, 5, 6)\" p:z-value=\"2\" p:fill-on-dark-background=\"#ffffff\" "
+        "p:fill-on-light-background=\"#000000\">"
+        "<polyline points=\"0,0 10,0 20,5 \" fill=\"none\" stroke-width=\"2.00\" stroke=\"#ffffff\" "
+        "stroke-opacity=\"1\" stroke-linecap=\"round\"/></g>"
+        "<g p:z-value=\"3\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\">"
+        "<line x1=\"0.00\" y1=\"0.00\" x2=\"5.00\" y2=\"5.00\" stroke-width=\"3.000000\" stroke=\"#ffff00\" "
+        "stroke-linecap=\"round\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\"/>"
+        "<line x1=\"5.00\" y1=\"5.00\" x2=\"9.00\" y2=\"5.00\" stroke-width=\"5.000000\" stroke=\"#ffff00\" "
+        "stroke-linecap=\"round\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\"/></g>"
+        "<polygon points=\"0,0 10,0 10,10 \" transform=\"matrix(1, 0, 0, 1, 0, 0)\" fill=\"#ff0000\" "
+        "p:fill-on-dark-background=\"#ff0000\" p:fill-on-light-background=\"#00ff00\" fill-opacity=\"0.50\" "
+        "stroke=\"#ff0000\" stroke-width=\"1\" stroke-opacity=\"0.10\" p:z-value=\"4\" "
+        "p:uuid=\"a1a1a1a1-2222-3333-4444-555555555555\" p:parent=\"b1b1b1b1-2222-3333-4444-555555555555\"/>"
+        "<teacherGuide version=\"2.3.0\"/>";
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile(QString(root).replace("p:", prefix + ":"), QString(content).replace("p:", prefix + ":"))));
+    QVERIFY(scene);
+    QCOMPARE(scene->uuid(), QUuid("0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f"));
+    QVERIFY(scene->isDarkBackground());
+    QCOMPARE(scene->backgroundStyle(), 1);
+    QCOMPARE(scene->sceneRect(), QRectF(-562, -434, 1124, 868));
+
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 3);
+    // The polyline: two segments of width 2 placed by the "g".
+    const QList<OvGraphicsPolygonItem *> polyline = polygonsOf(groups.at(0));
+    QCOMPARE(polyline.size(), 2);
+    QCOMPARE(polyline.at(1)->sourceLine(), QLineF(10, 0, 20, 5));
+    QCOMPARE(polyline.at(1)->nominalWidth(), 2.0);
+    QCOMPARE(polyline.at(0)->sceneTransform(), QTransform::fromTranslate(5, 6));
+    QCOMPARE(polyline.at(0)->colorOnLightBackground().rgb(), QColor(Qt::black).rgb());
+    // The lines of one "g" share its group and keep their widths.
+    const QList<OvGraphicsPolygonItem *> lines = polygonsOf(groups.at(1));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->nominalWidth(), 3.0);
+    QCOMPARE(lines.at(1)->nominalWidth(), 5.0);
+    QCOMPARE(lines.at(1)->stroke(), lines.at(0)->stroke());
+    QCOMPARE(lines.at(1)->colorOnLightBackground().rgb(), QColor(0, 0, 255).rgb());
+    // The translucent polygon names its group.
+    QCOMPARE(groups.at(2)->uuid(), QUuid("b1b1b1b1-2222-3333-4444-555555555555"));
+    const OvGraphicsPolygonItem *polygon = polygonsOf(groups.at(2)).value(0);
+    QCOMPARE(polygon->brush().color().rgba(), qRgba(255, 0, 0, 128));
+    QCOMPARE(polygon->colorOnLightBackground().rgba(), qRgba(0, 255, 0, 128));
+    QCOMPARE(polygon->zValue(), 4.0);
 }
 
 void tst_OvSvgSubsetReader::rootAttributes_data()

@@ -498,6 +498,9 @@ void tst_OvSvgSubsetWriter::looseStrokesRoundTripWithTheirWidths()
             polygon->setColorOnDarkBackground(QColor(0, 255, 0, 128));
             polygon->setColorOnLightBackground(QColor(0, 128, 0, 128));
             polygon->setStroke(stroke);
+            // The first stroke was moved on the page.
+            if (widths.size() == 4)
+                polygon->setPos(-40, 25.5);
             scene->addItem(polygon, true);
         }
     }
@@ -514,6 +517,8 @@ void tst_OvSvgSubsetWriter::looseStrokesRoundTripWithTheirWidths()
             QCOMPARE(polygon->stroke(), polygonsOf(group).first()->stroke());
             QCOMPARE(polygon->brush().color().rgba(), qRgba(0, 128, 0, 128));
             QCOMPARE(polygon->colorOnDarkBackground().rgba(), qRgba(0, 255, 0, 128));
+            QCOMPARE(polygon->sceneTransform(), polygonsOf(group).size() == 4 ? QTransform::fromTranslate(-40, 25.5)
+                                                                             : QTransform());
             groupWidths.append(polygon->nominalWidth());
         }
         widths.append(groupWidths);
