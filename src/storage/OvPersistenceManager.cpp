@@ -449,3 +449,12 @@ void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *, int, int)
 void OvPersistenceManager::reassignCachedScenes(OvDocumentProxy *, OvDocumentProxy *)
 {
 }
+
+OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *, int)
+{
+    return nullptr;
+}
+
+void OvPersistenceManager::persistDocumentScene(OvGraphicsScene *)
+{
+}

@@ -48,6 +48,11 @@ public:
     int sceneCount(const OvDocumentProxy *proxy) const;
     // False, with the old file left as it was, when the file cannot be written.
     bool writeFoldersXml();
+    // The page scene of a document's page; not done yet: pages are not read,
+    // so there is none.
+    virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
+    // Writes a modified page; not done yet: there is no page writer.
+    virtual void persistDocumentScene(OvGraphicsScene *scene);
 
 public slots:
     virtual OvDocumentProxy *createDocument(const QString &groupName, const QString &name,
