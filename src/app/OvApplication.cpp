@@ -186,11 +186,11 @@ void OvApplication::loadTranslations(const QStringList &arguments)
             mQtGuiTranslator->load(qtFile);
             installTranslator(mQtGuiTranslator);
         } else {
-            qDebug() << "Qt gui translation in " + language + " is not available";
+            qDebug().noquote() << "Qt gui translation in " + language + " is not available";
         }
 
         QLocale::setDefault(QLocale(language));
-        qDebug() << "Running application in:" << language;
+        qDebug().noquote() << "Running application in:" << language;
     }
 
     OvSettings::settings()->init();
@@ -198,11 +198,14 @@ void OvApplication::loadTranslations(const QStringList &arguments)
 
 QString OvApplication::matchTranslationLanguage(const QString &language)
 {
+    // Returned as the file spells it: file names differ by letter case here.
     const QStringList available = OvPlatformUtils::translationLanguages();
-    if (available.contains(language, Qt::CaseInsensitive))
-        return language;
-    if (language.length() > 2 && available.contains(language.left(2), Qt::CaseInsensitive))
-        return language.left(2);
+    for (const QString &candidate : {language, language.length() > 2 ? language.left(2) : QString()}) {
+        for (const QString &code : available) {
+            if (!candidate.isEmpty() && code.compare(candidate, Qt::CaseInsensitive) == 0)
+                return code;
+        }
+    }
     return QString();
 }
 
@@ -588,7 +591,8 @@ QString OvApplication::urlFromHtml(const QString &html)
     text.remove(QChar(0));
 
     QDomDocument document;
-    document.setContent(text);
+    if (!document.setContent(text))
+        return QString();
     const QDomElement root = document.documentElement();
     if (root.tagName().toLower().contains(QLatin1String("meta"))) {
         const QDomElement child = root.firstChildElement();

@@ -67,8 +67,8 @@ public:
     // Reopens the active-shelf port under the name now configured.
     void reopenSerialPort();
 
-    // A language with a translation file: the language itself, else its
-    // two-letter prefix, else an empty text.
+    // The code of the translation file for the language (letter case
+    // ignored), else that of its two-letter prefix, else an empty text.
     static QString matchTranslationLanguage(const QString &language);
 
     // Set by main when the program runs under the first brand's executable name.

@@ -60,6 +60,7 @@ OvApplicationController::OvApplicationController(OvBoardView *controlView, OvBoa
     , mControlView(controlView)
     , mDisplayView(displayView)
 {
+    qRegisterMetaType<OvApplicationController::MainMode>();
     splitMode = 0;
 
     mDisplayManager = new OvDisplayManager(this);
@@ -515,40 +516,33 @@ void OvApplicationController::addCapturedEmbedCode(const QString &embedCode)
                                                     false);
 }
 
-void OvApplicationController::actionCut()
+void OvApplicationController::routeClipboardAction(void (OvBoardController::*board)(),
+                                                   void (OvDocumentController::*documents)(),
+                                                   void (OvWebController::*web)())
 {
     if (isApplicationClosing())
         return;
     if (mMainMode == Board && OvApplication::boardController)
-        OvApplication::boardController->cut();
+        (OvApplication::boardController->*board)();
     else if (mMainMode == Document && OvApplication::documentController)
-        OvApplication::documentController->cut();
+        (OvApplication::documentController->*documents)();
     else if (mMainMode == Internet && OvApplication::webController)
-        OvApplication::webController->cut();
+        (OvApplication::webController->*web)();
+}
+
+void OvApplicationController::actionCut()
+{
+    routeClipboardAction(&OvBoardController::cut, &OvDocumentController::cut, &OvWebController::cut);
 }
 
 void OvApplicationController::actionCopy()
 {
-    if (isApplicationClosing())
-        return;
-    if (mMainMode == Board && OvApplication::boardController)
-        OvApplication::boardController->copy();
-    else if (mMainMode == Document && OvApplication::documentController)
-        OvApplication::documentController->copy();
-    else if (mMainMode == Internet && OvApplication::webController)
-        OvApplication::webController->copy();
+    routeClipboardAction(&OvBoardController::copy, &OvDocumentController::copy, &OvWebController::copy);
 }
 
 void OvApplicationController::actionPaste()
 {
-    if (isApplicationClosing())
-        return;
-    if (mMainMode == Board && OvApplication::boardController)
-        OvApplication::boardController->paste();
-    else if (mMainMode == Document && OvApplication::documentController)
-        OvApplication::documentController->paste();
-    else if (mMainMode == Internet && OvApplication::webController)
-        OvApplication::webController->paste();
+    routeClipboardAction(&OvBoardController::paste, &OvDocumentController::paste, &OvWebController::paste);
 }
 
 void OvApplicationController::runCalibrateApp()

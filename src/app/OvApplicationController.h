@@ -9,14 +9,17 @@
 
 class QFrame;
 class QWidget;
+class OvBoardController;
 class OvBoardView;
 class OvDesktopAnnotationController;
 class OvDisplayManager;
 class OvDockPalette;
+class OvDocumentController;
 class OvDocumentProxy;
 class OvGraphicsScene;
 class OvMainWindow;
 class OvScreenMirror;
+class OvWebController;
 
 // The one place that knows the main mode (board, web, documents, editor,
 // presentation) and whether the desktop layer is up. Every mode switch goes
@@ -106,6 +109,9 @@ private:
     void showPagesOnPreviousViews(int count, OvDocumentProxy *document);
     void setActiveSceneRenderTarget(int target);
     bool isApplicationClosing() const;
+    // Cut, copy or paste in the current mode's controller; other modes have none.
+    void routeClipboardAction(void (OvBoardController::*board)(), void (OvDocumentController::*documents)(),
+                              void (OvWebController::*web)());
 
     OvMainWindow *mMainWindow;
     OvBoardView *mControlView;

@@ -19,6 +19,7 @@
 #include "app/OvApplication.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvCryptoUtils.h"
+#include "app/OvFileSystemUtils.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "tools/OvToolsManager.h"
@@ -44,11 +45,6 @@ QString location(QStandardPaths::StandardLocation type)
 QString brandFolder()
 {
     return OvApplication::brandFlag ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
-}
-
-QString normalizedPath(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 // A prepared system file only comes from the user's own temporary folder, and
@@ -899,7 +895,7 @@ QString OvSettings::userDataDirectory()
     // The platform location is made at once: the program writes its log and
     // its user settings into it before anything else would create it.
     return configuredDirectory(cache, "App/DataDirectory",
-                               normalizedPath(location(QStandardPaths::AppDataLocation)),
+                               OvFileSystemUtils::normalizeFilePath(location(QStandardPaths::AppDataLocation)),
                                "Impossible to create datadirpath ");
 }
 

@@ -33,7 +33,7 @@ public:
     virtual OvGraphicsScene *activeScene() const { return mActiveScene; }
     OvBoardView *controlView() const { return mControlView; }
     OvBoardView *displayView() const { return mDisplayView; }
-    OvBoardPaletteManager *paletteManager() const { return mPaletteManager; }
+    virtual OvBoardPaletteManager *paletteManager() const { return mPaletteManager; }
 
     virtual void saveActiveScene(bool updateThumbnail);
     virtual void activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload, bool onImport);

@@ -39,7 +39,7 @@ public:
     void applySplitMode(int splitMode);
 
 public slots:
-    void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
+    virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
     void slot_changeMainMode(OvApplicationController::MainMode mode);
     void slot_changeDesktopMode(bool desktopMode);
 

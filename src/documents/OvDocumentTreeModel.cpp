@@ -1,5 +1,6 @@
 #include "documents/OvDocumentTreeModel.h"
 
+#include "app/OvApplication.h"
 #include "app/OvMimeData.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
@@ -22,7 +23,6 @@ const QString myDocumentsName = QStringLiteral("MyDocuments");
 const QString modelsName = QStringLiteral("Models");
 const QString trashName = QStringLiteral("_Trash:");
 const QString untitledDocumentsName = QStringLiteral("UntitledDocuments");
-const QString pageMimeType = QStringLiteral("application/vnd.ferrolis-olvane-page");
 
 QDateTime isoDateOf(const OvDocumentProxy *proxy, const QString &key)
 {
@@ -283,7 +283,7 @@ bool OvDocumentTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction act
 {
     if (action == Qt::IgnoreAction)
         return false;
-    if (data->hasFormat(pageMimeType))
+    if (data->hasFormat(OvApplication::mimeTypeOlvanePage))
         return dropPages(data, row, parent);
 
     const auto *treeData = qobject_cast<const OvDocumentTreeMimeData *>(data);
@@ -396,13 +396,16 @@ QPersistentModelIndex OvDocumentTreeModel::pIndexForNode(OvDocumentTreeNode *nod
 
 QModelIndex OvDocumentTreeModel::indexForProxy(OvDocumentProxy *proxy) const
 {
+    // Depth first, in row order: children are stacked last row first.
     QList<OvDocumentTreeNode *> stack{mRootNode};
     while (!stack.isEmpty()) {
-        OvDocumentTreeNode *node = stack.takeFirst();
+        OvDocumentTreeNode *node = stack.takeLast();
         if (node->nodeType() == OvDocumentTreeNode::Document && node->proxyData()
             && node->proxyData()->isSameDocument(proxy))
             return indexForNode(node);
-        stack = node->children() + stack;
+        const QList<OvDocumentTreeNode *> children = node->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            stack.append(*it);
     }
     return QModelIndex();
 }
@@ -717,7 +720,7 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
     const auto *pages = qobject_cast<const OvMimeData *>(data);
     const QList<OvMimeDataItem> items = pages ? pages->items() : QList<OvMimeDataItem>();
     if (!target || items.isEmpty()) {
-        qDebug() << "an error ocured while parsing " << pageMimeType;
+        qDebug() << "an error ocured while parsing " << OvApplication::mimeTypeOlvanePage;
         return false;
     }
 
@@ -727,5 +730,6 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
                                                             target, target->pageCount());
     }
     QApplication::restoreOverrideCursor();
+    OvApplication::showMessage(tr("%1 pages copied").arg(items.size()));
     return true;
 }

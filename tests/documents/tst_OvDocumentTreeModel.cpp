@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QBrush>
 #include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -46,6 +47,7 @@ private slots:
     void flags();
     void removeRowsRemovesExactlyThoseRows();
     void dateRoles();
+    void iconsShowWhatARowIs();
     void dragPayload();
     void pageDropAppendsThePages();
     void lookups();
@@ -403,6 +405,8 @@ void tst_OvDocumentTreeModel::moveDropClonesAndFollowsTheCurrentDocument()
     QVERIFY(cloneProxy->isSameDocument(original));
     QCOMPARE(cloneProxy->groupName(), QStringLiteral("MyDocuments/B"));
     QVERIFY(mModel->newDocuments().contains(cloneProxy));
+    // Both rows hold the same document until the view removes the source row; the first one counts.
+    QCOMPARE(mModel->indexForProxy(cloneProxy).parent(), mModel->goTo(QStringLiteral("A")));
 }
 
 void tst_OvDocumentTreeModel::dropIntoOwnDescendantCopiesNothing()
@@ -512,7 +516,32 @@ void tst_OvDocumentTreeModel::dateRoles()
     mModel->setHighLighted(lateIndex);
     QCOMPARE(lateIndex.data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#6682B5"));
     QVERIFY(mModel->myDocumentsIndex().data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(mModel->myDocumentsIndex().data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::darkGray));
     QVERIFY(!folder.data(Qt::FontRole).isValid());
+}
+
+void tst_OvDocumentTreeModel::iconsShowWhatARowIs()
+{
+    OvDocumentProxy *proxy = document(QStringLiteral("doc"), QStringLiteral("MyDocuments/I"));
+    mModel->addDocument(proxy);
+    const QModelIndex doc = mModel->indexForProxy(proxy);
+    const QModelIndex folder = doc.parent();
+    const auto icon = [](const QModelIndex &index) {
+        return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    };
+    const auto resource = [](const char *path) { return QIcon(QString::fromLatin1(path)).pixmap(16).toImage(); };
+    for (const char *path : {":images/folder.png", ":images/trash.png", ":images/currentDocument.png",
+                             ":images/libpalette/ApplicationsCategory.svg", ":images/toolbar/board.png"})
+        QVERIFY2(!resource(path).isNull(), path);
+    QCOMPARE(icon(folder), resource(":images/folder.png"));
+    QCOMPARE(icon(mModel->trashIndex()), resource(":images/trash.png"));
+    QCOMPARE(icon(mModel->untitledDocumentsIndex()), resource(":images/libpalette/ApplicationsCategory.svg"));
+    QCOMPARE(icon(doc), resource(":images/toolbar/board.png"));
+    QSignalSpy changed(mModel, &QAbstractItemModel::dataChanged);
+    mModel->setCurrentDocument(proxy);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(icon(doc), resource(":images/currentDocument.png"));
+    QVERIFY(!doc.siblingAtColumn(1).data(Qt::DecorationRole).isValid());
 }
 
 void tst_OvDocumentTreeModel::dragPayload()

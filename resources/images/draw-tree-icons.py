@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Draws the icons of the documents tree (folders, trash, current document).
+
+Run from anywhere: writes the SVG images and, through rsvg-convert, the PNG
+images next to this script.
+"""
+import os
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def svg(body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n%s\n</svg>\n'
+            % body)
+
+
+FOLDER = svg('<path d="M3 8 h9 l3 3 h14 v15 h-26 z" fill="#f2b134" stroke="#8a5a00" stroke-width="1.5" '
+             'stroke-linejoin="round"/><path d="M3 13 h26" stroke="#8a5a00" stroke-width="1.2"/>')
+TRASH = svg('<rect x="7" y="9" width="18" height="19" rx="2" fill="#b0bec5" stroke="#37474f" stroke-width="1.5"/>'
+            '<rect x="5" y="6" width="22" height="3" rx="1" fill="#78909c" stroke="#37474f" stroke-width="1.2"/>'
+            '<rect x="13" y="3" width="6" height="3" fill="none" stroke="#37474f" stroke-width="1.2"/>'
+            '<path d="M12 13 v11 M16 13 v11 M20 13 v11" stroke="#37474f" stroke-width="1.4"/>')
+CURRENT = svg('<path d="M7 3 h13 l6 6 v20 h-19 z" fill="#ffffff" stroke="#2f5f9e" stroke-width="1.5" '
+              'stroke-linejoin="round"/><path d="M20 3 v6 h6" fill="none" stroke="#2f5f9e" stroke-width="1.2"/>'
+              '<circle cx="16" cy="19" r="5" fill="#6682b5"/>')
+CATALOG = svg('<rect x="4" y="6" width="24" height="21" rx="2" fill="#d9dfeb" stroke="#3f4f6b" stroke-width="1.5"/>'
+              '<rect x="8" y="10" width="7" height="6" fill="#6682b5"/><rect x="17" y="10" width="7" height="6" '
+              'fill="#6682b5"/><rect x="8" y="18" width="7" height="6" fill="#6682b5"/>'
+              '<rect x="17" y="18" width="7" height="6" fill="#6682b5"/>')
+
+
+def write_png(name, text):
+    with tempfile.NamedTemporaryFile('w', suffix='.svg', delete=False) as f:
+        f.write(text)
+    try:
+        subprocess.run(['rsvg-convert', '-o', os.path.join(HERE, name), f.name], check=True)
+    finally:
+        os.unlink(f.name)
+
+
+write_png('folder.png', FOLDER)
+write_png('trash.png', TRASH)
+write_png('currentDocument.png', CURRENT)
+os.makedirs(os.path.join(HERE, 'libpalette'), exist_ok=True)
+with open(os.path.join(HERE, 'libpalette', 'ApplicationsCategory.svg'), 'w') as f:
+    f.write(CATALOG)
