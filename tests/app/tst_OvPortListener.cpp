@@ -73,6 +73,7 @@ private slots:
     void oversizedLogIsDeleted();
     void frameAfterOversizedLogStartsItAgain();
     void missingLogFolderWritesNothing();
+    void lineMessages();
 
 private:
     void write(const QByteArray &bytes);
@@ -356,6 +357,20 @@ void tst_OvPortListener::missingLogFolderWritesNothing()
     QCOMPARE(replies(1), QByteArray("%"));
     QVERIFY(!QFile::exists(OvPortListener::logFilePath()));
     QVERIFY(QDir().mkpath(folder));
+}
+
+void tst_OvPortListener::lineMessages()
+{
+    QTest::ignoreMessage(QtDebugMsg, "device was turned on");
+    mListener->reportDsr(true);
+    QTest::ignoreMessage(QtDebugMsg, "device was turned off");
+    mListener->reportDsr(false);
+    connect(mPort.get(), &QSerialPort::aboutToClose, mListener.get(), &OvPortListener::reportClose);
+    QTest::ignoreMessage(QtDebugMsg, "closing port");
+    mPort->close();
+    // A closed port leaves the listener idle.
+    write("|101100$");
+    expectNoReply();
 }
 
 QTEST_MAIN(tst_OvPortListener)
