@@ -1,3 +1,5 @@
+#include "SocatPtyPair.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,7 +30,7 @@ private:
     QRgb screenPixel();
 
     QTemporaryDir mDir;
-    QProcess mSocat;
+    SocatPtyPair mPair;
     QProcess mProgram;
     QSerialPort mShelf;
 };
@@ -36,17 +38,11 @@ private:
 void tst_OvActiveShelfProgram::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-    if (socat.isEmpty())
-        QFAIL("socat is needed to make the serial device's pseudo-terminals; install the socat package");
     QVERIFY(mDir.isValid());
 
     const QString device = mDir.filePath(QStringLiteral("dev"));
     const QString shelf = mDir.filePath(QStringLiteral("shelf"));
-    mSocat.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + device,
-                         QStringLiteral("pty,raw,echo=0,link=") + shelf});
-    QVERIFY2(mSocat.waitForStarted(), "socat does not start");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(device) && QFile::exists(shelf), 10000);
+    mPair.start(device, shelf);
 
     // A copy of the program with a system file of its own beside it.
     const QString folder = mDir.filePath(QStringLiteral("program"));
@@ -75,8 +71,6 @@ void tst_OvActiveShelfProgram::cleanupTestCase()
     mShelf.close();
     mProgram.kill();
     mProgram.waitForFinished();
-    mSocat.terminate();
-    mSocat.waitForFinished();
 }
 
 QByteArray tst_OvActiveShelfProgram::send(const QByteArray &frame)

@@ -1,4 +1,5 @@
 #include "BoardShellFixture.h"
+#include "SocatPtyPair.h"
 
 #include "app/OvDisplayManager.h"
 #include "app/OvPortListener.h"
@@ -33,6 +34,13 @@ int blackoutWidgetCount()
     return count;
 }
 
+void fillLog(qint64 size)
+{
+    QFile log(OvPortListener::logFilePath());
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    QVERIFY(log.resize(size));
+}
+
 QStringList logLines()
 {
     QFile log(OvPortListener::logFilePath());
@@ -57,7 +65,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void answers_data();
     void answers();
@@ -81,7 +88,7 @@ private:
     void expectNoReply();
 
     QTemporaryDir mDir;
-    QProcess mSocat;
+    SocatPtyPair mPair;
     std::unique_ptr<QSerialPort> mPort;
     std::unique_ptr<QSerialPort> mDevice;
     std::unique_ptr<BoardShellFixture> mShell;
@@ -91,26 +98,12 @@ private:
 void tst_OvPortListener::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-    if (socat.isEmpty())
-        QFAIL("socat is needed to make the serial device's pseudo-terminals; install the socat package");
     QVERIFY(mDir.isValid());
     OvSettings::settings()->init();
     OvSettings::settings()->appActiveShelf->set(true);
     QVERIFY(QDir().mkpath(OvSettings::userDataDirectory() + QStringLiteral("/log")));
 
-    const QString program = mDir.filePath(QStringLiteral("program"));
-    const QString device = mDir.filePath(QStringLiteral("device"));
-    mSocat.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + program,
-                         QStringLiteral("pty,raw,echo=0,link=") + device});
-    QVERIFY2(mSocat.waitForStarted(), "socat does not start");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program) && QFile::exists(device), 10000);
-}
-
-void tst_OvPortListener::cleanupTestCase()
-{
-    mSocat.terminate();
-    mSocat.waitForFinished();
+    mPair.start(mDir.filePath(QStringLiteral("program")), mDir.filePath(QStringLiteral("device")));
 }
 
 void tst_OvPortListener::init()
@@ -324,11 +317,7 @@ void tst_OvPortListener::oversizedLogIsDeleted()
     QFETCH(bool, deleted);
 
     const QString path = OvPortListener::logFilePath();
-    {
-        QFile log(path);
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        QVERIFY(log.resize(size));
-    }
+    fillLog(size);
     OvPortListener::writeLog(QStringLiteral("line"));
     const qint64 line = qint64(QByteArray("2026-12-21T12:00:00      line\n").size());
     QCOMPARE(QFileInfo(path).size(), deleted ? line : size + line);
@@ -336,11 +325,7 @@ void tst_OvPortListener::oversizedLogIsDeleted()
 
 void tst_OvPortListener::frameAfterOversizedLogStartsItAgain()
 {
-    {
-        QFile log(OvPortListener::logFilePath());
-        QVERIFY(log.open(QIODevice::WriteOnly));
-        QVERIFY(log.resize(OvPortListener::maximumLogSize + 1));
-    }
+    fillLog(OvPortListener::maximumLogSize + 1);
     write("|101100$");
     QCOMPARE(replies(1), QByteArray("%"));
     const QStringList lines = logLines();
