@@ -136,6 +136,8 @@ OvApplication::~OvApplication()
     mApplicationTranslator = nullptr;
     delete mQtGuiTranslator;
     mQtGuiTranslator = nullptr;
+    delete mSplashScreen;
+    mSplashScreen = nullptr;
     delete staticMemoryCleaner;
     staticMemoryCleaner = nullptr;
 }

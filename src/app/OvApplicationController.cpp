@@ -234,12 +234,16 @@ void OvApplicationController::setActiveSceneRenderTarget(int target)
         scene->setRenderTarget(target);
 }
 
+void OvApplicationController::showOnlyToolBar(QToolBar *shown)
+{
+    for (QToolBar *bar : {mMainWindow->boardToolBar, mMainWindow->webToolBar, mMainWindow->documentToolBar,
+                          mMainWindow->splitToolBar})
+        bar->setVisible(bar == shown);
+}
+
 void OvApplicationController::showBoard()
 {
-    mMainWindow->webToolBar->hide();
-    mMainWindow->documentToolBar->hide();
-    mMainWindow->boardToolBar->show();
-    mMainWindow->splitToolBar->hide();
+    showOnlyToolBar(mMainWindow->boardToolBar);
 
     mMainMode = Board;
     updateModeButtons();
@@ -286,9 +290,7 @@ void OvApplicationController::showPresentation()
     }
     mMainWindow->show();
     mMainMode = Presentation;
-    for (QToolBar *bar : {mMainWindow->boardToolBar, mMainWindow->webToolBar, mMainWindow->documentToolBar,
-                          mMainWindow->splitToolBar})
-        bar->hide();
+    showOnlyToolBar(nullptr);
     emit mainModeChanged(Presentation);
 }
 
@@ -307,10 +309,7 @@ void OvApplicationController::showInternet(bool openBrowser)
         return;
     }
 
-    mMainWindow->boardToolBar->hide();
-    mMainWindow->documentToolBar->hide();
-    mMainWindow->webToolBar->show();
-    mMainWindow->splitToolBar->hide();
+    showOnlyToolBar(mMainWindow->webToolBar);
     mMainMode = Internet;
     updateModeButtons();
     mMainWindow->show();
@@ -322,10 +321,7 @@ void OvApplicationController::showInternet(bool openBrowser)
 
 void OvApplicationController::showDocument()
 {
-    mMainWindow->webToolBar->hide();
-    mMainWindow->boardToolBar->hide();
-    mMainWindow->documentToolBar->show();
-    mMainWindow->splitToolBar->hide();
+    showOnlyToolBar(mMainWindow->documentToolBar);
     mMainMode = Document;
     updateModeButtons();
     mirroring(false);
@@ -356,9 +352,7 @@ void OvApplicationController::showPelorinEditor()
     }
     if (OvApplication::webController)
         OvApplication::webController->show(2);
-    for (QToolBar *bar : {mMainWindow->boardToolBar, mMainWindow->webToolBar, mMainWindow->documentToolBar,
-                          mMainWindow->splitToolBar})
-        bar->hide();
+    showOnlyToolBar(nullptr);
     mMainMode = PelorinEditor;
     updateModeButtons();
     mDesktopAnnotationController->hideWindow();

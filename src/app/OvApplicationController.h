@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class QFrame;
+class QToolBar;
 class QWidget;
 class OvBoardController;
 class OvBoardView;
@@ -108,6 +109,8 @@ private:
     void updateModeButtons();
     void showPagesOnPreviousViews(int count, OvDocumentProxy *document);
     void setActiveSceneRenderTarget(int target);
+    // Shows that one of the four toolbars (none for null) and hides the others.
+    void showOnlyToolBar(QToolBar *shown);
     bool isApplicationClosing() const;
     // Cut, copy or paste in the current mode's controller; other modes have none.
     void routeClipboardAction(void (OvBoardController::*board)(), void (OvDocumentController::*documents)(),

@@ -1,3 +1,4 @@
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +87,7 @@ private slots:
     void laterStartHandsOverItsFile();
     void laterStartWithMissingFileOnlyPings();
     void leftOverSocketDoesNotBlockTheNextStart();
+    void foreignMessagesImportNothing();
     void brandFollowsExecutableName_data();
     void brandFollowsExecutableName();
 };
@@ -177,6 +179,53 @@ void tst_OvApplicationStart::leftOverSocketDoesNotBlockTheNextStart()
     QVERIFY2(next.waitFor("file name argument"), qPrintable(next.log()));
     QCOMPARE(runLaterStart(programPath(), {}), 0);
     QVERIFY(next.waitFor("received ping"));
+}
+
+// Any process of the user may write to the socket: a message that is no
+// existing file's absolute path is only logged, a malformed frame is dropped.
+void tst_OvApplicationStart::foreignMessagesImportNothing()
+{
+    const QString socat = QStandardPaths::findExecutable("socat");
+    QVERIFY2(!socat.isEmpty(), "socat is needed (scripts/packages.txt)");
+
+    Instance first(programPath());
+    QVERIFY2(first.waitFor("file name argument"), qPrintable(first.log()));
+    const QFileInfoList sockets =
+        QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryInfoList({"Tremando_IWB-*"}, QDir::System);
+    QCOMPARE(sockets.size(), 1);
+    const QString address = "UNIX-CONNECT:" + sockets.first().absoluteFilePath();
+
+    // A length far beyond any path, then bytes that are no frame at all.
+    QProcess garbage;
+    garbage.start(socat, {"-u", "-", address});
+    QVERIFY(garbage.waitForStarted());
+    garbage.write(QByteArray("\xff\xff\xff\xffrm -rf /\n", 14));
+    garbage.closeWriteChannel();
+    QVERIFY(garbage.waitForFinished(60000));
+
+    // Well-formed messages naming a relative path, a folder and a command.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString &message : {QString("lesson.ovz"), folder.path(), QString("touch /tmp/owned")}) {
+        QByteArray frame;
+        const QByteArray text = message.toUtf8();
+        QDataStream(&frame, QIODevice::WriteOnly) << quint32(text.size());
+        frame += text;
+        QProcess sender;
+        sender.start(socat, {"-", address});
+        QVERIFY(sender.waitForStarted());
+        sender.write(frame);
+        QVERIFY(sender.waitForReadyRead(60000));
+        sender.closeWriteChannel();
+        QVERIFY(sender.waitForFinished(60000));
+    }
+    QVERIFY(first.waitFor("received message", 3));
+
+    // The instance still answers a later start.
+    QCOMPARE(runLaterStart(programPath(), {}), 0);
+    QVERIFY(first.waitFor("received ping"));
+    QVERIFY(!first.log().contains("importing file"));
+    QVERIFY(!QFile::exists("/tmp/owned"));
 }
 
 void tst_OvApplicationStart::brandFollowsExecutableName_data()
