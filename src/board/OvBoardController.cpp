@@ -9,6 +9,7 @@
 #include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
+#include "web/OvGraphicsWidgetItem.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -70,6 +71,13 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
         mControlView->setScene(mActiveScene);
     if (mDisplayView)
         mDisplayView->setScene(mActiveScene);
+    emit activeSceneChanged();
+}
+
+void OvBoardController::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item)
+{
+    if (item)
+        item->remove(false);
 }
 
 void OvBoardController::letterboxToDisplay(const QRect &displayGeometry)

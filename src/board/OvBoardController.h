@@ -12,6 +12,7 @@ class OvBoardPaletteManager;
 class OvBoardView;
 class OvDocumentProxy;
 class OvGraphicsScene;
+class OvGraphicsWidgetItem;
 class OvMainWindow;
 
 // The interactive board. Not done yet: pages, palettes, toolbar, messages,
@@ -47,6 +48,9 @@ public:
     virtual void copy();
     virtual void paste();
     void setDisabled(bool disable);
+    // Makes a tool window of a widget item that may not be page content; the
+    // item leaves its page without undo step. Not done yet: the tool window.
+    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
 
     // The board's screen scale factor times the zoom is the control view's
     // horizontal scale; ink widths are divided by both.
@@ -82,6 +86,10 @@ public slots:
     void setWidePageSize16_10(bool checked);
     void setRegularPageSize(bool checked);
     void blackout();
+
+signals:
+    // The board shows another page scene.
+    void activeSceneChanged();
 
 private:
     OvMainWindow *mMainWindow;
