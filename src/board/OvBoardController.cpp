@@ -189,3 +189,13 @@ QColor OvBoardController::markerColorOnLightBackground(int side) const
     Q_UNUSED(side);
     return OvSettings::settings()->markerColor(false);
 }
+
+void OvBoardController::addUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount + count, OvSettings::splitUserCount - 1);
+}
+
+void OvBoardController::removeUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount - count, OvSettings::splitUserCount - 1);
+}

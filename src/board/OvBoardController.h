@@ -66,6 +66,12 @@ public:
     QColor markerColorOnDarkBackground(int side) const;
     QColor markerColorOnLightBackground(int side) const;
 
+    // The split users beside user 0 that have toolbar controls of their own.
+    // Not done yet: the controls themselves (colour and width buttons).
+    int userToolbarControlCount() const { return mUserToolbarControlCount; }
+    void addUserToolbarControls(int count);
+    void removeUserToolbarControls(int count);
+
     // The two texts of the board's group button.
     const QString groupButtonText;
     const QString ungroupButtonText;
@@ -94,4 +100,5 @@ private:
     bool mIsClosing = false;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
+    int mUserToolbarControlCount = 0;
 };
