@@ -9,6 +9,7 @@
 #include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
+#include "web/OvGraphicsWidgetItem.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -72,6 +73,13 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
         mControlView->setScene(mActiveScene);
     if (mDisplayView)
         mDisplayView->setScene(mActiveScene);
+    emit activeSceneChanged();
+}
+
+void OvBoardController::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item)
+{
+    if (item)
+        item->remove(false);
 }
 
 void OvBoardController::letterboxToDisplay(const QRect &displayGeometry)
@@ -205,4 +213,14 @@ QColor OvBoardController::inferOpposite(const QColor &color, char tool)
     QColor inverse(255 - color.red(), 255 - color.green(), 255 - color.blue());
     inverse.setAlpha(color.alpha());
     return inverse;
+}
+
+void OvBoardController::addUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount + count, OvSettings::splitUserCount - 1);
+}
+
+void OvBoardController::removeUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount - count, OvSettings::splitUserCount - 1);
 }

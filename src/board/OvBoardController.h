@@ -12,6 +12,7 @@ class OvBoardPaletteManager;
 class OvBoardView;
 class OvDocumentProxy;
 class OvGraphicsScene;
+class OvGraphicsWidgetItem;
 class OvMainWindow;
 
 // The interactive board. Not done yet: pages, palettes, toolbar, messages,
@@ -47,6 +48,9 @@ public:
     virtual void copy();
     virtual void paste();
     void setDisabled(bool disable);
+    // Makes a tool window of a widget item that may not be page content; the
+    // item leaves its page without undo step. Not done yet: the tool window.
+    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
 
     // The board's screen scale factor times the zoom is the control view's
     // horizontal scale; ink widths are divided by both.
@@ -70,6 +74,12 @@ public:
     // The document of the page shown on the board, or null.
     OvDocumentProxy *selectedDocument() const;
 
+    // The split users beside user 0 that have toolbar controls of their own.
+    // Not done yet: the controls themselves (colour and width buttons).
+    int userToolbarControlCount() const { return mUserToolbarControlCount; }
+    void addUserToolbarControls(int count);
+    void removeUserToolbarControls(int count);
+
     // The two texts of the board's group button.
     const QString groupButtonText;
     const QString ungroupButtonText;
@@ -85,6 +95,10 @@ public slots:
     void setRegularPageSize(bool checked);
     void blackout();
 
+signals:
+    // The board shows another page scene.
+    void activeSceneChanged();
+
 private:
     OvMainWindow *mMainWindow;
     OvBoardView *mControlView = nullptr;
@@ -95,4 +109,5 @@ private:
     bool mIsClosing = false;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
+    int mUserToolbarControlCount = 0;
 };

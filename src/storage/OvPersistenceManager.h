@@ -2,6 +2,7 @@
 
 #include <QFileInfoList>
 #include <QList>
+#include <QDir>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,8 @@ public:
 
     OvDocumentTreeModel *documentTreeModel() const;
     QString documentRepositoryPath() const;
+    // The sub-folders of folder (made when missing) as full paths, in listing order.
+    QStringList widgetFolders(const QDir &folder) const;
 
     void createDocumentProxiesStructure(const QFileInfoList &folders, bool interactive);
     // 1 keeps the new document, 0 drops it.

@@ -17,6 +17,18 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
+OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent)
+    : OvGraphicsWidgetItem(widgetUrl, parent)
+{
+}
+
+OvItem *OvGraphicsW3CWidgetItem::deepCopy() const
+{
+    auto *copy = new OvGraphicsW3CWidgetItem(widgetUrl(), parentItem());
+    copyItemParameters(copy);
+    return copy;
+}
+
 QString OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(const QString &html, const QString &folder,
                                                         const QSize &size, const QString &uuid)
 {

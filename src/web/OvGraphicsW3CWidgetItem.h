@@ -1,14 +1,19 @@
 #pragma once
 
+#include "web/OvGraphicsWidgetItem.h"
+
 #include <QSize>
 #include <QString>
 
-// A W3C widget on a page. Not done yet: the item itself; there is the
-// package that wraps a piece of HTML.
-class OvGraphicsW3CWidgetItem
+// A widget item read from a W3C widget package.
+class OvGraphicsW3CWidgetItem : public OvGraphicsWidgetItem
 {
+    Q_OBJECT
+
 public:
-    OvGraphicsW3CWidgetItem() = delete;
+    explicit OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent = nullptr);
+
+    OvItem *deepCopy() const override;
 
     // Writes "<folder>/<uuid>.wgt" with a configuration and a start page that
     // holds the HTML at the given size; returns the package's path, or an
