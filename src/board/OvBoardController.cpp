@@ -192,6 +192,11 @@ QColor OvBoardController::markerColorOnLightBackground(int side) const
     return OvSettings::settings()->markerColor(false);
 }
 
+OvDocumentProxy *OvBoardController::selectedDocument() const
+{
+    return mActiveScene ? mActiveScene->document() : nullptr;
+}
+
 QColor OvBoardController::inferOpposite(const QColor &color, char tool)
 {
     OvSettings *settings = OvSettings::settings();
@@ -208,4 +213,14 @@ QColor OvBoardController::inferOpposite(const QColor &color, char tool)
     QColor inverse(255 - color.red(), 255 - color.green(), 255 - color.blue());
     inverse.setAlpha(color.alpha());
     return inverse;
+}
+
+void OvBoardController::addUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount + count, OvSettings::splitUserCount - 1);
+}
+
+void OvBoardController::removeUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount - count, OvSettings::splitUserCount - 1);
 }

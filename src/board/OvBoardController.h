@@ -71,9 +71,14 @@ public:
     // holds it.
     static QColor inferOpposite(const QColor &color, char tool);
 
-    // The document shown on the board. Not done yet: the board shows no
-    // document, so this is null.
-    OvDocumentProxy *selectedDocument() const { return nullptr; }
+    // The document of the page shown on the board, or null.
+    OvDocumentProxy *selectedDocument() const;
+
+    // The split users beside user 0 that have toolbar controls of their own.
+    // Not done yet: the controls themselves (colour and width buttons).
+    int userToolbarControlCount() const { return mUserToolbarControlCount; }
+    void addUserToolbarControls(int count);
+    void removeUserToolbarControls(int count);
 
     // The two texts of the board's group button.
     const QString groupButtonText;
@@ -104,4 +109,5 @@ private:
     bool mIsClosing = false;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
+    int mUserToolbarControlCount = 0;
 };

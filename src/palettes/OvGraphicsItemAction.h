@@ -18,10 +18,10 @@ public:
 
     int linkType() const { return mLinkType; }
     virtual QStringList save() = 0;
+    // The file or target the action refers to.
+    virtual QString path() const { return QString(); }
     // The action is being taken off its item.
     virtual void actionRemoved() {}
-    // A file the action depends on.
-    virtual QString path() const { return QString(); }
 
 private:
     int mLinkType;

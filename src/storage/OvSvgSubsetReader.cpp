@@ -106,6 +106,7 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
             if (handler)
                 (this->*handler)(zValue, uuid);
         } else if (mReader.isEndElement() && mReader.name() == QLatin1String("g")) {
+            mInsideGroupElement = false;
             mGroupHasZValue = false;
             mGroupDarkBackgroundColor = Qt::cyan;
             mGroupLightBackgroundColor = Qt::cyan;
@@ -181,6 +182,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QU
     delete mGroupOfStrokes;
     mGroupOfStrokes = new OvGraphicsStrokesGroup();
     readCommonItemAttributes(mGroupOfStrokes);
+    mInsideGroupElement = true;
     if (hasItemAttribute(QStringLiteral("z-value"))) {
         mGroupZValue = toNumber(itemAttribute(QStringLiteral("z-value")));
         mGroupHasZValue = true;
@@ -203,6 +205,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLineElement(qreal, const QUuid &
     OvGraphicsPolygonItem *polygon = readLine(defaultColor());
     if (!polygon)
         return;
+    takeGroupElementTransform({polygon});
     addToStrokesGroup({polygon}, parentKey(), true);
 }
 
@@ -211,7 +214,20 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal, const QUu
     // A polyline that marks itself as a shape belongs to the editable shapes.
     if (mReader.attributes().hasAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("shapePath")))
         return;
-    addToStrokesGroup(readPolyline(defaultColor()), QUuid::createUuid().toString(), false);
+    const QList<OvGraphicsPolygonItem *> polygons = readPolyline(defaultColor());
+    takeGroupElementTransform(polygons);
+    addToStrokesGroup(polygons, QUuid::createUuid().toString(), false);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons)
+{
+    // Lines and polylines have points in the stroke's own coordinates; the
+    // "g" around them places the stroke on the page. Polygons carry their
+    // whole transform themselves.
+    if (!mInsideGroupElement || !mGroupOfStrokes)
+        return;
+    for (OvGraphicsPolygonItem *polygon : polygons)
+        polygon->setTransform(mGroupOfStrokes->transform());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons,
@@ -308,15 +324,8 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
     if (attributes.hasAttribute(QStringLiteral("transform")))
         polygon->setTransform(transformTextToMatrix(attributes.value(QStringLiteral("transform")).toString()));
 
-    QColor color = defaultColor;
-    if (attributes.hasAttribute(QStringLiteral("fill")))
-        color.setNamedColor(attributes.value(QStringLiteral("fill")).toString());
     qreal opacity = 1;
-    if (attributes.hasAttribute(QStringLiteral("fill-opacity"))) {
-        opacity = qBound(0.0f, toNumber(attributes.value(QStringLiteral("fill-opacity"))), 1.0f);
-        color.setAlphaF(opacity);
-    }
-    polygon->setColor(color);
+    polygon->setColor(readColor(QStringLiteral("fill"), QStringLiteral("fill-opacity"), defaultColor, opacity));
 
     readZValueAndBackgroundColors(polygon, opacity);
     return polygon;
@@ -335,23 +344,37 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QCo
     }
     const QLineF line(toNumber(attributes.value(coordinates[0])), toNumber(attributes.value(coordinates[1])),
                       toNumber(attributes.value(coordinates[2])), toNumber(attributes.value(coordinates[3])));
-    const qreal width = attributes.hasAttribute(QStringLiteral("stroke-width"))
-                            ? toNumber(attributes.value(QStringLiteral("stroke-width")))
-                            : 1.0;
+    const qreal width = readStrokeWidth();
     auto *polygon = new OvGraphicsPolygonItem(line, width);
 
-    QColor color = defaultColor;
-    if (attributes.hasAttribute(QStringLiteral("stroke")))
-        color.setNamedColor(attributes.value(QStringLiteral("stroke")).toString());
     qreal opacity = 1;
-    if (attributes.hasAttribute(QStringLiteral("stroke-opacity"))) {
-        opacity = qBound(0.0f, toNumber(attributes.value(QStringLiteral("stroke-opacity"))), 1.0f);
-        color.setAlphaF(opacity);
-    }
-    polygon->setColor(color);
+    polygon->setColor(readColor(QStringLiteral("stroke"), QStringLiteral("stroke-opacity"), defaultColor, opacity));
 
     readZValueAndBackgroundColors(polygon, opacity);
     return polygon;
+}
+
+QColor OvSvgSubsetAdaptor::OvSvgSubsetReader::readColor(const QString &colorName, const QString &opacityName,
+                                                       const QColor &defaultColor, qreal &opacity) const
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    QColor color = defaultColor;
+    if (attributes.hasAttribute(colorName))
+        color.setNamedColor(attributes.value(colorName).toString());
+    opacity = 1;
+    if (attributes.hasAttribute(opacityName)) {
+        opacity = qBound(0.0f, toNumber(attributes.value(opacityName)), 1.0f);
+        color.setAlphaF(opacity);
+    }
+    return color;
+}
+
+qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeWidth() const
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    return attributes.hasAttribute(QStringLiteral("stroke-width"))
+               ? toNumber(attributes.value(QStringLiteral("stroke-width")))
+               : 1.0;
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon,
@@ -385,17 +408,9 @@ qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::elementZValue() const
 QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyline(const QColor &defaultColor)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    const qreal width = attributes.hasAttribute(QStringLiteral("stroke-width"))
-                            ? toNumber(attributes.value(QStringLiteral("stroke-width")))
-                            : 1.0;
-    QColor color = defaultColor;
-    if (attributes.hasAttribute(QStringLiteral("stroke")))
-        color.setNamedColor(attributes.value(QStringLiteral("stroke")).toString());
+    const qreal width = readStrokeWidth();
     qreal opacity = 1;
-    if (attributes.hasAttribute(QStringLiteral("stroke-opacity"))) {
-        opacity = qBound(0.0f, toNumber(attributes.value(QStringLiteral("stroke-opacity"))), 1.0f);
-        color.setAlphaF(opacity);
-    }
+    const QColor color = readColor(QStringLiteral("stroke"), QStringLiteral("stroke-opacity"), defaultColor, opacity);
     const qreal zValue = elementZValue();
     QColor dark = mGroupDarkBackgroundColor;
     if (hasItemAttribute(QStringLiteral("fill-on-dark-background")))

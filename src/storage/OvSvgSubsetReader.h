@@ -42,11 +42,17 @@ private:
     OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor);
     OvGraphicsPolygonItem *readLine(const QColor &defaultColor);
     QList<OvGraphicsPolygonItem *> readPolyline(const QColor &defaultColor);
+    // The named colour, else the default, with the alpha of the opacity
+    // attribute, which is also returned (1 when absent).
+    QColor readColor(const QString &colorName, const QString &opacityName, const QColor &defaultColor,
+                     qreal &opacity) const;
+    qreal readStrokeWidth() const;
     void readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon, qreal opacity);
     // The element's z-value, else that of the enclosing "g".
     qreal elementZValue() const;
     // The key of the strokes group a "polygon" or "line" element joins.
     QString parentKey() const;
+    void takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons);
     // Puts the polygons of one element into the strokes group of the key.
     void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QString &key,
                            bool derivesColors);
@@ -75,6 +81,7 @@ private:
     QList<QString> mStrokesGroupKeys;
     // The "g" element last read; only its uuid names strokes groups.
     OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
+    bool mInsideGroupElement = false;
     qreal mGroupZValue = 0;
     bool mGroupHasZValue = false;
     QColor mGroupDarkBackgroundColor;

@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <QString>
 
+#include "../scene/OvInkTestSupport.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
@@ -46,29 +47,6 @@ inline OvGraphicsStrokesGroup *addStroke(OvGraphicsScene *scene, const QList<QPo
     }
     scene->addItem(group, true);
     return group;
-}
-
-// The strokes groups of a scene, bottom first.
-inline QList<OvGraphicsStrokesGroup *> strokesGroups(OvGraphicsScene *scene)
-{
-    QList<OvGraphicsStrokesGroup *> groups;
-    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : items) {
-        if (item->type() == OvGraphicsStrokesGroup::Type)
-            groups.append(static_cast<OvGraphicsStrokesGroup *>(item));
-    }
-    return groups;
-}
-
-inline QList<OvGraphicsPolygonItem *> polygonsOf(QGraphicsItem *group)
-{
-    QList<OvGraphicsPolygonItem *> polygons;
-    const QList<QGraphicsItem *> children = group->childItems();
-    for (QGraphicsItem *child : children) {
-        if (child->type() == OvGraphicsPolygonItem::Type)
-            polygons.append(static_cast<OvGraphicsPolygonItem *>(child));
-    }
-    return polygons;
 }
 
 } // namespace OvPageTest

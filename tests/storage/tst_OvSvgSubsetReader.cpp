@@ -50,6 +50,8 @@ private slots:
     void fileVersionChoosesTheNamespace_data();
     void fileVersionChoosesTheNamespace();
     void namespaceForVersion();
+    void pagesOfOlderVersions_data();
+    void pagesOfOlderVersions();
     void rootAttributes_data();
     void rootAttributes();
     void pageDpi_data();
@@ -143,7 +145,7 @@ void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace()
     QCOMPARE(scene->isDarkBackground(), older);
     QCOMPARE(scene->uuid(), QUuid(older ? "66666666-7777-8888-9999-000000000000"
                                         : "11111111-2222-3333-4444-555555555555"));
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     OvGraphicsPolygonItem *polygon = polygonsOf(groups.first()).value(0);
     QVERIFY(polygon);
@@ -158,6 +160,74 @@ void tst_OvSvgSubsetReader::namespaceForVersion()
     QCOMPARE(OvSvgSubsetAdaptor::namespaceForVersion(40200), OvDocumentProxy::documentNamespaceUri);
     QVERIFY(!OvDocumentProxy::documentNamespaceUri.contains("uuid"));
     QVERIFY(!OvSvgSubsetAdaptor::olderDocumentNamespaceUri.contains("uuid"));
+}
+
+void tst_OvSvgSubsetReader::pagesOfOlderVersions_data()
+{
+    QTest::addColumn<QString>("version"); // "-" for none
+    QTest::addColumn<QString>("prefix");  // of the namespace the version keeps its attributes in
+    QTest::newRow("4.1.0, no version") << "-" << "old";
+    QTest::newRow("4.1.5") << "4.1.5" << "old";
+    QTest::newRow("4.2.0") << "4.2.0" << "ov";
+    QTest::newRow("4.2.1") << "4.2.1" << "ov";
+    QTest::newRow("4.4.0") << "4.4.0" << "ov";
+    QTest::newRow("4.7.0") << "4.7.0" << "ov";
+}
+
+void tst_OvSvgSubsetReader::pagesOfOlderVersions()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, prefix);
+    // A dark crossed page of each kind of stroke element as that version wrote it.
+    const QString root = (version == "-" ? QString() : QString("ov:version=\"%1\" ").arg(version))
+                         + "viewBox=\"-562 -434 1124 868\" p:uuid=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\" "
+                           "p:dark-background=\"true\" p:crossed-background=\"true\" pageDpi=\"96\"";
+    const QString content =
+        "<rect fill=\"black\" x=\"-562\" y=\"-434\" width=\"1124\" height=\"868\"/>"
+        "<g transform=\"matrix(1, 0, 0, 1, 5, 6)\" p:z-value=\"2\" p:fill-on-dark-background=\"#ffffff\" "
+        "p:fill-on-light-background=\"#000000\">"
+        "<polyline points=\"0,0 10,0 20,5 \" fill=\"none\" stroke-width=\"2.00\" stroke=\"#ffffff\" "
+        "stroke-opacity=\"1\" stroke-linecap=\"round\"/></g>"
+        "<g p:z-value=\"3\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\">"
+        "<line x1=\"0.00\" y1=\"0.00\" x2=\"5.00\" y2=\"5.00\" stroke-width=\"3.000000\" stroke=\"#ffff00\" "
+        "stroke-linecap=\"round\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\"/>"
+        "<line x1=\"5.00\" y1=\"5.00\" x2=\"9.00\" y2=\"5.00\" stroke-width=\"5.000000\" stroke=\"#ffff00\" "
+        "stroke-linecap=\"round\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\"/></g>"
+        "<polygon points=\"0,0 10,0 10,10 \" transform=\"matrix(1, 0, 0, 1, 0, 0)\" fill=\"#ff0000\" "
+        "p:fill-on-dark-background=\"#ff0000\" p:fill-on-light-background=\"#00ff00\" fill-opacity=\"0.50\" "
+        "stroke=\"#ff0000\" stroke-width=\"1\" stroke-opacity=\"0.10\" p:z-value=\"4\" "
+        "p:uuid=\"a1a1a1a1-2222-3333-4444-555555555555\" p:parent=\"b1b1b1b1-2222-3333-4444-555555555555\"/>"
+        "<teacherGuide version=\"2.3.0\"/>";
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile(QString(root).replace("p:", prefix + ":"), QString(content).replace("p:", prefix + ":"))));
+    QVERIFY(scene);
+    QCOMPARE(scene->uuid(), QUuid("0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f"));
+    QVERIFY(scene->isDarkBackground());
+    QCOMPARE(scene->backgroundStyle(), 1);
+    QCOMPARE(scene->sceneRect(), QRectF(-562, -434, 1124, 868));
+
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 3);
+    // The polyline: two segments of width 2 placed by the "g".
+    const QList<OvGraphicsPolygonItem *> polyline = polygonsOf(groups.at(0));
+    QCOMPARE(polyline.size(), 2);
+    QCOMPARE(polyline.at(1)->sourceLine(), QLineF(10, 0, 20, 5));
+    QCOMPARE(polyline.at(1)->nominalWidth(), 2.0);
+    QCOMPARE(polyline.at(0)->sceneTransform(), QTransform::fromTranslate(5, 6));
+    QCOMPARE(polyline.at(0)->colorOnLightBackground().rgb(), QColor(Qt::black).rgb());
+    // The lines of one "g" share its group and keep their widths.
+    const QList<OvGraphicsPolygonItem *> lines = polygonsOf(groups.at(1));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->nominalWidth(), 3.0);
+    QCOMPARE(lines.at(1)->nominalWidth(), 5.0);
+    QCOMPARE(lines.at(1)->stroke(), lines.at(0)->stroke());
+    QCOMPARE(lines.at(1)->colorOnLightBackground().rgb(), QColor(0, 0, 255).rgb());
+    // The translucent polygon names its group.
+    QCOMPARE(groups.at(2)->uuid(), QUuid("b1b1b1b1-2222-3333-4444-555555555555"));
+    const OvGraphicsPolygonItem *polygon = polygonsOf(groups.at(2)).value(0);
+    QCOMPARE(polygon->brush().color().rgba(), qRgba(255, 0, 0, 128));
+    QCOMPARE(polygon->colorOnLightBackground().rgba(), qRgba(0, 255, 0, 128));
+    QCOMPARE(polygon->zValue(), 4.0);
 }
 
 void tst_OvSvgSubsetReader::rootAttributes_data()
@@ -211,7 +281,7 @@ void tst_OvSvgSubsetReader::rootAttributes()
     QCOMPARE(scene->isDarkBackground(), dark);
     QCOMPARE(scene->backgroundStyle(), background);
     QVERIFY(!scene->isModified());
-    QVERIFY(scene->items().isEmpty() || strokesGroups(scene.get()).isEmpty());
+    QVERIFY(scene->items().isEmpty() || strokesGroupsOf(scene.get()).isEmpty());
 }
 
 void tst_OvSvgSubsetReader::pageDpi_data()
@@ -276,7 +346,7 @@ void tst_OvSvgSubsetReader::polygonsWithOneParentShareAGroupAndAStroke()
         read(pageFile("ov:version=\"4.7.0\"", "<rect fill=\"white\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
                                                   + polygon.arg(parent) + polygon.arg(parent))));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups.first()->uuid(), QUuid(parent));
     const QList<OvGraphicsPolygonItem *> polygons = polygonsOf(groups.first());
@@ -296,13 +366,13 @@ void tst_OvSvgSubsetReader::polygonWithoutParentHasAGroupOfItsOwn()
                             "ov:fill-on-light-background=\"#000000\"/>";
     std::unique_ptr<OvGraphicsScene> scene(read(pageFile("ov:version=\"4.7.0\"", polygon + polygon)));
     QVERIFY(scene);
-    QCOMPARE(strokesGroups(scene.get()).size(), 2);
+    QCOMPARE(strokesGroupsOf(scene.get()).size(), 2);
 
     // Inside a "g" the polygons without parent join the group of the "g".
     std::unique_ptr<OvGraphicsScene> grouped(
         read(pageFile("ov:version=\"4.7.0\"", "<g ov:z-value=\"3\">" + polygon + polygon + "</g>" + polygon)));
     QVERIFY(grouped);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(grouped.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(grouped.get());
     QCOMPARE(groups.size(), 1);
     QCOMPARE(polygonsOf(groups.first()).size(), 3);
     QCOMPARE(polygonsOf(groups.first()).first()->zValue(), 3.0);
@@ -314,7 +384,7 @@ void tst_OvSvgSubsetReader::polygonInsideAnUnknownElementIsRead()
         "ov:version=\"4.7.0\"", "<circle r=\"4\"><polygon points=\"0,0 10,0 10,10 \" fill=\"#123456\"/></circle>"
                                 "<ov:futureItem><ov:part/></ov:futureItem><rect x=\"1\"/><ellipse rx=\"1\"/>")));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     QCOMPARE(polygonsOf(groups.first()).first()->brush().color(), QColor("#123456"));
     QCOMPARE(pageItemCount(scene.get()), 2);
@@ -352,7 +422,7 @@ void tst_OvSvgSubsetReader::polygonColors()
     std::unique_ptr<OvGraphicsScene> scene(
         read(pageFile("ov:version=\"4.7.0\"", "<polygon points=\"0,0 10,0 10,10 \" " + attributes + "/>")));
     QVERIFY(scene);
-    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroups(scene.get()).value(0)).value(0);
+    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
     QVERIFY(polygon);
     QCOMPARE(polygon->brush().color().rgba(), brush.rgba());
     QCOMPARE(polygon->colorOnDarkBackground().rgba(), dark.rgba());
@@ -384,7 +454,7 @@ void tst_OvSvgSubsetReader::missingBackgroundColorsComeFromTheColorLists()
         QString("ov:version=\"4.7.0\" ov:dark-background=\"%1\"").arg(darkPage ? "true" : "false"),
         QString("<polygon points=\"0,0 10,0 10,10 \" fill=\"%1\" fill-opacity=\"%2\"/>").arg(listed.name(), opacity))));
     QVERIFY(scene);
-    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroups(scene.get()).value(0)).value(0);
+    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
     QVERIFY(polygon);
     const QColor onPage = darkPage ? polygon->colorOnDarkBackground() : polygon->colorOnLightBackground();
     const QColor onOther = darkPage ? polygon->colorOnLightBackground() : polygon->colorOnDarkBackground();
@@ -417,7 +487,7 @@ void tst_OvSvgSubsetReader::points()
     std::unique_ptr<OvGraphicsScene> scene(
         read(pageFile("ov:version=\"4.7.0\"", QString("<polygon points=\"%1\"/>").arg(points))));
     QVERIFY(scene);
-    OvGraphicsPolygonItem *item = polygonsOf(strokesGroups(scene.get()).value(0)).value(0);
+    OvGraphicsPolygonItem *item = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
     QVERIFY(item);
     QCOMPARE(item->polygon(), polygon);
     QVERIFY(!item->hasNominalWidth());
@@ -442,7 +512,7 @@ void tst_OvSvgSubsetReader::polylineGivesOneGroupOfSegments()
                                         "stroke-width=\"3.00\" stroke=\"#ff0000\" stroke-opacity=\"0.5\"/></g>")
                                     .arg(points))));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), segments ? 1 : 0);
     if (!segments)
         return;
@@ -467,7 +537,7 @@ void tst_OvSvgSubsetReader::lineWithoutCoordinateGivesNothing()
         "ov:version=\"4.7.0\"", "<line x1=\"0\" y1=\"0\" x2=\"4\" stroke=\"#ff0000\"/>"
                                 "<line x1=\"0\" y1=\"0\" x2=\"4\" y2=\"0\" stroke-width=\"2.000000\" stroke=\"#00ff00\"/>")));
     QVERIFY(scene);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(scene.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 1);
     OvGraphicsPolygonItem *line = polygonsOf(groups.first()).value(0);
     QCOMPARE(line->brush().color(), QColor(0, 255, 0));
@@ -505,7 +575,7 @@ void tst_OvSvgSubsetReader::itemActions()
                                         "ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\"/>")
                                     .arg(attributes))));
     QVERIFY(scene);
-    OvGraphicsStrokesGroup *group = strokesGroups(scene.get()).value(0);
+    OvGraphicsStrokesGroup *group = strokesGroupsOf(scene.get()).value(0);
     QVERIFY(group);
     OvGraphicsItemAction *action = group->delegate()->action();
     QCOMPARE(action ? action->save() : QStringList(), saved);
@@ -548,7 +618,7 @@ void tst_OvSvgSubsetReader::damagedFiles()
     QCOMPARE(bool(read), scene);
     if (!read)
         return;
-    QCOMPARE(strokesGroups(read.get()).size(), strokes);
+    QCOMPARE(strokesGroupsOf(read.get()).size(), strokes);
     QVERIFY(!read->isModified());
     // What came from the file can be painted.
     QImage image(64, 64, QImage::Format_ARGB32);
@@ -587,7 +657,7 @@ void tst_OvSvgSubsetReader::nulCharactersAreIgnored()
     std::unique_ptr<OvGraphicsScene> scene(read(bytes));
     QVERIFY(scene);
     QVERIFY(scene->isDarkBackground());
-    QCOMPARE(strokesGroups(scene.get()).size(), 1);
+    QCOMPARE(strokesGroupsOf(scene.get()).size(), 1);
 }
 
 void tst_OvSvgSubsetReader::damagedPageIsNotRewrittenUntilChanged()

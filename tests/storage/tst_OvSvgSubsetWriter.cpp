@@ -7,6 +7,7 @@
 
 #include "OvPageTestHelpers.h"
 #include "OvStorageTestHelpers.h"
+#include "app/OvGeometryUtils.h"
 #include "app/OvSettings.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/sTeacherGuideFile.h"
@@ -113,6 +114,8 @@ private slots:
     void strokesRoundTrip_data();
     void strokesRoundTrip();
     void looseStrokesRoundTripWithTheirWidths();
+    void drawnInkRoundTrips_data();
+    void drawnInkRoundTrips();
     void lineAndPolylineComeBackAsPolygons();
     void outsideToolsAcceptThePage();
 
@@ -124,14 +127,15 @@ private:
     QByteArray save(OvGraphicsScene *scene, int pageIndex = 1);
     OvGraphicsScene *newScene() { return new OvGraphicsScene(mDocument.get(), false); }
 
+    std::unique_ptr<InkEnvironment> mInk;
     QTemporaryDir mDir;
     std::unique_ptr<OvDocumentProxy> mDocument;
 };
 
 void tst_OvSvgSubsetWriter::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    OvSettings::settings()->init();
+    // Settings, a board controller and the undo stack, as the ink needs them.
+    mInk.reset(new InkEnvironment);
     QVERIFY(mDir.isValid());
     OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
 }
@@ -362,7 +366,7 @@ void tst_OvSvgSubsetWriter::strokesGroupsComeOutWithTheirAction()
     scene->setModified(true);
     std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
     QVERIFY(read);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(read.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(read.get());
     QCOMPARE(groups.size(), 2);
     QVERIFY(!groups.at(0)->delegate()->action());
     QVERIFY(groups.at(1)->delegate()->action());
@@ -452,7 +456,7 @@ void tst_OvSvgSubsetWriter::strokesRoundTrip()
         OvGraphicsStrokesGroup *group = addStroke(scene, polygons, color, onDark, color);
         group->setTransform(transform);
     }
-    const QList<OvGraphicsStrokesGroup *> saved = strokesGroups(scene);
+    const QList<OvGraphicsStrokesGroup *> saved = strokesGroupsOf(scene);
     QVERIFY(!save(scene).isEmpty());
 
     std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
@@ -460,7 +464,7 @@ void tst_OvSvgSubsetWriter::strokesRoundTrip()
     QCOMPARE(read->uuid(), scene->uuid());
     QCOMPARE(read->isDarkBackground(), dark);
     QCOMPARE(read->backgroundStyle(), 1);
-    const QList<OvGraphicsStrokesGroup *> loaded = strokesGroups(read.get());
+    const QList<OvGraphicsStrokesGroup *> loaded = strokesGroupsOf(read.get());
     QCOMPARE(loaded.size(), saved.size());
     for (int i = 0; i < saved.size(); ++i) {
         QCOMPARE(loaded.at(i)->uuid(), saved.at(i)->uuid());
@@ -498,13 +502,16 @@ void tst_OvSvgSubsetWriter::looseStrokesRoundTripWithTheirWidths()
             polygon->setColorOnDarkBackground(QColor(0, 255, 0, 128));
             polygon->setColorOnLightBackground(QColor(0, 128, 0, 128));
             polygon->setStroke(stroke);
+            // The first stroke was moved on the page.
+            if (widths.size() == 4)
+                polygon->setPos(-40, 25.5);
             scene->addItem(polygon, true);
         }
     }
     QVERIFY(!save(scene).isEmpty());
     std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
     QVERIFY(read);
-    const QList<OvGraphicsStrokesGroup *> groups = strokesGroups(read.get());
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(read.get());
     QCOMPARE(groups.size(), 2);
     QList<QList<qreal>> widths;
     for (OvGraphicsStrokesGroup *group : groups) {
@@ -514,12 +521,65 @@ void tst_OvSvgSubsetWriter::looseStrokesRoundTripWithTheirWidths()
             QCOMPARE(polygon->stroke(), polygonsOf(group).first()->stroke());
             QCOMPARE(polygon->brush().color().rgba(), qRgba(0, 128, 0, 128));
             QCOMPARE(polygon->colorOnDarkBackground().rgba(), qRgba(0, 255, 0, 128));
+            QCOMPARE(polygon->sceneTransform(), polygonsOf(group).size() == 4 ? QTransform::fromTranslate(-40, 25.5)
+                                                                             : QTransform());
             groupWidths.append(polygon->nominalWidth());
         }
         widths.append(groupWidths);
     }
     std::sort(widths.begin(), widths.end(), [](const QList<qreal> &a, const QList<qreal> &b) { return a.size() > b.size(); });
     QCOMPARE(widths, strokes);
+}
+
+void tst_OvSvgSubsetWriter::drawnInkRoundTrips_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("pen, light page") << int(OvStylusTool::Pen) << false;
+    QTest::newRow("marker, dark page") << int(OvStylusTool::Marker) << true;
+    QTest::newRow("line") << int(OvStylusTool::Line) << false;
+}
+
+void tst_OvSvgSubsetWriter::drawnInkRoundTrips()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, dark);
+    mInk->reset();
+    InkEnvironment::setTool(0, tool);
+    OvGraphicsScene *scene = newScene();
+    scene->setBackground(dark, OvPageBackground::Plain);
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        QVERIFY(scene->inputDevicePress(QPointF(-100 + 40 * stroke, 10.3 * stroke), true, 0, 1.0));
+        for (int step = 1; step < 8; ++step)
+            scene->inputDeviceMove(QPointF(-100 + 40 * stroke + 7.7 * step, 10.3 * stroke + 3.1 * step * step),
+                                   1.0 - 0.05 * step, 0, 0);
+        QVERIFY(scene->inputDeviceRelease(0, 0));
+    }
+    const QList<OvGraphicsStrokesGroup *> drawn = strokesGroupsOf(scene);
+    QCOMPARE(drawn.size(), 3);
+    QVERIFY(!save(scene).isEmpty());
+    std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
+    QVERIFY(read);
+    const QList<OvGraphicsStrokesGroup *> loaded = strokesGroupsOf(read.get());
+    QCOMPARE(loaded.size(), drawn.size());
+    for (int i = 0; i < drawn.size(); ++i) {
+        QCOMPARE(loaded.at(i)->uuid(), drawn.at(i)->uuid());
+        const QList<OvGraphicsPolygonItem *> before = polygonsOf(drawn.at(i));
+        const QList<OvGraphicsPolygonItem *> after = polygonsOf(loaded.at(i));
+        QCOMPARE(after.size(), before.size());
+        for (int p = 0; p < before.size(); ++p) {
+            QVector<QPointF> points = before.at(p)->mapToScene(before.at(p)->polygon());
+            OvGeometryUtils::removeConsecutiveDuplicates(points);
+            const QPolygonF back = after.at(p)->mapToScene(after.at(p)->polygon());
+            QCOMPARE(back.size(), points.size());
+            // Points are stored with six significant digits.
+            for (int k = 0; k < points.size(); ++k)
+                QVERIFY(QLineF(back.at(k), points.at(k)).length() < 0.01);
+            QCOMPARE(after.at(p)->brush().color().rgba(), before.at(p)->brush().color().rgba());
+            QCOMPARE(after.at(p)->colorOnDarkBackground().rgba(), before.at(p)->colorOnDarkBackground().rgba());
+            QCOMPARE(after.at(p)->colorOnLightBackground().rgba(), before.at(p)->colorOnLightBackground().rgba());
+        }
+    }
 }
 
 void tst_OvSvgSubsetWriter::lineAndPolylineComeBackAsPolygons()
@@ -637,7 +697,7 @@ void tst_OvSvgSubsetWriter::persistDocumentSceneKeepsAFailedPageModified()
     QVERIFY(QFileInfo::exists(mDocument->persistencePath() + "/metadata.rdf") || !mDocument->isModified());
     std::unique_ptr<OvGraphicsScene> read(manager->loadDocumentScene(mDocument.get(), 1));
     QVERIFY(read);
-    QCOMPARE(strokesGroups(read.get()).size(), 1);
+    QCOMPARE(strokesGroupsOf(read.get()).size(), 1);
     OvPersistenceManager::destroyInstance();
 }
 
