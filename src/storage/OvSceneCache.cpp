@@ -22,6 +22,8 @@ OvGraphicsScene *OvSceneCache::createScene(OvDocumentProxy *proxy, int pageIndex
 
 void OvSceneCache::insert(OvDocumentProxy *proxy, int pageIndex, OvGraphicsScene *scene)
 {
+    if (!scene)
+        return;
     const OvSceneCacheID key(proxy, pageIndex);
 
     // A scene is cached under one key at most.
