@@ -1,11 +1,14 @@
 #include "OvInkTestSupport.h"
 
+#include "delegates/OvGraphicsToolBarItem.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "scene/OvGraphicsTextItemUndoCommand.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -63,8 +66,16 @@ private slots:
     void otherPasteIsPlainText();
     void copyLeavesSourceView();
     void insertImage();
+    void multiClicks();
+    void playToolBypassesEditing();
+    void presentationSkipsDelegate();
+    void alignment_data();
+    void alignment();
+    void backgroundColor();
+    void copiedPicturesStayInTheDocument();
 
 private:
+    void press(const QPointF &pos);
     void placeCursorInCell(int row, int column);
 
     InkEnvironment *mEnvironment = nullptr;
@@ -422,6 +433,139 @@ void tst_OvGraphicsTextItem::insertImage()
     QCOMPARE(copied.size(), 1);
     QVERIFY(copied.first().endsWith(".png"));
     QVERIFY(mItem->toHtml().contains("images/" + copied.first()));
+}
+
+void tst_OvGraphicsTextItem::press(const QPointF &pos)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMousePress);
+    event.setPos(pos);
+    event.setScenePos(mItem->mapToScene(pos));
+    event.setButton(Qt::LeftButton);
+    event.setButtons(Qt::LeftButton);
+    mScene->sendEvent(mItem, &event);
+    QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+    release.setPos(pos);
+    release.setScenePos(mItem->mapToScene(pos));
+    release.setButton(Qt::LeftButton);
+    mScene->sendEvent(mItem, &release);
+}
+
+void tst_OvGraphicsTextItem::multiClicks()
+{
+    mItem->setPlainText("one two three");
+    mItem->resize(400, 50);
+    mItem->activateTextEditor(false);
+    QCOMPARE(int(mItem->textInteractionFlags()), 13);
+    const QPointF onTwo(mItem->document()->documentLayout()->blockBoundingRect(mItem->document()->begin()).left() +
+                            QFontMetricsF(mItem->font()).horizontalAdvance("one t") + mItem->document()->documentMargin(),
+                        QFontMetricsF(mItem->font()).height() / 2 + mItem->document()->documentMargin());
+    press(onTwo);
+    QVERIFY(mItem->isTextEditorActive());
+    QCOMPARE(int(mItem->textInteractionFlags()), 31);
+    QVERIFY(mItem->isSelected());
+    QVERIFY(!mItem->textCursor().hasSelection());
+    press(onTwo);
+    QCOMPARE(mItem->textCursor().selectedText(), QString("two"));
+    press(onTwo);
+    QCOMPARE(mItem->textCursor().selectedText(), QString("one two three"));
+    // A fourth quick press is a single click again.
+    press(onTwo);
+    QVERIFY(!mItem->textCursor().hasSelection());
+}
+
+void tst_OvGraphicsTextItem::playToolBypassesEditing()
+{
+    mItem->setPlainText("one two");
+    mItem->resize(400, 50);
+    mItem->activateTextEditor(false);
+    InkEnvironment::setTool(0, OvStylusTool::Play);
+    press(QPointF(10, 10));
+    press(QPointF(10, 10));
+    QVERIFY(!mItem->isTextEditorActive());
+    QVERIFY(!mItem->isSelected());
+    QVERIFY(!mItem->textCursor().hasSelection());
+    QVERIFY(!mItem->hasFocus());
+}
+
+void tst_OvGraphicsTextItem::presentationSkipsDelegate()
+{
+    mItem->setPlainText("one two");
+    mItem->resize(400, 50);
+    OvApplicationController::setMainMode(OvApplicationController::Presentation);
+    press(QPointF(10, 10));
+    press(QPointF(10, 10));
+    OvApplicationController::setMainMode(OvApplicationController::Board);
+    QVERIFY(!mItem->isSelected());
+    QVERIFY(!mItem->delegate()->toolBarItem()->isVisible());
+    // Clicks still count on an editable item.
+    QCOMPARE(mItem->textCursor().selectedText(), QString("one"));
+}
+
+void tst_OvGraphicsTextItem::alignment_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("left") << 0 << 1;
+    QTest::newRow("centre") << 1 << 132;
+    QTest::newRow("right") << 2 << 2;
+}
+
+void tst_OvGraphicsTextItem::alignment()
+{
+    QFETCH(int, which);
+    QFETCH(int, expected);
+    mItem->setPlainText("text");
+    if (which == 0)
+        mItem->setAlignmentToLeft();
+    else if (which == 1)
+        mItem->setAlignmentToCenter();
+    else
+        mItem->setAlignmentToRight();
+    QCOMPARE(int(mItem->document()->begin().blockFormat().alignment()), expected);
+}
+
+void tst_OvGraphicsTextItem::backgroundColor()
+{
+    mItem->setPlainText("box");
+    mItem->setBackgroundColor(Qt::cyan);
+    QCOMPARE(mItem->backgroundColor(), QColor(Qt::cyan));
+
+    mItem->setPlainText(QString());
+    mItem->setBackgroundColor(Qt::transparent);
+    mItem->insertTable(2, 2);
+    placeCursorInCell(1, 1);
+    mItem->setBackgroundColor(Qt::red);
+    QTextTable *table = mItem->textCursor().currentTable();
+    QCOMPARE(table->cellAt(1, 1).format().background().color(), QColor(Qt::red));
+    QCOMPARE(table->cellAt(0, 0).format().background().style(), Qt::NoBrush);
+    QCOMPARE(mItem->backgroundColor(), QColor(Qt::transparent));
+
+    QTextCursor cells = table->cellAt(0, 0).firstCursorPosition();
+    cells.setPosition(table->cellAt(0, 1).firstCursorPosition().position(), QTextCursor::KeepAnchor);
+    mItem->setTextCursor(cells);
+    mItem->setBackgroundColor(Qt::blue);
+    QCOMPARE(table->cellAt(0, 0).format().background().color(), QColor(Qt::blue));
+    QCOMPARE(table->cellAt(0, 1).format().background().color(), QColor(Qt::blue));
+    QCOMPARE(table->cellAt(1, 1).format().background().color(), QColor(Qt::red));
+}
+
+void tst_OvGraphicsTextItem::copiedPicturesStayInTheDocument()
+{
+    QTemporaryDir outside;
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(QDir().mkpath(mFolder->filePath("images")));
+    QVERIFY(image.save(mFolder->filePath("images/in.png")));
+    QVERIFY(image.save(outside.filePath("out.png")));
+    const QString escape = QDir(mFolder->path()).relativeFilePath(outside.filePath("out.png"));
+    QVERIFY(escape.startsWith(".."));
+
+    QString html = "<img src=\"images/in.png\"><img src=\"" + escape + "\">";
+    QTextDocument document;
+    OvGraphicsTextItem::importImages(&document, html, true, mFolder->path());
+    QCOMPARE(document.resource(QTextDocument::ImageResource, QUrl("images/in.png")).value<QImage>().size(),
+             QSize(3, 3));
+    QVERIFY(document.resource(QTextDocument::ImageResource, QUrl(escape)).isNull());
 }
 
 QTEST_MAIN(tst_OvGraphicsTextItem)
