@@ -11,6 +11,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -363,6 +364,13 @@ void tst_OvGraphicsTextItem::widgetPasteRewrite()
     // The file that is no picture is neither copied nor renamed.
     QVERIFY(html.contains("src=\"" + secret + "\""));
     QCOMPARE(QImage(mFolder->filePath("images/" + copied.first())).size(), QSize(4, 3));
+    // What reached the document is a picture, as an outside tool sees it.
+    const QString file = QStandardPaths::findExecutable("file");
+    QVERIFY2(!file.isEmpty(), "the tool \"file\" is needed (package file)");
+    QProcess probe;
+    probe.start(file, {"--brief", "--mime-type", mFolder->filePath("images/" + copied.first())});
+    QVERIFY(probe.waitForFinished());
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QString("image/png"));
     QVERIFY(!document.resource(QTextDocument::ImageResource, QUrl("images/" + copied.first())).isNull());
 }
 
