@@ -6,6 +6,7 @@
 #include "app/OvApplicationController.h"
 #include "app/OvGeometryUtils.h"
 #include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
 #include "board/OvBoardController.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
@@ -555,8 +556,7 @@ void OvGraphicsScene::applyStrokeColors(OvGraphicsPolygonItem *item, int side)
 void OvGraphicsScene::setDocumentUpdated()
 {
     if (mDocument)
-        mDocument->setMetaData(OvDocumentProxy::updatedAtKey,
-                               QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")));
+        mDocument->setMetaData(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
 }
 
 void OvGraphicsScene::recolorStrokes()
