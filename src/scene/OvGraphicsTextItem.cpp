@@ -1,8 +1,11 @@
 #include "scene/OvGraphicsTextItem.h"
 
+#include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
@@ -20,7 +23,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -57,10 +59,10 @@ OvGraphicsTextItem::OvGraphicsTextItem(QGraphicsItem *parent)
 
     connect(document(), &QTextDocument::contentsChanged, delegate, &OvGraphicsTextItemDelegate::contentsChanged);
     connect(document(), &QTextDocument::undoCommandAdded, this, &OvGraphicsTextItem::undoCommandAdded);
+    connect(this, &QGraphicsTextItem::linkActivated, this, &OvGraphicsTextItem::loadUrl);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &OvGraphicsTextItem::documentSizeChanged);
-    // Not done yet: activated links open in the built-in browser, and a press
-    // on an empty spot of the control view reaches changeHTMLMode.
+    // Not done yet: a press on an empty spot of the control view reaching changeHTMLMode.
 
     // The first height; every later change of the laid-out document resizes the box.
     mTextHeight = qMax(document()->size().height(), lineHeight() + 2 * document()->documentMargin());
@@ -174,6 +176,11 @@ void OvGraphicsTextItem::changeHTMLMode()
         textDelegate->alternHtmlMode();
 }
 
+void OvGraphicsTextItem::loadUrl(const QString &url)
+{
+    OvApplication::loadUrl(url);
+}
+
 void OvGraphicsTextItem::undoCommandAdded()
 {
     emit textUndoCommandAdded(this);
@@ -249,10 +256,10 @@ void OvGraphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
     textOption.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QGraphicsTextItem::paint(painter, &textOption, widget);
 
-    // Only the interactive board view shows the placeholder: not the display
-    // view, and not a rendering of the page into a picture.
-    const auto *view = widget ? qobject_cast<QGraphicsView *>(widget->parentWidget()) : nullptr;
-    const bool controlView = view && view->viewport() == widget && view->isInteractive();
+    // Only the control view shows the placeholder: not the display view, and
+    // not a rendering of the page into a picture.
+    const OvBoardController *board = OvApplication::boardController;
+    const bool controlView = widget && board && board->controlView() && board->controlView()->viewport() == widget;
     if (controlView && !isSelected() && toPlainText().isEmpty()) {
         painter->setFont(font());
         painter->setPen(QColor(127, 127, 127, 255));
@@ -277,7 +284,9 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
 
-    if (delegate() && OvApplicationController::mainMode() != OvApplicationController::Presentation) {
+    const OvApplicationController *application = OvApplication::applicationController;
+    const bool presentation = application && application->mainMode() == OvApplicationController::Presentation;
+    if (delegate() && !presentation) {
         delegate()->mousePressEvent(event);
         // Not done yet: a text item inside a group becomes the group's current member.
         if (OvGraphicsToolBarItem *toolBar = delegate()->toolBarItem())

@@ -103,6 +103,8 @@ signals:
     void textUndoCommandAdded(OvGraphicsTextItem *item);
 
 public slots:
+    // An activated link opens in the built-in browser.
+    void loadUrl(const QString &url);
     void undoCommandAdded();
     void documentSizeChanged(const QSizeF &size);
     // A press on an empty spot of the board ends editing and the source view.

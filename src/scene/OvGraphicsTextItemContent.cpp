@@ -2,6 +2,7 @@
 #include "scene/OvGraphicsTextItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvTextFunctions.h"
 #include "scene/OvTextTableColumns.h"
 
 #include <QApplication>
@@ -200,20 +201,6 @@ void OvGraphicsTextItem::rewritePastedWidgetHtml(QTextDocument *document, QStrin
     rewriteListAlignment(html);
 }
 
-// Rich text from anywhere else pastes as its plain text.
-static void reduceClipboardHtmlToPlainText()
-{
-    QClipboard *clipboard = QApplication::clipboard();
-    const QMimeData *current = clipboard->mimeData();
-    if (!current || !current->hasHtml())
-        return;
-    QTextDocument document;
-    document.setHtml(current->html());
-    auto *plain = new QMimeData;
-    plain->setHtml(document.toPlainText());
-    clipboard->setMimeData(plain);
-}
-
 void OvGraphicsTextItem::prepareClipboardForPaste()
 {
     QClipboard *clipboard = QApplication::clipboard();
@@ -226,12 +213,13 @@ void OvGraphicsTextItem::prepareClipboardForPaste()
         clipboard->setMimeData(rewritten);
         return;
     }
-    reduceClipboardHtmlToPlainText();
+    // Rich text from anywhere else pastes as its plain text.
+    convertClipboardHtmlToPlainText();
 }
 
 void OvGraphicsTextItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    reduceClipboardHtmlToPlainText();
+    convertClipboardHtmlToPlainText();
     QGraphicsTextItem::contextMenuEvent(event);
 }
 

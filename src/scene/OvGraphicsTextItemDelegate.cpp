@@ -3,8 +3,10 @@
 #include "app/OvApplication.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardView.h"
 #include "delegates/DelegateButton.h"
 #include "delegates/OvGraphicsToolBarItem.h"
+#include "palettes/OvResources.h"
 #include "scene/OvCellPropertiesPalette.h"
 #include "scene/OvCreateHyperLinkPalette.h"
 #include "scene/OvCreateTablePalette.h"
@@ -594,10 +596,10 @@ void OvGraphicsTextItemDelegate::customizeFontDialog(QFontDialog *dialog)
     }
     if (families) {
         if (auto *model = qobject_cast<QStringListModel *>(families->model())) {
-            // Not done yet: the families registered from the customization fonts folder.
+            const QStringList customFonts = OvResources::resources()->customFontList();
             QStringList offered;
             for (const QString &family : model->stringList()) {
-                if (offeredFontFamilies.contains(family, Qt::CaseInsensitive))
+                if (offeredFontFamilies.contains(family, Qt::CaseInsensitive) || customFonts.contains(family))
                     offered.append(family);
             }
             model->setStringList(offered);
@@ -685,7 +687,9 @@ void OvGraphicsTextItemDelegate::showMenuTable()
 {
     if (!hasSceneWithView())
         return;
-    QGraphicsView *view = mTextItem->QGraphicsTextItem::scene()->views().first();
+    OvBoardController *board = OvApplication::boardController;
+    QGraphicsView *view = board && board->controlView() ? board->controlView()
+                                                        : mTextItem->QGraphicsTextItem::scene()->views().first();
     QPointF point = view->mapFromScene(mTextItem->transform().map(mTextItem->pos()));
     const DelegateButton *tableButton = mButtons.at(TableButton);
     point.rx() += tableButton->pos().x() + tableButton->boundingRect().width();

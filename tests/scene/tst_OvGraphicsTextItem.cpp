@@ -1,7 +1,9 @@
 #include "OvInkTestSupport.h"
 
 #include "delegates/OvGraphicsToolBarItem.h"
+#include "board/OvBoardView.h"
 #include "documents/OvDocumentProxy.h"
+#include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "scene/OvGraphicsTextItemUndoCommand.h"
@@ -144,20 +146,31 @@ void tst_OvGraphicsTextItem::placeholderOnlyInControlView()
     mItem->setFont(big);
     mItem->resize(600, 200);
 
-    QGraphicsView control(mScene);
-    control.setSceneRect(mItem->sceneBoundingRect());
-    control.resize(700, 300);
-    QGraphicsView display(mScene);
-    display.setInteractive(false);
-    display.setSceneRect(mItem->sceneBoundingRect());
-    display.resize(700, 300);
-    control.show();
-    display.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&control));
-    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    // The board's own views: the interactive control view and the display view.
+    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
+    OvBoardController board(&window);
+    board.init();
+    OvApplication::boardController = &board;
+    OvBoardView &control = *board.controlView();
+    OvBoardView &display = *board.displayView();
+    for (OvBoardView *view : {&control, &display}) {
+        view->setScene(mScene);
+        view->setSceneRect(mItem->sceneBoundingRect());
+        view->setParent(nullptr);
+        view->resize(700, 300);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    // A plain view of the page is no control view either.
+    QGraphicsView other(mScene);
+    other.setSceneRect(mItem->sceneBoundingRect());
+    other.resize(700, 300);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
 
     QVERIFY2(placeholderPixels(control.viewport()->grab().toImage()) > 0, "no grey placeholder on the control view");
     QCOMPARE(placeholderPixels(display.viewport()->grab().toImage()), 0);
+    QCOMPARE(placeholderPixels(other.viewport()->grab().toImage()), 0);
 
     QImage picture(700, 300, QImage::Format_ARGB32);
     picture.fill(Qt::white);
@@ -171,6 +184,11 @@ void tst_OvGraphicsTextItem::placeholderOnlyInControlView()
     mItem->setSelected(false);
     mItem->setPlainText("x");
     QCOMPARE(placeholderPixels(control.viewport()->grab().toImage()), 0);
+    for (OvBoardView *view : {&control, &display})
+        view->setScene(nullptr);
+    OvApplication::boardController = &mEnvironment->board;
+    delete board.displayView();
+    delete board.controlView();
 }
 
 void tst_OvGraphicsTextItem::sizeNeverBelowOneLine()
@@ -499,10 +517,19 @@ void tst_OvGraphicsTextItem::presentationSkipsDelegate()
 {
     mItem->setPlainText("one two");
     mItem->resize(400, 50);
-    OvApplicationController::setMainMode(OvApplicationController::Presentation);
-    press(QPointF(10, 10));
-    press(QPointF(10, 10));
-    OvApplicationController::setMainMode(OvApplicationController::Board);
+    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
+    OvApplication::mainWindow = &window;
+    OvApplication::boardController = nullptr;
+    {
+        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
+        OvApplication::applicationController = &controller;
+        controller.showPresentation();
+        OvApplication::boardController = &mEnvironment->board;
+        press(QPointF(10, 10));
+        press(QPointF(10, 10));
+        OvApplication::applicationController = nullptr;
+    }
+    OvApplication::mainWindow = nullptr;
     QVERIFY(!mItem->isSelected());
     QVERIFY(!mItem->delegate()->toolBarItem()->isVisible());
     // Clicks still count on an editable item.
