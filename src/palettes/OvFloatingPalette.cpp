@@ -7,9 +7,10 @@ static const int cornerRadius = 10;
 
 OvFloatingPalette::OvFloatingPalette(Qt::Corner corner, QWidget *parent)
     : QWidget(parent, parent ? Qt::Widget : Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , mCorner(corner)
     , mBackgroundBrush(QColor(127, 127, 127, 127))
 {
+    // The corner the palette docks to; docking is not done yet.
+    Q_UNUSED(corner);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

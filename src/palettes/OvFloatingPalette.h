@@ -25,7 +25,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    Qt::Corner mCorner;
     QBrush mBackgroundBrush;
     bool mIsMoving = false;
     QPoint mDragPosition;

@@ -10,7 +10,13 @@
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
 
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
 #include <QGraphicsView>
+#include <QListView>
+#include <QStringListModel>
+#include <QTimer>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -60,6 +66,10 @@ private slots:
     void editableSwitch();
     void toolBarScale();
     void defaultFont();
+    void buttonsReachTheirSlots();
+    void colorDialogs_data();
+    void colorDialogs();
+    void fontDialog();
 
 private:
     void setRuns(const Runs &runs);
@@ -507,6 +517,107 @@ void tst_OvGraphicsTextItemDelegate::defaultFont()
     QCOMPARE(item.font().pointSize(), 30);
     settings->setBoldFont(false);
     settings->setItalicFont(false);
+}
+
+void tst_OvGraphicsTextItemDelegate::buttonsReachTheirSlots()
+{
+    mItem->setPlainText("word");
+    QTextCursor cursor(mItem->document());
+    cursor.setPosition(2);
+    mItem->setTextCursor(cursor);
+    // The bold button is the second declared.
+    emit delegate()->toolBarButtons().at(1)->clicked();
+    QTextCursor probe(mItem->document());
+    probe.setPosition(1);
+    QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Bold));
+    // The increase button is the seventh.
+    const int before = probe.charFormat().font().pointSize();
+    emit delegate()->toolBarButtons().at(6)->clicked();
+    QCOMPARE(probe.charFormat().font().pointSize(), before + 5);
+}
+
+// Accepts the next modal dialog once it shows, after preparing it.
+template<typename Dialog, typename Prepare>
+static void acceptNextDialog(Prepare prepare, QString *title)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, prepare, title] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *title = dialog->windowTitle();
+        prepare(dialog);
+        dialog->accept();
+    });
+    timer->start(10);
+}
+
+void tst_OvGraphicsTextItemDelegate::colorDialogs_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::newRow("text") << false;
+    QTest::newRow("background") << true;
+}
+
+void tst_OvGraphicsTextItemDelegate::colorDialogs()
+{
+    QFETCH(bool, background);
+    mItem->setPlainText("word");
+    QTextCursor cursor(mItem->document());
+    cursor.select(QTextCursor::Document);
+    mItem->setTextCursor(cursor);
+    QString title;
+    acceptNextDialog<QColorDialog>([](QColorDialog *dialog) { dialog->setCurrentColor(QColor(10, 200, 30)); },
+                                   &title);
+    if (background)
+        delegate()->pickBackgroundColor();
+    else
+        delegate()->pickColor();
+    QCOMPARE(title, QString(background ? "Background Color" : "Text Color"));
+    QVERIFY(mItem->isSelected());
+    if (background) {
+        QCOMPARE(mItem->backgroundColor(), QColor(10, 200, 30));
+    } else {
+        QTextCursor probe(mItem->document());
+        probe.setPosition(2);
+        QCOMPARE(probe.charFormat().foreground().color(), QColor(10, 200, 30));
+    }
+}
+
+void tst_OvGraphicsTextItemDelegate::fontDialog()
+{
+    mItem->setPlainText("word");
+    QStringList offered;
+    QString title;
+    acceptNextDialog<QFontDialog>(
+        [&offered](QFontDialog *dialog) {
+            QVERIFY(dialog->testOption(QFontDialog::DontUseNativeDialog));
+            QListView *families = nullptr;
+            for (QListView *list : dialog->findChildren<QListView *>()) {
+                if (!families || list->pos().x() < families->pos().x())
+                    families = list;
+            }
+            offered = static_cast<QStringListModel *>(families->model())->stringList();
+            QVERIFY(!dialog->findChildren<QComboBox *>().first()->isEnabled());
+            QFont chosen("DejaVu Sans");
+            chosen.setPointSize(31);
+            chosen.setBold(true);
+            dialog->setCurrentFont(chosen);
+        },
+        &title);
+    delegate()->pickFont();
+    const QStringList allowed{"Arial", "Arial Black", "Comic Sans MS", "Courier New", "Georgia", "Impact",
+                              "Times New Roman", "Trebuchet MS", "Verdana"};
+    for (const QString &family : offered)
+        QVERIFY2(allowed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+    OvSettings *settings = OvSettings::settings();
+    QCOMPARE(settings->fontPointSize(), 31);
+    QCOMPARE(settings->isBoldFont(), true);
+    QCOMPARE(mItem->font().pointSize(), 31);
+    QVERIFY(mItem->isSelected());
+    settings->setBoldFont(false);
 }
 
 QTEST_MAIN(tst_OvGraphicsTextItemDelegate)
