@@ -710,60 +710,47 @@ void OvGraphicsTextItemDelegate::insertTable()
     mPaletteProxies.at(0)->hide();
 }
 
-void OvGraphicsTextItemDelegate::insertColumnOnRight()
+void OvGraphicsTextItemDelegate::editTable(void (*operation)(OvGraphicsTextItem *))
 {
     if (!hasSceneWithView())
         return;
-    mTextItem->insertColumn(true);
+    operation(mTextItem);
     mTextItem->setFocus(Qt::OtherFocusReason);
+}
+
+void OvGraphicsTextItemDelegate::insertColumnOnRight()
+{
+    editTable([](OvGraphicsTextItem *item) { item->insertColumn(true); });
 }
 
 void OvGraphicsTextItemDelegate::insertColumnOnLeft()
 {
-    if (!hasSceneWithView())
-        return;
-    mTextItem->insertColumn(false);
-    mTextItem->setFocus(Qt::OtherFocusReason);
+    editTable([](OvGraphicsTextItem *item) { item->insertColumn(false); });
 }
 
 void OvGraphicsTextItemDelegate::insertRowOnBottom()
 {
-    if (!hasSceneWithView())
-        return;
-    mTextItem->insertRow(true);
-    mTextItem->setFocus(Qt::OtherFocusReason);
+    editTable([](OvGraphicsTextItem *item) { item->insertRow(true); });
 }
 
 void OvGraphicsTextItemDelegate::insertRowOnTop()
 {
-    if (!hasSceneWithView())
-        return;
-    mTextItem->insertRow(false);
-    mTextItem->setFocus(Qt::OtherFocusReason);
+    editTable([](OvGraphicsTextItem *item) { item->insertRow(false); });
 }
 
 void OvGraphicsTextItemDelegate::deleteColumn()
 {
-    if (!hasSceneWithView())
-        return;
-    mTextItem->deleteColumn();
-    mTextItem->setFocus(Qt::OtherFocusReason);
+    editTable([](OvGraphicsTextItem *item) { item->deleteColumn(); });
 }
 
 void OvGraphicsTextItemDelegate::deleteRow()
 {
-    if (!hasSceneWithView())
-        return;
-    mTextItem->deleteRow();
-    mTextItem->setFocus(Qt::OtherFocusReason);
+    editTable([](OvGraphicsTextItem *item) { item->deleteRow(); });
 }
 
 void OvGraphicsTextItemDelegate::distributeColumn()
 {
-    if (!hasSceneWithView())
-        return;
-    mTextItem->distributeColumns();
-    mTextItem->setFocus(Qt::OtherFocusReason);
+    editTable([](OvGraphicsTextItem *item) { item->distributeColumns(); });
 }
 
 void OvGraphicsTextItemDelegate::setCellProperties()

@@ -101,6 +101,8 @@ private:
     // True when the item lies in a scene shown by at least one view.
     bool hasSceneWithView() const;
     void setFormatButtonsEnabled(bool enabled);
+    // Runs a table operation on the item when it lies in a scene with a view, then focuses it.
+    void editTable(void (*operation)(OvGraphicsTextItem *));
     void buildTableMenu();
     void customizeFontDialog(QFontDialog *dialog);
     QColorDialog *makeColorDialog(const QString &title);

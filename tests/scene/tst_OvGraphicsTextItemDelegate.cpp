@@ -67,6 +67,7 @@ private slots:
     void toolBarScale();
     void defaultFont();
     void buttonsReachTheirSlots();
+    void tableSlotsNeedAView();
     void colorDialogs_data();
     void colorDialogs();
     void fontDialog();
@@ -534,6 +535,30 @@ void tst_OvGraphicsTextItemDelegate::buttonsReachTheirSlots()
     const int before = probe.charFormat().font().pointSize();
     emit delegate()->toolBarButtons().at(6)->clicked();
     QCOMPARE(probe.charFormat().font().pointSize(), before + 5);
+}
+
+void tst_OvGraphicsTextItemDelegate::tableSlotsNeedAView()
+{
+    mItem->insertTable(1, 2);
+    QTextCursor cursor(mItem->document());
+    cursor.setPosition(1);
+    mItem->setTextCursor(cursor);
+    delegate()->insertColumnOnRight();
+    QCOMPARE(mItem->textCursor().currentTable()->columns(), 3);
+
+    mView->setScene(nullptr);
+    delegate()->insertColumnOnRight();
+    delegate()->deleteColumn();
+    delegate()->insertRowOnTop();
+    QCOMPARE(mItem->textCursor().currentTable()->columns(), 3);
+    QCOMPARE(mItem->textCursor().currentTable()->rows(), 1);
+    // Without a view a confirmed palette stays shown.
+    delegate()->setTableSize();
+    emit delegate()->tablePalette()->validationRequired();
+    QVERIFY(delegate()->paletteProxies().at(0)->isVisible());
+    mView->setScene(mScene);
+    delegate()->deleteRow();
+    QVERIFY(!mItem->textCursor().currentTable());
 }
 
 // Accepts the next modal dialog once it shows, after preparing it.
