@@ -299,7 +299,8 @@ OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readMedia(const QStr
 QString OvSvgSubsetAdaptor::OvSvgSubsetReader::widgetPackagePath(const QString &source) const
 {
     const QString normalized = OvFileSystemUtils::normalizeFilePath(source);
-    if (QUrl(normalized).isRelative()) {
+    const QUrl url(normalized);
+    if (url.isRelative() && !normalized.startsWith(QLatin1Char('/'))) {
         const QString path = documentFilePath(mDocumentPath, normalized);
         if (path.isEmpty())
             qWarning() << "widget outside the document" << source;
@@ -307,8 +308,8 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetReader::widgetPackagePath(const QString &
     }
     // An absolute package runs its pages with the board's bridge: only the
     // widget libraries are trusted, never a remote address.
-    const QString path = QDir::cleanPath(normalized);
-    if (QDir::isAbsolutePath(path)) {
+    const QString path = QDir::cleanPath(url.isLocalFile() ? url.toLocalFile() : normalized);
+    if (url.isLocalFile() || url.isRelative()) {
         const QString canonical = QFileInfo(path).canonicalFilePath();
         const QStringList folders = libraryWidgetFolders();
         for (const QString &folder : folders) {

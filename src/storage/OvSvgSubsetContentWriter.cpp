@@ -211,7 +211,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeMedia(OvGraphicsMediaItem *item
     if (media && media->state() == Phonon::PausedState && media->remainingTime() > 0)
         mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("position"),
                                QString::number(media->currentTime()));
-    QString href = OvFileSystemUtils::removeLocalFilePrefix(item->mediaFileUrl().toString());
+    // A local file keeps the root of its absolute path, and a relative one
+    // stays relative.
+    const QUrl url = item->mediaFileUrl();
+    QString href = url.isLocalFile() ? url.toLocalFile() : OvFileSystemUtils::removeLocalFilePrefix(url.toString());
     if (!mDocumentPath.isEmpty() && href.startsWith(mDocumentPath))
         href.remove(mDocumentPath + QLatin1Char('/'));
     mWriter.writeAttribute(xlinkNamespaceUri, QStringLiteral("href"), href);
