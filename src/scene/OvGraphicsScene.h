@@ -147,6 +147,8 @@ public:
     OvGraphicsAppleWidgetItem *addAppleWidget(const QUrl &widgetUrl, const QPointF &pos = QPointF());
     OvGraphicsW3CWidgetItem *addW3CWidget(const QUrl &widgetUrl, const QPointF &pos = QPointF());
     void addGraphicsWidget(OvGraphicsWidgetItem *item, const QPointF &pos = QPointF());
+    // The library's embedded-video widget showing pageUrl; null without one.
+    OvGraphicsW3CWidgetItem *addEmbeddedVideo(const QUrl &pageUrl, const QPointF &pos = QPointF());
     // A plain widget on the page: not owned, no z value, no undo step, no stamp.
     OvGraphicsProxyWidget *addProxyWidget(QWidget *widget, Qt::WindowFlags flags = Qt::WindowFlags());
 

@@ -397,6 +397,17 @@ void OvPersistenceManager::purgeEmptyDocuments()
     }
 }
 
+QStringList OvPersistenceManager::widgetFolders(const QDir &folder) const
+{
+    if (!folder.exists())
+        QDir().mkpath(folder.absolutePath());
+    QStringList folders;
+    const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        folders.append(entry.absoluteFilePath());
+    return folders;
+}
+
 bool OvPersistenceManager::writeFoldersXml()
 {
     // A lost repository is not made again, not even for this file.
@@ -447,5 +458,14 @@ void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *, int, int)
 }
 
 void OvPersistenceManager::reassignCachedScenes(OvDocumentProxy *, OvDocumentProxy *)
+{
+}
+
+OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *, int)
+{
+    return nullptr;
+}
+
+void OvPersistenceManager::persistDocumentScene(OvGraphicsScene *)
 {
 }

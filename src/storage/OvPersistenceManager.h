@@ -2,6 +2,7 @@
 
 #include <QFileInfoList>
 #include <QList>
+#include <QDir>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,8 @@ public:
 
     OvDocumentTreeModel *documentTreeModel() const;
     QString documentRepositoryPath() const;
+    // The sub-folders of folder (made when missing) as full paths, in listing order.
+    QStringList widgetFolders(const QDir &folder) const;
 
     void createDocumentProxiesStructure(const QFileInfoList &folders, bool interactive);
     // 1 keeps the new document, 0 drops it.
@@ -48,6 +51,11 @@ public:
     int sceneCount(const OvDocumentProxy *proxy) const;
     // False, with the old file left as it was, when the file cannot be written.
     bool writeFoldersXml();
+    // The page scene of a document's page; not done yet: pages are not read,
+    // so there is none.
+    virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
+    // Writes a modified page; not done yet: there is no page writer.
+    virtual void persistDocumentScene(OvGraphicsScene *scene);
 
 public slots:
     virtual OvDocumentProxy *createDocument(const QString &groupName, const QString &name,

@@ -9,6 +9,8 @@
 
 #include <QGraphicsSceneWheelEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QPointer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStyleOptionGraphicsItem>
@@ -55,6 +57,7 @@ private slots:
     void dragPicture_data();
     void dragPicture();
     void selectedPaintsLikeUnselected();
+    void unusedDragPayloadIsReplaced();
     void svgMatchesReferenceRenderer();
     void svgCopyAndQuality();
     void svgFromUnreadablePath();
@@ -166,6 +169,20 @@ void tst_OvGraphicsContentItems::selectedPaintsLikeUnselected()
     OvGraphicsSvgItem svgItem(svgDrawing);
     svgItem.setFlag(QGraphicsItem::ItemIsSelectable, true);
     QCOMPARE(paintItem(&svgItem, true), paintItem(&svgItem, false));
+}
+
+void tst_OvGraphicsContentItems::unusedDragPayloadIsReplaced()
+{
+    // Every press prepares a payload; one that no drag took goes with the next.
+    OvGraphicsPixmapItem item;
+    QPointer<QMimeData> first = new QMimeData;
+    item.delegate()->setMimeData(first);
+    QPointer<QMimeData> second = new QMimeData;
+    item.delegate()->setMimeData(second);
+    QVERIFY(!first);
+    QVERIFY(second);
+    item.setDelegate(nullptr);
+    QVERIFY(!second);
 }
 
 void tst_OvGraphicsContentItems::svgMatchesReferenceRenderer()

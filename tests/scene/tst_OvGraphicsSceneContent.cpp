@@ -1,5 +1,6 @@
 #include "OvContentTestSupport.h"
 
+#include "mainwindow/OvMainWindow.h"
 #include "palettes/OvGraphicsItemAction.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsMediaItem.h"
@@ -51,6 +52,7 @@ private slots:
     void addAudioLeavesMediaPaused();
     void addW3CWidgetIsContent();
     void addProxyWidgetIsNoContent();
+    void addEmbeddedVideo();
     void noUndoRecordingPushesNothing();
     void sceneWithoutDocumentIsNeverStamped();
     void itemForUuid();
@@ -120,11 +122,24 @@ void tst_OvGraphicsSceneContent::addPixmapCentresScaledItem()
 
 void tst_OvGraphicsSceneContent::addPixmapInPresentationMode()
 {
-    OvApplicationController::setMainMode(OvApplicationController::Presentation);
-    OvGraphicsScene scene(nullptr);
-    OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
-    QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
-    QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
+    // The application in presentation mode, without a board to show.
+    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
+    OvApplication::mainWindow = &window;
+    OvApplication::boardController = nullptr;
+    {
+        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
+        OvApplication::applicationController = &controller;
+        controller.showPresentation();
+        QCOMPARE(controller.mainMode(), OvApplicationController::Presentation);
+        OvApplication::boardController = &mEnvironment->board;
+
+        OvGraphicsScene scene(nullptr);
+        OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
+        QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
+        QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
+        OvApplication::applicationController = nullptr;
+    }
+    OvApplication::mainWindow = nullptr;
 }
 
 void tst_OvGraphicsSceneContent::addPixmapRecordsReplacedItem()
@@ -247,6 +262,31 @@ void tst_OvGraphicsSceneContent::addW3CWidgetIsContent()
     scene.setModified(false);
     item->setPreference(QStringLiteral("oembedUrl"), QStringLiteral("https://example.org/v"));
     QVERIFY(!scene.isModified());
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addEmbeddedVideo()
+{
+    const QString library = mDir.path() + QStringLiteral("/library-applications");
+    OvSettings::settings()->setValue(QStringLiteral("Library/ApplicationsDirectory"), library);
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/embedded"));
+    OvGraphicsScene scene(&document);
+    const QUrl page(QStringLiteral("https://video.example.org/watch?v=42"));
+
+    // The folder is made when missing; an empty library has no such widget.
+    QVERIFY(!scene.addEmbeddedVideo(page, QPointF()));
+    QVERIFY(QFileInfo(library).isDir());
+    for (const char *name : {"Alpha.wgt", "sel video.wgt", "Sel video.wgt", "Zulu Sel video.wgt"})
+        QVERIFY(QDir(library).mkpath(QString::fromLatin1(name)));
+    QFile(library + QStringLiteral("/Sel video file")).open(QIODevice::WriteOnly);
+
+    OvGraphicsW3CWidgetItem *item = scene.addEmbeddedVideo(page, QPointF(10, 10));
+    QVERIFY(item);
+    QCOMPARE(item->widgetUrl(), QUrl::fromLocalFile(library + QStringLiteral("/Sel video.wgt")));
+    QCOMPARE(item->preference(QStringLiteral("oembedUrl")), page.toString());
+    QCOMPARE(item->scene(), &scene);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    QVERIFY(!document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
     scene.setDocument(nullptr);
 }
 
