@@ -74,6 +74,20 @@ public:
     bool isCacheEnabled() const { return mCacheEnabled; }
     void setCacheEnabled(bool enabled);
 
+    // The colour of the same place in the other background's list of the
+    // tool ('p' pen, 'm' marker), or the inverse colour when neither list
+    // holds it.
+    static QColor inferOpposite(const QColor &color, char tool);
+
+    // The document of the page shown on the board, or null.
+    OvDocumentProxy *selectedDocument() const;
+
+    // The split users beside user 0 that have toolbar controls of their own.
+    // Not done yet: the controls themselves (colour and width buttons).
+    int userToolbarControlCount() const { return mUserToolbarControlCount; }
+    void addUserToolbarControls(int count);
+    void removeUserToolbarControls(int count);
+
     // The two texts of the board's group button.
     const QString groupButtonText;
     const QString ungroupButtonText;
@@ -103,8 +117,10 @@ private:
     OvBoardView *mDisplayView = nullptr;
     OvBoardPaletteManager *mPaletteManager = nullptr;
     OvGraphicsScene *mActiveScene = nullptr;
+    int mActiveSceneIndex = 0;
     bool mIsClosing = false;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
     bool mCacheEnabled = false;
+    int mUserToolbarControlCount = 0;
 };

@@ -8,6 +8,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvFoldersXmlAdaptor.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -453,19 +454,29 @@ OvGraphicsScene *OvPersistenceManager::createDocumentSceneAt(OvDocumentProxy *do
     return nullptr;
 }
 
+OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *document, int index)
+{
+    return OvSvgSubsetAdaptor::loadScene(document, index);
+}
+
+bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index)
+{
+    if (!document || !scene)
+        return false;
+    // A selected item is lifted above the others; the page keeps its own order.
+    scene->clearSelection();
+    if (!persistDocumentFolder(document) || !OvSvgSubsetAdaptor::persistScene(document, scene, index)) {
+        OvApplication::showMessage(tr("The page could not be saved"));
+        return false;
+    }
+    scene->setModified(false);
+    return true;
+}
+
 void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *, int, int)
 {
 }
 
 void OvPersistenceManager::reassignCachedScenes(OvDocumentProxy *, OvDocumentProxy *)
-{
-}
-
-OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *, int)
-{
-    return nullptr;
-}
-
-void OvPersistenceManager::persistDocumentScene(OvGraphicsScene *)
 {
 }

@@ -51,11 +51,6 @@ public:
     int sceneCount(const OvDocumentProxy *proxy) const;
     // False, with the old file left as it was, when the file cannot be written.
     bool writeFoldersXml();
-    // The page scene of a document's page; not done yet: pages are not read,
-    // so there is none.
-    virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
-    // Writes a modified page; not done yet: there is no page writer.
-    virtual void persistDocumentScene(OvGraphicsScene *scene);
 
 public slots:
     virtual OvDocumentProxy *createDocument(const QString &groupName, const QString &name,
@@ -78,6 +73,15 @@ public slots:
     virtual OvGraphicsScene *createDocumentSceneAt(OvDocumentProxy *document, int index,
                                                    bool useUndoRedoStack);
     virtual void moveSceneToIndex(OvDocumentProxy *document, int source, int target);
+    // The page read from its file; null when it has no readable page file.
+    // Not done yet: the scene cache and the title page made for a document
+    // without one.
+    virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
+    // Writes the document folder, its metadata when changed and the page of
+    // a modified scene. False when something could not be written: the
+    // scene then stays modified and the user is told. Not done yet: the
+    // thumbnail and the scene cache.
+    virtual bool persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index);
     virtual bool isEmpty(OvDocumentProxy *document);
     virtual void purgeEmptyDocuments();
 
