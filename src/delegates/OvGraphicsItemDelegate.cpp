@@ -3,6 +3,7 @@
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
+#include "delegates/OvGraphicsToolBarItem.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "palettes/OvGraphicsItemAction.h"
@@ -55,6 +56,11 @@ void OvGraphicsItemDelegate::setMimeData(QMimeData *mimeData)
 void OvGraphicsItemDelegate::createControls()
 {
     mFrame.reset(new OvGraphicsDelegateFrame);
+    if (mUseToolBar) {
+        // Hidden until a delegate that fills it places it.
+        mToolBarItem.reset(new OvGraphicsToolBarItem);
+        mToolBarItem->setVisible(false);
+    }
     mDecorationVisible = false;
     buildButtons();
     setFlippable(false);

@@ -12,6 +12,8 @@ class QMimeData;
 class OvGraphicsDelegateFrame;
 class OvGraphicsItemAction;
 class OvGraphicsScene;
+class OvGraphicsToolBarItem;
+class QMenu;
 
 // The controller every selectable board item carries: its flags, its lock,
 // its item action, its answers to mouse input and its place in the z-order.
@@ -41,6 +43,11 @@ public:
 
     // The selection frame; null until createControls has built it.
     OvGraphicsDelegateFrame *frame() const { return mFrame.get(); }
+
+    // The strip of buttons shown with the item; null unless the delegate uses one.
+    OvGraphicsToolBarItem *toolBarItem() const { return mToolBarItem.get(); }
+    // Fills the item menu. Not done yet: the menu and the base's own entries.
+    virtual void decorateMenu(QMenu *menu) { Q_UNUSED(menu); }
 
     // What selection and z-order act on: the group an item sits in, else the item.
     QGraphicsItem *delegated() const;
@@ -107,6 +114,7 @@ private:
     bool mShowGoToContent;
     bool mDragStarted = false;
     std::unique_ptr<OvGraphicsDelegateFrame> mFrame;
+    std::unique_ptr<OvGraphicsToolBarItem> mToolBarItem;
 
     QPointF mPreviousPosition;
     QTransform mPreviousTransform;
