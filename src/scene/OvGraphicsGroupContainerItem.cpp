@@ -1,6 +1,7 @@
 #include "scene/OvGraphicsGroupContainerItem.h"
 
 #include "delegates/OvGraphicsGroupContainerItemDelegate.h"
+#include "delegates/OvGraphicsToolBarItem.h"
 #include "scene/OvCoreGraphicsScene.h"
 #include "scene/OvGraphicsScene.h"
 
@@ -244,8 +245,12 @@ void OvGraphicsGroupContainerItem::deselectCurrentItem()
 {
     if (!mCurrentItem)
         return;
-    // Not done yet: hiding the tool bar of a media or text member, which
-    // delegates do not build yet.
+    const int memberType = mCurrentItem->type();
+    if (memberType == OvGraphicsItemType::MediaItemType || memberType == OvGraphicsItemType::TextItemType) {
+        OvGraphicsItemDelegate *memberDelegate = OvGraphicsItem::delegateOf(mCurrentItem);
+        if (memberDelegate && memberDelegate->toolBarItem())
+            memberDelegate->toolBarItem()->hide();
+    }
     mCurrentItem->setSelected(false);
     mCurrentItem = nullptr;
 }

@@ -11,7 +11,12 @@
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvCellPropertiesPalette.h"
+#include "scene/OvCreateHyperLinkPalette.h"
+#include "scene/OvCreateTablePalette.h"
 #include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "scene/OvGraphicsTextItemDelegate.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QGuiApplication>
@@ -109,13 +114,26 @@ void OvGraphicsScene::removeItem(QGraphicsItem *item)
         deleteItem(item);
 }
 
-// Whether the Delete key takes a selected item: not a text being edited, and
-// of the widgets only a W3C widget that does not hold the keyboard.
+static bool isShown(const QWidget *palette)
+{
+    return palette && palette->isVisible();
+}
+
+// Whether the Delete key takes a selected item: not a text being edited or
+// showing one of its palettes, and of the widgets only a W3C widget that
+// does not hold the keyboard.
 static bool goesOnDelete(QGraphicsItem *item)
 {
     switch (item->type()) {
-    case OvGraphicsItemType::TextItemType:
-        return !item->hasFocus();
+    case OvGraphicsItemType::TextItemType: {
+        if (item->hasFocus())
+            return false;
+        const auto *text = dynamic_cast<OvGraphicsTextItem *>(item);
+        const auto *delegate = text ? dynamic_cast<OvGraphicsTextItemDelegate *>(text->delegate()) : nullptr;
+        return !delegate
+            || (!isShown(delegate->tablePalette()) && !isShown(delegate->linkPalette())
+                && !isShown(delegate->cellPropertiesPalette()));
+    }
     case OvGraphicsItemType::W3CWidgetItemType:
         return dynamic_cast<OvGraphicsW3CWidgetItem *>(item) && !item->hasFocus();
     default:
@@ -168,14 +186,21 @@ static bool isDeselectedByColumn(int type)
     }
 }
 
+// A deselected text item also leaves its editor. Not done yet: editable
+// shapes leaving their edit mode, which come with those shapes.
+static void deselectFully(QGraphicsItem *item)
+{
+    item->setSelected(false);
+    if (auto *text = dynamic_cast<OvGraphicsTextItem *>(item))
+        text->activateTextEditor(false);
+}
+
 void OvGraphicsScene::deselectAllItems(int side)
 {
     if (side == 4) {
-        // Not done yet: text items leaving their editor and shapes leaving
-        // their edit mode, which come with those items.
         const QList<QGraphicsItem *> selection = selectedItems();
         for (QGraphicsItem *item : selection)
-            item->setSelected(false);
+            deselectFully(item);
         return;
     }
 
@@ -195,11 +220,10 @@ void OvGraphicsScene::deselectAllItems(int side)
 
 void OvGraphicsScene::deselectAllItemsExcept(QGraphicsItem *item)
 {
-    // Not done yet: text editing and shape edit mode end here too.
     const QList<QGraphicsItem *> selection = selectedItems();
     for (QGraphicsItem *selected : selection) {
         if (selected != item)
-            selected->setSelected(false);
+            deselectFully(selected);
     }
 }
 

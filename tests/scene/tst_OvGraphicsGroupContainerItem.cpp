@@ -3,6 +3,8 @@
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItemGroupUndoCommand.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "delegates/OvGraphicsToolBarItem.h"
 
 #include <QGraphicsRotation>
 #include <QTest>
@@ -393,6 +395,18 @@ void tst_OvGraphicsGroupContainerItem::currentItemIsDeselected()
     // The group's selection changing ends the member's own selection.
     group->setSelected(true);
     QVERIFY(!text->isSelected());
+    QCOMPARE(group->currentItem(), nullptr);
+
+    // A text member's tool bar is hidden with it.
+    auto *editor = new OvGraphicsTextItem;
+    scene.addItem(editor, true);
+    group->addToGroup(editor, true);
+    OvGraphicsToolBarItem *toolBar = editor->delegate()->toolBarItem();
+    QVERIFY(toolBar);
+    toolBar->show();
+    group->setCurrentItem(editor);
+    group->deselectCurrentItem();
+    QVERIFY(!toolBar->isVisible());
     QCOMPARE(group->currentItem(), nullptr);
 }
 

@@ -5,7 +5,10 @@
 #include "palettes/OvSelectionAligner.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
+#include "scene/OvCreateTablePalette.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "scene/OvGraphicsTextItemDelegate.h"
 #include "tools/OvGraphicsCurtainItem.h"
 
 #include <QGuiApplication>
@@ -95,6 +98,7 @@ private slots:
     void clearingWithoutUndoRecording();
     void deleteKey();
     void deleteKeyOnLockedItemsOnly();
+    void deleteKeyAndTextItems();
     void deselectColumn_data();
     void deselectColumn();
     void deselectEverythingAndAllButOne();
@@ -318,6 +322,33 @@ void tst_OvGraphicsSceneRemoval::deleteKeyOnLockedItemsOnly()
     pressKey(&scene, Qt::Key_Delete);
     QCOMPARE(locked->scene(), &scene);
     QCOMPARE(mEnvironment->stack.count(), 0);
+}
+
+void tst_OvGraphicsSceneRemoval::deleteKeyAndTextItems()
+{
+    OvGraphicsScene scene(nullptr);
+    auto *plain = new OvGraphicsTextItem;
+    auto *withPalette = new OvGraphicsTextItem;
+    for (OvGraphicsTextItem *text : {plain, withPalette}) {
+        scene.addItem(text, true);
+        text->setFlag(QGraphicsItem::ItemIsSelectable, true);
+        text->setSelected(true);
+    }
+    auto *delegate = qobject_cast<OvGraphicsTextItemDelegate *>(withPalette->delegate());
+    QVERIFY(delegate);
+    delegate->tablePalette()->show();
+
+    pressKey(&scene, Qt::Key_Delete);
+    QCOMPARE(plain->scene(), nullptr);
+    QCOMPARE(withPalette->scene(), &scene);
+    delegate->tablePalette()->hide();
+
+    // Deselecting the whole page also ends text editing.
+    withPalette->activateTextEditor(true);
+    withPalette->setSelected(true);
+    scene.deselectAllItems(4);
+    QVERIFY(!withPalette->isSelected());
+    QVERIFY(!withPalette->isTextEditorActive());
 }
 
 void tst_OvGraphicsSceneRemoval::deselectColumn_data()
