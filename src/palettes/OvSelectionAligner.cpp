@@ -80,7 +80,8 @@ void align(const std::function<int(const Outline &)> &edge, const std::function<
     for (int i : qAsConst(moving)) {
         QGraphicsItem *item = selection.at(i);
         const int distance = target - edges.at(i);
-        OvGraphicsItemDelegate *delegate = OvGraphicsItem::delegateOf(item);
+        const auto *boardItem = dynamic_cast<OvGraphicsItem *>(item);
+        OvGraphicsItemDelegate *delegate = boardItem ? boardItem->delegate() : nullptr;
         if (delegate)
             delegate->startUndoStep();
         item->moveBy(horizontal ? distance : 0, horizontal ? 0 : distance);

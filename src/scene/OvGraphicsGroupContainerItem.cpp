@@ -91,6 +91,22 @@ void OvGraphicsGroupContainerItem::copyItemParameters(OvItem *copy) const
     // Not done yet: the copy's own copy of the group's item action.
 }
 
+void OvGraphicsGroupContainerItem::copyMembersTo(OvGraphicsGroupContainerItem *copy) const
+{
+    const QList<QGraphicsItem *> members = childItems();
+    for (QGraphicsItem *member : members) {
+        const auto *boardItem = dynamic_cast<OvItem *>(member);
+        auto *memberCopy = boardItem ? dynamic_cast<QGraphicsItem *>(boardItem->deepCopy()) : nullptr;
+        if (!memberCopy)
+            continue;
+        // Placed on the page where the member lies in the copied group, so
+        // that joining the copy keeps it at that place.
+        memberCopy->setPos(0, 0);
+        memberCopy->setTransform(member->itemTransform(this) * copy->sceneTransform());
+        copy->addToGroup(memberCopy, false);
+    }
+}
+
 void OvGraphicsGroupContainerItem::clearSource()
 {
     const QList<QGraphicsItem *> members = childItems();

@@ -31,6 +31,8 @@ public:
     OvItem *deepCopy() const override { return deepCopyGroup(); }
     OvGraphicsGroupContainerItem *deepCopyGroup() const;
     void copyItemParameters(OvItem *copy) const override;
+    // Puts a copy of every member into copy, at the same place in the group.
+    void copyMembersTo(OvGraphicsGroupContainerItem *copy) const;
     void clearSource() override;
 
     // The scene and the undo commands drop the member's own item action;

@@ -9,6 +9,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvMagnifier.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 
@@ -308,6 +309,10 @@ OvGraphicsScene *OvGraphicsScene::duplicateScene() const
             continue;
         }
         copy->addItem(graphicsCopy, true);
+        // A group's members are no page items of their own; they come with it.
+        if (item->type() == OvGraphicsItemType::GroupContainerItemType)
+            static_cast<const OvGraphicsGroupContainerItem *>(item)->copyMembersTo(
+                static_cast<OvGraphicsGroupContainerItem *>(graphicsCopy));
         if (item == mBackgroundObject)
             copy->setAsBackgroundObject(graphicsCopy, false, false, 0);
         if (mTools.contains(item))

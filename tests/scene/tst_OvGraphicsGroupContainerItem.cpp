@@ -307,15 +307,23 @@ void tst_OvGraphicsGroupContainerItem::createGroupUndoRedo()
     QVERIFY(fuzzyRect(b->sceneBoundingRect(), rectB));
 
     // The members are the group's own, not page items of their own: a copy
-    // of the page copies the group once and no member beside it.
+    // of the page copies the group with its members, at their places.
+    group->setPos(30, -20);
+    const QRectF movedA = a->sceneBoundingRect();
+    const QRectF movedB = b->sceneBoundingRect();
     std::unique_ptr<OvGraphicsScene> copy(scene.duplicateScene());
-    int copiedContent = 0;
+    QList<QGraphicsItem *> topLevel;
     const QList<QGraphicsItem *> copied = copy->items();
     for (QGraphicsItem *item : copied) {
-        if (!copy->isTool(item))
-            ++copiedContent;
+        if (!copy->isTool(item) && !item->parentItem())
+            topLevel.append(item);
     }
-    QCOMPARE(copiedContent, 1);
+    QCOMPARE(topLevel.size(), 1);
+    QCOMPARE(topLevel.first()->type(), int(OvGraphicsGroupContainerItem::Type));
+    const QList<QGraphicsItem *> copiedMembers = topLevel.first()->childItems();
+    QCOMPARE(copiedMembers.size(), 2);
+    QVERIFY(fuzzyRect(copiedMembers.at(0)->sceneBoundingRect(), movedA));
+    QVERIFY(fuzzyRect(copiedMembers.at(1)->sceneBoundingRect(), movedB));
 }
 
 void tst_OvGraphicsGroupContainerItem::createGroupOverGroups()
