@@ -5,6 +5,7 @@
 #include "scene/OvGraphicsStroke.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 OvGraphicsPolygonItem::OvGraphicsPolygonItem(QGraphicsItem *parent)
@@ -84,6 +85,14 @@ void OvGraphicsPolygonItem::subtract(OvGraphicsPolygonItem *other)
 {
     if (!boundingRect().intersects(other->boundingRect()))
         return;
+    // The polygon difference rewrites the outline even when nothing is cut
+    // away, so polygons that only share the rectangle are left as they are.
+    QPainterPath mine;
+    mine.addPolygon(polygon());
+    QPainterPath theirs;
+    theirs.addPolygon(other->polygon());
+    if (!mine.intersects(theirs))
+        return;
     const QPolygonF remainder = polygon().subtracted(other->polygon());
     if (remainder != polygon()) {
         mHasNominalLine = false;
@@ -129,8 +138,15 @@ OvGraphicsScene *OvGraphicsPolygonItem::scene()
 
 QPainterPath OvGraphicsPolygonItem::shape() const
 {
+    // The toolkit derives the bounding rectangle of an outlined polygon from
+    // its shape, so the rectangle is made here: the polygon's and half the pen.
+    QRectF bounds = polygon().boundingRect();
+    if (pen().style() != Qt::NoPen) {
+        const qreal half = pen().widthF() / 2;
+        bounds.adjust(-half, -half, half, half);
+    }
     QPainterPath path;
-    path.addRect(boundingRect());
+    path.addRect(bounds);
     return path;
 }
 

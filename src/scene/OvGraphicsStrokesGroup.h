@@ -26,6 +26,9 @@ public:
     // The colour of the last stroke polygon; invalid without one.
     QColor color(int kind) const;
 
+    // Through a group pointer, the toolkit's scene; as an OvItem it answers null.
+    using QGraphicsItemGroup::scene;
+
     void setUuid(const QUuid &uuid) override;
     OvItem *deepCopy() const override;
     void copyItemParameters(OvItem *copy) const override;
