@@ -4,6 +4,7 @@
 #include <QScreen>
 
 int OvApplicationController::splitMode = 0;
+OvApplicationController::MainMode OvApplicationController::sMainMode = OvApplicationController::Board;
 
 namespace {
 

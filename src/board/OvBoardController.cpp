@@ -1,6 +1,8 @@
 #include "board/OvBoardController.h"
 
 #include "app/OvSettings.h"
+#include "scene/OvGraphicsScene.h"
+#include "web/OvGraphicsWidgetItem.h"
 
 OvBoardController::OvBoardController(OvMainWindow *mainWindow)
     : groupButtonText(tr("Group"))
@@ -8,6 +10,17 @@ OvBoardController::OvBoardController(OvMainWindow *mainWindow)
 {
     // The toolbar and views will be set up in the main window.
     Q_UNUSED(mainWindow);
+}
+
+OvGraphicsScene *OvBoardController::activeScene() const
+{
+    return mActiveScene;
+}
+
+void OvBoardController::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item)
+{
+    if (item)
+        item->remove(false);
 }
 
 void OvBoardController::setSystemScaleFactor(qreal factor)

@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class OvGraphicsScene;
+class OvGraphicsWidgetItem;
 class OvMainWindow;
 
 // The interactive board. Not done yet: views, pages, palettes, toolbar and
@@ -29,11 +32,21 @@ public:
     QColor markerColorOnDarkBackground(int side) const;
     QColor markerColorOnLightBackground(int side) const;
 
+    // The page scene the board shows; null while no document is open.
+    OvGraphicsScene *activeScene() const;
+    // Makes a tool window of a widget item that may not be page content; the
+    // item leaves its page without undo step. Not done yet: the tool window.
+    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
+
     // The two texts of the board's group button.
     const QString groupButtonText;
     const QString ungroupButtonText;
 
+signals:
+    void activeSceneChanged();
+
 private:
+    QPointer<OvGraphicsScene> mActiveScene;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
 };

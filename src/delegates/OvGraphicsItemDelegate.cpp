@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "delegates/OvGraphicsDelegateFrame.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "palettes/OvGraphicsItemAction.h"
@@ -38,10 +39,20 @@ OvGraphicsItemDelegate::OvGraphicsItemDelegate(QGraphicsItem *delegated, QObject
 OvGraphicsItemDelegate::~OvGraphicsItemDelegate()
 {
     delete mAction;
+    delete mMimeData;
+}
+
+void OvGraphicsItemDelegate::setMimeData(QMimeData *mimeData)
+{
+    if (mimeData == mMimeData)
+        return;
+    delete mMimeData;
+    mMimeData = mimeData;
 }
 
 void OvGraphicsItemDelegate::createControls()
 {
+    mFrame.reset(new OvGraphicsDelegateFrame);
     mDecorationVisible = false;
     buildButtons();
     setFlippable(false);
@@ -107,7 +118,9 @@ bool OvGraphicsItemDelegate::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!mMimeData)
         return false;
     auto *drag = new QDrag(event->widget());
+    // The drag owns the payload from here on.
     drag->setMimeData(mMimeData);
+    mMimeData = nullptr;
     if (!mDragPixmap.isNull()) {
         drag->setPixmap(mDragPixmap);
         drag->setHotSpot(QPoint(mDragPixmap.width() / 2, mDragPixmap.height() / 2));

@@ -4,9 +4,12 @@
 #include <QObject>
 #include <QPixmap>
 
+#include <memory>
+
 class QGraphicsSceneMouseEvent;
 class QGraphicsSceneWheelEvent;
 class QMimeData;
+class OvGraphicsDelegateFrame;
 class OvGraphicsItemAction;
 class OvGraphicsScene;
 
@@ -36,6 +39,9 @@ public:
     virtual OvGraphicsScene *boardScene() const;
     virtual void positionHandles();
 
+    // The selection frame; null until createControls has built it.
+    OvGraphicsDelegateFrame *frame() const { return mFrame.get(); }
+
     // What selection and z-order act on: the group an item sits in, else the item.
     QGraphicsItem *delegated() const;
 
@@ -48,8 +54,9 @@ public:
     void setLocked(bool locked);
     bool isLocked() const;
 
-    // The payload and picture of the next drag of the item; the payload is not owned.
-    void setMimeData(QMimeData *mimeData) { mMimeData = mimeData; }
+    // The payload and picture of the next drag of the item. The delegate owns
+    // the payload until a drag takes it; a new payload replaces an unused one.
+    void setMimeData(QMimeData *mimeData);
     void setDragPixmap(const QPixmap &pixmap) { mDragPixmap = pixmap; }
 
     // The delegate owns the action it holds; null removes the current one.
@@ -92,4 +99,5 @@ private:
     bool mUseToolBar;
     bool mShowGoToContent;
     bool mDragStarted = false;
+    std::unique_ptr<OvGraphicsDelegateFrame> mFrame;
 };

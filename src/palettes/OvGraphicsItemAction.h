@@ -14,6 +14,8 @@ public:
     explicit OvGraphicsItemAction(int linkType, QObject *parent = nullptr);
 
     int linkType() const { return mLinkType; }
+    // The file or target the action refers to.
+    virtual QString path() const { return QString(); }
     // The action is being taken off its item.
     virtual void actionRemoved() {}
 

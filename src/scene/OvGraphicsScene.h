@@ -14,6 +14,13 @@
 
 class QGraphicsEllipseItem;
 class OvDocumentProxy;
+class OvGraphicsAppleWidgetItem;
+class OvGraphicsMediaItem;
+class OvGraphicsPixmapItem;
+class OvGraphicsProxyWidget;
+class OvGraphicsSvgItem;
+class OvGraphicsW3CWidgetItem;
+class OvGraphicsWidgetItem;
 class OvGraphicsPolygonItem;
 class OvGraphicsStroke;
 class OvGraphicsStrokesGroup;
@@ -129,6 +136,32 @@ public:
     // Stamps the document's "UpdatedAt" with the current time.
     void setDocumentUpdated();
 
+    // Content of the page. Each add places the item, takes ownership of it,
+    // records one undo step (when the scene records them) and stamps the document.
+    OvGraphicsSvgItem *addSvg(const QUrl &fileUrl, const QPointF &pos, const QByteArray &data = QByteArray());
+    // Null when the media file does not exist.
+    OvGraphicsMediaItem *addMedia(const QUrl &mediaUrl, bool playAtOnce, const QPointF &pos = QPointF());
+    OvGraphicsMediaItem *addVideo(const QUrl &videoUrl, bool playAtOnce, const QPointF &pos = QPointF());
+    OvGraphicsMediaItem *addAudio(const QUrl &audioUrl, bool playAtOnce, const QPointF &pos = QPointF());
+    OvGraphicsAppleWidgetItem *addAppleWidget(const QUrl &widgetUrl, const QPointF &pos = QPointF());
+    OvGraphicsW3CWidgetItem *addW3CWidget(const QUrl &widgetUrl, const QPointF &pos = QPointF());
+    void addGraphicsWidget(OvGraphicsWidgetItem *item, const QPointF &pos = QPointF());
+    // A plain widget on the page: not owned, no z value, no undo step, no stamp.
+    OvGraphicsProxyWidget *addProxyWidget(QWidget *widget, Qt::WindowFlags flags = Qt::WindowFlags());
+
+    QGraphicsItem *itemForUuid(const QUuid &uuid) const;
+    // The media files the page's items name, relative to the document folder.
+    QList<QUrl> relativeDependencies() const;
+    // True when the page holds no content: the scene's own markers, tools
+    // and controls do not count.
+    bool isEmpty() const;
+
+public slots:
+    OvGraphicsPixmapItem *addPixmap(const QPixmap &pixmap, QGraphicsItem *replacedItem,
+                                    const QPointF &pos = QPointF(), qreal scale = 1.0, bool fadeIn = false);
+
+public:
+
 public slots:
     void hideEraser();
     // The compass draws its arcs into a fresh stroke.
@@ -182,6 +215,8 @@ private:
     void createPointerDots();
     void applyEraserCircleColors();
     bool isPaintedFor(QGraphicsItem *item) const;
+    // Pushes the undo step of an add when the scene records undo steps.
+    void pushAddUndoStep(QGraphicsItem *removed, QGraphicsItem *added);
 
     QList<QGraphicsEllipseItem *> mEraserCircles;
     QList<QGraphicsEllipseItem *> mPointerDots;

@@ -3,6 +3,7 @@
 #include "app/OvFileSystemUtils.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
 
 #include <QDebug>
 #include <QFile>
@@ -18,6 +19,20 @@ QString pageFilePath(OvDocumentProxy *document, int pageIndex)
 }
 
 } // namespace
+
+OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pageIndex)
+{
+    Q_UNUSED(document);
+    Q_UNUSED(pageIndex);
+    return nullptr;
+}
+
+bool OvSvgSubsetAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex)
+{
+    Q_UNUSED(document);
+    Q_UNUSED(pageIndex);
+    return scene && !scene->isModified();
+}
 
 bool OvSvgSubsetAdaptor::rewritePageUuid(OvDocumentProxy *document, int pageIndex, const QUuid &uuid)
 {

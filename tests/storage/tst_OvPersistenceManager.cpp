@@ -16,6 +16,8 @@
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 
@@ -437,6 +439,10 @@ void tst_OvPersistenceManager::purgeEmptyDocuments()
     QVERIFY(empty && titled && paged && twoPages);
     titled->setMetaData("sessionTitle", QStringLiteral("A title page"));
     QVERIFY(writeAll(paged->persistencePath() + "/page000.svg", pageFile(QUuid::createUuid().toString(QUuid::WithoutBraces))));
+    // What the first page shows counts, saved or not.
+    auto *firstPage = new OvGraphicsScene(paged, false);
+    firstPage->addItem(new OvGraphicsPolygonItem(QLineF(0, 0, 10, 10), 2), true);
+    manager->sceneCache().insert(paged, 0, firstPage);
     twoPages->setPageCount(2);
     QCOMPARE(tree->newDocuments().size(), 4);
     const QString emptyPath = empty->persistencePath();

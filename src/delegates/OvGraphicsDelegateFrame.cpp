@@ -1,0 +1,6 @@
+#include "delegates/OvGraphicsDelegateFrame.h"
+
+OvGraphicsDelegateFrame::OvGraphicsDelegateFrame(QGraphicsItem *parent)
+    : QGraphicsRectItem(parent)
+{
+}

@@ -1,0 +1,79 @@
+#include "scene/OvGraphicsPDFItem.h"
+
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "scene/OvGraphicsScene.h"
+
+OvGraphicsPDFItem::OvGraphicsPDFItem(PDFRenderer *renderer, int pageNumber, QGraphicsItem *parent)
+    : GraphicsPDFItem(renderer, pageNumber, parent)
+{
+    setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
+    setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::BackgroundScope);
+    auto *delegate = new OvGraphicsItemDelegate(this, nullptr, true, false, false, false);
+    setDelegate(delegate);
+    delegate->createControls();
+}
+
+OvGraphicsPDFItem::~OvGraphicsPDFItem() = default;
+
+void OvGraphicsPDFItem::setUuid(const QUuid &uuid)
+{
+    OvItem::setUuid(uuid);
+    setData(OvGraphicsItemData::UuidKey, uuid.toString());
+}
+
+void OvGraphicsPDFItem::setRenderingQuality(int quality)
+{
+    OvItem::setRenderingQuality(quality);
+    setCacheMode(quality == RenderingQualityHigh ? QGraphicsItem::NoCache : QGraphicsItem::DeviceCoordinateCache);
+}
+
+OvGraphicsScene *OvGraphicsPDFItem::scene()
+{
+    return qobject_cast<OvGraphicsScene *>(GraphicsPDFItem::scene());
+}
+
+OvItem *OvGraphicsPDFItem::deepCopy() const
+{
+    auto *copy = new OvGraphicsPDFItem(renderer(), pageNumber(), parentItem());
+    copy->setUuid(uuid());
+    copyItemParameters(copy);
+    return copy;
+}
+
+void OvGraphicsPDFItem::copyItemParameters(OvItem *copy) const
+{
+    auto *item = dynamic_cast<OvGraphicsPDFItem *>(copy);
+    if (!item)
+        return;
+    item->setPos(pos());
+    item->setTransform(transform());
+    item->setFlag(QGraphicsItem::ItemIsMovable, true);
+    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    item->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
+    item->setSourceUrl(sourceUrl());
+}
+
+void OvGraphicsPDFItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!delegate() || !delegate()->mousePressEvent(event))
+        GraphicsPDFItem::mousePressEvent(event);
+}
+
+void OvGraphicsPDFItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!delegate() || !delegate()->mouseMoveEvent(event))
+        GraphicsPDFItem::mouseMoveEvent(event);
+}
+
+void OvGraphicsPDFItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (delegate())
+        delegate()->mouseReleaseEvent(event);
+    GraphicsPDFItem::mouseReleaseEvent(event);
+}
+
+QVariant OvGraphicsPDFItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    return GraphicsPDFItem::itemChange(change, answer);
+}

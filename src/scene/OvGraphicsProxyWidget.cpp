@@ -1,0 +1,6 @@
+#include "scene/OvGraphicsProxyWidget.h"
+
+OvGraphicsProxyWidget::OvGraphicsProxyWidget(QGraphicsItem *parent, Qt::WindowFlags flags)
+    : QGraphicsProxyWidget(parent, flags)
+{
+}
