@@ -15,17 +15,6 @@ namespace {
 
 const QString mediaFolders = QStringLiteral("audios,images,videos,teacherGuideObjects,widgets");
 
-// All occurrences of marker in text, each up to the next double quote.
-QStringList quotedReferences(const QString &text, const QString &marker)
-{
-    QStringList references;
-    for (int at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + marker.size())) {
-        const int end = text.indexOf(QLatin1Char('"'), at);
-        references << text.mid(at, end < 0 ? -1 : end - at);
-    }
-    return references;
-}
-
 bool hasUnsavedPages(const OvDocumentProxy *document)
 {
     const auto scenes = document->findChildren<OvGraphicsScene *>(QString(), Qt::FindDirectChildrenOnly);

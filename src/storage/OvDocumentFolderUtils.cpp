@@ -126,3 +126,13 @@ QString documentFilePath(const QString &documentFolder, const QString &reference
     }
     return path;
 }
+
+QStringList quotedReferences(const QString &text, const QString &marker)
+{
+    QStringList references;
+    for (int at = text.indexOf(marker); at >= 0; at = text.indexOf(marker, at + marker.size())) {
+        const int end = text.indexOf(QLatin1Char('"'), at);
+        references << text.mid(at, end < 0 ? -1 : end - at);
+    }
+    return references;
+}

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 // Operations on the files and folders of a stored document, shared by the
 // document cleaner and the page copier. They keep no state and report a
@@ -29,3 +30,8 @@ QDomDocument readDomFile(const QString &path);
 // absolute or scheme-carrying reference, a ".." step, or a symbolic link on
 // the way that points elsewhere.
 QString documentFilePath(const QString &documentFolder, const QString &reference);
+
+// Every occurrence of marker in a text (the HTML of a text item, a widget
+// preference), each running up to the next double quote: the references
+// that such texts carry, "images/..." or "objects/...".
+QStringList quotedReferences(const QString &text, const QString &marker);

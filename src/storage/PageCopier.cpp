@@ -37,20 +37,6 @@ void renewPageUuid(QDomElement &root)
     }
 }
 
-// The references to pictures inside the HTML of a text item, "images/..."
-// up to the closing quote.
-QStringList textPictureReferences(const QDomElement &element)
-{
-    QStringList references;
-    const QString html = element.firstChildElement(QStringLiteral("itemTextContent")).text();
-    const QString marker = QStringLiteral("images/");
-    for (int at = html.indexOf(marker); at >= 0; at = html.indexOf(marker, at + marker.size())) {
-        const int end = html.indexOf(QLatin1Char('"'), at);
-        references << html.mid(at, end < 0 ? -1 : end - at);
-    }
-    return references;
-}
-
 } // namespace
 
 bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl &destinationFolder,
@@ -98,7 +84,9 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
                 carryReference(href.left(href.indexOf(QLatin1String("#page="))));
             } else if (element.attribute(QStringLiteral("ov:type")) == QLatin1String("text")) {
                 renewAttribute(element, QStringLiteral("ov:actionFirstParameter"));
-                for (const QString &reference : textPictureReferences(element))
+                for (const QString &reference : quotedReferences(
+                         element.firstChildElement(QStringLiteral("itemTextContent")).text(),
+                         QStringLiteral("images/")))
                     carryReference(reference);
             } else {
                 renewAttribute(element, QStringLiteral("ov:src"));

@@ -2,10 +2,12 @@
 
 #include <QTemporaryDir>
 
+#include "MaintenanceFixture.h"
 #include "OvStorageTestHelpers.h"
 #include "storage/OvDocumentFolderUtils.h"
 
 using namespace OvStorageTest;
+using namespace OvMaintenanceTest;
 
 namespace {
 
@@ -23,15 +25,6 @@ QStringList tree(const QString &root)
     }
     entries.sort();
     return entries;
-}
-
-void makeFiles(const QString &root, const QStringList &files)
-{
-    for (const QString &file : files) {
-        const QString path = root + "/" + file;
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QVERIFY(writeAll(path, file.toUtf8()));
-    }
 }
 
 } // namespace
@@ -87,7 +80,7 @@ void tst_OvDocumentFolderUtils::removeTree()
     // Hidden entries go with the tree: a dot-file in a widget package must
     // not keep an orphaned folder alive.
     const QString root = mDir.filePath("remove");
-    makeFiles(root, {"a.png", ".hidden", "sub/b.png", "sub/.keep"});
+    writeFiles(root, {"a.png", ".hidden", "sub/b.png", "sub/.keep"});
     QVERIFY(rm_rf(root + "/a.png"));
     QVERIFY(!QFile::exists(root + "/a.png"));
     QVERIFY(rm_rf(root));
@@ -105,9 +98,9 @@ void tst_OvDocumentFolderUtils::removeMissingPath()
 void tst_OvDocumentFolderUtils::removeLinkLeavesTarget()
 {
     const QString outside = mDir.filePath("outside");
-    makeFiles(outside, {"precious.txt", "deep/precious.txt"});
+    writeFiles(outside, {"precious.txt", "deep/precious.txt"});
     const QString doc = mDir.filePath("linkdoc");
-    makeFiles(doc, {"images/{a}.png"});
+    writeFiles(doc, {"images/{a}.png"});
     QVERIFY(QFile::link(outside, doc + "/images/{b}.wgt"));
     QVERIFY(QFile::link(outside + "/precious.txt", doc + "/images/{c}.png"));
 
@@ -163,8 +156,8 @@ void tst_OvDocumentFolderUtils::copy()
     const QString root = mDir.filePath(QStringLiteral("copy-%1").arg(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(root + "/src"));
     QVERIFY(QDir().mkpath(root + "/dst"));
-    makeFiles(root + "/src", sourceFiles);
-    makeFiles(root + "/dst", destinationFiles);
+    writeFiles(root + "/src", sourceFiles);
+    writeFiles(root + "/dst", destinationFiles);
     if (!message.isEmpty())
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QRegularExpression::escape(message)));
     QCOMPARE(cp_rf(root + "/" + source, root + "/" + destination), result);
@@ -176,9 +169,9 @@ void tst_OvDocumentFolderUtils::copy()
 void tst_OvDocumentFolderUtils::copyLeavesOutsideLinks()
 {
     const QString outside = mDir.filePath("secret");
-    makeFiles(outside, {"key.txt"});
+    writeFiles(outside, {"key.txt"});
     const QString root = mDir.filePath("copylinks");
-    makeFiles(root, {"w/index.html"});
+    writeFiles(root, {"w/index.html"});
     QVERIFY(QFile::link(outside, root + "/w/escape"));
     QVERIFY(QFile::link(outside + "/key.txt", root + "/w/key.txt"));
     QVERIFY(QFile::link(root + "/w/index.html", root + "/w/start.html"));
@@ -246,9 +239,9 @@ void tst_OvDocumentFolderUtils::documentFilePath()
     QFETCH(QString, reference);
     QFETCH(bool, inside);
     const QString doc = mDir.filePath("confined");
-    makeFiles(doc, {"images/{a}.png"});
+    writeFiles(doc, {"images/{a}.png"});
     const QString outside = mDir.filePath("confined-outside");
-    makeFiles(outside, {"passwd"});
+    writeFiles(outside, {"passwd"});
     QFile::link(outside, doc + "/linked");
     const QString path = ::documentFilePath(doc, reference);
     if (inside)
