@@ -77,13 +77,11 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
         if (name == QLatin1String("video") || name == QLatin1String("audio")
             || name == QLatin1String("image")) {
             renewAttribute(element, QStringLiteral("xlink:href"));
-            renewAttribute(element, QStringLiteral("ov:actionFirstParameter"));
         } else if (name == QLatin1String("foreignObject")) {
             if (element.attribute(QStringLiteral("requiredExtensions")) == pdfNamespaceUri) {
                 const QString href = element.attribute(QStringLiteral("xlink:href"));
                 carryReference(href.left(href.indexOf(QLatin1String("#page="))));
             } else if (element.attribute(QStringLiteral("ov:type")) == QLatin1String("text")) {
-                renewAttribute(element, QStringLiteral("ov:actionFirstParameter"));
                 for (const QString &reference : quotedReferences(
                          element.firstChildElement(QStringLiteral("itemTextContent")).text(),
                          QStringLiteral("images/")))
@@ -99,7 +97,13 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
                 else if (child.tagName() == QLatin1String("file"))
                     renewAttribute(child, QStringLiteral("path"));
             }
+        } else if (name == QLatin1String("groups")) {
+            // A group plays its own sound, like any item.
+            for (QDomElement group = element.firstChildElement(QStringLiteral("group")); !group.isNull();
+                 group = group.nextSiblingElement(QStringLiteral("group")))
+                renewAttribute(group, QStringLiteral("ov:actionFirstParameter"));
         }
+        renewAttribute(element, QStringLiteral("ov:actionFirstParameter"));
     }
     renewPageUuid(root);
 

@@ -31,6 +31,8 @@ inline QByteArray fullPage()
              "ov:actionFirstParameter=\"audios/{snd-action}.mp3\" ov:uuid=\"11111111-0000-0000-0000-000000000001\"/>\n"
              "<image xlink:href=\"images/{img-link}.png\" ov:actionType=\"2\" "
              "ov:actionFirstParameter=\"example.org/{x}\" ov:uuid=\"11111111-0000-0000-0000-000000000002\"/>\n"
+             "<g ov:actionType=\"0\" ov:actionFirstParameter=\"audios/{g-action}.mp3\" "
+             "ov:uuid=\"11111111-0000-0000-0000-000000000008\"><polygon points=\"1,2 3,4\"/></g>\n"
              "<audio xlink:href=\"audios/{aud}.mp3\" ov:uuid=\"11111111-0000-0000-0000-000000000003\"/>\n"
              "<video xlink:href=\"videos/{vid}.mp4\" ov:uuid=\"11111111-0000-0000-0000-000000000004\"/>\n"
              "<foreignObject ov:src=\"widgets/{wgt}.wgt\" ov:uuid=\"11111111-0000-0000-0000-000000000005\">"
@@ -60,6 +62,7 @@ inline QStringList referencedFiles()
             "audios/{aud}.mp3",
             "audios/{txt-action}.mp3",
             "audios/{grp-action}.mp3",
+            "audios/{g-action}.mp3",
             "videos/{vid}.mp4",
             "widgets/{wgt}.wgt/index.html",
             "widgets/{wgt}.wgt/objects/used.png",

@@ -122,11 +122,10 @@ void tst_PageCopier::copyRenewsEveryReference()
         QCOMPARE(now.element, old.element);
         QCOMPARE(now.attribute, old.attribute);
         const QString what = old.element + " " + old.attribute + " " + old.value;
-        // Copied as they stand: the PDF page, the web-page action, the
-        // empty reference and what lies inside "groups".
+        // Copied as they stand: the PDF page, the web-page action and the
+        // empty reference.
         const bool kept = old.element == "foreignObject" && old.value.startsWith("objects/")
-                          || old.value.startsWith("example.org") || old.value.isEmpty()
-                          || old.element.startsWith("groups");
+                          || old.value.startsWith("example.org") || old.value.isEmpty();
         if (kept) {
             QVERIFY2(now.value == old.value, qPrintable(what));
             continue;
