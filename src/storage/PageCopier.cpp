@@ -88,6 +88,11 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
                     carryReference(reference);
             } else {
                 renewAttribute(element, QStringLiteral("ov:src"));
+                // The snapshot of a frozen widget is named after the item,
+                // which keeps its uuid in the copy.
+                const QUuid item(element.attribute(QStringLiteral("ov:uuid")));
+                if (!item.isNull())
+                    carryReference(QStringLiteral("widgets/%1.png").arg(toCanonicalUuid(item)));
             }
         } else if (name == QLatin1String("teacherGuide")) {
             for (QDomElement child = element.firstChildElement(); !child.isNull();

@@ -67,6 +67,7 @@ inline QStringList referencedFiles()
             "widgets/{wgt}.wgt/index.html",
             "widgets/{wgt}.wgt/objects/used.png",
             "widgets/wgt.png",
+            "widgets/11111111-0000-0000-0000-000000000005.png",
             "objects/{pdf}.pdf",
             "teacherGuideObjects/{tg-media}.png",
             "teacherGuideObjects/{tg-file}.pdf"};

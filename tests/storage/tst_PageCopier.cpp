@@ -155,6 +155,7 @@ void tst_PageCopier::copyRenewsEveryReference()
     QVERIFY(readAll(to).contains("src=\"images/{txt-pic}.png\""));
     QVERIFY(QFileInfo::exists(target + "/images/{txt-pic}.png"));
     QVERIFY(QFileInfo::exists(target + "/objects/{pdf}.pdf"));
+    QVERIFY(QFileInfo::exists(target + "/widgets/11111111-0000-0000-0000-000000000005.png"));
 
     QVERIFY(!QUuid(rootUuid(to)).isNull());
     QVERIFY(rootUuid(to) != rootUuid(from));
