@@ -25,11 +25,11 @@ public:
     static OvBoardController *boardController;
     static OvMainWindow *mainWindow;
 
+    // A message on the status line of the board or documents screen.
+    // Not done yet: the status line; the message goes nowhere.
+    static void showMessage(const QString &message, bool showSpinningWheel = false);
+
     // Formats of the in-program drag and clipboard payloads; their data is empty.
     static inline const QString mimeTypeOlvanePage = QStringLiteral("application/vnd.ferrolis-olvane-page");
     static inline const QString mimeTypeOlvanePageItem = QStringLiteral("application/vnd.ferrolis-olvane-page-item");
-
-    // A status message in the current mode; it shows nothing until the
-    // application controller's message area exists.
-    static void showMessage(const QString &message, bool showSpinningWheel = false);
 };

@@ -60,3 +60,21 @@ QColor OvBoardController::markerColorOnLightBackground(int side) const
     Q_UNUSED(side);
     return OvSettings::settings()->markerColor(false);
 }
+
+QColor OvBoardController::inferOpposite(const QColor &color, char tool)
+{
+    OvSettings *settings = OvSettings::settings();
+    const bool marker = tool == 'm';
+    const QList<QColor> dark = marker ? settings->markerColors(true) : settings->penColors(true);
+    const QList<QColor> light = marker ? settings->markerColors(false) : settings->penColors(false);
+    const QRgb rgb = color.rgb() & RGB_MASK;
+    for (int i = 0; i < qMin(dark.size(), light.size()); ++i) {
+        if ((dark.at(i).rgb() & RGB_MASK) == rgb)
+            return light.at(i);
+        if ((light.at(i).rgb() & RGB_MASK) == rgb)
+            return dark.at(i);
+    }
+    QColor inverse(255 - color.red(), 255 - color.green(), 255 - color.blue());
+    inverse.setAlpha(color.alpha());
+    return inverse;
+}

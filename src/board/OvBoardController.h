@@ -7,6 +7,7 @@
 
 class OvGraphicsScene;
 class OvGraphicsWidgetItem;
+class OvDocumentProxy;
 class OvMainWindow;
 
 // The interactive board. Not done yet: views, pages, palettes, toolbar and
@@ -37,6 +38,14 @@ public:
     // Makes a tool window of a widget item that may not be page content; the
     // item leaves its page without undo step. Not done yet: the tool window.
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
+    // The colour of the same place in the other background's list of the
+    // tool ('p' pen, 'm' marker), or the inverse colour when neither list
+    // holds it.
+    static QColor inferOpposite(const QColor &color, char tool);
+
+    // The document shown on the board. Not done yet: the board shows no
+    // document, so this is null.
+    OvDocumentProxy *selectedDocument() const { return nullptr; }
 
     // The two texts of the board's group button.
     const QString groupButtonText;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
-// What a board item does when it is clicked in presentation mode. Not done
-// yet: playing, saving and the concrete actions (sound, page, web page).
+// What a board item does when it is clicked in presentation mode. The page
+// file and item copies keep an action as the string list of save(), whose
+// first element is the link type. Not done yet: playing the action.
 class OvGraphicsItemAction : public QObject
 {
     Q_OBJECT
@@ -14,10 +17,11 @@ public:
     explicit OvGraphicsItemAction(int linkType, QObject *parent = nullptr);
 
     int linkType() const { return mLinkType; }
-    // The file or target the action refers to.
-    virtual QString path() const { return QString(); }
+    virtual QStringList save() = 0;
     // The action is being taken off its item.
     virtual void actionRemoved() {}
+    // A file the action depends on.
+    virtual QString path() const { return QString(); }
 
 private:
     int mLinkType;

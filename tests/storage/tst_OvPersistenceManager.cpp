@@ -125,6 +125,7 @@ private:
 void tst_OvPersistenceManager::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
     qRegisterMetaType<OvDocumentProxy *>();
     QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
     QVERIFY(mOutside.isValid());

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -104,6 +105,7 @@ private:
 void tst_OvPersistencePages::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
     qRegisterMetaType<OvDocumentProxy *>();
     OvSettings::settings()->setValue(QStringLiteral("DockPalette/TeacherGuideActivatePageZero"), true);
     mManager = OvPersistenceManager::instance();
@@ -359,6 +361,9 @@ void tst_OvPersistencePages::deletedPagesGoToTheTrash()
     OvDocumentProxy *document = makeDocument("ABCDE", "ACE");
     QVERIFY(document);
     document->setMetaData(OvDocumentProxy::lessonKey, QStringLiteral("Fractions"));
+    // Page D holds no page the reader can take; it still reaches the trash.
+    const QByteArray unreadable = "<html ov:uuid=\"" + uuidOfLetter('D').toUtf8() + "\"/>";
+    QVERIFY(writeAll(document->persistencePath() + "/" + pageName(3), unreadable));
     QSignalSpy willBeDeleted(mManager, &OvPersistenceManager::documentSceneWillBeDeleted);
     QSignalSpy created(mManager, &OvPersistenceManager::documentSceneCreated);
 
@@ -377,7 +382,11 @@ void tst_OvPersistencePages::deletedPagesGoToTheTrash()
     QCOMPARE(created.at(1).at(1).toInt(), 1);
     QVERIFY(trash != document);
     QCOMPARE(pagesOf(trash), QStringLiteral("DB"));
-    QCOMPARE(thumbnailsOf(trash), QStringLiteral("DB"));
+    // As stored for D; drawn from its scene when the page was written there for B.
+    QCOMPARE(readAll(trash->persistencePath() + "/" + pageName(0)), unreadable);
+    QCOMPARE(thumbnailsOf(trash).at(0), QLatin1Char('D'));
+    QCOMPARE(QImage(trash->persistencePath() + "/" + thumbnailName(1)).width(), 400);
+    QVERIFY(QFile(trash->persistencePath() + "/" + pageName(1)).size() > pageFile('B').size());
     QCOMPARE(trash->pageCount(), 2);
     QCOMPARE(trash->metaData(OvDocumentProxy::lessonKey).toString(), QStringLiteral("Fractions"));
     QVERIFY(isSubPathOf(trash->persistencePath(), mManager->documentRepositoryPath()));

@@ -54,6 +54,7 @@ private:
 void tst_OvThumbnailAdaptor::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
     OvSettings::settings()->setValue(QStringLiteral("DockPalette/TeacherGuideActivatePageZero"), false);
     QVERIFY(mDir.isValid());
 }
