@@ -173,8 +173,10 @@ void OvDocumentCleaner::removeOrphans()
 {
     QMap<QString, QString> media;
     for (const QString &name : mediaFolders.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QDir dir(mFolder + QLatin1Char('/') + name);
-        if (!dir.exists())
+        // A media folder that is a link names someone else's files.
+        const QString path = mFolder + QLatin1Char('/') + name;
+        const QDir dir(path);
+        if (!dir.exists() || QFileInfo(path).isSymLink())
             continue;
         const QFileInfoList entries =
             dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);

@@ -158,13 +158,16 @@ void tst_OvDocumentCleaner::neverLeavesTheDocument()
     QVERIFY(QFile::link(root + "/outside/precious.txt", folder + "/images/{link}.png"));
     QVERIFY(QFile::link(root + "/outside", folder + "/images/{dirlink}.wgt"));
     QVERIFY(QFile::link(root + "/victim", folder + "/widgets/{out}.wgt"));
+    writeFiles(root, {"pictures/{mine}.png"});
+    QVERIFY(QFile::link(root + "/pictures", folder + "/audios"));
 
     OvDocumentProxy document(folder);
     QVERIFY(OvDocumentCleaner().cure(&document));
     QCOMPARE(findFiles(root + "/victim"), QStringList({"objects/precious.png"}));
     QCOMPARE(findFiles(root + "/outside"), QStringList({"dir/precious.txt", "precious.txt"}));
+    QCOMPARE(findFiles(root + "/pictures"), QStringList({"{mine}.png"}));
     // The orphaned links themselves are gone; the referenced one stays.
-    QCOMPARE(findFiles(folder), QStringList({"page000.svg", "widgets/{out}.wgt"}));
+    QCOMPARE(findFiles(folder), QStringList({"audios", "page000.svg", "widgets/{out}.wgt"}));
 }
 
 QTEST_MAIN(tst_OvDocumentCleaner)
