@@ -66,6 +66,9 @@ bool OlvanePelorinTransition::checkPageFiles(const QString &folder)
 
 bool OlvanePelorinTransition::checkWidgets(const QString &widgetsFolder)
 {
+    // A widgets folder that is a link holds files of another place.
+    if (QFileInfo(widgetsFolder).isSymLink())
+        return true;
     for (const QFileInfo &entry : OvFileSystemUtils::allElementsInDirectory(widgetsFolder)) {
         if (!entry.fileName().endsWith(QLatin1String("wgt")))
             continue;

@@ -180,9 +180,18 @@ void tst_OlvanePelorinTransition::movieNeverLeavesTheWidget()
         QVERIFY(writeAll(widget + "/index.html", start.toUtf8()));
         QVERIFY(OlvanePelorinTransition().repairStartFile(widget + "/index.html"));
     }
+    // A document whose widgets folder is a link leaves the linked widgets alone.
+    const QString linked = root + "/linked";
+    QVERIFY(QDir().mkpath(linked));
+    QVERIFY(QFile::link(root + "/doc/widgets", linked + "/widgets"));
+    const QByteArray legacy = "<param name=\"movie\" value=\"interactive content/Web/x.swf\">";
+    writeOld(widget + "/index.html", legacy);
+    QVERIFY(OlvanePelorinTransition().checkDocumentDirectory(linked));
+    QVERIFY(untouched(widget + "/index.html", legacy));
+
     QCOMPARE(findFiles(root), QStringList({"doc/widgets/{w}.wgt/index.html",
                                            "doc/widgets/{w}.wgt/interactive content/Web/x.swf",
-                                           "doc/widgets/{w}.wgt/link.swf", "secret.swf"}));
+                                           "doc/widgets/{w}.wgt/link.swf", "linked/widgets", "secret.swf"}));
 }
 
 QTEST_GUILESS_MAIN(tst_OlvanePelorinTransition)
