@@ -1,35 +1,119 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 
+class QCloseEvent;
+class QSerialPort;
+class QSplashScreen;
+class QTranslator;
 class QUndoStack;
+class OvApplicationController;
 class OvBoardController;
+class OvDocumentController;
 class OvMainWindow;
+class OvPortListener;
+class OvPreferencesController;
+class OvSingleInstance;
+class OvStylusPalette;
+class OvWebController;
 
-// The process's single application object and the process-wide pointers the
-// subsystems reach each other through. Not done yet: start-up and shut-down,
-// single-instance messages, the event filter and the other controllers.
+// The process's single application object: one instance per user and brand,
+// the start-up and shut-down sequence, the process-wide objects through which
+// the subsystems reach each other, and the event filter of the whole program.
 class OvApplication : public QApplication
 {
     Q_OBJECT
 
 public:
+    // id keys the single instance: a later start with the same id reaches this one.
     OvApplication(const QString &id, int &argc, char **argv);
+    ~OvApplication() override;
+
+    // Builds the main window and the controllers, imports fileToImport when
+    // given and runs the event loop; returns its exit code.
+    int exec(const QString &fileToImport = QString());
+    // Deletes the controllers once the event loop has returned.
+    void cleanup();
+
+    // The single-instance channel: sending to a running instance and listening.
+    bool sendMessage(const QString &message, int timeoutMs);
+    bool initialize();
+
+    static OvApplication *application();
+    bool isVerbose() const { return mIsVerbose; }
+
+    static void showMessage(const QString &message, bool showSpinningWheel = false);
+    static void setDisabled(bool disable);
+    static void loadUrl(const QString &url);
+    static bool isFromWeb(const QString &url);
+    static QString urlFromHtml(const QString &html);
+
+    // Reopens the active-shelf port under the name now configured.
+    void reopenSerialPort();
+
+    // The code of the translation file for the language (letter case
+    // ignored), else that of its two-letter prefix, else an empty text.
+    static QString matchTranslationLanguage(const QString &language);
 
     // Set by main when the program runs under the first brand's executable name.
     static bool brandFlag;
+    // The presence message of the single-instance protocol.
+    static const QString olvanePing;
     // The one undo stack of the program; every page change is pushed here.
     static QPointer<QUndoStack> undoStack;
+    // Parent of the singletons and the application controller; deleted last.
+    static QObject *staticMemoryCleaner;
     // Null until the application creates them, null again once deleted.
-    static OvBoardController *boardController;
     static OvMainWindow *mainWindow;
+    static OvBoardController *boardController;
+    static OvWebController *webController;
+    static OvDocumentController *documentController;
+    static OvApplicationController *applicationController;
+    // The split users' stylus palettes, filled by the board's palette manager.
+    static QList<OvStylusPalette *> stylusPalettes;
 
-    // A message on the status line of the board or documents screen.
-    // Not done yet: the status line; the message goes nowhere.
-    static void showMessage(const QString &message, bool showSpinningWheel = false);
-
+    static inline const QString mimeTypeOlvaneDocument = QStringLiteral("application/vnd.ferrolis-olvane-document");
     // Formats of the in-program drag and clipboard payloads; their data is empty.
     static inline const QString mimeTypeOlvanePage = QStringLiteral("application/vnd.ferrolis-olvane-page");
     static inline const QString mimeTypeOlvanePageItem = QStringLiteral("application/vnd.ferrolis-olvane-page-item");
+    static inline const QString mimeTypeOlvaneThumbnail = QStringLiteral("application/vnd.ferrolis-olvane-thumbnail");
+
+signals:
+    void messageReceived(const QString &message);
+
+public slots:
+    void showBoard();
+    void showPresentation();
+    void showInternet();
+    void showDocument();
+    void startScript();
+    void stopScript();
+    void toolBarPositionChanged(const QVariant &topOrBottom);
+    void toolBarDisplayTextChanged(const QVariant &display);
+    void closeEvent(QCloseEvent *event);
+    void handleOpenMessage(const QString &message);
+    void closing();
+    void onScreenCountChanged(int count);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadTranslations(const QStringList &arguments);
+    void openSerialPort();
+    void connectModeButtons();
+
+    OvSingleInstance *mSingleInstance = nullptr;
+    QSplashScreen *mSplashScreen = nullptr;
+    QSerialPort *mSerialPort = nullptr;
+    OvPortListener *mPortListener = nullptr;
+    OvPreferencesController *mPreferencesController = nullptr;
+    QTranslator *mApplicationTranslator = nullptr;
+    QTranslator *mQtGuiTranslator = nullptr;
+    bool mIsVerbose = false;
 };

@@ -1,20 +1,72 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+#include <QUrl>
 #include <QtGlobal>
 
-// The application controller. Not done yet: switching main modes, desktop
-// mode, the screens and views, the split switches; only the split users'
-// strips and the current main mode.
-class OvApplicationController
+class QFrame;
+class QToolBar;
+class QWidget;
+class OvBoardController;
+class OvBoardView;
+class OvDesktopAnnotationController;
+class OvDisplayManager;
+class OvDockPalette;
+class OvDocumentController;
+class OvDocumentProxy;
+class OvGraphicsScene;
+class OvMainWindow;
+class OvScreenMirror;
+class OvWebController;
+
+// The one place that knows the main mode (board, web, documents, editor,
+// presentation) and whether the desktop layer is up. Every mode switch goes
+// through it: it shows the mode's toolbar, puts the mode's widget into the
+// main window and tells the program by mainModeChanged and desktopMode. It
+// also routes cut, copy and paste and status messages to the current mode,
+// imports files handed to the program and keeps the display screens' views.
+// Not done yet: the split switches.
+class OvApplicationController : public QObject
 {
+    Q_OBJECT
+
 public:
-    OvApplicationController() = delete;
-
     enum MainMode { Board = 0, Internet = 1, Document = 2, Tutorial = 3, PelorinEditor = 4, Presentation = 6 };
+    Q_ENUM(MainMode)
 
-    static MainMode mainMode() { return sMainMode; }
-    // The mode switches set it.
-    static void setMainMode(MainMode mode) { sMainMode = mode; }
+    OvApplicationController(OvBoardView *controlView, OvBoardView *displayView, OvMainWindow *mainWindow,
+                            QObject *parent, OvDockPalette *rightPalette);
+    ~OvApplicationController() override;
+
+    void setupScreens(bool useMultiScreen);
+
+    void showBoard();
+    void showInternet(bool openBrowser);
+    void showDocument();
+    void showPresentation();
+
+    void mirroring(bool on);
+    void setMirrorSourceWidget(QWidget *widget);
+    void adjustDisplayView();
+    void blackout();
+    void showMessage(const QString &message, bool showSpinningWheel = false);
+    void openFile(const QString &path);
+    void closing();
+    void storeScrollPosition(int horizontal, int vertical);
+
+    // The contents of the "*.js" files of "widget-inline-js" beside the program, sorted.
+    QStringList widgetInlineJavaScripts() const;
+
+    // A separator line for a toolbar of the given orientation.
+    static QFrame *createToolBarSeparator(QWidget *parent, Qt::Orientation orientation);
+
+    OvDisplayManager *displayManager() const { return mDisplayManager; }
+    OvDesktopAnnotationController *desktopAnnotationController() const { return mDesktopAnnotationController; }
+    MainMode mainMode() const { return mMainMode; }
+    bool isShowingDesktop() const { return mIsShowingDesktop; }
 
     // Split users minus one (0 to 3); the split switches set it.
     static int splitMode;
@@ -25,6 +77,48 @@ public:
     static int userIndexAt(int x, int offset);
     static int userIndexAt(qreal x, qreal offset);
 
+signals:
+    void mainModeChanged(OvApplicationController::MainMode mode);
+    void desktopMode(bool on);
+    void setDefaultColors();
+    void defaultzoomandposition(int tool);
+
+public slots:
+    void addCapturedPixmap(const QPixmap &pixmap, bool pageMode, const QUrl &sourceUrl = QUrl());
+    void addCapturedEmbedCode(const QString &embedCode);
+    void screenLayoutChanged();
+    void showDesktop(bool keepFrontProcess = false);
+    void hideDesktop();
+    void useMultiScreen(bool use);
+    void actionCut();
+    void actionCopy();
+    void actionPaste();
+    void showPelorinEditor();
+    void checkUpdateRequest();
+    void checkUpdateAtLaunch();
+    void runCalibrateApp();
+
 private:
-    static MainMode sMainMode;
+    void updateModeButtons();
+    void showPagesOnPreviousViews(int count, OvDocumentProxy *document);
+    void setActiveSceneRenderTarget(int target);
+    // Shows that one of the four toolbars (none for null) and hides the others.
+    void showOnlyToolBar(QToolBar *shown);
+    bool isApplicationClosing() const;
+    // Cut, copy or paste in the current mode's controller; other modes have none.
+    void routeClipboardAction(void (OvBoardController::*board)(), void (OvDocumentController::*documents)(),
+                              void (OvWebController::*web)());
+
+    OvMainWindow *mMainWindow;
+    OvBoardView *mControlView;
+    OvBoardView *mDisplayView;
+    OvDisplayManager *mDisplayManager = nullptr;
+    OvDesktopAnnotationController *mDesktopAnnotationController = nullptr;
+    QList<OvBoardView *> mPreviousViews;
+    OvGraphicsScene *mBlackScene = nullptr;
+    OvScreenMirror *mMirror = nullptr;
+    MainMode mMainMode = Board;
+    bool mIsShowingDesktop = false;
+    int mControlViewHorizontalScroll = 0;
+    int mControlViewVerticalScroll = 0;
 };

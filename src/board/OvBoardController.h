@@ -2,22 +2,55 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QUrl>
 
+class OvBoardPaletteManager;
+class OvBoardView;
+class OvDocumentProxy;
 class OvGraphicsScene;
 class OvGraphicsWidgetItem;
-class OvDocumentProxy;
 class OvMainWindow;
 
-// The interactive board. Not done yet: views, pages, palettes, toolbar and
-// the split users' own colour choices; only the scale, zoom and ink colours.
+// The interactive board. Not done yet: pages, palettes, toolbar, messages,
+// the clipboard, downloads and the split users' own colour choices; there
+// are the views, the palette manager, the scale, zoom and ink colours.
 class OvBoardController : public QObject
 {
     Q_OBJECT
 
 public:
     explicit OvBoardController(OvMainWindow *mainWindow);
+
+    // Sets up the views and the palette manager and follows the sleep action.
+    void init();
+    void setupLayout();
+    virtual void closing();
+
+    // The page shown; null before a document is open.
+    virtual OvGraphicsScene *activeScene() const { return mActiveScene; }
+    OvBoardView *controlView() const { return mControlView; }
+    OvBoardView *displayView() const { return mDisplayView; }
+    virtual OvBoardPaletteManager *paletteManager() const { return mPaletteManager; }
+
+    virtual void saveActiveScene(bool updateThumbnail);
+    virtual void activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload, bool onImport);
+    void letterboxToDisplay(const QRect &displayGeometry);
+    virtual void setToolbarTexts();
+    virtual void showMessage(const QString &message, bool showSpinningWheel);
+    virtual void hideMessage();
+    virtual void downloadURL(const QUrl &url, const QString &contentType, const QPointF &position, const QSize &size,
+                             bool isBackground);
+    virtual void cut();
+    virtual void copy();
+    virtual void paste();
+    void setDisabled(bool disable);
+    // Makes a tool window of a widget item that may not be page content; the
+    // item leaves its page without undo step. Not done yet: the tool window.
+    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
 
     // The board's screen scale factor times the zoom is the control view's
     // horizontal scale; ink widths are divided by both.
@@ -33,11 +66,6 @@ public:
     QColor markerColorOnDarkBackground(int side) const;
     QColor markerColorOnLightBackground(int side) const;
 
-    // The page scene the board shows; null while no document is open.
-    OvGraphicsScene *activeScene() const;
-    // Makes a tool window of a widget item that may not be page content; the
-    // item leaves its page without undo step. Not done yet: the tool window.
-    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
     // The colour of the same place in the other background's list of the
     // tool ('p' pen, 'm' marker), or the inverse colour when neither list
     // holds it.
@@ -51,11 +79,29 @@ public:
     const QString groupButtonText;
     const QString ungroupButtonText;
 
+public slots:
+    virtual void show();
+    virtual void hide();
+    virtual void freezeW3CWidgets(bool freeze);
+    void setDefaultColorIndex();
+    void stylusToolDoubleClicked(int tool);
+    void setWidePageSize(bool checked);
+    void setWidePageSize16_10(bool checked);
+    void setRegularPageSize(bool checked);
+    void blackout();
+
 signals:
+    // The board shows another page scene.
     void activeSceneChanged();
 
 private:
-    QPointer<OvGraphicsScene> mActiveScene;
+    OvMainWindow *mMainWindow;
+    OvBoardView *mControlView = nullptr;
+    OvBoardView *mDisplayView = nullptr;
+    OvBoardPaletteManager *mPaletteManager = nullptr;
+    OvGraphicsScene *mActiveScene = nullptr;
+    int mActiveSceneIndex = 0;
+    bool mIsClosing = false;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
 };

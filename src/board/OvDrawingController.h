@@ -2,8 +2,8 @@
 
 #include <QObject>
 
-// The tool state of one split user (0 to 3). Not done yet: colours, the
-// active ruler and desktop mode.
+// The tool state of one split user (0 to 3). Not done yet: colours and the
+// active ruler.
 class OvDrawingController : public QObject
 {
     Q_OBJECT
@@ -20,9 +20,13 @@ public:
     bool isDrawingTool() const;
     // The user's marker width with the marker, else the user's pen width.
     qreal currentToolWidth(int user) const;
+    // True while the user draws over the desktop.
+    bool isInDesktopMode() const { return mIsInDesktopMode; }
+    void setInDesktopMode(bool inDesktopMode) { mIsInDesktopMode = inDesktopMode; }
 
 private:
     OvDrawingController() = default;
 
     int mStylusTool = -1;
+    bool mIsInDesktopMode = false;
 };

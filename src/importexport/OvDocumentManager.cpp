@@ -1,6 +1,7 @@
 #include "importexport/OvDocumentManager.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 QPointer<OvDocumentManager> OvDocumentManager::sInstance;
 
@@ -19,4 +20,11 @@ OvDocumentManager::OvDocumentManager(QObject *parent)
 void OvDocumentManager::emitDocumentUpdated(OvDocumentProxy *document)
 {
     emit documentUpdated(document);
+}
+
+OvDocumentProxy *OvDocumentManager::importFileAsDocument(const QString &fileName, const QString &group)
+{
+    Q_UNUSED(group);
+    qWarning() << "no import adaptor for" << fileName;
+    return nullptr;
 }

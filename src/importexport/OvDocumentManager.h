@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class OvDocumentProxy;
 
@@ -15,6 +16,10 @@ public:
     static OvDocumentManager *instance();
 
     void emitDocumentUpdated(OvDocumentProxy *document);
+
+    // The file as a new document of the group, or null when it cannot be
+    // imported; without adaptors no file can be imported yet.
+    OvDocumentProxy *importFileAsDocument(const QString &fileName, const QString &group);
 
 signals:
     void documentUpdated(OvDocumentProxy *document);

@@ -60,10 +60,13 @@ void OvAbstractGraphicsProxyWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *
 
 void OvAbstractGraphicsProxyWidget::wheelEvent(QGraphicsSceneWheelEvent *event)
 {
-    // Only a selected item lets the wheel reach its widget.
+    // Only a selected item lets the wheel reach its widget; over any other
+    // the wheel goes on to the items below and the view.
     if (delegate() && delegate()->wheelEvent(event)) {
         QGraphicsProxyWidget::wheelEvent(event);
         event->accept();
+    } else {
+        event->ignore();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scene/OvGraphicsItem.h"
 
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
 #include <QGraphicsItem>
@@ -82,4 +83,18 @@ OvGraphicsItemDelegate *OvGraphicsItem::delegateOf(QGraphicsItem *item)
     }
     const OvGraphicsItem *graphicsItem = dynamic_cast<OvGraphicsItem *>(item);
     return graphicsItem ? graphicsItem->delegate() : nullptr;
+}
+
+void OvGraphicsItem::copyCommonParameters(const QGraphicsItem *item, QGraphicsItem *copy, bool withLock)
+{
+    copy->setPos(item->pos());
+    copy->setTransform(item->transform());
+    copy->setFlag(QGraphicsItem::ItemIsMovable, true);
+    copy->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    copy->setData(OvGraphicsItemData::LayerTypeKey, item->data(OvGraphicsItemData::LayerTypeKey));
+    if (withLock)
+        copy->setData(OvGraphicsItemData::LockedKey, item->data(OvGraphicsItemData::LockedKey));
+    const auto *source = dynamic_cast<const OvItem *>(item);
+    if (auto *target = dynamic_cast<OvItem *>(copy); source && target)
+        target->setSourceUrl(source->sourceUrl());
 }

@@ -35,6 +35,10 @@ public:
     static bool isFlippable(QGraphicsItem *item);
     static bool isRotatable(QGraphicsItem *item);
     static OvGraphicsItemDelegate *delegateOf(QGraphicsItem *item);
+    // What every copy of a board item takes over, in this order: position,
+    // transform, the movable and selectable flags (on), layer type, locked
+    // flag (when asked) and source URL.
+    static void copyCommonParameters(const QGraphicsItem *item, QGraphicsItem *copy, bool withLock);
 
 private:
     // Guarded: a delegate made with a QObject parent may go before its item.

@@ -3,6 +3,7 @@
 #include "scene/OvResizableGraphicsItem.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 
 OvGraphicsItemTransformUndoCommand::OvGraphicsItemTransformUndoCommand(QGraphicsItem *item,
                                                                        const QPointF &previousPosition,
@@ -10,6 +11,7 @@ OvGraphicsItemTransformUndoCommand::OvGraphicsItemTransformUndoCommand(QGraphics
                                                                        const qreal &previousZValue,
                                                                        const QSizeF &previousSize)
     : mItem(item)
+    , mScene(item->scene())
     , mPreviousTransform(previousTransform)
     , mCurrentTransform(item->transform())
     , mPreviousPosition(previousPosition)
@@ -35,6 +37,8 @@ void OvGraphicsItemTransformUndoCommand::redo()
 void OvGraphicsItemTransformUndoCommand::apply(const QPointF &position, const QTransform &transform, qreal z,
                                                const QSizeF &size)
 {
+    if (!mScene)
+        return;
     mItem->setPos(position);
     mItem->setTransform(transform);
     // Only the toolkit's z: the item's own z stays what the z-layers gave it.

@@ -146,13 +146,7 @@ void OvGraphicsMediaItem::copyItemParameters(OvItem *copy) const
     auto *item = dynamic_cast<OvGraphicsMediaItem *>(copy);
     if (!item)
         return;
-    item->setPos(pos());
-    item->setTransform(transform());
-    item->setFlag(QGraphicsItem::ItemIsMovable, true);
-    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
-    item->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
-    item->setData(OvGraphicsItemData::LockedKey, data(OvGraphicsItemData::LockedKey));
-    item->setSourceUrl(sourceUrl());
+    copyCommonParameters(this, item, true);
     item->resize(size());
     if (OvApplication::boardController)
         connect(OvApplication::boardController, &OvBoardController::activeSceneChanged, item,

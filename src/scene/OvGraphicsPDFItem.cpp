@@ -45,12 +45,7 @@ void OvGraphicsPDFItem::copyItemParameters(OvItem *copy) const
     auto *item = dynamic_cast<OvGraphicsPDFItem *>(copy);
     if (!item)
         return;
-    item->setPos(pos());
-    item->setTransform(transform());
-    item->setFlag(QGraphicsItem::ItemIsMovable, true);
-    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
-    item->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
-    item->setSourceUrl(sourceUrl());
+    copyCommonParameters(this, item, false);
 }
 
 void OvGraphicsPDFItem::mousePressEvent(QGraphicsSceneMouseEvent *event)

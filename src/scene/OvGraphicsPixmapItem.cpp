@@ -50,13 +50,7 @@ void OvGraphicsPixmapItem::copyItemParameters(OvItem *copy) const
     if (!item)
         return;
     item->setPixmap(pixmap());
-    item->setPos(pos());
-    item->setTransform(transform());
-    item->setFlag(QGraphicsItem::ItemIsMovable, true);
-    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
-    item->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
-    item->setData(OvGraphicsItemData::LockedKey, data(OvGraphicsItemData::LockedKey));
-    item->setSourceUrl(sourceUrl());
+    copyCommonParameters(this, item, true);
     // Not done yet: the copy's own copy of the item's action.
 }
 

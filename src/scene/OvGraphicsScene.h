@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/OvCoreGraphicsScene.h"
+#include "scene/OvDrawnPolygons.h"
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
@@ -146,6 +147,8 @@ public:
     OvGraphicsAppleWidgetItem *addAppleWidget(const QUrl &widgetUrl, const QPointF &pos = QPointF());
     OvGraphicsW3CWidgetItem *addW3CWidget(const QUrl &widgetUrl, const QPointF &pos = QPointF());
     void addGraphicsWidget(OvGraphicsWidgetItem *item, const QPointF &pos = QPointF());
+    // The library's embedded-video widget showing pageUrl; null without one.
+    OvGraphicsW3CWidgetItem *addEmbeddedVideo(const QUrl &pageUrl, const QPointF &pos = QPointF());
     // A plain widget on the page: not owned, no z value, no undo step, no stamp.
     OvGraphicsProxyWidget *addProxyWidget(QWidget *widget, Qt::WindowFlags flags = Qt::WindowFlags());
 
@@ -189,10 +192,8 @@ private:
     struct TouchSlot
     {
         QPointF previousPoint;
-        // The polygons drawn since the last start point, in order, and the
-        // same as a set to tell quickly whether a polygon is still being drawn.
-        QList<OvGraphicsPolygonItem *> previousPolygons;
-        QSet<OvGraphicsPolygonItem *> drawingPolygons;
+        // The polygons drawn since the last start point.
+        OvDrawnPolygons previousPolygons;
         OvGraphicsStroke *currentStroke = nullptr;
         OvGraphicsPolygonItem *lastPolygon = nullptr;
         qreal pointerDiameter = 0;
@@ -203,8 +204,9 @@ private:
     qreal drawingWidth(int side, qreal pressure) const;
     qreal eraserWidth(int side) const;
     void discardEmptyStroke(int touchId);
-    void forgetPreviousPolygon(TouchSlot &slot, OvGraphicsPolygonItem *polygon);
     void subtractPreviousPolygons(OvGraphicsPolygonItem *segment, const TouchSlot &slot);
+    // The stroke polygons of the page whose bounding rectangles meet rect.
+    QList<OvGraphicsPolygonItem *> polygonsMeeting(const QRectF &rect) const;
     bool releaseInput(int side, int touchId, bool recordUndo);
     OvGraphicsStrokesGroup *groupArc();
     OvGraphicsStrokesGroup *groupStroke(int touchId);

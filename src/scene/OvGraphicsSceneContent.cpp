@@ -5,7 +5,9 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardView.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemAction.h"
@@ -15,10 +17,12 @@
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsSvgItem.h"
+#include "storage/OvPersistenceManager.h"
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
@@ -42,7 +46,8 @@ OvGraphicsPixmapItem *OvGraphicsScene::addPixmap(const QPixmap &pixmap, QGraphic
                                                  const QPointF &pos, qreal scale, bool fadeIn)
 {
     auto *item = new OvGraphicsPixmapItem;
-    const bool interactive = OvApplicationController::mainMode() != OvApplicationController::Presentation;
+    const OvApplicationController *application = OvApplication::applicationController;
+    const bool interactive = !application || application->mainMode() != OvApplicationController::Presentation;
     item->setFlag(QGraphicsItem::ItemIsMovable, interactive);
     item->setFlag(QGraphicsItem::ItemIsSelectable, interactive);
 
@@ -161,6 +166,24 @@ void OvGraphicsScene::addGraphicsWidget(OvGraphicsWidgetItem *item, const QPoint
         // A tool widget leaves the page and never enters the undo history.
         OvApplication::boardController->moveGraphicsWidgetToControlView(item);
     }
+    if (OvApplication::boardController && OvApplication::boardController->controlView())
+        OvApplication::boardController->controlView()->setFocus();
+}
+
+OvGraphicsW3CWidgetItem *OvGraphicsScene::addEmbeddedVideo(const QUrl &pageUrl, const QPointF &pos)
+{
+    const QDir library(OvSettings::applicationApplicationsLibraryDirectory());
+    const QStringList folders = OvPersistenceManager::instance()->widgetFolders(library);
+    for (const QString &folder : folders) {
+        if (!folder.contains(QLatin1String("Sel video")))
+            continue;
+        if (OvGraphicsW3CWidgetItem *item = addW3CWidget(QUrl::fromLocalFile(folder), pos)) {
+            item->setPreference(QStringLiteral("oembedUrl"), pageUrl.toString());
+            setDocumentUpdated();
+            return item;
+        }
+    }
+    return nullptr;
 }
 
 OvGraphicsProxyWidget *OvGraphicsScene::addProxyWidget(QWidget *widget, Qt::WindowFlags flags)

@@ -6,6 +6,7 @@
 #include "app/OvApplicationController.h"
 #include "app/OvGeometryUtils.h"
 #include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
 #include "board/OvBoardController.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
@@ -95,12 +96,6 @@ void OvGraphicsScene::discardEmptyStroke(int touchId)
     }
 }
 
-void OvGraphicsScene::forgetPreviousPolygon(TouchSlot &slot, OvGraphicsPolygonItem *polygon)
-{
-    slot.previousPolygons.removeAll(polygon);
-    slot.drawingPolygons.remove(polygon);
-}
-
 bool OvGraphicsScene::inputDevicePress(const QPointF &scenePos, bool continueWhenPressed, int touchId,
                                        const qreal &pressure)
 {
@@ -180,7 +175,7 @@ bool OvGraphicsScene::inputDeviceMove(const QPointF &scenePos, const qreal &pres
                 mAddedItems.remove(previous);
                 const bool strokeGoes = slot.currentStroke->polygons() == QList<OvGraphicsPolygonItem *>{previous};
                 removeItem(previous);
-                forgetPreviousPolygon(slot, previous);
+                slot.previousPolygons.remove(previous);
                 slot.lastPolygon = nullptr;
                 delete previous;
                 if (strokeGoes)
@@ -290,12 +285,8 @@ OvGraphicsStrokesGroup *OvGraphicsScene::groupStroke(int touchId)
     TouchSlot &slot = mTouches[touchId];
     auto *group = new OvGraphicsStrokesGroup;
     const QList<OvGraphicsPolygonItem *> polygons = slot.currentStroke->polygons();
-    const QSet<OvGraphicsPolygonItem *> grouped(polygons.cbegin(), polygons.cend());
-    slot.previousPolygons.erase(std::remove_if(slot.previousPolygons.begin(), slot.previousPolygons.end(),
-                                               [&grouped](OvGraphicsPolygonItem *p) { return grouped.contains(p); }),
-                                slot.previousPolygons.end());
-    slot.drawingPolygons.subtract(grouped);
     for (OvGraphicsPolygonItem *polygon : polygons) {
+        slot.previousPolygons.remove(polygon);
         removeItem(polygon);
         removeItemFromDeletion(polygon);
         polygon->setStrokesGroup(group);
@@ -317,7 +308,6 @@ void OvGraphicsScene::moveTo(const QPointF &point, int touchId)
     TouchSlot &slot = mTouches[touchId];
     slot.previousPoint = point;
     slot.previousPolygons.clear();
-    slot.drawingPolygons.clear();
     mArcPolygonItem = nullptr;
     mDrawWithCompass = false;
 }
@@ -344,7 +334,6 @@ void OvGraphicsScene::drawLineTo(const QPointF &endPoint, const qreal &width, bo
         slot.currentStroke = new OvGraphicsStroke;
     segment->setStroke(slot.currentStroke);
     slot.previousPolygons.append(segment);
-    slot.drawingPolygons.insert(segment);
 
     if (!lineStyle)
         slot.previousPoint = endPoint;
@@ -352,30 +341,28 @@ void OvGraphicsScene::drawLineTo(const QPointF &endPoint, const qreal &width, bo
 
 void OvGraphicsScene::subtractPreviousPolygons(OvGraphicsPolygonItem *segment, const TouchSlot &slot)
 {
-    if (slot.previousPolygons.isEmpty())
-        return;
-    // Only the earlier segments near the new one can overlap it; the scene's
-    // index finds them without walking the whole stroke.
-    const QList<QGraphicsItem *> near = items(segment->boundingRect(), Qt::IntersectsItemBoundingRect);
-    QSet<QGraphicsItem *> overlapping;
-    for (QGraphicsItem *item : near) {
-        if (item->type() == OvGraphicsPolygonItem::Type
-            && slot.drawingPolygons.contains(static_cast<OvGraphicsPolygonItem *>(item)))
-            overlapping.insert(item);
-    }
-    if (overlapping.isEmpty())
-        return;
-    // In drawing order, walking back from the newest segment.
-    int left = overlapping.size();
-    QList<OvGraphicsPolygonItem *> ordered;
-    for (auto it = slot.previousPolygons.crbegin(); it != slot.previousPolygons.crend() && left > 0; ++it) {
-        if (overlapping.contains(*it)) {
-            ordered.prepend(*it);
-            --left;
-        }
-    }
-    for (OvGraphicsPolygonItem *previous : qAsConst(ordered))
+    // Only the earlier segments near the new one can overlap it.
+    const QList<OvGraphicsPolygonItem *> near = slot.previousPolygons.intersecting(segment->boundingRect());
+    for (OvGraphicsPolygonItem *previous : near)
         segment->subtract(previous);
+}
+
+QList<OvGraphicsPolygonItem *> OvGraphicsScene::polygonsMeeting(const QRectF &rect) const
+{
+    // Down from the page's own items into the groups that meet the rectangle:
+    // a page of many strokes is crossed without asking each polygon.
+    QList<OvGraphicsPolygonItem *> found;
+    QList<QGraphicsItem *> pending = mFastAccessItems;
+    while (!pending.isEmpty()) {
+        QGraphicsItem *item = pending.takeLast();
+        if (item->scene() != this || !item->sceneBoundingRect().intersects(rect))
+            continue;
+        if (item->type() == OvGraphicsPolygonItem::Type)
+            found.append(static_cast<OvGraphicsPolygonItem *>(item));
+        else
+            pending.append(item->childItems());
+    }
+    return found;
 }
 
 void OvGraphicsScene::eraseLineTo(const QPointF &endPoint, const qreal &width, int touchId)
@@ -395,14 +382,11 @@ void OvGraphicsScene::eraseLineTo(const QPointF &endPoint, const qreal &width, i
     };
     QList<Cut> cuts;
 
-    const QList<QGraphicsItem *> candidates = items(band.boundingRect(), Qt::IntersectsItemBoundingRect);
-    for (QGraphicsItem *item : candidates) {
-        if (item->type() != OvGraphicsPolygonItem::Type)
-            continue;
-        auto *polygon = static_cast<OvGraphicsPolygonItem *>(item);
+    const QList<OvGraphicsPolygonItem *> candidates = polygonsMeeting(band.boundingRect());
+    for (OvGraphicsPolygonItem *polygon : candidates) {
         // Strokes still being drawn are left alone.
         const bool beingDrawn = std::any_of(std::begin(mTouches), std::end(mTouches), [polygon](const TouchSlot &t) {
-            return t.drawingPolygons.contains(polygon);
+            return t.previousPolygons.contains(polygon);
         });
         if (beingDrawn)
             continue;
@@ -410,9 +394,11 @@ void OvGraphicsScene::eraseLineTo(const QPointF &endPoint, const qreal &width, i
         const QTransform toScene = polygon->sceneTransform();
         QPainterPath path;
         path.addPolygon(toScene.map(polygon->polygon()));
+        if (!bandPath.intersects(path))
+            continue;
         if (bandPath.contains(path)) {
             cuts.append(Cut{polygon, {}});
-        } else if (bandPath.intersects(path)) {
+        } else {
             const QTransform fromScene = toScene.inverted();
             QList<QPolygonF> pieces;
             const QList<QPolygonF> remaining = path.subtracted(bandPath).simplified().toFillPolygons();
@@ -570,8 +556,7 @@ void OvGraphicsScene::applyStrokeColors(OvGraphicsPolygonItem *item, int side)
 void OvGraphicsScene::setDocumentUpdated()
 {
     if (mDocument)
-        mDocument->setMetaData(OvDocumentProxy::updatedAtKey,
-                               QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'")));
+        mDocument->setMetaData(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
 }
 
 void OvGraphicsScene::recolorStrokes()

@@ -83,13 +83,7 @@ void OvGraphicsSvgItem::copyItemParameters(OvItem *copy) const
     auto *item = dynamic_cast<OvGraphicsSvgItem *>(copy);
     if (!item)
         return;
-    item->setPos(pos());
-    item->setTransform(transform());
-    item->setFlag(QGraphicsItem::ItemIsMovable, true);
-    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
-    item->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
-    item->setData(OvGraphicsItemData::LockedKey, data(OvGraphicsItemData::LockedKey));
-    item->setSourceUrl(sourceUrl());
+    copyCommonParameters(this, item, true);
     // Not done yet: the copy's own copy of the item's action.
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfoList>
 #include <QList>
+#include <QDir>
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -279,6 +279,11 @@ void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *document, int sourc
 {
     if (!document || !verifyRepositoryAccess() || source == target)
         return;
+    const int count = sceneCount(document);
+    if (source < 0 || target < 0 || source >= count || target >= count) {
+        qWarning() << "no page move from" << source << "to" << target << "in" << document->persistencePath();
+        return;
+    }
     const QString temporaryPage =
         document->persistencePath() + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.tmp"), target);
     const QString temporaryThumbnail = document->persistencePath()

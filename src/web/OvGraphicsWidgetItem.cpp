@@ -50,13 +50,7 @@ void OvGraphicsWidgetItem::copyItemParameters(OvItem *copy) const
     auto *item = dynamic_cast<OvGraphicsWidgetItem *>(copy);
     if (!item)
         return;
-    item->setPos(pos());
-    item->setTransform(transform());
-    item->setFlag(QGraphicsItem::ItemIsMovable, true);
-    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
-    item->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
-    item->setData(OvGraphicsItemData::LockedKey, data(OvGraphicsItemData::LockedKey));
-    item->setSourceUrl(sourceUrl());
+    copyCommonParameters(this, item, true);
 }
 
 OvGraphicsScene *OvGraphicsWidgetItem::scene()

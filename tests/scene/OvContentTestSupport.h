@@ -35,7 +35,6 @@ public:
     {
         stack.clear();
         board.setSystemScaleFactor(1);
-        OvApplicationController::setMainMode(OvApplicationController::Board);
     }
 
     OvBoardController board{nullptr};

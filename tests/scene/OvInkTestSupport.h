@@ -59,37 +59,31 @@ public:
     QUndoStack stack;
 };
 
+// The items of the list that are of the board item class T.
+template <typename T>
+QList<T *> itemsOfType(const QList<QGraphicsItem *> &items)
+{
+    QList<T *> found;
+    for (QGraphicsItem *item : items) {
+        if (item->type() == T::Type)
+            found.append(static_cast<T *>(item));
+    }
+    return found;
+}
+
 inline QList<OvGraphicsStrokesGroup *> strokesGroupsOf(QGraphicsScene *scene)
 {
-    QList<OvGraphicsStrokesGroup *> groups;
-    const QList<QGraphicsItem *> all = scene->items(Qt::AscendingOrder);
-    for (QGraphicsItem *item : all) {
-        if (item->type() == OvGraphicsStrokesGroup::Type)
-            groups.append(static_cast<OvGraphicsStrokesGroup *>(item));
-    }
-    return groups;
+    return itemsOfType<OvGraphicsStrokesGroup>(scene->items(Qt::AscendingOrder));
 }
 
 inline QList<OvGraphicsPolygonItem *> polygonsOf(QGraphicsItem *group)
 {
-    QList<OvGraphicsPolygonItem *> polygons;
-    const QList<QGraphicsItem *> children = group->childItems();
-    for (QGraphicsItem *child : children) {
-        if (child->type() == OvGraphicsPolygonItem::Type)
-            polygons.append(static_cast<OvGraphicsPolygonItem *>(child));
-    }
-    return polygons;
+    return itemsOfType<OvGraphicsPolygonItem>(group->childItems());
 }
 
 inline QList<OvGraphicsPolygonItem *> allPolygonsOf(QGraphicsScene *scene)
 {
-    QList<OvGraphicsPolygonItem *> polygons;
-    const QList<QGraphicsItem *> all = scene->items();
-    for (QGraphicsItem *item : all) {
-        if (item->type() == OvGraphicsPolygonItem::Type)
-            polygons.append(static_cast<OvGraphicsPolygonItem *>(item));
-    }
-    return polygons;
+    return itemsOfType<OvGraphicsPolygonItem>(scene->items());
 }
 
 // The eraser circles are the scene's ellipses on the control layer.

@@ -41,6 +41,7 @@ private slots:
     void additionRedoneGetsNextZ();
     void backgroundObjectComesBack();
     void transform();
+    void transformAfterSceneIsGone();
 
 private:
     InkEnvironment *mEnvironment = nullptr;
@@ -133,7 +134,9 @@ void tst_OvGraphicsItemUndoCommand::backgroundObjectComesBack()
 
 void tst_OvGraphicsItemUndoCommand::transform()
 {
+    QGraphicsScene scene;
     ResizableRect item(QRectF(0, 0, 10, 10));
+    scene.addItem(&item);
     item.setPos(1, 2);
     item.setZValue(5);
     const QTransform previousTransform;
@@ -161,6 +164,20 @@ void tst_OvGraphicsItemUndoCommand::transform()
     QCOMPARE(item.size(), QSizeF(20, 30));
     // The item's own z is not the command's business.
     QCOMPARE(OvGraphicsItem::ownZValue(&item), qreal(5));
+    mEnvironment->stack.clear();
+    scene.removeItem(&item);
+}
+
+void tst_OvGraphicsItemUndoCommand::transformAfterSceneIsGone()
+{
+    auto *scene = new QGraphicsScene;
+    auto *item = scene->addRect(0, 0, 10, 10);
+    item->setPos(20, 20);
+    mEnvironment->stack.push(new OvGraphicsItemTransformUndoCommand(item, QPointF(), QTransform(), 0));
+    delete scene;
+    mEnvironment->stack.undo();
+    mEnvironment->stack.redo();
+    QCOMPARE(mEnvironment->stack.index(), 1);
     mEnvironment->stack.clear();
 }
 

@@ -47,8 +47,22 @@ private slots:
     void touchOutsideSlotsIgnored();
 
 private:
+    // The whole action is the one undo step: undo leaves no ink, redo brings back every group.
+    void checkOneUndoStep(QGraphicsScene *scene, int groups);
+
     InkEnvironment *mEnvironment = nullptr;
 };
+
+void tst_OvGraphicsSceneInput::checkOneUndoStep(QGraphicsScene *scene, int groups)
+{
+    QCOMPARE(strokesGroupsOf(scene).size(), groups);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    mEnvironment->stack.undo();
+    QVERIFY(strokesGroupsOf(scene).isEmpty());
+    QVERIFY(allPolygonsOf(scene).isEmpty());
+    mEnvironment->stack.redo();
+    QCOMPARE(strokesGroupsOf(scene).size(), groups);
+}
 
 void tst_OvGraphicsSceneInput::initTestCase()
 {
@@ -529,13 +543,7 @@ void tst_OvGraphicsSceneInput::twoTouchesOneUndoStep()
     const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(&scene);
     QCOMPARE(groups.size(), 2);
     QCOMPARE(polygonsOf(groups.at(0)).size() + polygonsOf(groups.at(1)).size(), 2 + 3);
-    QCOMPARE(mEnvironment->stack.count(), 1);
-
-    mEnvironment->stack.undo();
-    QVERIFY(strokesGroupsOf(&scene).isEmpty());
-    QVERIFY(allPolygonsOf(&scene).isEmpty());
-    mEnvironment->stack.redo();
-    QCOMPARE(strokesGroupsOf(&scene).size(), 2);
+    checkOneUndoStep(&scene, 2);
 
     // The next action starts afresh.
     scene.inputDevicePress(QPointF(0.5, 200), true, 0, 1.0);
@@ -560,13 +568,7 @@ void tst_OvGraphicsSceneInput::liftedFingerSurvivesLineOfAnother()
     scene.inputDeviceMove(QPointF(200, 60), 1.0, 1, 1);
     scene.inputDeviceRelease(1, 1);
 
-    QCOMPARE(strokesGroupsOf(&scene).size(), 2);
-    QCOMPARE(mEnvironment->stack.count(), 1);
-    mEnvironment->stack.undo();
-    QVERIFY(strokesGroupsOf(&scene).isEmpty());
-    QVERIFY(allPolygonsOf(&scene).isEmpty());
-    mEnvironment->stack.redo();
-    QCOMPARE(strokesGroupsOf(&scene).size(), 2);
+    checkOneUndoStep(&scene, 2);
 }
 
 void tst_OvGraphicsSceneInput::fourUsersTenTouches()
@@ -624,10 +626,7 @@ void tst_OvGraphicsSceneInput::fourUsersTenTouches()
             QCOMPARE(inOrder.first()->nominalWidth(), widths[user]);
     }
 
-    mEnvironment->stack.undo();
-    QVERIFY(strokesGroupsOf(&scene).isEmpty());
-    mEnvironment->stack.redo();
-    QCOMPARE(strokesGroupsOf(&scene).size(), 10);
+    checkOneUndoStep(&scene, 10);
 }
 
 void tst_OvGraphicsSceneInput::pressWhilePressedIsMove()

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -13,6 +15,7 @@
 #include "documents/OvDocumentTreeModel.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvThumbnailAdaptor.h"
 
 using namespace OvStorageTest;
 
@@ -86,6 +89,12 @@ private slots:
     void appendDocumentFolder();
     void loadingUsesTheCache();
     void reassignCachedScenes();
+    void createdPagesAreWritten();
+    void loadedPagesAreCachedAndEvicted();
+    void missingTitlePageIsWrittenInPlace();
+    void unreadableTitlePageGetsOneBefore();
+    void failedSaveKeepsTheChanges();
+    void missingThumbnailsAreGenerated();
 
 private:
     // A document of the repository with one page per letter, the pages of
@@ -200,6 +209,8 @@ void tst_OvPersistencePages::pageOperations_data()
         << "ABCDE" << "BD" << "move" << QList<int>{1, 3} << "ACDBE" << "ACDBE" << "__DB" << 5 << -1;
     QTest::newRow("move to the same index") << "ABC" << "B" << "move" << QList<int>{1, 1} << "ABC" << "ABC" << "_B" << 3
                                             << -1;
+    QTest::newRow("move past the last page") << "ABC" << "ABC" << "move" << QList<int>{0, 3} << "ABC" << "ABC" << "ABC"
+                                             << 3 << -1;
     QTest::newRow("duplicate the last page")
         << "ABC" << "ABC" << "duplicate" << QList<int>{2} << "ABC*" << "ABCC" << "ABC" << 4 << 3;
     QTest::newRow("duplicate the first page")
@@ -472,6 +483,135 @@ void tst_OvPersistencePages::reassignCachedScenes()
     QCOMPARE(cacheOf(document), QString());
     QCOMPARE(cacheOf(moved), QStringLiteral("A_C"));
     QCOMPARE(mManager->loadDocumentScene(moved, 2)->document(), moved);
+}
+
+void tst_OvPersistencePages::createdPagesAreWritten()
+{
+    OvDocumentProxy *document = makeDocument("AB", "AB");
+    QVERIFY(document);
+    QSignalSpy created(mManager, &OvPersistenceManager::documentSceneCreated);
+    OvGraphicsScene *scene = mManager->createDocumentSceneAt(document, 1, true);
+    QVERIFY(scene);
+    scene->setObjectName("N");
+    QCOMPARE(pagesOf(document), QStringLiteral("A*B"));
+    QCOMPARE(cacheOf(document), QStringLiteral("ANB"));
+    QCOMPARE(document->pageCount(), 3);
+    QVERIFY(!scene->isModified());
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.at(0).at(1).toInt(), 1);
+    // A new page has the screen's size less the toolbar: 400 wide and in proportion.
+    const QSize nominal = scene->nominalSize();
+    QImageReader thumbnail(document->persistencePath() + "/" + thumbnailName(1));
+    QCOMPARE(thumbnail.format(), QByteArray("jpeg"));
+    QCOMPARE(thumbnail.size(), QSize(400, int(400 / (qreal(nominal.width()) / nominal.height()))));
+    const QString xmllint = tool("xmllint");
+    if (xmllint.isEmpty())
+        QFAIL("xmllint (Debian package libxml2-utils) is needed to check the written page");
+    QVERIFY(!runTool(xmllint, {"--noout", document->persistencePath() + "/" + pageName(1)}).isNull());
+}
+
+void tst_OvPersistencePages::loadedPagesAreCachedAndEvicted()
+{
+    // Pages cached by earlier cases would be the first to go.
+    const QList<OvSceneCacheID> earlier = mManager->sceneCache().keys();
+    for (const OvSceneCacheID &key : earlier)
+        mManager->sceneCache().removeScene(key.documentProxy, key.pageIndex);
+    QCOMPARE(mManager->sceneCache().size(), 0);
+    OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 2);
+    OvDocumentProxy *document = makeDocument("ABC");
+    QVERIFY(document);
+    QPointer<OvGraphicsScene> first = mManager->loadDocumentScene(document, 0);
+    QVERIFY(first);
+    QVERIFY(!first->isModified());
+    QCOMPARE(first->uuid(), QUuid(uuidOfLetter('A')));
+    first->setViewState(OvGraphicsScene::SceneViewState(3.0, 7, 8));
+    QCOMPARE(mManager->loadDocumentScene(document, 0), first.data());
+    QVERIFY(mManager->loadDocumentScene(document, 1));
+    QVERIFY(mManager->loadDocumentScene(document, 2));
+    QVERIFY(!mManager->isSceneCached(document, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+
+    // Read again from its file, with the view it had.
+    OvGraphicsScene *again = mManager->loadDocumentScene(document, 0);
+    QVERIFY(again);
+    QCOMPARE(again->uuid(), QUuid(uuidOfLetter('A')));
+    QCOMPARE(again->viewState().zoomFactor, 3.0);
+    QCOMPARE(again->viewState().horizontalPosition, 7);
+    QVERIFY(!mManager->isSceneCached(document, 1));
+    OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 20);
+}
+
+void tst_OvPersistencePages::missingTitlePageIsWrittenInPlace()
+{
+    OvDocumentProxy *document = makeDocument("ABC");
+    QVERIFY(document);
+    QVERIFY(QFile::remove(document->persistencePath() + "/" + pageName(0)));
+    QCOMPARE(mManager->sceneCount(document), 3);
+    OvGraphicsScene *title = mManager->loadDocumentScene(document, 0);
+    QVERIFY(title);
+    QCOMPARE(pagesOf(document), QStringLiteral("*BC"));
+    QCOMPARE(mManager->sceneCount(document), 3);
+    QCOMPARE(mManager->loadDocumentScene(document, 0), title);
+    QCOMPARE(mManager->loadDocumentScene(document, 1)->uuid(), QUuid(uuidOfLetter('B')));
+}
+
+void tst_OvPersistencePages::unreadableTitlePageGetsOneBefore()
+{
+    OvDocumentProxy *document = makeDocument("ABC");
+    QVERIFY(document);
+    QVERIFY(writeAll(document->persistencePath() + "/" + pageName(0), "damaged"));
+    OvGraphicsScene *title = mManager->loadDocumentScene(document, 0);
+    QVERIFY(title);
+    QCOMPARE(readAll(document->persistencePath() + "/" + pageName(1)), QByteArray("damaged"));
+    QCOMPARE(pagesOf(document), QStringLiteral("**BC"));
+    QCOMPARE(document->pageCount(), 4);
+}
+
+void tst_OvPersistencePages::failedSaveKeepsTheChanges()
+{
+    OvDocumentProxy *document = makeDocument("AB");
+    QVERIFY(document);
+    // A folder where the page file goes: no one can write the page there.
+    QVERIFY(QDir().mkpath(document->persistencePath() + "/" + pageName(5)));
+    auto *scene = new OvGraphicsScene(document, false);
+    scene->setObjectName("S");
+    QVERIFY(scene->isModified());
+    QVERIFY(!mManager->persistDocumentScene(document, scene, 5));
+    QVERIFY(scene->isModified());
+    QVERIFY(!QFileInfo::exists(document->persistencePath() + "/" + thumbnailName(5)));
+    QCOMPARE(mManager->loadDocumentScene(document, 5), scene);
+}
+
+void tst_OvPersistencePages::missingThumbnailsAreGenerated()
+{
+    OvDocumentProxy *document = makeDocument("ABCDEFGH");
+    QVERIFY(document);
+    for (int i : {1, 4, 6})
+        QVERIFY(QFile::remove(document->persistencePath() + "/" + thumbnailName(i)));
+    QPixmap *one = OvThumbnailAdaptor::get(document, 4);
+    QCOMPARE(one->width(), 400);
+    delete one;
+    // Every missing one was made; those present were left alone.
+    QCOMPARE(thumbnailsOf(document).remove(QChar(0xff)), QStringLiteral("ACDFH"));
+    for (int i : {1, 4, 6})
+        QCOMPARE(QImage(document->persistencePath() + "/" + thumbnailName(i)).width(), 400);
+    // Drawn only: none of them stays in the cache.
+    QCOMPARE(cacheOf(document), QString());
+
+    // A missing title page is stored first and leads the list.
+    OvDocumentProxy *untitled = makeDocument("ABC");
+    QVERIFY(untitled);
+    QVERIFY(QFile::remove(untitled->persistencePath() + "/" + pageName(0)));
+    QVERIFY(QFile::remove(untitled->persistencePath() + "/" + thumbnailName(0)));
+    QList<const QPixmap *> list;
+    OvThumbnailAdaptor::load(untitled, list);
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list.at(0)->width(), 400);
+    // The fixture's thumbnails are no pictures; present, they are kept.
+    QVERIFY(list.at(1)->isNull());
+    QCOMPARE(pagesOf(untitled), QStringLiteral("*BC"));
+    OvThumbnailAdaptor::clearThumbnails(list);
 }
 
 QTEST_MAIN(tst_OvPersistencePages)

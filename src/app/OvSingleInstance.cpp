@@ -1,0 +1,109 @@
+#include "app/OvSingleInstance.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+// A message travels as a 32-bit length and its UTF-8 bytes; the listener
+// answers with this one byte once it has taken the message.
+constexpr char acknowledgement = '\x06';
+// Messages are file paths; anything longer is refused.
+constexpr quint32 maximumMessageBytes = 64 * 1024;
+
+QString runtimeFolder()
+{
+    // Qt makes the runtime folder private (0700) and checks its owner.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
+
+} // namespace
+
+OvSingleInstance::OvSingleInstance(const QString &identifier, QObject *parent)
+    : QObject(parent)
+{
+    QString name = identifier;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    mServerName = runtimeFolder() + "/" + name + "-" + QString::number(getuid()) + ".instance";
+}
+
+bool OvSingleInstance::sendMessage(const QString &message, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto remaining = [&] { return int(qMax<qint64>(0, timeoutMs - clock.elapsed())); };
+
+    QLocalSocket socket;
+    socket.connectToServer(mServerName);
+    if (!socket.waitForConnected(remaining()))
+        return false;
+
+    const QByteArray bytes = message.toUtf8();
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << quint32(bytes.size());
+    frame += bytes;
+    socket.write(frame);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remaining()))
+            return false;
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(remaining()))
+            return false;
+    }
+    const bool taken = socket.read(1) == QByteArray(1, acknowledgement);
+    socket.disconnectFromServer();
+    return taken;
+}
+
+bool OvSingleInstance::listen()
+{
+    if (mServer)
+        return mServer->isListening();
+    mServer = new QLocalServer(this);
+    mServer->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(mServer, &QLocalServer::newConnection, this, &OvSingleInstance::receiveConnection);
+    if (mServer->listen(mServerName))
+        return true;
+    // No instance answered, so a socket file left there belongs to an ended process.
+    QLocalServer::removeServer(mServerName);
+    return mServer->listen(mServerName);
+}
+
+void OvSingleInstance::receiveConnection()
+{
+    while (QLocalSocket *socket = mServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        readMessage(socket);
+    }
+}
+
+void OvSingleInstance::readMessage(QLocalSocket *socket)
+{
+    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+        return;
+    quint32 size = 0;
+    QDataStream(socket->peek(sizeof(quint32))) >> size;
+    if (size > maximumMessageBytes) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(sizeof(quint32) + size))
+        return;
+    socket->read(sizeof(quint32));
+    const QString message = QString::fromUtf8(socket->read(size));
+    socket->write(QByteArray(1, acknowledgement));
+    socket->flush();
+    emit messageReceived(message);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Keeps one running instance per identifier and user: a later process asks
+// whether an instance listens and hands it text messages. The channel is a
+// local socket in the user's runtime folder that only the user may reach.
+class OvSingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvSingleInstance(const QString &identifier, QObject *parent = nullptr);
+
+    // The socket's full path.
+    QString serverName() const { return mServerName; }
+
+    // True when an instance listens and acknowledged the message within the time-out.
+    bool sendMessage(const QString &message, int timeoutMs);
+    // Becomes the instance that later processes reach; false when it cannot listen.
+    bool listen();
+
+signals:
+    void messageReceived(const QString &message);
+
+private:
+    void receiveConnection();
+    void readMessage(QLocalSocket *socket);
+
+    QString mServerName;
+    QLocalServer *mServer = nullptr;
+};

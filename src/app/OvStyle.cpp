@@ -1,0 +1,6 @@
+#include "app/OvStyle.h"
+
+OvStyle::OvStyle()
+    : QProxyStyle(QStringLiteral("Fusion"))
+{
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointF>
+#include <QUrl>
+
+#include "app/OvApplicationController.h"
+
+class QWidget;
+class OvBoardController;
+class OvDockPalette;
+class OvFeaturesWidget;
+class OvSplitModePalette;
+
+// Places the palettes of the board. Not done yet: the stylus, drawing and
+// other floating palettes, their layout per mode and per split user, and the
+// palette that adds a captured picture; there are the right dock, the
+// split-mode palette and the library page.
+class OvBoardPaletteManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    OvBoardPaletteManager(QWidget *container, OvBoardController *controller);
+
+    void notifyDocumentControllerReady();
+    OvDockPalette *rightPalette() const { return mRightPalette; }
+    OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
+    OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
+
+public slots:
+    virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
+    void slot_changeMainMode(OvApplicationController::MainMode mode);
+    void slot_changeDesktopMode(bool desktopMode);
+
+signals:
+    void connectToDocController();
+    void imageCaptured(const QPixmap &pixmap, bool pageMode);
+
+private:
+    OvDockPalette *mRightPalette;
+    OvSplitModePalette *mSplitModePalette;
+    OvFeaturesWidget *mFeaturesWidget;
+};

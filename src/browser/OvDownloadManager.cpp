@@ -1,0 +1,3 @@
+#include "browser/OvDownloadManager.h"
+
+void OvDownloadManager::destroy() {}

@@ -1,0 +1,48 @@
+#include "documents/OvDocumentController.h"
+
+#include "mainwindow/OvMainWindow.h"
+
+#include <QWidget>
+
+// Deleted by the application's clean-up, not by the window.
+OvDocumentController::OvDocumentController(OvMainWindow *mainWindow)
+{
+    mainWindow->addDocumentsWidget(new QWidget(mainWindow));
+}
+
+void OvDocumentController::show() {}
+
+OvDocumentProxy *OvDocumentController::selectedDocument() const
+{
+    return nullptr;
+}
+
+void OvDocumentController::setDocument(OvDocumentProxy *document, bool forceReload)
+{
+    Q_UNUSED(document);
+    Q_UNUSED(forceReload);
+}
+
+void OvDocumentController::selectDocument(OvDocumentProxy *document, bool setAsCurrentDocument)
+{
+    Q_UNUSED(document);
+    Q_UNUSED(setAsCurrentDocument);
+}
+
+void OvDocumentController::showMessage(const QString &message, bool showSpinningWheel)
+{
+    Q_UNUSED(message);
+    Q_UNUSED(showSpinningWheel);
+}
+
+void OvDocumentController::hideMessage() {}
+
+void OvDocumentController::cut() {}
+void OvDocumentController::copy() {}
+void OvDocumentController::paste() {}
+
+void OvDocumentController::focusChanged(QWidget *old, QWidget *now)
+{
+    Q_UNUSED(old);
+    Q_UNUSED(now);
+}

@@ -1,0 +1,7 @@
+#include "palettes/OvDockPalette.h"
+
+OvDockPalette::OvDockPalette(QWidget *parent)
+    : QWidget(parent)
+{
+    hide();
+}

@@ -1,0 +1,7 @@
+#include "palettes/OvSplitModePalette.h"
+
+OvSplitModePalette::OvSplitModePalette(QWidget *parent)
+    : QWidget(parent)
+{
+    hide();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QUrl>
+
+class OvMainWindow;
+
+// The controller of web mode. Not done yet: the browser, tutorial and editor
+// windows, their toolbar, messages, the clipboard and page capture; with
+// Web/UseExternalBrowser the browser is the system's.
+class OvWebController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvWebController(OvMainWindow *mainWindow);
+
+    // 0 the web browser, 1 the tutorial, 2 the editor.
+    virtual void show(int instance);
+    virtual void closing();
+    virtual void showTabAtTop(bool atTop);
+    virtual void loadUrl(const QString &url);
+    virtual void adaptToolBar();
+    virtual void showMessage(const QString &message, bool showSpinningWheel);
+    virtual void cut();
+    virtual void copy();
+    virtual void paste();
+
+public slots:
+    void screenLayoutChanged();
+
+signals:
+    void imageCaptured(const QPixmap &pixmap, bool pageMode, const QUrl &sourceUrl);
+};

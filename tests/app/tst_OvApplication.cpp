@@ -1,0 +1,216 @@
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "app/OvTextFunctions.h"
+#include "board/OvBoardController.h"
+#include "mainwindow/OvMainWindow.h"
+#include "storage/OvPersistenceManager.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QtTest>
+
+// The application object of this very process: one run of its event loop,
+// ended by the main window's close request, then the clean-up.
+class tst_OvApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runsAndClosesInOrder();
+    void quitActionClosesToo();
+    void pingChangesNothing();
+    void isFromWeb_data();
+    void isFromWeb();
+    void urlFromHtml_data();
+    void urlFromHtml();
+    void stripNulCharacters_data();
+    void stripNulCharacters();
+    void htmlBodyOf_data();
+    void htmlBodyOf();
+    void clipboardHtmlBecomesPlainText();
+    void clipboardWithoutHtmlStaysAlone();
+
+private:
+    bool toolBarAtTopInUserFile();
+};
+
+bool tst_OvApplication::toolBarAtTopInUserFile()
+{
+    QSettings user(OvSettings::userDataDirectory() + "/OlvaneUser.config", QSettings::IniFormat);
+    return user.value("App/ToolBarPositionedAtTop").toBool();
+}
+
+void tst_OvApplication::runsAndClosesInOrder()
+{
+    OvApplication *app = OvApplication::application();
+    QVERIFY(app);
+    QCOMPARE(QCoreApplication::applicationName(), QString("Tremando IWB"));
+    QCOMPARE(QCoreApplication::organizationName(), QString("Tremando IWB"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QString("2.2.0"));
+    QCOMPARE(QApplication::startDragDistance(), 8);
+    QVERIFY(OvApplication::undoStack);
+    QVERIFY(!OvApplication::mainWindow);
+
+    bool allMade = false;
+    OvApplicationController::MainMode startMode = OvApplicationController::Presentation;
+    QTimer::singleShot(0, app, [&] {
+        allMade = OvApplication::mainWindow && OvApplication::boardController && OvApplication::webController
+                  && OvApplication::documentController && OvApplication::applicationController
+                  && OvApplication::stylusPalettes.size() == 4;
+        startMode = OvApplication::applicationController->mainMode();
+        OvApplication::undoStack->push(new QUndoCommand("step"));
+        // The toolbar moved to the bottom is recorded at close.
+        OvMainWindow *window = OvApplication::mainWindow;
+        window->addToolBar(Qt::BottomToolBarArea, window->boardToolBar);
+        window->close();
+    });
+    QCOMPARE(app->exec(QString()), 0);
+
+    QVERIFY(allMade);
+    QCOMPARE(startMode, OvApplicationController::Board);
+    // The board's closing empties the undo stack, the controller's writes the folder tree.
+    QCOMPARE(OvApplication::undoStack->count(), 0);
+    QVERIFY(QFileInfo::exists(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml"));
+    QVERIFY(!toolBarAtTopInUserFile());
+
+    app->cleanup();
+    QVERIFY(!OvApplication::applicationController);
+    QVERIFY(!OvApplication::boardController);
+    QVERIFY(!OvApplication::webController);
+    QVERIFY(!OvApplication::documentController);
+    // The window lives until the application object goes.
+    QVERIFY(OvApplication::mainWindow);
+}
+
+void tst_OvApplication::quitActionClosesToo()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    QVERIFY(window);
+    window->addToolBar(Qt::TopToolBarArea, window->boardToolBar);
+    window->actionQuit->trigger();
+    QVERIFY(toolBarAtTopInUserFile());
+}
+
+void tst_OvApplication::pingChangesNothing()
+{
+    OvApplication::application()->handleOpenMessage(OvApplication::olvanePing);
+    // Not a file: nothing is imported and nothing fails.
+    OvApplication::application()->handleOpenMessage("relative/path.ovz");
+    QVERIFY(!OvApplication::applicationController);
+}
+
+void tst_OvApplication::isFromWeb_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("fromWeb");
+
+    QTest::newRow("tool") << "olvaneTool://ruler" << false;
+    QTest::newRow("file url") << "file:///tmp/a.png" << false;
+    QTest::newRow("absolute path") << "/tmp/a.png" << false;
+    QTest::newRow("web") << "https://example.org/a.png" << true;
+    QTest::newRow("drive letter") << "C:/pictures/a.png" << true;
+    QTest::newRow("tool, other case") << "OLVANETOOL://ruler" << true;
+}
+
+void tst_OvApplication::isFromWeb()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, fromWeb);
+    QCOMPARE(OvApplication::isFromWeb(url), fromWeb);
+}
+
+void tst_OvApplication::urlFromHtml_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("image") << "<img src=\"http://a.org/p.png\"/>" << "http://a.org/p.png";
+    QTest::newRow("comment and nul") << QString("<!-- dropped -->") + QChar(0) + "<img src=\"x.png\"/>" << "x.png";
+    QTest::newRow("meta first") << "<meta charset=\"utf-8\"><img src=\"y.png\"/></meta>" << "y.png";
+    QTest::newRow("no src") << "<img alt=\"none\"/>" << "";
+    QTest::newRow("not xml") << "<img src=\"z.png\">" << "";
+}
+
+void tst_OvApplication::urlFromHtml()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, url);
+    QCOMPARE(OvApplication::urlFromHtml(html), url);
+}
+
+void tst_OvApplication::stripNulCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stripped");
+
+    QTest::newRow("none") << "page text" << "page text";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("inside") << QString("a") + QChar(0) + "b" + QChar(0) << "ab";
+}
+
+void tst_OvApplication::stripNulCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stripped);
+    QCOMPARE(::stripNulCharacters(text), stripped);
+}
+
+void tst_OvApplication::htmlBodyOf_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("upper case") << "<HTML><BODY class=\"x\">Hi</BODY></HTML>" << "<BODY class=\"x\">Hi</BODY";
+    QTest::newRow("no body") << "<p>Hi</p>" << "<p>Hi</p>";
+    QTest::newRow("no closing tag") << "<body>Hi" << "<body>Hi";
+}
+
+void tst_OvApplication::htmlBodyOf()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, body);
+    QCOMPARE(::htmlBodyOf(html), body);
+}
+
+void tst_OvApplication::clipboardHtmlBecomesPlainText()
+{
+    auto *data = new QMimeData;
+    data->setHtml("<p><b>Bold</b> words</p>");
+    data->setText("other");
+    QApplication::clipboard()->setMimeData(data);
+
+    convertClipboardHtmlToPlainText();
+
+    const QMimeData *now = QApplication::clipboard()->mimeData();
+    QCOMPARE(now->html(), QString("Bold words"));
+    QCOMPARE(now->formats(), QStringList({"text/html"}));
+}
+
+void tst_OvApplication::clipboardWithoutHtmlStaysAlone()
+{
+    QApplication::clipboard()->setText("plain only");
+    const QMimeData *before = QApplication::clipboard()->mimeData();
+    convertClipboardHtmlToPlainText();
+    QCOMPARE(QApplication::clipboard()->mimeData(), before);
+    QCOMPARE(QApplication::clipboard()->text(), QString("plain only"));
+}
+
+int main(int argc, char *argv[])
+{
+    QStandardPaths::setTestModeEnabled(true);
+    int code = 0;
+    {
+        OvApplication app("tst_OvApplication", argc, argv);
+        tst_OvApplication test;
+        code = QTest::qExec(&test, argc, argv);
+    }
+    return code;
+}
+
+#include "tst_OvApplication.moc"

@@ -1,0 +1,502 @@
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "board/OvBoardPaletteManager.h"
+#include "board/OvBoardView.h"
+#include "board/OvDrawingController.h"
+#include "documents/OvDocumentController.h"
+#include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsScene.h"
+#include "web/OvWebController.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QtTest>
+
+// Controllers that record what the application controller asks of them.
+namespace {
+
+QStringList calls;
+
+class RecordingPalettes : public OvBoardPaletteManager
+{
+public:
+    using OvBoardPaletteManager::OvBoardPaletteManager;
+    void addItem(const QPixmap &, const QPointF &position, qreal scaleFactor, const QUrl &) override
+    {
+        lastPosition = position;
+        lastScaleFactor = scaleFactor;
+        ++added;
+    }
+    QPointF lastPosition;
+    qreal lastScaleFactor = 0;
+    int added = 0;
+};
+
+class RecordingBoard : public OvBoardController
+{
+public:
+    explicit RecordingBoard(OvMainWindow *window)
+        : OvBoardController(window)
+        , palettes(nullptr, this)
+    {
+    }
+    OvGraphicsScene *activeScene() const override { return scene; }
+    OvBoardPaletteManager *paletteManager() const override { return const_cast<RecordingPalettes *>(&palettes); }
+    void show() override { calls << "board show"; }
+    void hide() override { calls << "board hide"; }
+    void saveActiveScene(bool) override { calls << "board save"; }
+    void showMessage(const QString &message, bool) override { calls << "board message " + message; }
+    void hideMessage() override { calls << "board hide message"; }
+    void cut() override { calls << "board cut"; }
+    void copy() override { calls << "board copy"; }
+    void paste() override { calls << "board paste"; }
+    void closing() override { calls << "board closing"; }
+
+    OvGraphicsScene *scene = nullptr;
+    RecordingPalettes palettes;
+};
+
+class RecordingWeb : public OvWebController
+{
+public:
+    using OvWebController::OvWebController;
+    void show(int instance) override { calls << "web show " + QString::number(instance); }
+    void closing() override { calls << "web closing"; }
+    void showMessage(const QString &message, bool) override { calls << "web message " + message; }
+    void cut() override { calls << "web cut"; }
+    void copy() override { calls << "web copy"; }
+    void paste() override { calls << "web paste"; }
+};
+
+class RecordingDocuments : public OvDocumentController
+{
+public:
+    using OvDocumentController::OvDocumentController;
+    void show() override { calls << "documents show"; }
+    void showMessage(const QString &message, bool) override { calls << "documents message " + message; }
+    void hideMessage() override { calls << "documents hide message"; }
+    void cut() override { calls << "documents cut"; }
+    void copy() override { calls << "documents copy"; }
+    void paste() override { calls << "documents paste"; }
+};
+
+} // namespace
+
+class tst_OvApplicationController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void boardModeShowsBoardToolbar();
+    void externalBrowserEntersDesktopMode();
+    void internalBrowserShowsWebMode();
+    void documentsModeShowsDocuments();
+    void editorOpensInsideWindow();
+    void presentationHidesToolbarsAndStaysAfterDesktop();
+    void leavingDesktopShowsStoredMode();
+    void modeButtonsFollowWindowWidth_data();
+    void modeButtonsFollowWindowWidth();
+    void messagesGoToCurrentMode();
+    void clipboardFollowsMode_data();
+    void clipboardFollowsMode();
+    void capturedPixmapFitsPage_data();
+    void capturedPixmapFitsPage();
+    void calibrationWithoutProgramSaysSo();
+    void calibrationRunsProgramWithoutShell();
+    void missingFileIsNotImported();
+    void inlineScriptsAreSortedJsFiles();
+
+private:
+    OvApplicationController *makeController();
+    void setMode(OvApplicationController *controller, int mode);
+
+    OvMainWindow *mWindow = nullptr;
+    RecordingBoard *mBoard = nullptr;
+    RecordingWeb *mWeb = nullptr;
+    RecordingDocuments *mDocuments = nullptr;
+    OvBoardView *mControlView = nullptr;
+    OvBoardView *mDisplayView = nullptr;
+    OvApplicationController *mController = nullptr;
+};
+
+void tst_OvApplicationController::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    OvApplication::staticMemoryCleaner = new QObject;
+    OvSettings::settings()->init();
+}
+
+void tst_OvApplicationController::init()
+{
+    calls.clear();
+    OvSettings::settings()->webUseExternalBrowser->set(true);
+    mWindow = new OvMainWindow(nullptr, Qt::FramelessWindowHint);
+    OvApplication::mainWindow = mWindow;
+    mBoard = new RecordingBoard(mWindow);
+    OvApplication::boardController = mBoard;
+    mWeb = new RecordingWeb(mWindow);
+    OvApplication::webController = mWeb;
+    mDocuments = new RecordingDocuments(mWindow);
+    OvApplication::documentController = mDocuments;
+    mControlView = new OvBoardView(mBoard, -2000, 1000, mWindow);
+    mWindow->addBoardWidget(mControlView);
+    mDisplayView = new OvBoardView(mBoard, -2000, 1000, nullptr);
+    mController = makeController();
+    OvApplication::applicationController = mController;
+    calls.clear();
+}
+
+OvApplicationController *tst_OvApplicationController::makeController()
+{
+    return new OvApplicationController(mControlView, mDisplayView, mWindow, OvApplication::staticMemoryCleaner,
+                                       mBoard->paletteManager()->rightPalette());
+}
+
+void tst_OvApplicationController::cleanup()
+{
+    delete mController;
+    OvApplication::applicationController = mController = nullptr;
+    delete mBoard->scene;
+    delete mBoard;
+    OvApplication::boardController = mBoard = nullptr;
+    delete mWeb;
+    OvApplication::webController = mWeb = nullptr;
+    delete mDocuments;
+    OvApplication::documentController = mDocuments = nullptr;
+    delete mDisplayView;
+    delete mWindow;
+    OvApplication::mainWindow = mWindow = nullptr;
+}
+
+void tst_OvApplicationController::setMode(OvApplicationController *controller, int mode)
+{
+    switch (mode) {
+    case OvApplicationController::Board:
+        controller->showBoard();
+        break;
+    case OvApplicationController::Internet:
+        OvSettings::settings()->webUseExternalBrowser->set(false);
+        controller->showInternet(true);
+        break;
+    case OvApplicationController::Document:
+        controller->showDocument();
+        break;
+    case OvApplicationController::PelorinEditor:
+        controller->showPelorinEditor();
+        break;
+    case OvApplicationController::Presentation:
+        controller->showPresentation();
+        break;
+    }
+    QCOMPARE(int(controller->mainMode()), mode);
+    calls.clear();
+}
+
+void tst_OvApplicationController::boardModeShowsBoardToolbar()
+{
+    OvDrawingController::drawingController(0)->setStylusTool(3);
+    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
+    mController->showDocument();
+    mController->showBoard();
+
+    QCOMPARE(mController->mainMode(), OvApplicationController::Board);
+    QVERIFY(!mController->isShowingDesktop());
+    QVERIFY(mWindow->isVisible());
+    QVERIFY(!mWindow->boardToolBar->isHidden());
+    QVERIFY(mWindow->webToolBar->isHidden());
+    QVERIFY(mWindow->documentToolBar->isHidden());
+    QVERIFY(mWindow->splitToolBar->isHidden());
+    QCOMPARE(mWindow->stackedLayout->currentWidget(), mWindow->boardWidget);
+    QCOMPARE(modes.count(), 2);
+    QCOMPARE(modes.last().first().value<OvApplicationController::MainMode>(), OvApplicationController::Board);
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), 0);
+    QVERIFY(calls.contains("board show"));
+}
+
+void tst_OvApplicationController::externalBrowserEntersDesktopMode()
+{
+    mController->showBoard();
+    calls.clear();
+    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
+    QSignalSpy desktop(mController, &OvApplicationController::desktopMode);
+
+    mController->showInternet(true);
+
+    QCOMPARE(modes.count(), 0);
+    QCOMPARE(mController->mainMode(), OvApplicationController::Board);
+    QVERIFY(mController->isShowingDesktop());
+    QCOMPARE(desktop.count(), 1);
+    QCOMPARE(desktop.first().first().toBool(), true);
+    QVERIFY(!mWindow->isVisible());
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), 3);
+    QVERIFY(OvDrawingController::drawingController(0)->isInDesktopMode());
+    QCOMPARE(calls, QStringList({"board save", "board hide", "board hide", "web show 0"}));
+}
+
+void tst_OvApplicationController::internalBrowserShowsWebMode()
+{
+    OvSettings::settings()->webUseExternalBrowser->set(false);
+    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
+    mController->showInternet(true);
+
+    QCOMPARE(mController->mainMode(), OvApplicationController::Internet);
+    QCOMPARE(modes.count(), 1);
+    QVERIFY(!mWindow->webToolBar->isHidden());
+    QVERIFY(mWindow->boardToolBar->isHidden());
+    QVERIFY(calls.contains("web show 0"));
+    QVERIFY(!mController->isShowingDesktop());
+}
+
+void tst_OvApplicationController::documentsModeShowsDocuments()
+{
+    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
+    mController->showDocument();
+
+    QCOMPARE(mController->mainMode(), OvApplicationController::Document);
+    QVERIFY(!mWindow->documentToolBar->isHidden());
+    QVERIFY(mWindow->boardToolBar->isHidden());
+    QCOMPARE(mWindow->stackedLayout->currentWidget(), mWindow->documentsWidget);
+    QCOMPARE(modes.count(), 1);
+    // No active page, so nothing is saved; the board is hidden and documents shown.
+    QCOMPARE(calls, QStringList({"board hide", "documents show"}));
+}
+
+void tst_OvApplicationController::editorOpensInsideWindow()
+{
+    // The external browser setting (on) does not reach the editor.
+    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
+    mController->showPelorinEditor();
+
+    QCOMPARE(mController->mainMode(), OvApplicationController::PelorinEditor);
+    QVERIFY(!mController->isShowingDesktop());
+    QCOMPARE(modes.count(), 1);
+    QVERIFY(mWindow->boardToolBar->isHidden());
+    QVERIFY(mWindow->webToolBar->isHidden());
+    QVERIFY(mWindow->documentToolBar->isHidden());
+    QVERIFY(calls.contains("web show 2"));
+}
+
+void tst_OvApplicationController::presentationHidesToolbarsAndStaysAfterDesktop()
+{
+    mController->showPresentation();
+    QCOMPARE(mController->mainMode(), OvApplicationController::Presentation);
+    QVERIFY(mWindow->boardToolBar->isHidden());
+
+    mController->showDesktop(false);
+    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
+    QSignalSpy desktop(mController, &OvApplicationController::desktopMode);
+    calls.clear();
+    mController->hideDesktop();
+
+    QCOMPARE(modes.count(), 0);
+    QCOMPARE(mController->mainMode(), OvApplicationController::Presentation);
+    QVERIFY(!mController->isShowingDesktop());
+    QCOMPARE(desktop.count(), 1);
+    QCOMPARE(desktop.first().first().toBool(), false);
+    QVERIFY(calls.isEmpty());
+    // No mode is shown again: the window stays hidden.
+    QVERIFY(!mWindow->isVisible());
+}
+
+void tst_OvApplicationController::leavingDesktopShowsStoredMode()
+{
+    mController->showDocument();
+    mController->showDesktop(false);
+    QVERIFY(!mWindow->isVisible());
+    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
+    mController->hideDesktop();
+
+    QCOMPARE(modes.count(), 1);
+    QCOMPARE(modes.first().first().value<OvApplicationController::MainMode>(), OvApplicationController::Document);
+    QVERIFY(mWindow->isVisible());
+    QVERIFY(!mController->isShowingDesktop());
+}
+
+void tst_OvApplicationController::modeButtonsFollowWindowWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("boardButtonVisible");
+    QTest::addColumn<int>("iconWidth");
+
+    QTest::newRow("1024 is narrow") << 1024 << false << 42;
+    QTest::newRow("1025 is wide") << 1025 << true << 48;
+}
+
+void tst_OvApplicationController::modeButtonsFollowWindowWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, boardButtonVisible);
+    QFETCH(int, iconWidth);
+
+    mController->showBoard();
+    mWindow->setMinimumWidth(0);
+    mWindow->resize(width, 700);
+    QCOMPARE(mWindow->width(), width);
+    mController->screenLayoutChanged();
+    // The display manager lays the window over the screen; lay it out again at the width.
+    mWindow->resize(width, 700);
+    mController->showBoard();
+
+    QCOMPARE(mWindow->boardBoardAction->isVisible(), boardButtonVisible);
+    QCOMPARE(mWindow->actionClearPage->isVisible(), boardButtonVisible);
+    QCOMPARE(mWindow->boardToolBar->iconSize().width(), iconWidth);
+    QCOMPARE(mWindow->splitToolBar->iconSize().width(), iconWidth);
+    QVERIFY(!mWindow->boardBoardAction->isEnabled());
+    QVERIFY(mWindow->webWebAction->isEnabled());
+    QVERIFY(mWindow->documentDocumentAction->isEnabled());
+}
+
+void tst_OvApplicationController::messagesGoToCurrentMode()
+{
+    mController->showMessage("one");
+    QCOMPARE(calls, QStringList({"documents hide message", "board message one"}));
+
+    setMode(mController, OvApplicationController::Document);
+    mController->showMessage("two");
+    mController->showMessage("three");
+    QCOMPARE(calls, QStringList({"board hide message", "documents message two", "board hide message",
+                                 "documents message three"}));
+}
+
+void tst_OvApplicationController::clipboardFollowsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("board") << int(OvApplicationController::Board) << "board";
+    QTest::newRow("documents") << int(OvApplicationController::Document) << "documents";
+    QTest::newRow("web") << int(OvApplicationController::Internet) << "web";
+    QTest::newRow("presentation") << int(OvApplicationController::Presentation) << QString();
+    QTest::newRow("editor") << int(OvApplicationController::PelorinEditor) << QString();
+}
+
+void tst_OvApplicationController::clipboardFollowsMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, target);
+
+    setMode(mController, mode);
+    mController->actionCut();
+    mController->actionCopy();
+    mController->actionPaste();
+
+    const QStringList expected =
+        target.isEmpty() ? QStringList() : QStringList({target + " cut", target + " copy", target + " paste"});
+    QCOMPARE(calls, expected);
+}
+
+void tst_OvApplicationController::capturedPixmapFitsPage_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<qreal>("systemScale");
+    QTest::addColumn<bool>("pageMode");
+    QTest::addColumn<qreal>("scaleFactor");
+    QTest::addColumn<QPointF>("position");
+
+    // The page is 800 x 541.
+    QTest::newRow("fits at scale 2") << QSize(1000, 500) << qreal(2) << false << qreal(0.5) << QPointF(0, 0);
+    QTest::newRow("too large at scale 1") << QSize(2000, 1000) << qreal(1) << false << qreal(0.4) << QPointF(0, 0);
+    QTest::newRow("too tall at scale 1") << QSize(400, 1082) << qreal(1) << false << qreal(0.5) << QPointF(0, 0);
+    // In page mode the height limit is the picture's own: 2000 x 1000 fits in 800 x 1000 as 800 x 400.
+    QTest::newRow("page mode") << QSize(2000, 1000) << qreal(1) << true << qreal(0.4) << QPointF(0, 200 - 270);
+}
+
+void tst_OvApplicationController::capturedPixmapFitsPage()
+{
+    QFETCH(QSize, picture);
+    QFETCH(qreal, systemScale);
+    QFETCH(bool, pageMode);
+    QFETCH(qreal, scaleFactor);
+    QFETCH(QPointF, position);
+
+    mBoard->scene = new OvGraphicsScene(nullptr, false);
+    mBoard->scene->setNominalSize(QSize(800, 541));
+    mBoard->setSystemScaleFactor(systemScale);
+
+    QPixmap pixmap(picture);
+    pixmap.fill(Qt::red);
+    mController->addCapturedPixmap(pixmap, pageMode);
+
+    QCOMPARE(mBoard->palettes.added, 1);
+    QCOMPARE(mBoard->palettes.lastScaleFactor, scaleFactor);
+    QCOMPARE(mBoard->palettes.lastPosition, position);
+
+    mController->addCapturedPixmap(QPixmap(), pageMode);
+    QCOMPARE(mBoard->palettes.added, 1);
+}
+
+void tst_OvApplicationController::calibrationWithoutProgramSaysSo()
+{
+    OvSettings::settings()->appCalibrateAppPath->set(QString());
+    mController->runCalibrateApp();
+    QCOMPARE(calls, QStringList({"board message Application not defined"}));
+    setMode(mController, OvApplicationController::Document);
+    mController->runCalibrateApp();
+    QCOMPARE(calls, QStringList({"web message Application not defined"}));
+}
+
+void tst_OvApplicationController::calibrationRunsProgramWithoutShell()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString marker = folder.filePath("ran");
+    // A name a shell would split at the blank and end at the ";".
+    const QString script = folder.filePath("calibrate me;touch injected");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString("#!/bin/sh\necho \"$#\" >> '%1'\n").arg(marker).toUtf8());
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    OvSettings::settings()->appCalibrateAppPath->set(script);
+    mController->runCalibrateApp();
+    OvSettings::settings()->appCalibrateAppPath->set(QString());
+
+    QFile ran(marker);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), QByteArray("0\n"));
+    QVERIFY(!QFile::exists(folder.filePath("injected")));
+    QVERIFY(!QFile::exists("injected"));
+}
+
+void tst_OvApplicationController::missingFileIsNotImported()
+{
+    mController->openFile("/nonexistent/file.ovz");
+    mController->openFile(QString());
+    QVERIFY(calls.isEmpty());
+    QCOMPARE(mController->mainMode(), OvApplicationController::Board);
+}
+
+void tst_OvApplicationController::inlineScriptsAreSortedJsFiles()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/widget-inline-js";
+    QDir(folder).removeRecursively();
+    QVERIFY(mController->widgetInlineJavaScripts().isEmpty());
+
+    QVERIFY(QDir().mkpath(folder + "/sub.js"));
+    const QList<QPair<QString, QByteArray>> files = {
+        {"b.js", "var zeta = 1;"}, {"a.js", "var alpha = 'é';"}, {"c.txt", "not a script"}, {"empty.js", ""}};
+    for (const auto &entry : files) {
+        QFile file(folder + "/" + entry.first);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(entry.second);
+    }
+    QCOMPARE(mController->widgetInlineJavaScripts(),
+             QStringList({QString::fromUtf8("var alpha = 'é';"), "var zeta = 1;"}));
+    QDir(folder).removeRecursively();
+}
+
+QTEST_MAIN(tst_OvApplicationController)
+#include "tst_OvApplicationController.moc"

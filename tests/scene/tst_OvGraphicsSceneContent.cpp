@@ -1,0 +1,390 @@
+#include "OvContentTestSupport.h"
+
+#include "mainwindow/OvMainWindow.h"
+#include "palettes/OvGraphicsItemAction.h"
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "scene/OvGraphicsItemUndoCommand.h"
+#include "scene/OvGraphicsMediaItem.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsProxyWidget.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsSvgItem.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QRegularExpression>
+
+#include <phonon/MediaObject>
+
+static const QByteArray svgFixture = "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' "
+                                     "viewBox='0 0 200 100'><rect x='10' y='10' width='80' height='60' "
+                                     "fill='#3050c0'/></svg>";
+
+// A play-sound action over a file, as the item actions will hold it.
+class TestSoundAction : public OvGraphicsItemAction
+{
+public:
+    explicit TestSoundAction(const QString &file)
+        : OvGraphicsItemAction(PlayAudio)
+        , mFile(file)
+    {
+    }
+    QString path() const override { return mFile; }
+    QStringList save() override { return {QStringLiteral("0"), mFile}; }
+
+private:
+    QString mFile;
+};
+
+class tst_OvGraphicsSceneContent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void addPixmapCentresScaledItem();
+    void addPixmapInPresentationMode();
+    void addPixmapRecordsReplacedItem();
+    void addPixmapFadesIn();
+    void addSvgPlacesByUnscaledSize();
+    void addSvgFromFile();
+    void addMediaMissingFile();
+    void addAudioLeavesMediaPaused();
+    void addW3CWidgetIsContent();
+    void addProxyWidgetIsNoContent();
+    void addEmbeddedVideo();
+    void noUndoRecordingPushesNothing();
+    void sceneWithoutDocumentIsNeverStamped();
+    void itemForUuid();
+    void relativeDependencies();
+    void isEmpty();
+
+private:
+    static QPixmap picture(int width, int height);
+
+    ContentEnvironment *mEnvironment = nullptr;
+    QTemporaryDir mDir;
+};
+
+QPixmap tst_OvGraphicsSceneContent::picture(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::red);
+    return pixmap;
+}
+
+void tst_OvGraphicsSceneContent::initTestCase()
+{
+    mEnvironment = new ContentEnvironment;
+}
+
+void tst_OvGraphicsSceneContent::init()
+{
+    mEnvironment->reset();
+}
+
+void tst_OvGraphicsSceneContent::addPixmapCentresScaledItem()
+{
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/pixmap"));
+    OvGraphicsScene scene(&document);
+    OvGraphicsPixmapItem *item = scene.addPixmap(picture(100, 50), nullptr, QPointF(0, 0), 2.0);
+    QVERIFY(item);
+    QCOMPARE(item->scene(), &scene);
+    QCOMPARE(item->pos(), QPointF(-100, -50));
+    QCOMPARE(item->transform(), QTransform::fromScale(2, 2));
+    // The picture covers (-100, -50, 200, 100); a selectable pixmap item adds
+    // half a pixel around it, so its scene rectangle is centred on the origin.
+    QCOMPARE(item->mapRectToScene(QRectF(QPointF(0, 0), item->pixmap().size())), QRectF(-100, -50, 200, 100));
+    QCOMPARE(item->sceneBoundingRect().center(), QPointF(0, 0));
+    QVERIFY(item->flags() & QGraphicsItem::ItemIsMovable);
+    QVERIFY(item->flags() & QGraphicsItem::ItemIsSelectable);
+    QVERIFY(item->isVisible());
+    QCOMPARE(item->zValue(), OvGraphicsItem::ownZValue(item));
+
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    const auto *command = static_cast<const OvGraphicsItemUndoCommand *>(mEnvironment->stack.command(0));
+    QCOMPARE(command->addedItems(), QSet<QGraphicsItem *>{item});
+    QVERIFY(command->removedItems().isEmpty());
+
+    const QString stamp = document.metaData(OvDocumentProxy::updatedAtKey).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$"))
+                 .match(stamp)
+                 .hasMatch(),
+             qPrintable(stamp));
+
+    // Undo takes the picture off the page, redo puts it back.
+    mEnvironment->stack.undo();
+    QVERIFY(!item->scene());
+    mEnvironment->stack.redo();
+    QCOMPARE(item->scene(), &scene);
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addPixmapInPresentationMode()
+{
+    // The application in presentation mode, without a board to show.
+    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
+    OvApplication::mainWindow = &window;
+    OvApplication::boardController = nullptr;
+    {
+        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
+        OvApplication::applicationController = &controller;
+        controller.showPresentation();
+        QCOMPARE(controller.mainMode(), OvApplicationController::Presentation);
+        OvApplication::boardController = &mEnvironment->board;
+
+        OvGraphicsScene scene(nullptr);
+        OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
+        QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
+        QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
+        OvApplication::applicationController = nullptr;
+    }
+    OvApplication::mainWindow = nullptr;
+}
+
+void tst_OvGraphicsSceneContent::addPixmapRecordsReplacedItem()
+{
+    OvGraphicsScene scene(nullptr);
+    OvGraphicsPixmapItem *old = scene.addPixmap(picture(10, 10), nullptr);
+    mEnvironment->stack.clear();
+    OvGraphicsPixmapItem *item = scene.addPixmap(picture(20, 10), old, QPointF(5, 5));
+    QCOMPARE(old->scene(), &scene);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    const auto *command = static_cast<const OvGraphicsItemUndoCommand *>(mEnvironment->stack.command(0));
+    QCOMPARE(command->removedItems(), QSet<QGraphicsItem *>{old});
+    QCOMPARE(command->addedItems(), QSet<QGraphicsItem *>{item});
+}
+
+void tst_OvGraphicsSceneContent::addPixmapFadesIn()
+{
+    OvGraphicsScene scene(nullptr);
+    OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr, QPointF(), 1.0, true);
+    QCOMPARE(item->opacity(), 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(item->opacity(), 1.0, 5000);
+}
+
+void tst_OvGraphicsSceneContent::addSvgPlacesByUnscaledSize()
+{
+    mEnvironment->board.setSystemScaleFactor(2);
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/svg"));
+    OvGraphicsScene scene(&document);
+    OvGraphicsSvgItem *item = scene.addSvg(QUrl(), QPointF(100, 100), svgFixture);
+    QVERIFY(item);
+    QCOMPARE(item->fileData(), svgFixture);
+    QCOMPARE(item->boundingRect().size(), QSizeF(200, 100));
+    // Halved by the scale but placed by half of the unscaled size.
+    QCOMPARE(item->pos(), QPointF(0, 50));
+    QCOMPARE(item->sceneBoundingRect(), QRectF(0, 50, 100, 50));
+    QCOMPARE(item->sceneBoundingRect().center(), QPointF(100 - 200 / 4.0, 100 - 100 / 4.0));
+    QVERIFY(item->flags() & QGraphicsItem::ItemIsMovable);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    QVERIFY(document.metaData(OvDocumentProxy::updatedAtKey).toString().endsWith(QLatin1Char('Z')));
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addSvgFromFile()
+{
+    const QString path = mDir.path() + QStringLiteral("/drawing.svg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(svgFixture);
+    file.close();
+    OvGraphicsScene scene(nullptr);
+    OvGraphicsSvgItem *item = scene.addSvg(QUrl::fromLocalFile(path), QPointF(0, 0));
+    QCOMPARE(item->fileData(), svgFixture);
+    QCOMPARE(item->sceneBoundingRect(), QRectF(-100, -50, 200, 100));
+}
+
+void tst_OvGraphicsSceneContent::addMediaMissingFile()
+{
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/missing"));
+    OvGraphicsScene scene(&document);
+    const int itemCount = scene.items().size();
+    QVERIFY(!scene.addMedia(QUrl::fromLocalFile(mDir.path() + QStringLiteral("/audios/none.wav")), false, QPointF()));
+    QCOMPARE(scene.items().size(), itemCount);
+    QCOMPARE(mEnvironment->stack.count(), 0);
+    QVERIFY(document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addAudioLeavesMediaPaused()
+{
+    const QString folder = mDir.path() + QStringLiteral("/media");
+    const QString file = folder + QStringLiteral("/audios/beep.wav");
+    // The fixture comes from sox, the check that it is a sound from ffprobe.
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/audios")));
+    QVERIFY(runTool(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"), file,
+                                            QStringLiteral("synth"), QStringLiteral("0.5"), QStringLiteral("sine"),
+                                            QStringLiteral("440")}));
+    QByteArray probe;
+    QVERIFY(runTool(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
+                                                QStringLiteral("-show_entries"), QStringLiteral("stream=codec_type"),
+                                                QStringLiteral("-of"), QStringLiteral("csv=p=0"), file},
+                    &probe));
+    QCOMPARE(probe.trimmed(), QByteArray("audio"));
+
+    OvDocumentProxy document(folder);
+    OvGraphicsScene scene(&document);
+    OvGraphicsMediaItem *item = scene.addAudio(QUrl::fromLocalFile(file), false, QPointF(30, 40));
+    QVERIFY(item);
+    QCOMPARE(item->pos(), QPointF(30, 40));
+    QCOMPARE(item->size(), QSizeF(320, 46));
+    QVERIFY(item->flags() & QGraphicsItem::ItemIsMovable);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    QVERIFY(!document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
+    QVERIFY(item->mediaObject()->state() != Phonon::PlayingState);
+    QCOMPARE(item->mediaObject()->currentTime(), qint64(0));
+    // The board turning to another page pauses it.
+    QVERIFY(QObject::disconnect(&mEnvironment->board, &OvBoardController::activeSceneChanged, item,
+                                &OvGraphicsMediaItem::activeSceneChanged));
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addW3CWidgetIsContent()
+{
+    mEnvironment->board.setSystemScaleFactor(2);
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/widget"));
+    OvGraphicsScene scene(&document);
+    OvGraphicsW3CWidgetItem *item = scene.addW3CWidget(QUrl::fromLocalFile(mDir.path() + "/w.wgt"), QPointF(0, 0));
+    QVERIFY(item);
+    QCOMPARE(item->type(), int(QGraphicsItem::UserType + 19));
+    QCOMPARE(item->scene(), &scene);
+    QVERIFY(item->isSelected());
+    QCOMPARE(item->transform(), QTransform::fromScale(0.5, 0.5));
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    QVERIFY(!document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
+    QVERIFY(OvGraphicsItem::delegateOf(item));
+    scene.setModified(false);
+    item->setPreference(QString(), QStringLiteral("ignored"));
+    QVERIFY(!scene.isModified());
+    item->setPreference(QStringLiteral("oembedUrl"), QStringLiteral("https://example.org/v"));
+    QVERIFY(scene.isModified());
+    scene.setModified(false);
+    item->setPreference(QStringLiteral("oembedUrl"), QStringLiteral("https://example.org/v"));
+    QVERIFY(!scene.isModified());
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addEmbeddedVideo()
+{
+    const QString library = mDir.path() + QStringLiteral("/library-applications");
+    OvSettings::settings()->setValue(QStringLiteral("Library/ApplicationsDirectory"), library);
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/embedded"));
+    OvGraphicsScene scene(&document);
+    const QUrl page(QStringLiteral("https://video.example.org/watch?v=42"));
+
+    // The folder is made when missing; an empty library has no such widget.
+    QVERIFY(!scene.addEmbeddedVideo(page, QPointF()));
+    QVERIFY(QFileInfo(library).isDir());
+    for (const char *name : {"Alpha.wgt", "sel video.wgt", "Sel video.wgt", "Zulu Sel video.wgt"})
+        QVERIFY(QDir(library).mkpath(QString::fromLatin1(name)));
+    QFile(library + QStringLiteral("/Sel video file")).open(QIODevice::WriteOnly);
+
+    OvGraphicsW3CWidgetItem *item = scene.addEmbeddedVideo(page, QPointF(10, 10));
+    QVERIFY(item);
+    QCOMPARE(item->widgetUrl(), QUrl::fromLocalFile(library + QStringLiteral("/Sel video.wgt")));
+    QCOMPARE(item->preference(QStringLiteral("oembedUrl")), page.toString());
+    QCOMPARE(item->scene(), &scene);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    QVERIFY(!document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addProxyWidgetIsNoContent()
+{
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/proxy"));
+    OvGraphicsScene scene(&document);
+    QVERIFY(scene.isEmpty());
+    auto *label = new QLabel(QStringLiteral("palette"));
+    OvGraphicsProxyWidget *proxy = scene.addProxyWidget(label, Qt::Tool);
+    QCOMPARE(proxy->widget(), label);
+    QCOMPARE(proxy->scene(), &scene);
+    QVERIFY(proxy->windowFlags() & Qt::Tool);
+    QCOMPARE(proxy->zValue(), 0.0);
+    QCOMPARE(mEnvironment->stack.count(), 0);
+    QVERIFY(document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
+    QVERIFY(scene.isEmpty());
+    // Not owned: the scene would not delete it, so the test does.
+    scene.removeItem(proxy);
+    delete proxy;
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::noUndoRecordingPushesNothing()
+{
+    OvGraphicsScene scene(nullptr, false);
+    scene.addPixmap(picture(10, 10), nullptr);
+    scene.addSvg(QUrl(), QPointF(), svgFixture);
+    QCOMPARE(mEnvironment->stack.count(), 0);
+}
+
+void tst_OvGraphicsSceneContent::sceneWithoutDocumentIsNeverStamped()
+{
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/unbound"));
+    OvGraphicsScene scene(nullptr);
+    scene.addPixmap(picture(10, 10), nullptr);
+    QVERIFY(!scene.document());
+    QVERIFY(document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
+}
+
+void tst_OvGraphicsSceneContent::itemForUuid()
+{
+    OvGraphicsScene scene(nullptr);
+    OvGraphicsPixmapItem *first = scene.addPixmap(picture(10, 10), nullptr);
+    OvGraphicsPixmapItem *second = scene.addPixmap(picture(10, 10), nullptr);
+    QCOMPARE(scene.itemForUuid(first->uuid()), first);
+    QCOMPARE(scene.itemForUuid(second->uuid()), second);
+    QVERIFY(!scene.itemForUuid(QUuid::createUuid()));
+    second->setUuid(QUuid());
+    QVERIFY(!scene.itemForUuid(QUuid()));
+}
+
+void tst_OvGraphicsSceneContent::relativeDependencies()
+{
+    const QString folder = mDir.path() + QStringLiteral("/deps");
+    OvDocumentProxy document(folder);
+    OvGraphicsScene scene(&document);
+    auto *media = new OvGraphicsMediaItem(QUrl::fromLocalFile(QStringLiteral("videos/{x}.ogv")));
+    const QUuid uuid = QUuid::createUuid();
+    media->setUuid(uuid);
+    scene.addItem(media, true);
+    OvGraphicsPixmapItem *sounding = scene.addPixmap(picture(10, 10), nullptr);
+    sounding->delegate()->setAction(new TestSoundAction(folder + QStringLiteral("/audios/a.wav")));
+    OvGraphicsPixmapItem *silent = scene.addPixmap(picture(10, 10), nullptr);
+    silent->delegate()->setAction(new OvGraphicsItemLinkToWebPageAction(QStringLiteral("example.org")));
+
+    QList<QString> paths;
+    const QList<QUrl> urls = scene.relativeDependencies();
+    for (const QUrl &url : urls)
+        paths.append(url.toLocalFile());
+    std::sort(paths.begin(), paths.end());
+    QCOMPARE(paths, (QList<QString>{QStringLiteral("/audios/a.wav"), QStringLiteral("videos/") + uuid.toString()
+                                                                         + QStringLiteral(".ogv")}));
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::isEmpty()
+{
+    OvGraphicsScene scene(nullptr);
+    QVERIFY(scene.isEmpty());
+    scene.drawEraser(QPointF(10, 10), 0, 0, true);
+    scene.drawPointer(QPointF(10, 10), 0, true);
+    QVERIFY(scene.isEmpty());
+
+    // A control never counts as content.
+    auto *control = new QGraphicsRectItem(0, 0, 5, 5);
+    control->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+    scene.addItem(control, true);
+    QVERIFY(scene.isEmpty());
+
+    OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
+    QVERIFY(!scene.isEmpty());
+    mEnvironment->stack.undo();
+    QVERIFY(!item->scene());
+    QVERIFY(scene.isEmpty());
+}
+
+QTEST_MAIN(tst_OvGraphicsSceneContent)
+#include "tst_OvGraphicsSceneContent.moc"
