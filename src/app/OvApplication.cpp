@@ -345,6 +345,25 @@ int OvApplication::exec(const QString &fileToImport)
     connect(mainWindow->actionCopy, &QAction::triggered, applicationController, &OvApplicationController::actionCopy);
     connect(mainWindow->actionPaste, &QAction::triggered, applicationController, &OvApplicationController::actionPaste);
 
+    // Leaving the board returns it to one user. These connections follow the
+    // mode switches of the same buttons, so the mode has changed already.
+    for (QToolButton *button : {mainWindow->boardPresentationButton, mainWindow->webPresentationButton,
+                                mainWindow->documentPresentationButton, mainWindow->boardDesktopButton,
+                                mainWindow->boardWebButton, mainWindow->webWebButton, mainWindow->documentWebButton,
+                                mainWindow->boardDocumentButton, mainWindow->webDocumentButton,
+                                mainWindow->documentDocumentButton}) {
+        if (button)
+            connect(button, &QToolButton::clicked, applicationController, &OvApplicationController::changeToSplit1);
+    }
+    connect(mainWindow->actionSplit1, &QAction::triggered, applicationController,
+            &OvApplicationController::changeToSplit1);
+    connect(mainWindow->actionSplit2, &QAction::triggered, applicationController,
+            &OvApplicationController::changeToSplit2);
+    connect(mainWindow->actionSplit3, &QAction::triggered, applicationController,
+            &OvApplicationController::changeToSplit3);
+    connect(mainWindow->actionSplit4, &QAction::triggered, applicationController,
+            &OvApplicationController::changeToSplit4);
+
     applicationController->setupScreens(useMultiScreen);
     boardController->setupLayout();
 

@@ -7,9 +7,12 @@
 #include <QStringList>
 #include <QVariant>
 
+class QAction;
 class QCloseEvent;
 class QSerialPort;
 class QSplashScreen;
+class QToolBar;
+class QToolButton;
 class QTranslator;
 class QUndoStack;
 class OvApplicationController;
@@ -52,6 +55,14 @@ public:
     static void loadUrl(const QString &url);
     static bool isFromWeb(const QString &url);
     static QString urlFromHtml(const QString &html);
+
+    // Toolbar decoration: the height of the board toolbar, the pop-up menus of
+    // the menu and split buttons (a button that has a menu keeps it), and a
+    // spacer before an action (a negative width takes all free room).
+    static int toolBarHeight();
+    static void decorateActionMenu(QToolButton *button);
+    static void decorateSplitMenu(QToolButton *button);
+    static void insertSpaceToToolbarBeforeAction(QToolBar *toolBar, QAction *action, int width);
 
     // Reopens the active-shelf port under the name now configured.
     void reopenSerialPort();

@@ -27,8 +27,8 @@ class OvWebController;
 // through it: it shows the mode's toolbar, puts the mode's widget into the
 // main window and tells the program by mainModeChanged and desktopMode. It
 // also routes cut, copy and paste and status messages to the current mode,
-// imports files handed to the program and keeps the display screens' views.
-// Not done yet: the split switches.
+// imports files handed to the program, keeps the display screens' views and
+// switches the board between one and four split users.
 class OvApplicationController : public QObject
 {
     Q_OBJECT
@@ -98,7 +98,14 @@ public slots:
     void checkUpdateAtLaunch();
     void runCalibrateApp();
 
+    // The number of split users: one to four.
+    void changeToSplit1();
+    void changeToSplit2();
+    void changeToSplit3();
+    void changeToSplit4();
+
 private:
+    void changeToSplit(int target);
     void updateModeButtons();
     void showPagesOnPreviousViews(int count, OvDocumentProxy *document);
     void setActiveSceneRenderTarget(int target);

@@ -3,43 +3,72 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
+class QScreen;
 class QWidget;
+class OvBlackoutWidget;
 
-// The screen roles and the widgets shown on them. Not done yet: the display
-// and previous-page screens, the multi-screen layout and the blackout; the
-// control widget fills the primary screen.
+// Decides which screen of the desktop plays which role (the teacher's control
+// screen, the audience's display screen, the previous-page screens), places
+// the widgets handed to it on their screens, follows changes of the screen
+// configuration and covers every used screen while the presentation sleeps.
 class OvDisplayManager : public QObject
 {
     Q_OBJECT
 
 public:
     explicit OvDisplayManager(QObject *parent = nullptr);
+    ~OvDisplayManager() override;
 
     int numScreens() const;
-    int previousPageScreenCount() const { return 0; }
-    bool hasDisplay() const { return false; }
+    bool hasControlScreen() const { return mControlScreenIndex >= 0; }
+    bool hasDisplay() const { return mDisplayScreenIndex >= 0; }
+    int previousPageScreenCount() const { return int(mPreviousScreenIndexes.count()); }
 
-    void attachControlWidget(QWidget *widget) { mControlWidget = widget; }
-    void attachDisplayWidget(QWidget *widget) { mDisplayWidget = widget; }
-    void attachPreviousPageWidgets(const QList<QWidget *> &widgets) { mPreviousPageWidgets = widgets; }
-    void attachDesktopWidget(QWidget *widget) { mDesktopWidget = widget; }
-    void setDisplayWidget(QWidget *widget) { mDisplayWidget = widget; }
+    // The screen of each role as an index of the desktop's screens; -1 when absent.
+    int controlScreenIndex() const { return mControlScreenIndex; }
+    int displayScreenIndex() const { return mDisplayScreenIndex; }
+    QList<int> previousPageScreenIndexes() const { return mPreviousScreenIndexes; }
+
+    void attachControlWidget(QWidget *widget);
+    void attachDisplayWidget(QWidget *widget);
+    // The same as attachDisplayWidget.
+    void setDisplayWidget(QWidget *widget) { attachDisplayWidget(widget); }
+    void attachPreviousPageWidgets(const QList<QWidget *> &widgets);
+    void attachDesktopWidget(QWidget *widget);
+    // The caller adjusts the screens afterwards.
     void enableMultiScreen(bool enable) { mUseMultiScreen = enable; }
 
-    void adjustScreens(int screen);
-
 public slots:
+    void adjustScreens(int screen);
+    void reinitScreens(bool flag);
     void blackout();
     void unBlackout();
 
 signals:
     void screenLayoutChanged();
 
+protected:
+    // What the desktop offers; tests answer for a desktop of their own.
+    virtual int desktopScreenCount() const;
+    virtual int desktopPrimaryScreen() const;
+    virtual QRect desktopScreenGeometry(int index) const;
+
 private:
+    void assignScreens();
+    void placeWidgets();
+    void followScreen(QScreen *screen);
+
+    int mControlScreenIndex = -1;
+    int mDisplayScreenIndex = -1;
+    QList<int> mPreviousScreenIndexes;
+
     QPointer<QWidget> mControlWidget;
     QPointer<QWidget> mDisplayWidget;
     QPointer<QWidget> mDesktopWidget;
-    QList<QWidget *> mPreviousPageWidgets;
-    bool mUseMultiScreen = false;
+    QList<QPointer<QWidget>> mPreviousPageWidgets;
+    QList<QPointer<OvBlackoutWidget>> mBlackoutWidgets;
+
+    bool mUseMultiScreen = true;
 };

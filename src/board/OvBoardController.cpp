@@ -209,3 +209,13 @@ QColor OvBoardController::inferOpposite(const QColor &color, char tool)
     inverse.setAlpha(color.alpha());
     return inverse;
 }
+
+void OvBoardController::addUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount + count, OvSettings::splitUserCount - 1);
+}
+
+void OvBoardController::removeUserToolbarControls(int count)
+{
+    mUserToolbarControlCount = qBound(0, mUserToolbarControlCount - count, OvSettings::splitUserCount - 1);
+}

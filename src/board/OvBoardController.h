@@ -75,6 +75,12 @@ public:
     // document, so this is null.
     OvDocumentProxy *selectedDocument() const { return nullptr; }
 
+    // The split users beside user 0 that have toolbar controls of their own.
+    // Not done yet: the controls themselves (colour and width buttons).
+    int userToolbarControlCount() const { return mUserToolbarControlCount; }
+    void addUserToolbarControls(int count);
+    void removeUserToolbarControls(int count);
+
     // The two texts of the board's group button.
     const QString groupButtonText;
     const QString ungroupButtonText;
@@ -104,4 +110,5 @@ private:
     bool mIsClosing = false;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
+    int mUserToolbarControlCount = 0;
 };

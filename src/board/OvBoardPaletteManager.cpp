@@ -1,6 +1,8 @@
 #include "board/OvBoardPaletteManager.h"
 
+#include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
 #include "library/OvFeaturesWidget.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvSplitModePalette.h"
@@ -35,4 +37,21 @@ void OvBoardPaletteManager::slot_changeMainMode(OvApplicationController::MainMod
 void OvBoardPaletteManager::slot_changeDesktopMode(bool desktopMode)
 {
     Q_UNUSED(desktopMode);
+}
+
+void OvBoardPaletteManager::addUserPalettes(int count)
+{
+    mUserPaletteCount = qBound(0, mUserPaletteCount + count, OvSettings::splitUserCount - 1);
+}
+
+void OvBoardPaletteManager::removeUserPalettes(int count)
+{
+    mUserPaletteCount = qBound(0, mUserPaletteCount - count, OvSettings::splitUserCount - 1);
+}
+
+void OvBoardPaletteManager::applySplitMode(int splitMode)
+{
+    const int users = qMax(0, splitMode) + 1;
+    for (int user = 0; user < users; ++user)
+        OvDrawingController::drawingController(user)->setStylusTool(0);
 }

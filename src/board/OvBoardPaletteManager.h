@@ -29,6 +29,15 @@ public:
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
 
+    // The split users beside user 0 that have palettes of their own (0 to 3).
+    // Not done yet: the added users' stylus and drawing palettes themselves.
+    int userPaletteCount() const { return mUserPaletteCount; }
+    void addUserPalettes(int count);
+    void removeUserPalettes(int count);
+    // Gives each user of split mode (-1 for the single user, else users
+    // minus one) a fresh pen.
+    void applySplitMode(int splitMode);
+
 public slots:
     virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
     void slot_changeMainMode(OvApplicationController::MainMode mode);
@@ -42,4 +51,5 @@ private:
     OvDockPalette *mRightPalette;
     OvSplitModePalette *mSplitModePalette;
     OvFeaturesWidget *mFeaturesWidget;
+    int mUserPaletteCount = 0;
 };
