@@ -1,6 +1,7 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 
 #include "app/OvApplication.h"
+#include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardView.h"
@@ -693,7 +694,8 @@ void OvGraphicsTextItemDelegate::showMenuTable()
     QPointF point = view->mapFromScene(mTextItem->transform().map(mTextItem->pos()));
     const DelegateButton *tableButton = mButtons.at(TableButton);
     point.rx() += tableButton->pos().x() + tableButton->boundingRect().width();
-    // Not done yet: the main window's tool bar height when the tool bar is at the top.
+    if (OvSettings::settings()->appToolBarPositionedAtTop->get().toBool())
+        point.ry() += OvApplication::toolBarHeight();
     mTableMenu->exec(view->mapToGlobal(point.toPoint()), mTableMenu->actions().first());
 }
 

@@ -409,9 +409,16 @@ void tst_OvGraphicsTextItemDelegate::onePaletteAtATime()
     QVERIFY(!proxies.at(0)->isVisible() && proxies.at(1)->isVisible() && !proxies.at(2)->isVisible());
     delegate()->setCellProperties();
     QVERIFY(!proxies.at(0)->isVisible() && !proxies.at(1)->isVisible() && proxies.at(2)->isVisible());
+    // The palettes themselves tell the same, for the page's Delete key.
+    QVERIFY(!delegate()->tablePalette()->isVisible() && !delegate()->linkPalette()->isVisible());
+    QVERIFY(delegate()->cellPropertiesPalette()->isVisible());
+    // The close picture hides the palette and so its proxy.
+    QTest::mouseRelease(delegate()->cellPropertiesPalette(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!proxies.at(2)->isVisible());
+    delegate()->setTableSize();
     delegate()->remove(false);
     for (OvGraphicsProxyWidget *proxy : proxies)
-        QVERIFY(!proxy->isVisible());
+        QVERIFY(!proxy->isVisible() && !proxy->widget()->isVisible());
 }
 
 void tst_OvGraphicsTextItemDelegate::tableMenu()
