@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QGraphicsSvgItem>
-#include <QTime>
+#include <QElapsedTimer>
 
 #include "scene/OvItemEnums.h"
 
@@ -34,5 +34,5 @@ protected:
 private:
     QGraphicsItem *mDelegated;
     int mSection;
-    QTime mPressTime;
+    QElapsedTimer mPressTime;
 };

@@ -74,6 +74,13 @@ public:
     void setDecorationVisible(bool visible) { mDecorationVisible = visible; }
     bool isDecorationVisible() const { return mDecorationVisible; }
 
+    // Re-draws the handles after the item changed under them (a group's members).
+    void refreshHandles() { positionHandles(); }
+    // An undo step of the item's geometry: start records position, transform,
+    // z value and size; commit pushes one transform command when any changed.
+    void startUndoStep();
+    void commitUndoStep();
+
 public slots:
     // Takes the item off its page, as an undo step when asked; the item is not deleted.
     virtual void remove(bool canUndo = true);
@@ -108,4 +115,9 @@ private:
     bool mDragStarted = false;
     std::unique_ptr<OvGraphicsDelegateFrame> mFrame;
     std::unique_ptr<OvGraphicsToolBarItem> mToolBarItem;
+
+    QPointF mPreviousPosition;
+    QTransform mPreviousTransform;
+    qreal mPreviousZValue = 0;
+    QSizeF mPreviousSize;
 };

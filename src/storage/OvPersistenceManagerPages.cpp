@@ -12,6 +12,7 @@
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/OvThumbnailAdaptor.h"
+#include "storage/PageCopier.h"
 
 #include <QDebug>
 #include <QDir>
@@ -249,14 +250,15 @@ void OvPersistenceManager::copyDocumentScene(OvDocumentProxy *source, int source
     bool done = true;
     for (int i = count; i >= targetIndex + 1 && done; --i)
         done = renamePageFiles(target, i - 1, i, journal);
-    // The copy is a page of its own: it gets an identity of its own.
-    done = done && journal.copy(pageFilePath(source, sourceIndex), pageFilePath(target, targetIndex));
+    // The copy is a page of its own: it gets an identity and media of its own.
+    done = done
+        && PageCopier().copyPage(QUrl::fromLocalFile(source->persistencePath()), sourceIndex,
+                                 QUrl::fromLocalFile(target->persistencePath()), targetIndex);
     if (!done) {
         journal.rollBack();
         reportPageFailure(QStringLiteral("copyDocumentScene"), target);
         return;
     }
-    OvSvgSubsetAdaptor::rewritePageUuid(target, targetIndex, QUuid::createUuid());
     for (int i = count; i >= targetIndex + 1; --i)
         mSceneCache.moveScene(target, i - 1, i);
     target->incPageCount();

@@ -4,6 +4,8 @@
 #include "board/OvBoardView.h"
 #include "documents/OvDocumentProxy.h"
 #include "mainwindow/OvMainWindow.h"
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "scene/OvGraphicsTextItemUndoCommand.h"
@@ -68,6 +70,8 @@ private slots:
     void widgetPasteThroughClipboard();
     void otherPasteIsPlainText();
     void copyLeavesSourceView();
+    void copyHasItsOwnAction_data();
+    void copyHasItsOwnAction();
     void insertImage();
     void multiClicks();
     void playToolBypassesEditing();
@@ -445,6 +449,29 @@ void tst_OvGraphicsTextItem::copyLeavesSourceView()
     QCOMPARE(copy->backgroundColor(), QColor(Qt::yellow));
     QVERIFY(copy->flags() & QGraphicsItem::ItemIsMovable);
     QCOMPARE(copy->data(OvGraphicsItemData::EditableKey).toBool(), true);
+}
+
+void tst_OvGraphicsTextItem::copyHasItsOwnAction_data()
+{
+    QTest::addColumn<int>("linkType");
+    QTest::newRow("go to a page") << int(OvGraphicsItemAction::MoveToPage);
+    QTest::newRow("open a web page") << int(OvGraphicsItemAction::LinkToWebPage);
+}
+
+void tst_OvGraphicsTextItem::copyHasItsOwnAction()
+{
+    QFETCH(int, linkType);
+    OvGraphicsItemAction *action = nullptr;
+    if (linkType == OvGraphicsItemAction::MoveToPage)
+        action = new OvGraphicsItemMoveToPageAction(2, 5);
+    else
+        action = new OvGraphicsItemLinkToWebPageAction("http://example.org");
+    mItem->delegate()->setAction(action);
+    std::unique_ptr<OvGraphicsTextItem> copy(static_cast<OvGraphicsTextItem *>(mItem->deepCopy()));
+    OvGraphicsItemAction *copied = copy->delegate()->action();
+    QVERIFY(copied);
+    QVERIFY(copied != action);
+    QCOMPARE(copied->save(), action->save());
 }
 
 void tst_OvGraphicsTextItem::insertImage()
