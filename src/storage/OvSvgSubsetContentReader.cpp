@@ -323,13 +323,18 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetReader::widgetPackagePath(const QString &
     return QString();
 }
 
-OvGraphicsAppleWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAppleWidget()
+QString OvSvgSubsetAdaptor::OvSvgSubsetReader::readWidgetPackagePath()
 {
     if (!hasItemAttribute(QStringLiteral("src"))) {
         qWarning() << "cannot make sens of widget src value";
-        return nullptr;
+        return QString();
     }
-    const QString path = widgetPackagePath(itemAttribute(QStringLiteral("src")).toString());
+    return widgetPackagePath(itemAttribute(QStringLiteral("src")).toString());
+}
+
+OvGraphicsAppleWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAppleWidget()
+{
+    const QString path = readWidgetPackagePath();
     if (path.isEmpty())
         return nullptr;
     auto *item = new OvGraphicsAppleWidgetItem(QUrl::fromLocalFile(path));
@@ -339,11 +344,7 @@ OvGraphicsAppleWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAppleWidge
 
 OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
 {
-    if (!hasItemAttribute(QStringLiteral("src"))) {
-        qWarning() << "cannot make sens of widget src value";
-        return nullptr;
-    }
-    const QString path = widgetPackagePath(itemAttribute(QStringLiteral("src")).toString());
+    const QString path = readWidgetPackagePath();
     if (path.isEmpty())
         return nullptr;
     auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(path));

@@ -65,6 +65,25 @@ QByteArray pngBytes(const QImage &image)
     return bytes;
 }
 
+// Stores the bytes of an embedded file the first time its item is written;
+// false, after the warning, when the file cannot be created.
+bool storeOnce(const QString &path, const QByteArray &bytes, const QString &kind)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    switch (storeFile(path, bytes)) {
+    case StoreResult::CannotOpen:
+        qWarning().noquote() << QStringLiteral("cannot open file for writing embeded %1 content ").arg(kind) + path;
+        return false;
+    case StoreResult::NothingToStore:
+        qWarning().noquote() << QStringLiteral("no %1 content to store for ").arg(kind) + path;
+        return true;
+    case StoreResult::Stored:
+        break;
+    }
+    return true;
+}
+
 QString g6(qreal value)
 {
     return QString::number(value, 'g', 6);
@@ -148,18 +167,9 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgDrawing(OvGraphicsSvgItem *i
     mWriter.writeStartElement(QStringLiteral("image"));
     const QString href = imageHref(item, isBackground, QStringLiteral("svg"));
     const QString path = mDocumentPath + QLatin1Char('/') + href;
-    if (!QFileInfo::exists(path)) {
-        switch (storeFile(path, item->fileData())) {
-        case StoreResult::CannotOpen:
-            qWarning().noquote() << "cannot open file for writing embeded svg content " + path;
-            mWriter.writeEndElement();
-            return;
-        case StoreResult::NothingToStore:
-            qWarning() << "no drawing to store for" << href;
-            break;
-        case StoreResult::Stored:
-            break;
-        }
+    if (!storeOnce(path, item->fileData(), QStringLiteral("svg"))) {
+        mWriter.writeEndElement();
+        return;
     }
     mWriter.writeAttribute(xlinkNamespaceUri, QStringLiteral("href"), href);
     OvGraphicsItemDelegate *delegate = item->delegate();
@@ -174,18 +184,9 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePdfPage(OvGraphicsPDFItem *item
     mWriter.writeAttribute(QStringLiteral("requiredExtensions"), pdfSchemaUri);
     const QString file = QStringLiteral("objects/") + item->fileUuid().toString() + QStringLiteral(".pdf");
     const QString path = mDocumentPath + QLatin1Char('/') + file;
-    if (!QFileInfo::exists(path)) {
-        switch (storeFile(path, item->fileData())) {
-        case StoreResult::CannotOpen:
-            qWarning().noquote() << "cannot open file for writing embeded pdf content " + path;
-            mWriter.writeEndElement();
-            return;
-        case StoreResult::NothingToStore:
-            qWarning() << "no PDF file to store for" << file;
-            break;
-        case StoreResult::Stored:
-            break;
-        }
+    if (!storeOnce(path, item->fileData(), QStringLiteral("pdf"))) {
+        mWriter.writeEndElement();
+        return;
     }
     mWriter.writeAttribute(xlinkNamespaceUri, QStringLiteral("href"),
                            file + QStringLiteral("#page=") + QString::number(item->pageNumber()));

@@ -71,6 +71,9 @@ private:
     // The local package folder a widget "src" names, or "" when it lies
     // neither in the document nor in a library widget folder.
     QString widgetPackagePath(const QString &source) const;
+    // The package path of the current widget element's "src"; "" when it has
+    // none or names no allowed place.
+    QString readWidgetPackagePath();
     // The factor by which PDF pages and texts are scaled from the page's
     // resolution to the desktop's.
     qreal pageScale() const;

@@ -34,24 +34,22 @@ void OvGraphicsWidgetItem::showLoadingIndicator()
 
 void OvGraphicsWidgetItem::setPreference(const QString &key, const QString &value)
 {
-    if (key.isEmpty())
-        return;
-    const auto found = mPreferences.constFind(key);
-    if (found != mPreferences.constEnd() && found.value() == value)
-        return;
-    mPreferences.insert(key, value);
-    if (OvGraphicsScene *boardScene = scene())
-        boardScene->setModified(true);
+    storeEntry(mPreferences, key, value);
 }
 
 void OvGraphicsWidgetItem::setDatastoreEntry(const QString &key, const QString &value)
 {
+    storeEntry(mDatastoreEntries, key, value);
+}
+
+void OvGraphicsWidgetItem::storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value)
+{
     if (key.isEmpty())
         return;
-    const auto found = mDatastoreEntries.constFind(key);
-    if (found != mDatastoreEntries.constEnd() && found.value() == value)
+    const auto found = entries.constFind(key);
+    if (found != entries.constEnd() && found.value() == value)
         return;
-    mDatastoreEntries.insert(key, value);
+    entries.insert(key, value);
     if (OvGraphicsScene *boardScene = scene())
         boardScene->setModified(true);
 }

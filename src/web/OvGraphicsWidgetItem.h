@@ -64,6 +64,9 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // Stores a new or changed pair and marks the page modified.
+    void storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value);
+
     QUrl mWidgetUrl;
     int mRoleFlags = 1;
     QMap<QString, QString> mPreferences;

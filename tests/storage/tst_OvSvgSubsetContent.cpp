@@ -96,6 +96,8 @@ private slots:
     void backgroundPictureTakesTheDocumentsImageName();
     void svgDrawingIsNotRewritten();
     void outsideRendererShowsPicturesAndDrawings();
+    void embeddedFilesAreNeverStoredEmpty_data();
+    void embeddedFilesAreNeverStoredEmpty();
     void imageHrefs_data();
     void imageHrefs();
     void pdfPagesShareOneStoredFile();
@@ -255,6 +257,49 @@ void tst_OvSvgSubsetContent::outsideRendererShowsPicturesAndDrawings()
     QCOMPARE(rendered.pixelColor(origin + QPoint(120, 115)), QColor(Qt::red));
     QCOMPARE(rendered.pixelColor(origin + QPoint(320, 215)), QColor(Qt::blue));
     QCOMPARE(rendered.pixelColor(origin + QPoint(200, 300)), QColor(Qt::white));
+}
+
+void tst_OvSvgSubsetContent::embeddedFilesAreNeverStoredEmpty_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("folderBlocked");
+    QTest::newRow("missing drawing") << "svg" << false;
+    QTest::newRow("missing PDF") << "pdf" << false;
+    QTest::newRow("drawing folder blocked") << "svg" << true;
+    QTest::newRow("PDF folder blocked") << "pdf" << true;
+}
+
+void tst_OvSvgSubsetContent::embeddedFilesAreNeverStoredEmpty()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, folderBlocked);
+    const QString folder = kind == "svg" ? "images" : "objects";
+    if (folderBlocked)
+        QVERIFY(writeAll(docPath(folder), "a file where the folder belongs"));
+    // Items whose files were missing when their page was read.
+    QGraphicsItem *item = nullptr;
+    if (kind == "svg") {
+        item = new OvGraphicsSvgItem(folderBlocked ? drawing("red") : QByteArray());
+    } else {
+        const QString source = QFileInfo(docPath()).path() + "/one.pdf";
+        if (folderBlocked) {
+            QPdfWriter writer(source);
+            QPainter painter(&writer);
+            painter.drawText(10, 10, "x");
+        }
+        item = new OvGraphicsPDFItem(PDFRenderer::rendererForUuid(QUuid::createUuid(), source), 1);
+    }
+    mScene->addItem(item, true);
+    if (folderBlocked)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot open file for writing embeded " + kind
+                                                              + " content "));
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no " + kind + " content to store for "));
+    const QByteArray page = save(mScene.get());
+    const QDomElement element = elements(page, kind == "svg" ? "image" : "foreignObject").first();
+    QCOMPARE(element.hasAttributeNS(xlink, "href"), !folderBlocked);
+    if (!folderBlocked)
+        QVERIFY(filesBelow(docPath(folder)).isEmpty());
 }
 
 void tst_OvSvgSubsetContent::imageHrefs_data()
