@@ -84,6 +84,20 @@ bool storeOnce(const QString &path, const QByteArray &bytes, const QString &kind
     return true;
 }
 
+// Copies a widget package beside its place and renames the copy into it, so
+// that a torn copy never stands as the package that later saves keep.
+void copyPackage(const QString &packagePath, const QString &target)
+{
+    const QString partial = target + QStringLiteral(".partial");
+    if (QFileInfo::exists(partial))
+        OvFileSystemUtils::deleteDir(partial);
+    if (QFileInfo(packagePath).isDir() && QDir().mkpath(partial) && OvFileSystemUtils::copyDir(packagePath, partial)
+        && QDir().rename(partial, target))
+        return;
+    qWarning() << "cannot copy the widget package" << packagePath;
+    OvFileSystemUtils::deleteDir(partial);
+}
+
 QString g6(qreal value)
 {
     return QString::number(value, 'g', 6);
@@ -232,8 +246,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeWidget(OvGraphicsWidgetItem *it
         const QString relative = QStringLiteral("widgets/{") + uuid + QStringLiteral("}.")
                                  + QFileInfo(packagePath).suffix();
         const QString target = mDocumentPath + QLatin1Char('/') + relative;
-        if (!QFileInfo::exists(target) && QDir().mkpath(target))
-            OvFileSystemUtils::copyDir(packagePath, target);
+        if (!QFileInfo::exists(target))
+            copyPackage(packagePath, target);
         url = relative;
     }
     mWriter.writeStartElement(QStringLiteral("foreignObject"));

@@ -108,6 +108,7 @@ private slots:
     void mediaReadFromThisDocument_data();
     void mediaReadFromThisDocument();
     void widgetPackageCopiedOnceWithSnapshotAndPreferences();
+    void failedPackageCopyLeavesNoPackage();
     void frozenWidgetNeedsItsSnapshot();
     void widgetSources_data();
     void widgetSources();
@@ -541,6 +542,21 @@ void tst_OvSvgSubsetContent::widgetPackageCopiedOnceWithSnapshotAndPreferences()
     QCOMPARE(widgets.first()->datastoreEntries(), widget->datastoreEntries());
     QCOMPARE(widgets.first()->size(), QSizeF(200, 100));
     QVERIFY(!(widgets.first()->flags() & QGraphicsItem::ItemIsMovable));
+}
+
+void tst_OvSvgSubsetContent::failedPackageCopyLeavesNoPackage()
+{
+    auto *widget = new OvGraphicsW3CWidgetItem(
+        QUrl::fromLocalFile(QFileInfo(docPath()).path() + "/library/missing.wgt"));
+    mScene->addItem(widget, true);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot copy the widget package"));
+    const QByteArray page = save(mScene.get());
+    const QString relative = "widgets/" + widget->uuid().toString() + ".wgt";
+    QCOMPARE(elements(page, "foreignObject").first().attributeNS(OvDocumentProxy::documentNamespaceUri, "src"),
+             relative);
+    // Nothing stands under the package name, so the next save tries again.
+    QVERIFY(!QFileInfo::exists(docPath(relative)));
+    QVERIFY(!QFileInfo::exists(docPath(relative + ".partial")));
 }
 
 void tst_OvSvgSubsetContent::frozenWidgetNeedsItsSnapshot()
