@@ -219,10 +219,7 @@ void OvApplication::openSerialPort()
     mSerialPort->setParity(QSerialPort::NoParity);
     mSerialPort->setDataBits(QSerialPort::Data8);
     mSerialPort->setStopBits(QSerialPort::OneStop);
-    if (mSerialPort->open(QIODevice::ReadWrite))
-        qDebug() << "port open OK";
-    else
-        qDebug() << "port open failed" << mSerialPort->errorString();
+    openPortReadWrite();
     // A port that is not open has no modem line up either.
     if (!mSerialPort->isOpen() || mSerialPort->pinoutSignals() == QSerialPort::NoSignal)
         qDebug() << "WARNING: device is not turned on";
@@ -236,6 +233,11 @@ void OvApplication::reopenSerialPort()
 {
     mSerialPort->close();
     mSerialPort->setPortName(OvSettings::settings()->appPortName->get().toString());
+    openPortReadWrite();
+}
+
+void OvApplication::openPortReadWrite()
+{
     if (mSerialPort->open(QIODevice::ReadWrite))
         qDebug() << "port open OK";
     else
