@@ -423,7 +423,7 @@ void OvApplication::closing()
         applicationController->closing();
     if (webController)
         webController->closing();
-    OvSettings::settings()->cleanNonPersistentSettings();
+    OvSettings::settings()->closing();
     if (mainWindow) {
         OvSettings::settings()->appToolBarPositionedAtTop->set(
             mainWindow->toolBarArea(mainWindow->boardToolBar) == Qt::TopToolBarArea);
