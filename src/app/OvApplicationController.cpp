@@ -405,13 +405,13 @@ void OvApplicationController::hideDesktop()
 void OvApplicationController::mirroring(bool on)
 {
     if (!mMirror) {
-        mDisplayManager->setDisplayWidget(mDisplayView);
+        mDisplayManager->attachDisplayWidget(mDisplayView);
     } else {
         if (on) {
             mMirror->start();
-            mDisplayManager->setDisplayWidget(mMirror);
+            mDisplayManager->attachDisplayWidget(mMirror);
         } else {
-            mDisplayManager->setDisplayWidget(mDisplayView);
+            mDisplayManager->attachDisplayWidget(mDisplayView);
             mMirror->stop();
         }
         mMirror->setVisible(on && mDisplayManager->numScreens() > 1);
