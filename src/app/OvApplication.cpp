@@ -190,10 +190,13 @@ void OvApplication::loadTranslations(const QStringList &arguments)
         } else {
             qDebug().noquote() << "Qt gui translation in " + language + " is not available";
         }
-
-        QLocale::setDefault(QLocale(language));
-        qDebug().noquote() << "Running application in:" << language;
+    } else {
+        // Without any translation file the program still runs in its home language.
+        language = QStringLiteral("pl");
     }
+
+    QLocale::setDefault(QLocale(language));
+    qDebug().noquote() << "Running application in:" << language;
 
     OvSettings::settings()->init();
 }
