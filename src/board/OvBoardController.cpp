@@ -56,7 +56,8 @@ void OvBoardController::saveActiveScene(bool updateThumbnail)
 {
     Q_UNUSED(updateThumbnail);
     if (mActiveScene)
-        OvPersistenceManager::instance()->persistDocumentScene(mActiveScene);
+        OvPersistenceManager::instance()->persistDocumentScene(mActiveScene->document(), mActiveScene,
+                                                               mActiveSceneIndex);
 }
 
 void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload,
@@ -66,12 +67,27 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
     Q_UNUSED(onImport);
     if (mActiveScene)
         saveActiveScene(true);
-    mActiveScene = OvPersistenceManager::instance()->loadDocumentScene(document, qMax(0, pageIndex));
+    mActiveSceneIndex = qMax(0, pageIndex);
+    mActiveScene = OvPersistenceManager::instance()->loadDocumentScene(document, mActiveSceneIndex);
     if (mControlView)
         mControlView->setScene(mActiveScene);
     if (mDisplayView)
         mDisplayView->setScene(mActiveScene);
     emit activeSceneChanged();
+}
+
+QWidget *OvBoardController::controlContainer() const
+{
+    return mControlView ? mControlView->parentWidget() : nullptr;
+}
+
+void OvBoardController::setCacheEnabled(bool enabled)
+{
+    mCacheEnabled = enabled;
+    if (enabled)
+        emit cacheEnabled();
+    else
+        emit cacheDisabled();
 }
 
 void OvBoardController::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item)
@@ -188,6 +204,29 @@ QColor OvBoardController::markerColorOnLightBackground(int side) const
 {
     Q_UNUSED(side);
     return OvSettings::settings()->markerColor(false);
+}
+
+OvDocumentProxy *OvBoardController::selectedDocument() const
+{
+    return mActiveScene ? mActiveScene->document() : nullptr;
+}
+
+QColor OvBoardController::inferOpposite(const QColor &color, char tool)
+{
+    OvSettings *settings = OvSettings::settings();
+    const bool marker = tool == 'm';
+    const QList<QColor> dark = marker ? settings->markerColors(true) : settings->penColors(true);
+    const QList<QColor> light = marker ? settings->markerColors(false) : settings->penColors(false);
+    const QRgb rgb = color.rgb() & RGB_MASK;
+    for (int i = 0; i < qMin(dark.size(), light.size()); ++i) {
+        if ((dark.at(i).rgb() & RGB_MASK) == rgb)
+            return light.at(i);
+        if ((light.at(i).rgb() & RGB_MASK) == rgb)
+            return dark.at(i);
+    }
+    QColor inverse(255 - color.red(), 255 - color.green(), 255 - color.blue());
+    inverse.setAlpha(color.alpha());
+    return inverse;
 }
 
 void OvBoardController::addUserToolbarControls(int count)

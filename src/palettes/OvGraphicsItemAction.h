@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
-// What a board item does when it is clicked in presentation mode. Not done
-// yet: playing, saving and the concrete actions (sound, page, web page).
+// What a board item does when it is clicked in presentation mode. The page
+// file and item copies keep an action as the string list of save(), whose
+// first element is the link type. Not done yet: playing the action.
 class OvGraphicsItemAction : public QObject
 {
     Q_OBJECT
@@ -14,6 +17,7 @@ public:
     explicit OvGraphicsItemAction(int linkType, QObject *parent = nullptr);
 
     int linkType() const { return mLinkType; }
+    virtual QStringList save() = 0;
     // The file or target the action refers to.
     virtual QString path() const { return QString(); }
     // The action is being taken off its item.

@@ -8,15 +8,18 @@
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvFoldersXmlAdaptor.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
+#include "storage/OvThumbnailAdaptor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
 
@@ -257,8 +260,6 @@ OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &dire
                                                              const QString &name, bool withEmptyPage,
                                                              bool addTitlePage, bool promptDialogIfExists)
 {
-    // The title page of an unpacked folder comes with the page writer.
-    Q_UNUSED(addTitlePage);
     if (!verifyRepositoryAccess())
         return nullptr;
     auto *proxy = new OvDocumentProxy(directory);
@@ -272,6 +273,8 @@ OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &dire
         proxy->setHasDefaultImageBackground(true);
     if (withEmptyPage)
         createDocumentSceneAt(proxy, 0, true);
+    if (addTitlePage)
+        persistDocumentScene(proxy, mSceneCache.createScene(proxy, 0, false), 0);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy->setMetaData(it.key(), it.value());
     proxy->setUuid(QUuid::createUuid());
@@ -357,6 +360,7 @@ void OvPersistenceManager::deleteDocument(OvDocumentProxy *document)
         OvFileSystemUtils::deleteDir(path);
     else if (!path.isEmpty())
         qDebug() << "not deleting" << path << "outside the document repository";
+    mSceneCache.removeAllScenes(document);
     document->deleteLater();
 }
 
@@ -366,7 +370,15 @@ bool OvPersistenceManager::isEmpty(OvDocumentProxy *document)
         return true;
     if (document->pageCount() > 1)
         return false;
-    return !QFileInfo::exists(pageFilePath(document, 0));
+    // Unsaved content of a cached first page counts too.
+    if (OvGraphicsScene *cached = mSceneCache.QHash::value(OvSceneCacheID(document, 0)))
+        return cached->isEmpty();
+    OvGraphicsScene *scene = OvSvgSubsetAdaptor::loadScene(document, 0);
+    if (!scene)
+        return true;
+    const bool empty = scene->isEmpty();
+    delete scene;
+    return empty;
 }
 
 void OvPersistenceManager::purgeEmptyDocuments()
@@ -397,17 +409,6 @@ void OvPersistenceManager::purgeEmptyDocuments()
     }
 }
 
-QStringList OvPersistenceManager::widgetFolders(const QDir &folder) const
-{
-    if (!folder.exists())
-        QDir().mkpath(folder.absolutePath());
-    QStringList folders;
-    const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries)
-        folders.append(entry.absoluteFilePath());
-    return folders;
-}
-
 bool OvPersistenceManager::writeFoldersXml()
 {
     // A lost repository is not made again, not even for this file.
@@ -426,46 +427,3 @@ bool OvPersistenceManager::persistDocumentFolder(OvDocumentProxy *proxy)
     return !proxy->isModified() || OvMetadataDcSubsetAdaptor::persist(proxy);
 }
 
-void OvPersistenceManager::deleteDocumentScenes(OvDocumentProxy *document, const QList<int> &indexes)
-{
-    for (int index : indexes) {
-        emit documentSceneWillBeDeleted(document, index);
-        document->decPageCount();
-    }
-}
-
-void OvPersistenceManager::copyDocumentScene(OvDocumentProxy *source, int sourceIndex,
-                                             OvDocumentProxy *target, int targetIndex)
-{
-    if (source == target && sourceIndex >= targetIndex) {
-        qDebug() << "operation is not supported";
-        return;
-    }
-    target->incPageCount();
-}
-
-OvGraphicsScene *OvPersistenceManager::createDocumentSceneAt(OvDocumentProxy *document, int index, bool)
-{
-    if (!persistDocumentFolder(document))
-        return nullptr;
-    document->incPageCount();
-    emit documentSceneCreated(document, index);
-    return nullptr;
-}
-
-void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *, int, int)
-{
-}
-
-void OvPersistenceManager::reassignCachedScenes(OvDocumentProxy *, OvDocumentProxy *)
-{
-}
-
-OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *, int)
-{
-    return nullptr;
-}
-
-void OvPersistenceManager::persistDocumentScene(OvGraphicsScene *)
-{
-}

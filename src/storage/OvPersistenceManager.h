@@ -6,6 +6,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include "storage/OvSceneCache.h"
 
 class OvDocumentProxy;
 class OvDocumentTreeModel;
@@ -13,13 +17,14 @@ class OvGraphicsScene;
 
 // The only path to create, copy, move and delete documents and pages of the
 // document repository, the folder of the data directory that holds one
-// folder per document; owns the documents tree of the process.
-// Not done yet: pages are neither loaded, saved nor cached: the page
-// operations keep the page counts and announce the changes, a document
-// made from a folder gets no title page written, and a stored first page
-// counts as content for isEmpty. Conflicting names are not offered for
-// replacement: without documents mode a document that asks for the
-// replace dialog is dropped.
+// folder per document; owns the documents tree of the process and the cache
+// of loaded pages. Page operations rename, copy and delete the page files
+// and thumbnails and move the cache entries with them; a rename that fails
+// undoes those before it and leaves the cache as it was.
+// Not done yet: conflicting names are not offered for replacement (without
+// documents mode a document that asks for the replace dialog is dropped),
+// pages copied into another document leave their media files behind, and
+// documents mode is not refreshed after a page copy.
 class OvPersistenceManager : public QObject
 {
     Q_OBJECT
@@ -31,8 +36,6 @@ public:
 
     OvDocumentTreeModel *documentTreeModel() const;
     QString documentRepositoryPath() const;
-    // The sub-folders of folder (made when missing) as full paths, in listing order.
-    QStringList widgetFolders(const QDir &folder) const;
 
     void createDocumentProxiesStructure(const QFileInfoList &folders, bool interactive);
     // 1 keeps the new document, 0 drops it.
@@ -51,11 +54,6 @@ public:
     int sceneCount(const OvDocumentProxy *proxy) const;
     // False, with the old file left as it was, when the file cannot be written.
     bool writeFoldersXml();
-    // The page scene of a document's page; not done yet: pages are not read,
-    // so there is none.
-    virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
-    // Writes a modified page; not done yet: there is no page writer.
-    virtual void persistDocumentScene(OvGraphicsScene *scene);
 
 public slots:
     virtual OvDocumentProxy *createDocument(const QString &groupName, const QString &name,
@@ -73,11 +71,27 @@ public slots:
     virtual OvDocumentProxy *duplicateDocument(OvDocumentProxy *source);
     virtual void deleteDocument(OvDocumentProxy *document);
     virtual void deleteDocumentScenes(OvDocumentProxy *document, const QList<int> &indexes);
+    virtual void duplicateDocumentScene(OvDocumentProxy *document, int index);
     virtual void copyDocumentScene(OvDocumentProxy *source, int sourceIndex,
                                    OvDocumentProxy *target, int targetIndex);
+    // Writes the document folder, its metadata when changed, and the page
+    // file and thumbnail of a modified scene, then caches the scene. False
+    // when something could not be written: the scene then stays modified.
+    virtual bool persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index);
+    // Null when the pages after index could not make room.
     virtual OvGraphicsScene *createDocumentSceneAt(OvDocumentProxy *document, int index,
                                                    bool useUndoRedoStack);
+    virtual void insertDocumentSceneAt(OvDocumentProxy *document, OvGraphicsScene *scene, int index,
+                                       bool persist);
     virtual void moveSceneToIndex(OvDocumentProxy *document, int source, int target);
+    // The cached scene, or the page read from its file and cached; null
+    // when the page has no readable file (a missing title page is made).
+    virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
+    virtual QStringList shapeFiles();
+    virtual QStringList gipFiles();
+    virtual QStringList imageFiles(const QDir &folder);
+    virtual QStringList videoFiles(const QDir &folder);
+    virtual QStringList widgetFolders(const QDir &folder);
     virtual bool isEmpty(OvDocumentProxy *document);
     virtual void purgeEmptyDocuments();
 
@@ -85,6 +99,26 @@ public slots:
 
 public:
     void reassignCachedScenes(OvDocumentProxy *newDocument, OvDocumentProxy *oldDocument);
+    bool isSceneCached(OvDocumentProxy *document, int index) const;
+    // Appends the pages and media folders of an unpacked document folder.
+    bool appendDocumentFolder(const QString &folder, OvDocumentProxy *target);
+
+    // Files stored in a document, named by the object's braced uuid and the
+    // source's suffix. Each is written aside and renamed into place, so a
+    // failed copy leaves no file behind; false also when the name is taken,
+    // destinationPath then naming the file already there. Safe to call from
+    // another thread.
+    bool copyFileIntoDocument(const OvDocumentProxy *document, const QString &sourcePath,
+                              const QString &subfolder, const QUuid &objectUuid, QString &destinationPath,
+                              const QByteArray *data = nullptr);
+    bool addWidgetToDocument(const OvDocumentProxy *document, const QString &widgetPath,
+                             const QUuid &objectUuid, QString &destinationPath);
+    QString teacherGuideObjectsPath(const OvDocumentProxy *document) const;
+    // The stored absolute path, or "" when nothing could be stored.
+    QString addFileToTeacherGuideObjects(const OvDocumentProxy *document, const QString &filePath);
+    QString addDirectoryToTeacherGuideObjects(const OvDocumentProxy *document, const QString &folderPath);
+
+    OvSceneCache &sceneCache() { return mSceneCache; }
 
 signals:
     void proxyListChanged();
@@ -100,7 +134,18 @@ protected:
     explicit OvPersistenceManager(QObject *parent = nullptr);
 
 private:
+    class PageFileJournal;
+
     QString pageFilePath(const OvDocumentProxy *proxy, int index) const;
+    QString thumbnailFilePath(const OvDocumentProxy *proxy, int index) const;
+    bool renamePageFiles(OvDocumentProxy *proxy, int fromIndex, int toIndex, PageFileJournal &journal);
+    bool copyPageFiles(OvDocumentProxy *proxy, int fromIndex, int toIndex, PageFileJournal &journal);
+    // Moves the pages from index to the last one up by one.
+    bool makeRoomAt(OvDocumentProxy *proxy, int index, int lastIndex, PageFileJournal &journal);
+    bool copyPageToTrash(OvDocumentProxy *proxy, int index, OvDocumentProxy *trash);
+    void reportPageFailure(const QString &operation, const OvDocumentProxy *proxy);
+    static QStringList pageFilesInFolder(const QString &folder);
+    static QStringList entriesOf(const QDir &folder, bool folders, bool hidden, bool widgetsOnly);
     // The document folder with its metadata: what saving a page stores of
     // the document itself.
     bool persistDocumentFolder(OvDocumentProxy *proxy);
@@ -114,4 +159,10 @@ private:
     OvDocumentTreeModel *mDocumentTreeModel = nullptr;
     QString mLastGeneratedPath;
     bool mRepositoryLost = false;
+    // The media folders of a document, copied when a document folder is appended.
+    const QStringList mDocumentSubDirectories{QStringLiteral("images"), QStringLiteral("objects"),
+                                              QStringLiteral("widgets"), QStringLiteral("videos"),
+                                              QStringLiteral("audios"), QStringLiteral("teacherGuideObjects"),
+                                              QStringLiteral("files")};
+    OvSceneCache mSceneCache;
 };

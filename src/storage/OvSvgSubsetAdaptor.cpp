@@ -1,23 +1,131 @@
 #include "storage/OvSvgSubsetAdaptor.h"
 
+#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvStringUtils.h"
+#include "board/OvBoardController.h"
 #include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvSvgSubsetReader.h"
+#include "storage/OvSvgSubsetWriter.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
-namespace {
+#include <cmath>
 
-QString pageFilePath(OvDocumentProxy *document, int pageIndex)
+const QString OvSvgSubsetAdaptor::currentVersion = QStringLiteral("4.7.0");
+const QString OvSvgSubsetAdaptor::olderDocumentNamespaceUri = QStringLiteral("http://olvane.ferrolis.org/olvane");
+
+QString OvSvgSubsetAdaptor::pageFilePath(OvDocumentProxy *document, int pageIndex)
 {
     return document->persistencePath()
            + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), pageIndex);
 }
 
-} // namespace
+QMap<QString, IDataStorage *> &OvSvgSubsetAdaptor::elementsToPersist()
+{
+    static QMap<QString, IDataStorage *> registry;
+    return registry;
+}
+
+OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pageIndex)
+{
+    if (!document)
+        return nullptr;
+    const QString path = pageFilePath(document, pageIndex);
+    qDebug() << "loading scene from" << path;
+    QFile file(path);
+    if (!file.exists())
+        return nullptr;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Cannot open file" << path << "for reading ...";
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    return loadSceneFromBytes(document, bytes);
+}
+
+OvGraphicsScene *OvSvgSubsetAdaptor::loadSceneFromBytes(OvDocumentProxy *document, const QByteArray &bytes)
+{
+    const QByteArray text = QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
+    OvSvgSubsetReader reader(document, text);
+    return reader.readScene();
+}
+
+bool OvSvgSubsetAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex)
+{
+    if (!document || !scene)
+        return false;
+    OvSvgSubsetWriter writer(document, scene, pageIndex);
+    return writer.persistScene(pageIndex);
+}
+
+QString OvSvgSubsetAdaptor::namespaceForVersion(int fileVersion)
+{
+    return fileVersion < 40200 ? olderDocumentNamespaceUri : OvDocumentProxy::documentNamespaceUri;
+}
+
+bool OvSvgSubsetAdaptor::addElementToPersist(const QString &elementName, IDataStorage *provider)
+{
+    QMap<QString, IDataStorage *> &registry = elementsToPersist();
+    if (elementName.isEmpty() || registry.contains(elementName)) {
+        qWarning() << "Error adding the element that should persist";
+        return false;
+    }
+    registry.insert(elementName, provider);
+    return true;
+}
+
+QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(int pageIndex)
+{
+    return readTeacherGuideNode(
+        OvApplication::boardController ? OvApplication::boardController->selectedDocument() : nullptr, pageIndex);
+}
+
+QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document, int pageIndex)
+{
+    QDomDocument page;
+    if (document) {
+        QFile file(pageFilePath(document, pageIndex));
+        if (file.open(QIODevice::ReadOnly))
+            page.setContent(file.readAll(), false);
+    }
+    QDomDocument result(QStringLiteral("teacherGuide"));
+    // The root element, also when a comment or no declaration comes first.
+    for (QDomNode child = page.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.nodeName() == QLatin1String("teacherGuide") || child.nodeName() == QLatin1String("teacherBar"))
+            result.appendChild(result.importNode(child, true));
+    }
+    return result;
+}
+
+QString OvSvgSubsetAdaptor::matrixToTransformText(const QTransform &matrix)
+{
+    return QStringLiteral("matrix(%1, %2, %3, %4, %5, %6)")
+        .arg(QString::number(matrix.m11(), 'g', 6), QString::number(matrix.m12(), 'g', 6),
+             QString::number(matrix.m21(), 'g', 6), QString::number(matrix.m22(), 'g', 6),
+             QString::number(matrix.dx(), 'g', 6), QString::number(matrix.dy(), 'g', 6));
+}
+
+QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QString &text)
+{
+    QString numbers = text;
+    numbers.remove(QStringLiteral("matrix(")).remove(QLatin1Char(')'));
+    const QStringList parts = numbers.split(QLatin1Char(','));
+    if (parts.size() < 6)
+        return QTransform();
+    qreal values[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        const float value = parts.at(i).trimmed().toFloat(&ok);
+        values[i] = ok && std::isfinite(value) ? value : 0;
+    }
+    return QTransform(values[0], values[1], values[2], values[3], values[4], values[5]);
+}
 
 bool OvSvgSubsetAdaptor::rewritePageUuid(OvDocumentProxy *document, int pageIndex, const QUuid &uuid)
 {

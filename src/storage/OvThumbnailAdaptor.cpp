@@ -1,20 +1,74 @@
 #include "storage/OvThumbnailAdaptor.h"
 
+#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
+#include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvPersistenceManager.h"
+#include "storage/OvSvgSubsetAdaptor.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSaveFile>
+
+QString OvThumbnailAdaptor::thumbnailPath(const OvDocumentProxy *document, int pageIndex)
+{
+    return document->persistencePath()
+        + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), pageIndex);
+}
+
+void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
+                                      bool overrideModified)
+{
+    if (!document || !scene)
+        return;
+    const QString path = thumbnailPath(document, pageIndex);
+    if (!scene->isModified() && !overrideModified && QFileInfo::exists(path))
+        return;
+
+    QSizeF nominal = scene->nominalSize();
+    // A page size read from a file may have a side of nothing; the picture
+    // then takes the screen's proportions instead of an endless height.
+    if (nominal.width() <= 0 || nominal.height() <= 0)
+        nominal = scene->primaryScreenRect().size();
+    const qreal ratio = nominal.width() / nominal.height();
+    const qreal height = thumbnailWidth / ratio;
+    const int imageHeight = static_cast<int>(height);
+    if (imageHeight <= 0)
+        return;
+
+    const QRectF source = scene->primaryScreenRect();
+    const QRectF target(0, 0, thumbnailWidth, height);
+    QImage image(thumbnailWidth, imageHeight, QImage::Format_ARGB32);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.fillRect(target, scene->isDarkBackground() ? Qt::black : Qt::white);
+        scene->setRenderingQuality(1);
+        scene->render(&painter, target, source, Qt::KeepAspectRatio);
+        scene->setRenderingQuality(0);
+    }
+    const QImage scaled = image.scaled(thumbnailWidth, imageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "JPG") || !file.commit())
+        qDebug() << "cannot write thumbnail" << path;
+}
 
 QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)
 {
     auto *pixmap = new QPixmap;
     if (!document)
         return pixmap;
-    const QString path = document->persistencePath()
-        + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), pageIndex);
-    // Read past the pixmap cache: thumbnails are rewritten in place when pages move.
+    const QString path = thumbnailPath(document, pageIndex);
+    if (!QFileInfo::exists(path))
+        generateMissingThumbnails(document);
+    // Read past the pixmap cache: thumbnails are replaced when pages move.
     if (QFileInfo::exists(path))
         *pixmap = QPixmap::fromImage(QImage(path));
     return pixmap;
@@ -24,12 +78,55 @@ void OvThumbnailAdaptor::load(OvDocumentProxy *document, QList<const QPixmap *> 
 {
     if (!document)
         return;
+    createMissingTitlePage(document);
+    generateMissingThumbnails(document);
     for (int i = 0; i < document->pageCount(); ++i)
         list.append(get(document, i));
+}
+
+void OvThumbnailAdaptor::generateMissingThumbnails(OvDocumentProxy *document)
+{
+    if (!document)
+        return;
+    const int pageCount = document->pageCount();
+    const bool showMessages = pageCount > 5;
+    int generated = 0;
+    for (int index = 0; index < pageCount; ++index) {
+        if (QFileInfo::exists(thumbnailPath(document, index)))
+            continue;
+        OvGraphicsScene *scene = OvSvgSubsetAdaptor::loadScene(document, index);
+        if (scene) {
+            ++generated;
+            if (showMessages && generated == 1)
+                OvApplication::showMessage(tr("Generating preview thumbnails ..."));
+            persistScene(document, scene, index);
+            // Read only to be drawn: it does not go into the scene cache.
+            delete scene;
+        }
+        if (showMessages && generated > 0)
+            OvApplication::showMessage(tr("%1 thumbnails generated ...").arg(generated));
+    }
+}
+
+void OvThumbnailAdaptor::createMissingTitlePage(OvDocumentProxy *document)
+{
+    if (!document || OvDocumentContainer::pageFromSceneIndex(0) != 0
+        || QFileInfo::exists(document->persistencePath()
+                             + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), 0)))
+        return;
+    auto *scene = new OvGraphicsScene(document, true);
+    OvPersistenceManager::instance()->persistDocumentScene(document, scene, 0);
 }
 
 void OvThumbnailAdaptor::clearThumbnails(QList<const QPixmap *> &list)
 {
     qDeleteAll(list);
     list.clear();
+}
+
+QUrl OvThumbnailAdaptor::thumbnailUrl(OvDocumentProxy *document, int pageIndex)
+{
+    if (!document)
+        return QUrl();
+    return QUrl::fromLocalFile(thumbnailPath(document, pageIndex));
 }

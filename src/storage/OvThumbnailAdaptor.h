@@ -1,20 +1,40 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
+#include <QUrl>
 
 class OvDocumentProxy;
+class OvGraphicsScene;
 class QPixmap;
 
-// Stored page thumbnails of a document ("page%1.thumbnail.jpg" in its folder).
-// Not done yet: missing thumbnails are not generated from the page files.
+// Stored page thumbnails of a document: "page%1.thumbnail.jpg" next to each
+// page file, a JPEG picture 400 pixels wide in the page's proportions.
 class OvThumbnailAdaptor
 {
+    Q_DECLARE_TR_FUNCTIONS(OvThumbnailAdaptor)
+
 public:
     OvThumbnailAdaptor() = delete;
 
-    // A new pixmap owned by the caller; empty when the page has no thumbnail file.
+    static constexpr int thumbnailWidth = 400;
+
+    // Writes the thumbnail when the scene is modified, when forced or when
+    // the page has none yet; the old file stays until the new one is complete.
+    static void persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
+                             bool overrideModified = false);
+    // A new pixmap owned by the caller; empty when the page has no thumbnail
+    // file even after the missing ones were generated.
     static QPixmap *get(OvDocumentProxy *document, int pageIndex);
     // Appends a new pixmap for every page of the document, in page order.
     static void load(OvDocumentProxy *document, QList<const QPixmap *> &list);
+    // Reads every page that has no thumbnail and writes one for it.
+    static void generateMissingThumbnails(OvDocumentProxy *document);
+    // Stores an empty title page when page 0 is the title page and has no file.
+    static void createMissingTitlePage(OvDocumentProxy *document);
     static void clearThumbnails(QList<const QPixmap *> &list);
+    static QUrl thumbnailUrl(OvDocumentProxy *document, int pageIndex);
+
+private:
+    static QString thumbnailPath(const OvDocumentProxy *document, int pageIndex);
 };

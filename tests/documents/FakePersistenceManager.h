@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QStringList>
@@ -89,9 +90,15 @@ public:
     {
         const QList<int> tags = pages.value(document);
         QDir folder(document->persistencePath());
-        for (const QString &name : folder.entryList({QStringLiteral("*.thumbnail.jpg")}, QDir::Files))
+        for (const QString &name : folder.entryList({QStringLiteral("*.thumbnail.jpg"), QStringLiteral("page*.svg")},
+                                                    QDir::Files))
             folder.remove(name);
         for (int i = 0; i < tags.size(); ++i) {
+            // A page file for each page: loading thumbnails makes a missing title page.
+            QFile page(document->persistencePath()
+                       + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), i));
+            if (page.open(QIODevice::WriteOnly))
+                page.write("<svg/>");
             QImage image(10 + tags.at(i), 8, QImage::Format_RGB32);
             image.fill(Qt::white);
             image.save(document->persistencePath()

@@ -73,6 +73,7 @@ public:
     {
     }
     ~TestItemAction() override { *mDestroyed = true; }
+    QStringList save() override { return {QString::number(linkType())}; }
     void actionRemoved() override { ++*mRemovedCalls; }
 
 private:

@@ -1,7 +1,8 @@
 #include "OvContentTestSupport.h"
 
 #include "mainwindow/OvMainWindow.h"
-#include "palettes/OvGraphicsItemAction.h"
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsMediaItem.h"
 #include "scene/OvGraphicsPixmapItem.h"
@@ -19,21 +20,6 @@
 static const QByteArray svgFixture = "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' "
                                      "viewBox='0 0 200 100'><rect x='10' y='10' width='80' height='60' "
                                      "fill='#3050c0'/></svg>";
-
-// A play-sound action over a file, as the item actions will hold it.
-class TestSoundAction : public OvGraphicsItemAction
-{
-public:
-    explicit TestSoundAction(const QString &file)
-        : OvGraphicsItemAction(PlayAudio)
-        , mFile(file)
-    {
-    }
-    QString path() const override { return mFile; }
-
-private:
-    QString mFile;
-};
 
 class tst_OvGraphicsSceneContent : public QObject
 {
@@ -349,9 +335,9 @@ void tst_OvGraphicsSceneContent::relativeDependencies()
     media->setUuid(uuid);
     scene.addItem(media, true);
     OvGraphicsPixmapItem *sounding = scene.addPixmap(picture(10, 10), nullptr);
-    sounding->delegate()->setAction(new TestSoundAction(folder + QStringLiteral("/audios/a.wav")));
+    sounding->delegate()->setAction(new OvGraphicsItemPlayAudioAction(folder + QStringLiteral("/audios/a.wav"), false));
     OvGraphicsPixmapItem *silent = scene.addPixmap(picture(10, 10), nullptr);
-    silent->delegate()->setAction(new OvGraphicsItemAction(OvGraphicsItemAction::LinkToWebPage));
+    silent->delegate()->setAction(new OvGraphicsItemLinkToWebPageAction(QStringLiteral("example.org")));
 
     QList<QString> paths;
     const QList<QUrl> urls = scene.relativeDependencies();

@@ -16,6 +16,8 @@
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 
@@ -123,6 +125,7 @@ private:
 void tst_OvPersistenceManager::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
     qRegisterMetaType<OvDocumentProxy *>();
     QCoreApplication::setApplicationVersion(QStringLiteral("2.2.0"));
     QVERIFY(mOutside.isValid());
@@ -437,6 +440,10 @@ void tst_OvPersistenceManager::purgeEmptyDocuments()
     QVERIFY(empty && titled && paged && twoPages);
     titled->setMetaData("sessionTitle", QStringLiteral("A title page"));
     QVERIFY(writeAll(paged->persistencePath() + "/page000.svg", pageFile(QUuid::createUuid().toString(QUuid::WithoutBraces))));
+    // What the first page shows counts, saved or not.
+    auto *firstPage = new OvGraphicsScene(paged, false);
+    firstPage->addItem(new OvGraphicsPolygonItem(QLineF(0, 0, 10, 10), 2), true);
+    manager->sceneCache().insert(paged, 0, firstPage);
     twoPages->setPageCount(2);
     QCOMPARE(tree->newDocuments().size(), 4);
     const QString emptyPath = empty->persistencePath();

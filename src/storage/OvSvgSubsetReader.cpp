@@ -1,0 +1,544 @@
+#include "storage/OvSvgSubsetReader.h"
+
+#include "app/OvSettings.h"
+#include "app/OvSetting.h"
+#include "board/OvBoardController.h"
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentProxy.h"
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "palettes/OvGraphicsItemMoveToPageAction.h"
+#include "palettes/OvGraphicsItemPlayAudioAction.h"
+#include "scene/OvGraphicsItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvResizableGraphicsItem.h"
+#include "scene/OvZLayerController.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// A number of the file; text that is no finite number reads as 0, so that a
+// damaged file never puts infinite or undefined values into the page.
+float toNumber(const QStringRef &text)
+{
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    return ok && std::isfinite(value) ? value : 0.0f;
+}
+
+float toNumber(const QString &text)
+{
+    return toNumber(QStringRef(&text));
+}
+
+// The page resolutions a page file may carry; anything else is damage.
+constexpr int minimumPageDpi = 24;
+constexpr int maximumPageDpi = 2400;
+
+int desktopHorizontalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? int(screen->physicalDotsPerInchX()) : 96;
+}
+
+// "4.7.0" gives 40700; parts that are no integer count 0.
+int fileVersionNumber(const QString &version)
+{
+    const QStringList parts = version.split(QLatin1Char('.'));
+    const int weights[] = {10000, 100, 1};
+    int number = 0;
+    for (int i = 0; i < 3 && i < parts.size(); ++i)
+        number += parts.at(i).toInt() * weights[i];
+    return number;
+}
+
+bool isTrue(const QStringRef &text)
+{
+    return text == QLatin1String("true");
+}
+
+} // namespace
+
+OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, const QByteArray &pageBytes)
+    : mReader(pageBytes)
+    , mDocument(document)
+    , mDocumentPath(document ? document->persistencePath() : QString())
+{
+}
+
+OvSvgSubsetAdaptor::OvSvgSubsetReader::~OvSvgSubsetReader()
+{
+    delete mGroupOfStrokes;
+}
+
+const QHash<QString, OvSvgSubsetAdaptor::OvSvgSubsetReader::ElementHandler> &
+OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandlers()
+{
+    // Element families add their element names here.
+    static const QHash<QString, ElementHandler> handlers{
+        {QStringLiteral("svg"), &OvSvgSubsetReader::readSvgRoot},
+        {QStringLiteral("g"), &OvSvgSubsetReader::readStrokeGroupStyle},
+        {QStringLiteral("polygon"), &OvSvgSubsetReader::readPolygonElement},
+        {QStringLiteral("line"), &OvSvgSubsetReader::readLineElement},
+        {QStringLiteral("polyline"), &OvSvgSubsetReader::readPolylineElement},
+    };
+    return handlers;
+}
+
+OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
+{
+    mFileVersion = 40100;
+    mNamespaceUri = namespaceForVersion(mFileVersion);
+    while (!mReader.atEnd()) {
+        mReader.readNext();
+        if (mReader.isStartElement()) {
+            const qreal zValue = readZValue();
+            const QUuid uuid = readUuid();
+            const ElementHandler handler = elementHandlers().value(mReader.name().toString());
+            if (handler)
+                (this->*handler)(zValue, uuid);
+        } else if (mReader.isEndElement() && mReader.name() == QLatin1String("g")) {
+            mInsideGroupElement = false;
+            mGroupHasZValue = false;
+            mGroupDarkBackgroundColor = Qt::cyan;
+            mGroupLightBackgroundColor = Qt::cyan;
+        }
+    }
+    if (mReader.hasError())
+        qWarning().noquote() << "error parsing Pelorin file " + mReader.errorString();
+
+    if (!mScene) {
+        // Strokes met outside any page belong to nothing.
+        qDeleteAll(mStrokesGroups);
+        return nullptr;
+    }
+    // In the order the file gave them: the later stroke lies on top.
+    for (const QString &key : qAsConst(mStrokesGroupKeys))
+        mScene->addItem(mStrokesGroups.value(key), true);
+    mScene->setModified(false);
+    mScene->setUndoRecording(true);
+    return mScene;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgRoot(qreal, const QUuid &)
+{
+    if (!mScene)
+        mScene = new OvGraphicsScene(mDocument, false);
+    const QXmlStreamAttributes attributes = mReader.attributes();
+
+    mFileVersion = attributes.hasAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("version"))
+                       ? fileVersionNumber(attributes.value(OvDocumentProxy::documentNamespaceUri,
+                                                            QStringLiteral("version"))
+                                               .toString())
+                       : 40100;
+    mNamespaceUri = namespaceForVersion(mFileVersion);
+
+    if (hasItemAttribute(QStringLiteral("uuid")))
+        mScene->setUuid(QUuid(itemAttribute(QStringLiteral("uuid")).toString()));
+
+    if (attributes.hasAttribute(QStringLiteral("viewBox"))) {
+        const QString text = attributes.value(QStringLiteral("viewBox")).toString();
+        const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() >= 4)
+            mScene->setSceneRect(toNumber(parts.at(0)), toNumber(parts.at(1)), toNumber(parts.at(2)),
+                                 toNumber(parts.at(3)));
+        else
+            qWarning().noquote() << "cannot make sense of 'viewBox' value " + text;
+    }
+
+    // PDF pages and texts of the page are scaled by the resolution the page
+    // was written at; a value no screen has is damage and gives the desktop's.
+    bool dpiOk = false;
+    const int pageDpi = attributes.value(QStringLiteral("pageDpi")).toInt(&dpiOk);
+    OvSettings::settings()->boardPageDpi->set(
+        dpiOk && pageDpi >= minimumPageDpi && pageDpi <= maximumPageDpi ? pageDpi : desktopHorizontalDpi());
+
+    const bool dark = isTrue(itemAttribute(QStringLiteral("dark-background")));
+    const bool crossed = isTrue(itemAttribute(QStringLiteral("crossed-background")));
+    const bool ruled = isTrue(itemAttribute(QStringLiteral("ruled-background")));
+    mScene->setBackground(dark, crossed ? OvPageBackground::Crossed
+                                        : (ruled ? OvPageBackground::Ruled : OvPageBackground::Plain));
+
+    if (hasItemAttribute(QStringLiteral("nominal-size"))) {
+        const QString text = itemAttribute(QStringLiteral("nominal-size")).toString();
+        const QStringList parts = text.split(QLatin1Char('x'), Qt::SkipEmptyParts);
+        if (parts.size() >= 2)
+            mScene->setNominalSize(parts.at(0).toInt(), parts.at(1).toInt());
+        else
+            qWarning().noquote() << "cannot make sense of 'nominal-size' value " + text;
+    }
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QUuid &)
+{
+    delete mGroupOfStrokes;
+    mGroupOfStrokes = new OvGraphicsStrokesGroup();
+    readCommonItemAttributes(mGroupOfStrokes);
+    mInsideGroupElement = true;
+    if (hasItemAttribute(QStringLiteral("z-value"))) {
+        mGroupZValue = toNumber(itemAttribute(QStringLiteral("z-value")));
+        mGroupHasZValue = true;
+    }
+    if (hasItemAttribute(QStringLiteral("fill-on-dark-background")))
+        mGroupDarkBackgroundColor.setNamedColor(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+    if (hasItemAttribute(QStringLiteral("fill-on-light-background")))
+        mGroupLightBackgroundColor.setNamedColor(
+            itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonElement(qreal, const QUuid &)
+{
+    OvGraphicsPolygonItem *polygon = readPolygon(defaultColor());
+    addToStrokesGroup({polygon}, parentKey(), true);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLineElement(qreal, const QUuid &)
+{
+    OvGraphicsPolygonItem *polygon = readLine(defaultColor());
+    if (!polygon)
+        return;
+    takeGroupElementTransform({polygon});
+    addToStrokesGroup({polygon}, parentKey(), true);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal, const QUuid &)
+{
+    // A polyline that marks itself as a shape belongs to the editable shapes.
+    if (mReader.attributes().hasAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("shapePath")))
+        return;
+    const QList<OvGraphicsPolygonItem *> polygons = readPolyline(defaultColor());
+    takeGroupElementTransform(polygons);
+    addToStrokesGroup(polygons, QUuid::createUuid().toString(), false);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons)
+{
+    // Lines and polylines have points in the stroke's own coordinates; the
+    // "g" around them places the stroke on the page. Polygons carry their
+    // whole transform themselves.
+    if (!mInsideGroupElement || !mGroupOfStrokes)
+        return;
+    for (OvGraphicsPolygonItem *polygon : polygons)
+        polygon->setTransform(mGroupOfStrokes->transform());
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons,
+                                                              const QString &key, bool derivesColors)
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    const bool hasBothColors = hasItemAttribute(QStringLiteral("fill-on-dark-background"))
+                               && hasItemAttribute(QStringLiteral("fill-on-light-background"));
+    for (OvGraphicsPolygonItem *polygon : polygons) {
+        polygon->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::GraphicLayer);
+        OvGraphicsStrokesGroup *group = mStrokesGroups.value(key);
+        if (!group) {
+            group = new OvGraphicsStrokesGroup();
+            // The key names the group the polygons were stored from.
+            const QUuid groupUuid(key);
+            if (!groupUuid.isNull())
+                group->setUuid(groupUuid);
+            mStrokesGroups.insert(key, group);
+            mStrokesGroupKeys.append(key);
+            mCurrentStroke = new OvGraphicsStroke();
+            group->setTransform(polygon->transform());
+            OvGraphicsItem::assignZValue(group, polygon->zValue());
+            if (derivesColors && !hasBothColors) {
+                // A line carries its colour as its outline.
+                const bool isLine = mReader.name() == QLatin1String("line");
+                const QColor color(
+                    attributes.value(isLine ? QStringLiteral("stroke") : QStringLiteral("fill")).toString());
+                const float opacity =
+                    toNumber(attributes.value(isLine ? QStringLiteral("stroke-opacity") : QStringLiteral("fill-opacity")));
+                const QColor opposite = OvBoardController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
+                const bool dark = mScene && mScene->isDarkBackground();
+                mGroupDarkBackgroundColor = dark ? color : opposite;
+                mGroupLightBackgroundColor = dark ? opposite : color;
+                polygon->setColorOnDarkBackground(mGroupDarkBackgroundColor);
+                polygon->setColorOnLightBackground(mGroupLightBackgroundColor);
+            }
+            // The page writer stores a strokes group's action on its first polygon.
+            if (OvGraphicsItemAction *action = readItemAction())
+                group->delegate()->setAction(action);
+        }
+        if (polygon->transform().isIdentity())
+            polygon->setTransform(group->transform());
+        group->addToGroup(polygon);
+        polygon->setStrokesGroup(group);
+        polygon->setStroke(mCurrentStroke);
+        polygon->show();
+    }
+}
+
+QString OvSvgSubsetAdaptor::OvSvgSubsetReader::parentKey() const
+{
+    QString key = itemAttribute(QStringLiteral("parent")).toString();
+    if (key.isEmpty() && mGroupOfStrokes)
+        key = mGroupOfStrokes->uuid().toString();
+    if (key.isEmpty())
+        key = QUuid::createUuid().toString();
+    return key;
+}
+
+QList<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString &text) const
+{
+    QList<QPointF> points;
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
+    points.reserve(parts.size());
+    for (const QStringRef &part : parts) {
+        const QVector<QStringRef> numbers = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (numbers.size() == 2) {
+            points.append(QPointF(toNumber(numbers.at(0)), toNumber(numbers.at(1))));
+        } else if (numbers.size() == 4) {
+            // Written with decimal commas.
+            points.append(QPointF(toNumber(numbers.at(0) + QLatin1Char('.') + numbers.at(1)),
+                                  toNumber(numbers.at(2) + QLatin1Char('.') + numbers.at(3))));
+        } else {
+            QStringList values;
+            for (const QStringRef &number : numbers)
+                values.append(number.toString());
+            qWarning() << "cannot make sense of a 'point' value" << values;
+        }
+    }
+    return points;
+}
+
+OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const QColor &defaultColor)
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    auto *polygon = new OvGraphicsPolygonItem();
+
+    if (attributes.hasAttribute(QStringLiteral("points"))) {
+        const QList<QPointF> points = readPoints(attributes.value(QStringLiteral("points")).toString());
+        polygon->setPolygon(QPolygonF(points.toVector()));
+    } else {
+        qWarning().noquote() << "cannot make sense of 'points' value ";
+    }
+    if (attributes.hasAttribute(QStringLiteral("transform")))
+        polygon->setTransform(transformTextToMatrix(attributes.value(QStringLiteral("transform")).toString()));
+
+    qreal opacity = 1;
+    polygon->setColor(readColor(QStringLiteral("fill"), QStringLiteral("fill-opacity"), defaultColor, opacity));
+
+    readZValueAndBackgroundColors(polygon, opacity);
+    return polygon;
+}
+
+OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QColor &defaultColor)
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    const QString coordinates[] = {QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"),
+                                   QStringLiteral("y2")};
+    for (const QString &name : coordinates) {
+        if (!attributes.hasAttribute(name)) {
+            qWarning() << "cannot make sense of 'line' value";
+            return nullptr;
+        }
+    }
+    const QLineF line(toNumber(attributes.value(coordinates[0])), toNumber(attributes.value(coordinates[1])),
+                      toNumber(attributes.value(coordinates[2])), toNumber(attributes.value(coordinates[3])));
+    const qreal width = readStrokeWidth();
+    auto *polygon = new OvGraphicsPolygonItem(line, width);
+
+    qreal opacity = 1;
+    polygon->setColor(readColor(QStringLiteral("stroke"), QStringLiteral("stroke-opacity"), defaultColor, opacity));
+
+    readZValueAndBackgroundColors(polygon, opacity);
+    return polygon;
+}
+
+QColor OvSvgSubsetAdaptor::OvSvgSubsetReader::readColor(const QString &colorName, const QString &opacityName,
+                                                       const QColor &defaultColor, qreal &opacity) const
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    QColor color = defaultColor;
+    if (attributes.hasAttribute(colorName))
+        color.setNamedColor(attributes.value(colorName).toString());
+    opacity = 1;
+    if (attributes.hasAttribute(opacityName)) {
+        opacity = qBound(0.0f, toNumber(attributes.value(opacityName)), 1.0f);
+        color.setAlphaF(opacity);
+    }
+    return color;
+}
+
+qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeWidth() const
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    return attributes.hasAttribute(QStringLiteral("stroke-width"))
+               ? toNumber(attributes.value(QStringLiteral("stroke-width")))
+               : 1.0;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon,
+                                                                          qreal opacity)
+{
+    OvGraphicsItem::assignZValue(polygon, elementZValue());
+    QColor dark = mGroupDarkBackgroundColor;
+    if (hasItemAttribute(QStringLiteral("fill-on-dark-background"))) {
+        dark.setNamedColor(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+        if (!dark.isValid())
+            dark = Qt::white;
+    }
+    dark.setAlphaF(opacity);
+    polygon->setColorOnDarkBackground(dark);
+    QColor light = mGroupLightBackgroundColor;
+    if (hasItemAttribute(QStringLiteral("fill-on-light-background"))) {
+        light.setNamedColor(itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+        if (!light.isValid())
+            light = Qt::black;
+    }
+    light.setAlphaF(opacity);
+    polygon->setColorOnLightBackground(light);
+}
+
+qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::elementZValue() const
+{
+    return hasItemAttribute(QStringLiteral("z-value")) ? toNumber(itemAttribute(QStringLiteral("z-value")))
+                                                       : mGroupZValue;
+}
+
+QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyline(const QColor &defaultColor)
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    const qreal width = readStrokeWidth();
+    qreal opacity = 1;
+    const QColor color = readColor(QStringLiteral("stroke"), QStringLiteral("stroke-opacity"), defaultColor, opacity);
+    const qreal zValue = elementZValue();
+    QColor dark = mGroupDarkBackgroundColor;
+    if (hasItemAttribute(QStringLiteral("fill-on-dark-background")))
+        dark.setNamedColor(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+    if (!dark.isValid())
+        dark = Qt::white;
+    dark.setAlphaF(opacity);
+    QColor light = mGroupLightBackgroundColor;
+    if (hasItemAttribute(QStringLiteral("fill-on-light-background")))
+        light.setNamedColor(itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+    if (!light.isValid())
+        light = Qt::black;
+    light.setAlphaF(opacity);
+
+    QList<OvGraphicsPolygonItem *> polygons;
+    if (!attributes.hasAttribute(QStringLiteral("points"))) {
+        qWarning().noquote() << "cannot make sense of 'points' value ";
+        return polygons;
+    }
+    const QList<QPointF> points = readPoints(attributes.value(QStringLiteral("points")).toString());
+    for (int i = 0; i + 1 < points.size(); ++i) {
+        auto *polygon = new OvGraphicsPolygonItem(QLineF(points.at(i), points.at(i + 1)), width);
+        polygon->setColor(color);
+        OvGraphicsItem::assignZValue(polygon, zValue);
+        polygon->setColorOnDarkBackground(dark);
+        polygon->setColorOnLightBackground(light);
+        polygons.append(polygon);
+    }
+    return polygons;
+}
+
+qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValue() const
+{
+    if (!hasItemAttribute(QStringLiteral("z-value")))
+        return OvZLayerController::invalidZValue();
+    return toNumber(itemAttribute(QStringLiteral("z-value")));
+}
+
+QUuid OvSvgSubsetAdaptor::OvSvgSubsetReader::readUuid() const
+{
+    return QUuid(itemAttribute(QStringLiteral("uuid")).toString());
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readCommonItemAttributes(QGraphicsItem *item)
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    if (attributes.hasAttribute(QStringLiteral("transform")))
+        item->setTransform(transformTextToMatrix(attributes.value(QStringLiteral("transform")).toString()));
+
+    const bool hasPosition = attributes.hasAttribute(QStringLiteral("x")) && attributes.hasAttribute(QStringLiteral("y"));
+    const float x = toNumber(attributes.value(QStringLiteral("x")));
+    const float y = toNumber(attributes.value(QStringLiteral("y")));
+    if (mFileVersion >= 40202)
+        item->setPos(0, 0);
+    else if (mFileVersion < 40201 && hasPosition)
+        item->setPos(x, y);
+    else if (mFileVersion == 40201 && hasPosition)
+        item->setPos(item->transform().m11() * x, item->transform().m22() * y);
+
+    if (auto *resizable = dynamic_cast<OvResizableGraphicsItem *>(item)) {
+        if (attributes.hasAttribute(QStringLiteral("width")) && attributes.hasAttribute(QStringLiteral("height")))
+            resizable->resize(toNumber(attributes.value(QStringLiteral("width"))),
+                              toNumber(attributes.value(QStringLiteral("height"))));
+    }
+    if (hasItemAttribute(QStringLiteral("z-value")))
+        OvGraphicsItem::assignZValue(item, toNumber(itemAttribute(QStringLiteral("z-value"))));
+
+    if (auto *ovItem = dynamic_cast<OvItem *>(item)) {
+        if (hasItemAttribute(QStringLiteral("uuid")))
+            ovItem->setUuid(QUuid(itemAttribute(QStringLiteral("uuid")).toString()));
+        if (hasItemAttribute(QStringLiteral("source")))
+            ovItem->setSourceUrl(QUrl(itemAttribute(QStringLiteral("source")).toString()));
+    }
+    const auto flag = [](const QStringRef &text) { return text == QLatin1String("true") || text == QLatin1String("1"); };
+    if (hasItemAttribute(QStringLiteral("locked")))
+        item->setData(OvGraphicsItemData::LockedKey, flag(itemAttribute(QStringLiteral("locked"))));
+    if (hasItemAttribute(QStringLiteral("editable")))
+        item->setData(OvGraphicsItemData::EditableKey, flag(itemAttribute(QStringLiteral("editable"))));
+    if (hasItemAttribute(QStringLiteral("layer"))) {
+        bool ok = false;
+        const int layer = itemAttribute(QStringLiteral("layer")).toInt(&ok);
+        if (ok)
+            item->setData(OvGraphicsItemData::LayerTypeKey, layer);
+    }
+}
+
+OvGraphicsItemAction *OvSvgSubsetAdaptor::OvSvgSubsetReader::readItemAction() const
+{
+    const QString &ns = OvDocumentProxy::documentNamespaceUri;
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    const QString type = attributes.value(ns, QStringLiteral("actionType")).toString();
+    if (type.isEmpty())
+        return nullptr;
+    const QString first = attributes.value(ns, QStringLiteral("actionFirstParameter")).toString();
+    const QString second = attributes.value(ns, QStringLiteral("actionSecondParameter")).toString();
+    switch (type.toInt()) {
+    case OvGraphicsItemAction::PlayAudio: {
+        qDebug() << mDocumentPath;
+        // The sound lives in the document; a parameter that leads out of it
+        // would let a page file name (and delete, with the action) any file.
+        const QString folder = QDir::cleanPath(mDocumentPath);
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + first);
+        if (!path.startsWith(folder + QLatin1Char('/'))) {
+            qWarning() << "sound file outside the document" << first;
+            return nullptr;
+        }
+        return new OvGraphicsItemPlayAudioAction(path, false);
+    }
+    case OvGraphicsItemAction::MoveToPage:
+        return new OvGraphicsItemMoveToPageAction(first.toInt(), second.isEmpty() ? 0 : second.toInt());
+    case OvGraphicsItemAction::LinkToWebPage:
+        return new OvGraphicsItemLinkToWebPageAction(first);
+    default:
+        return nullptr;
+    }
+}
+
+QColor OvSvgSubsetAdaptor::OvSvgSubsetReader::defaultColor() const
+{
+    return mScene && mScene->isDarkBackground() ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QStringRef OvSvgSubsetAdaptor::OvSvgSubsetReader::itemAttribute(const QString &name) const
+{
+    return mReader.attributes().value(mNamespaceUri, name);
+}
+
+bool OvSvgSubsetAdaptor::OvSvgSubsetReader::hasItemAttribute(const QString &name) const
+{
+    return mReader.attributes().hasAttribute(mNamespaceUri, name);
+}

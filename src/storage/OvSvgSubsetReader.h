@@ -1,0 +1,90 @@
+#pragma once
+
+#include "storage/OvSvgSubsetAdaptor.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QXmlStreamReader>
+
+class QGraphicsItem;
+class OvGraphicsItemAction;
+class OvGraphicsPolygonItem;
+class OvGraphicsStroke;
+class OvGraphicsStrokesGroup;
+
+// Reads one page file into a new page scene in a single forward pass. Each
+// element name has its handler; an element without one is passed over while
+// its children are still read, each on its own.
+class OvSvgSubsetAdaptor::OvSvgSubsetReader
+{
+public:
+    OvSvgSubsetReader(OvDocumentProxy *document, const QByteArray &pageBytes);
+    OvSvgSubsetReader(const OvSvgSubsetReader &) = delete;
+    OvSvgSubsetReader &operator=(const OvSvgSubsetReader &) = delete;
+    ~OvSvgSubsetReader();
+
+    // The new scene, which the caller takes over; null when the bytes hold
+    // no "svg" element. Called once.
+    OvGraphicsScene *readScene();
+
+private:
+    // Handles the current start element, given its z-value and uuid.
+    using ElementHandler = void (OvSvgSubsetReader::*)(qreal zValue, const QUuid &uuid);
+    static const QHash<QString, ElementHandler> &elementHandlers();
+
+    void readSvgRoot(qreal zValue, const QUuid &uuid);
+    void readStrokeGroupStyle(qreal zValue, const QUuid &uuid);
+    void readPolygonElement(qreal zValue, const QUuid &uuid);
+    void readLineElement(qreal zValue, const QUuid &uuid);
+    void readPolylineElement(qreal zValue, const QUuid &uuid);
+
+    OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor);
+    OvGraphicsPolygonItem *readLine(const QColor &defaultColor);
+    QList<OvGraphicsPolygonItem *> readPolyline(const QColor &defaultColor);
+    // The named colour, else the default, with the alpha of the opacity
+    // attribute, which is also returned (1 when absent).
+    QColor readColor(const QString &colorName, const QString &opacityName, const QColor &defaultColor,
+                     qreal &opacity) const;
+    qreal readStrokeWidth() const;
+    void readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon, qreal opacity);
+    // The element's z-value, else that of the enclosing "g".
+    qreal elementZValue() const;
+    // The key of the strokes group a "polygon" or "line" element joins.
+    QString parentKey() const;
+    void takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons);
+    // Puts the polygons of one element into the strokes group of the key.
+    void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QString &key,
+                           bool derivesColors);
+
+    qreal readZValue() const;
+    QUuid readUuid() const;
+    void readCommonItemAttributes(QGraphicsItem *item);
+    OvGraphicsItemAction *readItemAction() const;
+
+    QColor defaultColor() const;
+    // The attribute in the namespace of the file's own attributes.
+    QStringRef itemAttribute(const QString &name) const;
+    bool hasItemAttribute(const QString &name) const;
+    QList<QPointF> readPoints(const QString &text) const;
+
+    QXmlStreamReader mReader;
+    OvDocumentProxy *mDocument;
+    QString mDocumentPath;
+    int mFileVersion = 40100;
+    QString mNamespaceUri;
+    OvGraphicsScene *mScene = nullptr;
+
+    // Strokes groups by parent key, and the keys in the order they came, so
+    // that the groups keep the stacking order of the file.
+    QHash<QString, OvGraphicsStrokesGroup *> mStrokesGroups;
+    QList<QString> mStrokesGroupKeys;
+    // The "g" element last read; only its uuid names strokes groups.
+    OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
+    bool mInsideGroupElement = false;
+    qreal mGroupZValue = 0;
+    bool mGroupHasZValue = false;
+    QColor mGroupDarkBackgroundColor;
+    QColor mGroupLightBackgroundColor;
+    OvGraphicsStroke *mCurrentStroke = nullptr;
+};

@@ -1,0 +1,407 @@
+#include "storage/OvSvgSubsetWriter.h"
+
+#include "app/OvFileSystemUtils.h"
+#include "app/OvGeometryUtils.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentProxy.h"
+#include "documents/sTeacherGuideFile.h"
+#include "palettes/OvGraphicsItemAction.h"
+#include "scene/OvGraphicsItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsStrokesGroup.h"
+#include "storage/tDataStorageElement.h"
+#include "teacherguide/IDataStorage.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString svgNamespaceUri = QStringLiteral("http://www.w3.org/2000/svg");
+const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
+const QString xhtmlNamespaceUri = QStringLiteral("http://www.w3.org/1999/xhtml");
+
+QString g6(qreal value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString f2(qreal value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+bool itemOwnZLessThan(QGraphicsItem *a, QGraphicsItem *b)
+{
+    return OvGraphicsItem::ownZValue(a) < OvGraphicsItem::ownZValue(b);
+}
+
+bool samePoint(const QPointF &a, const QPointF &b)
+{
+    return qAbs(a.x() - b.x()) <= 1e-12 && qAbs(a.y() - b.y()) <= 1e-12;
+}
+
+} // namespace
+
+OvSvgSubsetAdaptor::OvSvgSubsetWriter::OvSvgSubsetWriter(OvDocumentProxy *document, OvGraphicsScene *scene,
+                                                         int pageIndex)
+    : mDocument(document)
+    , mScene(scene)
+    , mPageIndex(pageIndex)
+    , mDocumentPath(document ? document->persistencePath() : QString())
+{
+}
+
+const QHash<int, OvSvgSubsetAdaptor::OvSvgSubsetWriter::ItemWriter> &
+OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
+{
+    // Item families add the writer of their item type here.
+    static const QHash<int, ItemWriter> writers;
+    return writers;
+}
+
+bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
+{
+    if (!mScene->isModified()) {
+        qDebug() << "ignoring unmodified page" << OvDocumentContainer::pageFromSceneIndex(pageIndex);
+        return true;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    mWriter.setDevice(&buffer);
+    mWriter.setAutoFormatting(true);
+    mWriter.writeStartDocument();
+    mWriter.writeDefaultNamespace(svgNamespaceUri);
+    mWriter.writeNamespace(xlinkNamespaceUri, QStringLiteral("xlink"));
+    mWriter.writeNamespace(OvDocumentProxy::documentNamespaceUri, QStringLiteral("ov"));
+    mWriter.writeNamespace(xhtmlNamespaceUri, QStringLiteral("xhtml"));
+    writeSvgElement();
+    writeItems();
+    writePageData();
+    mWriter.writeEndDocument();
+    mWriter.setDevice(nullptr);
+
+    const QString path = pageFilePath(mDocument, pageIndex);
+    QSaveFile file(path);
+    // Flushed first: the commit does not stop for a failed flush.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        qCritical() << "cannot open" << path << "for writing ...";
+        return false;
+    }
+    return true;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgElement()
+{
+    const QString &ov = OvDocumentProxy::documentNamespaceUri;
+    mWriter.writeStartElement(svgNamespaceUri, QStringLiteral("svg"));
+    mWriter.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    mWriter.writeAttribute(ov, QStringLiteral("version"), currentVersion);
+    mWriter.writeAttribute(ov, QStringLiteral("uuid"), toCanonicalUuid(mScene->uuid()));
+
+    const int margin = OvSettings::settings()->svgViewBoxMargin->get().toInt();
+    const QRect screen = mScene->primaryScreenRect().toRect();
+    const QRect view(screen.x() - margin, screen.y() - margin, screen.width() + 2 * margin,
+                     screen.height() + 2 * margin);
+    mWriter.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
+                                                          .arg(view.x())
+                                                          .arg(view.y())
+                                                          .arg(view.width())
+                                                          .arg(view.height()));
+    const QSize nominal = mScene->nominalSize();
+    if (nominal.isValid())
+        mWriter.writeAttribute(ov, QStringLiteral("nominal-size"),
+                               QStringLiteral("%1x%2").arg(nominal.width()).arg(nominal.height()));
+    const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    mWriter.writeAttribute(ov, QStringLiteral("dark-background"), flag(mScene->isDarkBackground()));
+    mWriter.writeAttribute(ov, QStringLiteral("crossed-background"),
+                           flag(mScene->backgroundStyle() == int(OvPageBackground::Crossed)));
+    mWriter.writeAttribute(ov, QStringLiteral("ruled-background"),
+                           flag(mScene->backgroundStyle() == int(OvPageBackground::Ruled)));
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const int dpi = primary ? (int(primary->physicalDotsPerInchX()) + int(primary->physicalDotsPerInchY())) / 2 : 96;
+    mWriter.writeAttribute(QStringLiteral("pageDpi"), QString::number(dpi));
+
+    mWriter.writeStartElement(QStringLiteral("rect"));
+    mWriter.writeAttribute(QStringLiteral("fill"),
+                           mScene->isDarkBackground() ? QStringLiteral("black") : QStringLiteral("white"));
+    mWriter.writeAttribute(QStringLiteral("x"), QString::number(view.x()));
+    mWriter.writeAttribute(QStringLiteral("y"), QString::number(view.y()));
+    mWriter.writeAttribute(QStringLiteral("width"), QString::number(view.width()));
+    mWriter.writeAttribute(QStringLiteral("height"), QString::number(view.height()));
+    mWriter.writeEndElement();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
+{
+    QList<QGraphicsItem *> items = mScene->items();
+    std::stable_sort(items.begin(), items.end(), itemOwnZLessThan);
+    QSet<QGraphicsItem *> written;
+    for (QGraphicsItem *item : qAsConst(items)) {
+        if (written.contains(item))
+            continue;
+        const bool visible = item->isVisible();
+        if (item->type() == OvGraphicsStrokesGroup::Type) {
+            closeStrokeGroup();
+            if (!visible)
+                continue;
+            OvGraphicsItemAction *action = OvGraphicsItem::delegateOf(item) ? OvGraphicsItem::delegateOf(item)->action()
+                                                                            : nullptr;
+            const QList<QGraphicsItem *> children = item->childItems();
+            for (QGraphicsItem *child : children) {
+                if (child->type() != OvGraphicsPolygonItem::Type)
+                    continue;
+                writePolygon(static_cast<OvGraphicsPolygonItem *>(child), true, action);
+                action = nullptr;
+                written.insert(child);
+            }
+            continue;
+        }
+        if (item->type() == OvGraphicsPolygonItem::Type && visible) {
+            auto *polygon = static_cast<OvGraphicsPolygonItem *>(item);
+            // A polygon of a strokes group is written with its group.
+            if (item->parentItem() && item->parentItem()->type() == OvGraphicsStrokesGroup::Type)
+                continue;
+            OvGraphicsStroke *stroke = polygon->stroke();
+            if (mOpenStroke && stroke != mOpenStroke)
+                closeStrokeGroup();
+            if (stroke && !mOpenStroke) {
+                mWriter.writeStartElement(QStringLiteral("g"));
+                mOpenStroke = stroke;
+                const QTransform transform = polygon->sceneTransform();
+                if (!transform.isIdentity())
+                    mWriter.writeAttribute(QStringLiteral("transform"), matrixToTransformText(transform));
+                if (polygon->colorOnDarkBackground().isValid() && polygon->colorOnLightBackground().isValid()) {
+                    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("z-value"),
+                                           g6(polygon->zValue()));
+                    writeBackgroundColors(polygon);
+                    mGroupHoldsStyle = true;
+                }
+                if (!stroke->hasPressure()) {
+                    writePolyline(stroke, mGroupHoldsStyle);
+                    const QList<OvGraphicsPolygonItem *> polygons = stroke->polygons();
+                    for (OvGraphicsPolygonItem *strokePolygon : polygons)
+                        written.insert(strokePolygon);
+                    continue;
+                }
+            }
+            if (polygon->hasNominalWidth())
+                writeLine(polygon, mGroupHoldsStyle);
+            else
+                writePolygon(polygon, mGroupHoldsStyle, nullptr);
+            continue;
+        }
+        closeStrokeGroup();
+        if (!visible)
+            continue;
+        if (const ItemWriter writer = itemWriters().value(item->type()))
+            (this->*writer)(item);
+    }
+    closeStrokeGroup();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::closeStrokeGroup()
+{
+    if (!mOpenStroke)
+        return;
+    mWriter.writeEndElement();
+    mOpenStroke = nullptr;
+    mGroupHoldsStyle = false;
+}
+
+double OvSvgSubsetAdaptor::OvSvgSubsetWriter::strokeOpacityOfAlpha(double alpha)
+{
+    if (alpha >= 0.2 && alpha < 0.6)
+        return alpha / 5;
+    if (alpha < 0.8)
+        return alpha / 3;
+    return alpha;
+}
+
+QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::pointsToText(QVector<QPointF> points)
+{
+    OvGeometryUtils::removeConsecutiveDuplicates(points);
+    QString text;
+    text.reserve(points.size() * 16);
+    for (const QPointF &point : qAsConst(points)) {
+        text += g6(point.x());
+        text += QLatin1Char(',');
+        text += g6(point.y());
+        text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeBackgroundColors(OvGraphicsPolygonItem *polygon)
+{
+    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("fill-on-dark-background"),
+                           polygon->colorOnDarkBackground().name());
+    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("fill-on-light-background"),
+                           polygon->colorOnLightBackground().name());
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle,
+                                                         OvGraphicsItemAction *action)
+{
+    const QPolygonF points = polygon->polygon();
+    if (points.isEmpty())
+        return;
+    const QString &ov = OvDocumentProxy::documentNamespaceUri;
+    const QColor color = polygon->brush().color();
+    mWriter.writeStartElement(QStringLiteral("polygon"));
+    mWriter.writeAttribute(QStringLiteral("points"), pointsToText(points));
+    mWriter.writeAttribute(QStringLiteral("transform"), matrixToTransformText(polygon->sceneTransform()));
+    mWriter.writeAttribute(QStringLiteral("fill"), color.name());
+    writeBackgroundColors(polygon);
+    mWriter.writeAttribute(QStringLiteral("fill-opacity"), f2(color.alphaF()));
+    if (color.alphaF() < 1) {
+        mWriter.writeAttribute(QStringLiteral("stroke"), color.name());
+        mWriter.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
+        mWriter.writeAttribute(QStringLiteral("stroke-opacity"), f2(strokeOpacityOfAlpha(color.alphaF())));
+    }
+    if (polygon->fillRule() == Qt::OddEvenFill)
+        mWriter.writeAttribute(QStringLiteral("fill-rule"), QStringLiteral("evenodd"));
+    if (!groupHoldsStyle)
+        mWriter.writeAttribute(ov, QStringLiteral("z-value"), g6(polygon->zValue()));
+    writeItemAction(action);
+    mWriter.writeAttribute(ov, QStringLiteral("uuid"), toCanonicalUuid(polygon->uuid()));
+    if (QGraphicsItem *parent = polygon->parentItem())
+        mWriter.writeAttribute(ov, QStringLiteral("parent"), toCanonicalUuid(OvGraphicsItem::ownUuid(parent)));
+    mWriter.writeEndElement();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeLine(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle)
+{
+    const QColor color = polygon->brush().color();
+    const QLineF line = polygon->sourceLine();
+    QPointF end = line.p2();
+    // A line of no length would not be drawn.
+    if (samePoint(line.p1(), end))
+        end.rx() += 0.01;
+    mWriter.writeStartElement(QStringLiteral("line"));
+    mWriter.writeAttribute(QStringLiteral("x1"), f2(line.p1().x()));
+    mWriter.writeAttribute(QStringLiteral("y1"), f2(line.p1().y()));
+    mWriter.writeAttribute(QStringLiteral("x2"), f2(end.x()));
+    mWriter.writeAttribute(QStringLiteral("y2"), f2(end.y()));
+    mWriter.writeAttribute(QStringLiteral("stroke-width"), QString::number(polygon->nominalWidth(), 'f', 6));
+    mWriter.writeAttribute(QStringLiteral("stroke"), color.name());
+    if (color.alphaF() < 1)
+        mWriter.writeAttribute(QStringLiteral("stroke-opacity"), f2(color.alphaF()));
+    mWriter.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
+    writeBackgroundColors(polygon);
+    if (!groupHoldsStyle)
+        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("z-value"),
+                               g6(polygon->zValue()));
+    mWriter.writeEndElement();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolyline(OvGraphicsStroke *stroke, bool groupHoldsStyle)
+{
+    const QList<OvGraphicsPolygonItem *> polygons = stroke->polygons();
+    if (polygons.isEmpty())
+        return;
+    QVector<QPointF> points;
+    points.reserve(polygons.size() + 1);
+    for (OvGraphicsPolygonItem *polygon : polygons)
+        points.append(polygon->sourceLine().p1());
+    points.append(polygons.last()->sourceLine().p2());
+    if (points.size() == 2 && samePoint(points.at(0), points.at(1)))
+        points[1].rx() += 0.01;
+
+    OvGraphicsPolygonItem *first = polygons.first();
+    const QColor color = first->brush().color();
+    mWriter.writeStartElement(QStringLiteral("polyline"));
+    mWriter.writeAttribute(QStringLiteral("points"), pointsToText(points));
+    mWriter.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+    mWriter.writeAttribute(QStringLiteral("stroke-width"), f2(first->nominalWidth()));
+    mWriter.writeAttribute(QStringLiteral("stroke"), color.name());
+    mWriter.writeAttribute(QStringLiteral("stroke-opacity"), g6(color.alphaF()));
+    mWriter.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
+    writeBackgroundColors(first);
+    if (!groupHoldsStyle)
+        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("z-value"), g6(first->zValue()));
+    mWriter.writeEndElement();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItemAction(OvGraphicsItemAction *action)
+{
+    if (!action)
+        return;
+    const QString &ov = OvDocumentProxy::documentNamespaceUri;
+    const QStringList saved = action->save();
+    mWriter.writeAttribute(ov, QStringLiteral("actionType"), saved.value(0));
+    mWriter.writeAttribute(ov, QStringLiteral("actionFirstParameter"), saved.value(1));
+    if (saved.size() > 2)
+        mWriter.writeAttribute(ov, QStringLiteral("actionSecondParameter"), saved.at(2));
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData()
+{
+    mWriter.writeStartElement(QStringLiteral("teacherGuide"));
+    mWriter.writeAttribute(QStringLiteral("version"), QStringLiteral("2.3.0"));
+    int openElements = 0;
+    if (mPageIndex != 0) {
+        const QMap<QString, IDataStorage *> providers = elementsToPersist();
+        for (const QString &name : {QStringLiteral("teacherGuide"), QStringLiteral("resourcesGuide")}) {
+            IDataStorage *provider = providers.value(name);
+            if (!provider)
+                continue;
+            const QVector<tDataStorageElement *> records = provider->save(mPageIndex);
+            for (const tDataStorageElement *record : records) {
+                if (record)
+                    writePageDataRecord(*record, openElements);
+            }
+        }
+    } else if (mDocument) {
+        const QList<sTeacherGuideFile *> files = mDocument->teacherGuideFiles();
+        for (const sTeacherGuideFile *file : files) {
+            tDataStorageElement record(QStringLiteral("file"), tDataStorageElement::EmptyElement);
+            record.attributes.insert(QStringLiteral("path"), file->path);
+            record.attributes.insert(QStringLiteral("title"), file->title);
+            writePageDataRecord(record, openElements);
+        }
+    }
+    // What a provider left open is closed inside the "teacherGuide" element.
+    for (; openElements > 0; --openElements)
+        mWriter.writeEndElement();
+    mWriter.writeEndElement();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageDataRecord(const tDataStorageElement &record, int &openElements)
+{
+    switch (record.type) {
+    case tDataStorageElement::StartElement:
+    case tDataStorageElement::EmptyElement:
+        mWriter.writeStartElement(record.name);
+        for (auto it = record.attributes.constBegin(); it != record.attributes.constEnd(); ++it)
+            mWriter.writeAttribute(it.key(), it.value());
+        if (record.type == tDataStorageElement::EmptyElement)
+            mWriter.writeEndElement();
+        else
+            ++openElements;
+        break;
+    case tDataStorageElement::EndElement:
+        // An end without its start would close the "teacherGuide" element.
+        if (openElements > 0) {
+            mWriter.writeEndElement();
+            --openElements;
+        }
+        break;
+    default:
+        qWarning() << "unknown type";
+        break;
+    }
+}

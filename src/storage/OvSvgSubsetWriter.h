@@ -1,0 +1,58 @@
+#pragma once
+
+#include "storage/OvSvgSubsetAdaptor.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QVector>
+#include <QXmlStreamWriter>
+
+class QGraphicsItem;
+class OvGraphicsItemAction;
+class OvGraphicsPolygonItem;
+class OvGraphicsStroke;
+struct tDataStorageElement;
+
+// Writes one page scene into its page file. The page is produced in memory
+// and replaces the file in one step. Strokes are written here; every other
+// item is written by the writer of its item type.
+class OvSvgSubsetAdaptor::OvSvgSubsetWriter
+{
+public:
+    OvSvgSubsetWriter(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex);
+    OvSvgSubsetWriter(const OvSvgSubsetWriter &) = delete;
+    OvSvgSubsetWriter &operator=(const OvSvgSubsetWriter &) = delete;
+
+    // False, with the file on disk as it was, when the page cannot be written.
+    bool persistScene(int pageIndex);
+
+    // The outline opacity of a translucent polygon of the given fill alpha.
+    static double strokeOpacityOfAlpha(double alpha);
+    // "x,y " for every point after consecutive duplicates are dropped.
+    static QString pointsToText(QVector<QPointF> points);
+
+private:
+    using ItemWriter = void (OvSvgSubsetWriter::*)(QGraphicsItem *item);
+    static const QHash<int, ItemWriter> &itemWriters();
+
+    void writeSvgElement();
+    void writeItems();
+    void writePolygon(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle, OvGraphicsItemAction *action);
+    void writeLine(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle);
+    void writePolyline(OvGraphicsStroke *stroke, bool groupHoldsStyle);
+    void writeBackgroundColors(OvGraphicsPolygonItem *polygon);
+    void writeItemAction(OvGraphicsItemAction *action);
+    void closeStrokeGroup();
+    void writePageData();
+    void writePageDataRecord(const tDataStorageElement &record, int &openElements);
+
+    OvDocumentProxy *mDocument;
+    OvGraphicsScene *mScene;
+    int mPageIndex;
+    QString mDocumentPath;
+    QXmlStreamWriter mWriter;
+    // The stroke of the open "g" element, and whether that "g" carries the
+    // z-value and colours of its polygons.
+    OvGraphicsStroke *mOpenStroke = nullptr;
+    bool mGroupHoldsStyle = false;
+};

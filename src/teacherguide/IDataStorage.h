@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QVector>
+
+struct tDataStorageElement;
+
+// A page-data provider: it gives the page file the records of its data for
+// one page, which the page writer puts inside the page's "teacherGuide"
+// element. The records stay the provider's.
+class IDataStorage
+{
+public:
+    virtual ~IDataStorage() = default;
+    virtual QVector<tDataStorageElement *> save(int pageIndex) = 0;
+};

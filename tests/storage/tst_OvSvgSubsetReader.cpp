@@ -1,0 +1,722 @@
+#include <QtTest>
+
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "OvPageTestHelpers.h"
+#include "OvStorageTestHelpers.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "palettes/OvGraphicsItemMoveToPageAction.h"
+#include "palettes/OvGraphicsItemPlayAudioAction.h"
+#include "storage/tDataStorageElement.h"
+#include "teacherguide/IDataStorage.h"
+
+#include <QPainter>
+
+#include <memory>
+
+using namespace OvPageTest;
+using namespace OvStorageTest;
+
+namespace {
+
+// The items of the page; the scene's eraser circles and pointer dots are tools.
+int pageItemCount(OvGraphicsScene *scene)
+{
+    int count = 0;
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items)
+        count += item->type() >= QGraphicsItem::UserType ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// Reading page files: the root, the file versions, strokes, actions and
+// damaged files.
+class tst_OvSvgSubsetReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fileVersionChoosesTheNamespace_data();
+    void fileVersionChoosesTheNamespace();
+    void namespaceForVersion();
+    void pagesOfOlderVersions_data();
+    void pagesOfOlderVersions();
+    void rootAttributes_data();
+    void rootAttributes();
+    void pageDpi_data();
+    void pageDpi();
+    void transformText_data();
+    void transformText();
+    void transformTextIsWrittenInTheGeneralForm();
+
+    void polygonsWithOneParentShareAGroupAndAStroke();
+    void polygonWithoutParentHasAGroupOfItsOwn();
+    void polygonInsideAnUnknownElementIsRead();
+    void polygonColors_data();
+    void polygonColors();
+    void missingBackgroundColorsComeFromTheColorLists_data();
+    void missingBackgroundColorsComeFromTheColorLists();
+    void points_data();
+    void points();
+    void polylineGivesOneGroupOfSegments_data();
+    void polylineGivesOneGroupOfSegments();
+    void lineWithoutCoordinateGivesNothing();
+    void itemActions_data();
+    void itemActions();
+
+    void damagedFiles_data();
+    void damagedFiles();
+    void loadSceneWithoutFile();
+    void loadSceneOfUnreadableFile();
+    void nulCharactersAreIgnored();
+    void damagedPageIsNotRewrittenUntilChanged();
+
+    void teacherGuideNode();
+    void addElementToPersist();
+
+private:
+    OvGraphicsScene *read(const QByteArray &bytes);
+
+    QTemporaryDir mDir;
+    std::unique_ptr<OvDocumentProxy> mDocument;
+};
+
+void tst_OvSvgSubsetReader::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
+    QVERIFY(mDir.isValid());
+}
+
+void tst_OvSvgSubsetReader::init()
+{
+    mDocument.reset(new OvDocumentProxy(mDir.filePath(QTest::currentTestFunction())));
+    QVERIFY(QDir().mkpath(mDocument->persistencePath()));
+}
+
+void tst_OvSvgSubsetReader::cleanup()
+{
+    mDocument.reset();
+}
+
+OvGraphicsScene *tst_OvSvgSubsetReader::read(const QByteArray &bytes)
+{
+    return OvSvgSubsetAdaptor::loadSceneFromBytes(mDocument.get(), bytes);
+}
+
+void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace_data()
+{
+    QTest::addColumn<QString>("version"); // "-" for no version attribute
+    QTest::addColumn<bool>("older");
+    QTest::newRow("4.7.0") << "4.7.0" << false;
+    QTest::newRow("4.2") << "4.2" << false;
+    QTest::newRow("5") << "5" << false;
+    QTest::newRow("4.1.9") << "4.1.9" << true;
+    QTest::newRow("4.x.0") << "4.x.0" << true;
+    QTest::newRow("none") << "-" << true;
+}
+
+void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, older);
+    // Each namespace says something else: the version decides which is heard.
+    const QString versionAttribute = version == "-" ? QString() : QString("ov:version=\"%1\"").arg(version);
+    const QByteArray bytes = pageFile(
+        versionAttribute + " ov:dark-background=\"false\" old:dark-background=\"true\" "
+                           "ov:uuid=\"11111111-2222-3333-4444-555555555555\" "
+                           "old:uuid=\"66666666-7777-8888-9999-000000000000\"",
+        "<polygon points=\"0,0 10,0 10,10 \" fill=\"#ff0000\" fill-opacity=\"1.00\" ov:z-value=\"7\" "
+        "old:z-value=\"9\" ov:fill-on-dark-background=\"#ff0000\" ov:fill-on-light-background=\"#00ff00\" "
+        "old:fill-on-dark-background=\"#0000ff\" old:fill-on-light-background=\"#ffff00\"/>");
+    std::unique_ptr<OvGraphicsScene> scene(read(bytes));
+    QVERIFY(scene);
+    QCOMPARE(scene->isDarkBackground(), older);
+    QCOMPARE(scene->uuid(), QUuid(older ? "66666666-7777-8888-9999-000000000000"
+                                        : "11111111-2222-3333-4444-555555555555"));
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 1);
+    OvGraphicsPolygonItem *polygon = polygonsOf(groups.first()).value(0);
+    QVERIFY(polygon);
+    QCOMPARE(polygon->colorOnDarkBackground(), QColor(older ? "#0000ff" : "#ff0000"));
+    QCOMPARE(polygon->colorOnLightBackground(), QColor(older ? "#ffff00" : "#00ff00"));
+    QCOMPARE(polygon->zValue(), older ? 9.0 : 7.0);
+}
+
+void tst_OvSvgSubsetReader::namespaceForVersion()
+{
+    QCOMPARE(OvSvgSubsetAdaptor::namespaceForVersion(40199), OvSvgSubsetAdaptor::olderDocumentNamespaceUri);
+    QCOMPARE(OvSvgSubsetAdaptor::namespaceForVersion(40200), OvDocumentProxy::documentNamespaceUri);
+    QVERIFY(!OvDocumentProxy::documentNamespaceUri.contains("uuid"));
+    QVERIFY(!OvSvgSubsetAdaptor::olderDocumentNamespaceUri.contains("uuid"));
+}
+
+void tst_OvSvgSubsetReader::pagesOfOlderVersions_data()
+{
+    QTest::addColumn<QString>("version"); // "-" for none
+    QTest::addColumn<QString>("prefix");  // of the namespace the version keeps its attributes in
+    QTest::newRow("4.1.0, no version") << "-" << "old";
+    QTest::newRow("4.1.5") << "4.1.5" << "old";
+    QTest::newRow("4.2.0") << "4.2.0" << "ov";
+    QTest::newRow("4.2.1") << "4.2.1" << "ov";
+    QTest::newRow("4.4.0") << "4.4.0" << "ov";
+    QTest::newRow("4.7.0") << "4.7.0" << "ov";
+}
+
+void tst_OvSvgSubsetReader::pagesOfOlderVersions()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, prefix);
+    // A dark crossed page of each kind of stroke element as that version wrote it.
+    const QString root = (version == "-" ? QString() : QString("ov:version=\"%1\" ").arg(version))
+                         + "viewBox=\"-562 -434 1124 868\" p:uuid=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\" "
+                           "p:dark-background=\"true\" p:crossed-background=\"true\" pageDpi=\"96\"";
+    const QString content =
+        "<rect fill=\"black\" x=\"-562\" y=\"-434\" width=\"1124\" height=\"868\"/>"
+        "<g transform=\"matrix(1, 0, 0, 1, 5, 6)\" p:z-value=\"2\" p:fill-on-dark-background=\"#ffffff\" "
+        "p:fill-on-light-background=\"#000000\">"
+        "<polyline points=\"0,0 10,0 20,5 \" fill=\"none\" stroke-width=\"2.00\" stroke=\"#ffffff\" "
+        "stroke-opacity=\"1\" stroke-linecap=\"round\"/></g>"
+        "<g p:z-value=\"3\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\">"
+        "<line x1=\"0.00\" y1=\"0.00\" x2=\"5.00\" y2=\"5.00\" stroke-width=\"3.000000\" stroke=\"#ffff00\" "
+        "stroke-linecap=\"round\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\"/>"
+        "<line x1=\"5.00\" y1=\"5.00\" x2=\"9.00\" y2=\"5.00\" stroke-width=\"5.000000\" stroke=\"#ffff00\" "
+        "stroke-linecap=\"round\" p:fill-on-dark-background=\"#ffff00\" p:fill-on-light-background=\"#0000ff\"/></g>"
+        "<polygon points=\"0,0 10,0 10,10 \" transform=\"matrix(1, 0, 0, 1, 0, 0)\" fill=\"#ff0000\" "
+        "p:fill-on-dark-background=\"#ff0000\" p:fill-on-light-background=\"#00ff00\" fill-opacity=\"0.50\" "
+        "stroke=\"#ff0000\" stroke-width=\"1\" stroke-opacity=\"0.10\" p:z-value=\"4\" "
+        "p:uuid=\"a1a1a1a1-2222-3333-4444-555555555555\" p:parent=\"b1b1b1b1-2222-3333-4444-555555555555\"/>"
+        "<teacherGuide version=\"2.3.0\"/>";
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile(QString(root).replace("p:", prefix + ":"), QString(content).replace("p:", prefix + ":"))));
+    QVERIFY(scene);
+    QCOMPARE(scene->uuid(), QUuid("0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f"));
+    QVERIFY(scene->isDarkBackground());
+    QCOMPARE(scene->backgroundStyle(), 1);
+    QCOMPARE(scene->sceneRect(), QRectF(-562, -434, 1124, 868));
+
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 3);
+    // The polyline: two segments of width 2 placed by the "g".
+    const QList<OvGraphicsPolygonItem *> polyline = polygonsOf(groups.at(0));
+    QCOMPARE(polyline.size(), 2);
+    QCOMPARE(polyline.at(1)->sourceLine(), QLineF(10, 0, 20, 5));
+    QCOMPARE(polyline.at(1)->nominalWidth(), 2.0);
+    QCOMPARE(polyline.at(0)->sceneTransform(), QTransform::fromTranslate(5, 6));
+    QCOMPARE(polyline.at(0)->colorOnLightBackground().rgb(), QColor(Qt::black).rgb());
+    // The lines of one "g" share its group and keep their widths.
+    const QList<OvGraphicsPolygonItem *> lines = polygonsOf(groups.at(1));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0)->nominalWidth(), 3.0);
+    QCOMPARE(lines.at(1)->nominalWidth(), 5.0);
+    QCOMPARE(lines.at(1)->stroke(), lines.at(0)->stroke());
+    QCOMPARE(lines.at(1)->colorOnLightBackground().rgb(), QColor(0, 0, 255).rgb());
+    // The translucent polygon names its group.
+    QCOMPARE(groups.at(2)->uuid(), QUuid("b1b1b1b1-2222-3333-4444-555555555555"));
+    const OvGraphicsPolygonItem *polygon = polygonsOf(groups.at(2)).value(0);
+    QCOMPARE(polygon->brush().color().rgba(), qRgba(255, 0, 0, 128));
+    QCOMPARE(polygon->colorOnLightBackground().rgba(), qRgba(0, 255, 0, 128));
+    QCOMPARE(polygon->zValue(), 4.0);
+}
+
+void tst_OvSvgSubsetReader::rootAttributes_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QRectF>("sceneRect"); // null: the rectangle of a new scene
+    QTest::addColumn<QSize>("nominalSize");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("background");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("current page")
+        << "ov:version=\"4.7.0\" viewBox=\"-733 -434 1466 868\" ov:nominal-size=\"1024x768\" "
+           "ov:dark-background=\"true\" ov:crossed-background=\"false\" ov:ruled-background=\"true\""
+        << QRectF(-733, -434, 1466, 868) << QSize(1024, 768) << true << 2 << QString();
+    QTest::newRow("two spaces") << "ov:version=\"4.7.0\" viewBox=\"-733  -434 1466  868\""
+                                << QRectF(-733, -434, 1466, 868) << QSize() << false << 0 << QString();
+    QTest::newRow("three numbers") << "ov:version=\"4.7.0\" viewBox=\"1 2 3\"" << QRectF() << QSize() << false << 0
+                                   << "cannot make sense of 'viewBox' value 1 2 3";
+    QTest::newRow("one size number") << "ov:version=\"4.7.0\" ov:nominal-size=\"1024\"" << QRectF() << QSize()
+                                     << false << 0 << "cannot make sense of 'nominal-size' value 1024";
+    QTest::newRow("capital True") << "ov:version=\"4.7.0\" ov:dark-background=\"True\"" << QRectF() << QSize()
+                                  << false << 0 << QString();
+    QTest::newRow("crossed and ruled")
+        << "ov:version=\"4.7.0\" ov:crossed-background=\"true\" ov:ruled-background=\"true\"" << QRectF() << QSize()
+        << false << 1 << QString();
+    QTest::newRow("numbers that are none")
+        << "ov:version=\"4.7.0\" viewBox=\"a inf nan 5\" ov:nominal-size=\"axb\"" << QRectF(0, 0, 0, 5)
+        << QSize(0, 0) << false << 0 << QString();
+}
+
+void tst_OvSvgSubsetReader::rootAttributes()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QRectF, sceneRect);
+    QFETCH(QSize, nominalSize);
+    QFETCH(bool, dark);
+    QFETCH(int, background);
+    QFETCH(QString, warning);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile(attributes, QString())));
+    QVERIFY(scene);
+    if (sceneRect.isNull()) {
+        OvGraphicsScene fresh(nullptr, false);
+        QCOMPARE(scene->sceneRect(), fresh.sceneRect());
+    } else {
+        QCOMPARE(scene->sceneRect(), sceneRect);
+    }
+    if (nominalSize.isValid())
+        QCOMPARE(scene->nominalSize(), nominalSize);
+    QCOMPARE(scene->isDarkBackground(), dark);
+    QCOMPARE(scene->backgroundStyle(), background);
+    QVERIFY(!scene->isModified());
+    QVERIFY(scene->items().isEmpty() || strokesGroupsOf(scene.get()).isEmpty());
+}
+
+void tst_OvSvgSubsetReader::pageDpi_data()
+{
+    QTest::addColumn<QString>("value"); // "-" for none
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("96") << "96" << true;
+    QTest::newRow("300") << "300" << true;
+    QTest::newRow("none") << "-" << false;
+    QTest::newRow("not a number") << "abc" << false;
+    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("huge") << "1000000" << false;
+}
+
+void tst_OvSvgSubsetReader::pageDpi()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, kept);
+    OvSettings::settings()->boardPageDpi->set(1);
+    const QString attribute = value == "-" ? QString() : QString("pageDpi=\"%1\"").arg(value);
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile("ov:version=\"4.7.0\" " + attribute, QString())));
+    QVERIFY(scene);
+    const int desktop = int(QGuiApplication::primaryScreen()->physicalDotsPerInchX());
+    QCOMPARE(OvSettings::settings()->boardPageDpi->get().toInt(), kept ? value.toInt() : desktop);
+}
+
+void tst_OvSvgSubsetReader::transformText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTransform>("matrix");
+    QTest::newRow("no spaces") << "matrix(2,0,0,2,10,20)" << QTransform(2, 0, 0, 2, 10, 20);
+    QTest::newRow("extra spaces") << "matrix( 2 , 0 , 0 , 2 , 10 , 20 )" << QTransform(2, 0, 0, 2, 10, 20);
+    QTest::newRow("four numbers") << "matrix(1, 0, 0, 1)" << QTransform();
+    QTest::newRow("seven numbers") << "matrix(1, 2, 3, 4, 5, 6, 7)" << QTransform(1, 2, 3, 4, 5, 6);
+    QTest::newRow("not numbers") << "matrix(a, 0, 0, b, inf, 3)" << QTransform(0, 0, 0, 0, 0, 3);
+    QTest::newRow("empty") << "" << QTransform();
+}
+
+void tst_OvSvgSubsetReader::transformText()
+{
+    QFETCH(QString, text);
+    QFETCH(QTransform, matrix);
+    QCOMPARE(OvSvgSubsetAdaptor::transformTextToMatrix(text), matrix);
+}
+
+void tst_OvSvgSubsetReader::transformTextIsWrittenInTheGeneralForm()
+{
+    QCOMPARE(OvSvgSubsetAdaptor::matrixToTransformText(QTransform()), QString("matrix(1, 0, 0, 1, 0, 0)"));
+    QCOMPARE(OvSvgSubsetAdaptor::matrixToTransformText(QTransform::fromTranslate(1234567, 0.5)),
+             QString("matrix(1, 0, 0, 1, 1.23457e+06, 0.5)"));
+    QCOMPARE(OvSvgSubsetAdaptor::matrixToTransformText(QTransform(333.3333, 0, 0, 1, 1024, 0)),
+             QString("matrix(333.333, 0, 0, 1, 1024, 0)"));
+}
+
+void tst_OvSvgSubsetReader::polygonsWithOneParentShareAGroupAndAStroke()
+{
+    const QString parent = "0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f";
+    const QString polygon = "<polygon points=\"0,0 10,0 10,10 \" fill=\"#000000\" fill-opacity=\"1.00\" "
+                            "ov:fill-on-dark-background=\"#ffffff\" ov:fill-on-light-background=\"#000000\" "
+                            "ov:parent=\"%1\"/>";
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile("ov:version=\"4.7.0\"", "<rect fill=\"white\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+                                                  + polygon.arg(parent) + polygon.arg(parent))));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first()->uuid(), QUuid(parent));
+    const QList<OvGraphicsPolygonItem *> polygons = polygonsOf(groups.first());
+    QCOMPARE(polygons.size(), 2);
+    QVERIFY(polygons.at(0)->stroke());
+    QCOMPARE(polygons.at(0)->stroke(), polygons.at(1)->stroke());
+    QCOMPARE(polygons.at(0)->stroke()->polygons().size(), 2);
+    QCOMPARE(polygons.at(0)->strokesGroup(), groups.first());
+    QCOMPARE(polygons.at(0)->data(OvGraphicsItemData::LayerTypeKey).toInt(), 0);
+    // The background rectangle is no item; the group and its polygons are all there is.
+    QCOMPARE(pageItemCount(scene.get()), 3);
+}
+
+void tst_OvSvgSubsetReader::polygonWithoutParentHasAGroupOfItsOwn()
+{
+    const QString polygon = "<polygon points=\"0,0 10,0 10,10 \" fill=\"#000000\" ov:fill-on-dark-background=\"#ffffff\" "
+                            "ov:fill-on-light-background=\"#000000\"/>";
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile("ov:version=\"4.7.0\"", polygon + polygon)));
+    QVERIFY(scene);
+    QCOMPARE(strokesGroupsOf(scene.get()).size(), 2);
+
+    // Inside a "g" the polygons without parent join the group of the "g".
+    std::unique_ptr<OvGraphicsScene> grouped(
+        read(pageFile("ov:version=\"4.7.0\"", "<g ov:z-value=\"3\">" + polygon + polygon + "</g>" + polygon)));
+    QVERIFY(grouped);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(grouped.get());
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(polygonsOf(groups.first()).size(), 3);
+    QCOMPARE(polygonsOf(groups.first()).first()->zValue(), 3.0);
+}
+
+void tst_OvSvgSubsetReader::polygonInsideAnUnknownElementIsRead()
+{
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
+        "ov:version=\"4.7.0\"", "<circle r=\"4\"><polygon points=\"0,0 10,0 10,10 \" fill=\"#123456\"/></circle>"
+                                "<ov:futureItem><ov:part/></ov:futureItem><rect x=\"1\"/><ellipse rx=\"1\"/>")));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(polygonsOf(groups.first()).first()->brush().color(), QColor("#123456"));
+    QCOMPARE(pageItemCount(scene.get()), 2);
+}
+
+void tst_OvSvgSubsetReader::polygonColors_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QColor>("brush");
+    QTest::addColumn<QColor>("dark");
+    QTest::addColumn<QColor>("light");
+    QTest::newRow("opaque") << "fill=\"#ff0000\" fill-opacity=\"1.00\" ov:fill-on-dark-background=\"#00ff00\" "
+                               "ov:fill-on-light-background=\"#0000ff\""
+                            << QColor(255, 0, 0) << QColor(0, 255, 0) << QColor(0, 0, 255);
+    QTest::newRow("translucent") << "fill=\"#ff0000\" fill-opacity=\"0.50\" ov:fill-on-dark-background=\"#00ff00\" "
+                                    "ov:fill-on-light-background=\"#0000ff\""
+                                 << QColor(255, 0, 0, 128) << QColor(0, 255, 0, 128) << QColor(0, 0, 255, 128);
+    QTest::newRow("colours that are none")
+        << "fill=\"#ff0000\" fill-opacity=\"0.50\" ov:fill-on-dark-background=\"nothing\" "
+           "ov:fill-on-light-background=\"#zz\""
+        << QColor(255, 0, 0, 128) << QColor(255, 255, 255, 128) << QColor(0, 0, 0, 128);
+    QTest::newRow("no fill") << "ov:fill-on-dark-background=\"#ffffff\" ov:fill-on-light-background=\"#000000\""
+                             << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("opacity beyond one") << "fill=\"#ff0000\" fill-opacity=\"7\" ov:fill-on-dark-background=\"#00ff00\" "
+                                           "ov:fill-on-light-background=\"#0000ff\""
+                                        << QColor(255, 0, 0) << QColor(0, 255, 0) << QColor(0, 0, 255);
+}
+
+void tst_OvSvgSubsetReader::polygonColors()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QColor, brush);
+    QFETCH(QColor, dark);
+    QFETCH(QColor, light);
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile("ov:version=\"4.7.0\"", "<polygon points=\"0,0 10,0 10,10 \" " + attributes + "/>")));
+    QVERIFY(scene);
+    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
+    QVERIFY(polygon);
+    QCOMPARE(polygon->brush().color().rgba(), brush.rgba());
+    QCOMPARE(polygon->colorOnDarkBackground().rgba(), dark.rgba());
+    QCOMPARE(polygon->colorOnLightBackground().rgba(), light.rgba());
+}
+
+void tst_OvSvgSubsetReader::missingBackgroundColorsComeFromTheColorLists_data()
+{
+    QTest::addColumn<QString>("opacity");
+    QTest::addColumn<bool>("darkPage");
+    QTest::newRow("pen, light page") << "1" << false;
+    QTest::newRow("pen, dark page") << "1" << true;
+    QTest::newRow("marker, light page") << "0.5" << false;
+}
+
+void tst_OvSvgSubsetReader::missingBackgroundColorsComeFromTheColorLists()
+{
+    QFETCH(QString, opacity);
+    QFETCH(bool, darkPage);
+    const bool marker = opacity != "1";
+    const QColor listed = marker ? OvSettings::settings()->markerColors(!darkPage).value(1)
+                                 : OvSettings::settings()->penColors(!darkPage).value(1);
+    const QColor opposite = marker ? OvSettings::settings()->markerColors(darkPage).value(1)
+                                   : OvSettings::settings()->penColors(darkPage).value(1);
+    QVERIFY(listed.isValid() && opposite.isValid());
+    QCOMPARE(OvBoardController::inferOpposite(listed, marker ? 'm' : 'p').rgb(), opposite.rgb());
+
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
+        QString("ov:version=\"4.7.0\" ov:dark-background=\"%1\"").arg(darkPage ? "true" : "false"),
+        QString("<polygon points=\"0,0 10,0 10,10 \" fill=\"%1\" fill-opacity=\"%2\"/>").arg(listed.name(), opacity))));
+    QVERIFY(scene);
+    OvGraphicsPolygonItem *polygon = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
+    QVERIFY(polygon);
+    const QColor onPage = darkPage ? polygon->colorOnDarkBackground() : polygon->colorOnLightBackground();
+    const QColor onOther = darkPage ? polygon->colorOnLightBackground() : polygon->colorOnDarkBackground();
+    QCOMPARE(onPage.rgb(), listed.rgb());
+    QCOMPARE(onOther.rgb(), opposite.rgb());
+
+    // A colour in neither list turns into its inverse.
+    QCOMPARE(OvBoardController::inferOpposite(QColor(1, 2, 3, 40), 'p'), QColor(254, 253, 252, 40));
+}
+
+void tst_OvSvgSubsetReader::points_data()
+{
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QPolygonF>("polygon");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("plain") << "10,20 30.5,40 " << QPolygonF(QVector<QPointF>{{10, 20}, {30.5, 40}}) << 0;
+    QTest::newRow("decimal commas") << "1,5,2,25 3,4" << QPolygonF(QVector<QPointF>{{1.5, 2.25}, {3, 4}}) << 0;
+    QTest::newRow("three parts") << "1,2,3 4,5" << QPolygonF(QVector<QPointF>{{4, 5}}) << 1;
+    QTest::newRow("runs of blanks") << "  1,2    3,4  " << QPolygonF(QVector<QPointF>{{1, 2}, {3, 4}}) << 0;
+    QTest::newRow("not numbers") << "a,b 1e400,2 nan,3" << QPolygonF(QVector<QPointF>{{0, 0}, {0, 2}, {0, 3}}) << 0;
+}
+
+void tst_OvSvgSubsetReader::points()
+{
+    QFETCH(QString, points);
+    QFETCH(QPolygonF, polygon);
+    QFETCH(int, warnings);
+    for (int i = 0; i < warnings; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot make sense of a 'point' value"));
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile("ov:version=\"4.7.0\"", QString("<polygon points=\"%1\"/>").arg(points))));
+    QVERIFY(scene);
+    OvGraphicsPolygonItem *item = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
+    QVERIFY(item);
+    QCOMPARE(item->polygon(), polygon);
+    QVERIFY(!item->hasNominalWidth());
+}
+
+void tst_OvSvgSubsetReader::polylineGivesOneGroupOfSegments_data()
+{
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<int>("segments");
+    QTest::newRow("one point") << "1,1 " << 0;
+    QTest::newRow("two points") << "1,1 5,5 " << 1;
+    QTest::newRow("five points") << "0,0 10,0 20,0 30,0 40,0 " << 4;
+}
+
+void tst_OvSvgSubsetReader::polylineGivesOneGroupOfSegments()
+{
+    QFETCH(QString, points);
+    QFETCH(int, segments);
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
+        "ov:version=\"4.7.0\"", QString("<g ov:z-value=\"5\" ov:fill-on-dark-background=\"#ffffff\" "
+                                        "ov:fill-on-light-background=\"#ff0000\"><polyline points=\"%1\" fill=\"none\" "
+                                        "stroke-width=\"3.00\" stroke=\"#ff0000\" stroke-opacity=\"0.5\"/></g>")
+                                    .arg(points))));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), segments ? 1 : 0);
+    if (!segments)
+        return;
+    const QList<OvGraphicsPolygonItem *> polygons = polygonsOf(groups.first());
+    QCOMPARE(polygons.size(), segments);
+    for (OvGraphicsPolygonItem *polygon : polygons) {
+        QCOMPARE(polygon->stroke(), polygons.first()->stroke());
+        QVERIFY(polygon->hasNominalWidth());
+        QCOMPARE(polygon->nominalWidth(), 3.0);
+        QCOMPARE(polygon->brush().color().rgba(), qRgba(255, 0, 0, 128));
+        QCOMPARE(polygon->colorOnDarkBackground().rgba(), qRgba(255, 255, 255, 128));
+        QCOMPARE(polygon->colorOnLightBackground().rgba(), qRgba(255, 0, 0, 128));
+        QCOMPARE(polygon->zValue(), 5.0);
+    }
+    QCOMPARE(polygons.first()->sourceLine().p1(), QPointF(polygons.size() == 1 ? 1 : 0, polygons.size() == 1 ? 1 : 0));
+}
+
+void tst_OvSvgSubsetReader::lineWithoutCoordinateGivesNothing()
+{
+    QTest::ignoreMessage(QtWarningMsg, "cannot make sense of 'line' value");
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
+        "ov:version=\"4.7.0\"", "<line x1=\"0\" y1=\"0\" x2=\"4\" stroke=\"#ff0000\"/>"
+                                "<line x1=\"0\" y1=\"0\" x2=\"4\" y2=\"0\" stroke-width=\"2.000000\" stroke=\"#00ff00\"/>")));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 1);
+    OvGraphicsPolygonItem *line = polygonsOf(groups.first()).value(0);
+    QCOMPARE(line->brush().color(), QColor(0, 255, 0));
+    QCOMPARE(line->sourceLine(), QLineF(0, 0, 4, 0));
+    QCOMPARE(line->nominalWidth(), 2.0);
+}
+
+void tst_OvSvgSubsetReader::itemActions_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QStringList>("saved"); // empty: no action
+    QTest::newRow("page 7") << "ov:actionType=\"1\" ov:actionFirstParameter=\"4\" ov:actionSecondParameter=\"7\""
+                            << QStringList({"1", "4", "7"});
+    QTest::newRow("no page index") << "ov:actionType=\"1\" ov:actionFirstParameter=\"4\"" << QStringList({"1", "4", "0"});
+    QTest::newRow("web page") << "ov:actionType=\"2\" ov:actionFirstParameter=\"www.example.org\""
+                              << QStringList({"2", "http://www.example.org"});
+    QTest::newRow("sound") << "ov:actionType=\"0\" ov:actionFirstParameter=\"audios/{x}.mp3\""
+                           << QStringList({"0", "audios/{x}.mp3"});
+    QTest::newRow("sound outside the document")
+        << "ov:actionType=\"0\" ov:actionFirstParameter=\"../../etc/passwd\"" << QStringList();
+    QTest::newRow("type 3") << "ov:actionType=\"3\" ov:actionFirstParameter=\"x\"" << QStringList();
+    QTest::newRow("empty type") << "ov:actionType=\"\"" << QStringList();
+    QTest::newRow("older namespace") << "old:actionType=\"2\" old:actionFirstParameter=\"x\"" << QStringList();
+}
+
+void tst_OvSvgSubsetReader::itemActions()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QStringList, saved);
+    if (attributes.contains("../"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sound file outside the document"));
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
+        "ov:version=\"4.7.0\"", QString("<polygon points=\"0,0 1,1 \" ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\" "
+                                        "%1/><polygon points=\"0,0 1,1 \" "
+                                        "ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\"/>")
+                                    .arg(attributes))));
+    QVERIFY(scene);
+    OvGraphicsStrokesGroup *group = strokesGroupsOf(scene.get()).value(0);
+    QVERIFY(group);
+    OvGraphicsItemAction *action = group->delegate()->action();
+    QCOMPARE(action ? action->save() : QStringList(), saved);
+    if (action && action->linkType() == OvGraphicsItemAction::PlayAudio)
+        QCOMPARE(action->path(), saved.at(1));
+}
+
+void tst_OvSvgSubsetReader::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("scene");
+    QTest::addColumn<int>("strokes");
+    QTest::addColumn<bool>("parseError");
+    const QByteArray good = pageFile("ov:version=\"4.7.0\"", "<polygon points=\"0,0 10,0 10,10 \"/>"
+                                                             "<polygon points=\"0,0 10,0 10,10 \"/>");
+    QTest::newRow("truncated") << good.left(good.lastIndexOf("<polygon") + 20) << true << 1 << true;
+    QTest::newRow("empty") << QByteArray() << false << 0 << true;
+    QTest::newRow("not XML") << QByteArray("this is no page\x01\x02") << false << 0 << true;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false << 0 << true;
+    QTest::newRow("stroke before the root") << QByteArray("<html><polygon points=\"0,0 1,1\"/></html>") << false << 0 << false;
+    QTest::newRow("second root closes badly")
+        << QByteArray("<svg><polygon points=\"0,0 1,1\"/></svg><svg>") << true << 1 << true;
+    QTest::newRow("bad numbers")
+        << pageFile("ov:version=\"4.7.0\" viewBox=\"x y z w\" ov:nominal-size=\"-5x-7\"",
+                    "<polygon points=\"q,w e,r\" transform=\"matrix(nan, inf, a, b, c, d)\" fill-opacity=\"zz\" "
+                    "ov:z-value=\"1e999\"/><line x1=\"a\" y1=\"b\" x2=\"c\" y2=\"d\" stroke-width=\"-inf\"/>"
+                    "<polyline points=\"1,1 nan,nan\" stroke-width=\"x\" stroke-opacity=\"-4\"/>")
+        << true << 3 << false;
+}
+
+void tst_OvSvgSubsetReader::damagedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, scene);
+    QFETCH(int, strokes);
+    QFETCH(bool, parseError);
+    if (parseError)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error parsing Pelorin file "));
+    std::unique_ptr<OvGraphicsScene> read(this->read(bytes));
+    QCOMPARE(bool(read), scene);
+    if (!read)
+        return;
+    QCOMPARE(strokesGroupsOf(read.get()).size(), strokes);
+    QVERIFY(!read->isModified());
+    // What came from the file can be painted.
+    QImage image(64, 64, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    read->render(&painter);
+}
+
+void tst_OvSvgSubsetReader::loadSceneWithoutFile()
+{
+    static int warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+        if (type != QtDebugMsg)
+            ++warnings;
+    });
+    OvGraphicsScene *scene = OvSvgSubsetAdaptor::loadScene(mDocument.get(), 3);
+    qInstallMessageHandler(previous);
+    QVERIFY(!scene);
+    QCOMPARE(warnings, 0);
+}
+
+void tst_OvSvgSubsetReader::loadSceneOfUnreadableFile()
+{
+    // A folder under the page's name cannot be read as a file, even by root.
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
+    const QString path = mDocument->persistencePath() + "/page002.svg";
+    QVERIFY(QDir().mkpath(path));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("Cannot open file \"%1\" for reading ...").arg(path)));
+    QVERIFY(!OvSvgSubsetAdaptor::loadScene(mDocument.get(), 2));
+}
+
+void tst_OvSvgSubsetReader::nulCharactersAreIgnored()
+{
+    QByteArray bytes = pageFile("ov:version=\"4.7.0\" ov:dark-background=\"true\"", "<polygon points=\"0,0 1,1 \"/>");
+    bytes.insert(bytes.indexOf("<svg") + 1, '\0');
+    bytes.insert(bytes.indexOf("true"), QByteArray("\0\0", 2));
+    std::unique_ptr<OvGraphicsScene> scene(read(bytes));
+    QVERIFY(scene);
+    QVERIFY(scene->isDarkBackground());
+    QCOMPARE(strokesGroupsOf(scene.get()).size(), 1);
+}
+
+void tst_OvSvgSubsetReader::damagedPageIsNotRewrittenUntilChanged()
+{
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
+    const QByteArray page = pageFile("ov:version=\"4.7.0\"", "<polygon points=\"0,0 10,0 10,10 \"/><polygon points=\"0,0 1,1 \"/>");
+    const QByteArray damaged = page.left(page.lastIndexOf("<polygon") + 12);
+    const QString path = mDocument->persistencePath() + "/page001.svg";
+    QVERIFY(writeAll(path, damaged));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error parsing Pelorin file "));
+    OvGraphicsScene *scene = OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1);
+    QVERIFY(scene);
+    QCOMPARE(scene->parent(), mDocument.get());
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), scene, 1));
+    QCOMPARE(readAll(path), damaged);
+    scene->setModified(true);
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), scene, 1));
+    QVERIFY(readAll(path) != damaged);
+}
+
+class TestPageData : public IDataStorage
+{
+public:
+    QVector<tDataStorageElement *> save(int) override { return {}; }
+};
+
+void tst_OvSvgSubsetReader::teacherGuideNode()
+{
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
+    QVERIFY(writeAll(mDocument->persistencePath() + "/page004.svg",
+                     "<?xml version=\"1.0\"?>\n<!-- a comment first -->\n"
+                     "<svg xmlns:ov=\"x\"><teacherGuide version=\"2.3.0\"><title value=\"a\"/></teacherGuide>"
+                     "<ov:teacherGuide/><polygon/><teacherBar><x/></teacherBar></svg>"));
+    const QDomDocument node = OvSvgSubsetAdaptor::readTeacherGuideNode(mDocument.get(), 4);
+    QCOMPARE(node.doctype().name(), QString("teacherGuide"));
+    const QDomNodeList children = node.childNodes();
+    QStringList names;
+    for (int i = 0; i < children.size(); ++i) {
+        if (children.at(i).isElement())
+            names.append(children.at(i).nodeName());
+    }
+    QCOMPARE(names, QStringList({"teacherGuide", "teacherBar"}));
+    QCOMPARE(node.firstChildElement("teacherGuide").firstChildElement("title").attribute("value"), QString("a"));
+
+    QVERIFY(!OvSvgSubsetAdaptor::readTeacherGuideNode(mDocument.get(), 9).hasChildNodes());
+    // Without a board document there is no page to read.
+    QVERIFY(!OvSvgSubsetAdaptor::readTeacherGuideNode(4).hasChildNodes());
+}
+
+void tst_OvSvgSubsetReader::addElementToPersist()
+{
+    TestPageData first;
+    TestPageData second;
+    QVERIFY(OvSvgSubsetAdaptor::addElementToPersist("readerTestGuide", &first));
+    QTest::ignoreMessage(QtWarningMsg, "Error adding the element that should persist");
+    QVERIFY(!OvSvgSubsetAdaptor::addElementToPersist("readerTestGuide", &second));
+    QTest::ignoreMessage(QtWarningMsg, "Error adding the element that should persist");
+    QVERIFY(!OvSvgSubsetAdaptor::addElementToPersist(QString(), &second));
+}
+
+QTEST_MAIN(tst_OvSvgSubsetReader)
+#include "tst_OvSvgSubsetReader.moc"

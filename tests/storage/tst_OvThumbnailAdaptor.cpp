@@ -1,0 +1,194 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "OvStorageTestHelpers.h"
+#include "app/OvSettings.h"
+#include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvThumbnailAdaptor.h"
+
+using namespace OvStorageTest;
+
+namespace {
+
+bool near(QRgb pixel, QColor expected)
+{
+    const int tolerance = 24;
+    return qAbs(qRed(pixel) - expected.red()) <= tolerance && qAbs(qGreen(pixel) - expected.green()) <= tolerance
+        && qAbs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+} // namespace
+
+class tst_OvThumbnailAdaptor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sizeFollowsThePage_data();
+    void sizeFollowsThePage();
+    void backgroundFill_data();
+    void backgroundFill();
+    void unmodifiedPagesKeepTheirThumbnail();
+    void getAndLoad();
+    void thumbnailUrl();
+
+private:
+    QString thumbnail(int index) const;
+
+    QTemporaryDir mDir;
+    OvDocumentProxy *mDocument = nullptr;
+};
+
+void tst_OvThumbnailAdaptor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
+    OvSettings::settings()->setValue(QStringLiteral("DockPalette/TeacherGuideActivatePageZero"), false);
+    QVERIFY(mDir.isValid());
+}
+
+void tst_OvThumbnailAdaptor::init()
+{
+    mDocument = new OvDocumentProxy(mDir.path());
+}
+
+void tst_OvThumbnailAdaptor::cleanup()
+{
+    delete mDocument;
+    for (const QString &name : QDir(mDir.path()).entryList(QDir::Files))
+        QFile::remove(mDir.filePath(name));
+}
+
+QString tst_OvThumbnailAdaptor::thumbnail(int index) const
+{
+    // Title page off: scene index 0 is page 001.
+    return mDir.filePath(QStringLiteral("page%1.thumbnail.jpg").arg(index + 1, 3, 10, QLatin1Char('0')));
+}
+
+void tst_OvThumbnailAdaptor::sizeFollowsThePage_data()
+{
+    QTest::addColumn<QSize>("nominal");
+    QTest::addColumn<QSize>("expected");
+
+    QTest::newRow("4:3") << QSize(1280, 960) << QSize(400, 300);
+    QTest::newRow("1366 x 768, truncated") << QSize(1366, 768) << QSize(400, 224);
+    QTest::newRow("portrait") << QSize(600, 800) << QSize(400, 533);
+    // A page without height from a damaged file takes the screen's shape.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QTest::newRow("no height") << QSize(800, 0)
+                               << QSize(400, static_cast<int>(400 / (qreal(screen.width()) / screen.height())));
+}
+
+void tst_OvThumbnailAdaptor::sizeFollowsThePage()
+{
+    QFETCH(QSize, nominal);
+    QFETCH(QSize, expected);
+    OvGraphicsScene scene(nullptr, false);
+    scene.setNominalSize(nominal);
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 1);
+
+    QImageReader reader(thumbnail(1));
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), expected);
+    const QString file = tool("file");
+    if (file.isEmpty())
+        QFAIL("file (Debian package file) is needed to check the thumbnail format");
+    const QByteArray description = runTool(file, {"-b", thumbnail(1)});
+    QVERIFY2(description.startsWith("JPEG image data"), description.constData());
+    QVERIFY2(description.contains(QStringLiteral("%1x%2").arg(expected.width()).arg(expected.height()).toLatin1()),
+             description.constData());
+}
+
+void tst_OvThumbnailAdaptor::backgroundFill_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("dark") << true << QColor(Qt::black);
+    QTest::newRow("light") << false << QColor(Qt::white);
+}
+
+void tst_OvThumbnailAdaptor::backgroundFill()
+{
+    QFETCH(bool, dark);
+    QFETCH(QColor, fill);
+    // A page wider than the screen: the screen-shaped source is fitted into
+    // its middle and the fill colour shows at both sides.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    OvGraphicsScene scene(nullptr, false);
+    scene.setBackground(dark, OvPageBackground::Plain);
+    scene.setNominalSize(QSize(screen.height() * 3, screen.height()));
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 0);
+
+    const QImage image(thumbnail(0));
+    QCOMPARE(image.size(), QSize(400, 133));
+    QVERIFY(near(image.pixel(3, 66), fill));
+    QVERIFY(near(image.pixel(396, 66), fill));
+}
+
+void tst_OvThumbnailAdaptor::unmodifiedPagesKeepTheirThumbnail()
+{
+    OvGraphicsScene scene(nullptr, false);
+    scene.setModified(false);
+    QVERIFY(writeAll(thumbnail(2), "old"));
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 2);
+    QCOMPARE(readAll(thumbnail(2)), QByteArray("old"));
+
+    // Forced, or missing, it is written.
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 2, true);
+    QVERIFY(!QImage(thumbnail(2)).isNull());
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 3);
+    QVERIFY(!QImage(thumbnail(3)).isNull());
+
+    // A modified page is drawn again.
+    QVERIFY(writeAll(thumbnail(2), "old"));
+    scene.setModified(true);
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 2);
+    QVERIFY(!QImage(thumbnail(2)).isNull());
+}
+
+void tst_OvThumbnailAdaptor::getAndLoad()
+{
+    OvGraphicsScene scene(nullptr, false);
+    scene.setNominalSize(QSize(1280, 960));
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 0);
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 1);
+    mDocument->setPageCount(3);
+
+    QPixmap *one = OvThumbnailAdaptor::get(mDocument, 1);
+    QCOMPARE(one->size(), QSize(400, 300));
+    delete one;
+
+    // A page without a thumbnail or a readable page gives an empty pixmap.
+    QList<const QPixmap *> list;
+    OvThumbnailAdaptor::load(mDocument, list);
+    QCOMPARE(list.size(), 3);
+    QCOMPARE(list.at(0)->size(), QSize(400, 300));
+    QCOMPARE(list.at(1)->size(), QSize(400, 300));
+    QVERIFY(list.at(2)->isNull());
+    OvThumbnailAdaptor::clearThumbnails(list);
+    QVERIFY(list.isEmpty());
+
+    OvThumbnailAdaptor::load(nullptr, list);
+    QVERIFY(list.isEmpty());
+}
+
+void tst_OvThumbnailAdaptor::thumbnailUrl()
+{
+    QCOMPARE(OvThumbnailAdaptor::thumbnailUrl(mDocument, 4), QUrl::fromLocalFile(thumbnail(4)));
+    QCOMPARE(OvThumbnailAdaptor::thumbnailUrl(mDocument, 4).toLocalFile(), mDir.path() + "/page005.thumbnail.jpg");
+}
+
+QTEST_MAIN(tst_OvThumbnailAdaptor)
+#include "tst_OvThumbnailAdaptor.moc"
