@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUndoStack>
+#include <QProcess>
 #include <QtTest>
 
 // Controllers that record what the application controller asks of them.
@@ -115,6 +116,8 @@ private slots:
     void capturedPixmapFitsPage();
     void calibrationWithoutProgramSaysSo();
     void calibrationRunsProgramWithoutShell();
+    void calibrationLeavesNoProcessBehind_data();
+    void calibrationLeavesNoProcessBehind();
     void missingFileIsNotImported();
     void inlineScriptsAreSortedJsFiles();
 
@@ -469,6 +472,42 @@ void tst_OvApplicationController::calibrationRunsProgramWithoutShell()
     QCOMPARE(ran.readAll(), QByteArray("0\n"));
     QVERIFY(!QFile::exists(folder.filePath("injected")));
     QVERIFY(!QFile::exists("injected"));
+}
+
+void tst_OvApplicationController::calibrationLeavesNoProcessBehind_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("program that ends") << "calibrate" << true;
+    QTest::newRow("program that is missing") << "no-such-calibration" << false;
+}
+
+void tst_OvApplicationController::calibrationLeavesNoProcessBehind()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, exists);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(program);
+    if (exists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QObject *owner = mController->parent();
+    QVERIFY(owner);
+    const int before = owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count();
+
+    OvSettings::settings()->appCalibrateAppPath->set(path);
+    mController->runCalibrateApp();
+    OvSettings::settings()->appCalibrateAppPath->set(QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count(), before);
 }
 
 void tst_OvApplicationController::missingFileIsNotImported()
