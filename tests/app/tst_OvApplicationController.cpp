@@ -440,6 +440,21 @@ void tst_OvApplicationController::capturedPixmapFitsPage()
     QCOMPARE(mBoard->palettes.added, 1);
 }
 
+namespace {
+
+// A shell script the calibration action can start as its program.
+bool writeScript(const QString &path, const QByteArray &body)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
 void tst_OvApplicationController::calibrationWithoutProgramSaysSo()
 {
     OvSettings::settings()->appCalibrateAppPath->set(QString());
@@ -457,11 +472,7 @@ void tst_OvApplicationController::calibrationRunsProgramWithoutShell()
     const QString marker = folder.filePath("ran");
     // A name a shell would split at the blank and end at the ";".
     const QString script = folder.filePath("calibrate me;touch injected");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QString("#!/bin/sh\necho \"$#\" >> '%1'\n").arg(marker).toUtf8());
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeScript(script, QString("echo \"$#\" >> '%1'\n").arg(marker).toUtf8()));
 
     OvSettings::settings()->appCalibrateAppPath->set(script);
     mController->runCalibrateApp();
@@ -491,13 +502,8 @@ void tst_OvApplicationController::calibrationLeavesNoProcessBehind()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(program);
-    if (exists) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nexit 0\n");
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    if (exists)
+        QVERIFY(writeScript(path, "exit 0\n"));
     QObject *owner = mController->parent();
     QVERIFY(owner);
     const int before = owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count();
