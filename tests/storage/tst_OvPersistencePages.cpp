@@ -93,6 +93,7 @@ private slots:
     void loadedPagesAreCachedAndEvicted();
     void missingTitlePageIsWrittenInPlace();
     void unreadableTitlePageGetsOneBefore();
+    void titlePageOfAnEmptyDocumentIsCounted();
     void failedSaveKeepsTheChanges();
     void missingThumbnailsAreGenerated();
 
@@ -553,6 +554,31 @@ void tst_OvPersistencePages::missingTitlePageIsWrittenInPlace()
     QCOMPARE(mManager->sceneCount(document), 3);
     QCOMPARE(mManager->loadDocumentScene(document, 0), title);
     QCOMPARE(mManager->loadDocumentScene(document, 1)->uuid(), QUuid(uuidOfLetter('B')));
+}
+
+void tst_OvPersistencePages::titlePageOfAnEmptyDocumentIsCounted()
+{
+    // A document without any page file gets its title page written in
+    // place, by the board loading page 0 and by the thumbnail list alike.
+    for (bool throughThumbnails : {false, true}) {
+        OvDocumentProxy *document = makeDocument(QString());
+        QVERIFY(document);
+        QCOMPARE(mManager->sceneCount(document), 0);
+        if (throughThumbnails) {
+            QList<const QPixmap *> thumbnails;
+            OvThumbnailAdaptor::load(document, thumbnails);
+            QCOMPARE(thumbnails.size(), 1);
+            OvThumbnailAdaptor::clearThumbnails(thumbnails);
+        } else {
+            QVERIFY(mManager->loadDocumentScene(document, 0));
+        }
+        QCOMPARE(pagesOf(document), QStringLiteral("*"));
+        QCOMPARE(document->pageCount(), 1);
+        // The next page goes after the title page, not over it.
+        QVERIFY(mManager->createDocumentSceneAt(document, 1, false));
+        QCOMPARE(document->pageCount(), 2);
+        QCOMPARE(mManager->sceneCount(document), 2);
+    }
 }
 
 void tst_OvPersistencePages::unreadableTitlePageGetsOneBefore()
