@@ -149,8 +149,9 @@ bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGra
 {
     if (!document || !scene || !verifyRepositoryAccess())
         return false;
-    // A selected item is lifted above the others; the page keeps its own order.
-    scene->clearSelection();
+    // A selected item is lifted above the others and a text in its editor
+    // may show its source: the page is written as it stands outside any edit.
+    scene->deselectAllItems(4);
     bool written = persistDocumentFolder(document);
     if (scene->isModified()) {
         written = written && OvSvgSubsetAdaptor::persistScene(document, scene, index);

@@ -14,6 +14,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsTextItem.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvThumbnailAdaptor.h"
 
@@ -95,6 +96,7 @@ private slots:
     void unreadableTitlePageGetsOneBefore();
     void titlePageOfAnEmptyDocumentIsCounted();
     void failedSaveKeepsTheChanges();
+    void savingLeavesTheEditors();
     void missingThumbnailsAreGenerated();
 
 private:
@@ -591,6 +593,24 @@ void tst_OvPersistencePages::unreadableTitlePageGetsOneBefore()
     QCOMPARE(readAll(document->persistencePath() + "/" + pageName(1)), QByteArray("damaged"));
     QCOMPARE(pagesOf(document), QStringLiteral("**BC"));
     QCOMPARE(document->pageCount(), 4);
+}
+
+void tst_OvPersistencePages::savingLeavesTheEditors()
+{
+    // A page is written as it stands outside any edit: nothing selected and
+    // no text item left in its editor.
+    OvDocumentProxy *document = makeDocument("AB");
+    QVERIFY(document);
+    auto *scene = new OvGraphicsScene(document, false);
+    auto *text = new OvGraphicsTextItem;
+    scene->addItem(text, true);
+    text->setPlainText(QStringLiteral("note"));
+    text->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    text->setSelected(true);
+    text->activateTextEditor(true);
+    QVERIFY(mManager->persistDocumentScene(document, scene, 2));
+    QVERIFY(!text->isSelected());
+    QVERIFY(!text->isTextEditorActive());
 }
 
 void tst_OvPersistencePages::failedSaveKeepsTheChanges()
