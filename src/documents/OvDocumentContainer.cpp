@@ -49,7 +49,9 @@ void OvDocumentContainer::addPage(int index)
 {
     if (!mCurrentDocument)
         return;
-    OvPersistenceManager::instance()->createDocumentSceneAt(mCurrentDocument, index, true);
+    // A page that could not be made has no thumbnail to show.
+    if (!OvPersistenceManager::instance()->createDocumentSceneAt(mCurrentDocument, index, true))
+        return;
     insertThumbPage(index);
     emit documentThumbnailsUpdated(this);
 }

@@ -154,6 +154,13 @@ void tst_OvDocumentContainer::addPageInsertsItsThumbnail()
     QCOMPARE(mStore->log, QStringList({"create 2 undo"}));
     QCOMPARE(thumbs.count(), 1);
     QCOMPARE(shownTags(), QList<int>({0, 1, 50, 2, 3}));
+
+    // A page that could not be made gets no thumbnail.
+    mStore->failCreation = true;
+    mContainer->addPage(1);
+    mStore->failCreation = false;
+    QCOMPARE(shownTags(), QList<int>({0, 1, 50, 2, 3}));
+    QCOMPARE(thumbs.count(), 1);
 }
 
 void tst_OvDocumentContainer::thumbnailUpdatesAndInsertions()
