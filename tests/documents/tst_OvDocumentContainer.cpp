@@ -20,7 +20,8 @@ private slots:
     void sameDocumentWithoutForceDoesNothing();
     void nullDocumentEmptiesTheList();
     void duplicateShiftsByTheCopiesMade();
-    void moveRefusesTheFirstPage();
+    void moveRefusals_data();
+    void moveRefusals();
     void moveKeepsThumbnailsInStep();
     void deleteRemovesShiftedIndexes();
     void addPageInsertsItsThumbnail();
@@ -117,10 +118,23 @@ void tst_OvDocumentContainer::duplicateShiftsByTheCopiesMade()
     QCOMPARE(shownTags(), QList<int>({0, 1, 1, 2, 3, 3}));
 }
 
-void tst_OvDocumentContainer::moveRefusesTheFirstPage()
+void tst_OvDocumentContainer::moveRefusals_data()
 {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::newRow("the first page") << 0 << 2;
+    // Indexes of no page would take the thumbnail list out of its bounds.
+    QTest::newRow("target past the last page") << 2 << 4;
+    QTest::newRow("negative target") << 2 << -1;
+    QTest::newRow("source past the last page") << 4 << 1;
+}
+
+void tst_OvDocumentContainer::moveRefusals()
+{
+    QFETCH(int, source);
+    QFETCH(int, target);
     QSignalSpy thumbs(mContainer, &OvDocumentContainer::documentThumbnailsUpdated);
-    QVERIFY(!mContainer->movePageToIndex(0, 2));
+    QVERIFY(!mContainer->movePageToIndex(source, target));
     QVERIFY(mStore->log.isEmpty());
     QCOMPARE(thumbs.count(), 0);
     QCOMPARE(shownTags(), QList<int>({0, 1, 2, 3}));
