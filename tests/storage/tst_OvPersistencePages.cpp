@@ -445,6 +445,15 @@ void tst_OvPersistencePages::appendDocumentFolder()
     QCOMPARE(readAll(target->persistencePath() + "/images/{pic}.png"), QByteArray("png"));
     // The appended pages have identities of their own.
     QVERIFY(readAll(target->persistencePath() + "/page003.svg") != readAll(target->persistencePath() + "/page004.svg"));
+
+    // Appended again with one more picture: the media the document holds
+    // already stay as they are, and the new one comes along.
+    QVERIFY(writeAll(folder + "/images/{pic}.png", "changed"));
+    QVERIFY(writeAll(folder + "/images/{new}.png", "new"));
+    QVERIFY(mManager->appendDocumentFolder(folder, target));
+    QCOMPARE(target->pageCount(), 7);
+    QCOMPARE(readAll(target->persistencePath() + "/images/{pic}.png"), QByteArray("png"));
+    QCOMPARE(readAll(target->persistencePath() + "/images/{new}.png"), QByteArray("new"));
 }
 
 void tst_OvPersistencePages::loadingUsesTheCache()
