@@ -99,7 +99,7 @@ void OvGraphicsStrokesGroup::copyItemParameters(OvItem *copy) const
     group->setFlag(QGraphicsItem::ItemIsSelectable, true);
     group->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
     group->setData(OvGraphicsItemData::LockedKey, data(OvGraphicsItemData::LockedKey));
-    // Not done yet: the copy's own copy of the group's item action.
+    copyItemAction(this, group);
 }
 
 QPainterPath OvGraphicsStrokesGroup::shape() const
