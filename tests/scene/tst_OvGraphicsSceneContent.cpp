@@ -8,6 +8,7 @@
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvGraphicsSvgItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
@@ -123,6 +124,10 @@ void tst_OvGraphicsSceneContent::addPixmapInPresentationMode()
         OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
         QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
         QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
+        // Ink drawn during the presentation cannot be moved either.
+        OvGraphicsStrokesGroup strokes;
+        QVERIFY(!(strokes.flags() & QGraphicsItem::ItemIsMovable));
+        QVERIFY(!(strokes.flags() & QGraphicsItem::ItemIsSelectable));
         OvApplication::applicationController = nullptr;
     }
     OvApplication::mainWindow = nullptr;
