@@ -9,11 +9,14 @@
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "pdf/PDFRenderer.h"
+#include "palettes/OvGraphicsItemAction.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsMediaItem.h"
 #include "scene/OvGraphicsPDFItem.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvGraphicsSvgItem.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
@@ -504,4 +507,111 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
         item->document()->markContentsDirty(0, item->document()->characterCount());
     }
     return item;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupsElement(qreal, const QUuid &)
+{
+    if (mScene)
+        readGroupRoot();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
+{
+    mReader.readNext();
+    while (!mReader.atEnd()) {
+        // The end of "groups": the page loop reads on from the next token.
+        if (mReader.isEndElement())
+            return;
+        if (mReader.isStartElement() && mReader.name() == QLatin1String("group")) {
+            OvGraphicsItemAction *action = readItemAction();
+            const QXmlStreamAttributes attributes = mReader.attributes();
+            const QString locked = attributes.value(OvDocumentProxy::documentNamespaceUri, QStringLiteral("locked"))
+                                       .toString();
+            const QString id = attributes.value(QStringLiteral("id")).toString();
+            auto *group = static_cast<OvGraphicsGroupContainerItem *>(readGroup(action, id));
+            // A group of one member has been dissolved: the member stays on
+            // the page by itself.
+            if (group && !group->childItems().isEmpty()) {
+                if (!locked.isEmpty())
+                    group->delegate()->setLocked(locked.contains(QLatin1String("true")));
+                mScene->addGroup(group);
+            }
+        } else if (mReader.isStartElement()) {
+            mReader.skipCurrentElement();
+            mReader.readNext();
+        } else {
+            mReader.readNext();
+        }
+    }
+}
+
+QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAction *action, const QString &uuid)
+{
+    auto *group = new OvGraphicsGroupContainerItem();
+    QList<QGraphicsItem *> members;
+    bool listsItself = false;
+    mReader.readNext();
+    while (!mReader.atEnd()) {
+        if (mReader.isEndElement()) {
+            mReader.readNext();
+            break;
+        }
+        if (mReader.isStartElement() && mReader.name() == QLatin1String("group")) {
+            QGraphicsItem *nested = readGroup(nullptr, QString());
+            if (nested && !nested->childItems().isEmpty())
+                members.append(nested);
+            else
+                qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
+        } else if (mReader.isStartElement() && mReader.name() == QLatin1String("element")) {
+            const QString id = mReader.attributes().value(QStringLiteral("id")).toString();
+            if (!uuid.isEmpty() && id == uuid)
+                listsItself = true;
+            QGraphicsItem *member = readElementFromGroup();
+            if (member && id.count(QLatin1Char('{')) <= 1 && member != group && !members.contains(member))
+                members.append(member);
+            else
+                qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
+        } else if (mReader.isStartElement()) {
+            mReader.skipCurrentElement();
+            mReader.readNext();
+        } else {
+            mReader.readNext();
+        }
+    }
+
+    for (QGraphicsItem *member : qAsConst(members))
+        group->addToGroup(member, false);
+    // The action was made for this group only; nobody else holds it.
+    if (action && !listsItself && !members.isEmpty())
+        group->delegate()->setAction(action);
+    else
+        delete action;
+    if (members.isEmpty()) {
+        delete group;
+        return nullptr;
+    }
+    mScene->addItem(group, true);
+    if (members.size() == 1)
+        group->dissolve(false);
+    return group;
+}
+
+QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readElementFromGroup()
+{
+    const QString id = mReader.attributes().value(QStringLiteral("id")).toString().right(38);
+    QGraphicsItem *member = mScene->itemForUuid(QUuid(id));
+    if (!member) {
+        QString key = id;
+        key.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+        if (OvGraphicsStrokesGroup *strokes = mStrokesGroups.value(key)) {
+            // It goes on the page with its group, not with the other strokes
+            // groups at the end of the read.
+            mStrokesGroupKeys.removeOne(key);
+            mScene->addItem(strokes, true);
+            member = strokes;
+        }
+    }
+    mReader.skipCurrentElement();
+    mReader.readNext();
+    return member;
 }

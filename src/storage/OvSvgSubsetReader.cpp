@@ -96,6 +96,7 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandlers()
         {QStringLiteral("foreignObject"), &OvSvgSubsetReader::readForeignObjectElement},
         {QStringLiteral("preference"), &OvSvgSubsetReader::readPreferenceElement},
         {QStringLiteral("datastoreEntry"), &OvSvgSubsetReader::readDatastoreEntryElement},
+        {QStringLiteral("groups"), &OvSvgSubsetReader::readGroupsElement},
     };
     return handlers;
 }

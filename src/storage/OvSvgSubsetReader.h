@@ -56,6 +56,7 @@ private:
     void readForeignObjectElement(qreal zValue, const QUuid &uuid);
     void readPreferenceElement(qreal zValue, const QUuid &uuid);
     void readDatastoreEntryElement(qreal zValue, const QUuid &uuid);
+    void readGroupsElement(qreal zValue, const QUuid &uuid);
     void placeItem(QGraphicsItem *item, qreal zValue, const QUuid &uuid, bool movable);
     void placeMediaItem(OvGraphicsMediaItem *item, qreal zValue, const QUuid &uuid);
 
@@ -95,6 +96,12 @@ private:
     // Puts the polygons of one element into the strokes group of the key.
     void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QString &key,
                            bool derivesColors);
+
+    // Item groups: the content of "groups", one "group" into a new group
+    // container, and the page item one "element" of a group names.
+    void readGroupRoot();
+    QGraphicsItem *readGroup(OvGraphicsItemAction *action, const QString &uuid);
+    QGraphicsItem *readElementFromGroup();
 
     qreal readZValue() const;
     QUuid readUuid() const;

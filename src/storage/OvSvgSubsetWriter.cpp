@@ -75,6 +75,7 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
         {OvGraphicsItemType::MediaItemType, &OvSvgSubsetWriter::writeMediaItem},
         {OvGraphicsItemType::W3CWidgetItemType, &OvSvgSubsetWriter::writeWidgetItem},
         {OvGraphicsItemType::TextItemType, &OvSvgSubsetWriter::writeTextGraphicsItem},
+        {OvGraphicsItemType::GroupContainerItemType, &OvSvgSubsetWriter::writeGroupItem},
     };
     return writers;
 }
@@ -96,8 +97,11 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
     mWriter.writeNamespace(OvDocumentProxy::documentNamespaceUri, QStringLiteral("ov"));
     mWriter.writeNamespace(xhtmlNamespaceUri, QStringLiteral("xhtml"));
     writeSvgElement();
+    mGroupsElement = mGroupsDocument.createElement(QStringLiteral("groups"));
     writeItems();
     writePageData();
+    if (mGroupsElement.hasChildNodes())
+        writeGroups();
     mWriter.writeEndDocument();
     mWriter.setDevice(nullptr);
 
@@ -442,4 +446,82 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageDataRecord(const tDataStora
         qWarning() << "unknown type";
         break;
     }
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeGroupItem(QGraphicsItem *item)
+{
+    // A group inside a group is recorded through its parent, once.
+    if (item->parentItem() && item->parentItem()->type() == OvGraphicsItemType::GroupContainerItemType)
+        return;
+    OvGraphicsItemDelegate *delegate = OvGraphicsItem::delegateOf(item);
+    persistGroupToDom(item, &mGroupsElement, &mGroupsDocument, delegate ? delegate->action() : nullptr);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistGroupToDom(QGraphicsItem *group, QDomElement *groupsElement,
+                                                              QDomDocument *document, OvGraphicsItemAction *action)
+{
+    const QUuid uuid = OvGraphicsItem::ownUuid(group);
+    if (uuid.isNull())
+        return;
+    QDomElement groupElement = document->createElement(QStringLiteral("group"));
+    groupElement.setAttribute(QStringLiteral("id"), uuid.toString());
+    OvGraphicsItemDelegate *delegate = OvGraphicsItem::delegateOf(group);
+    if (group->type() == OvGraphicsItemType::GroupContainerItemType && delegate)
+        groupElement.setAttribute(QStringLiteral("locked"),
+                                  delegate->isLocked() ? QStringLiteral("true") : QStringLiteral("false"));
+    if (action) {
+        const QStringList saved = action->save();
+        groupElement.setAttribute(QStringLiteral("actionType"), saved.value(0));
+        groupElement.setAttribute(QStringLiteral("actionFirstParameter"), saved.value(1));
+        if (saved.size() > 2)
+            groupElement.setAttribute(QStringLiteral("actionSecondParameter"), saved.at(2));
+    }
+    groupsElement->appendChild(groupElement);
+
+    const QList<QGraphicsItem *> members = group->childItems();
+    for (QGraphicsItem *member : members) {
+        const QUuid memberUuid = OvGraphicsItem::ownUuid(member);
+        if (memberUuid.isNull())
+            continue;
+        if (member->type() == OvGraphicsItemType::GroupContainerItemType && !member->childItems().isEmpty()) {
+            persistGroupToDom(member, groupsElement, document, nullptr);
+            continue;
+        }
+        QDomElement element = document->createElement(QStringLiteral("element"));
+        element.setAttribute(QStringLiteral("id"), memberUuid.toString());
+        groupElement.appendChild(element);
+    }
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeGroups()
+{
+    const QString &ov = OvDocumentProxy::documentNamespaceUri;
+    mWriter.writeStartElement(QStringLiteral("groups"));
+    for (QDomElement group = mGroupsElement.firstChildElement(); !group.isNull();
+         group = group.nextSiblingElement()) {
+        if (!group.hasAttribute(QStringLiteral("id")))
+            continue;
+        mWriter.writeStartElement(group.tagName());
+        mWriter.writeAttribute(QStringLiteral("id"), group.attribute(QStringLiteral("id")));
+        if (group.hasAttribute(QStringLiteral("actionType"))) {
+            mWriter.writeAttribute(ov, QStringLiteral("actionType"), group.attribute(QStringLiteral("actionType")));
+            mWriter.writeAttribute(ov, QStringLiteral("actionFirstParameter"),
+                                   group.attribute(QStringLiteral("actionFirstParameter")));
+            if (group.hasAttribute(QStringLiteral("actionSecondParameter")))
+                mWriter.writeAttribute(ov, QStringLiteral("actionSecondParameter"),
+                                       group.attribute(QStringLiteral("actionSecondParameter")));
+        }
+        if (group.hasAttribute(QStringLiteral("locked")))
+            mWriter.writeAttribute(ov, QStringLiteral("locked"), group.attribute(QStringLiteral("locked")));
+        for (QDomElement element = group.firstChildElement(); !element.isNull();
+             element = element.nextSiblingElement()) {
+            if (!element.hasAttribute(QStringLiteral("id")))
+                continue;
+            mWriter.writeStartElement(element.tagName());
+            mWriter.writeAttribute(QStringLiteral("id"), element.attribute(QStringLiteral("id")));
+            mWriter.writeEndElement();
+        }
+        mWriter.writeEndElement();
+    }
+    mWriter.writeEndElement();
 }

@@ -2,6 +2,8 @@
 
 #include "storage/OvSvgSubsetAdaptor.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QHash>
 #include <QPointF>
 #include <QVector>
@@ -71,6 +73,12 @@ private:
     void closeStrokeGroup();
     void writePageData();
     void writePageDataRecord(const tDataStorageElement &record, int &openElements);
+    // Records a group container and its members under "groups"; written
+    // after all items, once the whole page is known.
+    void writeGroupItem(QGraphicsItem *item);
+    void persistGroupToDom(QGraphicsItem *group, QDomElement *groupsElement, QDomDocument *document,
+                           OvGraphicsItemAction *action);
+    void writeGroups();
 
     OvDocumentProxy *mDocument;
     OvGraphicsScene *mScene;
@@ -81,4 +89,6 @@ private:
     // z-value and colours of its polygons.
     OvGraphicsStroke *mOpenStroke = nullptr;
     bool mGroupHoldsStyle = false;
+    QDomDocument mGroupsDocument;
+    QDomElement mGroupsElement;
 };

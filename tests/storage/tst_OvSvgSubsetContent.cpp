@@ -13,6 +13,9 @@
 #include "app/OvStringUtils.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "palettes/OvGraphicsItemMoveToPageAction.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "pdf/PDFRenderer.h"
 #include "scene/OvGraphicsMediaItem.h"
 #include "scene/OvGraphicsPDFItem.h"
@@ -116,6 +119,9 @@ private slots:
     void olderFontFormAndPointSizes();
     void textPicturesStayInsideTheDocument();
     void hostilePageReadsAndWritesNothingOutside();
+    void groupsKeepMembersLockAndAction();
+    void groupElements_data();
+    void groupElements();
 
 private:
     QByteArray save(OvGraphicsScene *scene);
@@ -752,3 +758,126 @@ void tst_OvSvgSubsetContent::hostilePageReadsAndWritesNothingOutside()
 
 QTEST_MAIN(tst_OvSvgSubsetContent)
 #include "tst_OvSvgSubsetContent.moc"
+
+void tst_OvSvgSubsetContent::groupsKeepMembersLockAndAction()
+{
+    auto *red = new OvGraphicsPixmapItem();
+    red->setPixmap(picture(Qt::red));
+    mScene->addItem(red, true);
+    red->setPos(100, 50);
+    auto *blue = new OvGraphicsPixmapItem();
+    blue->setPixmap(picture(Qt::blue));
+    mScene->addItem(blue, true);
+    blue->setPos(-200, 30);
+    OvGraphicsStrokesGroup *strokes =
+        addStroke(mScene.get(), {QPolygonF(QVector<QPointF>{{0, 0}, {10, 0}, {10, 10}})}, Qt::black, Qt::white, Qt::black);
+    auto *alone = new OvGraphicsPixmapItem();
+    alone->setPixmap(picture(Qt::green));
+    mScene->addItem(alone, true);
+    OvGraphicsGroupContainerItem *group = mScene->createGroup({red, blue, strokes});
+    group->delegate()->setAction(new OvGraphicsItemMoveToPageAction(4, 7));
+    group->delegate()->setLocked(true);
+
+    const QByteArray page = save(mScene.get());
+    const QString xmllint = tool("xmllint");
+    QVERIFY2(!xmllint.isEmpty(), "xmllint (libxml2-utils) is needed");
+    QVERIFY(!runTool(xmllint, {"--noout", docPath("page001.svg")}).isNull());
+    QDomDocument dom;
+    QVERIFY(dom.setContent(page, true));
+    QCOMPARE(dom.documentElement().lastChildElement().tagName(), QString("groups"));
+    const QList<QDomElement> groups = elements(page, "group");
+    QCOMPARE(groups.size(), 1);
+    const QString ov = OvDocumentProxy::documentNamespaceUri;
+    QCOMPARE(groups.first().attribute("id"), group->uuid().toString());
+    QCOMPARE(groups.first().attributeNS(ov, "locked"), QString("true"));
+    QCOMPARE(groups.first().attributeNS(ov, "actionType"), QString("1"));
+    QCOMPARE(groups.first().attributeNS(ov, "actionFirstParameter"), QString("4"));
+    QCOMPARE(groups.first().attributeNS(ov, "actionSecondParameter"), QString("7"));
+    QCOMPARE(elements(page, "element").size(), 3);
+
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    QVERIFY(read);
+    const QList<OvGraphicsGroupContainerItem *> readGroups = itemsOf<OvGraphicsGroupContainerItem>(read.get());
+    QCOMPARE(readGroups.size(), 1);
+    OvGraphicsGroupContainerItem *readGroup = readGroups.first();
+    QCOMPARE(readGroup->childItems().size(), 3);
+    QVERIFY(readGroup->delegate()->isLocked());
+    auto *action = dynamic_cast<OvGraphicsItemMoveToPageAction *>(readGroup->delegate()->action());
+    QVERIFY(action);
+    QCOMPARE(action->moveKind(), 4);
+    QCOMPARE(action->page(), 7);
+    int strokesMembers = 0;
+    QList<QPointF> places;
+    for (QGraphicsItem *member : readGroup->childItems()) {
+        if (member->type() == OvGraphicsStrokesGroup::Type)
+            ++strokesMembers;
+        else
+            places << member->sceneTransform().map(QPointF(0, 0));
+    }
+    QCOMPARE(strokesMembers, 1);
+    QVERIFY2(places.contains(QPointF(100, 50)) && places.contains(QPointF(-200, 30)), qPrintable(QTest::toString(places.size())));
+    // The picture outside the group stays a page item of its own.
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(read.get());
+    QCOMPARE(pictures.size(), 3);
+    int ungrouped = 0;
+    for (OvGraphicsPixmapItem *picture : pictures)
+        ungrouped += picture->parentItem() ? 0 : 1;
+    QCOMPARE(ungrouped, 1);
+    QVERIFY(!read->isModified());
+
+    // Saved again, the page keeps its group.
+    read->setModified(true);
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), read.get(), 2));
+    const QByteArray again = readAll(docPath("page002.svg"));
+    QCOMPARE(elements(again, "group").size(), 1);
+    QCOMPARE(elements(again, "element").size(), 3);
+}
+
+void tst_OvSvgSubsetContent::groupElements_data()
+{
+    QTest::addColumn<QString>("groups");
+    QTest::addColumn<int>("groupCount");
+    QTest::addColumn<int>("members");
+    QTest::addColumn<bool>("hasAction");
+
+    const QString a = "{00000000-0000-0000-0000-00000000000a}";
+    const QString b = "{00000000-0000-0000-0000-00000000000b}";
+    const QString action = " ov:actionType=\"2\" ov:actionFirstParameter=\"example.org\"";
+    QTest::newRow("two members") << QString("<group id=\"{1}\"%1><element id=\"%2\"/><element id=\"%3\"/></group>").arg(action, a, b) << 1 << 2 << true;
+    QTest::newRow("one member is dissolved") << QString("<group id=\"{1}\"><element id=\"%1\"/><element id=\"{00000000-0000-0000-0000-0000000000ff}\"/></group>").arg(a) << 0 << 0 << false;
+    QTest::newRow("no members") << QString("<group id=\"{1}\"%1/>").arg(action) << 0 << 0 << false;
+    QTest::newRow("group listing itself has no action") << QString("<group id=\"%2\"%1><element id=\"%2\"/><element id=\"%3\"/></group>").arg(action, a, b) << 1 << 2 << false;
+    QTest::newRow("id with two braces is no member") << QString("<group id=\"{1}\"><element id=\"{x}%1\"/><element id=\"%2\"/></group>").arg(a, b) << 0 << 0 << false;
+    QTest::newRow("unknown children are passed over") << QString("<group id=\"{1}\"><note><element id=\"%1\"/></note><element id=\"%1\"/><element id=\"%2\"/></group><other/>").arg(a, b) << 1 << 2 << false;
+    QTest::newRow("a group holding only a group is dissolved") << QString("<group id=\"{1}\"><group><element id=\"%1\"/><element id=\"%2\"/></group></group>").arg(a, b) << 1 << 2 << false;
+}
+
+void tst_OvSvgSubsetContent::groupElements()
+{
+    QFETCH(QString, groups);
+    QFETCH(int, groupCount);
+    QFETCH(int, members);
+    QFETCH(bool, hasAction);
+    const QString image = "<image xlink:href=\"images/x.png\" ov:uuid=\"%1\" width=\"10\" height=\"10\"/>";
+    const QByteArray bytes = pageFile("ov:version=\"4.7.0\"",
+                                  image.arg("00000000-0000-0000-0000-00000000000a")
+                                      + image.arg("00000000-0000-0000-0000-00000000000b") + "<groups>" + groups
+                                      + "</groups><image xlink:href=\"images/y.png\"/>");
+    std::unique_ptr<OvGraphicsScene> read(load(bytes));
+    QVERIFY(read);
+    // Both pictures, and the one after the groups, stay on the page.
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(read.get()).size(), 3);
+    QList<OvGraphicsGroupContainerItem *> found;
+    for (OvGraphicsGroupContainerItem *group : itemsOf<OvGraphicsGroupContainerItem>(read.get())) {
+        if (!group->parentItem())
+            found << group;
+    }
+    QCOMPARE(found.size(), groupCount);
+    if (groupCount) {
+        QCOMPARE(found.first()->childItems().size(), members);
+        QCOMPARE(found.first()->delegate()->action() != nullptr, hasAction);
+    } else {
+        for (OvGraphicsPixmapItem *picture : itemsOf<OvGraphicsPixmapItem>(read.get()))
+            QVERIFY(!picture->parentItem());
+    }
+}
