@@ -16,6 +16,7 @@
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
@@ -167,6 +168,10 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     // In the order the file gave them: the later stroke lies on top.
     for (const QString &key : qAsConst(mStrokesGroupKeys))
         mScene->addItem(mStrokesGroups.value(key), true);
+    // The toolkit polishes newly added items on its next turn and, until then,
+    // looks each one up in a list when it goes away: polishing the page here
+    // keeps throwing away a page that was never shown linear in its items.
+    QCoreApplication::sendPostedEvents(mScene, QEvent::MetaCall);
     mScene->setModified(false);
     mScene->setUndoRecording(true);
     return mScene;
@@ -338,24 +343,23 @@ QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString
     // holds many thousands of them.
     QVector<QPointF> points;
     points.reserve(text.count(QLatin1Char(' ')) + 1);
+    const QChar *characters = text.constData();
     const int length = text.size();
     int start = 0;
     while (start < length) {
-        int end = text.indexOf(QLatin1Char(' '), start);
-        if (end < 0)
-            end = length;
+        int end = start;
+        while (end < length && characters[end] != QLatin1Char(' '))
+            ++end;
         if (end > start) {
-            const QStringRef part = text.midRef(start, end - start);
             QStringRef numbers[4];
             int count = 0;
-            int from = 0;
-            while (from < part.size() && count <= 4) {
-                int comma = part.indexOf(QLatin1Char(','), from);
-                if (comma < 0)
-                    comma = part.size();
+            for (int from = start; from < end && count <= 4;) {
+                int comma = from;
+                while (comma < end && characters[comma] != QLatin1Char(','))
+                    ++comma;
                 if (comma > from) {
                     if (count < 4)
-                        numbers[count] = part.mid(from, comma - from);
+                        numbers[count] = QStringRef(&text, from, comma - from);
                     ++count;
                 }
                 from = comma + 1;
@@ -368,7 +372,8 @@ QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString
                                       toNumber(numbers[2] + QLatin1Char('.') + numbers[3])));
             } else {
                 QStringList values;
-                const QVector<QStringRef> all = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
+                const QVector<QStringRef> all =
+                    QStringRef(&text, start, end - start).split(QLatin1Char(','), Qt::SkipEmptyParts);
                 for (const QStringRef &number : all)
                     values.append(number.toString());
                 qWarning() << "cannot make sense of a 'point' value" << values;
