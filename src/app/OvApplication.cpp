@@ -190,10 +190,13 @@ void OvApplication::loadTranslations(const QStringList &arguments)
         } else {
             qDebug().noquote() << "Qt gui translation in " + language + " is not available";
         }
-
-        QLocale::setDefault(QLocale(language));
-        qDebug().noquote() << "Running application in:" << language;
+    } else {
+        // Without any translation file the program still runs in its home language.
+        language = QStringLiteral("pl");
     }
+
+    QLocale::setDefault(QLocale(language));
+    qDebug().noquote() << "Running application in:" << language;
 
     OvSettings::settings()->init();
 }
@@ -219,10 +222,7 @@ void OvApplication::openSerialPort()
     mSerialPort->setParity(QSerialPort::NoParity);
     mSerialPort->setDataBits(QSerialPort::Data8);
     mSerialPort->setStopBits(QSerialPort::OneStop);
-    if (mSerialPort->open(QIODevice::ReadWrite))
-        qDebug() << "port open OK";
-    else
-        qDebug() << "port open failed" << mSerialPort->errorString();
+    openPortReadWrite();
     // A port that is not open has no modem line up either.
     if (!mSerialPort->isOpen() || mSerialPort->pinoutSignals() == QSerialPort::NoSignal)
         qDebug() << "WARNING: device is not turned on";
@@ -236,6 +236,11 @@ void OvApplication::reopenSerialPort()
 {
     mSerialPort->close();
     mSerialPort->setPortName(OvSettings::settings()->appPortName->get().toString());
+    openPortReadWrite();
+}
+
+void OvApplication::openPortReadWrite()
+{
     if (mSerialPort->open(QIODevice::ReadWrite))
         qDebug() << "port open OK";
     else
@@ -421,7 +426,7 @@ void OvApplication::closing()
         applicationController->closing();
     if (webController)
         webController->closing();
-    OvSettings::settings()->cleanNonPersistentSettings();
+    OvSettings::settings()->closing();
     if (mainWindow) {
         OvSettings::settings()->appToolBarPositionedAtTop->set(
             mainWindow->toolBarArea(mainWindow->boardToolBar) == Qt::TopToolBarArea);

@@ -117,6 +117,7 @@ protected:
 private:
     void loadTranslations(const QStringList &arguments);
     void openSerialPort();
+    void openPortReadWrite();
     void connectModeButtons();
 
     OvSingleInstance *mSingleInstance = nullptr;

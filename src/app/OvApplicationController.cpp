@@ -405,13 +405,13 @@ void OvApplicationController::hideDesktop()
 void OvApplicationController::mirroring(bool on)
 {
     if (!mMirror) {
-        mDisplayManager->setDisplayWidget(mDisplayView);
+        mDisplayManager->attachDisplayWidget(mDisplayView);
     } else {
         if (on) {
             mMirror->start();
-            mDisplayManager->setDisplayWidget(mMirror);
+            mDisplayManager->attachDisplayWidget(mMirror);
         } else {
-            mDisplayManager->setDisplayWidget(mDisplayView);
+            mDisplayManager->attachDisplayWidget(mDisplayView);
             mMirror->stop();
         }
         mMirror->setVisible(on && mDisplayManager->numScreens() > 1);
@@ -555,6 +555,12 @@ void OvApplicationController::runCalibrateApp()
     // The configured path is the program itself, started without a shell and
     // without arguments, so no part of it is read as a command line.
     auto *process = new QProcess(parent());
+    // A program that ended, or never started, leaves no process object behind.
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, &QObject::deleteLater);
+    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            process->deleteLater();
+    });
     process->start(program, QStringList(), QIODevice::ReadWrite);
     process->waitForFinished(30000);
 }

@@ -33,8 +33,6 @@ public:
 
     void attachControlWidget(QWidget *widget);
     void attachDisplayWidget(QWidget *widget);
-    // The same as attachDisplayWidget.
-    void setDisplayWidget(QWidget *widget) { attachDisplayWidget(widget); }
     void attachPreviousPageWidgets(const QList<QWidget *> &widgets);
     void attachDesktopWidget(QWidget *widget);
     // The caller adjusts the screens afterwards.

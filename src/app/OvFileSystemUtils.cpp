@@ -1,7 +1,5 @@
 #include "OvFileSystemUtils.h"
 
-#include "documents/OvDocumentContainer.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>

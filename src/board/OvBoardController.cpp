@@ -76,6 +76,20 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
     emit activeSceneChanged();
 }
 
+QWidget *OvBoardController::controlContainer() const
+{
+    return mControlView ? mControlView->parentWidget() : nullptr;
+}
+
+void OvBoardController::setCacheEnabled(bool enabled)
+{
+    mCacheEnabled = enabled;
+    if (enabled)
+        emit cacheEnabled();
+    else
+        emit cacheDisabled();
+}
+
 void OvBoardController::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item)
 {
     if (item)

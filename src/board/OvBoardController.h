@@ -14,6 +14,7 @@ class OvDocumentProxy;
 class OvGraphicsScene;
 class OvGraphicsWidgetItem;
 class OvMainWindow;
+class QWidget;
 
 // The interactive board. Not done yet: pages, palettes, toolbar, messages,
 // the clipboard, downloads and the split users' own colour choices; there
@@ -32,8 +33,11 @@ public:
 
     // The page shown; null before a document is open.
     virtual OvGraphicsScene *activeScene() const { return mActiveScene; }
-    OvBoardView *controlView() const { return mControlView; }
-    OvBoardView *displayView() const { return mDisplayView; }
+    virtual OvBoardView *controlView() const { return mControlView; }
+    virtual OvBoardView *displayView() const { return mDisplayView; }
+    // The widget that holds the control view: the magnifier's parent and the
+    // space of its points.
+    virtual QWidget *controlContainer() const;
     virtual OvBoardPaletteManager *paletteManager() const { return mPaletteManager; }
 
     virtual void saveActiveScene(bool updateThumbnail);
@@ -65,6 +69,10 @@ public:
     QColor penColorOnLightBackground(int side) const;
     QColor markerColorOnDarkBackground(int side) const;
     QColor markerColorOnLightBackground(int side) const;
+
+    // The spotlight mask is shown on the page.
+    bool isCacheEnabled() const { return mCacheEnabled; }
+    void setCacheEnabled(bool enabled);
 
     // The colour of the same place in the other background's list of the
     // tool ('p' pen, 'm' marker), or the inverse colour when neither list
@@ -98,6 +106,10 @@ public slots:
 signals:
     // The board shows another page scene.
     void activeSceneChanged();
+    // The page shown changed, or the kind of its content.
+    void pageChanged();
+    void cacheEnabled();
+    void cacheDisabled();
 
 private:
     OvMainWindow *mMainWindow;
@@ -109,5 +121,6 @@ private:
     bool mIsClosing = false;
     qreal mSystemScaleFactor = 1.0;
     qreal mCurrentZoom = 1.0;
+    bool mCacheEnabled = false;
     int mUserToolbarControlCount = 0;
 };

@@ -3,12 +3,15 @@
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
+#include "delegates/OvGraphicsToolBarItem.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "palettes/OvGraphicsItemAction.h"
+#include "scene/OvGraphicsItemTransformUndoCommand.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
+#include "scene/OvResizableGraphicsItem.h"
 
 #include <QDrag>
 #include <QWidget>
@@ -53,6 +56,11 @@ void OvGraphicsItemDelegate::setMimeData(QMimeData *mimeData)
 void OvGraphicsItemDelegate::createControls()
 {
     mFrame.reset(new OvGraphicsDelegateFrame);
+    if (mUseToolBar) {
+        // Hidden until a delegate that fills it places it.
+        mToolBarItem.reset(new OvGraphicsToolBarItem);
+        mToolBarItem->setVisible(false);
+    }
     mDecorationVisible = false;
     buildButtons();
     setFlippable(false);
@@ -252,4 +260,28 @@ void OvGraphicsItemDelegate::removeAction()
     delete mAction;
     mAction = nullptr;
     mDecorationVisible = false;
+}
+
+static QSizeF resizableSize(QGraphicsItem *item)
+{
+    const auto *resizable = dynamic_cast<OvResizableGraphicsItem *>(item);
+    return resizable ? resizable->size() : QSizeF();
+}
+
+void OvGraphicsItemDelegate::startUndoStep()
+{
+    mPreviousPosition = mDelegatedItem->pos();
+    mPreviousTransform = mDelegatedItem->transform();
+    mPreviousZValue = mDelegatedItem->zValue();
+    mPreviousSize = resizableSize(mDelegatedItem);
+}
+
+void OvGraphicsItemDelegate::commitUndoStep()
+{
+    if (mDelegatedItem->pos() == mPreviousPosition && mDelegatedItem->transform() == mPreviousTransform
+        && mDelegatedItem->zValue() == mPreviousZValue && resizableSize(mDelegatedItem) == mPreviousSize)
+        return;
+    if (OvApplication::undoStack)
+        OvApplication::undoStack->push(new OvGraphicsItemTransformUndoCommand(
+            mDelegatedItem, mPreviousPosition, mPreviousTransform, mPreviousZValue, mPreviousSize));
 }

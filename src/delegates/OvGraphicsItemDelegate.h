@@ -12,6 +12,8 @@ class QMimeData;
 class OvGraphicsDelegateFrame;
 class OvGraphicsItemAction;
 class OvGraphicsScene;
+class OvGraphicsToolBarItem;
+class QMenu;
 
 // The controller every selectable board item carries: its flags, its lock,
 // its item action, its answers to mouse input and its place in the z-order.
@@ -42,6 +44,11 @@ public:
     // The selection frame; null until createControls has built it.
     OvGraphicsDelegateFrame *frame() const { return mFrame.get(); }
 
+    // The strip of buttons shown with the item; null unless the delegate uses one.
+    OvGraphicsToolBarItem *toolBarItem() const { return mToolBarItem.get(); }
+    // Fills the item menu. Not done yet: the menu and the base's own entries.
+    virtual void decorateMenu(QMenu *menu) { Q_UNUSED(menu); }
+
     // What selection and z-order act on: the group an item sits in, else the item.
     QGraphicsItem *delegated() const;
 
@@ -66,6 +73,13 @@ public:
     // The mark that tells an item holds an action.
     void setDecorationVisible(bool visible) { mDecorationVisible = visible; }
     bool isDecorationVisible() const { return mDecorationVisible; }
+
+    // Re-draws the handles after the item changed under them (a group's members).
+    void refreshHandles() { positionHandles(); }
+    // An undo step of the item's geometry: start records position, transform,
+    // z value and size; commit pushes one transform command when any changed.
+    void startUndoStep();
+    void commitUndoStep();
 
 public slots:
     // Takes the item off its page, as an undo step when asked; the item is not deleted.
@@ -100,4 +114,10 @@ private:
     bool mShowGoToContent;
     bool mDragStarted = false;
     std::unique_ptr<OvGraphicsDelegateFrame> mFrame;
+    std::unique_ptr<OvGraphicsToolBarItem> mToolBarItem;
+
+    QPointF mPreviousPosition;
+    QTransform mPreviousTransform;
+    qreal mPreviousZValue = 0;
+    QSizeF mPreviousSize;
 };

@@ -1,5 +1,6 @@
 #include "scene/OvGraphicsItemUndoCommand.h"
 
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
@@ -13,6 +14,15 @@ OvGraphicsItemUndoCommand::OvGraphicsItemUndoCommand(OvGraphicsScene *scene,
     , mRemovedItems(removedItems - addedItems)
     , mAddedItems(addedItems - removedItems)
 {
+}
+
+OvGraphicsItemUndoCommand::OvGraphicsItemUndoCommand(OvGraphicsScene *scene,
+                                                     const QSet<QGraphicsItem *> &removedItems,
+                                                     const QSet<QGraphicsItem *> &addedItems,
+                                                     const GroupMemberships &memberships)
+    : OvGraphicsItemUndoCommand(scene, removedItems, addedItems)
+{
+    mMemberships = memberships;
 }
 
 OvGraphicsItemUndoCommand::OvGraphicsItemUndoCommand(OvGraphicsScene *scene, QGraphicsItem *removedItem,
@@ -37,6 +47,7 @@ void OvGraphicsItemUndoCommand::undo()
         if (item)
             putBackOnPage(item, true);
     }
+    rejoinGroups();
     mScene->update(mScene->sceneRect());
 }
 
@@ -49,6 +60,7 @@ void OvGraphicsItemUndoCommand::redo()
     }
     if (!mScene)
         return;
+    leaveGroupsAgain();
     for (QGraphicsItem *item : qAsConst(mRemovedItems)) {
         if (item)
             putOffPage(item);
@@ -107,4 +119,36 @@ void OvGraphicsItemUndoCommand::putBackOnPage(QGraphicsItem *item, bool restoreO
     mScene->removeItem(item);
     mScene->removeItemFromDeletion(item);
     group->addToGroup(item);
+}
+
+void OvGraphicsItemUndoCommand::rejoinGroups()
+{
+    OvGraphicsGroupContainerItem *group = nullptr;
+    for (auto entry = mMemberships.cbegin(); entry != mMemberships.cend(); ++entry) {
+        if (entry.key() != group) {
+            group = entry.key();
+            if (!mScene->items().contains(group))
+                mScene->addItem(group, true);
+            group->setVisible(true);
+        }
+        if (QGraphicsItem *member = mScene->itemForUuid(entry.value()))
+            group->addToGroup(member, true);
+        group->delegate()->refreshHandles();
+    }
+}
+
+void OvGraphicsItemUndoCommand::leaveGroupsAgain()
+{
+    for (auto entry = mMemberships.cbegin(); entry != mMemberships.cend(); ++entry) {
+        OvGraphicsGroupContainerItem *group = entry.key();
+        if (QGraphicsItem *member = mScene->itemForUuid(entry.value())) {
+            if (group->childItems().size() == 1) {
+                group->dissolve(false);
+                group->delegate()->refreshHandles();
+                return;
+            }
+            group->removeFromGroup(member);
+        }
+        group->delegate()->refreshHandles();
+    }
 }

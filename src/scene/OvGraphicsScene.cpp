@@ -8,6 +8,8 @@
 #include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
 #include "mainwindow/OvMainWindow.h"
+#include "palettes/OvMagnifier.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 
@@ -55,6 +57,9 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
 OvGraphicsScene::~OvGraphicsScene()
 {
+    // The magnifier windows belong to the board's widgets but serve this page only.
+    delete mControlMagnifier;
+    delete mDisplayMagnifier;
     deleteEmptyStrokes();
     mZLayerController.reset();
 }
@@ -65,13 +70,11 @@ void OvGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
     OvGraphicsItem::assignZValue(item, mZLayerController->nextZValue(item));
     if (takeOwnership)
         mFastAccessItems.append(item);
-}
-
-void OvGraphicsScene::removeItem(QGraphicsItem *item)
-{
-    item->setSelected(false);
-    OvCoreGraphicsScene::removeItem(item, false);
-    mFastAccessItems.removeAll(item);
+    if (item->type() == OvGraphicsItemType::GroupContainerItemType) {
+        const QList<QGraphicsItem *> members = item->childItems();
+        for (QGraphicsItem *member : members)
+            mFastAccessItems.removeAll(member);
+    }
 }
 
 void OvGraphicsScene::setDocument(OvDocumentProxy *document)
@@ -306,6 +309,10 @@ OvGraphicsScene *OvGraphicsScene::duplicateScene() const
             continue;
         }
         copy->addItem(graphicsCopy, true);
+        // A group's members are no page items of their own; they come with it.
+        if (item->type() == OvGraphicsItemType::GroupContainerItemType)
+            static_cast<const OvGraphicsGroupContainerItem *>(item)->copyMembersTo(
+                static_cast<OvGraphicsGroupContainerItem *>(graphicsCopy));
         if (item == mBackgroundObject)
             copy->setAsBackgroundObject(graphicsCopy, false, false, 0);
         if (mTools.contains(item))

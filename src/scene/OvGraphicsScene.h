@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QUrl>
@@ -14,6 +15,9 @@
 #include <memory>
 
 class QGraphicsEllipseItem;
+class OvGraphicsGroupContainerItem;
+class OvMagnifier;
+struct OvMagnifierParams;
 class OvDocumentProxy;
 class OvGraphicsAppleWidgetItem;
 class OvGraphicsMediaItem;
@@ -164,6 +168,44 @@ public slots:
                                     const QPointF &pos = QPointF(), qreal scale = 1.0, bool fadeIn = false);
 
 public:
+    // Groups of items. Grouping is one undo step; the members keep their
+    // place and look on the page.
+    OvGraphicsGroupContainerItem *createGroup(QList<QGraphicsItem *> items);
+    // A group built by a page or package reader.
+    void addGroup(OvGraphicsGroupContainerItem *group);
+    // A group's member is no page item of its own.
+    void removeFromFastAccessItems(QGraphicsItem *item) { mFastAccessItems.removeAll(item); }
+
+    // Clears the page by an OvClearMode, as one undo step.
+    void removeContent(int mode);
+    void deselectAllItemsExcept(QGraphicsItem *item);
+
+    // Measuring and masking tools, centred on pos; no undo step, no stamp.
+    void addRuler(QPointF pos);
+    void addProtractor(QPointF pos);
+    void addTriangle(QPointF pos);
+    void addCompass(QPointF pos);
+    void addAristo(QPointF pos);
+    void addCache();
+    void addMask(const QPointF &pos);
+    // The pair of magnifying windows over the control and the display view.
+    void addMagnifier(const OvMagnifierParams &params);
+    OvMagnifier *controlMagnifier() const;
+    OvMagnifier *displayMagnifier() const;
+    bool isTool(QGraphicsItem *item) const { return mTools.contains(item); }
+
+public slots:
+    // side 0 to 3 is a split user's column of the page, 4 the whole page.
+    void deselectAllItems(int side);
+    void setToolCursor(int tool, int side);
+
+    void moveMagnifier();
+    void moveMagnifier(QPoint point, bool grabNow = false);
+    void closeMagnifier();
+    void zoomInMagnifier();
+    void zoomOutMagnifier();
+    void changeMagnifierMode(int mode);
+    void resizedMagnifier(qreal size);
 
 public slots:
     void hideEraser();
@@ -183,6 +225,9 @@ signals:
     void pageSizeChanged();
 
 protected:
+    // The Delete key takes the selected items off the page.
+    void keyReleaseEvent(QKeyEvent *event) override;
+
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawItems(QPainter *painter, int count, QGraphicsItem *items[], const QStyleOptionGraphicsItem options[],
                    QWidget *widget = nullptr) override;
@@ -255,4 +300,8 @@ private:
     OvGraphicsPolygonItem *mArcPolygonItem = nullptr;
     OvGraphicsStroke *mCurrentStroke = nullptr;
     bool mDrawWithCompass = false;
+
+    QPoint magnifierDisplayPoint(const QPoint &point, QPoint *global) const;
+    QPointer<OvMagnifier> mControlMagnifier;
+    QPointer<OvMagnifier> mDisplayMagnifier;
 };

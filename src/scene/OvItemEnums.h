@@ -76,3 +76,8 @@ enum Scope {
 enum class OvZLayerMove { MoveUp = 0, MoveDown = 1, MoveToTop = 2, MoveToBottom = 3 };
 
 enum class OvPageBackground { Plain = 0, Crossed = 1, Ruled = 2 };
+
+// What OvGraphicsScene::removeContent takes off a page.
+namespace OvClearMode {
+enum Mode { ClearPage = 0, ClearAnnotations = 1, ClearItems = 2, ClearBackground = 3 };
+}

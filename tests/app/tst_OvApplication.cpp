@@ -65,6 +65,11 @@ void tst_OvApplication::runsAndClosesInOrder()
                   && OvApplication::stylusPalettes.size() == 4;
         startMode = OvApplication::applicationController->mainMode();
         OvApplication::undoStack->push(new QUndoCommand("step"));
+        // Credentials without persistence do not outlive the run.
+        OvSettings *settings = OvSettings::settings();
+        settings->setCommunityUsername("teacher");
+        settings->youTubeUserEMail->set("teacher@example.org");
+        settings->setPassword("teacher@example.org", "secret");
         // The toolbar moved to the bottom is recorded at close.
         OvMainWindow *window = OvApplication::mainWindow;
         window->addToolBar(Qt::BottomToolBarArea, window->boardToolBar);
@@ -78,6 +83,12 @@ void tst_OvApplication::runsAndClosesInOrder()
     QCOMPARE(OvApplication::undoStack->count(), 0);
     QVERIFY(QFileInfo::exists(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml"));
     QVERIFY(!toolBarAtTopInUserFile());
+    {
+        QSettings user(OvSettings::userDataDirectory() + "/OlvaneUser.config", QSettings::IniFormat);
+        QCOMPARE(user.value("Community/Username").toString(), QString());
+        QCOMPARE(user.value("YouTube/UserEMail").toString(), QString());
+        QVERIFY(!user.contains("Vault/teacher@example.org"));
+    }
 
     app->cleanup();
     QVERIFY(!OvApplication::applicationController);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUndoStack>
+#include <QProcess>
 #include <QtTest>
 
 // Controllers that record what the application controller asks of them.
@@ -115,6 +116,8 @@ private slots:
     void capturedPixmapFitsPage();
     void calibrationWithoutProgramSaysSo();
     void calibrationRunsProgramWithoutShell();
+    void calibrationLeavesNoProcessBehind_data();
+    void calibrationLeavesNoProcessBehind();
     void missingFileIsNotImported();
     void inlineScriptsAreSortedJsFiles();
 
@@ -437,6 +440,21 @@ void tst_OvApplicationController::capturedPixmapFitsPage()
     QCOMPARE(mBoard->palettes.added, 1);
 }
 
+namespace {
+
+// A shell script the calibration action can start as its program.
+bool writeScript(const QString &path, const QByteArray &body)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
 void tst_OvApplicationController::calibrationWithoutProgramSaysSo()
 {
     OvSettings::settings()->appCalibrateAppPath->set(QString());
@@ -454,11 +472,7 @@ void tst_OvApplicationController::calibrationRunsProgramWithoutShell()
     const QString marker = folder.filePath("ran");
     // A name a shell would split at the blank and end at the ";".
     const QString script = folder.filePath("calibrate me;touch injected");
-    QFile file(script);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QString("#!/bin/sh\necho \"$#\" >> '%1'\n").arg(marker).toUtf8());
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeScript(script, QString("echo \"$#\" >> '%1'\n").arg(marker).toUtf8()));
 
     OvSettings::settings()->appCalibrateAppPath->set(script);
     mController->runCalibrateApp();
@@ -469,6 +483,37 @@ void tst_OvApplicationController::calibrationRunsProgramWithoutShell()
     QCOMPARE(ran.readAll(), QByteArray("0\n"));
     QVERIFY(!QFile::exists(folder.filePath("injected")));
     QVERIFY(!QFile::exists("injected"));
+}
+
+void tst_OvApplicationController::calibrationLeavesNoProcessBehind_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("program that ends") << "calibrate" << true;
+    QTest::newRow("program that is missing") << "no-such-calibration" << false;
+}
+
+void tst_OvApplicationController::calibrationLeavesNoProcessBehind()
+{
+    QFETCH(QString, program);
+    QFETCH(bool, exists);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(program);
+    if (exists)
+        QVERIFY(writeScript(path, "exit 0\n"));
+    QObject *owner = mController->parent();
+    QVERIFY(owner);
+    const int before = owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count();
+
+    OvSettings::settings()->appCalibrateAppPath->set(path);
+    mController->runCalibrateApp();
+    OvSettings::settings()->appCalibrateAppPath->set(QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count(), before);
 }
 
 void tst_OvApplicationController::missingFileIsNotImported()

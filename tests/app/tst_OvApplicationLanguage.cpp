@@ -94,34 +94,36 @@ void tst_OvApplicationLanguage::languageChoice_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("translated");
     QTest::addColumn<bool>("qtTranslation");
 
-    QTest::newRow("de") << QStringList({"-lang", "de"}) << "de" << false;
-    QTest::newRow("de_AT falls back to de") << QStringList({"-lang", "de_AT"}) << "de" << false;
-    QTest::newRow("first -lang counts") << QStringList({"-lang", "fr", "-lang", "de"}) << "fr" << true;
+    QTest::newRow("de") << QStringList({"-lang", "de"}) << "de" << true << false;
+    QTest::newRow("de_AT falls back to de") << QStringList({"-lang", "de_AT"}) << "de" << true << false;
+    QTest::newRow("first -lang counts") << QStringList({"-lang", "fr", "-lang", "de"}) << "fr" << true << true;
     // The file's own spelling is loaded whatever the letter case asked for.
-    QTest::newRow("letter case ignored") << QStringList({"-lang", "DE"}) << "de" << false;
-    QTest::newRow("prefix in other case") << QStringList({"-lang", "FR_ca"}) << "fr" << true;
-    // No file for xx, none for the system's C locale: no translator.
-    QTest::newRow("unknown") << QStringList({"-lang", "xx"}) << QString() << false;
+    QTest::newRow("letter case ignored") << QStringList({"-lang", "DE"}) << "de" << true << false;
+    QTest::newRow("prefix in other case") << QStringList({"-lang", "FR_ca"}) << "fr" << true << true;
+    // No file for xx, none for the system's C locale: Polish without a translator.
+    QTest::newRow("unknown") << QStringList({"-lang", "xx"}) << "pl" << false << false;
     // No language after "-lang": the setting's "pl" has no file either.
-    QTest::newRow("-lang last") << QStringList({"-lang"}) << QString() << false;
+    QTest::newRow("-lang last") << QStringList({"-lang"}) << "pl" << false << false;
 }
 
 void tst_OvApplicationLanguage::languageChoice()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, language);
+    QFETCH(bool, translated);
     QFETCH(bool, qtTranslation);
 
     const QString log = startLog(arguments);
     QVERIFY2(log.contains("file name argument"), qPrintable(log));
-    if (language.isEmpty()) {
-        QVERIFY2(!log.contains("Running application in:"), qPrintable(log));
+    QVERIFY2(log.contains("Running application in: " + language + "\n"), qPrintable(log));
+    if (!translated) {
+        // No translator at all, so no word on the toolkit's translation either.
         QVERIFY(!log.contains("Qt gui translation"));
         return;
     }
-    QVERIFY2(log.contains("Running application in: " + language + "\n"), qPrintable(log));
     QCOMPARE(log.contains("Qt gui translation in " + language + " is not available"), !qtTranslation);
 }
 

@@ -1,0 +1,6 @@
+#include "palettes/OvLineEdit.h"
+
+OvLineEdit::OvLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
