@@ -56,6 +56,8 @@ public:
     void openFile(const QString &path);
     void closing();
     void storeScrollPosition(int horizontal, int vertical);
+    int controlViewHorizontalScroll() const { return mControlViewHorizontalScroll; }
+    int controlViewVerticalScroll() const { return mControlViewVerticalScroll; }
 
     // The contents of the "*.js" files of "widget-inline-js" beside the program, sorted.
     QStringList widgetInlineJavaScripts() const;

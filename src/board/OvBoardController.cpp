@@ -162,6 +162,12 @@ void OvBoardController::setRegularPageSize(bool checked)
     Q_UNUSED(checked);
 }
 
+void OvBoardController::applyPageSize(const QSize &size)
+{
+    if (OvGraphicsScene *scene = activeScene())
+        scene->setNominalSize(size);
+}
+
 void OvBoardController::blackout()
 {
     if (OvApplication::applicationController)

@@ -101,6 +101,9 @@ public slots:
     void setWidePageSize(bool checked);
     void setWidePageSize16_10(bool checked);
     void setRegularPageSize(bool checked);
+    // Sets the nominal size of the page the board shows. Not done yet: the
+    // view restore, the background disposition and the updated-at stamp.
+    void applyPageSize(const QSize &size);
     void blackout();
 
 signals:

@@ -49,7 +49,9 @@ void OvDocumentContainer::addPage(int index)
 {
     if (!mCurrentDocument)
         return;
-    OvPersistenceManager::instance()->createDocumentSceneAt(mCurrentDocument, index, true);
+    // A page that could not be made has no thumbnail to show.
+    if (!OvPersistenceManager::instance()->createDocumentSceneAt(mCurrentDocument, index, true))
+        return;
     insertThumbPage(index);
     emit documentThumbnailsUpdated(this);
 }
@@ -69,7 +71,9 @@ void OvDocumentContainer::duplicatePages(const QList<int> &pageIndexes)
 
 bool OvDocumentContainer::movePageToIndex(int source, int target)
 {
-    if (source == 0 || !mCurrentDocument)
+    // Indexes of no page would take the thumbnail list out of its bounds.
+    if (source == 0 || !mCurrentDocument || source < 0 || source >= pageCount() || target < 0
+        || target >= pageCount())
         return false;
     OvPersistenceManager::instance()->moveSceneToIndex(mCurrentDocument, source, target);
     deleteThumbPage(source);

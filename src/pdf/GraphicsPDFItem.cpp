@@ -41,3 +41,13 @@ void GraphicsPDFItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
     }
     mRenderer->render(painter, mPageNumber, option->exposedRect);
 }
+
+QByteArray GraphicsPDFItem::fileData() const
+{
+    return mRenderer ? mRenderer->fileData() : QByteArray();
+}
+
+QUuid GraphicsPDFItem::fileUuid() const
+{
+    return mRenderer ? mRenderer->fileUuid() : QUuid();
+}

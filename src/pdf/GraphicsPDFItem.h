@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QGraphicsItem>
+#include <QUuid>
 #include <QObject>
 
 class PDFRenderer;
@@ -21,6 +23,9 @@ public:
 
     int pageNumber() const { return mPageNumber; }
     PDFRenderer *renderer() const { return mRenderer; }
+    // The bytes and the uuid of the PDF file the renderer was opened on.
+    QByteArray fileData() const;
+    QUuid fileUuid() const;
 
 private:
     PDFRenderer *mRenderer;

@@ -75,9 +75,11 @@ void OvCoreGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
 
 void OvCoreGraphicsScene::removeItem(QGraphicsItem *item, bool forceDelete)
 {
-    QGraphicsScene::removeItem(item);
+    // The source is cleared while the item still knows its page: a media
+    // item deletes only a file of its own page's document.
     if (forceDelete)
         deleteItem(item);
+    QGraphicsScene::removeItem(item);
     setModified(true);
 }
 

@@ -88,7 +88,7 @@ void OvGraphicsGroupContainerItem::copyItemParameters(OvItem *copy) const
     if (!group)
         return;
     copyCommonParameters(this, group, true);
-    // Not done yet: the copy's own copy of the group's item action.
+    copyItemAction(this, group);
 }
 
 void OvGraphicsGroupContainerItem::copyMembersTo(OvGraphicsGroupContainerItem *copy) const

@@ -1,6 +1,9 @@
 #include "scene/OvGraphicsItem.h"
 
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "palettes/OvGraphicsItemMoveToPageAction.h"
+#include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
@@ -97,4 +100,27 @@ void OvGraphicsItem::copyCommonParameters(const QGraphicsItem *item, QGraphicsIt
     const auto *source = dynamic_cast<const OvItem *>(item);
     if (auto *target = dynamic_cast<OvItem *>(copy); source && target)
         target->setSourceUrl(source->sourceUrl());
+}
+
+void OvGraphicsItem::copyItemAction(const OvGraphicsItem *item, OvGraphicsItem *copy)
+{
+    OvGraphicsItemAction *action = item->delegate() ? item->delegate()->action() : nullptr;
+    OvGraphicsItemDelegate *target = copy->delegate();
+    if (!action || !target)
+        return;
+    switch (action->linkType()) {
+    case OvGraphicsItemAction::PlayAudio:
+        target->setAction(
+            new OvGraphicsItemPlayAudioAction(static_cast<OvGraphicsItemPlayAudioAction *>(action)->fullPath(), true));
+        break;
+    case OvGraphicsItemAction::MoveToPage: {
+        const auto *move = static_cast<OvGraphicsItemMoveToPageAction *>(action);
+        target->setAction(new OvGraphicsItemMoveToPageAction(move->moveKind(), move->page()));
+        break;
+    }
+    default:
+        target->setAction(
+            new OvGraphicsItemLinkToWebPageAction(static_cast<OvGraphicsItemLinkToWebPageAction *>(action)->url()));
+        break;
+    }
 }

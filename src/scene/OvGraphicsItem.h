@@ -39,6 +39,10 @@ public:
     // transform, the movable and selectable flags (on), layer type, locked
     // flag (when asked) and source URL.
     static void copyCommonParameters(const QGraphicsItem *item, QGraphicsItem *copy, bool withLock);
+    // Gives the copy's delegate an item action of its own like the item's:
+    // a delegate deletes the action it drops, so the two never share one.
+    // A sound is copied into the document for the copy.
+    static void copyItemAction(const OvGraphicsItem *item, OvGraphicsItem *copy);
 
 private:
     // Guarded: a delegate made with a QObject parent may go before its item.

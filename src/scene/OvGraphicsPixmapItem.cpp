@@ -51,7 +51,7 @@ void OvGraphicsPixmapItem::copyItemParameters(OvItem *copy) const
         return;
     item->setPixmap(pixmap());
     copyCommonParameters(this, item, true);
-    // Not done yet: the copy's own copy of the item's action.
+    copyItemAction(this, item);
 }
 
 void OvGraphicsPixmapItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

@@ -1,6 +1,7 @@
 #include "scene/OvGraphicsScene.h"
 
 #include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -45,6 +46,11 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
     createEraserCircles();
     createPointerDots();
+
+    // A new page opens where the control view was last scrolled to.
+    if (const OvApplicationController *application = OvApplication::applicationController)
+        mViewState = SceneViewState(1.0, application->controlViewHorizontalScroll(),
+                                    application->controlViewVerticalScroll());
 
     OvSettings::settings();
     mGridSize = OvSettings::gridSpacing;

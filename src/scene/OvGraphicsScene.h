@@ -24,6 +24,7 @@ class OvGraphicsMediaItem;
 class OvGraphicsPixmapItem;
 class OvGraphicsProxyWidget;
 class OvGraphicsSvgItem;
+class OvGraphicsTextItem;
 class OvGraphicsW3CWidgetItem;
 class OvGraphicsWidgetItem;
 class OvGraphicsPolygonItem;
@@ -163,9 +164,22 @@ public:
     // and controls do not count.
     bool isEmpty() const;
 
+    // Text in the given font; pointSize 0 and family "" take the board's
+    // default pixel size and family.
+    OvGraphicsTextItem *addFormattedText(const QString &text, const QPointF &pos, int pointSize = 0,
+                                         const QString &fontFamily = QString(), bool bold = false,
+                                         bool italic = false);
+    // Text from the body of the HTML.
+    OvGraphicsTextItem *addHtmlText(const QString &html, const QPointF &pos = QPointF());
+    // The page's text item of that object name or that text, made when there
+    // is none; it is selectable but not editable.
+    OvGraphicsTextItem *findOrAddNamedText(const QString &text, const QString &objectName);
+
 public slots:
     OvGraphicsPixmapItem *addPixmap(const QPixmap &pixmap, QGraphicsItem *replacedItem,
                                     const QPointF &pos = QPointF(), qreal scale = 1.0, bool fadeIn = false);
+    // One undo level of a text item's document becomes one undo step.
+    void textUndoCommandAdded(OvGraphicsTextItem *textItem);
 
 public:
     // Groups of items. Grouping is one undo step; the members keep their

@@ -1,5 +1,7 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsPolygonItem.h"
 
@@ -20,9 +22,11 @@ OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent)
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::ObjectScope);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
 
-    // Not done yet: in presentation mode a new group is neither selectable nor movable.
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setFlag(QGraphicsItem::ItemIsMovable, true);
+    // A presentation shows ink that its audience cannot move.
+    const OvApplicationController *application = OvApplication::applicationController;
+    const bool interactive = !application || application->mainMode() != OvApplicationController::Presentation;
+    setFlag(QGraphicsItem::ItemIsSelectable, interactive);
+    setFlag(QGraphicsItem::ItemIsMovable, interactive);
 }
 
 OvGraphicsStrokesGroup::~OvGraphicsStrokesGroup() = default;
@@ -99,7 +103,7 @@ void OvGraphicsStrokesGroup::copyItemParameters(OvItem *copy) const
     group->setFlag(QGraphicsItem::ItemIsSelectable, true);
     group->setData(OvGraphicsItemData::LayerTypeKey, data(OvGraphicsItemData::LayerTypeKey));
     group->setData(OvGraphicsItemData::LockedKey, data(OvGraphicsItemData::LockedKey));
-    // Not done yet: the copy's own copy of the group's item action.
+    copyItemAction(this, group);
 }
 
 QPainterPath OvGraphicsStrokesGroup::shape() const

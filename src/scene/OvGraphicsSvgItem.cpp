@@ -84,7 +84,7 @@ void OvGraphicsSvgItem::copyItemParameters(OvItem *copy) const
     if (!item)
         return;
     copyCommonParameters(this, item, true);
-    // Not done yet: the copy's own copy of the item's action.
+    copyItemAction(this, item);
 }
 
 QImage OvGraphicsSvgItem::createImage() const

@@ -11,9 +11,6 @@
 #include "delegates/OvGraphicsDelegateFrame.h"
 #include "delegates/OvGraphicsToolBarItem.h"
 #include "documents/OvDocumentProxy.h"
-#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
-#include "palettes/OvGraphicsItemMoveToPageAction.h"
-#include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "scene/OvCellPropertiesPalette.h"
 #include "scene/OvCreateHyperLinkPalette.h"
 #include "scene/OvCreateTablePalette.h"
@@ -357,22 +354,6 @@ void OvGraphicsTextItem::keyPressEvent(QKeyEvent *event)
     QGraphicsTextItem::keyPressEvent(event);
 }
 
-// A copy never shares the action object of its original: a delegate deletes
-// the action it drops. A sound is copied into the document for the copy.
-static OvGraphicsItemAction *copyOfAction(OvGraphicsItemAction *action)
-{
-    switch (action->linkType()) {
-    case OvGraphicsItemAction::PlayAudio:
-        return new OvGraphicsItemPlayAudioAction(static_cast<OvGraphicsItemPlayAudioAction *>(action)->fullPath(), true);
-    case OvGraphicsItemAction::MoveToPage: {
-        const auto *move = static_cast<OvGraphicsItemMoveToPageAction *>(action);
-        return new OvGraphicsItemMoveToPageAction(move->moveKind(), move->page());
-    }
-    default:
-        return new OvGraphicsItemLinkToWebPageAction(static_cast<OvGraphicsItemLinkToWebPageAction *>(action)->url());
-    }
-}
-
 OvItem *OvGraphicsTextItem::deepCopy() const
 {
     auto *copy = new OvGraphicsTextItem;
@@ -403,10 +384,7 @@ void OvGraphicsTextItem::copyItemParameters(OvItem *copy) const
     target->setTextHeight(mTextHeight);
     if (mBackgroundColor != QColor(Qt::transparent))
         target->setBackgroundColor(mBackgroundColor);
-    if (OvGraphicsItemAction *action = delegate() ? delegate()->action() : nullptr) {
-        if (OvGraphicsItemDelegate *targetDelegate = target->delegate())
-            targetDelegate->setAction(copyOfAction(action));
-    }
+    copyItemAction(this, target);
 }
 
 QString OvGraphicsTextItem::documentFolder() const

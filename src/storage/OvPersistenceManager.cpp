@@ -322,8 +322,15 @@ OvDocumentProxy *OvPersistenceManager::duplicateDocument(OvDocumentProxy *source
         delete copy;
         return nullptr;
     }
-    for (int index = 0; index < source->pageCount(); ++index)
-        OvSvgSubsetAdaptor::rewritePageUuid(source, index, QUuid::createUuid());
+    for (int index = 0; index < source->pageCount(); ++index) {
+        const QUuid uuid = QUuid::createUuid();
+        if (!OvSvgSubsetAdaptor::rewritePageUuid(source, index, uuid))
+            continue;
+        // A loaded page takes its new identity too: saved later with the old
+        // one, it would share the identity of its copy.
+        if (OvGraphicsScene *scene = mSceneCache.QHash::value(OvSceneCacheID(source, index)))
+            scene->setUuid(uuid);
+    }
 
     const QHash<QString, QVariant> metadata = source->metaDatas();
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)

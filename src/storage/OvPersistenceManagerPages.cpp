@@ -149,8 +149,9 @@ bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGra
 {
     if (!document || !scene || !verifyRepositoryAccess())
         return false;
-    // A selected item is lifted above the others; the page keeps its own order.
-    scene->clearSelection();
+    // A selected item is lifted above the others and a text in its editor
+    // may show its source: the page is written as it stands outside any edit.
+    scene->deselectAllItems(4);
     bool written = persistDocumentFolder(document);
     if (scene->isModified()) {
         written = written && OvSvgSubsetAdaptor::persistScene(document, scene, index);
@@ -432,6 +433,26 @@ QStringList OvPersistenceManager::pageFilesInFolder(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("page???.svg")}, QDir::Files, QDir::Name);
 }
 
+bool OvPersistenceManager::mergeMediaFolder(const QString &from, const QString &to)
+{
+    if (QFileInfo(from).isSymLink() || !QDir().mkpath(to))
+        return false;
+    // Media are named by their uuid: an entry the document holds already is
+    // that same medium, and a copy over it would fail and stop the others.
+    bool merged = true;
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString destination = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isSymLink() || QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+            continue;
+        if (!(entry.isDir() ? OvFileSystemUtils::copyDir(entry.filePath(), destination)
+                            : QFile::copy(entry.filePath(), destination)))
+            merged = false;
+    }
+    return merged;
+}
+
 bool OvPersistenceManager::appendDocumentFolder(const QString &folder, OvDocumentProxy *target)
 {
     if (!target)
@@ -459,7 +480,7 @@ bool OvPersistenceManager::appendDocumentFolder(const QString &folder, OvDocumen
             const QString from = folder + QLatin1Char('/') + name;
             const QString to = target->persistencePath() + QLatin1Char('/') + name;
             qDebug() << "copying " + from + " to " + to;
-            if (QFileInfo::exists(from) && !OvFileSystemUtils::copyDir(from, to))
+            if (QFileInfo::exists(from) && !mergeMediaFolder(from, to))
                 result = false;
         }
     }

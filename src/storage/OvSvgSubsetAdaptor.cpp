@@ -17,6 +17,7 @@
 #include <cmath>
 
 const QString OvSvgSubsetAdaptor::currentVersion = QStringLiteral("4.7.0");
+bool OvSvgSubsetAdaptor::legacyFontSizes = false;
 const QString OvSvgSubsetAdaptor::olderDocumentNamespaceUri = QStringLiteral("http://olvane.ferrolis.org/olvane");
 
 QString OvSvgSubsetAdaptor::pageFilePath(OvDocumentProxy *document, int pageIndex)

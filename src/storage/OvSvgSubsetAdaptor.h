@@ -62,6 +62,11 @@ public:
     class OvSvgSubsetWriter;
 
 private:
+    // Set while the page read last held text in the older font form: the
+    // text writer then drops the point sizes of its spans. Cleared at the
+    // start of every page read.
+    static bool legacyFontSizes;
+
     static QString pageFilePath(OvDocumentProxy *document, int pageIndex);
     static QMap<QString, IDataStorage *> &elementsToPersist();
 };

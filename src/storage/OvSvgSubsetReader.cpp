@@ -134,6 +134,13 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandlers()
         {QStringLiteral("polygon"), &OvSvgSubsetReader::readPolygonElement},
         {QStringLiteral("line"), &OvSvgSubsetReader::readLineElement},
         {QStringLiteral("polyline"), &OvSvgSubsetReader::readPolylineElement},
+        {QStringLiteral("image"), &OvSvgSubsetReader::readImageElement},
+        {QStringLiteral("audio"), &OvSvgSubsetReader::readAudioElement},
+        {QStringLiteral("video"), &OvSvgSubsetReader::readVideoElement},
+        {QStringLiteral("text"), &OvSvgSubsetReader::readTextElement},
+        {QStringLiteral("foreignObject"), &OvSvgSubsetReader::readForeignObjectElement},
+        {QStringLiteral("preference"), &OvSvgSubsetReader::readPreferenceElement},
+        {QStringLiteral("datastoreEntry"), &OvSvgSubsetReader::readDatastoreEntryElement},
     };
     return handlers;
 }
@@ -142,6 +149,8 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
 {
     mFileVersion = 40100;
     mNamespaceUri = namespaceForVersion(mFileVersion);
+    legacyFontSizes = false;
+    mCurrentWidget = nullptr;
     while (!mReader.atEnd()) {
         mReader.readNext();
         if (mReader.isStartElement()) {

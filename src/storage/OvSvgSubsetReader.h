@@ -8,7 +8,15 @@
 #include <QXmlStreamReader>
 
 class QGraphicsItem;
+class OvGraphicsAppleWidgetItem;
 class OvGraphicsItemAction;
+class OvGraphicsMediaItem;
+class OvGraphicsPDFItem;
+class OvGraphicsPixmapItem;
+class OvGraphicsSvgItem;
+class OvGraphicsTextItem;
+class OvGraphicsW3CWidgetItem;
+class OvGraphicsWidgetItem;
 class OvGraphicsPolygonItem;
 class OvGraphicsStroke;
 class OvGraphicsStrokesGroup;
@@ -38,6 +46,37 @@ private:
     void readPolygonElement(qreal zValue, const QUuid &uuid);
     void readLineElement(qreal zValue, const QUuid &uuid);
     void readPolylineElement(qreal zValue, const QUuid &uuid);
+
+    // Content items: each handler builds the item with its reader below and
+    // places it on the scene.
+    void readImageElement(qreal zValue, const QUuid &uuid);
+    void readAudioElement(qreal zValue, const QUuid &uuid);
+    void readVideoElement(qreal zValue, const QUuid &uuid);
+    void readTextElement(qreal zValue, const QUuid &uuid);
+    void readForeignObjectElement(qreal zValue, const QUuid &uuid);
+    void readPreferenceElement(qreal zValue, const QUuid &uuid);
+    void readDatastoreEntryElement(qreal zValue, const QUuid &uuid);
+    void placeItem(QGraphicsItem *item, qreal zValue, const QUuid &uuid, bool movable);
+    void placeMediaItem(OvGraphicsMediaItem *item, qreal zValue, const QUuid &uuid);
+
+    OvGraphicsPixmapItem *readPixmap();
+    OvGraphicsSvgItem *readSvgDrawing();
+    OvGraphicsPDFItem *readPdfPage();
+    OvGraphicsMediaItem *readAudio();
+    OvGraphicsMediaItem *readVideo();
+    OvGraphicsMediaItem *readMedia(const QString &folderName);
+    OvGraphicsAppleWidgetItem *readAppleWidget();
+    OvGraphicsW3CWidgetItem *readW3CWidget();
+    OvGraphicsTextItem *readTextItem();
+    // The local package folder a widget "src" names, or "" when it lies
+    // neither in the document nor in a library widget folder.
+    QString widgetPackagePath(const QString &source) const;
+    // The package path of the current widget element's "src"; "" when it has
+    // none or names no allowed place.
+    QString readWidgetPackagePath();
+    // The factor by which PDF pages and texts are scaled from the page's
+    // resolution to the desktop's.
+    qreal pageScale() const;
 
     OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor);
     OvGraphicsPolygonItem *readLine(const QColor &defaultColor);
@@ -87,4 +126,7 @@ private:
     QColor mGroupDarkBackgroundColor;
     QColor mGroupLightBackgroundColor;
     OvGraphicsStroke *mCurrentStroke = nullptr;
+    // The widget that the "preference" and "datastoreEntry" elements after
+    // it belong to; owned by the scene.
+    OvGraphicsWidgetItem *mCurrentWidget = nullptr;
 };

@@ -84,7 +84,14 @@ const QHash<int, OvSvgSubsetAdaptor::OvSvgSubsetWriter::ItemWriter> &
 OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
 {
     // Item families add the writer of their item type here.
-    static const QHash<int, ItemWriter> writers;
+    static const QHash<int, ItemWriter> writers{
+        {OvGraphicsItemType::PixmapItemType, &OvSvgSubsetWriter::writePixmapItem},
+        {OvGraphicsItemType::SvgItemType, &OvSvgSubsetWriter::writeSvgItem},
+        {OvGraphicsItemType::PDFItemType, &OvSvgSubsetWriter::writePdfItem},
+        {OvGraphicsItemType::MediaItemType, &OvSvgSubsetWriter::writeMediaItem},
+        {OvGraphicsItemType::W3CWidgetItemType, &OvSvgSubsetWriter::writeWidgetItem},
+        {OvGraphicsItemType::TextItemType, &OvSvgSubsetWriter::writeTextGraphicsItem},
+    };
     return writers;
 }
 
@@ -361,6 +368,37 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItemAction(OvGraphicsItemAction
     mWriter.writeAttribute(ov, QStringLiteral("actionFirstParameter"), saved.value(1));
     if (saved.size() > 2)
         mWriter.writeAttribute(ov, QStringLiteral("actionSecondParameter"), saved.at(2));
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCommonItemAttributes(QGraphicsItem *item)
+{
+    const QString &ov = OvDocumentProxy::documentNamespaceUri;
+    const QRectF bounds = item->boundingRect();
+    mWriter.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+    mWriter.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+    mWriter.writeAttribute(QStringLiteral("width"), g6(bounds.width()));
+    mWriter.writeAttribute(QStringLiteral("height"), g6(bounds.height()));
+    mWriter.writeAttribute(QStringLiteral("transform"), matrixToTransformText(item->sceneTransform()));
+    mWriter.writeAttribute(ov, QStringLiteral("z-value"), QString::number(item->zValue(), 'f', 6));
+    const bool isBackground = mScene->isBackgroundObject(item);
+    mWriter.writeAttribute(ov, QStringLiteral("background"), isBackground ? QStringLiteral("true")
+                                                                         : QStringLiteral("false"));
+    if (isBackground)
+        mWriter.writeAttribute(ov, QStringLiteral("disposition"),
+                               QString::number(mScene->backgroundImageDisposition()));
+    if (auto *ovItem = dynamic_cast<OvItem *>(item)) {
+        mWriter.writeAttribute(ov, QStringLiteral("uuid"), toCanonicalUuid(ovItem->uuid()));
+        if (!ovItem->sourceUrl().isEmpty())
+            mWriter.writeAttribute(ov, QStringLiteral("source"), ovItem->sourceUrl().toString());
+    }
+    mWriter.writeAttribute(ov, QStringLiteral("layer"),
+                           QString::number(item->data(OvGraphicsItemData::LayerTypeKey).toInt()));
+    if (item->data(OvGraphicsItemData::LockedKey).toBool())
+        mWriter.writeAttribute(ov, QStringLiteral("locked"), QStringLiteral("true"));
+    const QVariant editable = item->data(OvGraphicsItemData::EditableKey);
+    if (editable.isValid())
+        mWriter.writeAttribute(ov, QStringLiteral("editable"), editable.toBool() ? QStringLiteral("true")
+                                                                                 : QStringLiteral("false"));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData()

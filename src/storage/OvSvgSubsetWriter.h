@@ -10,7 +10,13 @@
 class QGraphicsItem;
 class OvGraphicsItemAction;
 class OvGraphicsPolygonItem;
+class OvGraphicsMediaItem;
+class OvGraphicsPDFItem;
+class OvGraphicsPixmapItem;
 class OvGraphicsStroke;
+class OvGraphicsSvgItem;
+class OvGraphicsTextItem;
+class OvGraphicsWidgetItem;
 struct tDataStorageElement;
 
 // Writes one page scene into its page file. The page is produced in memory
@@ -42,6 +48,26 @@ private:
     void writePolyline(OvGraphicsStroke *stroke, bool groupHoldsStyle);
     void writeBackgroundColors(OvGraphicsPolygonItem *polygon);
     void writeItemAction(OvGraphicsItemAction *action);
+    void writeCommonItemAttributes(QGraphicsItem *item);
+
+    // Content items; their files are stored in the document the first time
+    // the item is written.
+    void writePixmapItem(QGraphicsItem *item);
+    void writeSvgItem(QGraphicsItem *item);
+    void writePdfItem(QGraphicsItem *item);
+    void writeMediaItem(QGraphicsItem *item);
+    void writeWidgetItem(QGraphicsItem *item);
+    void writeTextGraphicsItem(QGraphicsItem *item);
+    void writePixmap(OvGraphicsPixmapItem *item, bool isBackground);
+    void writeSvgDrawing(OvGraphicsSvgItem *item, bool isBackground);
+    void writePdfPage(OvGraphicsPDFItem *item);
+    void writeAudio(OvGraphicsMediaItem *item);
+    void writeVideo(OvGraphicsMediaItem *item);
+    void writeMedia(OvGraphicsMediaItem *item, const QString &elementName);
+    void writeWidget(OvGraphicsWidgetItem *item);
+    void writeTextItem(OvGraphicsTextItem *item);
+    // The href of a picture or drawing in the images folder.
+    QString imageHref(QGraphicsItem *item, bool isBackground, const QString &suffix) const;
     void closeStrokeGroup();
     void writePageData();
     void writePageDataRecord(const tDataStorageElement &record, int &openElements);

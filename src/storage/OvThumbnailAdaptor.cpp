@@ -115,7 +115,10 @@ void OvThumbnailAdaptor::createMissingTitlePage(OvDocumentProxy *document)
                              + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), 0)))
         return;
     auto *scene = new OvGraphicsScene(document, true);
-    OvPersistenceManager::instance()->persistDocumentScene(document, scene, 0);
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    manager->persistDocumentScene(document, scene, 0);
+    // A document without any page file has one page now.
+    document->setPageCount(manager->sceneCount(document));
 }
 
 void OvThumbnailAdaptor::clearThumbnails(QList<const QPixmap *> &list)

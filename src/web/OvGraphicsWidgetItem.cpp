@@ -3,6 +3,11 @@
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
 
+#include <QDomDocument>
+#include <QFile>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
 OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent)
     : QGraphicsWebView(parent)
     , mWidgetUrl(widgetUrl)
@@ -29,14 +34,60 @@ void OvGraphicsWidgetItem::showLoadingIndicator()
 
 void OvGraphicsWidgetItem::setPreference(const QString &key, const QString &value)
 {
+    storeEntry(mPreferences, key, value);
+}
+
+void OvGraphicsWidgetItem::setDatastoreEntry(const QString &key, const QString &value)
+{
+    storeEntry(mDatastoreEntries, key, value);
+}
+
+void OvGraphicsWidgetItem::storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value)
+{
     if (key.isEmpty())
         return;
-    const auto found = mPreferences.constFind(key);
-    if (found != mPreferences.constEnd() && found.value() == value)
+    const auto found = entries.constFind(key);
+    if (found != entries.constEnd() && found.value() == value)
         return;
-    mPreferences.insert(key, value);
+    entries.insert(key, value);
     if (OvGraphicsScene *boardScene = scene())
         boardScene->setModified(true);
+}
+
+QString OvGraphicsWidgetItem::startFile() const
+{
+    // A W3C package names its start page in the "content" element of its
+    // configuration; without one the page is "index.html".
+    const QString defaultStartFile = QStringLiteral("index.html");
+    QFile config(mWidgetUrl.toLocalFile() + QStringLiteral("/config.xml"));
+    if (!mWidgetUrl.isLocalFile() || !config.open(QIODevice::ReadOnly))
+        return defaultStartFile;
+    QDomDocument document;
+    if (!document.setContent(&config))
+        return defaultStartFile;
+    const QString source = document.documentElement().firstChildElement(QStringLiteral("content")).attribute(
+        QStringLiteral("src"));
+    return source.isEmpty() ? defaultStartFile : source;
+}
+
+QPixmap OvGraphicsWidgetItem::takeSnapshot()
+{
+    const QSize pictureSize = size().toSize();
+    QPixmap picture(pictureSize.isEmpty() ? QSize(1, 1) : pictureSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = QRectF(QPointF(0, 0), size());
+    QGraphicsWebView::paint(&painter, &option, nullptr);
+    painter.end();
+    mSnapshot = picture;
+    return picture;
+}
+
+void OvGraphicsWidgetItem::freeze()
+{
+    takeSnapshot();
+    mFrozen = true;
 }
 
 void OvGraphicsWidgetItem::setUuid(const QUuid &uuid)

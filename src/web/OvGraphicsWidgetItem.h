@@ -6,6 +6,7 @@
 
 #include <QGraphicsWebView>
 #include <QMap>
+#include <QPixmap>
 #include <QUrl>
 
 // A web widget on a board page, read from its package. Not done yet: reading
@@ -30,6 +31,23 @@ public:
     // An empty key is ignored; a changed value marks the page modified.
     void setPreference(const QString &key, const QString &value);
     QString preference(const QString &key) const { return mPreferences.value(key); }
+    QMap<QString, QString> preferences() const { return mPreferences; }
+    // An entry of the widget's document datastore; an empty key is ignored.
+    void setDatastoreEntry(const QString &key, const QString &value);
+    QMap<QString, QString> datastoreEntries() const { return mDatastoreEntries; }
+
+    // The start page: a path inside the package, or a full "http://" address.
+    // Only the "content" element of a W3C configuration is read so far.
+    QString startFile() const;
+    // Paints the widget at its size into a new transparent picture, which
+    // becomes its snapshot.
+    QPixmap takeSnapshot();
+    void setSnapshot(const QPixmap &snapshot) { mSnapshot = snapshot; }
+    QPixmap snapshot() const { return mSnapshot; }
+    bool isFrozen() const { return mFrozen; }
+    // True when the library holds an entry of kind 16 for the widget's
+    // source; the library is not consulted yet, so never.
+    bool isKind16LibraryEntry() const { return false; }
 
     QUrl widgetUrl() const { return mWidgetUrl; }
 
@@ -37,11 +55,22 @@ public:
     void copyItemParameters(OvItem *copy) const override;
     OvGraphicsScene *scene() override;
 
+public slots:
+    // Takes a fresh snapshot and shows it instead of the live page; the
+    // snapshot is not drawn in place of the page yet.
+    void freeze();
+
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // Stores a new or changed pair and marks the page modified.
+    void storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value);
+
     QUrl mWidgetUrl;
     int mRoleFlags = 1;
     QMap<QString, QString> mPreferences;
+    QMap<QString, QString> mDatastoreEntries;
+    QPixmap mSnapshot;
+    bool mFrozen = false;
 };

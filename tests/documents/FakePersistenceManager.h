@@ -2,6 +2,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
 
 #include <QColor>
@@ -70,12 +71,17 @@ public:
         store(target);
     }
 
+    // When set, page creation fails as a real one does: nothing changes and no scene comes back.
+    bool failCreation = false;
+
     OvGraphicsScene *createDocumentSceneAt(OvDocumentProxy *document, int index, bool undo) override
     {
         log << QStringLiteral("create %1%2").arg(index).arg(undo ? " undo" : "");
+        if (failCreation)
+            return nullptr;
         pages[document].insert(index, nextTag++);
         store(document);
-        return nullptr;
+        return new OvGraphicsScene(document, undo);
     }
 
     void moveSceneToIndex(OvDocumentProxy *document, int source, int target) override

@@ -20,7 +20,8 @@ private slots:
     void sameDocumentWithoutForceDoesNothing();
     void nullDocumentEmptiesTheList();
     void duplicateShiftsByTheCopiesMade();
-    void moveRefusesTheFirstPage();
+    void moveRefusals_data();
+    void moveRefusals();
     void moveKeepsThumbnailsInStep();
     void deleteRemovesShiftedIndexes();
     void addPageInsertsItsThumbnail();
@@ -117,10 +118,23 @@ void tst_OvDocumentContainer::duplicateShiftsByTheCopiesMade()
     QCOMPARE(shownTags(), QList<int>({0, 1, 1, 2, 3, 3}));
 }
 
-void tst_OvDocumentContainer::moveRefusesTheFirstPage()
+void tst_OvDocumentContainer::moveRefusals_data()
 {
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("target");
+    QTest::newRow("the first page") << 0 << 2;
+    // Indexes of no page would take the thumbnail list out of its bounds.
+    QTest::newRow("target past the last page") << 2 << 4;
+    QTest::newRow("negative target") << 2 << -1;
+    QTest::newRow("source past the last page") << 4 << 1;
+}
+
+void tst_OvDocumentContainer::moveRefusals()
+{
+    QFETCH(int, source);
+    QFETCH(int, target);
     QSignalSpy thumbs(mContainer, &OvDocumentContainer::documentThumbnailsUpdated);
-    QVERIFY(!mContainer->movePageToIndex(0, 2));
+    QVERIFY(!mContainer->movePageToIndex(source, target));
     QVERIFY(mStore->log.isEmpty());
     QCOMPARE(thumbs.count(), 0);
     QCOMPARE(shownTags(), QList<int>({0, 1, 2, 3}));
@@ -154,6 +168,13 @@ void tst_OvDocumentContainer::addPageInsertsItsThumbnail()
     QCOMPARE(mStore->log, QStringList({"create 2 undo"}));
     QCOMPARE(thumbs.count(), 1);
     QCOMPARE(shownTags(), QList<int>({0, 1, 50, 2, 3}));
+
+    // A page that could not be made gets no thumbnail.
+    mStore->failCreation = true;
+    mContainer->addPage(1);
+    mStore->failCreation = false;
+    QCOMPARE(shownTags(), QList<int>({0, 1, 50, 2, 3}));
+    QCOMPARE(thumbs.count(), 1);
 }
 
 void tst_OvDocumentContainer::thumbnailUpdatesAndInsertions()

@@ -1,6 +1,10 @@
 #include "OvContentTestSupport.h"
 
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "pdf/PDFRenderer.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvAbstractGraphicsProxyWidget.h"
 #include "scene/OvGraphicsPDFItem.h"
 #include "scene/OvGraphicsPixmapItem.h"
@@ -61,6 +65,8 @@ private slots:
     void svgMatchesReferenceRenderer();
     void svgCopyAndQuality();
     void svgFromUnreadablePath();
+    void copiesHaveTheirOwnAction_data();
+    void copiesHaveTheirOwnAction();
     void pdfItemPageSizeAndCopy();
     void proxyResize();
     void proxyWheel();
@@ -282,6 +288,53 @@ QString tst_OvGraphicsContentItems::writePdf(const QString &name)
     painter.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 2), Qt::black);
     painter.end();
     return path;
+}
+
+void tst_OvGraphicsContentItems::copiesHaveTheirOwnAction_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("linkType");
+    for (const char *kind : {"picture", "svg", "group", "strokes"}) {
+        QTest::newRow(qPrintable(QString("%1, go to a page").arg(kind)))
+            << QString(kind) << int(OvGraphicsItemAction::MoveToPage);
+        QTest::newRow(qPrintable(QString("%1, open a web page").arg(kind)))
+            << QString(kind) << int(OvGraphicsItemAction::LinkToWebPage);
+    }
+}
+
+void tst_OvGraphicsContentItems::copiesHaveTheirOwnAction()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, linkType);
+    std::unique_ptr<QGraphicsItem> item;
+    if (kind == "picture")
+        item.reset(new OvGraphicsPixmapItem);
+    else if (kind == "svg")
+        item.reset(new OvGraphicsSvgItem(svgDrawing));
+    else if (kind == "group")
+        item.reset(new OvGraphicsGroupContainerItem);
+    else
+        item.reset(new OvGraphicsStrokesGroup);
+    auto *boardItem = dynamic_cast<OvGraphicsItem *>(item.get());
+    QVERIFY(boardItem && boardItem->delegate());
+    OvGraphicsItemAction *action = nullptr;
+    if (linkType == OvGraphicsItemAction::MoveToPage)
+        action = new OvGraphicsItemMoveToPageAction(2, 5);
+    else
+        action = new OvGraphicsItemLinkToWebPageAction("http://example.org");
+    boardItem->delegate()->setAction(action);
+
+    std::unique_ptr<OvItem> copy(dynamic_cast<OvItem *>(item.get())->deepCopy());
+    auto *copiedItem = dynamic_cast<OvGraphicsItem *>(copy.get());
+    QVERIFY(copiedItem && copiedItem->delegate());
+    OvGraphicsItemAction *copied = copiedItem->delegate()->action();
+    QVERIFY(copied);
+    QVERIFY(copied != action);
+    QCOMPARE(copied->linkType(), action->linkType());
+    QCOMPARE(copied->save(), action->save());
+    // Each delegate deletes only its own action.
+    copy.reset();
+    QCOMPARE(boardItem->delegate()->action(), action);
 }
 
 void tst_OvGraphicsContentItems::pdfItemPageSizeAndCopy()

@@ -2,6 +2,7 @@
 
 #include "scene/OvGraphicsItemTransformUndoCommand.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
+#include "scene/OvPageSizeUndoCommand.h"
 #include "scene/OvResizableGraphicsItem.h"
 
 #include <QGraphicsRectItem>
@@ -26,6 +27,21 @@ public:
     QSizeF size() const override { return rect().size(); }
 };
 
+// A board that shows the one page it is given.
+class PageBoard : public OvBoardController
+{
+public:
+    explicit PageBoard(OvGraphicsScene *page)
+        : OvBoardController(nullptr)
+        , mPage(page)
+    {
+    }
+    OvGraphicsScene *activeScene() const override { return mPage; }
+
+private:
+    OvGraphicsScene *mPage;
+};
+
 } // namespace
 
 class tst_OvGraphicsItemUndoCommand : public QObject
@@ -42,6 +58,7 @@ private slots:
     void backgroundObjectComesBack();
     void transform();
     void transformAfterSceneIsGone();
+    void pageSize();
 
 private:
     InkEnvironment *mEnvironment = nullptr;
@@ -59,6 +76,7 @@ void tst_OvGraphicsItemUndoCommand::types()
     QCOMPARE(OvGraphicsItemUndoCommand(&scene, nullptr, nullptr).getType(), 3);
     QGraphicsRectItem item;
     QCOMPARE(OvGraphicsItemTransformUndoCommand(&item, QPointF(), QTransform(), 0).getType(), 2);
+    QCOMPARE(OvPageSizeUndoCommand(&scene, QSize(), QSize()).getType(), 5);
 }
 
 void tst_OvGraphicsItemUndoCommand::itemInBothSets()
@@ -182,4 +200,23 @@ void tst_OvGraphicsItemUndoCommand::transformAfterSceneIsGone()
 }
 
 QTEST_MAIN(tst_OvGraphicsItemUndoCommand)
+void tst_OvGraphicsItemUndoCommand::pageSize()
+{
+    OvGraphicsScene scene(nullptr);
+    PageBoard board(&scene);
+    OvApplication::boardController = &board;
+    // The board changed the size before it pushed the command.
+    scene.setNominalSize(QSize(1280, 800));
+    auto *command = new OvPageSizeUndoCommand(&scene, QSize(1024, 768), QSize(1280, 800));
+    QSignalSpy changes(&scene, &OvGraphicsScene::pageSizeChanged);
+    mEnvironment->stack.push(command);
+    QCOMPARE(changes.count(), 0);
+    mEnvironment->stack.undo();
+    QCOMPARE(scene.nominalSize(), QSize(1024, 768));
+    mEnvironment->stack.redo();
+    QCOMPARE(scene.nominalSize(), QSize(1280, 800));
+    QCOMPARE(changes.count(), 2);
+    OvApplication::boardController = &mEnvironment->board;
+}
+
 #include "tst_OvGraphicsItemUndoCommand.moc"

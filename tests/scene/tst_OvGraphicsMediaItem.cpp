@@ -183,13 +183,16 @@ void tst_OvGraphicsMediaItem::dragMovesBeyondStartDistance()
 void tst_OvGraphicsMediaItem::clearSourceDeletesDocumentFile_data()
 {
     QTest::addColumn<bool>("relative");
-    QTest::newRow("relative audios path") << true;
-    QTest::newRow("absolute path in the document") << false;
+    QTest::addColumn<bool>("forceRemoved");
+    QTest::newRow("relative audios path") << true << false;
+    QTest::newRow("absolute path in the document") << false << false;
+    QTest::newRow("removed from the page for good") << true << true;
 }
 
 void tst_OvGraphicsMediaItem::clearSourceDeletesDocumentFile()
 {
     QFETCH(bool, relative);
+    QFETCH(bool, forceRemoved);
     const QString folder = mDir.path() + QStringLiteral("/doc-inside");
     const QString file = folder + QStringLiteral("/audios/beep.wav");
     QVERIFY(writeWav(file));
@@ -197,7 +200,13 @@ void tst_OvGraphicsMediaItem::clearSourceDeletesDocumentFile()
     OvGraphicsScene scene(&document);
     auto *item = new OvGraphicsMediaItem(relative ? QUrl::fromLocalFile(QStringLiteral("audios/beep.wav")) : QUrl::fromLocalFile(file));
     scene.addItem(item, true);
-    item->clearSource();
+    if (forceRemoved) {
+        scene.removeItem(item, true);
+        QVERIFY(!item->scene());
+        delete item;
+    } else {
+        item->clearSource();
+    }
     QVERIFY(!QFile::exists(file));
     scene.setDocument(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "OvTestItems.h"
 
 #include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvDrawingController.h"
@@ -88,6 +89,21 @@ private slots:
             QVERIFY(circle->zValue() >= 10001001 && circle->zValue() <= 10001010);
         for (QGraphicsEllipseItem *dot : dots)
             QVERIFY(dot->zValue() >= 10001101 && dot->zValue() <= 10001110);
+    }
+
+    void newSceneOpensAtTheStoredScrollPosition()
+    {
+        OvMainWindow window;
+        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
+        controller.storeScrollPosition(120, -45);
+        OvApplication::applicationController = &controller;
+        OvGraphicsScene scene(nullptr, false);
+        OvApplication::applicationController = nullptr;
+        const OvGraphicsScene::SceneViewState state = scene.viewState();
+        QCOMPARE(state.zoomFactor, 1.0);
+        QCOMPARE(state.horizontalPosition, 120);
+        QCOMPARE(state.verticalPosition, -45);
+        QCOMPARE(state.lastSceneCentre, QPointF(0, 0));
     }
 
     void sceneBelongsToItsDocument()

@@ -8,10 +8,14 @@
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvGraphicsSvgItem.h"
+#include "scene/OvGraphicsTextItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextCursor>
 #include <QPixmap>
 #include <QRegularExpression>
 
@@ -44,6 +48,13 @@ private slots:
     void itemForUuid();
     void relativeDependencies();
     void isEmpty();
+    void addFormattedText_data();
+    void addFormattedText();
+    void addHtmlText_data();
+    void addHtmlText();
+    void textEditsBecomeUndoSteps_data();
+    void textEditsBecomeUndoSteps();
+    void findOrAddNamedText();
 
 private:
     static QPixmap picture(int width, int height);
@@ -123,6 +134,10 @@ void tst_OvGraphicsSceneContent::addPixmapInPresentationMode()
         OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
         QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
         QVERIFY(!(item->flags() & QGraphicsItem::ItemIsSelectable));
+        // Ink drawn during the presentation cannot be moved either.
+        OvGraphicsStrokesGroup strokes;
+        QVERIFY(!(strokes.flags() & QGraphicsItem::ItemIsMovable));
+        QVERIFY(!(strokes.flags() & QGraphicsItem::ItemIsSelectable));
         OvApplication::applicationController = nullptr;
     }
     OvApplication::mainWindow = nullptr;
@@ -371,4 +386,126 @@ void tst_OvGraphicsSceneContent::isEmpty()
 }
 
 QTEST_MAIN(tst_OvGraphicsSceneContent)
+void tst_OvGraphicsSceneContent::addFormattedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("empty text, board defaults") << QString() << 0 << QString();
+    QTest::newRow("given size and family") << QString("Hello") << 20 << QString("Serif");
+}
+
+void tst_OvGraphicsSceneContent::addFormattedText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, pointSize);
+    QFETCH(QString, family);
+    OvDocumentProxy document(mDir.path() + QStringLiteral("/formatted"));
+    OvGraphicsScene scene(&document);
+    OvGraphicsTextItem *item = scene.addFormattedText(text, QPointF(30, 40), pointSize, family, true, true);
+    QCOMPARE(item->scene(), &scene);
+    QCOMPARE(item->pos(), QPointF(30, 40));
+    QCOMPARE(item->toPlainText(), text);
+    const QFont font = item->font();
+    QCOMPARE(font.family(), family.isEmpty() ? OvSettings::settings()->fontFamily() : family);
+    if (pointSize > 0)
+        QCOMPARE(font.pointSize(), pointSize);
+    else
+        QCOMPARE(font.pixelSize(), OvSettings::settings()->fontPixelSize());
+    QVERIFY(font.bold());
+    QVERIFY(font.italic());
+    const int width = QFontMetrics(font).boundingRect(text).width();
+    QCOMPARE(item->textWidth(), qreal(qMax(width + 50, 200)));
+    // Selected, it is shown above the others and keeps its object z.
+    QVERIFY(item->isSelected());
+    QCOMPARE(OvGraphicsItem::ownZValue(item), -9999999.0);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    QVERIFY(!document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsSceneContent::addHtmlText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plainText");
+    QTest::newRow("page with a body") << QString("<html><head><title>T</title></head><body><p>Inside</p></body></html>")
+                                      << QString("Inside");
+    QTest::newRow("fragment without body") << QString("<b>Bare</b>") << QString("Bare");
+    QTest::newRow("nothing") << QString() << QString();
+}
+
+void tst_OvGraphicsSceneContent::addHtmlText()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, plainText);
+    if (html.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, "Cleaning the string leads to an empty string");
+    OvGraphicsScene scene(nullptr);
+    OvGraphicsTextItem *item = scene.addHtmlText(html, QPointF(5, 6));
+    QCOMPARE(item->scene(), &scene);
+    QCOMPARE(item->pos(), QPointF(5, 6));
+    QCOMPARE(item->toPlainText(), plainText);
+    QCOMPARE(mEnvironment->stack.count(), 1);
+}
+
+void tst_OvGraphicsSceneContent::textEditsBecomeUndoSteps_data()
+{
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("recording scene") << true;
+    QTest::newRow("scene without undo") << false;
+}
+
+void tst_OvGraphicsSceneContent::textEditsBecomeUndoSteps()
+{
+    QFETCH(bool, recording);
+    OvGraphicsScene scene(nullptr, recording);
+    OvGraphicsTextItem *item = scene.addFormattedText(QStringLiteral("abc"), QPointF());
+    const int before = mEnvironment->stack.count();
+    QTextCursor cursor(item->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("def"));
+    QCOMPARE(mEnvironment->stack.count(), before + (recording ? 1 : 0));
+    if (!recording)
+        return;
+    const auto *command = static_cast<const OvAbstractUndoCommand *>(mEnvironment->stack.command(before));
+    QCOMPARE(command->getType(), 4);
+    // Pushing changed nothing; undo takes the typing back.
+    QCOMPARE(item->toPlainText(), QStringLiteral("abcdef"));
+    mEnvironment->stack.undo();
+    QCOMPARE(item->toPlainText(), QStringLiteral("abc"));
+}
+
+void tst_OvGraphicsSceneContent::findOrAddNamedText()
+{
+    OvGraphicsScene scene(nullptr);
+    const Qt::TextInteractionFlags selectableOnly = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+
+    OvGraphicsTextItem *title = scene.findOrAddNamedText(QStringLiteral("Title"), QStringLiteral("title"));
+    QCOMPARE(title->objectName(), QStringLiteral("title"));
+    QCOMPARE(title->toPlainText(), QStringLiteral("Title"));
+    QCOMPARE(title->font().pointSize(), 72);
+    QVERIFY(title->font().bold());
+    QCOMPARE(title->data(OvGraphicsItemData::EditableKey).toBool(), false);
+    QCOMPARE(title->textInteractionFlags(), selectableOnly);
+    QVERIFY(!title->hasFocus());
+
+    // Found by its text, it takes the name and keeps everything else.
+    title->setTextInteractionFlags(Qt::TextEditorInteraction);
+    const qreal z = title->zValue();
+    QCOMPARE(scene.findOrAddNamedText(QStringLiteral("Title"), QStringLiteral("renamed")), title);
+    QCOMPARE(title->objectName(), QStringLiteral("renamed"));
+    QCOMPARE(title->textInteractionFlags(), selectableOnly);
+    QCOMPARE(title->zValue(), z);
+
+    // Found by its name, it gets the new text in its font.
+    QCOMPARE(scene.findOrAddNamedText(QStringLiteral("New title"), QStringLiteral("renamed")), title);
+    QCOMPARE(title->toPlainText(), QStringLiteral("New title"));
+    QCOMPARE(title->font().pointSize(), 72);
+    int texts = 0;
+    const QList<QGraphicsItem *> all = scene.items();
+    for (const QGraphicsItem *item : all)
+        texts += item->type() == OvGraphicsItemType::TextItemType ? 1 : 0;
+    QCOMPARE(texts, 1);
+}
+
 #include "tst_OvGraphicsSceneContent.moc"

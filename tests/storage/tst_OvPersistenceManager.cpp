@@ -340,6 +340,9 @@ void tst_OvPersistenceManager::duplicateDocument()
     QVERIFY(source);
     const QByteArray page0 = readAll(source->persistencePath() + "/page000.svg");
     const QByteArray page1 = readAll(source->persistencePath() + "/page001.svg");
+    OvGraphicsScene *loaded = manager->loadDocumentScene(source, 0);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->uuid(), QUuid("aaaaaaaa-0000-0000-0000-000000000000"));
 
     QStringList signalOrder;
     QObject guard;
@@ -363,6 +366,9 @@ void tst_OvPersistenceManager::duplicateDocument()
     QCOMPARE(readAll(copy->persistencePath() + "/page001.svg"), page1);
     QVERIFY(readAll(source->persistencePath() + "/page000.svg") != page0);
     QVERIFY(!readAll(source->persistencePath() + "/page000.svg").contains("aaaaaaaa-0000-0000-0000-000000000000"));
+    // The loaded source page has its new identity as well.
+    QVERIFY(readAll(source->persistencePath() + "/page000.svg")
+                .contains(loaded->uuid().toString(QUuid::WithoutBraces).toLatin1()));
 
     const QMap<QString, QVariant> stored = OvMetadataDcSubsetAdaptor::load(copy->persistencePath());
     QCOMPARE(stored.value("Lesson").toString(), QStringLiteral("Same (copy)"));

@@ -14,6 +14,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsTextItem.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvThumbnailAdaptor.h"
 
@@ -93,7 +94,9 @@ private slots:
     void loadedPagesAreCachedAndEvicted();
     void missingTitlePageIsWrittenInPlace();
     void unreadableTitlePageGetsOneBefore();
+    void titlePageOfAnEmptyDocumentIsCounted();
     void failedSaveKeepsTheChanges();
+    void savingLeavesTheEditors();
     void missingThumbnailsAreGenerated();
 
 private:
@@ -442,6 +445,15 @@ void tst_OvPersistencePages::appendDocumentFolder()
     QCOMPARE(readAll(target->persistencePath() + "/images/{pic}.png"), QByteArray("png"));
     // The appended pages have identities of their own.
     QVERIFY(readAll(target->persistencePath() + "/page003.svg") != readAll(target->persistencePath() + "/page004.svg"));
+
+    // Appended again with one more picture: the media the document holds
+    // already stay as they are, and the new one comes along.
+    QVERIFY(writeAll(folder + "/images/{pic}.png", "changed"));
+    QVERIFY(writeAll(folder + "/images/{new}.png", "new"));
+    QVERIFY(mManager->appendDocumentFolder(folder, target));
+    QCOMPARE(target->pageCount(), 7);
+    QCOMPARE(readAll(target->persistencePath() + "/images/{pic}.png"), QByteArray("png"));
+    QCOMPARE(readAll(target->persistencePath() + "/images/{new}.png"), QByteArray("new"));
 }
 
 void tst_OvPersistencePages::loadingUsesTheCache()
@@ -555,6 +567,31 @@ void tst_OvPersistencePages::missingTitlePageIsWrittenInPlace()
     QCOMPARE(mManager->loadDocumentScene(document, 1)->uuid(), QUuid(uuidOfLetter('B')));
 }
 
+void tst_OvPersistencePages::titlePageOfAnEmptyDocumentIsCounted()
+{
+    // A document without any page file gets its title page written in
+    // place, by the board loading page 0 and by the thumbnail list alike.
+    for (bool throughThumbnails : {false, true}) {
+        OvDocumentProxy *document = makeDocument(QString());
+        QVERIFY(document);
+        QCOMPARE(mManager->sceneCount(document), 0);
+        if (throughThumbnails) {
+            QList<const QPixmap *> thumbnails;
+            OvThumbnailAdaptor::load(document, thumbnails);
+            QCOMPARE(thumbnails.size(), 1);
+            OvThumbnailAdaptor::clearThumbnails(thumbnails);
+        } else {
+            QVERIFY(mManager->loadDocumentScene(document, 0));
+        }
+        QCOMPARE(pagesOf(document), QStringLiteral("*"));
+        QCOMPARE(document->pageCount(), 1);
+        // The next page goes after the title page, not over it.
+        QVERIFY(mManager->createDocumentSceneAt(document, 1, false));
+        QCOMPARE(document->pageCount(), 2);
+        QCOMPARE(mManager->sceneCount(document), 2);
+    }
+}
+
 void tst_OvPersistencePages::unreadableTitlePageGetsOneBefore()
 {
     OvDocumentProxy *document = makeDocument("ABC");
@@ -565,6 +602,24 @@ void tst_OvPersistencePages::unreadableTitlePageGetsOneBefore()
     QCOMPARE(readAll(document->persistencePath() + "/" + pageName(1)), QByteArray("damaged"));
     QCOMPARE(pagesOf(document), QStringLiteral("**BC"));
     QCOMPARE(document->pageCount(), 4);
+}
+
+void tst_OvPersistencePages::savingLeavesTheEditors()
+{
+    // A page is written as it stands outside any edit: nothing selected and
+    // no text item left in its editor.
+    OvDocumentProxy *document = makeDocument("AB");
+    QVERIFY(document);
+    auto *scene = new OvGraphicsScene(document, false);
+    auto *text = new OvGraphicsTextItem;
+    scene->addItem(text, true);
+    text->setPlainText(QStringLiteral("note"));
+    text->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    text->setSelected(true);
+    text->activateTextEditor(true);
+    QVERIFY(mManager->persistDocumentScene(document, scene, 2));
+    QVERIFY(!text->isSelected());
+    QVERIFY(!text->isTextEditorActive());
 }
 
 void tst_OvPersistencePages::failedSaveKeepsTheChanges()

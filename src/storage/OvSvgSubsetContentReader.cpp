@@ -1,0 +1,507 @@
+#include "storage/OvSvgSubsetReader.h"
+
+#include "app/OvApplication.h"
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
+#include "board/OvBoardController.h"
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentProxy.h"
+#include "pdf/PDFRenderer.h"
+#include "scene/OvGraphicsItem.h"
+#include "scene/OvGraphicsMediaItem.h"
+#include "scene/OvGraphicsPDFItem.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsSvgItem.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "scene/OvGraphicsTextItemDelegate.h"
+#include "scene/OvZLayerController.h"
+#include "storage/OvDocumentFolderUtils.h"
+#include "web/OvGraphicsAppleWidgetItem.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <phonon/MediaObject>
+
+#include <cmath>
+
+namespace {
+
+const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
+
+float numberOf(const QStringRef &text)
+{
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    return ok && std::isfinite(value) ? value : 0.0f;
+}
+
+int desktopMeanDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 96;
+    const int mean = (int(screen->physicalDotsPerInchX()) + int(screen->physicalDotsPerInchY())) / 2;
+    return mean > 0 ? mean : 96;
+}
+
+// The folders outside a document from which a page may run a widget: the
+// program's and the user's widget libraries.
+QStringList libraryWidgetFolders()
+{
+    return {OvSettings::applicationInteractivesDirectory(), OvSettings::applicationApplicationsLibraryDirectory(),
+            OvSettings::userInteractiveDirectory(), OvSettings::userApplicationDirectory(),
+            OvSettings::userInteractiveFavoritesDirectory()};
+}
+
+} // namespace
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeItem(QGraphicsItem *item, qreal zValue, const QUuid &uuid,
+                                                     bool movable)
+{
+    if (movable)
+        item->setFlag(QGraphicsItem::ItemIsMovable, true);
+    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    mScene->addItem(item, true);
+    if (zValue != OvZLayerController::invalidZValue())
+        OvGraphicsItem::assignZValue(item, zValue);
+    if (!uuid.isNull()) {
+        if (auto *ovItem = dynamic_cast<OvItem *>(item))
+            ovItem->setUuid(uuid);
+    }
+}
+
+qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::pageScale() const
+{
+    return OvSettings::settings()->boardPageDpi->get().toDouble() / desktopMeanDpi();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readImageElement(qreal zValue, const QUuid &uuid)
+{
+    if (!mScene)
+        return;
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href")))
+        return;
+    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const bool background = itemAttribute(QStringLiteral("background")) == QLatin1String("true");
+    if (href.contains(QLatin1String("png"))) {
+        OvGraphicsPixmapItem *item = readPixmap();
+        if (!item)
+            return;
+        placeItem(item, zValue, uuid, true);
+        if (background) {
+            int disposition = 0;
+            if (hasItemAttribute(QStringLiteral("disposition"))) {
+                disposition = itemAttribute(QStringLiteral("disposition")).toInt();
+            } else {
+                const QSize nominal = mScene->nominalSize();
+                if (attributes.value(QStringLiteral("width")).toInt() > nominal.width()
+                    || attributes.value(QStringLiteral("height")).toInt() > nominal.height())
+                    disposition = 1;
+            }
+            mScene->setAsBackgroundObject(item, true, false, disposition);
+        }
+        item->show();
+    } else if (href.contains(QLatin1String("svg"))) {
+        OvGraphicsSvgItem *item = readSvgDrawing();
+        if (!item)
+            return;
+        placeItem(item, zValue, uuid, true);
+        if (background)
+            mScene->setAsBackgroundObject(item, false, false, 0);
+        item->show();
+    } else {
+        qWarning().noquote() << "don't know what to do with href value " + href;
+    }
+}
+
+OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+        qWarning() << "cannot make sens of image href value";
+        return nullptr;
+    }
+    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    auto *item = new OvGraphicsPixmapItem();
+    const QString path = documentFilePath(mDocumentPath, href);
+    if (path.isEmpty())
+        qWarning() << "picture outside the document" << href;
+    else
+        item->setPixmap(QPixmap(path));
+    readCommonItemAttributes(item);
+    item->delegate()->setAction(readItemAction());
+    return item;
+}
+
+OvGraphicsSvgItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgDrawing()
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+        qWarning() << "cannot make sens of image href value";
+        return nullptr;
+    }
+    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString path = documentFilePath(mDocumentPath, href);
+    if (path.isEmpty())
+        qWarning() << "drawing outside the document" << href;
+    auto *item = new OvGraphicsSvgItem(path);
+    readCommonItemAttributes(item);
+    item->delegate()->setAction(readItemAction());
+    return item;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readForeignObjectElement(qreal zValue, const QUuid &uuid)
+{
+    if (!mScene)
+        return;
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString source = itemAttribute(QStringLiteral("src")).toString();
+    const QString type = itemAttribute(QStringLiteral("type")).toString();
+    const bool background = itemAttribute(QStringLiteral("background")) == QLatin1String("true");
+    const float width = numberOf(attributes.value(QStringLiteral("width")));
+    const float height = numberOf(attributes.value(QStringLiteral("height")));
+
+    if (href.contains(QLatin1String(".pdf"))) {
+        if (OvGraphicsPDFItem *item = readPdfPage()) {
+            item->setScale(pageScale());
+            placeItem(item, zValue, uuid, true);
+            if (background)
+                mScene->setAsBackgroundObject(item, false, false, 0);
+            item->show();
+        }
+        mCurrentWidget = nullptr;
+        return;
+    }
+    if (source.contains(QLatin1String(".wdgt")) || source.contains(QLatin1String(".wgt"))) {
+        OvGraphicsWidgetItem *widget = nullptr;
+        if (source.contains(QLatin1String(".wdgt")))
+            widget = readAppleWidget();
+        else
+            widget = readW3CWidget();
+        mCurrentWidget = widget;
+        if (!widget)
+            return;
+        widget->resize(width, height);
+        placeItem(widget, zValue, uuid, false);
+        widget->show();
+        return;
+    }
+    if (type == QLatin1String("text")) {
+        OvGraphicsTextItem *item = readTextItem();
+        if (!item)
+            return;
+        if (auto *delegate = dynamic_cast<OvGraphicsTextItemDelegate *>(item->delegate()))
+            delegate->scaleTextSize(pageScale());
+        placeItem(item, zValue, uuid, true);
+        item->show();
+        return;
+    }
+    qWarning().noquote() << "Ignoring unknown foreignObject:" << href;
+}
+
+OvGraphicsPDFItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPdfPage()
+{
+    const QString href = mReader.attributes().value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QStringList parts = href.split(QStringLiteral("#page="));
+    if (parts.size() != 2) {
+        qWarning().noquote() << "invalid pdf href value" << href;
+        return nullptr;
+    }
+    const QString file = parts.at(0);
+    const QUuid fileUuid(QFileInfo(file).baseName());
+    const int pageNumber = parts.at(1).toInt();
+    const QString path = documentFilePath(mDocumentPath, file);
+    if (path.isEmpty())
+        qWarning() << "PDF file outside the document" << file;
+    PDFRenderer *renderer = PDFRenderer::rendererForUuid(fileUuid, path);
+    auto *item = new OvGraphicsPDFItem(renderer, pageNumber);
+    readCommonItemAttributes(item);
+    return item;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readAudioElement(qreal zValue, const QUuid &uuid)
+{
+    if (mScene)
+        placeMediaItem(readAudio(), zValue, uuid);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readVideoElement(qreal zValue, const QUuid &uuid)
+{
+    if (mScene)
+        placeMediaItem(readVideo(), zValue, uuid);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeMediaItem(OvGraphicsMediaItem *item, qreal zValue,
+                                                          const QUuid &uuid)
+{
+    if (!item)
+        return;
+    placeItem(item, zValue, uuid, true);
+    item->show();
+    if (Phonon::MediaObject *media = item->mediaObject()) {
+        media->play();
+        media->pause();
+    }
+}
+
+OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAudio()
+{
+    return readMedia(QStringLiteral("audios"));
+}
+
+OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readVideo()
+{
+    return readMedia(QStringLiteral("videos"));
+}
+
+OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readMedia(const QString &folderName)
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+        qWarning().noquote() << QStringLiteral("cannot make sens of %1 href value")
+                                    .arg(folderName == QLatin1String("videos") ? QStringLiteral("video")
+                                                                               : QStringLiteral("audio"));
+        return nullptr;
+    }
+    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    // The file is taken from this document's media folder, also when the
+    // href names the media folder of another document folder.
+    const QString joined = mDocumentPath + QLatin1Char('/') + href;
+    const int folderAt = joined.lastIndexOf(folderName);
+    const QString relative = folderAt >= 0 ? joined.mid(folderAt) : href;
+    const QString path = documentFilePath(mDocumentPath, relative);
+    if (path.isEmpty()) {
+        qWarning() << "media file outside the document" << href;
+        return nullptr;
+    }
+    auto *item = new OvGraphicsMediaItem(QUrl::fromLocalFile(path));
+    if (OvApplication::boardController)
+        QObject::connect(OvApplication::boardController, &OvBoardController::activeSceneChanged, item,
+                         &OvGraphicsMediaItem::activeSceneChanged);
+    readCommonItemAttributes(item);
+    item->setInitialPosition(itemAttribute(QStringLiteral("position")).toLongLong());
+    return item;
+}
+
+QString OvSvgSubsetAdaptor::OvSvgSubsetReader::widgetPackagePath(const QString &source) const
+{
+    const QString normalized = OvFileSystemUtils::normalizeFilePath(source);
+    const QUrl url(normalized);
+    if (url.isRelative() && !normalized.startsWith(QLatin1Char('/'))) {
+        const QString path = documentFilePath(mDocumentPath, normalized);
+        if (path.isEmpty())
+            qWarning() << "widget outside the document" << source;
+        return path;
+    }
+    // An absolute package runs its pages with the board's bridge: only the
+    // widget libraries are trusted, never a remote address.
+    const QString path = QDir::cleanPath(url.isLocalFile() ? url.toLocalFile() : normalized);
+    if (url.isLocalFile() || url.isRelative()) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        const QStringList folders = libraryWidgetFolders();
+        for (const QString &folder : folders) {
+            const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+            if (!canonical.isEmpty() && !canonicalFolder.isEmpty() && canonical != canonicalFolder
+                && isSubPathOf(canonical, canonicalFolder))
+                return canonical;
+        }
+    }
+    qWarning() << "widget outside the document and the widget libraries" << source;
+    return QString();
+}
+
+QString OvSvgSubsetAdaptor::OvSvgSubsetReader::readWidgetPackagePath()
+{
+    if (!hasItemAttribute(QStringLiteral("src"))) {
+        qWarning() << "cannot make sens of widget src value";
+        return QString();
+    }
+    return widgetPackagePath(itemAttribute(QStringLiteral("src")).toString());
+}
+
+OvGraphicsAppleWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAppleWidget()
+{
+    const QString path = readWidgetPackagePath();
+    if (path.isEmpty())
+        return nullptr;
+    auto *item = new OvGraphicsAppleWidgetItem(QUrl::fromLocalFile(path));
+    readCommonItemAttributes(item);
+    return item;
+}
+
+OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
+{
+    const QString path = readWidgetPackagePath();
+    if (path.isEmpty())
+        return nullptr;
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(path));
+    // The snapshot name is made from the parsed uuid, never the raw text.
+    const QUuid widgetUuid(itemAttribute(QStringLiteral("uuid")).toString());
+    if (!widgetUuid.isNull()) {
+        const QPixmap snapshot(mDocumentPath + QStringLiteral("/widgets/") + toCanonicalUuid(widgetUuid)
+                               + QStringLiteral(".png"));
+        if (!snapshot.isNull()) {
+            item->setSnapshot(snapshot);
+            if (itemAttribute(QStringLiteral("frozen")) == QLatin1String("true"))
+                item->freeze();
+        }
+    }
+    readCommonItemAttributes(item);
+    return item;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPreferenceElement(qreal, const QUuid &)
+{
+    if (mCurrentWidget)
+        mCurrentWidget->setPreference(mReader.attributes().value(QStringLiteral("key")).toString(),
+                                      mReader.attributes().value(QStringLiteral("value")).toString());
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readDatastoreEntryElement(qreal, const QUuid &)
+{
+    if (mCurrentWidget)
+        mCurrentWidget->setDatastoreEntry(mReader.attributes().value(QStringLiteral("key")).toString(),
+                                          mReader.attributes().value(QStringLiteral("value")).toString());
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextElement(qreal zValue, const QUuid &uuid)
+{
+    if (!mScene)
+        return;
+    if (OvGraphicsTextItem *item = readTextItem()) {
+        placeItem(item, zValue, uuid, true);
+        item->show();
+    }
+}
+
+OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    const QString startName = mReader.name().toString();
+    const float width = numberOf(attributes.value(QStringLiteral("width")));
+    const float height = numberOf(attributes.value(QStringLiteral("height")));
+
+    auto *item = new OvGraphicsTextItem();
+    readCommonItemAttributes(item);
+    item->activateTextEditor(false);
+    item->delegate()->setAction(readItemAction());
+    if (hasItemAttribute(QStringLiteral("fill-on-dark-background"))) {
+        QColor color(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+        item->setColorOnDarkBackground(color.isValid() ? color : QColor(Qt::white));
+    }
+    if (hasItemAttribute(QStringLiteral("fill-on-light-background"))) {
+        QColor color(itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+        item->setColorOnLightBackground(color.isValid() ? color : QColor(Qt::black));
+    }
+    if (hasItemAttribute(QStringLiteral("backgroundColor"))) {
+        const QColor color(itemAttribute(QStringLiteral("backgroundColor")).toString());
+        if (color.isValid())
+            item->setBackgroundColor(color);
+    }
+
+    QString text;
+    for (;;) {
+        if (mReader.isEndElement() && (mReader.name() == startName || mReader.name() == QLatin1String("font"))) {
+            if (text.isEmpty()) {
+                delete item;
+                return nullptr;
+            }
+            item->setPlainText(text);
+            item->resize(width, height);
+            return item;
+        }
+        if (mReader.hasError() || mReader.atEnd()) {
+            delete item;
+            return nullptr;
+        }
+        mReader.readNext();
+        if (!mReader.isStartElement())
+            continue;
+        if (mFileVersion >= 40500) {
+            if (mReader.name() == QLatin1String("itemTextContent"))
+                break;
+            continue;
+        }
+        if (mReader.name() != QLatin1String("font"))
+            continue;
+
+        legacyFontSizes = true;
+        const QXmlStreamAttributes fontAttributes = mReader.attributes();
+        QFont font = item->font();
+        if (fontAttributes.hasAttribute(QStringLiteral("face")))
+            font.setFamily(fontAttributes.value(QStringLiteral("face")).toString());
+        if (fontAttributes.hasAttribute(QStringLiteral("style"))) {
+            const QStringList declarations = fontAttributes.value(QStringLiteral("style")).toString().split(
+                QLatin1Char(';'));
+            for (QString declaration : declarations) {
+                declaration = declaration.trimmed();
+                if (declaration.startsWith(QLatin1String("font-size:")) && declaration.endsWith(QLatin1String("px"))) {
+                    const int size = declaration.mid(10, declaration.size() - 12).toInt();
+                    if (size > 0)
+                        font.setPixelSize(size);
+                } else if (declaration.startsWith(QLatin1String("font-weight:"))) {
+                    font.setBold(declaration.mid(12).contains(QLatin1String("bold")));
+                } else if (declaration.startsWith(QLatin1String("font-style:"))) {
+                    font.setItalic(declaration.mid(11).contains(QLatin1String("italic")));
+                }
+            }
+        }
+        QTextCharFormat format;
+        format.setFont(font);
+        QTextCursor cursor = item->textCursor();
+        cursor.mergeCharFormat(format);
+        item->setTextCursor(cursor);
+        item->setFont(font);
+        if (fontAttributes.hasAttribute(QStringLiteral("color")))
+            item->setDefaultTextColor(QColor(fontAttributes.value(QStringLiteral("color")).toString()));
+
+        while (!mReader.hasError() && !mReader.atEnd()) {
+            mReader.readNext();
+            if (mReader.isEndElement() && mReader.name() == QLatin1String("font"))
+                break;
+            if (mReader.isCharacters())
+                text += mReader.text();
+            else if (mReader.isStartElement() && mReader.name() == QLatin1String("br"))
+                text += QLatin1Char('\n');
+        }
+    }
+
+    // The newer form: the HTML of the whole text.
+    const QString html = mReader.readElementText(QXmlStreamReader::SkipChildElements);
+    item->setHtml(html);
+    item->resize(width, height);
+    if (item->toPlainText().isEmpty()) {
+        delete item;
+        return nullptr;
+    }
+    // Pictures of the text are files of the document; a name that leads
+    // out of it registers nothing.
+    QXmlStreamReader htmlReader(html);
+    while (!htmlReader.atEnd()) {
+        htmlReader.readNext();
+        if (!htmlReader.isStartElement() || htmlReader.name() != QLatin1String("img"))
+            continue;
+        const QString source = htmlReader.attributes().value(QStringLiteral("src")).toString();
+        const QString path = documentFilePath(mDocumentPath, source);
+        if (path.isEmpty()) {
+            qWarning() << "text picture outside the document" << source;
+            continue;
+        }
+        item->document()->addResource(QTextDocument::ImageResource, QUrl(source), QImage(path));
+        item->document()->markContentsDirty(0, item->document()->characterCount());
+    }
+    return item;
+}

@@ -1,0 +1,754 @@
+#include <QtTest>
+
+#include <QDomDocument>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "OvPageTestHelpers.h"
+#include "OvStorageTestHelpers.h"
+#include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "palettes/OvGraphicsItemLinkToWebPageAction.h"
+#include "pdf/PDFRenderer.h"
+#include "scene/OvGraphicsMediaItem.h"
+#include "scene/OvGraphicsPDFItem.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsSvgItem.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "web/OvGraphicsAppleWidgetItem.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
+
+#include <memory>
+
+using namespace OvPageTest;
+using namespace OvStorageTest;
+
+namespace {
+
+const QString xlink = QStringLiteral("http://www.w3.org/1999/xlink");
+
+QByteArray drawing(const QString &color)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\" viewBox=\"0 0 40 30\">"
+                          "<rect width=\"40\" height=\"30\" fill=\"%1\"/></svg>")
+        .arg(color)
+        .toUtf8();
+}
+
+QPixmap picture(const QColor &color)
+{
+    QPixmap pixmap(40, 30);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+template <typename T>
+QList<T *> itemsOf(QGraphicsScene *scene)
+{
+    QList<T *> found;
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (auto *typed = dynamic_cast<T *>(item))
+            found.append(typed);
+    }
+    return found;
+}
+
+// The elements of the given name anywhere in the page file.
+QList<QDomElement> elements(const QByteArray &page, const QString &name)
+{
+    QDomDocument document;
+    document.setContent(page, true);
+    QList<QDomElement> found;
+    const QDomNodeList nodes = document.elementsByTagName(name);
+    for (int i = 0; i < nodes.size(); ++i)
+        found.append(nodes.at(i).toElement());
+    return found;
+}
+
+// Every file below the folder, as paths relative to it.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class tst_OvSvgSubsetContent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pictureStoredOnceAndReadBack();
+    void backgroundPictureTakesTheDocumentsImageName();
+    void svgDrawingIsNotRewritten();
+    void outsideRendererShowsPicturesAndDrawings();
+    void embeddedFilesAreNeverStoredEmpty_data();
+    void embeddedFilesAreNeverStoredEmpty();
+    void imageHrefs_data();
+    void imageHrefs();
+    void pdfPagesShareOneStoredFile();
+    void pdfHrefs_data();
+    void pdfHrefs();
+    void mediaHrefs_data();
+    void mediaHrefs();
+    void mediaReadFromThisDocument_data();
+    void mediaReadFromThisDocument();
+    void widgetPackageCopiedOnceWithSnapshotAndPreferences();
+    void failedPackageCopyLeavesNoPackage();
+    void frozenWidgetNeedsItsSnapshot();
+    void widgetSources_data();
+    void widgetSources();
+    void textColoursAndContent();
+    void olderFontFormAndPointSizes();
+    void textPicturesStayInsideTheDocument();
+    void hostilePageReadsAndWritesNothingOutside();
+
+private:
+    QByteArray save(OvGraphicsScene *scene);
+    OvGraphicsScene *load(const QByteArray &page);
+    QString docPath(const QString &relative = QString()) const
+    {
+        return relative.isEmpty() ? mDocument->persistencePath() : mDocument->persistencePath() + '/' + relative;
+    }
+
+    std::unique_ptr<InkEnvironment> mInk;
+    QTemporaryDir mDir;
+    std::unique_ptr<OvDocumentProxy> mDocument;
+    std::unique_ptr<OvGraphicsScene> mScene;
+};
+
+void tst_OvSvgSubsetContent::initTestCase()
+{
+    mInk.reset(new InkEnvironment);
+    QVERIFY(mDir.isValid());
+}
+
+void tst_OvSvgSubsetContent::init()
+{
+    mDocument.reset(new OvDocumentProxy(mDir.filePath(QString(QTest::currentTestFunction()) + "_"
+                                                      + QString(QTest::currentDataTag()).replace(' ', '_')
+                                                      + "/doc")));
+    QVERIFY(QDir().mkpath(mDocument->persistencePath()));
+    mScene.reset(new OvGraphicsScene(mDocument.get(), false));
+    mScene->setNominalSize(1024, 768);
+}
+
+void tst_OvSvgSubsetContent::cleanup()
+{
+    mScene.reset();
+    mDocument.reset();
+}
+
+QByteArray tst_OvSvgSubsetContent::save(OvGraphicsScene *scene)
+{
+    scene->setModified(true);
+    if (!OvSvgSubsetAdaptor::persistScene(mDocument.get(), scene, 1))
+        return QByteArray();
+    return readAll(docPath("page001.svg"));
+}
+
+OvGraphicsScene *tst_OvSvgSubsetContent::load(const QByteArray &page)
+{
+    return OvSvgSubsetAdaptor::loadSceneFromBytes(mDocument.get(), page);
+}
+
+void tst_OvSvgSubsetContent::pictureStoredOnceAndReadBack()
+{
+    auto *item = new OvGraphicsPixmapItem();
+    item->setPixmap(picture(Qt::red));
+    mScene->addItem(item, true);
+    item->setPos(100, 50);
+    item->delegate()->setAction(new OvGraphicsItemLinkToWebPageAction("http://example.org/"));
+
+    const QByteArray page = save(mScene.get());
+    const QList<QDomElement> images = elements(page, "image");
+    QCOMPARE(images.size(), 1);
+    const QString href = images.first().attributeNS(xlink, "href");
+    QVERIFY2(QRegularExpression("^images/\\{[0-9a-f-]{36}\\}\\.png$").match(href).hasMatch(), qPrintable(href));
+    QCOMPARE(href, "images/" + item->uuid().toString() + ".png");
+    QCOMPARE(QImageReader(docPath(href)).format(), QByteArray("png"));
+
+    // Stored once: a later save leaves the file; a deleted file comes back.
+    QVERIFY(writeAll(docPath(href), "kept"));
+    save(mScene.get());
+    QCOMPARE(readAll(docPath(href)), QByteArray("kept"));
+    QVERIFY(QFile::remove(docPath(href)));
+    save(mScene.get());
+    QCOMPARE(QImage(docPath(href)).size(), QSize(40, 30));
+
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(read.get());
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first()->uuid(), item->uuid());
+    QCOMPARE(pictures.first()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(pictures.first()->sceneTransform().map(QPointF(0, 0)), QPointF(100, 50));
+    auto *action = dynamic_cast<OvGraphicsItemLinkToWebPageAction *>(pictures.first()->delegate()->action());
+    QVERIFY(action);
+    QVERIFY(pictures.first()->flags() & QGraphicsItem::ItemIsMovable);
+}
+
+void tst_OvSvgSubsetContent::backgroundPictureTakesTheDocumentsImageName()
+{
+    mDocument->setMetaData("defaultBackgroundImage", "paper.svg");
+    auto *item = new OvGraphicsPixmapItem();
+    item->setPixmap(picture(Qt::green));
+    mScene->addItem(item, true);
+    mScene->setAsBackgroundObject(item, true, false, 0);
+
+    const QByteArray page = save(mScene.get());
+    QCOMPARE(elements(page, "image").first().attributeNS(xlink, "href"), QString("images/paper.svg"));
+    // Stored as PNG whatever the name says.
+    QCOMPARE(QImageReader(docPath("images/paper.svg")).format(), QByteArray("png"));
+}
+
+void tst_OvSvgSubsetContent::svgDrawingIsNotRewritten()
+{
+    auto *item = new OvGraphicsSvgItem(drawing("blue"));
+    mScene->addItem(item, true);
+    const QByteArray page = save(mScene.get());
+    const QString href = elements(page, "image").first().attributeNS(xlink, "href");
+    QCOMPARE(href, "images/" + item->uuid().toString() + ".svg");
+    QCOMPARE(readAll(docPath(href)), drawing("blue"));
+
+    QVERIFY(writeAll(docPath(href), drawing("yellow")));
+    save(mScene.get());
+    QCOMPARE(readAll(docPath(href)), drawing("yellow"));
+
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    const QList<OvGraphicsSvgItem *> drawings = itemsOf<OvGraphicsSvgItem>(read.get());
+    QCOMPARE(drawings.size(), 1);
+    QCOMPARE(drawings.first()->fileData(), drawing("yellow"));
+    QCOMPARE(drawings.first()->uuid(), item->uuid());
+}
+
+void tst_OvSvgSubsetContent::outsideRendererShowsPicturesAndDrawings()
+{
+    const QString rsvg = tool("rsvg-convert");
+    QVERIFY2(!rsvg.isEmpty(), "rsvg-convert is needed (package librsvg2-bin)");
+    auto *red = new OvGraphicsPixmapItem();
+    red->setPixmap(picture(Qt::red));
+    mScene->addItem(red, true);
+    red->setPos(100, 100);
+    auto *blue = new OvGraphicsSvgItem(drawing("blue"));
+    mScene->addItem(blue, true);
+    blue->setPos(300, 200);
+    const QByteArray page = save(mScene.get());
+    const QStringList view = elements(page, "svg").first().attribute("viewBox").split(' ');
+    QCOMPARE(view.size(), 4);
+
+    const QString output = docPath("rendered.png");
+    QVERIFY(!runTool(rsvg, {"-o", output, docPath("page001.svg")}).isNull());
+    const QImage rendered(output);
+    QVERIFY(!rendered.isNull());
+    const QPoint origin(-view.at(0).toInt(), -view.at(1).toInt());
+    QCOMPARE(rendered.pixelColor(origin + QPoint(120, 115)), QColor(Qt::red));
+    QCOMPARE(rendered.pixelColor(origin + QPoint(320, 215)), QColor(Qt::blue));
+    QCOMPARE(rendered.pixelColor(origin + QPoint(200, 300)), QColor(Qt::white));
+}
+
+void tst_OvSvgSubsetContent::embeddedFilesAreNeverStoredEmpty_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("folderBlocked");
+    QTest::newRow("missing drawing") << "svg" << false;
+    QTest::newRow("missing PDF") << "pdf" << false;
+    QTest::newRow("drawing folder blocked") << "svg" << true;
+    QTest::newRow("PDF folder blocked") << "pdf" << true;
+}
+
+void tst_OvSvgSubsetContent::embeddedFilesAreNeverStoredEmpty()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, folderBlocked);
+    const QString folder = kind == "svg" ? "images" : "objects";
+    if (folderBlocked)
+        QVERIFY(writeAll(docPath(folder), "a file where the folder belongs"));
+    // Items whose files were missing when their page was read.
+    QGraphicsItem *item = nullptr;
+    if (kind == "svg") {
+        item = new OvGraphicsSvgItem(folderBlocked ? drawing("red") : QByteArray());
+    } else {
+        const QString source = QFileInfo(docPath()).path() + "/one.pdf";
+        if (folderBlocked) {
+            QPdfWriter writer(source);
+            QPainter painter(&writer);
+            painter.drawText(10, 10, "x");
+        }
+        item = new OvGraphicsPDFItem(PDFRenderer::rendererForUuid(QUuid::createUuid(), source), 1);
+    }
+    mScene->addItem(item, true);
+    if (folderBlocked)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot open file for writing embeded " + kind
+                                                              + " content "));
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no " + kind + " content to store for "));
+    const QByteArray page = save(mScene.get());
+    const QDomElement element = elements(page, kind == "svg" ? "image" : "foreignObject").first();
+    QCOMPARE(element.hasAttributeNS(xlink, "href"), !folderBlocked);
+    if (!folderBlocked)
+        QVERIFY(filesBelow(docPath(folder)).isEmpty());
+}
+
+void tst_OvSvgSubsetContent::imageHrefs_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("backslashes") << "images\\x.png" << "picture";
+    QTest::newRow("drawing") << "images/x.svg" << "drawing";
+    QTest::newRow("jpeg") << "images/x.jpg" << "none";
+    QTest::newRow("parent steps") << "../outside.png" << "empty picture";
+    QTest::newRow("absolute") << "@OUTSIDE@/outside.png" << "empty picture";
+    QTest::newRow("drawing outside") << "images/../../outside.svg" << "empty drawing";
+}
+
+void tst_OvSvgSubsetContent::imageHrefs()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, kind);
+    const QString outside = QFileInfo(docPath()).path();
+    href.replace("@OUTSIDE@", outside);
+    QVERIFY(picture(Qt::red).save(outside + "/outside.png"));
+    QVERIFY(writeAll(outside + "/outside.svg", drawing("red")));
+    QVERIFY(QDir().mkpath(docPath("images")));
+    QVERIFY(picture(Qt::red).save(docPath("images/x.png")));
+    QVERIFY(writeAll(docPath("images/x.svg"), drawing("red")));
+
+    if (kind == "none")
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("don't know what to do with href value " + href));
+    const QString image = QString("<image xlink:href=\"%1\" width=\"40\" height=\"30\"/>").arg(href.toHtmlEscaped());
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", image)));
+    QVERIFY(read);
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(read.get());
+    const QList<OvGraphicsSvgItem *> drawings = itemsOf<OvGraphicsSvgItem>(read.get());
+    if (kind == "picture") {
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first()->pixmap().size(), QSize(40, 30));
+    } else if (kind == "drawing") {
+        QCOMPARE(drawings.size(), 1);
+        QCOMPARE(drawings.first()->fileData(), drawing("red"));
+    } else if (kind == "empty picture") {
+        QCOMPARE(pictures.size(), 1);
+        QVERIFY(pictures.first()->pixmap().isNull());
+    } else if (kind == "empty drawing") {
+        QCOMPARE(drawings.size(), 1);
+        QVERIFY(drawings.first()->fileData().isEmpty());
+    } else {
+        QVERIFY(pictures.isEmpty() && drawings.isEmpty());
+    }
+}
+
+void tst_OvSvgSubsetContent::pdfPagesShareOneStoredFile()
+{
+    const QString source = QFileInfo(docPath()).path() + "/two.pdf";
+    {
+        QPdfWriter writer(source);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, "one");
+        writer.newPage();
+        painter.drawText(100, 100, "two");
+    }
+    const QUuid uuid = QUuid::createUuid();
+    PDFRenderer *renderer = PDFRenderer::rendererForUuid(uuid, source);
+    auto *first = new OvGraphicsPDFItem(renderer, 1);
+    auto *second = new OvGraphicsPDFItem(renderer, 2);
+    mScene->addItem(first, true);
+    mScene->addItem(second, true);
+
+    const QByteArray page = save(mScene.get());
+    QStringList hrefs;
+    for (const QDomElement &element : elements(page, "foreignObject")) {
+        QCOMPARE(element.attribute("requiredExtensions"), QString("http://ns.adobe.com/pdf/1.3/"));
+        hrefs << element.attributeNS(xlink, "href");
+    }
+    hrefs.sort();
+    const QString file = "objects/" + uuid.toString() + ".pdf";
+    QCOMPARE(hrefs, QStringList({file + "#page=1", file + "#page=2"}));
+    QCOMPARE(filesBelow(docPath("objects")), QStringList(uuid.toString() + ".pdf"));
+    QCOMPARE(readAll(docPath(file)), readAll(source));
+    const QString pdfinfo = tool("pdfinfo");
+    QVERIFY2(!pdfinfo.isEmpty(), "pdfinfo is needed (package poppler-utils)");
+    QVERIFY(runTool(pdfinfo, {docPath(file)}).contains("Pages:           2"));
+
+    // Read back over the renderer that is still open.
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    QList<int> pages;
+    for (OvGraphicsPDFItem *item : itemsOf<OvGraphicsPDFItem>(read.get())) {
+        QCOMPARE(item->renderer(), renderer);
+        pages << item->pageNumber();
+    }
+    std::sort(pages.begin(), pages.end());
+    QCOMPARE(pages, QList<int>({1, 2}));
+}
+
+void tst_OvSvgSubsetContent::pdfHrefs_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("valid");
+    const QString uuid = QUuid::createUuid().toString();
+    QTest::newRow("page three") << "objects/" + uuid + ".pdf#page=3" << 3 << true;
+    QTest::newRow("page no number") << "objects/" + uuid + ".pdf#page=x" << 0 << true;
+    QTest::newRow("outside") << "../" + uuid + ".pdf#page=1" << 1 << false;
+    QTest::newRow("no page") << "objects/" + uuid + ".pdf" << -1 << false;
+}
+
+void tst_OvSvgSubsetContent::pdfHrefs()
+{
+    QFETCH(QString, href);
+    QFETCH(int, page);
+    QFETCH(bool, valid);
+    // The file named by the href exists, inside and outside the document.
+    const QString name = QFileInfo(href.section('#', 0, 0)).fileName();
+    QVERIFY(QDir().mkpath(docPath("objects")));
+    for (const QString &folder : {docPath("objects"), QFileInfo(docPath()).path()}) {
+        QPdfWriter writer(folder + '/' + name);
+        QPainter painter(&writer);
+        painter.drawText(10, 10, "x");
+    }
+    if (page < 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^invalid pdf href value"));
+    const QString element = QString("<foreignObject xlink:href=\"%1\" width=\"10\" height=\"10\"/>").arg(href);
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", element)));
+    const QList<OvGraphicsPDFItem *> items = itemsOf<OvGraphicsPDFItem>(read.get());
+    if (page < 0) {
+        QVERIFY(items.isEmpty());
+        return;
+    }
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->pageNumber(), page);
+    // Only a file inside the document is opened.
+    QCOMPARE(!items.first()->fileData().isEmpty(), href.startsWith("objects/"));
+    QCOMPARE(items.first()->renderer()->isValid(), valid);
+}
+
+void tst_OvSvgSubsetContent::mediaHrefs_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("audio in the document") << "audio" << "@DOC@/audios/a.mp3" << "audios/a.mp3";
+    QTest::newRow("video in the document") << "video" << "@DOC@/videos/b.wmv" << "videos/b.wmv";
+    QTest::newRow("outside the document") << "audio" << "/elsewhere/audios/c.mp3" << "/elsewhere/audios/c.mp3";
+    QTest::newRow("relative") << "audio" << "audios/d.wav" << "audios/d.wav";
+}
+
+void tst_OvSvgSubsetContent::mediaHrefs()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, url);
+    QFETCH(QString, href);
+    url.replace("@DOC@", docPath());
+    auto *item = new OvGraphicsMediaItem(QUrl::fromLocalFile(url));
+    mScene->addItem(item, true);
+    const QByteArray page = save(mScene.get());
+    const QList<QDomElement> found = elements(page, element);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().attributeNS(xlink, "href"), href);
+    // Stopped media has no position to come back to.
+    QVERIFY(!found.first().hasAttributeNS(OvDocumentProxy::documentNamespaceUri, "position"));
+}
+
+void tst_OvSvgSubsetContent::mediaReadFromThisDocument_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("position");
+    QTest::newRow("relative audio") << "audio" << "audios/a.mp3" << "audios/a.mp3" << qint64(12500);
+    QTest::newRow("other document's video") << "video" << "/other/doc/videos/b.wmv" << "videos/b.wmv" << qint64(0);
+    QTest::newRow("escaping audio") << "audio" << "audios/../../x.mp3" << "" << qint64(0);
+}
+
+void tst_OvSvgSubsetContent::mediaReadFromThisDocument()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, href);
+    QFETCH(QString, path);
+    QFETCH(qint64, position);
+    const QString positionAttribute = position ? QString("ov:position=\"%1\"").arg(position) : QString();
+    const QString content = QString("<%1 xlink:href=\"%2\" %3 width=\"100\" height=\"50\"/>")
+                                .arg(element, href, positionAttribute);
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", content)));
+    const QList<OvGraphicsMediaItem *> items = itemsOf<OvGraphicsMediaItem>(read.get());
+    if (path.isEmpty()) {
+        QVERIFY(items.isEmpty());
+        return;
+    }
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first()->mediaFileUrl().toLocalFile(), docPath(path));
+    QCOMPARE(items.first()->initialPosition(), position);
+    QCOMPARE(items.first()->mediaType(), int(element == "video" ? OvGraphicsMediaItem::Video
+                                                                : OvGraphicsMediaItem::Audio));
+}
+
+void tst_OvSvgSubsetContent::widgetPackageCopiedOnceWithSnapshotAndPreferences()
+{
+    const QString package = QFileInfo(docPath()).path() + "/library/clock.wgt";
+    QVERIFY(QDir().mkpath(package + "/icons"));
+    QVERIFY(writeAll(package + "/config.xml",
+                     "<widget xmlns=\"http://www.w3.org/ns/widgets\"><content src=\"index.html\"/></widget>"));
+    QVERIFY(writeAll(package + "/index.html", "<html><body>clock</body></html>"));
+    QVERIFY(writeAll(package + "/icons/icon.svg", drawing("red")));
+
+    auto *widget = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    mScene->addItem(widget, true);
+    widget->resize(200, 100);
+    widget->setPreference("zone", "UTC");
+    widget->setPreference("alarm", "7:00");
+    widget->setDatastoreEntry("seen", "yes");
+
+    const QByteArray page = save(mScene.get());
+    const QString uuid = widget->uuid().toString();
+    const QString canonical = uuid.mid(1, 36);
+    const QDomElement element = elements(page, "foreignObject").first();
+    QCOMPARE(element.attributeNS(OvDocumentProxy::documentNamespaceUri, "src"), "widgets/" + uuid + ".wgt");
+    QCOMPARE(filesBelow(docPath("widgets/" + uuid + ".wgt")), filesBelow(package));
+    QCOMPARE(QImageReader(docPath("widgets/" + canonical + ".png")).format(), QByteArray("png"));
+
+    const QDomElement iframe = element.firstChildElement();
+    QCOMPARE(iframe.localName(), QString("iframe"));
+    QCOMPARE(iframe.namespaceURI(), QString("http://www.w3.org/1999/xhtml"));
+    QCOMPARE(iframe.attribute("style"), QString("border: none"));
+    QCOMPARE(iframe.attribute("src"), "widgets/" + uuid + ".wgt/index.html");
+    QStringList children;
+    for (QDomElement child = iframe.nextSiblingElement(); !child.isNull(); child = child.nextSiblingElement())
+        children << child.localName() + ' ' + child.attribute("key") + '=' + child.attribute("value");
+    QCOMPARE(children, QStringList({"preference alarm=7:00", "preference zone=UTC", "datastoreEntry seen=yes"}));
+
+    // A second save copies nothing.
+    QVERIFY(writeAll(docPath("widgets/" + uuid + ".wgt/index.html"), "changed"));
+    save(mScene.get());
+    QCOMPARE(readAll(docPath("widgets/" + uuid + ".wgt/index.html")), QByteArray("changed"));
+
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    const QList<OvGraphicsW3CWidgetItem *> widgets = itemsOf<OvGraphicsW3CWidgetItem>(read.get());
+    QCOMPARE(widgets.size(), 1);
+    QCOMPARE(widgets.first()->widgetUrl().toLocalFile(), docPath("widgets/" + uuid + ".wgt"));
+    QCOMPARE(widgets.first()->preferences(), widget->preferences());
+    QCOMPARE(widgets.first()->datastoreEntries(), widget->datastoreEntries());
+    QCOMPARE(widgets.first()->size(), QSizeF(200, 100));
+    QVERIFY(!(widgets.first()->flags() & QGraphicsItem::ItemIsMovable));
+}
+
+void tst_OvSvgSubsetContent::failedPackageCopyLeavesNoPackage()
+{
+    auto *widget = new OvGraphicsW3CWidgetItem(
+        QUrl::fromLocalFile(QFileInfo(docPath()).path() + "/library/missing.wgt"));
+    mScene->addItem(widget, true);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot copy the widget package"));
+    const QByteArray page = save(mScene.get());
+    const QString relative = "widgets/" + widget->uuid().toString() + ".wgt";
+    QCOMPARE(elements(page, "foreignObject").first().attributeNS(OvDocumentProxy::documentNamespaceUri, "src"),
+             relative);
+    // Nothing stands under the package name, so the next save tries again.
+    QVERIFY(!QFileInfo::exists(docPath(relative)));
+    QVERIFY(!QFileInfo::exists(docPath(relative + ".partial")));
+}
+
+void tst_OvSvgSubsetContent::frozenWidgetNeedsItsSnapshot()
+{
+    const QString package = docPath("widgets/pkg.wgt");
+    QVERIFY(QDir().mkpath(package));
+    auto *widget = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    mScene->addItem(widget, true);
+    widget->resize(50, 40);
+    widget->freeze();
+    const QByteArray page = save(mScene.get());
+    QCOMPARE(elements(page, "foreignObject").first().attributeNS(OvDocumentProxy::documentNamespaceUri, "frozen"),
+             QString("true"));
+
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    QVERIFY(itemsOf<OvGraphicsW3CWidgetItem>(read.get()).first()->isFrozen());
+    read.reset();
+    QVERIFY(QFile::remove(docPath("widgets/" + toCanonicalUuid(widget->uuid()) + ".png")));
+    read.reset(load(page));
+    QVERIFY(!itemsOf<OvGraphicsW3CWidgetItem>(read.get()).first()->isFrozen());
+}
+
+void tst_OvSvgSubsetContent::widgetSources_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("document widget") << "widgets\\a.wgt" << "w3c";
+    QTest::newRow("apple widget") << "widgets/b.wdgt.wgt" << "apple";
+    QTest::newRow("parent steps") << "../../evil.wgt" << "none";
+    QTest::newRow("absolute outside") << "@OUTSIDE@/evil.wgt" << "none";
+    QTest::newRow("user library") << "@LIBRARY@/lib.wgt" << "w3c";
+    QTest::newRow("library as file URL") << "file://@LIBRARY@/lib.wgt" << "w3c";
+    QTest::newRow("remote") << "http://example.org/evil.wgt" << "none";
+}
+
+void tst_OvSvgSubsetContent::widgetSources()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, kind);
+    const QString outside = QFileInfo(docPath()).path();
+    const QString library = OvSettings::userInteractiveDirectory();
+    QVERIFY(QDir().mkpath(outside + "/evil.wgt"));
+    QVERIFY(QDir().mkpath(library + "/lib.wgt"));
+    QVERIFY(QDir().mkpath(docPath("widgets/a.wgt")));
+    QVERIFY(QDir().mkpath(docPath("widgets/b.wdgt.wgt")));
+    source.replace("@OUTSIDE@", outside).replace("@LIBRARY@", library);
+
+    const QString content = QString("<foreignObject ov:src=\"%1\" width=\"80\" height=\"60\">"
+                                    "<ov:preference key=\"k\" value=\"v\"/></foreignObject>")
+                                .arg(source);
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", content)));
+    const QList<OvGraphicsWidgetItem *> widgets = itemsOf<OvGraphicsWidgetItem>(read.get());
+    if (kind == "none") {
+        QVERIFY(widgets.isEmpty());
+        return;
+    }
+    QCOMPARE(widgets.size(), 1);
+    QCOMPARE(dynamic_cast<OvGraphicsAppleWidgetItem *>(widgets.first()) != nullptr, kind == "apple");
+    QCOMPARE(widgets.first()->preference("k"), QString("v"));
+    const QString expected = source.startsWith("file://") ? QUrl(source).toLocalFile()
+                             : source.startsWith('/')     ? source
+                                                          : docPath(source.replace('\\', '/'));
+    QCOMPARE(QFileInfo(widgets.first()->widgetUrl().toLocalFile()).canonicalFilePath(),
+             QFileInfo(expected).canonicalFilePath());
+}
+
+void tst_OvSvgSubsetContent::textColoursAndContent()
+{
+    auto *transparent = new OvGraphicsTextItem();
+    transparent->setHtml(QString("<p>plain") + QChar(0) + "</p>");
+    auto *filled = new OvGraphicsTextItem();
+    filled->setPlainText("filled");
+    filled->setBackgroundColor(QColor(10, 20, 30, 100));
+    filled->setColorOnDarkBackground(QColor("#ffee00"));
+    filled->setColorOnLightBackground(QColor("#112233"));
+    mScene->addItem(transparent, true);
+    mScene->addItem(filled, true);
+
+    const QByteArray page = save(mScene.get());
+    const QString &ov = OvDocumentProxy::documentNamespaceUri;
+    QMap<QString, QDomElement> byText;
+    for (const QDomElement &element : elements(page, "foreignObject")) {
+        QCOMPARE(element.attributeNS(ov, "type"), QString("text"));
+        byText.insert(element.firstChildElement("itemTextContent").text().contains("filled") ? "filled" : "plain",
+                      element);
+    }
+    QVERIFY(!byText.value("plain").hasAttributeNS(ov, "backgroundColor"));
+    QCOMPARE(byText.value("filled").attributeNS(ov, "backgroundColor"), QString("#0a141e"));
+    QCOMPARE(byText.value("filled").attributeNS(ov, "fill-on-dark-background"), QString("#ffee00"));
+    QCOMPARE(byText.value("filled").attributeNS(ov, "fill-on-light-background"), QString("#112233"));
+    const QString html = byText.value("plain").firstChildElement("itemTextContent").text();
+    QVERIFY(!html.contains(QChar(0)));
+    QCOMPARE(html, transparent->toHtml().remove(QChar(0)));
+
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+    QCOMPARE(texts.size(), 2);
+    for (OvGraphicsTextItem *text : texts) {
+        if (text->toPlainText() != "filled")
+            continue;
+        QCOMPARE(text->colorOnDarkBackground(), QColor("#ffee00"));
+        QCOMPARE(text->colorOnLightBackground(), QColor("#112233"));
+        QCOMPARE(text->uuid(), filled->uuid());
+    }
+}
+
+void tst_OvSvgSubsetContent::olderFontFormAndPointSizes()
+{
+    const QString legacy = "<foreignObject ov:type=\"text\" width=\"300\" height=\"80\">"
+                           "<font face=\"Serif\" style=\"font-size:24px; font-weight:bold; font-style:oblique\" "
+                           "color=\"#ff0000\">first<br/>second</font><font>later</font></foreignObject>";
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.4.0\"", legacy)));
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first()->toPlainText(), QString("first\nsecond"));
+    QCOMPARE(texts.first()->font().pixelSize(), 24);
+    QVERIFY(texts.first()->font().bold());
+    QVERIFY(!texts.first()->font().italic());
+
+    // After such a page, point sizes of spans are dropped on writing.
+    const QString spans = "<p><span style=\" font-size:14pt;\">one</span> and "
+                          "<span style=\" font-size:20pt;\">two</span> "
+                          "<span style=\" font-weight:600;\">three</span></p>";
+    auto *text = new OvGraphicsTextItem();
+    text->setHtml(spans);
+    mScene->addItem(text, true);
+    QString html = elements(save(mScene.get()), "itemTextContent").first().text();
+    QVERIFY2(!QRegularExpression("<span style=\"[^\"]*font-size:[0-9]*pt").match(html).hasMatch(), qPrintable(html));
+    QVERIFY(html.contains("one</span> and <span>two</span>"));
+    QVERIFY(html.contains("<span style=\" font-weight:600;\">three"));
+
+    // A newer page clears that state again.
+    read.reset(load(pageFile("ov:version=\"4.7.0\"", QString())));
+    html = elements(save(mScene.get()), "itemTextContent").first().text();
+    QCOMPARE(html, text->toHtml());
+}
+
+void tst_OvSvgSubsetContent::textPicturesStayInsideTheDocument()
+{
+    QVERIFY(QDir().mkpath(docPath("images")));
+    QVERIFY(picture(Qt::red).save(docPath("images/in.png")));
+    QVERIFY(picture(Qt::blue).save(QFileInfo(docPath()).path() + "/out.png"));
+    const QString html = "<html><body><p>pictures <img src=\"images/in.png\"/><img src=\"../out.png\"/></p>"
+                         "</body></html>";
+    const QString content = QString("<foreignObject ov:type=\"text\" width=\"300\" height=\"80\">"
+                                    "<itemTextContent>%1</itemTextContent></foreignObject>")
+                                .arg(html.toHtmlEscaped());
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", content)));
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+    QCOMPARE(texts.size(), 1);
+    QTextDocument *document = texts.first()->document();
+    QCOMPARE(document->resource(QTextDocument::ImageResource, QUrl("images/in.png")).value<QImage>().size(),
+             QSize(40, 30));
+    QVERIFY(document->resource(QTextDocument::ImageResource, QUrl("../out.png")).value<QImage>().isNull());
+}
+
+void tst_OvSvgSubsetContent::hostilePageReadsAndWritesNothingOutside()
+{
+    // A page and metadata of an imported document that name files around it.
+    const QString around = QFileInfo(docPath()).path();
+    mDocument->setMetaData("defaultBackgroundImage", "../../x.png");
+    const QString content =
+        "<image xlink:href=\"../../outside.png\" ov:background=\"true\" width=\"40\" height=\"30\"/>"
+        "<image xlink:href=\"images/../../outside.svg\" width=\"40\" height=\"30\"/>"
+        "<foreignObject xlink:href=\"../objects/{00000000-0000-0000-0000-000000000001}.pdf#page=1\"/>"
+        "<audio xlink:href=\"audios/../../../a.mp3\"/>"
+        "<foreignObject ov:src=\"../../w.wgt\"/>";
+    const QStringList before = filesBelow(around);
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", content)));
+    QVERIFY(read);
+    for (OvGraphicsPixmapItem *item : itemsOf<OvGraphicsPixmapItem>(read.get()))
+        QVERIFY(item->pixmap().isNull());
+    QVERIFY(itemsOf<OvGraphicsMediaItem>(read.get()).isEmpty());
+    QVERIFY(itemsOf<OvGraphicsWidgetItem>(read.get()).isEmpty());
+
+    // Saving the page with a real background picture stores it inside.
+    auto *item = new OvGraphicsPixmapItem();
+    item->setPixmap(picture(Qt::red));
+    read->addItem(item, true);
+    read->setAsBackgroundObject(item, true, false, 0);
+    const QByteArray page = save(read.get());
+    QVERIFY(!page.isEmpty());
+    QStringList added;
+    for (const QString &file : filesBelow(around)) {
+        if (!before.contains(file))
+            added << file;
+    }
+    for (const QString &file : qAsConst(added))
+        QVERIFY2(file.startsWith("doc/"), qPrintable(file));
+    QVERIFY(added.contains("doc/images/" + item->uuid().toString() + ".png"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(around).path() + "/x.png"));
+}
+
+QTEST_MAIN(tst_OvSvgSubsetContent)
+#include "tst_OvSvgSubsetContent.moc"
