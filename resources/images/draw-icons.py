@@ -5,12 +5,10 @@ Run from anywhere: writes the SVG images and, through rsvg-convert, the PNG
 images next to this script. Every picture is made of a few plain shapes.
 """
 import math
-import os
-import subprocess
 import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+import iconkit
+
 SIZE = 48
 
 COLOURS = dict(out='#263238', blue='#2f7fd8', lightblue='#90caf9', orange='#f29d38',
@@ -24,8 +22,7 @@ DISABLED['lightblue'] = DISABLED['grey'] = '#bdbdbd'
 
 
 def svg(body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 48 48">\n%s\n</svg>\n'
-            % (SIZE, SIZE, body))
+    return iconkit.svg(body, SIZE)
 
 
 def line(c, x1, y1, x2, y2, colour=None, w=2.5, extra=''):
@@ -497,23 +494,8 @@ def images():
 
 
 def main():
-    only = set(sys.argv[1:])
-    for name, draw in sorted(images().items()):
-        if only and name not in only:
-            continue
-        target = os.path.join(HERE, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        picture = svg(draw(COLOURS))
-        if name.endswith('.svg'):
-            with open(target, 'w') as f:
-                f.write(picture)
-            continue
-        with tempfile.NamedTemporaryFile('w', suffix='.svg', delete=False) as f:
-            f.write(picture)
-        try:
-            subprocess.run(['rsvg-convert', '-w', str(SIZE), '-h', str(SIZE), '-o', target, f.name], check=True)
-        finally:
-            os.unlink(f.name)
+    pictures = ((name, svg(draw(COLOURS))) for name, draw in images().items())
+    iconkit.write_selected(pictures, set(sys.argv[1:]), SIZE)
 
 
 if __name__ == '__main__':

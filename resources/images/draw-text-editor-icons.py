@@ -4,21 +4,14 @@
 Run from anywhere: writes the SVG images and, through rsvg-convert, the PNG
 images next to this script. Every picture is made of a few plain shapes.
 """
-import os
-import subprocess
 import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from iconkit import svg, write_selected
+
 OUT = '#263238'
 BLUE = '#2f7fd8'
 RED = '#e53935'
 GREEN = '#43a047'
-
-
-def svg(body, size=48):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 48 48">\n%s\n</svg>\n'
-            % (size, size, body))
 
 
 def line(x1, y1, x2, y2, colour=OUT, w=3):
@@ -102,22 +95,7 @@ def images():
 
 
 def main():
-    only = set(sys.argv[1:])
-    for name, picture in sorted(images().items()):
-        if only and name not in only:
-            continue
-        target = os.path.join(HERE, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        if name.endswith('.svg'):
-            with open(target, 'w') as f:
-                f.write(picture)
-            continue
-        with tempfile.NamedTemporaryFile('w', suffix='.svg', delete=False) as f:
-            f.write(picture)
-        try:
-            subprocess.run(['rsvg-convert', '-w', '48', '-h', '48', '-o', target, f.name], check=True)
-        finally:
-            os.unlink(f.name)
+    write_selected(images().items(), set(sys.argv[1:]))
 
 
 if __name__ == '__main__':

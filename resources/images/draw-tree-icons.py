@@ -4,16 +4,11 @@
 Run from anywhere: writes the SVG images and, through rsvg-convert, the PNG
 images next to this script.
 """
-import os
-import subprocess
-import tempfile
-
-HERE = os.path.dirname(os.path.abspath(__file__))
+import iconkit
 
 
 def svg(body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">\n%s\n</svg>\n'
-            % body)
+    return iconkit.svg(body, 32, 32)
 
 
 FOLDER = svg('<path d="M3 8 h9 l3 3 h14 v15 h-26 z" fill="#f2b134" stroke="#8a5a00" stroke-width="1.5" '
@@ -31,18 +26,6 @@ CATALOG = svg('<rect x="4" y="6" width="24" height="21" rx="2" fill="#d9dfeb" st
               '<rect x="17" y="18" width="7" height="6" fill="#6682b5"/>')
 
 
-def write_png(name, text):
-    with tempfile.NamedTemporaryFile('w', suffix='.svg', delete=False) as f:
-        f.write(text)
-    try:
-        subprocess.run(['rsvg-convert', '-o', os.path.join(HERE, name), f.name], check=True)
-    finally:
-        os.unlink(f.name)
-
-
-write_png('folder.png', FOLDER)
-write_png('trash.png', TRASH)
-write_png('currentDocument.png', CURRENT)
-os.makedirs(os.path.join(HERE, 'libpalette'), exist_ok=True)
-with open(os.path.join(HERE, 'libpalette', 'ApplicationsCategory.svg'), 'w') as f:
-    f.write(CATALOG)
+# The pictures are drawn at their own size, 32 pixels square.
+iconkit.write_selected([('folder.png', FOLDER), ('trash.png', TRASH), ('currentDocument.png', CURRENT),
+                        ('libpalette/ApplicationsCategory.svg', CATALOG)], (), None)

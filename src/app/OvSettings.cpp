@@ -613,6 +613,12 @@ void OvSettings::setWidthOf(QList<OvSetting *> &widths, int index, int user, OvS
         widths[user] = strong;
 }
 
+qreal OvSettings::widthOf(const QList<OvSetting *> &widths, int user)
+{
+    user = validUser(user);
+    return user < widths.size() ? widths.at(user)->get().toReal() : 0.0;
+}
+
 void OvSettings::setPenWidthIndex(int index, int user)
 {
     setWidthOf(mPenWidths, index, user, boardPenFineWidth, boardPenMediumWidth, boardPenStrongWidth);
@@ -666,20 +672,17 @@ int OvSettings::currentEraserWidthIndex(int user)
 
 qreal OvSettings::currentPenWidth(int user)
 {
-    user = validUser(user);
-    return user < mPenWidths.size() ? mPenWidths.at(user)->get().toReal() : 0.0;
+    return widthOf(mPenWidths, user);
 }
 
 qreal OvSettings::currentMarkerWidth(int user)
 {
-    user = validUser(user);
-    return user < mMarkerWidths.size() ? mMarkerWidths.at(user)->get().toReal() : 0.0;
+    return widthOf(mMarkerWidths, user);
 }
 
 qreal OvSettings::currentEraserWidth(int user)
 {
-    user = validUser(user);
-    return user < mEraserWidths.size() ? mEraserWidths.at(user)->get().toReal() : 0.0;
+    return widthOf(mEraserWidths, user);
 }
 
 // ---- palettes ----
@@ -735,11 +738,7 @@ QString OvSettings::communityPassword()
 
 void OvSettings::setCommunityPassword(const QString &password)
 {
-    const QString id = communityPasswordSetting->path();
-    if (password.isEmpty())
-        deletePassword(id);
-    else
-        setPassword(id, password);
+    storeSecret(communityPasswordSetting->path(), password);
     communityPasswordSetting->set(QString(""));
 }
 
@@ -787,6 +786,14 @@ void OvSettings::deletePassword(const QString &id)
     userSettings->remove("Vault/" + id);
 }
 
+void OvSettings::storeSecret(const QString &id, const QString &secret)
+{
+    if (secret.isEmpty())
+        deletePassword(id);
+    else
+        setPassword(id, secret);
+}
+
 QString OvSettings::proxyUsername()
 {
     return password("http.proxy.user");
@@ -794,10 +801,7 @@ QString OvSettings::proxyUsername()
 
 void OvSettings::setProxyUsername(const QString &username)
 {
-    if (username.isEmpty())
-        deletePassword("http.proxy.user");
-    else
-        setPassword("http.proxy.user", username);
+    storeSecret("http.proxy.user", username);
 }
 
 QString OvSettings::proxyPassword()
@@ -807,10 +811,7 @@ QString OvSettings::proxyPassword()
 
 void OvSettings::setProxyPassword(const QString &password)
 {
-    if (password.isEmpty())
-        deletePassword("http.proxy.pass");
-    else
-        setPassword("http.proxy.pass", password);
+    storeSecret("http.proxy.pass", password);
 }
 
 QNetworkProxy *OvSettings::httpProxy()

@@ -330,6 +330,9 @@ private:
                             OvSetting *medium, OvSetting *strong);
     static void setWidthOf(QList<OvSetting *> &widths, int index, int user, OvSetting *fine,
                            OvSetting *medium, OvSetting *strong);
+    static qreal widthOf(const QList<OvSetting *> &widths, int user);
+    // Stores secret in the vault under id; an empty one removes the entry.
+    void storeSecret(const QString &id, const QString &secret);
 
 
     QList<OvSetting *> mPenWidths;

@@ -21,7 +21,9 @@ OvCoreGraphicsScene::~OvCoreGraphicsScene()
         if (type == QGraphicsItem::UserType || type == OvGraphicsItemType::PolygonItemType
             || type == OvGraphicsItemType::GroupContainerItemType)
             continue;
-        if (item->scene() && item->scene() != this)
+        // Items still in a scene: this one's all go with clear() below, another
+        // scene's stay there.
+        if (item->scene())
             continue;
         doomed.insert(item);
     }
@@ -37,6 +39,10 @@ OvCoreGraphicsScene::~OvCoreGraphicsScene()
     }
     mItemsToDelete.clear();
     qDeleteAll(topmost);
+    // The toolkit would delete what is left in the scene anyway; clearing it
+    // here empties the item index first and deletes in the order the items
+    // came, which keeps dropping a large page linear in its items.
+    clear();
 }
 
 void OvCoreGraphicsScene::setItemsMovable(bool enable)

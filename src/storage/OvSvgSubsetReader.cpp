@@ -16,19 +16,64 @@
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// Plain decimals ("-12.375") are by far the most numbers of a page file: they
+// are converted without the toolkit's locale machinery, which rounds them the
+// same way (correctly); every other form takes the toolkit's path.
+bool plainDecimalToNumber(const QStringRef &text, float &value)
+{
+    constexpr int longest = 40;
+    const int length = text.size();
+    if (length == 0 || length > longest)
+        return false;
+    char digits[longest];
+    const QChar *characters = text.unicode();
+    int i = 0;
+    if (characters[0] == QLatin1Char('-'))
+        digits[i++] = '-';
+    const int integerStart = i;
+    int point = -1;
+    for (; i < length; ++i) {
+        const ushort c = characters[i].unicode();
+        if (c >= '0' && c <= '9') {
+            digits[i] = char(c);
+        } else if (c == '.' && point < 0) {
+            point = i;
+            digits[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    // Digits on both sides of the point; anything else is left to the toolkit.
+    if (point == integerStart || point == length - 1 || integerStart == length)
+        return false;
+    double number = 0;
+    const std::from_chars_result result = std::from_chars(digits, digits + length, number);
+    if (result.ec != std::errc() || result.ptr != digits + length)
+        return false;
+    // Beyond the range of float the toolkit's conversion fails, which reads as 0.
+    value = std::fabs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
+    return true;
+}
 
 // A number of the file; text that is no finite number reads as 0, so that a
 // damaged file never puts infinite or undefined values into the page.
 float toNumber(const QStringRef &text)
 {
+    float plain = 0;
+    if (plainDecimalToNumber(text, plain))
+        return plain;
     bool ok = false;
     const float value = text.toFloat(&ok);
     return ok && std::isfinite(value) ? value : 0.0f;
@@ -133,6 +178,10 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     // In the order the file gave them: the later stroke lies on top.
     for (const QString &key : qAsConst(mStrokesGroupKeys))
         mScene->addItem(mStrokesGroups.value(key), true);
+    // The toolkit polishes newly added items on its next turn and, until then,
+    // looks each one up in a list when it goes away: polishing the page here
+    // keeps throwing away a page that was never shown linear in its items.
+    QCoreApplication::sendPostedEvents(mScene, QEvent::MetaCall);
     mScene->setModified(false);
     mScene->setUndoRecording(true);
     return mScene;
@@ -297,25 +346,50 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetReader::parentKey() const
     return key;
 }
 
-QList<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString &text) const
+QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString &text) const
 {
-    QList<QPointF> points;
-    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
-    points.reserve(parts.size());
-    for (const QStringRef &part : parts) {
-        const QVector<QStringRef> numbers = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (numbers.size() == 2) {
-            points.append(QPointF(toNumber(numbers.at(0)), toNumber(numbers.at(1))));
-        } else if (numbers.size() == 4) {
-            // Written with decimal commas.
-            points.append(QPointF(toNumber(numbers.at(0) + QLatin1Char('.') + numbers.at(1)),
-                                  toNumber(numbers.at(2) + QLatin1Char('.') + numbers.at(3))));
-        } else {
-            QStringList values;
-            for (const QStringRef &number : numbers)
-                values.append(number.toString());
-            qWarning() << "cannot make sense of a 'point' value" << values;
+    // Points are "x,y" (or "x,x,y,y" with decimal commas) separated by
+    // spaces; empty pieces count for nothing. Scanned in place, since a page
+    // holds many thousands of them.
+    QVector<QPointF> points;
+    points.reserve(text.count(QLatin1Char(' ')) + 1);
+    const QChar *characters = text.constData();
+    const int length = text.size();
+    int start = 0;
+    while (start < length) {
+        int end = start;
+        while (end < length && characters[end] != QLatin1Char(' '))
+            ++end;
+        if (end > start) {
+            QStringRef numbers[4];
+            int count = 0;
+            for (int from = start; from < end && count <= 4;) {
+                int comma = from;
+                while (comma < end && characters[comma] != QLatin1Char(','))
+                    ++comma;
+                if (comma > from) {
+                    if (count < 4)
+                        numbers[count] = QStringRef(&text, from, comma - from);
+                    ++count;
+                }
+                from = comma + 1;
+            }
+            if (count == 2) {
+                points.append(QPointF(toNumber(numbers[0]), toNumber(numbers[1])));
+            } else if (count == 4) {
+                // Written with decimal commas.
+                points.append(QPointF(toNumber(numbers[0] + QLatin1Char('.') + numbers[1]),
+                                      toNumber(numbers[2] + QLatin1Char('.') + numbers[3])));
+            } else {
+                QStringList values;
+                const QVector<QStringRef> all =
+                    QStringRef(&text, start, end - start).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                for (const QStringRef &number : all)
+                    values.append(number.toString());
+                qWarning() << "cannot make sense of a 'point' value" << values;
+            }
         }
+        start = end + 1;
     }
     return points;
 }
@@ -326,8 +400,7 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
     auto *polygon = new OvGraphicsPolygonItem();
 
     if (attributes.hasAttribute(QStringLiteral("points"))) {
-        const QList<QPointF> points = readPoints(attributes.value(QStringLiteral("points")).toString());
-        polygon->setPolygon(QPolygonF(points.toVector()));
+        polygon->setPolygon(QPolygonF(readPoints(attributes.value(QStringLiteral("points")).toString())));
     } else {
         qWarning().noquote() << "cannot make sense of 'points' value ";
     }
@@ -440,7 +513,7 @@ QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyli
         qWarning().noquote() << "cannot make sense of 'points' value ";
         return polygons;
     }
-    const QList<QPointF> points = readPoints(attributes.value(QStringLiteral("points")).toString());
+    const QVector<QPointF> points = readPoints(attributes.value(QStringLiteral("points")).toString());
     for (int i = 0; i + 1 < points.size(); ++i) {
         auto *polygon = new OvGraphicsPolygonItem(QLineF(points.at(i), points.at(i + 1)), width);
         polygon->setColor(color);

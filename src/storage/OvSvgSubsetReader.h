@@ -112,7 +112,7 @@ private:
     // The attribute in the namespace of the file's own attributes.
     QStringRef itemAttribute(const QString &name) const;
     bool hasItemAttribute(const QString &name) const;
-    QList<QPointF> readPoints(const QString &text) const;
+    QVector<QPointF> readPoints(const QString &text) const;
 
     QXmlStreamReader mReader;
     OvDocumentProxy *mDocument;

@@ -26,6 +26,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,9 +45,23 @@ QString f2(qreal value)
     return QString::number(value, 'f', 2);
 }
 
-bool itemOwnZLessThan(QGraphicsItem *a, QGraphicsItem *b)
+// The items by ascending own z, items of equal z in the order given. Each
+// item's z is looked up once: the look-up is costly and a sort makes many.
+QList<QGraphicsItem *> sortedByOwnZ(const QList<QGraphicsItem *> &items)
 {
-    return OvGraphicsItem::ownZValue(a) < OvGraphicsItem::ownZValue(b);
+    std::vector<std::pair<qreal, QGraphicsItem *>> keyed;
+    keyed.reserve(size_t(items.size()));
+    for (QGraphicsItem *item : items)
+        keyed.emplace_back(OvGraphicsItem::ownZValue(item), item);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const std::pair<qreal, QGraphicsItem *> &a, const std::pair<qreal, QGraphicsItem *> &b) {
+                         return a.first < b.first;
+                     });
+    QList<QGraphicsItem *> sorted;
+    sorted.reserve(items.size());
+    for (const auto &entry : keyed)
+        sorted.append(entry.second);
+    return sorted;
 }
 
 bool samePoint(const QPointF &a, const QPointF &b)
@@ -158,8 +174,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgElement()
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
 {
-    QList<QGraphicsItem *> items = mScene->items();
-    std::stable_sort(items.begin(), items.end(), itemOwnZLessThan);
+    const QList<QGraphicsItem *> items = sortedByOwnZ(mScene->items());
     QSet<QGraphicsItem *> written;
     for (QGraphicsItem *item : qAsConst(items)) {
         if (written.contains(item))

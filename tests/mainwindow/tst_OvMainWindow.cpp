@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "formactions.h"
+#include "../OvModalAnswerer.h"
 #include "palettes/OvDownloadWidget.h"
 
 #include <QAbstractButton>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -169,19 +169,12 @@ QList<QToolButton *> buttonsOnToolBar(QToolBar *toolBar)
     return buttons;
 }
 
-// Answers the next modal box from inside its event loop, never blocking the test.
-class BoxAnswerer : public QObject
+// Answers the next message box and records what it showed.
+class BoxAnswerer
 {
 public:
     explicit BoxAnswerer(std::function<void(QMessageBox *)> answer)
-        : m_answer(std::move(answer))
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this]() {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            m_timer.stop();
+        : m_answerer([this, answer = std::move(answer)](QMessageBox *box) {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
@@ -189,9 +182,9 @@ public:
             windowIconKey = box->windowIcon().cacheKey();
             for (QAbstractButton *button : box->buttons())
                 buttons.append(qMakePair(button->text(), box->buttonRole(button)));
-            m_answer(box);
-        });
-        m_timer.start();
+            answer(box);
+        })
+    {
     }
 
     QString title;
@@ -202,8 +195,7 @@ public:
     QList<QPair<QString, QMessageBox::ButtonRole>> buttons;
 
 private:
-    std::function<void(QMessageBox *)> m_answer;
-    QTimer m_timer;
+    OvModalAnswerer<QMessageBox> m_answerer;
 };
 
 QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)

@@ -1,4 +1,5 @@
 #include "OvInkTestSupport.h"
+#include "../OvModalAnswerer.h"
 
 #include "delegates/DelegateButton.h"
 #include "delegates/OvGraphicsToolBarItem.h"
@@ -16,7 +17,6 @@
 #include <QGraphicsView>
 #include <QListView>
 #include <QStringListModel>
-#include <QTimer>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,6 +24,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QtTest>
+
+#include <memory>
 
 struct Run
 {
@@ -568,22 +570,16 @@ void tst_OvGraphicsTextItemDelegate::tableSlotsNeedAView()
     QVERIFY(!mItem->textCursor().currentTable());
 }
 
-// Accepts the next modal dialog once it shows, after preparing it.
+// Accepts the next modal dialog once it shows, after preparing it, while the
+// returned answerer lives.
 template<typename Dialog, typename Prepare>
-static void acceptNextDialog(Prepare prepare, QString *title)
+static std::unique_ptr<OvModalAnswerer<Dialog>> acceptNextDialog(Prepare prepare, QString *title)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, prepare, title] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    return std::make_unique<OvModalAnswerer<Dialog>>([prepare, title](Dialog *dialog) {
         *title = dialog->windowTitle();
         prepare(dialog);
         dialog->accept();
     });
-    timer->start(10);
 }
 
 void tst_OvGraphicsTextItemDelegate::colorDialogs_data()
@@ -601,8 +597,8 @@ void tst_OvGraphicsTextItemDelegate::colorDialogs()
     cursor.select(QTextCursor::Document);
     mItem->setTextCursor(cursor);
     QString title;
-    acceptNextDialog<QColorDialog>([](QColorDialog *dialog) { dialog->setCurrentColor(QColor(10, 200, 30)); },
-                                   &title);
+    const auto answerer = acceptNextDialog<QColorDialog>(
+        [](QColorDialog *dialog) { dialog->setCurrentColor(QColor(10, 200, 30)); }, &title);
     if (background)
         delegate()->pickBackgroundColor();
     else
@@ -623,7 +619,7 @@ void tst_OvGraphicsTextItemDelegate::fontDialog()
     mItem->setPlainText("word");
     QStringList offered;
     QString title;
-    acceptNextDialog<QFontDialog>(
+    const auto answerer = acceptNextDialog<QFontDialog>(
         [&offered](QFontDialog *dialog) {
             QVERIFY(dialog->testOption(QFontDialog::DontUseNativeDialog));
             QListView *families = nullptr;

@@ -11,6 +11,7 @@
 #include <utime.h>
 
 #include "OvStorageTestHelpers.h"
+#include "../OvModalAnswerer.h"
 #include "app/OvApplication.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
@@ -510,17 +511,11 @@ void tst_OvPersistenceManager::repositoryLoss()
     // Answers the box from inside its own event loop and records what it said.
     QStringList notices;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer answerer;
-    answerer.setInterval(10);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    OvModalAnswerer<QMessageBox> answerer([&](QMessageBox *box) {
         notices << box->windowTitle() << box->text();
         icon = box->icon();
         box->buttons().first()->click();
     });
-    answerer.start();
 
     const QString moved = mRepository + ".moved";
     QVERIFY(QDir().rename(mRepository, moved));
@@ -530,7 +525,6 @@ void tst_OvPersistenceManager::repositoryLoss()
     QTimer::singleShot(0, manager, [&] { manager->deleteDocument(proxy); });
     QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
     QCOMPARE(loop.exec(), 0);
-    answerer.stop();
     OvApplication::mainWindow = nullptr;
 
     QCOMPARE(notices.size(), 2);

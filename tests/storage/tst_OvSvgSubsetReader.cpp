@@ -475,6 +475,23 @@ void tst_OvSvgSubsetReader::points_data()
     QTest::newRow("three parts") << "1,2,3 4,5" << QPolygonF(QVector<QPointF>{{4, 5}}) << 1;
     QTest::newRow("runs of blanks") << "  1,2    3,4  " << QPolygonF(QVector<QPointF>{{1, 2}, {3, 4}}) << 0;
     QTest::newRow("not numbers") << "a,b 1e400,2 nan,3" << QPolygonF(QVector<QPointF>{{0, 0}, {0, 2}, {0, 3}}) << 0;
+    // Every form a number may take reads as the toolkit reads it, rounded to float.
+    const auto f = [](const char *text) {
+        bool ok = false;
+        const float value = QString::fromLatin1(text).toFloat(&ok);
+        return ok && qIsFinite(value) ? qreal(value) : 0.0;
+    };
+    QTest::newRow("number forms") << "+1.5,-0.25 007.50,1e2 .5,5. -0,2.5E-3"
+                                  << QPolygonF(QVector<QPointF>{
+                                         {1.5, -0.25}, {7.5, 100}, {f(".5"), f("5.")}, {0, f("2.5E-3")}})
+                                  << 0;
+    QTest::newRow("rounding") << "-370.253,123456.789 0.1,16777217.5 3.4028234e38,-1.17549435e-38"
+                              << QPolygonF(QVector<QPointF>{{f("-370.253"), f("123456.789")},
+                                                            {f("0.1"), f("16777217.5")},
+                                                            {f("3.4028234e38"), f("-1.17549435e-38")}})
+                              << 0;
+    QTest::newRow("beyond float") << "340282356779733661637539395458142568448,1 1,0.00000000000000000000000000000000000000000000001"
+                                  << QPolygonF(QVector<QPointF>{{0, 1}, {1, 0}}) << 0;
 }
 
 void tst_OvSvgSubsetReader::points()
