@@ -782,6 +782,11 @@ void tst_OvSvgSubsetContent::groupsKeepMembersLockAndAction()
     const QString xmllint = tool("xmllint");
     QVERIFY2(!xmllint.isEmpty(), "xmllint (libxml2-utils) is needed");
     QVERIFY(!runTool(xmllint, {"--noout", docPath("page001.svg")}).isNull());
+    const QString rsvg = tool("rsvg-convert");
+    QVERIFY2(!rsvg.isEmpty(), "rsvg-convert is needed (package librsvg2-bin)");
+    const QString png = mDir.filePath("groups.png");
+    QVERIFY(!runTool(rsvg, {"-o", png, docPath("page001.svg")}).isNull());
+    QVERIFY(!QImage(png).isNull());
     QDomDocument dom;
     QVERIFY(dom.setContent(page, true));
     QCOMPARE(dom.documentElement().lastChildElement().tagName(), QString("groups"));
