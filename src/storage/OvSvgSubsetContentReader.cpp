@@ -42,6 +42,8 @@ namespace {
 
 const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
 
+constexpr int maxGroupDepth = 64;
+
 float numberOf(const QStringRef &text)
 {
     bool ok = false;
@@ -557,7 +559,17 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             break;
         }
         if (mReader.isStartElement() && mReader.name() == QLatin1String("group")) {
-            QGraphicsItem *nested = readGroup(nullptr, QString());
+            // A damaged page may nest groups without end; past a depth no
+            // page makes, the rest is passed over instead of read.
+            QGraphicsItem *nested = nullptr;
+            if (mGroupDepth < maxGroupDepth) {
+                ++mGroupDepth;
+                nested = readGroup(nullptr, QString());
+                --mGroupDepth;
+            } else {
+                mReader.skipCurrentElement();
+                mReader.readNext();
+            }
             if (nested && !nested->childItems().isEmpty())
                 members.append(nested);
             else

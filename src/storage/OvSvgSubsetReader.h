@@ -136,4 +136,6 @@ private:
     // The widget that the "preference" and "datastoreEntry" elements after
     // it belong to; owned by the scene.
     OvGraphicsWidgetItem *mCurrentWidget = nullptr;
+    // How deep the group being read lies inside other groups.
+    int mGroupDepth = 0;
 };

@@ -854,6 +854,7 @@ void tst_OvSvgSubsetContent::groupElements_data()
     QTest::newRow("group listing itself has no action") << QString("<group id=\"%2\"%1><element id=\"%2\"/><element id=\"%3\"/></group>").arg(action, a, b) << 1 << 2 << false;
     QTest::newRow("id with two braces is no member") << QString("<group id=\"{1}\"><element id=\"{x}%1\"/><element id=\"%2\"/></group>").arg(a, b) << 0 << 0 << false;
     QTest::newRow("unknown children are passed over") << QString("<group id=\"{1}\"><note><element id=\"%1\"/></note><element id=\"%1\"/><element id=\"%2\"/></group><other/>").arg(a, b) << 1 << 2 << false;
+    QTest::newRow("groups nested without end") << QString("<group>").repeated(100000) + QString("</group>").repeated(100000) << 0 << 0 << false;
     QTest::newRow("a group holding only a group is dissolved") << QString("<group id=\"{1}\"><group><element id=\"%1\"/><element id=\"%2\"/></group></group>").arg(a, b) << 1 << 2 << false;
 }
 
