@@ -1,7 +1,7 @@
 #include "storage/OvDocumentFolderUtils.h"
 
 #include "app/OvFileSystemUtils.h"
-#include "storage/OvDocumentFileNames.h"
+#include "documents/OvDocumentFolderNames.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,7 +10,7 @@
 
 QString pageFileName(int pageNumber)
 {
-    return OvFileSystemUtils::digitFileFormat(OvDocumentFileNames::pageFile, pageNumber);
+    return OvFileSystemUtils::digitFileFormat(OvDocumentFolderNames::pageFile, pageNumber);
 }
 
 bool rm_rf(const QString &path)
