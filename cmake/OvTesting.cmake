@@ -4,14 +4,16 @@
 # CTest. Every run gets a fresh temporary HOME and XDG folders (so no test
 # touches the real user's settings) and the offscreen platform, or a real X
 # server from xvfb-run when XVFB is given. OV_TEST_DATA names the fixture
-# folder tests/<subsystem>/data beside the test's source.
+# folder tests/<subsystem>/data beside the test's source; OV_TEST_SUPPORT_DIR
+# the shared helpers of tests/support (the fixture HTTP server among them).
 function(ov_add_test name)
   cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE olvane_core Qt5::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    OV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    OV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    OV_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
   if(T_XVFB)
     set(platform xvfb)
   else()
