@@ -1,7 +1,7 @@
 #include "browser/OvNetworkAccessManager.h"
 
-#include "app/OvApplication.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardServices.h"
 #include "browser/OvCookieJar.h"
 #include "browser/Ui_PasswordDialog.h"
 
@@ -94,7 +94,8 @@ void OvNetworkAccessManager::proxyAuthenticationRequired(const QNetworkProxy &pr
         auth->setPassword(password);
     }
     if (++mProxyAuthenticationCount >= proxyAuthenticationAttempts) {
-        OvApplication::showMessage(tr("Failed to log to Proxy"), false);
+        // The status line of the board, as the application shows it.
+        OvBoardServices::instance()->showMessage(tr("Failed to log to Proxy"), false);
         disconnect(this, &QNetworkAccessManager::proxyAuthenticationRequired, this,
                    &OvNetworkAccessManager::proxyAuthenticationRequired);
     }

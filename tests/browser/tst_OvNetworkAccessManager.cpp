@@ -17,7 +17,7 @@
 #include "../OvModalAnswerer.h"
 #include "../support/OvFixtureServer.h"
 #include "../support/OvTinyproxy.h"
-#include "StatusLineFixture.h"
+#include "OvTestEnvironment.h"
 #include "app/OvSettings.h"
 #include "browser/OvCookieJar.h"
 #include "browser/OvNetworkAccessManager.h"
@@ -79,17 +79,21 @@ private slots:
     void proxyLoginGivesUpAfterThreeRequests();
     void tlsErrorsAskedOncePerHostAndPort();
     void tlsErrorsStandWithoutWindow();
+
+private:
+    // Its board's status line shows the messages.
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
 };
 
 void tst_OvNetworkAccessManager::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    OvSettings::settings()->init();
+    mEnvironment = std::make_unique<OvTestEnvironment>();
     setProxySettings(false, "HTTP", 1080);
 }
 
 void tst_OvNetworkAccessManager::cleanup()
 {
+    mEnvironment->reset();
     setProxySettings(false, "HTTP", 1080);
     OvSettings::settings()->setProxyUsername(QString());
     OvSettings::settings()->setProxyPassword(QString());
@@ -249,7 +253,6 @@ void tst_OvNetworkAccessManager::proxyLoginWithVaultCredentials()
     OvSettings::settings()->setProxyUsername("proxyuser");
     OvSettings::settings()->setProxyPassword("proxypass");
 
-    StatusLineFixture statusLine;
     OvNetworkAccessManager manager;
     for (int i = 0; i < 4; ++i) {
         const Answer answer = fetch(manager, server.url("/echo"));
@@ -257,7 +260,7 @@ void tst_OvNetworkAccessManager::proxyLoginWithVaultCredentials()
         QCOMPARE(answer.status, 200);
     }
     QCOMPARE(server.requests().size(), 4);
-    QVERIFY(statusLine.messages().isEmpty());
+    QVERIFY(mEnvironment->board.messages.isEmpty());
 }
 
 void tst_OvNetworkAccessManager::proxyLoginGivesUpAfterThreeRequests_data()
@@ -288,20 +291,19 @@ void tst_OvNetworkAccessManager::proxyLoginGivesUpAfterThreeRequests()
     OvSettings::settings()->setProxyUsername(user);
     OvSettings::settings()->setProxyPassword(password);
 
-    StatusLineFixture statusLine;
     OvNetworkAccessManager manager;
     // Runs after the manager's own answer: how many messages each
     // proxy-authentication request had left on the status line.
     QList<int> messagesAfter;
     connect(&manager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-            [&]() { messagesAfter << statusLine.messages().size(); });
+            [&]() { messagesAfter << mEnvironment->board.messages.size(); });
     for (int i = 0; i < 5; ++i)
         QCOMPARE(fetch(manager, server.url("/echo")).error, QNetworkReply::ProxyAuthenticationRequiredError);
 
     QVERIFY2(messagesAfter.size() >= 3, qPrintable(QString::number(messagesAfter.size())));
     QCOMPARE(messagesAfter.mid(0, 3), (QList<int>{0, 0, 1}));
     QCOMPARE(messagesAfter.count(1), messagesAfter.size() - 2);
-    QCOMPARE(statusLine.messages(), QStringList{"Failed to log to Proxy"});
+    QCOMPARE(mEnvironment->board.messages, QStringList{"Failed to log to Proxy"});
     QVERIFY(server.requests().isEmpty());
 }
 
