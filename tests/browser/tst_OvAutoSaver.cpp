@@ -49,7 +49,8 @@ void tst_OvAutoSaver::savesOnceAfterTheChangesStop()
     owner.saver->changeOccurred();
     // Pushed back by the second change: due 3 s after it, about 4 s from the start.
     QTRY_COMPARE_WITH_TIMEOUT(owner.saves.size(), 1, 6000);
-    QVERIFY2(owner.saves.first() >= 1000 + OvAutoSaver::quietMs - 50, qPrintable(QString::number(owner.saves.first())));
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(owner.saves.first() >= 1000 + OvAutoSaver::quietMs * 95 / 100, qPrintable(QString::number(owner.saves.first())));
     QVERIFY(owner.saves.first() < 1000 + OvAutoSaver::quietMs + 1000);
     QTest::qWait(OvAutoSaver::quietMs + 500);
     QCOMPARE(owner.saves.size(), 1);
