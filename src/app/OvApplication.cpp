@@ -1,6 +1,7 @@
 #include "app/OvApplication.h"
 
 #include "app/OvApplicationController.h"
+#include "app/OvBoundedXml.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvDisplayManager.h"
 #include "app/OvFileSystemUtils.h"
@@ -598,7 +599,7 @@ QString OvApplication::urlFromHtml(const QString &html)
     text.remove(QChar(0));
 
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!setBoundedDomContent(document, text, false))
         return QString();
     const QDomElement root = document.documentElement();
     if (root.tagName().toLower().contains(QLatin1String("meta"))) {
