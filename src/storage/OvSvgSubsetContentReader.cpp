@@ -5,6 +5,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "app/OvTextFunctions.h"
 #include "board/OvBoardController.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
@@ -32,7 +33,6 @@
 #include <QScreen>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextDocument>
 
 #include <phonon/MediaObject>
 
@@ -144,7 +144,7 @@ OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
     if (path.isEmpty())
         qWarning() << "picture outside the document" << href;
     else
-        item->setPixmap(QPixmap(path));
+        item->setPixmap(QPixmap::fromImage(OvFileSystemUtils::readPicture(path)));
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;
@@ -159,9 +159,12 @@ OvGraphicsSvgItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgDrawing()
     }
     const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
     const QString path = documentFilePath(mDocumentPath, href);
+    QByteArray drawing;
     if (path.isEmpty())
         qWarning() << "drawing outside the document" << href;
-    auto *item = new OvGraphicsSvgItem(path);
+    else if (!OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, drawing))
+        qWarning() << "drawing not readable" << href;
+    auto *item = drawing.isEmpty() ? new OvGraphicsSvgItem(QString()) : new OvGraphicsSvgItem(drawing);
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;
@@ -356,8 +359,8 @@ OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
     // The snapshot name is made from the parsed uuid, never the raw text.
     const QUuid widgetUuid(itemAttribute(QStringLiteral("uuid")).toString());
     if (!widgetUuid.isNull()) {
-        const QPixmap snapshot(mDocumentPath + QStringLiteral("/widgets/") + toCanonicalUuid(widgetUuid)
-                               + QStringLiteral(".png"));
+        const QPixmap snapshot = QPixmap::fromImage(OvFileSystemUtils::readPicture(
+            mDocumentPath + QStringLiteral("/widgets/") + toCanonicalUuid(widgetUuid) + QStringLiteral(".png")));
         if (!snapshot.isNull()) {
             item->setSnapshot(snapshot);
             if (itemAttribute(QStringLiteral("frozen")) == QLatin1String("true"))
@@ -484,29 +487,20 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
         }
     }
 
-    // The newer form: the HTML of the whole text.
-    const QString html = mReader.readElementText(QXmlStreamReader::SkipChildElements);
+    // The newer form: the HTML of the whole text. Its pictures are files of
+    // the document: the item's text document looks them up there only.
+    bool flattened = false;
+    const QString html =
+        limitTableNesting(mReader.readElementText(QXmlStreamReader::SkipChildElements), &flattened);
+    if (flattened)
+        qWarning() << "text with tables nested deeper than" << maximumTableNesting
+                   << "levels: the deeper tables are shown as plain text";
+    item->setResourceFolder(mDocumentPath);
     item->setHtml(html);
     item->resize(width, height);
     if (item->toPlainText().isEmpty()) {
         delete item;
         return nullptr;
-    }
-    // Pictures of the text are files of the document; a name that leads
-    // out of it registers nothing.
-    QXmlStreamReader htmlReader(html);
-    while (!htmlReader.atEnd()) {
-        htmlReader.readNext();
-        if (!htmlReader.isStartElement() || htmlReader.name() != QLatin1String("img"))
-            continue;
-        const QString source = htmlReader.attributes().value(QStringLiteral("src")).toString();
-        const QString path = documentFilePath(mDocumentPath, source);
-        if (path.isEmpty()) {
-            qWarning() << "text picture outside the document" << source;
-            continue;
-        }
-        item->document()->addResource(QTextDocument::ImageResource, QUrl(source), QImage(path));
-        item->document()->markContentsDirty(0, item->document()->characterCount());
     }
     return item;
 }
