@@ -84,6 +84,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeItem(QGraphicsItem *item, qreal
         if (auto *ovItem = dynamic_cast<OvItem *>(item))
             ovItem->setUuid(uuid);
     }
+    // The members of the page's groups are found here, not by searching
+    // the whole page once per member. The first item of a uuid stays.
+    const QUuid placed = OvGraphicsItem::ownUuid(item);
+    if (!placed.isNull() && !mItemsByUuid.contains(placed))
+        mItemsByUuid.insert(placed, item);
 }
 
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::pageScale() const
@@ -545,6 +550,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
 {
     auto *group = new OvGraphicsGroupContainerItem();
     QList<QGraphicsItem *> members;
+    QSet<QGraphicsItem *> listed;
     bool listsItself = false;
     mReader.readNext();
     while (!mReader.atEnd()) {
@@ -564,8 +570,10 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
                 mReader.skipCurrentElement();
                 mReader.readNext();
             }
-            if (nested && !nested->childItems().isEmpty())
+            if (nested && !nested->childItems().isEmpty()) {
                 members.append(nested);
+                listed.insert(nested);
+            }
             else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement() && mReader.name() == QLatin1String("element")) {
@@ -573,9 +581,10 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             if (!uuid.isEmpty() && id == uuid)
                 listsItself = true;
             QGraphicsItem *member = readElementFromGroup();
-            if (member && id.count(QLatin1Char('{')) <= 1 && member != group && !members.contains(member))
+            if (member && id.count(QLatin1Char('{')) <= 1 && member != group && !listed.contains(member)) {
                 members.append(member);
-            else
+                listed.insert(member);
+            } else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement()) {
             mReader.skipCurrentElement();
@@ -597,22 +606,31 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
         return nullptr;
     }
     mScene->addItem(group, true);
-    if (members.size() == 1)
+    if (members.size() == 1) {
+        // A group of one is no group: its member stays on the page by
+        // itself, and the empty container goes.
         group->dissolve(false);
+        if (group->scene())
+            mScene->removeItem(group);
+        mScene->removeItemFromDeletion(group);
+        delete group;
+        return nullptr;
+    }
     return group;
 }
 
 QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readElementFromGroup()
 {
     const QString id = mReader.attributes().value(QStringLiteral("id")).toString().right(38);
-    QGraphicsItem *member = mScene->itemForUuid(QUuid(id));
+    const QUuid uuid(id);
+    QGraphicsItem *member = uuid.isNull() ? nullptr : mItemsByUuid.value(uuid);
     if (!member) {
         QString key = id;
         key.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
         if (OvGraphicsStrokesGroup *strokes = mStrokesGroups.value(key)) {
             // It goes on the page with its group, not with the other strokes
             // groups at the end of the read.
-            mStrokesGroupKeys.removeOne(key);
+            mStrokesGroupsInGroups.insert(key);
             mScene->addItem(strokes, true);
             member = strokes;
         }

@@ -176,8 +176,10 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
         return nullptr;
     }
     // In the order the file gave them: the later stroke lies on top.
-    for (const QString &key : qAsConst(mStrokesGroupKeys))
-        mScene->addItem(mStrokesGroups.value(key), true);
+    for (const QString &key : qAsConst(mStrokesGroupKeys)) {
+        if (!mStrokesGroupsInGroups.contains(key))
+            mScene->addItem(mStrokesGroups.value(key), true);
+    }
     // The toolkit polishes newly added items on its next turn and, until then,
     // looks each one up in a list when it goes away: polishing the page here
     // keeps throwing away a page that was never shown linear in its items.

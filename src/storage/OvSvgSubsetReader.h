@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QUuid>
 #include <QXmlStreamReader>
 
 class QGraphicsItem;
@@ -125,6 +127,10 @@ private:
     // that the groups keep the stacking order of the file.
     QHash<QString, OvGraphicsStrokesGroup *> mStrokesGroups;
     QList<QString> mStrokesGroupKeys;
+    // Keys of the strokes groups already put on the page with an item group.
+    QSet<QString> mStrokesGroupsInGroups;
+    // The items placed on the page by their uuid, for the members of groups.
+    QHash<QUuid, QGraphicsItem *> mItemsByUuid;
     // The "g" element last read; only its uuid names strokes groups.
     OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
     bool mInsideGroupElement = false;

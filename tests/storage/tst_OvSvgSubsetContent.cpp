@@ -132,6 +132,7 @@ private slots:
     void groupsKeepMembersLockAndAction();
     void groupElements_data();
     void groupElements();
+    void manyGroupsOfTwo();
 
 private:
     QByteArray save(OvGraphicsScene *scene);
@@ -1088,4 +1089,28 @@ void tst_OvSvgSubsetContent::groupElements()
         for (OvGraphicsPixmapItem *picture : itemsOf<OvGraphicsPixmapItem>(read.get()))
             QVERIFY(!picture->parentItem());
     }
+}
+
+void tst_OvSvgSubsetContent::manyGroupsOfTwo()
+{
+    // Each member was looked for by sorting the whole page and reading every
+    // uuid: 4,000 groups of two took 141 s.
+    constexpr int groupCount = 4000;
+    const QString image = "<image xlink:href=\"images/x.png\" ov:uuid=\"%1\" width=\"10\" height=\"10\"/>";
+    const QString member = "<element id=\"{%1}\"/>";
+    QString items;
+    QString groups;
+    for (int i = 0; i < groupCount; ++i) {
+        const QString first = QString("00000000-0000-0000-0000-%1").arg(2 * i + 1, 12, 10, QChar('0'));
+        const QString second = QString("00000000-0000-0000-0000-%1").arg(2 * i + 2, 12, 10, QChar('0'));
+        items += image.arg(first) + image.arg(second);
+        groups += "<group id=\"{" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "}\">" + member.arg(first)
+                  + member.arg(second) + "</group>";
+    }
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", items + "<groups>" + groups + "</groups>")));
+    QVERIFY(read);
+    const QList<OvGraphicsGroupContainerItem *> found = itemsOf<OvGraphicsGroupContainerItem>(read.get());
+    QCOMPARE(found.size(), groupCount);
+    for (OvGraphicsGroupContainerItem *group : found)
+        QCOMPARE(group->childItems().size(), 2);
 }
