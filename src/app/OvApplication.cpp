@@ -233,11 +233,17 @@ void OvApplication::openSerialPort()
     connect(mSerialPort, &QSerialPort::aboutToClose, mPortListener, &OvPortListener::reportClose);
 }
 
+bool OvApplication::startsInDesktopMode()
+{
+    return OvSettings::settings()->appStartMode->get().toInt() != 0;
+}
+
 void OvApplication::reopenSerialPort()
 {
     mSerialPort->close();
     mSerialPort->setPortName(OvSettings::settings()->appPortName->get().toString());
     openPortReadWrite();
+    mPortListener->watchDsr();
 }
 
 void OvApplication::openPortReadWrite()
@@ -376,7 +382,7 @@ int OvApplication::exec(const QString &fileToImport)
     if (!fileToImport.isEmpty())
         applicationController->openFile(fileToImport);
 
-    if (settings->appStartMode->get().toInt() != 0)
+    if (startsInDesktopMode())
         applicationController->showDesktop(false);
     else
         applicationController->showBoard();

@@ -64,6 +64,10 @@ public:
     static void decorateSplitMenu(QToolButton *button);
     static void insertSpaceToToolbarBeforeAction(QToolBar *toolBar, QAction *action, int width);
 
+    // App/StartMode as a number: any but 0 starts in desktop mode; an empty
+    // or non-numeric value counts as 0, the board.
+    static bool startsInDesktopMode();
+
     // Reopens the active-shelf port under the name now configured.
     void reopenSerialPort();
 

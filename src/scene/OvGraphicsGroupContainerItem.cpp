@@ -257,6 +257,22 @@ void OvGraphicsGroupContainerItem::dissolve(bool canUndo)
     remove(canUndo);
 }
 
+OvGraphicsGroupContainerItem *OvGraphicsGroupContainerItem::containerOf(const QGraphicsItem *item)
+{
+    QGraphicsItem *parent = item ? item->parentItem() : nullptr;
+    return parent && parent->type() == Type ? static_cast<OvGraphicsGroupContainerItem *>(parent) : nullptr;
+}
+
+void OvGraphicsGroupContainerItem::makeCurrentItem(QGraphicsItem *member)
+{
+    if (mCurrentItem && mCurrentItem != member)
+        deselectCurrentItem();
+    mCurrentItem = member;
+    member->setSelected(true);
+    if (OvGraphicsItemDelegate *memberDelegate = OvGraphicsItem::delegateOf(member))
+        memberDelegate->positionHandles();
+}
+
 void OvGraphicsGroupContainerItem::deselectCurrentItem()
 {
     if (!mCurrentItem)

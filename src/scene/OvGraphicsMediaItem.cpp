@@ -7,6 +7,7 @@
 #include "delegates/OvGraphicsMediaItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvAudioPresentationWidget.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsScene.h"
 
 #include <QApplication>
@@ -212,9 +213,8 @@ void OvGraphicsMediaItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (delegate())
         delegate()->mousePressEvent(event);
-    QGraphicsItem *parent = parentItem();
-    if (parent && parent->type() == OvGraphicsItemType::GroupContainerItemType) {
-        // Not done yet: the group's current member (the group container item).
+    if (OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(this)) {
+        group->makeCurrentItem(this);
         mShouldMove = false;
         if (!delegate() || !delegate()->mousePressEvent(event))
             event->accept();

@@ -15,6 +15,7 @@
 #include "scene/OvCellPropertiesPalette.h"
 #include "scene/OvCreateHyperLinkPalette.h"
 #include "scene/OvCreateTablePalette.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
@@ -286,7 +287,8 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         QGraphicsTextItem::mousePressEvent(event);
         event->accept();
         clearFocus();
-        // Not done yet: the delegate's undo step of a move.
+        if (delegate())
+            delegate()->startUndoStep();
         return;
     }
 
@@ -294,8 +296,9 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     const bool presentation = application && application->mainMode() == OvApplicationController::Presentation;
     if (delegate() && !presentation) {
         delegate()->mousePressEvent(event);
-        // Not done yet: a text item inside a group becomes the group's current member.
-        if (OvGraphicsToolBarItem *toolBar = delegate()->toolBarItem())
+        if (OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(this))
+            group->makeCurrentItem(this);
+        else if (OvGraphicsToolBarItem *toolBar = delegate()->toolBarItem())
             toolBar->show();
     }
 

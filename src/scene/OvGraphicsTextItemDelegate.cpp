@@ -11,6 +11,7 @@
 #include "scene/OvCellPropertiesPalette.h"
 #include "scene/OvCreateHyperLinkPalette.h"
 #include "scene/OvCreateTablePalette.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsTextItem.h"
 
@@ -331,9 +332,8 @@ void OvGraphicsTextItemDelegate::positionHandles()
     OvGraphicsToolBarItem *toolBar = toolBarItem();
     if (!toolBar)
         return;
-    const QGraphicsItem *parent = mTextItem->parentItem();
-    const bool inGroup = parent && parent->type() == OvGraphicsItemType::GroupContainerItemType;
-    if (!mTextItem->isSelected() && !inGroup) {
+    const OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(mTextItem);
+    if (!mTextItem->isSelected() && !group) {
         toolBar->hide();
         return;
     }
@@ -350,8 +350,8 @@ void OvGraphicsTextItemDelegate::positionHandles()
         toolBar->setPos(toolBar->isShifting() ? QPointF(0, -toolBar->boundingRect().height() * s) : QPointF(0, 0));
     }
     toolBar->hide();
-    // Not done yet: inside a group, only the group's selected current member shows it.
-    if (toolBar->parentItem() && !inGroup)
+    // Inside a group only the selected group's current member shows it.
+    if (toolBar->parentItem() && (!group || (group->currentItem() == mTextItem && group->isSelected())))
         toolBar->show();
 }
 

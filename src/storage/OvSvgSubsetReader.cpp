@@ -175,10 +175,17 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
         qDeleteAll(mStrokesGroups);
         return nullptr;
     }
-    // In the order the file gave them: the later stroke lies on top.
+    // In the order the file gave them: of strokes of equal height the later
+    // lies on top, and a stroke whose height the file does not hold goes on top.
     for (const QString &key : qAsConst(mStrokesGroupKeys)) {
-        if (!mStrokesGroupsInGroups.contains(key))
-            mScene->addItem(mStrokesGroups.value(key), true);
+        // Those of an item group went on the page with it.
+        if (mStrokesGroupsInGroups.contains(key))
+            continue;
+        OvGraphicsStrokesGroup *group = mStrokesGroups.value(key);
+        mScene->addItem(group, true);
+        const auto saved = mStrokesGroupZValues.constFind(key);
+        if (saved != mStrokesGroupZValues.constEnd())
+            OvGraphicsItem::assignZValue(group, saved.value());
     }
     // The toolkit polishes newly added items on its next turn and, until then,
     // looks each one up in a list when it goes away: polishing the page here
@@ -311,6 +318,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
             mCurrentStroke = new OvGraphicsStroke();
             group->setTransform(polygon->transform());
             OvGraphicsItem::assignZValue(group, polygon->zValue());
+            if (hasItemAttribute(QStringLiteral("z-value")) || mGroupHasZValue)
+                mStrokesGroupZValues.insert(key, polygon->zValue());
             if (derivesColors && !hasBothColors) {
                 // A line carries its colour as its outline.
                 const bool isLine = mReader.name() == QLatin1String("line");

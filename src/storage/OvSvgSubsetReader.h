@@ -131,6 +131,9 @@ private:
     QSet<QString> mStrokesGroupsInGroups;
     // The items placed on the page by their uuid, for the members of groups.
     QHash<QUuid, QGraphicsItem *> mItemsByUuid;
+    // The z value the file gave a strokes group, by key: the group goes back
+    // to it once it is on the page, as every other item does.
+    QHash<QString, qreal> mStrokesGroupZValues;
     // The "g" element last read; only its uuid names strokes groups.
     OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
     bool mInsideGroupElement = false;

@@ -873,6 +873,8 @@ void tst_OvSettings::wildcards_data()
     QTest::newRow("login anywhere") << "/srv/{UserLoginName}/{UserLoginName}"
                                     << "/srv/" + login + "/" + login;
     QTest::newRow("not at the start") << "D:/{Documents}/x" << "D:/{Documents}/x";
+    QTest::newRow("home not at the start") << "/srv/{Home}/x" << "/srv/{Home}/x";
+    QTest::newRow("desktop not at the start") << "/srv/{Desktop}" << "/srv/{Desktop}";
     QTest::newRow("only the leading one") << "{Home}/{Desktop}" << home + "/{Desktop}";
     QTest::newRow("case counts") << "{home}/x" << "{home}/x";
     QTest::newRow("repeated leading") << "{Documents}{Documents}" << documents + documents;

@@ -338,6 +338,10 @@ void tst_OvGraphicsSceneContent::itemForUuid()
     QVERIFY(!scene.itemForUuid(QUuid::createUuid()));
     second->setUuid(QUuid());
     QVERIFY(!scene.itemForUuid(QUuid()));
+    // Of two items with one uuid, the last the scene lists: the lower one.
+    second->setUuid(first->uuid());
+    QCOMPARE(scene.items().last(), first);
+    QCOMPARE(scene.itemForUuid(first->uuid()), first);
 }
 
 void tst_OvGraphicsSceneContent::relativeDependencies()
@@ -393,6 +397,8 @@ void tst_OvGraphicsSceneContent::addFormattedText_data()
     QTest::addColumn<QString>("family");
     QTest::newRow("empty text, board defaults") << QString() << 0 << QString();
     QTest::newRow("given size and family") << QString("Hello") << 20 << QString("Serif");
+    QTest::newRow("wider than the minimum") << QString("A line of text far wider than the least width") << 20
+                                            << QString("Serif");
 }
 
 void tst_OvGraphicsSceneContent::addFormattedText()
@@ -416,6 +422,9 @@ void tst_OvGraphicsSceneContent::addFormattedText()
     QVERIFY(font.italic());
     const int width = QFontMetrics(font).boundingRect(text).width();
     QCOMPARE(item->textWidth(), qreal(qMax(width + 50, 200)));
+    // The long text is wide enough that the margin shows beyond the least width.
+    if (text.size() > 20)
+        QVERIFY(width + 50 > 200);
     // Selected, it is shown above the others and keeps its object z.
     QVERIFY(item->isSelected());
     QCOMPARE(OvGraphicsItem::ownZValue(item), -9999999.0);

@@ -538,6 +538,15 @@ void tst_OvGraphicsTextItem::playToolBypassesEditing()
     QVERIFY(!mItem->isSelected());
     QVERIFY(!mItem->textCursor().hasSelection());
     QVERIFY(!mItem->hasFocus());
+
+    // The press starts the undo step of the move that follows it.
+    mItem->setPos(30, 40);
+    press(QPointF(10, 10));
+    mItem->setPos(120, 90);
+    mItem->delegate()->commitUndoStep();
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    mEnvironment->stack.undo();
+    QCOMPARE(mItem->pos(), QPointF(30, 40));
 }
 
 void tst_OvGraphicsTextItem::presentationSkipsDelegate()
