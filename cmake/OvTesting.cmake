@@ -1,14 +1,26 @@
-# ov_add_test(NAME SOURCES <files...> [XVFB] [LIBS <targets...>])
+# ov_add_test(NAME SOURCES <files...> [XVFB] [LEVEL <level>] [LIBS <targets...>])
 #
-# Makes one QtTest program linked with olvane_core and registers it with
-# CTest. Every run gets a fresh temporary HOME and XDG folders (so no test
-# touches the real user's settings) and the offscreen platform, or a real X
-# server from xvfb-run when XVFB is given. OV_TEST_DATA names the fixture
-# folder tests/<subsystem>/data beside the test's source.
+# Makes one QtTest program and registers it with CTest. The program links
+# the level library that holds the unit under test (LEVEL, for instance
+# olvane_items; olvane_core, every level, when none is given) and, from the
+# items level up, the shared test support (tests/support). Every run gets a
+# fresh temporary HOME and XDG folders (so no test touches the real user's
+# settings) and the offscreen platform, or a real X server from xvfb-run
+# when XVFB is given. OV_TEST_DATA names the fixture folder
+# tests/<subsystem>/data beside the test's source.
 function(ov_add_test name)
-  cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "LEVEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LEVEL)
+    set(T_LEVEL olvane_core)
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE olvane_core Qt5::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${T_LEVEL} Qt5::Test ${T_LIBS})
+  if(NOT T_LEVEL STREQUAL olvane_core)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:olvane_resources>)
+  endif()
+  if(NOT T_LEVEL MATCHES "^olvane_(base|model)$")
+    target_link_libraries(${name} PRIVATE ov_test_support)
+  endif()
   target_compile_definitions(${name} PRIVATE
     OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     OV_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -1,7 +1,9 @@
 #include "app/OvApplication.h"
 
+#include "app/OvApplicationBoardServices.h"
 #include "app/OvApplicationController.h"
 #include "app/OvBoundedXml.h"
+#include "app/OvBrand.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvDisplayManager.h"
 #include "app/OvFileSystemUtils.h"
@@ -45,7 +47,6 @@
 #include <QUndoStack>
 #include <QWebSettings>
 
-bool OvApplication::brandFlag = false;
 const QString OvApplication::olvanePing = QStringLiteral("__olvane_ping");
 QPointer<QUndoStack> OvApplication::undoStack;
 QObject *OvApplication::staticMemoryCleaner = nullptr;
@@ -73,12 +74,13 @@ OvApplication::OvApplication(const QString &id, int &argc, char **argv)
 
     staticMemoryCleaner = new QObject();
 
-    setOrganizationName(QString::fromLatin1(brandFlag ? kestranoName : tremandoName));
-    setOrganizationDomain(QString::fromLatin1(brandFlag ? kestranoDomain : tremandoDomain));
-    setApplicationName(QString::fromLatin1(brandFlag ? kestranoName : tremandoName));
+    setOrganizationName(QString::fromLatin1(OvBrand::brandFlag ? kestranoName : tremandoName));
+    setOrganizationDomain(QString::fromLatin1(OvBrand::brandFlag ? kestranoDomain : tremandoDomain));
+    setApplicationName(QString::fromLatin1(OvBrand::brandFlag ? kestranoName : tremandoName));
     setApplicationVersion(QStringLiteral("2.2.0"));
 
-    QPixmap splash(brandFlag ? QStringLiteral(":/images/logo.png") : QStringLiteral(":/images/logoTremando.png"));
+    QPixmap splash(OvBrand::brandFlag ? QStringLiteral(":/images/logo.png")
+                                      : QStringLiteral(":/images/logoTremando.png"));
     if (splash.isNull()) {
         splash = QPixmap(3, 3);
         splash.fill(Qt::magenta);
@@ -104,7 +106,8 @@ OvApplication::OvApplication(const QString &id, int &argc, char **argv)
     connect(settings->appToolBarPositionedAtTop, &OvSetting::changed, this, &OvApplication::toolBarPositionChanged);
     connect(settings->appToolBarDisplayText, &OvSetting::changed, this, &OvApplication::toolBarDisplayTextChanged);
 
-    setWindowIcon(QIcon(brandFlag ? QStringLiteral(":/images/olvane.png") : QStringLiteral(":/images/olvaneTremando.png")));
+    setWindowIcon(QIcon(OvBrand::brandFlag ? QStringLiteral(":/images/olvane.png")
+                                           : QStringLiteral(":/images/olvaneTremando.png")));
 
     setStyle(new OvStyle);
 
@@ -279,7 +282,7 @@ int OvApplication::exec(const QString &fileToImport)
     mainWindow->actionPaste->setShortcuts(QKeySequence::Paste);
     mainWindow->actionCut->setShortcuts(QKeySequence::Cut);
 
-    if (brandFlag) {
+    if (OvBrand::brandFlag) {
         const auto branded = [](const char *text) {
             return QCoreApplication::translate("MainWindow", text)
                 .replace(QLatin1String("Tremando"), QLatin1String("Kestrano Digital"));
@@ -303,6 +306,8 @@ int OvApplication::exec(const QString &fileToImport)
         stylusPalettes << nullptr;
 
     boardController = new OvBoardController(mainWindow);
+    mBoardServices = new OvApplicationBoardServices(boardController, this);
+    OvBoardServices::install(mBoardServices);
     boardController->init();
 
     webController = new OvWebController(mainWindow);
@@ -423,6 +428,8 @@ void OvApplication::cleanup()
     webController = nullptr;
     delete documentController;
     documentController = nullptr;
+    delete mBoardServices;
+    mBoardServices = nullptr;
 }
 
 void OvApplication::closing()

@@ -1,7 +1,7 @@
 #include "pdf/XPDFRenderer.h"
 
-#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
+#include "board/OvBoardServices.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -318,7 +318,7 @@ void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipR
         mGivenUp = true;
         qWarning() << "PDF page" << pageNumber << "of" << fileUuid() << "took longer than" << renderTimeLimit()
                    << "ms to draw; the file is not drawn any more";
-        OvApplication::showMessage(tr("A PDF page takes too long to draw and is left blank."));
+        OvBoardServices::instance()->showMessage(tr("A PDF page takes too long to draw and is left blank."));
         return;
     }
     if (image.isNull())

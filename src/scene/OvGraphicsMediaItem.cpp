@@ -1,8 +1,7 @@
 #include "scene/OvGraphicsMediaItem.h"
 
-#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
 #include "delegates/OvGraphicsMediaItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
@@ -128,8 +127,7 @@ void OvGraphicsMediaItem::hasMediaChanged(bool hasMedia)
 
 void OvGraphicsMediaItem::activeSceneChanged()
 {
-    const OvBoardController *board = OvApplication::boardController;
-    if (!board || board->activeScene() != scene())
+    if (OvBoardServices::instance()->activeScene() != scene())
         mMediaObject->pause();
 }
 
@@ -149,9 +147,8 @@ void OvGraphicsMediaItem::copyItemParameters(OvItem *copy) const
         return;
     copyCommonParameters(this, item, true);
     item->resize(size());
-    if (OvApplication::boardController)
-        connect(OvApplication::boardController, &OvBoardController::activeSceneChanged, item,
-                &OvGraphicsMediaItem::activeSceneChanged);
+    connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, item,
+            &OvGraphicsMediaItem::activeSceneChanged);
 }
 
 QString OvGraphicsMediaItem::resolvedMediaFile() const

@@ -1,7 +1,6 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsPolygonItem.h"
 
@@ -23,8 +22,7 @@ OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent)
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
 
     // A presentation shows ink that its audience cannot move.
-    const OvApplicationController *application = OvApplication::applicationController;
-    const bool interactive = !application || application->mainMode() != OvApplicationController::Presentation;
+    const bool interactive = !OvBoardServices::instance()->isPresentationMode();
     setFlag(QGraphicsItem::ItemIsSelectable, interactive);
     setFlag(QGraphicsItem::ItemIsMovable, interactive);
 }

@@ -1,12 +1,9 @@
 #include "scene/OvGraphicsTextItem.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 #include "app/OvTextDocument.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardView.h"
+#include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
@@ -25,6 +22,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -185,7 +183,7 @@ void OvGraphicsTextItem::changeHTMLMode()
 
 void OvGraphicsTextItem::loadUrl(const QString &url)
 {
-    OvApplication::loadUrl(url);
+    OvBoardServices::instance()->loadUrl(url);
 }
 
 void OvGraphicsTextItem::undoCommandAdded()
@@ -265,8 +263,8 @@ void OvGraphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
 
     // Only the control view shows the placeholder: not the display view, and
     // not a rendering of the page into a picture.
-    const OvBoardController *board = OvApplication::boardController;
-    const bool controlView = widget && board && board->controlView() && board->controlView()->viewport() == widget;
+    const QGraphicsView *view = OvBoardServices::instance()->controlView();
+    const bool controlView = widget && view && view->viewport() == widget;
     if (controlView && !isSelected() && toPlainText().isEmpty()) {
         painter->setFont(font());
         painter->setPen(QColor(127, 127, 127, 255));
@@ -279,7 +277,7 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     const qreal x = event->pos().x();
     int user = 0;
     if (x > 0)
-        user = OvApplicationController::userIndexAt(x, 0.0);
+        user = OvBoardServices::instance()->userIndexAt(x, 0.0);
     else if (x < 0)
         qDebug() << "Trzeba dodac plus - OvGraphicsTextItem::mousePressEvent";
 
@@ -292,8 +290,7 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
 
-    const OvApplicationController *application = OvApplication::applicationController;
-    const bool presentation = application && application->mainMode() == OvApplicationController::Presentation;
+    const bool presentation = OvBoardServices::instance()->isPresentationMode();
     if (delegate() && !presentation) {
         delegate()->mousePressEvent(event);
         if (OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(this))

@@ -1,10 +1,8 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 
-#include "app/OvApplication.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardView.h"
+#include "board/OvBoardServices.h"
 #include "delegates/DelegateButton.h"
 #include "delegates/OvGraphicsToolBarItem.h"
 #include "palettes/OvResources.h"
@@ -338,9 +336,8 @@ void OvGraphicsTextItemDelegate::positionHandles()
         return;
     }
     if (toolBar->isVisibleOnBoard()) {
-        qreal scale = 1;
-        if (OvApplication::boardController)
-            scale = OvApplication::boardController->systemScaleFactor() * OvApplication::boardController->currentZoom();
+        const OvBoardServices *board = OvBoardServices::instance();
+        const qreal scale = board->systemScaleFactor() * board->currentZoom();
         // As wide as the item on screen at every zoom.
         const qreal s = 1 / scale;
         toolBar->setScale(s);
@@ -688,14 +685,14 @@ void OvGraphicsTextItemDelegate::showMenuTable()
 {
     if (!hasSceneWithView())
         return;
-    OvBoardController *board = OvApplication::boardController;
-    QGraphicsView *view = board && board->controlView() ? board->controlView()
-                                                        : mTextItem->QGraphicsTextItem::scene()->views().first();
+    const OvBoardServices *board = OvBoardServices::instance();
+    QGraphicsView *view = board->controlView() ? board->controlView()
+                                               : mTextItem->QGraphicsTextItem::scene()->views().first();
     QPointF point = view->mapFromScene(mTextItem->transform().map(mTextItem->pos()));
     const DelegateButton *tableButton = mButtons.at(TableButton);
     point.rx() += tableButton->pos().x() + tableButton->boundingRect().width();
     if (OvSettings::settings()->appToolBarPositionedAtTop->get().toBool())
-        point.ry() += OvApplication::toolBarHeight();
+        point.ry() += board->toolBarHeight();
     mTableMenu->exec(view->mapToGlobal(point.toPoint()), mTableMenu->actions().first());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "storage/OvDocumentFileNames.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QDebug>
@@ -11,7 +12,7 @@
 
 QString pageFileName(int pageNumber)
 {
-    return QStringLiteral("page%1.svg").arg(pageNumber, 3, 10, QLatin1Char('0'));
+    return OvFileSystemUtils::digitFileFormat(OvDocumentFileNames::pageFile, pageNumber);
 }
 
 bool rm_rf(const QString &path)

@@ -2,7 +2,7 @@
 
 #include "app/OvSettings.h"
 #include "app/OvSetting.h"
-#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
@@ -327,7 +327,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
                     attributes.value(isLine ? QStringLiteral("stroke") : QStringLiteral("fill")).toString());
                 const float opacity =
                     toNumber(attributes.value(isLine ? QStringLiteral("stroke-opacity") : QStringLiteral("fill-opacity")));
-                const QColor opposite = OvBoardController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
+                const QColor opposite = OvDrawingController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
                 const bool dark = mScene && mScene->isDarkBackground();
                 mGroupDarkBackgroundColor = dark ? color : opposite;
                 mGroupLightBackgroundColor = dark ? opposite : color;

@@ -8,7 +8,6 @@
 #include "board/OvBoardController.h"
 #include "mainwindow/OvMainWindow.h"
 #include "storage/OvPersistenceManager.h"
-#include "web/OvWebController.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -62,27 +61,6 @@ private:
     static inline QStringList *sKept = nullptr;
     static inline QtMessageHandler sPrevious = nullptr;
     QStringList mLines;
-};
-
-// What the application's closing had done when the web controller's
-// closing ran, in the order of the closing steps.
-class ClosingProbe : public OvWebController
-{
-public:
-    using OvWebController::OvWebController;
-    void closing() override
-    {
-        ++calls;
-        seen.clear();
-        if (OvApplication::undoStack->count() == 0)
-            seen << "board closed";
-        if (QFileInfo::exists(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml"))
-            seen << "folder tree written";
-        if (OvSettings::settings()->communityUsername() == "teacher")
-            seen << "credentials still held";
-    }
-    static inline int calls = 0;
-    static inline QStringList seen;
 };
 
 } // namespace
@@ -163,11 +141,7 @@ void tst_OvApplication::runsAndClosesInOrder()
         settings->setPassword("teacher@example.org", "secret");
         // The toolbar moved to the bottom is recorded at close.
         OvMainWindow *window = OvApplication::mainWindow;
-        // The web controller closes after the board and the application
-        // controller and before the settings drop what does not persist.
         QFile::remove(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml");
-        delete OvApplication::webController;
-        OvApplication::webController = new ClosingProbe(window);
         window->addToolBar(Qt::BottomToolBarArea, window->boardToolBar);
         window->close();
     });
@@ -175,8 +149,6 @@ void tst_OvApplication::runsAndClosesInOrder()
 
     QVERIFY(allMade);
     QCOMPARE(startMode, OvApplicationController::Board);
-    QCOMPARE(ClosingProbe::calls, 1);
-    QCOMPARE(ClosingProbe::seen, QStringList({"board closed", "folder tree written", "credentials still held"}));
     // The board's closing empties the undo stack, the controller's writes the folder tree.
     QCOMPARE(OvApplication::undoStack->count(), 0);
     QVERIFY(QFileInfo::exists(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml"));

@@ -12,7 +12,6 @@
 
 #include <sys/stat.h>
 
-#include "app/OvApplication.h"
 #include "app/OvBrand.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvPlatformUtils.h"
@@ -61,7 +60,7 @@ int probe(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString command = QString::fromLocal8Bit(argv[i]);
         if (command == "brand")
-            OvApplication::brandFlag = true;
+            OvBrand::brandFlag = true;
         else if (command == "init")
             OvSettings::settings()->init();
         else if (command == "datadir")

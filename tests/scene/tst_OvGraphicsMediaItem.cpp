@@ -35,13 +35,13 @@ private slots:
     void relativeFileFollowsDocument();
 
 private:
-    ContentEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     QTemporaryDir mDir;
 };
 
 void tst_OvGraphicsMediaItem::initTestCase()
 {
-    mEnvironment = new ContentEnvironment;
+    mEnvironment = new OvTestEnvironment;
     QApplication::setStartDragDistance(8);
 }
 
@@ -147,7 +147,7 @@ void tst_OvGraphicsMediaItem::copyHasNewUuid()
     QVERIFY(copy->data(OvGraphicsItemData::LockedKey).toBool());
     QVERIFY(copy->flags() & QGraphicsItem::ItemIsMovable);
     QVERIFY(copy->flags() & QGraphicsItem::ItemIsSelectable);
-    QVERIFY(QObject::disconnect(&mEnvironment->board, &OvBoardController::activeSceneChanged, copy,
+    QVERIFY(QObject::disconnect(&mEnvironment->board, &OvBoardServices::activeSceneChanged, copy,
                                 &OvGraphicsMediaItem::activeSceneChanged));
 }
 

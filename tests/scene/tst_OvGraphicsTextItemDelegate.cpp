@@ -83,7 +83,7 @@ private:
         return qobject_cast<OvGraphicsTextItemDelegate *>(mItem->delegate());
     }
 
-    InkEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     OvDocumentProxy *mDocument = nullptr;
     OvGraphicsScene *mScene = nullptr;
     QGraphicsView *mView = nullptr;
@@ -92,7 +92,7 @@ private:
 
 void tst_OvGraphicsTextItemDelegate::initTestCase()
 {
-    mEnvironment = new InkEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsTextItemDelegate::init()

@@ -170,7 +170,7 @@ private:
         return relative.isEmpty() ? mDocument->persistencePath() : mDocument->persistencePath() + '/' + relative;
     }
 
-    std::unique_ptr<InkEnvironment> mInk;
+    std::unique_ptr<OvTestEnvironment> mInk;
     QTemporaryDir mDir;
     std::unique_ptr<OvDocumentProxy> mDocument;
     std::unique_ptr<OvGraphicsScene> mScene;
@@ -178,7 +178,7 @@ private:
 
 void tst_OvSvgSubsetContent::initTestCase()
 {
-    mInk.reset(new InkEnvironment);
+    mInk.reset(new OvTestEnvironment);
     QVERIFY(mDir.isValid());
 }
 

@@ -127,7 +127,7 @@ private:
     QByteArray save(OvGraphicsScene *scene, int pageIndex = 1);
     OvGraphicsScene *newScene() { return new OvGraphicsScene(mDocument.get(), false); }
 
-    std::unique_ptr<InkEnvironment> mInk;
+    std::unique_ptr<OvTestEnvironment> mInk;
     QTemporaryDir mDir;
     std::unique_ptr<OvDocumentProxy> mDocument;
 };
@@ -135,7 +135,7 @@ private:
 void tst_OvSvgSubsetWriter::initTestCase()
 {
     // Settings, a board controller and the undo stack, as the ink needs them.
-    mInk.reset(new InkEnvironment);
+    mInk.reset(new OvTestEnvironment);
     QVERIFY(mDir.isValid());
     OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
 }
@@ -547,7 +547,7 @@ void tst_OvSvgSubsetWriter::drawnInkRoundTrips()
     QFETCH(int, tool);
     QFETCH(bool, dark);
     mInk->reset();
-    InkEnvironment::setTool(0, tool);
+    OvTestEnvironment::setTool(0, tool);
     OvGraphicsScene *scene = newScene();
     scene->setBackground(dark, OvPageBackground::Plain);
     for (int stroke = 0; stroke < 3; ++stroke) {
