@@ -213,7 +213,7 @@ void OvGraphicsMediaItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(this)) {
         group->makeCurrentItem(this);
         mShouldMove = false;
-        if (!delegate() || !delegate()->mousePressEvent(event))
+        if (!delegateTakesMousePress(event))
             event->accept();
         return;
     }

@@ -132,18 +132,18 @@ void OvGraphicsStrokesGroup::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void OvGraphicsStrokesGroup::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         QGraphicsItemGroup::mouseMoveEvent(event);
 }
 
 void OvGraphicsStrokesGroup::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     QGraphicsItemGroup::mouseReleaseEvent(event);
 }
 
 QVariant OvGraphicsStrokesGroup::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return QGraphicsItemGroup::itemChange(change, answer);
 }

@@ -329,7 +329,7 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void OvGraphicsTextItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         QGraphicsTextItem::mouseMoveEvent(event);
 }
 
@@ -340,17 +340,13 @@ void OvGraphicsTextItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         event->accept();
         return;
     }
-    if (delegate())
-        delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     QGraphicsTextItem::mouseReleaseEvent(event);
 }
 
 QVariant OvGraphicsTextItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    QVariant newValue = value;
-    if (delegate())
-        newValue = delegate()->itemChange(change, value);
-    return QGraphicsTextItem::itemChange(change, newValue);
+    return QGraphicsTextItem::itemChange(change, delegateItemChange(change, value));
 }
 
 void OvGraphicsTextItem::keyPressEvent(QKeyEvent *event)
