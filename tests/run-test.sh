@@ -10,7 +10,7 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp"
 if [ "$platform" = xvfb ]; then
     export QT_QPA_PLATFORM=xcb
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 ${OV_XVFB_SCREEN:-1280x1024}x24" "$@"
 else
     export QT_QPA_PLATFORM=offscreen
     "$@"
