@@ -2,9 +2,9 @@
 // start and near the end of a long stroke, and of one eraser segment crossing
 // a page full of strokes. Times are per segment.
 
-#include "app/OvApplication.h"
+#include "OvTestEnvironment.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "scene/OvGraphicsScene.h"
@@ -102,7 +102,7 @@ void eraserSegmentOverFullPage(benchmark::State &state)
             scene.inputDeviceMove(QPointF(-390 + i * 3.9, -260 + i * 2.6), 1.0, 0, 0);
         const qint64 nanoseconds = timer.nsecsElapsed();
         scene.inputDeviceRelease(0, 0);
-        OvApplication::undoStack->clear();
+        OvBoardServices::instance()->undoStack()->clear();
         state.SetIterationTime(nanoseconds / 1e9 / eraserSegments);
     }
 }
@@ -119,17 +119,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    OvSettings::settings()->init();
-    OvBoardController board(nullptr);
-    OvApplication::boardController = &board;
-    QUndoStack undoStack;
-    OvApplication::undoStack = &undoStack;
+    // The board's ink colours and the undo stack, as in the tests.
+    OvTestEnvironment environment;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    undoStack.clear();
-    OvApplication::boardController = nullptr;
-    OvDrawingController::destroyDrawingControllers();
+    environment.stack.clear();
     return 0;
 }

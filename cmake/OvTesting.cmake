@@ -1,15 +1,32 @@
-# ov_add_test(NAME SOURCES <files...> [XVFB] [SCREEN WxH] [LIBS <targets...>])
+# ov_add_test(NAME SOURCES <files...> [XVFB] [SCREEN WxH] [SANITIZE] [LEVEL <level>] [LIBS <targets...>])
 #
-# Makes one QtTest program linked with olvane_core and registers it with
-# CTest. Every run gets a fresh temporary HOME and XDG folders (so no test
-# touches the real user's settings) and the offscreen platform, or a real X
-# server from xvfb-run when XVFB is given. OV_TEST_DATA names the fixture
-# folder tests/<subsystem>/data beside the test's source. SCREEN gives the X
-# server's screen another size than the usual 1280x1024.
+# Makes one QtTest program and registers it with CTest. The program links
+# the level library that holds the unit under test (LEVEL, for instance
+# olvane_items; olvane_core, every level, when none is given) and, from the
+# items level up, the shared test support (tests/support). Every run gets a
+# fresh temporary HOME and XDG folders (so no test touches the real user's
+# settings) and the offscreen platform, or a real X server from xvfb-run
+# when XVFB is given (SCREEN gives its screen another size than the usual
+# 1280x1024). OV_TEST_DATA names the fixture folder
+# tests/<subsystem>/data beside the test's source. The merge library
+# (olvane_merge_lib) stands apart from the levels: its tests take neither
+# resources nor test support. SANITIZE marks a test of hostile input: it
+# carries the label "sanitize" and ov_sanitize_tests builds it, so that a
+# build with OV_SANITIZE builds and runs just those (scripts/test.sh).
+add_custom_target(ov_sanitize_tests)
 function(ov_add_test name)
-  cmake_parse_arguments(T "XVFB" "SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;SANITIZE" "LEVEL;SCREEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LEVEL)
+    set(T_LEVEL olvane_core)
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE olvane_core Qt5::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${T_LEVEL} Qt5::Test ${T_LIBS})
+  if(NOT T_LEVEL MATCHES "^olvane_(core|merge_lib)$")
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:olvane_resources>)
+  endif()
+  if(NOT T_LEVEL MATCHES "^olvane_(base|model|merge_lib)$")
+    target_link_libraries(${name} PRIVATE ov_test_support)
+  endif()
   target_compile_definitions(${name} PRIVATE
     OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     OV_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -21,6 +38,14 @@ function(ov_add_test name)
   add_test(NAME ${name}
     COMMAND ${PROJECT_SOURCE_DIR}/tests/run-test.sh ${platform} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  if(T_SANITIZE)
+    set_tests_properties(${name} PROPERTIES LABELS sanitize)
+    add_dependencies(ov_sanitize_tests ${name})
+  endif()
+  if(OV_SANITIZE)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
   if(T_SCREEN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT OV_XVFB_SCREEN=${T_SCREEN})
   endif()

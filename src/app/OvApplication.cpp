@@ -1,6 +1,8 @@
 #include "app/OvApplication.h"
 
+#include "app/OvApplicationBoardServices.h"
 #include "app/OvApplicationController.h"
+#include "app/OvBrand.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvDisplayManager.h"
 #include "app/OvFileSystemUtils.h"
@@ -44,7 +46,6 @@
 #include <QUndoStack>
 #include <QWebSettings>
 
-bool OvApplication::brandFlag = false;
 const QString OvApplication::olvanePing = QStringLiteral("__olvane_ping");
 QPointer<QUndoStack> OvApplication::undoStack;
 QObject *OvApplication::staticMemoryCleaner = nullptr;
@@ -72,12 +73,13 @@ OvApplication::OvApplication(const QString &id, int &argc, char **argv)
 
     staticMemoryCleaner = new QObject();
 
-    setOrganizationName(QString::fromLatin1(brandFlag ? kestranoName : tremandoName));
-    setOrganizationDomain(QString::fromLatin1(brandFlag ? kestranoDomain : tremandoDomain));
-    setApplicationName(QString::fromLatin1(brandFlag ? kestranoName : tremandoName));
+    setOrganizationName(QString::fromLatin1(OvBrand::brandFlag ? kestranoName : tremandoName));
+    setOrganizationDomain(QString::fromLatin1(OvBrand::brandFlag ? kestranoDomain : tremandoDomain));
+    setApplicationName(QString::fromLatin1(OvBrand::brandFlag ? kestranoName : tremandoName));
     setApplicationVersion(QStringLiteral("2.2.0"));
 
-    QPixmap splash(brandFlag ? QStringLiteral(":/images/logo.png") : QStringLiteral(":/images/logoTremando.png"));
+    QPixmap splash(OvBrand::brandFlag ? QStringLiteral(":/images/logo.png")
+                                      : QStringLiteral(":/images/logoTremando.png"));
     if (splash.isNull()) {
         splash = QPixmap(3, 3);
         splash.fill(Qt::magenta);
@@ -103,7 +105,8 @@ OvApplication::OvApplication(const QString &id, int &argc, char **argv)
     connect(settings->appToolBarPositionedAtTop, &OvSetting::changed, this, &OvApplication::toolBarPositionChanged);
     connect(settings->appToolBarDisplayText, &OvSetting::changed, this, &OvApplication::toolBarDisplayTextChanged);
 
-    setWindowIcon(QIcon(brandFlag ? QStringLiteral(":/images/olvane.png") : QStringLiteral(":/images/olvaneTremando.png")));
+    setWindowIcon(QIcon(OvBrand::brandFlag ? QStringLiteral(":/images/olvane.png")
+                                           : QStringLiteral(":/images/olvaneTremando.png")));
 
     setStyle(new OvStyle);
 
@@ -232,11 +235,17 @@ void OvApplication::openSerialPort()
     connect(mSerialPort, &QSerialPort::aboutToClose, mPortListener, &OvPortListener::reportClose);
 }
 
+bool OvApplication::startsInDesktopMode()
+{
+    return OvSettings::settings()->appStartMode->get().toInt() != 0;
+}
+
 void OvApplication::reopenSerialPort()
 {
     mSerialPort->close();
     mSerialPort->setPortName(OvSettings::settings()->appPortName->get().toString());
     openPortReadWrite();
+    mPortListener->watchDsr();
 }
 
 void OvApplication::openPortReadWrite()
@@ -272,7 +281,7 @@ int OvApplication::exec(const QString &fileToImport)
     mainWindow->actionPaste->setShortcuts(QKeySequence::Paste);
     mainWindow->actionCut->setShortcuts(QKeySequence::Cut);
 
-    if (brandFlag) {
+    if (OvBrand::brandFlag) {
         const auto branded = [](const char *text) {
             return QCoreApplication::translate("MainWindow", text)
                 .replace(QLatin1String("Tremando"), QLatin1String("Kestrano Digital"));
@@ -296,6 +305,8 @@ int OvApplication::exec(const QString &fileToImport)
         stylusPalettes << nullptr;
 
     boardController = new OvBoardController(mainWindow);
+    mBoardServices = new OvApplicationBoardServices(boardController, this);
+    OvBoardServices::install(mBoardServices);
     boardController->init();
 
     webController = new OvWebController(mainWindow);
@@ -375,7 +386,7 @@ int OvApplication::exec(const QString &fileToImport)
     if (!fileToImport.isEmpty())
         applicationController->openFile(fileToImport);
 
-    if (settings->appStartMode->get().toInt() != 0)
+    if (startsInDesktopMode())
         applicationController->showDesktop(false);
     else
         applicationController->showBoard();
@@ -416,6 +427,8 @@ void OvApplication::cleanup()
     webController = nullptr;
     delete documentController;
     documentController = nullptr;
+    delete mBoardServices;
+    mBoardServices = nullptr;
 }
 
 void OvApplication::closing()

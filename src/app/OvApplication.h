@@ -15,6 +15,7 @@ class QToolBar;
 class QToolButton;
 class QTranslator;
 class QUndoStack;
+class OvApplicationBoardServices;
 class OvApplicationController;
 class OvBoardController;
 class OvDocumentController;
@@ -64,6 +65,10 @@ public:
     static void decorateSplitMenu(QToolButton *button);
     static void insertSpaceToToolbarBeforeAction(QToolBar *toolBar, QAction *action, int width);
 
+    // App/StartMode as a number: any but 0 starts in desktop mode; an empty
+    // or non-numeric value counts as 0, the board.
+    static bool startsInDesktopMode();
+
     // Reopens the active-shelf port under the name now configured.
     void reopenSerialPort();
 
@@ -71,8 +76,6 @@ public:
     // ignored), else that of its two-letter prefix, else an empty text.
     static QString matchTranslationLanguage(const QString &language);
 
-    // Set by main when the program runs under the first brand's executable name.
-    static bool brandFlag;
     // The presence message of the single-instance protocol.
     static const QString olvanePing;
     // The one undo stack of the program; every page change is pushed here.
@@ -87,12 +90,6 @@ public:
     static OvApplicationController *applicationController;
     // The split users' stylus palettes, filled by the board's palette manager.
     static QList<OvStylusPalette *> stylusPalettes;
-
-    static inline const QString mimeTypeOlvaneDocument = QStringLiteral("application/vnd.ferrolis-olvane-document");
-    // Formats of the in-program drag and clipboard payloads; their data is empty.
-    static inline const QString mimeTypeOlvanePage = QStringLiteral("application/vnd.ferrolis-olvane-page");
-    static inline const QString mimeTypeOlvanePageItem = QStringLiteral("application/vnd.ferrolis-olvane-page-item");
-    static inline const QString mimeTypeOlvaneThumbnail = QStringLiteral("application/vnd.ferrolis-olvane-thumbnail");
 
 signals:
     void messageReceived(const QString &message);
@@ -121,6 +118,8 @@ private:
     void connectModeButtons();
 
     OvSingleInstance *mSingleInstance = nullptr;
+    // What the scene and storage reach of the board and the application.
+    OvApplicationBoardServices *mBoardServices = nullptr;
     QSplashScreen *mSplashScreen = nullptr;
     QSerialPort *mSerialPort = nullptr;
     OvPortListener *mPortListener = nullptr;

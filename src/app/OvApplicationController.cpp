@@ -6,8 +6,10 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "app/OvToolBarSeparator.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
+#include "board/OvBoardServices.h"
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "desktop/OvDesktopAnnotationController.h"
@@ -480,21 +482,28 @@ void OvApplicationController::addCapturedPixmap(const QPixmap &pixmap, bool page
     OvBoardController *board = OvApplication::boardController;
     if (pixmap.isNull() || !board || !board->activeScene())
         return;
-    const QSize nominal = board->activeScene()->nominalSize();
-    const qreal s = board->systemScaleFactor();
-    const qreal w = pixmap.width() / s;
-    const qreal h = pixmap.height() / s;
+    const CapturedPlacement placement = placeCapturedPixmap(pixmap.size(), board->activeScene()->nominalSize(),
+                                                            board->systemScaleFactor(), pageMode);
+    board->paletteManager()->addItem(pixmap, placement.position, placement.scaleFactor, sourceUrl);
+}
 
-    const int limitWidth = qMin(int(w), nominal.width());
-    const int limitHeight = pageMode ? pixmap.height() : qMin(int(h), nominal.height());
+OvApplicationController::CapturedPlacement OvApplicationController::placeCapturedPixmap(const QSize &pixmap,
+                                                                                      const QSize &page,
+                                                                                      qreal systemScaleFactor,
+                                                                                      bool pageMode)
+{
+    const qreal w = pixmap.width() / systemScaleFactor;
+    const qreal h = pixmap.height() / systemScaleFactor;
+
+    const int limitWidth = qMin(int(w), page.width());
+    const int limitHeight = pageMode ? pixmap.height() : qMin(int(h), page.height());
     const QSizeF fitted = QSizeF(w, h).scaled(limitWidth, limitHeight, Qt::KeepAspectRatio);
-    const qreal scaleFactor = qMin(fitted.height() / pixmap.height(), fitted.width() / pixmap.width());
 
-    QPointF position(0, 0);
+    CapturedPlacement placement;
+    placement.scaleFactor = qMin(fitted.height() / pixmap.height(), fitted.width() / pixmap.width());
     if (pageMode)
-        position.setY(fitted.height() / 2 - int(nominal.height() / 2));
-
-    board->paletteManager()->addItem(pixmap, position, scaleFactor, sourceUrl);
+        placement.position.setY(fitted.height() / 2 - int(page.height() / 2));
+    return placement;
 }
 
 void OvApplicationController::addCapturedEmbedCode(const QString &embedCode)
@@ -606,58 +615,17 @@ QStringList OvApplicationController::widgetInlineJavaScripts() const
 
 QFrame *OvApplicationController::createToolBarSeparator(QWidget *parent, Qt::Orientation orientation)
 {
-    auto *separator = new QFrame(parent);
-    if (orientation == Qt::Horizontal) {
-        separator->setFrameShape(QFrame::VLine);
-        separator->setMinimumHeight(43);
-        separator->setMaximumHeight(43);
-        separator->setStyleSheet(QStringLiteral("color: #CBCBCB; background-color: transparent; margin-bottom: 13px;"));
-    } else {
-        separator->setFrameShape(QFrame::HLine);
-        separator->setMinimumWidth(43);
-        separator->setMaximumWidth(43);
-        separator->setStyleSheet(QStringLiteral("color: #CBCBCB; background-color: transparent; margin-left: 13px;"));
-    }
-    separator->setFrameShadow(QFrame::Plain);
-    return separator;
+    return OvToolBarSeparator::create(parent, orientation);
 }
 
 int OvApplicationController::splitMode = 0;
 
-namespace {
-
-int stripWidth()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 0;
-    return screenWidth / (OvApplicationController::splitMode + 1);
-}
-
-int clampedUser(qint64 index)
-{
-    return int(qBound<qint64>(0, index, OvApplicationController::splitMode));
-}
-
-} // namespace
-
 int OvApplicationController::userIndexAt(int x, int offset)
 {
-    const int width = stripWidth();
-    // A screen narrower than the number of users has no strips: all is user 0.
-    if (width <= 0)
-        return 0;
-    return clampedUser((qint64(x) + offset) / width);
+    return OvBoardServices::userIndexAt(qreal(x), qreal(offset), splitMode);
 }
 
 int OvApplicationController::userIndexAt(qreal x, qreal offset)
 {
-    const int width = stripWidth();
-    if (width <= 0)
-        return 0;
-    const qreal index = (offset + x) / width;
-    if (!(index > 0))
-        return 0;
-    if (index >= splitMode)
-        return splitMode;
-    return int(index);
+    return OvBoardServices::userIndexAt(x, offset, splitMode);
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 #include <QPixmap>
+#include <QPointF>
+#include <QSize>
 #include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
@@ -64,6 +66,17 @@ public:
 
     // A separator line for a toolbar of the given orientation.
     static QFrame *createToolBarSeparator(QWidget *parent, Qt::Orientation orientation);
+
+    // Where a captured picture goes on a page of the given nominal size: its
+    // scale factor, fitting it into the page at the board's scale (in page
+    // mode only as wide as the page), and the position the board puts it at.
+    struct CapturedPlacement
+    {
+        qreal scaleFactor = 1;
+        QPointF position;
+    };
+    static CapturedPlacement placeCapturedPixmap(const QSize &pixmap, const QSize &page, qreal systemScaleFactor,
+                                                 bool pageMode);
 
     OvDisplayManager *displayManager() const { return mDisplayManager; }
     OvDesktopAnnotationController *desktopAnnotationController() const { return mDesktopAnnotationController; }

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/OvApplication.h"
+bool OvBrand::brandFlag = false;
 
 bool OvBrand::isKestranoExecutable(const QString &executablePath)
 {
@@ -14,6 +14,5 @@ bool OvBrand::isKestranoExecutable(const QString &executablePath)
 
 QString OvBrand::applicationName()
 {
-    return OvApplication::brandFlag ? QStringLiteral("Kestrano Digital IWB")
-                                    : QStringLiteral("Tremando IWB");
+    return brandFlag ? QStringLiteral("Kestrano Digital IWB") : QStringLiteral("Tremando IWB");
 }

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The rule that picks the brand from the executable's file name, and the
-// brand's name. The decision itself is kept in OvApplication::brandFlag.
+// The rule that picks the brand from the executable's file name, the
+// decision itself, and the brand's name.
 class OvBrand
 {
 public:
@@ -14,6 +14,9 @@ public:
     // as "Tremando IWB".
     static bool isKestranoExecutable(const QString &executablePath);
 
-    // "Kestrano Digital IWB" or "Tremando IWB", after OvApplication::brandFlag.
+    // Set by main when the program runs under the first brand's executable name.
+    static bool brandFlag;
+
+    // "Kestrano Digital IWB" or "Tremando IWB", after brandFlag.
     static QString applicationName();
 };

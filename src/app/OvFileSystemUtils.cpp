@@ -21,7 +21,6 @@
 
 #include "app/OvProcessingProgressListener.h"
 #include "app/OvSettings.h"
-#include "documents/OvDocumentContainer.h"
 
 namespace {
 
@@ -201,9 +200,9 @@ QString OvFileSystemUtils::thumbnailPath(const QString &path)
     return info.absolutePath() + "/" + info.completeBaseName() + ".thumbnail.png";
 }
 
-QString OvFileSystemUtils::digitFileFormat(const QString &pattern, int sceneIndex)
+QString OvFileSystemUtils::digitFileFormat(const QString &pattern, int page)
 {
-    return pattern.arg(OvDocumentContainer::pageFromSceneIndex(sceneIndex), 3, 10, QLatin1Char('0'));
+    return pattern.arg(page, 3, 10, QLatin1Char('0'));
 }
 
 bool OvFileSystemUtils::copyFile(const QString &source, const QString &destination, bool overwrite)
@@ -378,6 +377,27 @@ QList<QFileInfo> OvFileSystemUtils::allElementsInDirectory(const QString &dir)
 {
     return QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                                    QDir::DirsFirst | QDir::Name);
+}
+
+QStringList OvFileSystemUtils::entriesOf(const QDir &folder, bool folders, bool hidden, bool widgetsOnly)
+{
+    QDir::Filters filters = (folders ? QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot;
+    if (hidden)
+        filters |= QDir::Hidden;
+    QStringList paths;
+    const QFileInfoList entries = folder.entryInfoList(filters, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (widgetsOnly && !OvSettings::widgetPackageExtensions.contains(entry.suffix()))
+            continue;
+        paths << folder.path() + QLatin1Char('/') + entry.fileName();
+    }
+    return paths;
+}
+
+QStringList OvFileSystemUtils::widgetFolders(const QDir &folder)
+{
+    QDir().mkpath(folder.path());
+    return entriesOf(folder, true, false, true);
 }
 
 QString OvFileSystemUtils::firstExistingFileFromList(const QString &dir, const QStringList &names)

@@ -30,9 +30,9 @@ public:
     static QString cleanName(const QString &name);
     static QString extension(const QString &path);
     static QString thumbnailPath(const QString &path);
-    // "page%1.svg" and a scene index give the file name of that page,
-    // the page number written with at least three digits.
-    static QString digitFileFormat(const QString &pattern, int sceneIndex);
+    // "page%1.svg" and a page number give the file name of that page,
+    // the number written with at least three digits.
+    static QString digitFileFormat(const QString &pattern, int page);
 
     // Copying, renaming, deleting
     static bool copyFile(const QString &source, const QString &destination, bool overwrite = false);
@@ -54,6 +54,11 @@ public:
     static QStringList allFiles(const QString &dir, bool recursive = true);
     static QList<QFileInfo> allElementsInDirectory(const QString &dir);
     static QString firstExistingFileFromList(const QString &dir, const QStringList &names);
+    // The paths of the folders (else files) of a folder, by name, hidden ones
+    // when asked; widgetsOnly keeps the widget packages only.
+    static QStringList entriesOf(const QDir &folder, bool folders, bool hidden, bool widgetsOnly);
+    // The widget packages of a folder, which is made when missing.
+    static QStringList widgetFolders(const QDir &folder);
     static QString readTextFile(const QString &path);
 
     // Zip archives of folder trees. compressDirInZip writes into an archive

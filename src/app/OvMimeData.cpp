@@ -1,11 +1,11 @@
 #include "OvMimeData.h"
 
-#include "app/OvApplication.h"
+#include "app/OvMimeFormats.h"
 
 OvMimeData::OvMimeData(const QList<OvMimeDataItem> &items)
     : m_items(items)
 {
-    setData(OvApplication::mimeTypeOlvanePage, QByteArray());
+    setData(OvMimeFormats::mimeTypeOlvanePage, QByteArray());
 }
 
 QList<OvMimeDataItem> OvMimeData::items() const

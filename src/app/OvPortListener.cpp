@@ -50,19 +50,24 @@ OvPortListener::OvPortListener(QIODevice *device, QObject *parent)
             judge(mPending);
     });
 
+    connect(&mDsrTimer, &QTimer::timeout, this, &OvPortListener::pollDsr);
+    watchDsr();
+}
+
+void OvPortListener::watchDsr()
+{
     // The serial port announces no change of the DSR line: it is polled
     // while the port is open and offers modem lines.
-    if (auto *port = qobject_cast<QSerialPort *>(mDevice)) {
-        if (port->isOpen()) {
-            mDsr = port->pinoutSignals() & QSerialPort::DataSetReadySignal;
-            if (port->error() == QSerialPort::NoError) {
-                connect(&mDsrTimer, &QTimer::timeout, this, &OvPortListener::pollDsr);
-                mDsrTimer.start(dsrPollIntervalMs);
-            } else {
-                port->clearError();
-            }
-        }
+    mDsrTimer.stop();
+    auto *port = qobject_cast<QSerialPort *>(mDevice);
+    if (!port || !port->isOpen())
+        return;
+    mDsr = port->pinoutSignals() & QSerialPort::DataSetReadySignal;
+    if (port->error() != QSerialPort::NoError) {
+        port->clearError();
+        return;
     }
+    mDsrTimer.start(dsrPollIntervalMs);
 }
 
 QString OvPortListener::logFilePath()

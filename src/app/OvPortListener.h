@@ -29,6 +29,10 @@ public:
     static QString logFilePath();
     static void writeLog(const QString &text);
 
+    // Follows the DSR line of the device as it is open now; the owner calls
+    // it again after it opened the port under another name.
+    void watchDsr();
+
 public slots:
     void receive();
     void reportWritten(char character);

@@ -16,13 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/OvApplication.h"
+#include "app/OvBrand.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
-#include "tools/OvToolsManager.h"
+#include "tools/OvToolIds.h"
 
 QPointer<OvSettings> OvSettings::sSingleton;
 QPointer<QSettings> OvSettings::sSystemSettings;
@@ -44,7 +44,7 @@ QString location(QStandardPaths::StandardLocation type)
 
 QString brandFolder()
 {
-    return OvApplication::brandFlag ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
+    return OvBrand::brandFlag ? QStringLiteral("/KestranoDigital") : QStringLiteral("/Tremando");
 }
 
 // A prepared system file only comes from the user's own temporary folder, and
@@ -159,7 +159,7 @@ void OvSettings::init()
     // 1. Product web address and page size table.
     appProductWebAddress = createSetting(
         "App", "ProductWebAddress",
-        QString::fromLatin1(OvApplication::brandFlag ? kestranoWebAddress : tremandoWebAddress));
+        QString::fromLatin1(OvBrand::brandFlag ? kestranoWebAddress : tremandoWebAddress));
     productWebAddressText = appProductWebAddress->get().toString();
 
     QRect screenGeometry;
@@ -365,8 +365,7 @@ void OvSettings::init()
     communityCredentialsPersistence = createSetting("Community", "CredentialsPersistence", false);
 
     // 15.
-    appFavoriteToolURIs =
-        createSetting("App", "FavoriteToolURIs", OvToolsManager::manager()->allToolIds());
+    appFavoriteToolURIs = createSetting("App", "FavoriteToolURIs", OvToolIds::all);
 
     // 16. A key nothing reads any more.
     userSettings->remove("Podcast/RecordMicrophone");

@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     // The compiled-in resources are linked in as objects and register themselves.
 
     // The brand follows the name the program was started under.
-    OvApplication::brandFlag = argc > 0 && OvBrand::isKestranoExecutable(QString::fromLocal8Bit(argv[0]));
+    OvBrand::brandFlag = argc > 0 && OvBrand::isKestranoExecutable(QString::fromLocal8Bit(argv[0]));
 
     OvApplication app(OvBrand::applicationName(), argc, argv);
 

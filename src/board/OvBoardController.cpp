@@ -69,6 +69,7 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
         saveActiveScene(true);
     mActiveSceneIndex = qMax(0, pageIndex);
     mActiveScene = OvPersistenceManager::instance()->loadDocumentScene(document, mActiveSceneIndex);
+    setDocumentWithoutReload(mActiveScene ? mActiveScene->document() : nullptr);
     if (mControlView)
         mControlView->setScene(mActiveScene);
     if (mDisplayView)
@@ -210,29 +211,6 @@ QColor OvBoardController::markerColorOnLightBackground(int side) const
 {
     Q_UNUSED(side);
     return OvSettings::settings()->markerColor(false);
-}
-
-OvDocumentProxy *OvBoardController::selectedDocument() const
-{
-    return mActiveScene ? mActiveScene->document() : nullptr;
-}
-
-QColor OvBoardController::inferOpposite(const QColor &color, char tool)
-{
-    OvSettings *settings = OvSettings::settings();
-    const bool marker = tool == 'm';
-    const QList<QColor> dark = marker ? settings->markerColors(true) : settings->penColors(true);
-    const QList<QColor> light = marker ? settings->markerColors(false) : settings->penColors(false);
-    const QRgb rgb = color.rgb() & RGB_MASK;
-    for (int i = 0; i < qMin(dark.size(), light.size()); ++i) {
-        if ((dark.at(i).rgb() & RGB_MASK) == rgb)
-            return light.at(i);
-        if ((light.at(i).rgb() & RGB_MASK) == rgb)
-            return dark.at(i);
-    }
-    QColor inverse(255 - color.red(), 255 - color.green(), 255 - color.blue());
-    inverse.setAlpha(color.alpha());
-    return inverse;
 }
 
 void OvBoardController::addUserToolbarControls(int count)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "documents/OvDocumentContainer.h"
+
 #include <QColor>
-#include <QObject>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -10,7 +11,6 @@
 
 class OvBoardPaletteManager;
 class OvBoardView;
-class OvDocumentProxy;
 class OvGraphicsScene;
 class OvGraphicsWidgetItem;
 class OvMainWindow;
@@ -19,7 +19,7 @@ class QWidget;
 // The interactive board. Not done yet: pages, palettes, toolbar, messages,
 // the clipboard, downloads and the split users' own colour choices; there
 // are the views, the palette manager, the scale, zoom and ink colours.
-class OvBoardController : public QObject
+class OvBoardController : public OvDocumentContainer
 {
     Q_OBJECT
 
@@ -29,28 +29,28 @@ public:
     // Sets up the views and the palette manager and follows the sleep action.
     void init();
     void setupLayout();
-    virtual void closing();
+    void closing();
 
     // The page shown; null before a document is open.
-    virtual OvGraphicsScene *activeScene() const { return mActiveScene; }
-    virtual OvBoardView *controlView() const { return mControlView; }
-    virtual OvBoardView *displayView() const { return mDisplayView; }
+    OvGraphicsScene *activeScene() const { return mActiveScene; }
+    OvBoardView *controlView() const { return mControlView; }
+    OvBoardView *displayView() const { return mDisplayView; }
     // The widget that holds the control view: the magnifier's parent and the
     // space of its points.
-    virtual QWidget *controlContainer() const;
-    virtual OvBoardPaletteManager *paletteManager() const { return mPaletteManager; }
+    QWidget *controlContainer() const;
+    OvBoardPaletteManager *paletteManager() const { return mPaletteManager; }
 
-    virtual void saveActiveScene(bool updateThumbnail);
-    virtual void activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload, bool onImport);
+    void saveActiveScene(bool updateThumbnail);
+    void activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload, bool onImport);
     void letterboxToDisplay(const QRect &displayGeometry);
-    virtual void setToolbarTexts();
-    virtual void showMessage(const QString &message, bool showSpinningWheel);
-    virtual void hideMessage();
-    virtual void downloadURL(const QUrl &url, const QString &contentType, const QPointF &position, const QSize &size,
+    void setToolbarTexts();
+    void showMessage(const QString &message, bool showSpinningWheel);
+    void hideMessage();
+    void downloadURL(const QUrl &url, const QString &contentType, const QPointF &position, const QSize &size,
                              bool isBackground);
-    virtual void cut();
-    virtual void copy();
-    virtual void paste();
+    void cut();
+    void copy();
+    void paste();
     void setDisabled(bool disable);
     // Makes a tool window of a widget item that may not be page content; the
     // item leaves its page without undo step. Not done yet: the tool window.
@@ -74,14 +74,6 @@ public:
     bool isCacheEnabled() const { return mCacheEnabled; }
     void setCacheEnabled(bool enabled);
 
-    // The colour of the same place in the other background's list of the
-    // tool ('p' pen, 'm' marker), or the inverse colour when neither list
-    // holds it.
-    static QColor inferOpposite(const QColor &color, char tool);
-
-    // The document of the page shown on the board, or null.
-    OvDocumentProxy *selectedDocument() const;
-
     // The split users beside user 0 that have toolbar controls of their own.
     // Not done yet: the controls themselves (colour and width buttons).
     int userToolbarControlCount() const { return mUserToolbarControlCount; }
@@ -93,9 +85,9 @@ public:
     const QString ungroupButtonText;
 
 public slots:
-    virtual void show();
-    virtual void hide();
-    virtual void freezeW3CWidgets(bool freeze);
+    void show();
+    void hide();
+    void freezeW3CWidgets(bool freeze);
     void setDefaultColorIndex();
     void stylusToolDoubleClicked(int tool);
     void setWidePageSize(bool checked);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 
 // The tool state of one split user (0 to 3). Not done yet: colours and the
@@ -23,6 +24,11 @@ public:
     // True while the user draws over the desktop.
     bool isInDesktopMode() const { return mIsInDesktopMode; }
     void setInDesktopMode(bool inDesktopMode) { mIsInDesktopMode = inDesktopMode; }
+
+    // The colour of the same place in the other background's list of the
+    // tool ('p' pen, 'm' marker), or the inverse colour when neither list
+    // holds it.
+    static QColor inferOpposite(const QColor &color, char tool);
 
 private:
     OvDrawingController() = default;

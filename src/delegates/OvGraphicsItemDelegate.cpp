@@ -1,11 +1,10 @@
 #include "delegates/OvGraphicsItemDelegate.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
-#include "delegates/OvGraphicsDelegateFrame.h"
-#include "delegates/OvGraphicsToolBarItem.h"
+#include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
+#include "delegates/OvGraphicsDelegateFrame.h"
+#include "delegates/OvGraphicsToolBarItem.h"
 #include "palettes/OvGraphicsItemAction.h"
 #include "scene/OvGraphicsItemTransformUndoCommand.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
@@ -143,7 +142,7 @@ bool OvGraphicsItemDelegate::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     // The split user whose column holds the release; scene x is centred on the page.
     const qreal x = mDelegatedItem->mapFromScene(event->scenePos()).x();
-    const int user = x != 0 ? OvApplicationController::userIndexAt(x, primaryScreenWidth() / 2.0) : 0;
+    const int user = x != 0 ? OvBoardServices::instance()->userIndexAt(x, primaryScreenWidth() / 2.0) : 0;
     if (!mDragStarted && OvDrawingController::drawingController(user)->stylusTool() == OvStylusTool::Selector)
         return true;
 
@@ -193,8 +192,9 @@ void OvGraphicsItemDelegate::remove(bool canUndo)
     if (!scene)
         return;
     scene->removeItem(mDelegatedItem);
-    if (canUndo && OvApplication::undoStack)
-        OvApplication::undoStack->push(new OvGraphicsItemUndoCommand(scene, mDelegatedItem, nullptr));
+    QUndoStack *stack = OvBoardServices::instance()->undoStack();
+    if (canUndo && stack)
+        stack->push(new OvGraphicsItemUndoCommand(scene, mDelegatedItem, nullptr));
 }
 
 static void setLayerTypeRecursively(QGraphicsItem *item, int layerType)
@@ -281,7 +281,7 @@ void OvGraphicsItemDelegate::commitUndoStep()
     if (mDelegatedItem->pos() == mPreviousPosition && mDelegatedItem->transform() == mPreviousTransform
         && mDelegatedItem->zValue() == mPreviousZValue && resizableSize(mDelegatedItem) == mPreviousSize)
         return;
-    if (OvApplication::undoStack)
-        OvApplication::undoStack->push(new OvGraphicsItemTransformUndoCommand(
+    if (QUndoStack *stack = OvBoardServices::instance()->undoStack())
+        stack->push(new OvGraphicsItemTransformUndoCommand(
             mDelegatedItem, mPreviousPosition, mPreviousTransform, mPreviousZValue, mPreviousSize));
 }

@@ -12,11 +12,6 @@ OvDocumentController::OvDocumentController(OvMainWindow *mainWindow)
 
 void OvDocumentController::show() {}
 
-OvDocumentProxy *OvDocumentController::selectedDocument() const
-{
-    return nullptr;
-}
-
 void OvDocumentController::setDocument(OvDocumentProxy *document, bool forceReload)
 {
     Q_UNUSED(document);

@@ -4,11 +4,12 @@
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
 #include "documents/sTeacherGuideFile.h"
-#include "importexport/OvDocumentManager.h"
 
 #include <QDebug>
 #include <QLocale>
 #include <QRect>
+
+OvDocumentProxy::UpdateListener OvDocumentProxy::sUpdateListener = nullptr;
 
 const QString OvDocumentProxy::documentNamespaceUri = QStringLiteral("http://olvane.ferrolis.org/document");
 
@@ -130,10 +131,13 @@ void OvDocumentProxy::setMetaData(const QString &key, const QVariant &value)
     mIsModified = true;
     mMetaDatas.insert(key, value);
 
-    if (key == updatedAtKey) {
-        if (OvDocumentManager *manager = OvDocumentManager::instance())
-            manager->emitDocumentUpdated(this);
-    }
+    if (key == updatedAtKey && sUpdateListener)
+        sUpdateListener(this);
+}
+
+void OvDocumentProxy::setUpdateListener(UpdateListener listener)
+{
+    sUpdateListener = listener;
 }
 
 QHash<QString, QVariant> OvDocumentProxy::metaDatas() const

@@ -64,6 +64,10 @@ public:
 
     QVariant metaData(const QString &key) const;
     void setMetaData(const QString &key, const QVariant &value);
+    // Told of every real change of a document's "UpdatedAt" stamp: the
+    // document manager, while it exists. Null tells no one.
+    using UpdateListener = void (*)(OvDocumentProxy *document);
+    static void setUpdateListener(UpdateListener listener);
     QHash<QString, QVariant> metaDatas() const;
 
     QString name() const;
@@ -97,6 +101,8 @@ signals:
     void defaultDocumentSizeChanged();
 
 private:
+    static UpdateListener sUpdateListener;
+
     void init();
     QDateTime dateOf(const QString &key) const;
 

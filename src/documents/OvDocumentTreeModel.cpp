@@ -1,8 +1,9 @@
 #include "documents/OvDocumentTreeModel.h"
 
-#include "app/OvApplication.h"
 #include "app/OvMimeData.h"
+#include "app/OvMimeFormats.h"
 #include "app/OvStringUtils.h"
+#include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeMimeData.h"
 #include "documents/OvDocumentTreeNode.h"
@@ -283,7 +284,7 @@ bool OvDocumentTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction act
 {
     if (action == Qt::IgnoreAction)
         return false;
-    if (data->hasFormat(OvApplication::mimeTypeOlvanePage))
+    if (data->hasFormat(OvMimeFormats::mimeTypeOlvanePage))
         return dropPages(data, row, parent);
 
     const auto *treeData = qobject_cast<const OvDocumentTreeMimeData *>(data);
@@ -720,7 +721,7 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
     const auto *pages = qobject_cast<const OvMimeData *>(data);
     const QList<OvMimeDataItem> items = pages ? pages->items() : QList<OvMimeDataItem>();
     if (!target || items.isEmpty()) {
-        qDebug() << "an error ocured while parsing " << OvApplication::mimeTypeOlvanePage;
+        qDebug() << "an error ocured while parsing " << OvMimeFormats::mimeTypeOlvanePage;
         return false;
     }
 
@@ -730,6 +731,6 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
                                                             target, target->pageCount());
     }
     QApplication::restoreOverrideCursor();
-    OvApplication::showMessage(tr("%1 pages copied").arg(items.size()));
+    OvBoardServices::instance()->showMessage(tr("%1 pages copied").arg(items.size()));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "importexport/OvDocumentManager.h"
 
+#include "documents/OvDocumentProxy.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -15,6 +17,12 @@ OvDocumentManager *OvDocumentManager::instance()
 OvDocumentManager::OvDocumentManager(QObject *parent)
     : QObject(parent)
 {
+    OvDocumentProxy::setUpdateListener([](OvDocumentProxy *document) { sInstance->emitDocumentUpdated(document); });
+}
+
+OvDocumentManager::~OvDocumentManager()
+{
+    OvDocumentProxy::setUpdateListener(nullptr);
 }
 
 void OvDocumentManager::emitDocumentUpdated(OvDocumentProxy *document)

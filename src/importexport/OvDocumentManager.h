@@ -14,6 +14,7 @@ class OvDocumentManager : public QObject
 
 public:
     static OvDocumentManager *instance();
+    ~OvDocumentManager() override;
 
     void emitDocumentUpdated(OvDocumentProxy *document);
 

@@ -1,6 +1,7 @@
 #include "mainwindow/OvMainWindow.h"
 
 #include "app/OvApplication.h"
+#include "app/OvBrand.h"
 #include "palettes/OvDownloadWidget.h"
 
 #include <QAction>
@@ -116,7 +117,7 @@ OvMainWindow::OvMainWindow(QWidget *parent, Qt::WindowFlags flags)
     setCentralWidget(centralwidget);
     stackedLayout = new QStackedLayout(centralwidget);
 
-    setWindowTitle(OvApplication::brandFlag ? QStringLiteral("Kestrano Digital IWB")
+    setWindowTitle(OvBrand::brandFlag ? QStringLiteral("Kestrano Digital IWB")
                                             : QStringLiteral("Tremando IWB"));
 
     actionPreferences->setShortcut(QKeySequence(Qt::ALT + Qt::Key_Return));

@@ -1,6 +1,6 @@
 #include "palettes/OvActionPalette.h"
 
-#include "app/OvApplicationController.h"
+#include "app/OvToolBarSeparator.h"
 #include "palettes/OvActionPaletteButton.h"
 
 #include <QAction>
@@ -111,7 +111,7 @@ void OvActionPalette::addAction(QAction *action)
 {
     OvActionPaletteButton *button = createPaletteButton(action, this);
     if (objectName() == QLatin1String("StylusPalette") && mButtons.size() == stylusSeparatorBefore) {
-        mSeparator = OvApplicationController::createToolBarSeparator(this, mOrientation);
+        mSeparator = OvToolBarSeparator::create(this, mOrientation);
         if (mOrientation == Qt::Horizontal) {
             mSeparator->setStyleSheet(QStringLiteral("color: #CBCBCB;"));
             mSeparator->setMinimumHeight(32);

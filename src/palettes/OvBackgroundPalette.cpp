@@ -2,7 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvActionPaletteButton.h"
 #include "scene/OvGraphicsScene.h"
@@ -25,7 +25,7 @@ const char sliderStyle[] =
 
 OvGraphicsScene *activePage()
 {
-    return OvApplication::boardController ? OvApplication::boardController->activeScene() : nullptr;
+    return OvBoardServices::instance()->activeScene();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "palettes/OvDockPalette.h"
 
+#include "app/OvApplication.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardController.h"
 #include "browser/OvDownloadManager.h"
 #include "documents/OvDocumentContainer.h"
 #include "palettes/OvDockPaletteWidget.h"
@@ -49,8 +51,8 @@ OvDockPalette::OvDockPalette(int type, QWidget *parent, const char *name)
         connect(toolBarAtTop, &OvSetting::changed, this, &OvDockPalette::onToolbarPosUpdated);
     connect(OvDownloadManager::downloadManager(), &OvDownloadManager::allDownloadsFinished, this,
             &OvDockPalette::onAllDownloadsFinished);
-    // Not done yet: following the board's documentSet; the board controller is
-    // not a document container yet, and only the left dock acts on it.
+    if (OvApplication::boardController)
+        connect(OvApplication::boardController, &OvDocumentContainer::documentSet, this, &OvDockPalette::onDocumentSet);
 }
 
 OvDockPalette::~OvDockPalette()

@@ -1,7 +1,6 @@
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
 
-#include "app/OvApplication.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 
 #include <QDir>
@@ -13,7 +12,7 @@ namespace {
 
 OvDocumentProxy *boardDocument()
 {
-    return OvApplication::boardController ? OvApplication::boardController->selectedDocument() : nullptr;
+    return OvBoardServices::instance()->selectedDocument();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "palettes/OvResources.h"
 
-#include "app/OvApplication.h"
 #include "app/OvSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 
@@ -11,7 +11,7 @@ QPointer<OvResources> OvResources::sInstance;
 OvResources *OvResources::resources()
 {
     if (!sInstance)
-        sInstance = new OvResources(OvApplication::staticMemoryCleaner);
+        sInstance = new OvResources(QCoreApplication::instance());
     return sInstance;
 }
 

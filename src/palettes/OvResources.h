@@ -11,7 +11,7 @@ class OvResources : public QObject
     Q_OBJECT
 
 public:
-    // Created on first use, as a child of the application's memory cleaner.
+    // Created on first use, as a child of the application object.
     static OvResources *resources();
 
     // The family names of the registered customization fonts.

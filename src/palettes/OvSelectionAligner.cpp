@@ -1,7 +1,6 @@
 #include "palettes/OvSelectionAligner.h"
 
-#include "app/OvApplication.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsScene.h"
 
@@ -44,8 +43,8 @@ int horizontalCentre(const Outline &outline)
 void align(const std::function<int(const Outline &)> &edge, const std::function<bool(int, int)> &beyond,
            bool horizontal, const QString &stepName)
 {
-    const OvBoardController *board = OvApplication::boardController;
-    OvGraphicsScene *scene = board ? board->activeScene() : nullptr;
+    const OvBoardServices *board = OvBoardServices::instance();
+    OvGraphicsScene *scene = board->activeScene();
     if (!scene)
         return;
     const QList<QGraphicsItem *> selection = scene->selectedItems();
@@ -74,7 +73,7 @@ void align(const std::function<int(const Outline &)> &edge, const std::function<
     if (moving.isEmpty())
         return;
 
-    QUndoStack *stack = OvApplication::undoStack;
+    QUndoStack *stack = board->undoStack();
     if (stack)
         stack->beginMacro(stepName);
     for (int i : qAsConst(moving)) {

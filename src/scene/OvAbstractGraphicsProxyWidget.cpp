@@ -34,27 +34,26 @@ QVariant OvAbstractGraphicsProxyWidget::itemChange(GraphicsItemChange change, co
         else if (itemScene->activeWindow() == this)
             itemScene->setActiveWindow(nullptr);
     }
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return QGraphicsProxyWidget::itemChange(change, answer);
 }
 
 void OvAbstractGraphicsProxyWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mousePressEvent(event))
+    if (!delegateTakesMousePress(event))
         setSelected(true);
     QGraphicsProxyWidget::mousePressEvent(event);
 }
 
 void OvAbstractGraphicsProxyWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         QGraphicsProxyWidget::mouseMoveEvent(event);
 }
 
 void OvAbstractGraphicsProxyWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (delegate())
-        delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     QGraphicsProxyWidget::mouseReleaseEvent(event);
 }
 

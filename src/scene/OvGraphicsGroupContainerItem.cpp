@@ -257,6 +257,22 @@ void OvGraphicsGroupContainerItem::dissolve(bool canUndo)
     remove(canUndo);
 }
 
+OvGraphicsGroupContainerItem *OvGraphicsGroupContainerItem::containerOf(const QGraphicsItem *item)
+{
+    QGraphicsItem *parent = item ? item->parentItem() : nullptr;
+    return parent && parent->type() == Type ? static_cast<OvGraphicsGroupContainerItem *>(parent) : nullptr;
+}
+
+void OvGraphicsGroupContainerItem::makeCurrentItem(QGraphicsItem *member)
+{
+    if (mCurrentItem && mCurrentItem != member)
+        deselectCurrentItem();
+    mCurrentItem = member;
+    member->setSelected(true);
+    if (OvGraphicsItemDelegate *memberDelegate = OvGraphicsItem::delegateOf(member))
+        memberDelegate->positionHandles();
+}
+
 void OvGraphicsGroupContainerItem::deselectCurrentItem()
 {
     if (!mCurrentItem)
@@ -273,7 +289,7 @@ void OvGraphicsGroupContainerItem::deselectCurrentItem()
 
 void OvGraphicsGroupContainerItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (delegate() && delegate()->mousePressEvent(event))
+    if (delegateTakesMousePress(event))
         return;
     QGraphicsItem::mousePressEvent(event);
     setSelected(true);
@@ -281,7 +297,7 @@ void OvGraphicsGroupContainerItem::mousePressEvent(QGraphicsSceneMouseEvent *eve
 
 void OvGraphicsGroupContainerItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (delegate() && delegate()->mouseMoveEvent(event))
+    if (delegateTakesMouseMove(event))
         return;
     QGraphicsItem::mouseMoveEvent(event);
 }
@@ -293,7 +309,7 @@ void OvGraphicsGroupContainerItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *e
 
 QVariant OvGraphicsGroupContainerItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     const QList<QGraphicsItem *> members = childItems();
     for (QGraphicsItem *member : members) {
         if (OvGraphicsItemDelegate *memberDelegate = OvGraphicsItem::delegateOf(member))

@@ -44,10 +44,16 @@ public:
     // is not dissolved when the user asks for it (canUndo).
     void dissolve(bool canUndo);
 
+    // The group an item is a member of, or null.
+    static OvGraphicsGroupContainerItem *containerOf(const QGraphicsItem *item);
+
     // The media or text member last pressed inside the group.
     QGraphicsItem *currentItem() const { return mCurrentItem; }
     void setCurrentItem(QGraphicsItem *item) { mCurrentItem = item; }
     void deselectCurrentItem();
+    // A pressed media or text member becomes the current one in place of the
+    // previous, is selected and has its frame and tool bar placed.
+    void makeCurrentItem(QGraphicsItem *member);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;

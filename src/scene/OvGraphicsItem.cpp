@@ -22,6 +22,27 @@ void OvGraphicsItem::setDelegate(OvGraphicsItemDelegate *delegate)
     mDelegate = delegate;
 }
 
+QVariant OvGraphicsItem::delegateItemChange(QGraphicsItem::GraphicsItemChange change, const QVariant &value) const
+{
+    return mDelegate ? mDelegate->itemChange(change, value) : value;
+}
+
+bool OvGraphicsItem::delegateTakesMousePress(QGraphicsSceneMouseEvent *event) const
+{
+    return mDelegate && mDelegate->mousePressEvent(event);
+}
+
+bool OvGraphicsItem::delegateTakesMouseMove(QGraphicsSceneMouseEvent *event) const
+{
+    return mDelegate && mDelegate->mouseMoveEvent(event);
+}
+
+void OvGraphicsItem::delegateMouseRelease(QGraphicsSceneMouseEvent *event) const
+{
+    if (mDelegate)
+        mDelegate->mouseReleaseEvent(event);
+}
+
 void OvGraphicsItem::remove(bool canUndo)
 {
     if (mDelegate && !mDelegate->isLocked())

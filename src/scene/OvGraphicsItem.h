@@ -2,11 +2,12 @@
 
 #include "delegates/OvGraphicsItemDelegate.h"
 
+#include <QGraphicsItem>
 #include <QPointer>
 #include <QString>
 #include <QUuid>
 
-class QGraphicsItem;
+class QGraphicsSceneMouseEvent;
 
 // Interface of the board items that carry a delegate (frame, buttons, menu),
 // and the helpers that read the shared item data of any graphics item.
@@ -43,6 +44,15 @@ public:
     // a delegate deletes the action it drops, so the two never share one.
     // A sound is copied into the document for the copy.
     static void copyItemAction(const OvGraphicsItem *item, OvGraphicsItem *copy);
+
+protected:
+    // What every board item hands its delegate: the delegate sees each item
+    // change first and answers the value the item goes on with; a press or a
+    // move it takes goes no further; a release reaches it before the item.
+    QVariant delegateItemChange(QGraphicsItem::GraphicsItemChange change, const QVariant &value) const;
+    bool delegateTakesMousePress(QGraphicsSceneMouseEvent *event) const;
+    bool delegateTakesMouseMove(QGraphicsSceneMouseEvent *event) const;
+    void delegateMouseRelease(QGraphicsSceneMouseEvent *event) const;
 
 private:
     // Guarded: a delegate made with a QObject parent may go before its item.

@@ -1,12 +1,12 @@
 #include "scene/OvGraphicsMediaItem.h"
 
-#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
 #include "delegates/OvGraphicsMediaItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvAudioPresentationWidget.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsScene.h"
 
 #include <QApplication>
@@ -127,8 +127,7 @@ void OvGraphicsMediaItem::hasMediaChanged(bool hasMedia)
 
 void OvGraphicsMediaItem::activeSceneChanged()
 {
-    const OvBoardController *board = OvApplication::boardController;
-    if (!board || board->activeScene() != scene())
+    if (OvBoardServices::instance()->activeScene() != scene())
         mMediaObject->pause();
 }
 
@@ -148,9 +147,8 @@ void OvGraphicsMediaItem::copyItemParameters(OvItem *copy) const
         return;
     copyCommonParameters(this, item, true);
     item->resize(size());
-    if (OvApplication::boardController)
-        connect(OvApplication::boardController, &OvBoardController::activeSceneChanged, item,
-                &OvGraphicsMediaItem::activeSceneChanged);
+    connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, item,
+            &OvGraphicsMediaItem::activeSceneChanged);
 }
 
 QString OvGraphicsMediaItem::resolvedMediaFile() const
@@ -212,11 +210,10 @@ void OvGraphicsMediaItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     if (delegate())
         delegate()->mousePressEvent(event);
-    QGraphicsItem *parent = parentItem();
-    if (parent && parent->type() == OvGraphicsItemType::GroupContainerItemType) {
-        // Not done yet: the group's current member (the group container item).
+    if (OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(this)) {
+        group->makeCurrentItem(this);
         mShouldMove = false;
-        if (!delegate() || !delegate()->mousePressEvent(event))
+        if (!delegateTakesMousePress(event))
             event->accept();
         return;
     }

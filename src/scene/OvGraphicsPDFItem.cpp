@@ -50,25 +50,24 @@ void OvGraphicsPDFItem::copyItemParameters(OvItem *copy) const
 
 void OvGraphicsPDFItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mousePressEvent(event))
+    if (!delegateTakesMousePress(event))
         GraphicsPDFItem::mousePressEvent(event);
 }
 
 void OvGraphicsPDFItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         GraphicsPDFItem::mouseMoveEvent(event);
 }
 
 void OvGraphicsPDFItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (delegate())
-        delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     GraphicsPDFItem::mouseReleaseEvent(event);
 }
 
 QVariant OvGraphicsPDFItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return GraphicsPDFItem::itemChange(change, answer);
 }

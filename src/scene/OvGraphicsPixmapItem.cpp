@@ -84,25 +84,24 @@ void OvGraphicsPixmapItem::prepareDrag(OvGraphicsItemDelegate *delegate, const Q
 void OvGraphicsPixmapItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     prepareDrag(delegate(), pixmap().toImage());
-    if (!delegate() || !delegate()->mousePressEvent(event))
+    if (!delegateTakesMousePress(event))
         QGraphicsPixmapItem::mousePressEvent(event);
 }
 
 void OvGraphicsPixmapItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         QGraphicsPixmapItem::mouseMoveEvent(event);
 }
 
 void OvGraphicsPixmapItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (delegate())
-        delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     QGraphicsPixmapItem::mouseReleaseEvent(event);
 }
 
 QVariant OvGraphicsPixmapItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return QGraphicsPixmapItem::itemChange(change, answer);
 }

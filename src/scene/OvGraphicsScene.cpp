@@ -1,19 +1,17 @@
 #include "scene/OvGraphicsScene.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
-#include "mainwindow/OvMainWindow.h"
 #include "palettes/OvMagnifier.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 
+#include <QAbstractButton>
 #include <QBrush>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsView>
@@ -22,7 +20,6 @@
 #include <QPen>
 #include <QScreen>
 #include <QStyleOptionGraphicsItem>
-#include <QToolButton>
 
 #include <cmath>
 
@@ -48,9 +45,8 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
     createPointerDots();
 
     // A new page opens where the control view was last scrolled to.
-    if (const OvApplicationController *application = OvApplication::applicationController)
-        mViewState = SceneViewState(1.0, application->controlViewHorizontalScroll(),
-                                    application->controlViewVerticalScroll());
+    const QPoint scroll = OvBoardServices::instance()->controlViewScroll();
+    mViewState = SceneViewState(1.0, scroll.x(), scroll.y());
 
     OvSettings::settings();
     mGridSize = OvSettings::gridSpacing;
@@ -95,27 +91,26 @@ void OvGraphicsScene::setDocument(OvDocumentProxy *document)
 
 void OvGraphicsScene::updateGroupButtonState()
 {
-    OvMainWindow *window = OvApplication::mainWindow;
-    const OvBoardController *board = OvApplication::boardController;
-    if (!window || !window->boardGroupButton || !board)
+    const OvBoardServices *board = OvBoardServices::instance();
+    QAbstractButton *button = board->groupButton();
+    if (!button)
         return;
-    QAbstractButton *button = window->boardGroupButton;
     const QList<QGraphicsItem *> selection = selectedItems();
     if (selection.isEmpty()) {
         button->setChecked(false);
         button->setEnabled(false);
-        button->setText(board->groupButtonText);
+        button->setText(board->groupButtonText());
     } else if (selection.size() == 1) {
         if (selection.first()->type() == OvGraphicsItemType::GroupContainerItemType) {
             button->setChecked(true);
             button->setEnabled(true);
-            button->setText(board->ungroupButtonText);
+            button->setText(board->ungroupButtonText());
         } else {
             button->setEnabled(false);
         }
     } else {
         button->setEnabled(true);
-        button->setText(board->groupButtonText);
+        button->setText(board->groupButtonText());
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QGraphicsEllipseItem;
+class QUndoStack;
 class OvGraphicsGroupContainerItem;
 class OvMagnifier;
 struct OvMagnifierParams;
@@ -276,6 +277,8 @@ private:
     void createPointerDots();
     void applyEraserCircleColors();
     bool isPaintedFor(QGraphicsItem *item) const;
+    // The stack the scene's undo steps go to; null while it records none.
+    QUndoStack *recordingUndoStack() const;
     // Pushes the undo step of an add when the scene records undo steps.
     void pushAddUndoStep(QGraphicsItem *removed, QGraphicsItem *added);
 

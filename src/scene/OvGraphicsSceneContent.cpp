@@ -3,11 +3,9 @@
 
 #include "scene/OvGraphicsScene.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
+#include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardView.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemAction.h"
@@ -17,37 +15,35 @@
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsSvgItem.h"
-#include "storage/OvPersistenceManager.h"
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QUndoStack>
 
 #include <phonon/MediaObject>
 
-static qreal systemScaleFactor()
+QUndoStack *OvGraphicsScene::recordingUndoStack() const
 {
-    const OvBoardController *board = OvApplication::boardController;
-    return board ? board->systemScaleFactor() : 1.0;
+    return mUndoRecording ? OvBoardServices::instance()->undoStack() : nullptr;
 }
 
 void OvGraphicsScene::pushAddUndoStep(QGraphicsItem *removed, QGraphicsItem *added)
 {
-    if (mUndoRecording && OvApplication::undoStack)
-        OvApplication::undoStack->push(new OvGraphicsItemUndoCommand(this, removed, added));
+    if (QUndoStack *stack = recordingUndoStack())
+        stack->push(new OvGraphicsItemUndoCommand(this, removed, added));
 }
 
 OvGraphicsPixmapItem *OvGraphicsScene::addPixmap(const QPixmap &pixmap, QGraphicsItem *replacedItem,
                                                  const QPointF &pos, qreal scale, bool fadeIn)
 {
     auto *item = new OvGraphicsPixmapItem;
-    const OvApplicationController *application = OvApplication::applicationController;
-    const bool interactive = !application || application->mainMode() != OvApplicationController::Presentation;
+    const bool interactive = !OvBoardServices::instance()->isPresentationMode();
     item->setFlag(QGraphicsItem::ItemIsMovable, interactive);
     item->setFlag(QGraphicsItem::ItemIsSelectable, interactive);
 
@@ -80,7 +76,7 @@ OvGraphicsSvgItem *OvGraphicsScene::addSvg(const QUrl &fileUrl, const QPointF &p
     item->setFlag(QGraphicsItem::ItemIsMovable, true);
     item->setFlag(QGraphicsItem::ItemIsSelectable, true);
 
-    const qreal scale = 1 / systemScaleFactor();
+    const qreal scale = 1 / OvBoardServices::instance()->systemScaleFactor();
     item->setTransform(QTransform::fromScale(scale, scale), true);
 
     // Placed by its size before the scale.
@@ -101,9 +97,8 @@ OvGraphicsMediaItem *OvGraphicsScene::addMedia(const QUrl &mediaUrl, bool playAt
         return nullptr;
 
     auto *item = new OvGraphicsMediaItem(mediaUrl);
-    if (OvApplication::boardController)
-        connect(OvApplication::boardController, &OvBoardController::activeSceneChanged, item,
-                &OvGraphicsMediaItem::activeSceneChanged);
+    connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, item,
+            &OvGraphicsMediaItem::activeSceneChanged);
 
     item->setPos(pos);
     item->setFlag(QGraphicsItem::ItemIsMovable, true);
@@ -151,7 +146,8 @@ void OvGraphicsScene::addGraphicsWidget(OvGraphicsWidgetItem *item, const QPoint
     item->setFlag(QGraphicsItem::ItemIsSelectable, true);
     addItem(item, true);
 
-    const qreal scale = 1 / systemScaleFactor();
+    OvBoardServices *board = OvBoardServices::instance();
+    const qreal scale = 1 / board->systemScaleFactor();
     item->setTransform(QTransform::fromScale(scale, scale), true);
     const QRectF bounds = item->boundingRect();
     item->setPos(pos.x() - bounds.width() / 2, pos.y() - bounds.height() / 2);
@@ -162,18 +158,18 @@ void OvGraphicsScene::addGraphicsWidget(OvGraphicsWidgetItem *item, const QPoint
         item->setSelected(true);
         pushAddUndoStep(nullptr, item);
         setDocumentUpdated();
-    } else if (OvApplication::boardController) {
+    } else {
         // A tool widget leaves the page and never enters the undo history.
-        OvApplication::boardController->moveGraphicsWidgetToControlView(item);
+        board->moveGraphicsWidgetToControlView(item);
     }
-    if (OvApplication::boardController && OvApplication::boardController->controlView())
-        OvApplication::boardController->controlView()->setFocus();
+    if (QGraphicsView *view = board->controlView())
+        view->setFocus();
 }
 
 OvGraphicsW3CWidgetItem *OvGraphicsScene::addEmbeddedVideo(const QUrl &pageUrl, const QPointF &pos)
 {
     const QDir library(OvSettings::applicationApplicationsLibraryDirectory());
-    const QStringList folders = OvPersistenceManager::instance()->widgetFolders(library);
+    const QStringList folders = OvFileSystemUtils::widgetFolders(library);
     for (const QString &folder : folders) {
         if (!folder.contains(QLatin1String("Sel video")))
             continue;

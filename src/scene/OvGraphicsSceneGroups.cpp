@@ -3,7 +3,6 @@
 
 #include "scene/OvGraphicsScene.h"
 
-#include "app/OvApplication.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItemGroupUndoCommand.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
@@ -35,8 +34,8 @@ OvGraphicsGroupContainerItem *OvGraphicsScene::createGroup(QList<QGraphicsItem *
 
     group->setVisible(true);
     group->setFocus(Qt::OtherFocusReason);
-    if (mUndoRecording && OvApplication::undoStack)
-        OvApplication::undoStack->push(new OvGraphicsItemGroupUndoCommand(this, group));
+    if (QUndoStack *stack = recordingUndoStack())
+        stack->push(new OvGraphicsItemGroupUndoCommand(this, group));
     setDocumentUpdated();
     return group;
 }

@@ -2,12 +2,10 @@
 
 #include "scene/OvGraphicsScene.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
 #include "app/OvGeometryUtils.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
@@ -49,12 +47,12 @@ bool isDrawingToolOf(int side)
 
 qreal systemScaleFactor()
 {
-    return OvApplication::boardController ? OvApplication::boardController->systemScaleFactor() : 1.0;
+    return OvBoardServices::instance()->systemScaleFactor();
 }
 
 qreal currentZoom()
 {
-    return OvApplication::boardController ? OvApplication::boardController->currentZoom() : 1.0;
+    return OvBoardServices::instance()->currentZoom();
 }
 
 } // namespace
@@ -68,7 +66,7 @@ int OvGraphicsScene::sideOf(qreal x, const char *zeroMessage) const
     }
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int halfWidth = screen ? screen->geometry().width() / 2 : 0;
-    return OvApplicationController::userIndexAt(x, qreal(halfWidth));
+    return OvBoardServices::instance()->userIndexAt(x, qreal(halfWidth));
 }
 
 qreal OvGraphicsScene::drawingWidth(int side, qreal pressure) const
@@ -241,8 +239,8 @@ bool OvGraphicsScene::releaseInput(int side, int touchId, bool recordUndo)
         mAddedItems.unite(mActionGroups);
         mActionGroups.clear();
         if (!mRemovedItems.isEmpty() || !mAddedItems.isEmpty()) {
-            if (mUndoRecording && OvApplication::undoStack)
-                OvApplication::undoStack->push(new OvGraphicsItemUndoCommand(this, mRemovedItems, mAddedItems));
+            if (QUndoStack *stack = recordingUndoStack())
+                stack->push(new OvGraphicsItemUndoCommand(this, mRemovedItems, mAddedItems));
             mAddedItems.clear();
             mRemovedItems.clear();
             accepted = true;
@@ -536,17 +534,10 @@ OvGraphicsPolygonItem *OvGraphicsScene::polygonToPolygonItem(const QPolygonF &po
 
 void OvGraphicsScene::applyStrokeColors(OvGraphicsPolygonItem *item, int side)
 {
-    QColor dark;
-    QColor light;
-    if (const OvBoardController *board = OvApplication::boardController) {
-        if (toolOf(side) == OvStylusTool::Marker) {
-            dark = board->markerColorOnDarkBackground(side);
-            light = board->markerColorOnLightBackground(side);
-        } else {
-            dark = board->penColorOnDarkBackground(side);
-            light = board->penColorOnLightBackground(side);
-        }
-    }
+    const OvBoardServices *board = OvBoardServices::instance();
+    const bool marker = toolOf(side) == OvStylusTool::Marker;
+    const QColor dark = marker ? board->markerColorOnDarkBackground(side) : board->penColorOnDarkBackground(side);
+    const QColor light = marker ? board->markerColorOnLightBackground(side) : board->penColorOnLightBackground(side);
     item->setColor(mDarkBackground ? dark : light);
     item->setColorOnDarkBackground(dark);
     item->setColorOnLightBackground(light);

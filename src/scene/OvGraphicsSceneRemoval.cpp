@@ -3,8 +3,7 @@
 
 #include "scene/OvGraphicsScene.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
+#include "board/OvBoardServices.h"
 #include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -92,8 +91,8 @@ void OvGraphicsScene::removeContent(int mode)
 
     update(sceneRect());
     // One step for the whole clearing; a clearing that took nothing makes none.
-    if (mUndoRecording && OvApplication::undoStack && (!removed.isEmpty() || !memberships.isEmpty())) {
-        QUndoStack *stack = OvApplication::undoStack;
+    QUndoStack *stack = recordingUndoStack();
+    if (stack && (!removed.isEmpty() || !memberships.isEmpty())) {
         stack->beginMacro(removeItemsStepName);
         stack->push(new OvGraphicsItemUndoCommand(this, removed, QSet<QGraphicsItem *>(), memberships));
         stack->endMacro();
@@ -155,7 +154,7 @@ void OvGraphicsScene::keyReleaseEvent(QKeyEvent *event)
             if (goesOnDelete(item) && !OvGraphicsItem::isLocked(item))
                 going.append(boardItem);
         }
-        QUndoStack *stack = mUndoRecording ? OvApplication::undoStack.data() : nullptr;
+        QUndoStack *stack = recordingUndoStack();
         if (stack && !going.isEmpty())
             stack->beginMacro(removeItemsStepName);
         for (OvGraphicsItem *boardItem : qAsConst(going))
@@ -206,7 +205,7 @@ void OvGraphicsScene::deselectAllItems(int side)
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->geometry().size() : QSize();
-    const int users = OvApplicationController::splitMode + 1;
+    const int users = OvBoardServices::instance()->splitMode() + 1;
     const int stripWidth = size.width() / users;
     const QRect column(side * stripWidth - size.width() / 2, -(size.height() / 2), stripWidth, size.height());
     const QList<QGraphicsItem *> found = items(column, Qt::IntersectsItemShape);

@@ -3,7 +3,6 @@
 
 #include "scene/OvGraphicsScene.h"
 
-#include "app/OvApplication.h"
 #include "app/OvSettings.h"
 #include "app/OvTextFunctions.h"
 #include "scene/OvGraphicsTextItem.h"
@@ -69,8 +68,8 @@ OvGraphicsTextItem *OvGraphicsScene::addHtmlText(const QString &html, const QPoi
 
 void OvGraphicsScene::textUndoCommandAdded(OvGraphicsTextItem *textItem)
 {
-    if (mUndoRecording && OvApplication::undoStack)
-        OvApplication::undoStack->push(new OvGraphicsTextItemUndoCommand(textItem));
+    if (QUndoStack *stack = recordingUndoStack())
+        stack->push(new OvGraphicsTextItemUndoCommand(textItem));
 }
 
 OvGraphicsTextItem *OvGraphicsScene::findOrAddNamedText(const QString &text, const QString &objectName)

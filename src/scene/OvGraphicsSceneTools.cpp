@@ -4,9 +4,7 @@
 
 #include "scene/OvGraphicsScene.h"
 
-#include "app/OvApplication.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardView.h"
+#include "board/OvBoardServices.h"
 #include "palettes/OvMagnifier.h"
 #include "tools/OvGraphicsAristo.h"
 #include "tools/OvGraphicsCache.h"
@@ -86,10 +84,9 @@ void OvGraphicsScene::addCache()
     cache->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ToolLayer);
     cache->setVisible(true);
     cache->setSelected(true);
-    if (OvBoardController *board = OvApplication::boardController) {
-        board->setCacheEnabled(true);
-        emit board->pageChanged();
-    }
+    OvBoardServices *board = OvBoardServices::instance();
+    board->setCacheEnabled(true);
+    board->notifyPageChanged();
 }
 
 void OvGraphicsScene::addMask(const QPointF &pos)
@@ -110,10 +107,10 @@ void OvGraphicsScene::addMask(const QPointF &pos)
 // same place of the control view, in global coordinates too.
 QPoint OvGraphicsScene::magnifierDisplayPoint(const QPoint &point, QPoint *global) const
 {
-    const OvBoardController *board = OvApplication::boardController;
-    QWidget *container = board ? board->controlContainer() : nullptr;
-    QGraphicsView *controlView = board ? board->controlView() : nullptr;
-    QGraphicsView *displayView = board ? board->displayView() : nullptr;
+    const OvBoardServices *board = OvBoardServices::instance();
+    QWidget *container = board->controlContainer();
+    QGraphicsView *controlView = board->controlView();
+    QGraphicsView *displayView = board->displayView();
     if (!container || !controlView || !displayView || controlView->width() <= 0 || controlView->height() <= 0) {
         *global = point;
         return point;
@@ -129,10 +126,10 @@ void OvGraphicsScene::addMagnifier(const OvMagnifierParams &params)
 {
     if (mControlMagnifier)
         return;
-    const OvBoardController *board = OvApplication::boardController;
-    QWidget *container = board ? board->controlContainer() : nullptr;
-    QGraphicsView *controlView = board ? board->controlView() : nullptr;
-    QGraphicsView *displayView = board ? board->displayView() : nullptr;
+    const OvBoardServices *board = OvBoardServices::instance();
+    QWidget *container = board->controlContainer();
+    QGraphicsView *controlView = board->controlView();
+    QGraphicsView *displayView = board->displayView();
     if (!container || !controlView || !displayView)
         return;
 

@@ -1,7 +1,6 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsPolygonItem.h"
 
@@ -23,8 +22,7 @@ OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent)
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
 
     // A presentation shows ink that its audience cannot move.
-    const OvApplicationController *application = OvApplication::applicationController;
-    const bool interactive = !application || application->mainMode() != OvApplicationController::Presentation;
+    const bool interactive = !OvBoardServices::instance()->isPresentationMode();
     setFlag(QGraphicsItem::ItemIsSelectable, interactive);
     setFlag(QGraphicsItem::ItemIsMovable, interactive);
 }
@@ -134,18 +132,18 @@ void OvGraphicsStrokesGroup::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void OvGraphicsStrokesGroup::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         QGraphicsItemGroup::mouseMoveEvent(event);
 }
 
 void OvGraphicsStrokesGroup::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     QGraphicsItemGroup::mouseReleaseEvent(event);
 }
 
 QVariant OvGraphicsStrokesGroup::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return QGraphicsItemGroup::itemChange(change, answer);
 }

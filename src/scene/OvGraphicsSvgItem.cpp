@@ -123,25 +123,24 @@ void OvGraphicsSvgItem::paint(QPainter *painter, const QStyleOptionGraphicsItem 
 void OvGraphicsSvgItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     OvGraphicsPixmapItem::prepareDrag(delegate(), createImage());
-    if (!delegate() || !delegate()->mousePressEvent(event))
+    if (!delegateTakesMousePress(event))
         QGraphicsSvgItem::mousePressEvent(event);
 }
 
 void OvGraphicsSvgItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         QGraphicsSvgItem::mouseMoveEvent(event);
 }
 
 void OvGraphicsSvgItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (delegate())
-        delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     QGraphicsSvgItem::mouseReleaseEvent(event);
 }
 
 QVariant OvGraphicsSvgItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return QGraphicsSvgItem::itemChange(change, answer);
 }

@@ -1,11 +1,8 @@
 #include "scene/OvGraphicsTextItem.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardView.h"
+#include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
@@ -14,6 +11,7 @@
 #include "scene/OvCellPropertiesPalette.h"
 #include "scene/OvCreateHyperLinkPalette.h"
 #include "scene/OvCreateTablePalette.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
@@ -23,6 +21,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -178,7 +177,7 @@ void OvGraphicsTextItem::changeHTMLMode()
 
 void OvGraphicsTextItem::loadUrl(const QString &url)
 {
-    OvApplication::loadUrl(url);
+    OvBoardServices::instance()->loadUrl(url);
 }
 
 void OvGraphicsTextItem::undoCommandAdded()
@@ -258,8 +257,8 @@ void OvGraphicsTextItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
 
     // Only the control view shows the placeholder: not the display view, and
     // not a rendering of the page into a picture.
-    const OvBoardController *board = OvApplication::boardController;
-    const bool controlView = widget && board && board->controlView() && board->controlView()->viewport() == widget;
+    const QGraphicsView *view = OvBoardServices::instance()->controlView();
+    const bool controlView = widget && view && view->viewport() == widget;
     if (controlView && !isSelected() && toPlainText().isEmpty()) {
         painter->setFont(font());
         painter->setPen(QColor(127, 127, 127, 255));
@@ -272,7 +271,7 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     const qreal x = event->pos().x();
     int user = 0;
     if (x > 0)
-        user = OvApplicationController::userIndexAt(x, 0.0);
+        user = OvBoardServices::instance()->userIndexAt(x, 0.0);
     else if (x < 0)
         qDebug() << "Trzeba dodac plus - OvGraphicsTextItem::mousePressEvent";
 
@@ -280,16 +279,17 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         QGraphicsTextItem::mousePressEvent(event);
         event->accept();
         clearFocus();
-        // Not done yet: the delegate's undo step of a move.
+        if (delegate())
+            delegate()->startUndoStep();
         return;
     }
 
-    const OvApplicationController *application = OvApplication::applicationController;
-    const bool presentation = application && application->mainMode() == OvApplicationController::Presentation;
+    const bool presentation = OvBoardServices::instance()->isPresentationMode();
     if (delegate() && !presentation) {
         delegate()->mousePressEvent(event);
-        // Not done yet: a text item inside a group becomes the group's current member.
-        if (OvGraphicsToolBarItem *toolBar = delegate()->toolBarItem())
+        if (OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(this))
+            group->makeCurrentItem(this);
+        else if (OvGraphicsToolBarItem *toolBar = delegate()->toolBarItem())
             toolBar->show();
     }
 
@@ -323,7 +323,7 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
 void OvGraphicsTextItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (!delegate() || !delegate()->mouseMoveEvent(event))
+    if (!delegateTakesMouseMove(event))
         QGraphicsTextItem::mouseMoveEvent(event);
 }
 
@@ -334,17 +334,13 @@ void OvGraphicsTextItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         event->accept();
         return;
     }
-    if (delegate())
-        delegate()->mouseReleaseEvent(event);
+    delegateMouseRelease(event);
     QGraphicsTextItem::mouseReleaseEvent(event);
 }
 
 QVariant OvGraphicsTextItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    QVariant newValue = value;
-    if (delegate())
-        newValue = delegate()->itemChange(change, value);
-    return QGraphicsTextItem::itemChange(change, newValue);
+    return QGraphicsTextItem::itemChange(change, delegateItemChange(change, value));
 }
 
 void OvGraphicsTextItem::keyPressEvent(QKeyEvent *event)

@@ -1,16 +1,15 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 
-#include "app/OvApplication.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardView.h"
+#include "board/OvBoardServices.h"
 #include "delegates/DelegateButton.h"
 #include "delegates/OvGraphicsToolBarItem.h"
 #include "palettes/OvResources.h"
 #include "scene/OvCellPropertiesPalette.h"
 #include "scene/OvCreateHyperLinkPalette.h"
 #include "scene/OvCreateTablePalette.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsTextItem.h"
 
@@ -331,16 +330,14 @@ void OvGraphicsTextItemDelegate::positionHandles()
     OvGraphicsToolBarItem *toolBar = toolBarItem();
     if (!toolBar)
         return;
-    const QGraphicsItem *parent = mTextItem->parentItem();
-    const bool inGroup = parent && parent->type() == OvGraphicsItemType::GroupContainerItemType;
-    if (!mTextItem->isSelected() && !inGroup) {
+    const OvGraphicsGroupContainerItem *group = OvGraphicsGroupContainerItem::containerOf(mTextItem);
+    if (!mTextItem->isSelected() && !group) {
         toolBar->hide();
         return;
     }
     if (toolBar->isVisibleOnBoard()) {
-        qreal scale = 1;
-        if (OvApplication::boardController)
-            scale = OvApplication::boardController->systemScaleFactor() * OvApplication::boardController->currentZoom();
+        const OvBoardServices *board = OvBoardServices::instance();
+        const qreal scale = board->systemScaleFactor() * board->currentZoom();
         // As wide as the item on screen at every zoom.
         const qreal s = 1 / scale;
         toolBar->setScale(s);
@@ -350,8 +347,8 @@ void OvGraphicsTextItemDelegate::positionHandles()
         toolBar->setPos(toolBar->isShifting() ? QPointF(0, -toolBar->boundingRect().height() * s) : QPointF(0, 0));
     }
     toolBar->hide();
-    // Not done yet: inside a group, only the group's selected current member shows it.
-    if (toolBar->parentItem() && !inGroup)
+    // Inside a group only the selected group's current member shows it.
+    if (toolBar->parentItem() && (!group || (group->currentItem() == mTextItem && group->isSelected())))
         toolBar->show();
 }
 
@@ -688,14 +685,14 @@ void OvGraphicsTextItemDelegate::showMenuTable()
 {
     if (!hasSceneWithView())
         return;
-    OvBoardController *board = OvApplication::boardController;
-    QGraphicsView *view = board && board->controlView() ? board->controlView()
-                                                        : mTextItem->QGraphicsTextItem::scene()->views().first();
+    const OvBoardServices *board = OvBoardServices::instance();
+    QGraphicsView *view = board->controlView() ? board->controlView()
+                                               : mTextItem->QGraphicsTextItem::scene()->views().first();
     QPointF point = view->mapFromScene(mTextItem->transform().map(mTextItem->pos()));
     const DelegateButton *tableButton = mButtons.at(TableButton);
     point.rx() += tableButton->pos().x() + tableButton->boundingRect().width();
     if (OvSettings::settings()->appToolBarPositionedAtTop->get().toBool())
-        point.ry() += OvApplication::toolBarHeight();
+        point.ry() += board->toolBarHeight();
     mTableMenu->exec(view->mapToGlobal(point.toPoint()), mTableMenu->actions().first());
 }
 

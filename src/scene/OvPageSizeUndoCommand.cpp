@@ -1,7 +1,6 @@
 #include "scene/OvPageSizeUndoCommand.h"
 
-#include "app/OvApplication.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "scene/OvGraphicsScene.h"
 
 OvPageSizeUndoCommand::OvPageSizeUndoCommand(OvGraphicsScene *scene, const QSize &previousSize,
@@ -31,7 +30,6 @@ void OvPageSizeUndoCommand::apply(const QSize &size)
 {
     if (!mScene)
         return;
-    if (OvBoardController *board = OvApplication::boardController)
-        board->applyPageSize(size);
+    OvBoardServices::instance()->applyPageSize(size);
     mScene->update(mScene->sceneRect());
 }

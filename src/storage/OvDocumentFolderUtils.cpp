@@ -1,6 +1,7 @@
 #include "storage/OvDocumentFolderUtils.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "storage/OvDocumentFileNames.h"
 
 #include <QDebug>
 #include <QDir>
@@ -9,7 +10,7 @@
 
 QString pageFileName(int pageNumber)
 {
-    return QStringLiteral("page%1.svg").arg(pageNumber, 3, 10, QLatin1Char('0'));
+    return OvFileSystemUtils::digitFileFormat(OvDocumentFileNames::pageFile, pageNumber);
 }
 
 bool rm_rf(const QString &path)

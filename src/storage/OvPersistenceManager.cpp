@@ -1,14 +1,15 @@
 #include "storage/OvPersistenceManager.h"
 
-#include "app/OvApplication.h"
+#include "app/OvBrand.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
+#include "board/OvBoardServices.h"
 #include "documents/OvDocumentTreeModel.h"
-#include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvDocumentFileNames.h"
 #include "storage/OvFoldersXmlAdaptor.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -121,7 +122,7 @@ QString OvPersistenceManager::generateUniqueDocumentPath()
 
 QString OvPersistenceManager::generateUniqueDocumentPath(const QString &baseFolder)
 {
-    const QString prefix = OvApplication::brandFlag ? QStringLiteral("/KestranoDigital Document %1")
+    const QString prefix = OvBrand::brandFlag ? QStringLiteral("/KestranoDigital Document %1")
                                                 : QStringLiteral("/Tremando Document %1");
     QDateTime time = QDateTime::currentDateTime();
     QString path;
@@ -159,9 +160,7 @@ bool OvPersistenceManager::verifyRepositoryAccess()
                              .arg(QDir::toNativeSeparators(QDir::cleanPath(mDocumentRepositoryPath)));
     // Before the main window exists (and in programs without one) the
     // notice goes to the debug output.
-    if (OvApplication::mainWindow)
-        OvApplication::mainWindow->warning(title, text);
-    else
+    if (!OvBoardServices::instance()->warning(title, text))
         qWarning().noquote() << title + ": " + text;
     QCoreApplication::quit();
     return false;
@@ -175,7 +174,7 @@ void OvPersistenceManager::documentRepositoryChanged(const QString &path)
 
 QString OvPersistenceManager::pageFilePath(const OvDocumentProxy *proxy, int index) const
 {
-    return proxy->persistencePath() + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), index);
+    return OvDocumentFileNames::pagePath(proxy->persistencePath(), OvDocumentFileNames::pageFile, index);
 }
 
 int OvPersistenceManager::sceneCount(const OvDocumentProxy *proxy) const

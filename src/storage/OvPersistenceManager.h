@@ -147,7 +147,6 @@ private:
     static QStringList pageFilesInFolder(const QString &folder);
     // Copies the entries of a media folder that the target folder lacks.
     static bool mergeMediaFolder(const QString &from, const QString &to);
-    static QStringList entriesOf(const QDir &folder, bool folders, bool hidden, bool widgetsOnly);
     // The document folder with its metadata: what saving a page stores of
     // the document itself.
     bool persistDocumentFolder(OvDocumentProxy *proxy);

@@ -136,47 +136,31 @@ QString OvPersistenceManager::addDirectoryToTeacherGuideObjects(const OvDocument
     return target;
 }
 
-QStringList OvPersistenceManager::entriesOf(const QDir &folder, bool folders, bool hidden, bool widgetsOnly)
-{
-    QDir::Filters filters = (folders ? QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot;
-    if (hidden)
-        filters |= QDir::Hidden;
-    QStringList paths;
-    const QFileInfoList entries = folder.entryInfoList(filters, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (widgetsOnly && !OvSettings::widgetPackageExtensions.contains(entry.suffix()))
-            continue;
-        paths << folder.path() + QLatin1Char('/') + entry.fileName();
-    }
-    return paths;
-}
-
 QStringList OvPersistenceManager::shapeFiles()
 {
     const QString path = OvSettings::applicationShapeLibraryDirectory();
     QDir().mkpath(path);
-    return entriesOf(QDir(path), false, false, false);
+    return OvFileSystemUtils::entriesOf(QDir(path), false, false, false);
 }
 
 QStringList OvPersistenceManager::gipFiles()
 {
-    return entriesOf(QDir(OvSettings::userGipLibraryDirectory()), true, false, true);
+    return OvFileSystemUtils::entriesOf(QDir(OvSettings::userGipLibraryDirectory()), true, false, true);
 }
 
 QStringList OvPersistenceManager::imageFiles(const QDir &folder)
 {
     QDir().mkpath(folder.path());
-    return entriesOf(folder, false, true, false);
+    return OvFileSystemUtils::entriesOf(folder, false, true, false);
 }
 
 QStringList OvPersistenceManager::videoFiles(const QDir &folder)
 {
     QDir().mkpath(folder.path());
-    return entriesOf(folder, false, false, false);
+    return OvFileSystemUtils::entriesOf(folder, false, false, false);
 }
 
 QStringList OvPersistenceManager::widgetFolders(const QDir &folder)
 {
-    QDir().mkpath(folder.path());
-    return entriesOf(folder, true, false, true);
+    return OvFileSystemUtils::widgetFolders(folder);
 }

@@ -3,12 +3,13 @@
 
 #include "storage/OvPersistenceManager.h"
 
-#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvDocumentFileNames.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/OvThumbnailAdaptor.h"
@@ -79,8 +80,7 @@ private:
 
 QString OvPersistenceManager::thumbnailFilePath(const OvDocumentProxy *proxy, int index) const
 {
-    return proxy->persistencePath()
-        + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), index);
+    return OvDocumentFileNames::pagePath(proxy->persistencePath(), OvDocumentFileNames::thumbnailFile, index);
 }
 
 bool OvPersistenceManager::renamePageFiles(OvDocumentProxy *proxy, int fromIndex, int toIndex,
@@ -113,7 +113,7 @@ void OvPersistenceManager::reportPageFailure(const QString &operation, const OvD
 {
     qWarning() << operation << "failed on the pages of" << proxy->persistencePath()
                << ": the page files were left as they were";
-    OvApplication::showMessage(tr("The pages could not be changed: their files are left as they were."));
+    OvBoardServices::instance()->showMessage(tr("The pages could not be changed: their files are left as they were."));
 }
 
 bool OvPersistenceManager::isSceneCached(OvDocumentProxy *document, int index) const
@@ -161,7 +161,7 @@ bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGra
         }
     }
     if (!written)
-        OvApplication::showMessage(tr("The page could not be saved"));
+        OvBoardServices::instance()->showMessage(tr("The page could not be saved"));
     // Kept with its changes when they could not be written.
     mSceneCache.insert(document, index, scene);
     return written;
@@ -279,9 +279,9 @@ void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *document, int sourc
         return;
     }
     const QString temporaryPage =
-        document->persistencePath() + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.tmp"), target);
-    const QString temporaryThumbnail = document->persistencePath()
-        + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.tmp"), target);
+        OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::temporaryPageFile, target);
+    const QString temporaryThumbnail = OvDocumentFileNames::pagePath(
+        document->persistencePath(), OvDocumentFileNames::temporaryThumbnailFile, target);
 
     // A temporary name left by an interrupted move is never written over:
     // it may be the only copy of a page.
@@ -471,7 +471,7 @@ bool OvPersistenceManager::appendDocumentFolder(const QString &folder, OvDocumen
             break;
         }
         OvSvgSubsetAdaptor::rewritePageUuid(target, first + i, QUuid::createUuid());
-        QFile::copy(folder + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), i),
+        QFile::copy(OvDocumentFileNames::pagePath(folder, OvDocumentFileNames::thumbnailFile, i),
                     thumbnailFilePath(target, first + i));
     }
 

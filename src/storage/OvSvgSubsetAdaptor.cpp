@@ -1,11 +1,10 @@
 #include "storage/OvSvgSubsetAdaptor.h"
 
-#include "app/OvApplication.h"
-#include "app/OvFileSystemUtils.h"
 #include "app/OvStringUtils.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvDocumentFileNames.h"
 #include "storage/OvSvgSubsetReader.h"
 #include "storage/OvSvgSubsetWriter.h"
 
@@ -22,8 +21,7 @@ const QString OvSvgSubsetAdaptor::olderDocumentNamespaceUri = QStringLiteral("ht
 
 QString OvSvgSubsetAdaptor::pageFilePath(OvDocumentProxy *document, int pageIndex)
 {
-    return document->persistencePath()
-           + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), pageIndex);
+    return OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, pageIndex);
 }
 
 QMap<QString, IDataStorage *> &OvSvgSubsetAdaptor::elementsToPersist()
@@ -83,8 +81,7 @@ bool OvSvgSubsetAdaptor::addElementToPersist(const QString &elementName, IDataSt
 
 QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(int pageIndex)
 {
-    return readTeacherGuideNode(
-        OvApplication::boardController ? OvApplication::boardController->selectedDocument() : nullptr, pageIndex);
+    return readTeacherGuideNode(OvBoardServices::instance()->selectedDocument(), pageIndex);
 }
 
 QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document, int pageIndex)

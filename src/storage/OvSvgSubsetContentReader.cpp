@@ -1,11 +1,10 @@
 #include "storage/OvSvgSubsetReader.h"
 
-#include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
-#include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "pdf/PDFRenderer.h"
@@ -293,9 +292,8 @@ OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readMedia(const QStr
         return nullptr;
     }
     auto *item = new OvGraphicsMediaItem(QUrl::fromLocalFile(path));
-    if (OvApplication::boardController)
-        QObject::connect(OvApplication::boardController, &OvBoardController::activeSceneChanged, item,
-                         &OvGraphicsMediaItem::activeSceneChanged);
+    QObject::connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, item,
+                     &OvGraphicsMediaItem::activeSceneChanged);
     readCommonItemAttributes(item);
     item->setInitialPosition(itemAttribute(QStringLiteral("position")).toLongLong());
     return item;

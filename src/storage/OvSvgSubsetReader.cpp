@@ -2,7 +2,7 @@
 
 #include "app/OvSettings.h"
 #include "app/OvSetting.h"
-#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
@@ -175,9 +175,15 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
         qDeleteAll(mStrokesGroups);
         return nullptr;
     }
-    // In the order the file gave them: the later stroke lies on top.
-    for (const QString &key : qAsConst(mStrokesGroupKeys))
-        mScene->addItem(mStrokesGroups.value(key), true);
+    // In the order the file gave them: of strokes of equal height the later
+    // lies on top, and a stroke whose height the file does not hold goes on top.
+    for (const QString &key : qAsConst(mStrokesGroupKeys)) {
+        OvGraphicsStrokesGroup *group = mStrokesGroups.value(key);
+        mScene->addItem(group, true);
+        const auto saved = mStrokesGroupZValues.constFind(key);
+        if (saved != mStrokesGroupZValues.constEnd())
+            OvGraphicsItem::assignZValue(group, saved.value());
+    }
     // The toolkit polishes newly added items on its next turn and, until then,
     // looks each one up in a list when it goes away: polishing the page here
     // keeps throwing away a page that was never shown linear in its items.
@@ -309,6 +315,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
             mCurrentStroke = new OvGraphicsStroke();
             group->setTransform(polygon->transform());
             OvGraphicsItem::assignZValue(group, polygon->zValue());
+            if (hasItemAttribute(QStringLiteral("z-value")) || mGroupHasZValue)
+                mStrokesGroupZValues.insert(key, polygon->zValue());
             if (derivesColors && !hasBothColors) {
                 // A line carries its colour as its outline.
                 const bool isLine = mReader.name() == QLatin1String("line");
@@ -316,7 +324,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
                     attributes.value(isLine ? QStringLiteral("stroke") : QStringLiteral("fill")).toString());
                 const float opacity =
                     toNumber(attributes.value(isLine ? QStringLiteral("stroke-opacity") : QStringLiteral("fill-opacity")));
-                const QColor opposite = OvBoardController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
+                const QColor opposite = OvDrawingController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
                 const bool dark = mScene && mScene->isDarkBackground();
                 mGroupDarkBackgroundColor = dark ? color : opposite;
                 mGroupLightBackgroundColor = dark ? opposite : color;

@@ -125,6 +125,9 @@ private:
     // that the groups keep the stacking order of the file.
     QHash<QString, OvGraphicsStrokesGroup *> mStrokesGroups;
     QList<QString> mStrokesGroupKeys;
+    // The z value the file gave a strokes group, by key: the group goes back
+    // to it once it is on the page, as every other item does.
+    QHash<QString, qreal> mStrokesGroupZValues;
     // The "g" element last read; only its uuid names strokes groups.
     OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
     bool mInsideGroupElement = false;

@@ -45,6 +45,15 @@ QString f2(qreal value)
     return QString::number(value, 'f', 2);
 }
 
+// The z value an item element stores, fixed with six decimals so that the
+// values of neighbouring items stay apart: the item's own, as a selected
+// item is shown raised only while it is selected.
+QString storedZValueText(QGraphicsItem *item)
+{
+    const QVariant own = item->data(OvGraphicsItemData::OwnZValueKey);
+    return QString::number(own.isValid() ? own.toReal() : item->zValue(), 'f', 6);
+}
+
 // The items by ascending own z, items of equal z in the order given. Each
 // item's z is looked up once: the look-up is costly and a sort makes many.
 QList<QGraphicsItem *> sortedByOwnZ(const QList<QGraphicsItem *> &items)
@@ -300,11 +309,18 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
     }
     if (polygon->fillRule() == Qt::OddEvenFill)
         mWriter.writeAttribute(QStringLiteral("fill-rule"), QStringLiteral("evenodd"));
-    if (!groupHoldsStyle)
+    QGraphicsItem *parent = polygon->parentItem();
+    if (parent && parent->type() == OvGraphicsStrokesGroup::Type) {
+        // A strokes group has no element of its own: its polygons carry its
+        // z value, in the form of every other item's, which the reader gives
+        // the group back.
+        mWriter.writeAttribute(ov, QStringLiteral("z-value"), storedZValueText(parent));
+    } else if (!groupHoldsStyle) {
         mWriter.writeAttribute(ov, QStringLiteral("z-value"), g6(polygon->zValue()));
+    }
     writeItemAction(action);
     mWriter.writeAttribute(ov, QStringLiteral("uuid"), toCanonicalUuid(polygon->uuid()));
-    if (QGraphicsItem *parent = polygon->parentItem())
+    if (parent)
         mWriter.writeAttribute(ov, QStringLiteral("parent"), toCanonicalUuid(OvGraphicsItem::ownUuid(parent)));
     mWriter.writeEndElement();
 }
@@ -383,7 +399,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCommonItemAttributes(QGraphicsI
     mWriter.writeAttribute(QStringLiteral("width"), g6(bounds.width()));
     mWriter.writeAttribute(QStringLiteral("height"), g6(bounds.height()));
     mWriter.writeAttribute(QStringLiteral("transform"), matrixToTransformText(item->sceneTransform()));
-    mWriter.writeAttribute(ov, QStringLiteral("z-value"), QString::number(item->zValue(), 'f', 6));
+    mWriter.writeAttribute(ov, QStringLiteral("z-value"), storedZValueText(item));
     const bool isBackground = mScene->isBackgroundObject(item);
     mWriter.writeAttribute(ov, QStringLiteral("background"), isBackground ? QStringLiteral("true")
                                                                          : QStringLiteral("false"));

@@ -1,10 +1,10 @@
 #include "storage/OvThumbnailAdaptor.h"
 
-#include "app/OvApplication.h"
-#include "app/OvFileSystemUtils.h"
+#include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvDocumentFileNames.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
@@ -17,8 +17,7 @@
 
 QString OvThumbnailAdaptor::thumbnailPath(const OvDocumentProxy *document, int pageIndex)
 {
-    return document->persistencePath()
-        + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), pageIndex);
+    return OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::thumbnailFile, pageIndex);
 }
 
 void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
@@ -98,21 +97,21 @@ void OvThumbnailAdaptor::generateMissingThumbnails(OvDocumentProxy *document)
         if (scene) {
             ++generated;
             if (showMessages && generated == 1)
-                OvApplication::showMessage(tr("Generating preview thumbnails ..."));
+                OvBoardServices::instance()->showMessage(tr("Generating preview thumbnails ..."));
             persistScene(document, scene, index);
             // Read only to be drawn: it does not go into the scene cache.
             delete scene;
         }
         if (showMessages && generated > 0)
-            OvApplication::showMessage(tr("%1 thumbnails generated ...").arg(generated));
+            OvBoardServices::instance()->showMessage(tr("%1 thumbnails generated ...").arg(generated));
     }
 }
 
 void OvThumbnailAdaptor::createMissingTitlePage(OvDocumentProxy *document)
 {
     if (!document || OvDocumentContainer::pageFromSceneIndex(0) != 0
-        || QFileInfo::exists(document->persistencePath()
-                             + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), 0)))
+        || QFileInfo::exists(
+            OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, 0)))
         return;
     auto *scene = new OvGraphicsScene(document, true);
     OvPersistenceManager *manager = OvPersistenceManager::instance();

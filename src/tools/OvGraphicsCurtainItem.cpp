@@ -39,6 +39,6 @@ void OvGraphicsCurtainItem::copyItemParameters(OvItem *copy) const
 
 QVariant OvGraphicsCurtainItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return QGraphicsRectItem::itemChange(change, answer);
 }

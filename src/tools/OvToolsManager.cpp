@@ -1,13 +1,10 @@
 #include "OvToolsManager.h"
 
+#include "tools/OvToolIds.h"
+
 #include <QCoreApplication>
 
 QPointer<OvToolsManager> OvToolsManager::sInstance;
-
-namespace {
-// Every tool identifier is this prefix followed by the tool's name.
-const char *const toolIdPrefix = "olvaneTool://olvane/";
-}
 
 OvToolsManager *OvToolsManager::manager()
 {
@@ -24,9 +21,9 @@ void OvToolsManager::destroy()
 OvToolsManager::OvToolsManager(QObject *parent)
     : QObject(parent)
 {
-    for (const char *name : {"mask", "ruler", "compass", "protractor", "triangle", "magnifier", "cache"}) {
+    for (const QString &id : OvToolIds::all) {
         OvToolDescriptor tool;
-        tool.id = QLatin1String(toolIdPrefix) + QLatin1String(name);
+        tool.id = id;
         tools.append(tool);
     }
 }

@@ -111,6 +111,6 @@ OvGraphicsScene *OvGraphicsWidgetItem::scene()
 
 QVariant OvGraphicsWidgetItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    const QVariant answer = delegate() ? delegate()->itemChange(change, value) : value;
+    const QVariant answer = delegateItemChange(change, value);
     return QGraphicsWebView::itemChange(change, answer);
 }

@@ -18,15 +18,15 @@ public:
     explicit OvWebController(OvMainWindow *mainWindow);
 
     // 0 the web browser, 1 the tutorial, 2 the editor.
-    virtual void show(int instance);
-    virtual void closing();
-    virtual void showTabAtTop(bool atTop);
-    virtual void loadUrl(const QString &url);
-    virtual void adaptToolBar();
-    virtual void showMessage(const QString &message, bool showSpinningWheel);
-    virtual void cut();
-    virtual void copy();
-    virtual void paste();
+    void show(int instance);
+    void closing();
+    void showTabAtTop(bool atTop);
+    void loadUrl(const QString &url);
+    void adaptToolBar();
+    void showMessage(const QString &message, bool showSpinningWheel);
+    void cut();
+    void copy();
+    void paste();
 
 public slots:
     void screenLayoutChanged();

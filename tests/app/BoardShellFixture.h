@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OvApplication.h"
+#include "app/OvApplicationBoardServices.h"
 #include "app/OvApplicationController.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
@@ -9,15 +10,16 @@
 
 #include <QAction>
 
-// The main window, the board controller and the application controller, as
-// the application makes them, published through the application's pointers
-// for as long as the fixture lives. The split actions are wired as the
-// application wires them.
+// The main window, the board controller, the application controller and
+// the board services, as the application makes them, published through the
+// application's pointers for as long as the fixture lives. The split actions
+// are wired as the application wires them.
 struct BoardShellFixture
 {
     BoardShellFixture()
     {
         OvApplication::mainWindow = &window;
+        OvBoardServices::install(&services);
         board.init();
         OvApplication::boardController = &board;
         controller = new OvApplicationController(board.controlView(), board.displayView(), &window, nullptr,
@@ -40,5 +42,6 @@ struct BoardShellFixture
 
     OvMainWindow window;
     OvBoardController board{&window};
+    OvApplicationBoardServices services{&board};
     OvApplicationController *controller = nullptr;
 };

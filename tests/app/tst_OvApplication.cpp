@@ -1,3 +1,5 @@
+#include "SocatPtyPair.h"
+
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "app/OvSetting.h"
@@ -13,7 +15,71 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <cstdarg>
+#include <dlfcn.h>
+#include <sys/ioctl.h>
+
+namespace {
+
+// A pseudo-terminal has no modem lines: while this is 0 or 1, every query
+// of the lines in this process answers DSR down or up.
+std::atomic<int> fakeDsr{-1};
+
+// While it lives, the debug lines of the process are kept, and the modem
+// lines are faked from fakeDsr.
+class DebugLines
+{
+public:
+    DebugLines()
+    {
+        sKept = &mLines;
+        sPrevious = qInstallMessageHandler(keep);
+        fakeDsr = 0;
+    }
+    ~DebugLines()
+    {
+        fakeDsr = -1;
+        qInstallMessageHandler(sPrevious);
+        sKept = nullptr;
+    }
+    DebugLines(const DebugLines &) = delete;
+    DebugLines &operator=(const DebugLines &) = delete;
+    bool contains(const QString &line) const { return mLines.contains(line); }
+    QString text() const { return mLines.join('\n'); }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (sKept && type == QtDebugMsg)
+            sKept->append(message);
+        sPrevious(type, context, message);
+    }
+    static inline QStringList *sKept = nullptr;
+    static inline QtMessageHandler sPrevious = nullptr;
+    QStringList mLines;
+};
+
+} // namespace
+
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept
+{
+    va_list arguments;
+    va_start(arguments, request);
+    void *argument = va_arg(arguments, void *);
+    va_end(arguments);
+    const int dsr = fakeDsr;
+    if (request == TIOCMGET && dsr >= 0) {
+        *static_cast<int *>(argument) = dsr ? TIOCM_DSR : 0;
+        return 0;
+    }
+    using Ioctl = int (*)(int, unsigned long, ...);
+    static const Ioctl real = reinterpret_cast<Ioctl>(dlsym(RTLD_NEXT, "ioctl"));
+    return real(fd, request, argument);
+}
 
 // The application object of this very process: one run of its event loop,
 // ended by the main window's close request, then the clean-up.
@@ -35,6 +101,9 @@ private slots:
     void htmlBodyOf();
     void clipboardHtmlBecomesPlainText();
     void clipboardWithoutHtmlStaysAlone();
+    void startMode_data();
+    void startMode();
+    void portChangeWatchesTheNewPortsDsr();
 
 private:
     bool toolBarAtTopInUserFile();
@@ -72,6 +141,7 @@ void tst_OvApplication::runsAndClosesInOrder()
         settings->setPassword("teacher@example.org", "secret");
         // The toolbar moved to the bottom is recorded at close.
         OvMainWindow *window = OvApplication::mainWindow;
+        QFile::remove(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml");
         window->addToolBar(Qt::BottomToolBarArea, window->boardToolBar);
         window->close();
     });
@@ -210,6 +280,53 @@ void tst_OvApplication::clipboardWithoutHtmlStaysAlone()
     convertClipboardHtmlToPlainText();
     QCOMPARE(QApplication::clipboard()->mimeData(), before);
     QCOMPARE(QApplication::clipboard()->text(), QString("plain only"));
+}
+
+void tst_OvApplication::startMode_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("desktop");
+    QTest::newRow("empty, the default") << "" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("2") << "2" << true;
+    QTest::newRow("leading zero") << "01" << true;
+    QTest::newRow("not a number") << "desktop" << false;
+}
+
+void tst_OvApplication::startMode()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, desktop);
+    OvSetting *setting = OvSettings::settings()->appStartMode;
+    const QVariant before = setting->get();
+    setting->set(value);
+    QCOMPARE(OvApplication::startsInDesktopMode(), desktop);
+    setting->set(before);
+}
+
+// A port named in the preferences reports the device going on and off.
+void tst_OvApplication::portChangeWatchesTheNewPortsDsr()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SocatPtyPair pair;
+    pair.start(folder.filePath("program"), folder.filePath("device"));
+    OvSetting *portName = OvSettings::settings()->appPortName;
+    const QVariant configured = portName->get();
+    {
+        DebugLines lines;
+        portName->set(folder.filePath("program"));
+        OvApplication::application()->reopenSerialPort();
+        QVERIFY2(lines.contains("port open OK"), qPrintable(lines.text()));
+        fakeDsr = 1;
+        QTRY_VERIFY_WITH_TIMEOUT(lines.contains("device was turned on"), 5000);
+        fakeDsr = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(lines.contains("device was turned off"), 5000);
+    }
+    // Back on the configured port, which does not exist here.
+    portName->set(configured);
+    OvApplication::application()->reopenSerialPort();
 }
 
 int main(int argc, char *argv[])

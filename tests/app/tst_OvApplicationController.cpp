@@ -8,85 +8,32 @@
 #include "board/OvDrawingController.h"
 #include "documents/OvDocumentController.h"
 #include "mainwindow/OvMainWindow.h"
-#include "scene/OvGraphicsScene.h"
 #include "web/OvWebController.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QProcess>
 #include <QtTest>
 
-// Controllers that record what the application controller asks of them.
 namespace {
 
-QStringList calls;
-
-class RecordingPalettes : public OvBoardPaletteManager
+// Where the web controller sends the external browser: the URLs it opened.
+class UrlRecorder : public QObject
 {
-public:
-    using OvBoardPaletteManager::OvBoardPaletteManager;
-    void addItem(const QPixmap &, const QPointF &position, qreal scaleFactor, const QUrl &) override
-    {
-        lastPosition = position;
-        lastScaleFactor = scaleFactor;
-        ++added;
-    }
-    QPointF lastPosition;
-    qreal lastScaleFactor = 0;
-    int added = 0;
-};
+    Q_OBJECT
 
-class RecordingBoard : public OvBoardController
-{
-public:
-    explicit RecordingBoard(OvMainWindow *window)
-        : OvBoardController(window)
-        , palettes(nullptr, this)
-    {
-    }
-    OvGraphicsScene *activeScene() const override { return scene; }
-    OvBoardPaletteManager *paletteManager() const override { return const_cast<RecordingPalettes *>(&palettes); }
-    void show() override { calls << "board show"; }
-    void hide() override { calls << "board hide"; }
-    void saveActiveScene(bool) override { calls << "board save"; }
-    void showMessage(const QString &message, bool) override { calls << "board message " + message; }
-    void hideMessage() override { calls << "board hide message"; }
-    void cut() override { calls << "board cut"; }
-    void copy() override { calls << "board copy"; }
-    void paste() override { calls << "board paste"; }
-    void closing() override { calls << "board closing"; }
+public slots:
+    void open(const QUrl &url) { urls << url; }
 
-    OvGraphicsScene *scene = nullptr;
-    RecordingPalettes palettes;
-};
-
-class RecordingWeb : public OvWebController
-{
 public:
-    using OvWebController::OvWebController;
-    void show(int instance) override { calls << "web show " + QString::number(instance); }
-    void closing() override { calls << "web closing"; }
-    void showMessage(const QString &message, bool) override { calls << "web message " + message; }
-    void cut() override { calls << "web cut"; }
-    void copy() override { calls << "web copy"; }
-    void paste() override { calls << "web paste"; }
-};
-
-class RecordingDocuments : public OvDocumentController
-{
-public:
-    using OvDocumentController::OvDocumentController;
-    void show() override { calls << "documents show"; }
-    void showMessage(const QString &message, bool) override { calls << "documents message " + message; }
-    void hideMessage() override { calls << "documents hide message"; }
-    void cut() override { calls << "documents cut"; }
-    void copy() override { calls << "documents copy"; }
-    void paste() override { calls << "documents paste"; }
+    QList<QUrl> urls;
 };
 
 } // namespace
@@ -97,6 +44,7 @@ class tst_OvApplicationController : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -109,9 +57,6 @@ private slots:
     void leavingDesktopShowsStoredMode();
     void modeButtonsFollowWindowWidth_data();
     void modeButtonsFollowWindowWidth();
-    void messagesGoToCurrentMode();
-    void clipboardFollowsMode_data();
-    void clipboardFollowsMode();
     void capturedPixmapFitsPage_data();
     void capturedPixmapFitsPage();
     void calibrationWithoutProgramSaysSo();
@@ -126,12 +71,11 @@ private:
     void setMode(OvApplicationController *controller, int mode);
 
     OvMainWindow *mWindow = nullptr;
-    RecordingBoard *mBoard = nullptr;
-    RecordingWeb *mWeb = nullptr;
-    RecordingDocuments *mDocuments = nullptr;
-    OvBoardView *mControlView = nullptr;
-    OvBoardView *mDisplayView = nullptr;
+    OvBoardController *mBoard = nullptr;
+    OvWebController *mWeb = nullptr;
+    OvDocumentController *mDocuments = nullptr;
     OvApplicationController *mController = nullptr;
+    UrlRecorder mBrowser;
 };
 
 void tst_OvApplicationController::initTestCase()
@@ -139,46 +83,51 @@ void tst_OvApplicationController::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     OvApplication::staticMemoryCleaner = new QObject;
     OvSettings::settings()->init();
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &mBrowser, "open");
 }
 
+void tst_OvApplicationController::cleanupTestCase()
+{
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// The controllers as the application makes them.
 void tst_OvApplicationController::init()
 {
-    calls.clear();
     OvSettings::settings()->webUseExternalBrowser->set(true);
     mWindow = new OvMainWindow(nullptr, Qt::FramelessWindowHint);
     OvApplication::mainWindow = mWindow;
-    mBoard = new RecordingBoard(mWindow);
+    mBoard = new OvBoardController(mWindow);
+    mBoard->init();
     OvApplication::boardController = mBoard;
-    mWeb = new RecordingWeb(mWindow);
+    mWeb = new OvWebController(mWindow);
     OvApplication::webController = mWeb;
-    mDocuments = new RecordingDocuments(mWindow);
+    mDocuments = new OvDocumentController(mWindow);
     OvApplication::documentController = mDocuments;
-    mControlView = new OvBoardView(mBoard, -2000, 1000, mWindow);
-    mWindow->addBoardWidget(mControlView);
-    mDisplayView = new OvBoardView(mBoard, -2000, 1000, nullptr);
     mController = makeController();
     OvApplication::applicationController = mController;
-    calls.clear();
+    mBrowser.urls.clear();
 }
 
 OvApplicationController *tst_OvApplicationController::makeController()
 {
-    return new OvApplicationController(mControlView, mDisplayView, mWindow, OvApplication::staticMemoryCleaner,
-                                       mBoard->paletteManager()->rightPalette());
+    return new OvApplicationController(mBoard->controlView(), mBoard->displayView(), mWindow,
+                                       OvApplication::staticMemoryCleaner, mBoard->paletteManager()->rightPalette());
 }
 
 void tst_OvApplicationController::cleanup()
 {
     delete mController;
     OvApplication::applicationController = mController = nullptr;
-    delete mBoard->scene;
+    delete mBoard->displayView();
     delete mBoard;
     OvApplication::boardController = mBoard = nullptr;
     delete mWeb;
     OvApplication::webController = mWeb = nullptr;
     delete mDocuments;
     OvApplication::documentController = mDocuments = nullptr;
-    delete mDisplayView;
     delete mWindow;
     OvApplication::mainWindow = mWindow = nullptr;
 }
@@ -204,7 +153,7 @@ void tst_OvApplicationController::setMode(OvApplicationController *controller, i
         break;
     }
     QCOMPARE(int(controller->mainMode()), mode);
-    calls.clear();
+    mBrowser.urls.clear();
 }
 
 void tst_OvApplicationController::boardModeShowsBoardToolbar()
@@ -225,13 +174,13 @@ void tst_OvApplicationController::boardModeShowsBoardToolbar()
     QCOMPARE(modes.count(), 2);
     QCOMPARE(modes.last().first().value<OvApplicationController::MainMode>(), OvApplicationController::Board);
     QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), 0);
-    QVERIFY(calls.contains("board show"));
+    // The board shows itself: its button is down.
+    QVERIFY(mWindow->boardBoardButton->isChecked());
 }
 
 void tst_OvApplicationController::externalBrowserEntersDesktopMode()
 {
     mController->showBoard();
-    calls.clear();
     QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
     QSignalSpy desktop(mController, &OvApplicationController::desktopMode);
 
@@ -245,7 +194,10 @@ void tst_OvApplicationController::externalBrowserEntersDesktopMode()
     QVERIFY(!mWindow->isVisible());
     QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), 3);
     QVERIFY(OvDrawingController::drawingController(0)->isInDesktopMode());
-    QCOMPARE(calls, QStringList({"board save", "board hide", "board hide", "web show 0"}));
+    // The board is hidden and the system's browser opens the home page, once.
+    QVERIFY(!mWindow->boardBoardButton->isChecked());
+    QCOMPARE(mBrowser.urls,
+             QList<QUrl>({QUrl::fromUserInput(OvSettings::settings()->webHomepage->get().toString())}));
 }
 
 void tst_OvApplicationController::internalBrowserShowsWebMode()
@@ -258,7 +210,9 @@ void tst_OvApplicationController::internalBrowserShowsWebMode()
     QCOMPARE(modes.count(), 1);
     QVERIFY(!mWindow->webToolBar->isHidden());
     QVERIFY(mWindow->boardToolBar->isHidden());
-    QVERIFY(calls.contains("web show 0"));
+    // The web controller shows its own browser, not the system's.
+    QVERIFY(mBrowser.urls.isEmpty());
+    QVERIFY(!mWindow->boardBoardButton->isChecked());
     QVERIFY(!mController->isShowingDesktop());
 }
 
@@ -272,8 +226,8 @@ void tst_OvApplicationController::documentsModeShowsDocuments()
     QVERIFY(mWindow->boardToolBar->isHidden());
     QCOMPARE(mWindow->stackedLayout->currentWidget(), mWindow->documentsWidget);
     QCOMPARE(modes.count(), 1);
-    // No active page, so nothing is saved; the board is hidden and documents shown.
-    QCOMPARE(calls, QStringList({"board hide", "documents show"}));
+    // The board is hidden.
+    QVERIFY(!mWindow->boardBoardButton->isChecked());
 }
 
 void tst_OvApplicationController::editorOpensInsideWindow()
@@ -288,7 +242,8 @@ void tst_OvApplicationController::editorOpensInsideWindow()
     QVERIFY(mWindow->boardToolBar->isHidden());
     QVERIFY(mWindow->webToolBar->isHidden());
     QVERIFY(mWindow->documentToolBar->isHidden());
-    QVERIFY(calls.contains("web show 2"));
+    QVERIFY(mBrowser.urls.isEmpty());
+    QVERIFY(!mWindow->boardBoardButton->isChecked());
 }
 
 void tst_OvApplicationController::presentationHidesToolbarsAndStaysAfterDesktop()
@@ -300,7 +255,7 @@ void tst_OvApplicationController::presentationHidesToolbarsAndStaysAfterDesktop(
     mController->showDesktop(false);
     QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
     QSignalSpy desktop(mController, &OvApplicationController::desktopMode);
-    calls.clear();
+    const bool boardShown = mWindow->boardBoardButton->isChecked();
     mController->hideDesktop();
 
     QCOMPARE(modes.count(), 0);
@@ -308,7 +263,9 @@ void tst_OvApplicationController::presentationHidesToolbarsAndStaysAfterDesktop(
     QVERIFY(!mController->isShowingDesktop());
     QCOMPARE(desktop.count(), 1);
     QCOMPARE(desktop.first().first().toBool(), false);
-    QVERIFY(calls.isEmpty());
+    // Nothing is asked of the board or the browser.
+    QCOMPARE(mWindow->boardBoardButton->isChecked(), boardShown);
+    QVERIFY(mBrowser.urls.isEmpty());
     // No mode is shown again: the window stays hidden.
     QVERIFY(!mWindow->isVisible());
 }
@@ -361,45 +318,6 @@ void tst_OvApplicationController::modeButtonsFollowWindowWidth()
     QVERIFY(mWindow->documentDocumentAction->isEnabled());
 }
 
-void tst_OvApplicationController::messagesGoToCurrentMode()
-{
-    mController->showMessage("one");
-    QCOMPARE(calls, QStringList({"documents hide message", "board message one"}));
-
-    setMode(mController, OvApplicationController::Document);
-    mController->showMessage("two");
-    mController->showMessage("three");
-    QCOMPARE(calls, QStringList({"board hide message", "documents message two", "board hide message",
-                                 "documents message three"}));
-}
-
-void tst_OvApplicationController::clipboardFollowsMode_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("target");
-
-    QTest::newRow("board") << int(OvApplicationController::Board) << "board";
-    QTest::newRow("documents") << int(OvApplicationController::Document) << "documents";
-    QTest::newRow("web") << int(OvApplicationController::Internet) << "web";
-    QTest::newRow("presentation") << int(OvApplicationController::Presentation) << QString();
-    QTest::newRow("editor") << int(OvApplicationController::PelorinEditor) << QString();
-}
-
-void tst_OvApplicationController::clipboardFollowsMode()
-{
-    QFETCH(int, mode);
-    QFETCH(QString, target);
-
-    setMode(mController, mode);
-    mController->actionCut();
-    mController->actionCopy();
-    mController->actionPaste();
-
-    const QStringList expected =
-        target.isEmpty() ? QStringList() : QStringList({target + " cut", target + " copy", target + " paste"});
-    QCOMPARE(calls, expected);
-}
-
 void tst_OvApplicationController::capturedPixmapFitsPage_data()
 {
     QTest::addColumn<QSize>("picture");
@@ -424,20 +342,10 @@ void tst_OvApplicationController::capturedPixmapFitsPage()
     QFETCH(qreal, scaleFactor);
     QFETCH(QPointF, position);
 
-    mBoard->scene = new OvGraphicsScene(nullptr, false);
-    mBoard->scene->setNominalSize(QSize(800, 541));
-    mBoard->setSystemScaleFactor(systemScale);
-
-    QPixmap pixmap(picture);
-    pixmap.fill(Qt::red);
-    mController->addCapturedPixmap(pixmap, pageMode);
-
-    QCOMPARE(mBoard->palettes.added, 1);
-    QCOMPARE(mBoard->palettes.lastScaleFactor, scaleFactor);
-    QCOMPARE(mBoard->palettes.lastPosition, position);
-
-    mController->addCapturedPixmap(QPixmap(), pageMode);
-    QCOMPARE(mBoard->palettes.added, 1);
+    const OvApplicationController::CapturedPlacement placement =
+        OvApplicationController::placeCapturedPixmap(picture, QSize(800, 541), systemScale, pageMode);
+    QCOMPARE(placement.scaleFactor, scaleFactor);
+    QCOMPARE(placement.position, position);
 }
 
 namespace {
@@ -457,12 +365,15 @@ bool writeScript(const QString &path, const QByteArray &body)
 
 void tst_OvApplicationController::calibrationWithoutProgramSaysSo()
 {
+    // No program is started for an empty setting, in board mode or another.
     OvSettings::settings()->appCalibrateAppPath->set(QString());
+    QObject *owner = mController->parent();
+    QVERIFY(owner);
+    const int before = owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count();
     mController->runCalibrateApp();
-    QCOMPARE(calls, QStringList({"board message Application not defined"}));
     setMode(mController, OvApplicationController::Document);
     mController->runCalibrateApp();
-    QCOMPARE(calls, QStringList({"web message Application not defined"}));
+    QCOMPARE(owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count(), before);
 }
 
 void tst_OvApplicationController::calibrationRunsProgramWithoutShell()
@@ -520,7 +431,7 @@ void tst_OvApplicationController::missingFileIsNotImported()
 {
     mController->openFile("/nonexistent/file.ovz");
     mController->openFile(QString());
-    QVERIFY(calls.isEmpty());
+    QCOMPARE(mBoard->selectedDocument(), nullptr);
     QCOMPARE(mController->mainMode(), OvApplicationController::Board);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "documents/OvDocumentContainer.h"
 
 #include "OvTestFiles.h"
 
@@ -139,7 +140,8 @@ void tst_OvFileSystemUtils::digitFileFormat()
     QFETCH(bool, titlePage);
     QFETCH(QString, expected);
     OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", titlePage);
-    QCOMPARE(OvFileSystemUtils::digitFileFormat(pattern, sceneIndex), expected);
+    const int page = OvDocumentContainer::pageFromSceneIndex(sceneIndex);
+    QCOMPARE(OvFileSystemUtils::digitFileFormat(pattern, page), expected);
 }
 
 void tst_OvFileSystemUtils::isSubPathOf_data()

@@ -4,10 +4,10 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 
-#include "app/OvApplication.h"
 #include "app/OvMimeData.h"
 #include "app/OvMimeDataGraphicsItem.h"
 #include "app/OvMimeDataItem.h"
+#include "app/OvMimeFormats.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void tst_OvMimeData::itemPayloadKeepsOrder()
     OvMimeDataGraphicsItem payload({text, rect, other});
     QVERIFY(payload.formats().isEmpty());
     // What the board's copy action adds before handing the payload over.
-    payload.setData(OvApplication::mimeTypeOlvanePageItem, QByteArray());
+    payload.setData(OvMimeFormats::mimeTypeOlvanePageItem, QByteArray());
     QVERIFY(payload.hasFormat("application/vnd.ferrolis-olvane-page-item"));
     QMimeData *received = &payload;
     auto *items = qobject_cast<OvMimeDataGraphicsItem *>(received);

@@ -12,7 +12,6 @@
 
 #include <sys/stat.h>
 
-#include "app/OvApplication.h"
 #include "app/OvBrand.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvPlatformUtils.h"
@@ -61,7 +60,7 @@ int probe(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString command = QString::fromLocal8Bit(argv[i]);
         if (command == "brand")
-            OvApplication::brandFlag = true;
+            OvBrand::brandFlag = true;
         else if (command == "init")
             OvSettings::settings()->init();
         else if (command == "datadir")
@@ -873,6 +872,8 @@ void tst_OvSettings::wildcards_data()
     QTest::newRow("login anywhere") << "/srv/{UserLoginName}/{UserLoginName}"
                                     << "/srv/" + login + "/" + login;
     QTest::newRow("not at the start") << "D:/{Documents}/x" << "D:/{Documents}/x";
+    QTest::newRow("home not at the start") << "/srv/{Home}/x" << "/srv/{Home}/x";
+    QTest::newRow("desktop not at the start") << "/srv/{Desktop}" << "/srv/{Desktop}";
     QTest::newRow("only the leading one") << "{Home}/{Desktop}" << home + "/{Desktop}";
     QTest::newRow("case counts") << "{home}/x" << "{home}/x";
     QTest::newRow("repeated leading") << "{Documents}{Documents}" << documents + documents;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/OvFileSystemUtils.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvDocumentFileNames.h"
 #include "storage/OvPersistenceManager.h"
 
 #include <QColor>
@@ -101,14 +101,13 @@ public:
             folder.remove(name);
         for (int i = 0; i < tags.size(); ++i) {
             // A page file for each page: loading thumbnails makes a missing title page.
-            QFile page(document->persistencePath()
-                       + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.svg"), i));
+            QFile page(OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, i));
             if (page.open(QIODevice::WriteOnly))
                 page.write("<svg/>");
             QImage image(10 + tags.at(i), 8, QImage::Format_RGB32);
             image.fill(Qt::white);
-            image.save(document->persistencePath()
-                       + OvFileSystemUtils::digitFileFormat(QStringLiteral("/page%1.thumbnail.jpg"), i), "JPG");
+            image.save(OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::thumbnailFile, i),
+                       "JPG");
         }
         document->setPageCount(tags.size());
     }

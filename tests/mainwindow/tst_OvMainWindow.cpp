@@ -1,6 +1,7 @@
 #include "mainwindow/OvMainWindow.h"
 
 #include "app/OvApplication.h"
+#include "app/OvBrand.h"
 #include "formactions.h"
 #include "../OvModalAnswerer.h"
 #include "palettes/OvDownloadWidget.h"
@@ -258,7 +259,7 @@ void tst_OvMainWindow::initTestCase()
 
 void tst_OvMainWindow::init()
 {
-    OvApplication::brandFlag = false;
+    OvBrand::brandFlag = false;
 }
 
 void tst_OvMainWindow::toolBarButtons_data()
@@ -453,7 +454,7 @@ void tst_OvMainWindow::windowTitle()
 {
     QFETCH(bool, brand);
     QFETCH(QString, title);
-    OvApplication::brandFlag = brand;
+    OvBrand::brandFlag = brand;
     OvMainWindow window;
     QCOMPARE(window.windowTitle(), title);
 }

@@ -2,7 +2,10 @@
 #include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvBackgroundPalette.h"
 
-#include "../scene/OvBoardTestSupport.h"
+#include "OvTestEnvironment.h"
+#include "app/OvApplication.h"
+#include "app/OvSettings.h"
+#include "scene/OvGraphicsScene.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,7 +36,7 @@ private:
     QList<QAction *> backgroundActions() const;
 
     std::unique_ptr<OvMainWindow> mWindow;
-    std::unique_ptr<BoardEnvironment> mEnvironment;
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
     std::unique_ptr<OvGraphicsScene> mPage;
     std::unique_ptr<QWidget> mBoard;
     OvBackgroundPalette *mPalette = nullptr;
@@ -48,7 +51,7 @@ QList<QAction *> tst_OvBackgroundPalette::backgroundActions() const
 
 void tst_OvBackgroundPalette::initTestCase()
 {
-    mEnvironment = std::make_unique<BoardEnvironment>();
+    mEnvironment = std::make_unique<OvTestEnvironment>();
     mWindow = std::make_unique<OvMainWindow>();
     OvApplication::mainWindow = mWindow.get();
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-// Shared set-up of the removal, grouping and tool tests: settings, a board
-// controller whose active page and views a test chooses, the undo stack and
-// the split users' tools, and small board items of a chosen size.
+// Shared set-up of the removal, grouping and tool tests: the test
+// environment, whose board's active page and views a test chooses, and
+// small board items of a chosen size.
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
+#include "OvTestEnvironment.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "delegates/OvGraphicsItemDelegate.h"
@@ -16,58 +13,6 @@
 #include "scene/OvItemEnums.h"
 
 #include "OvTestItems.h"
-
-#include <QPointer>
-#include <QStandardPaths>
-#include <QUndoStack>
-
-class TestBoard : public OvBoardController
-{
-public:
-    TestBoard()
-        : OvBoardController(nullptr)
-    {
-    }
-
-    OvGraphicsScene *activeScene() const override { return scene; }
-    OvBoardView *controlView() const override { return control; }
-    OvBoardView *displayView() const override { return display; }
-    QWidget *controlContainer() const override { return container; }
-
-    QPointer<OvGraphicsScene> scene;
-    OvBoardView *control = nullptr;
-    OvBoardView *display = nullptr;
-    QWidget *container = nullptr;
-};
-
-class BoardEnvironment
-{
-public:
-    BoardEnvironment()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        OvSettings::settings()->init();
-        OvApplication::boardController = &board;
-        OvApplication::undoStack = &stack;
-    }
-    ~BoardEnvironment()
-    {
-        OvApplication::boardController = nullptr;
-        OvDrawingController::destroyDrawingControllers();
-    }
-
-    void reset()
-    {
-        stack.clear();
-        board.scene = nullptr;
-        OvApplicationController::splitMode = 0;
-        for (int user = 0; user < 4; ++user)
-            OvDrawingController::drawingController(user)->setStylusTool(OvStylusTool::Pen);
-    }
-
-    TestBoard board;
-    QUndoStack stack;
-};
 
 // A board item of the given type with a delegate, so that clearing, the
 // Delete key and alignment treat it as content; flippable and rotatable.

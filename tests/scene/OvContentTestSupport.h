@@ -1,12 +1,10 @@
 #pragma once
 
-// Shared set-up of the page-content tests: settings, a board controller and
-// the undo stack, a document in a temporary folder, and outside tools.
+// Shared set-up of the page-content tests: the test environment, a document
+// in a temporary folder, and outside tools.
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
+#include "OvTestEnvironment.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
 #include "documents/OvDocumentProxy.h"
 
 #include <QDir>
@@ -15,31 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUndoStack>
 
 #include <cmath>
-
-class ContentEnvironment
-{
-public:
-    ContentEnvironment()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        OvSettings::settings()->init();
-        OvApplication::boardController = &board;
-        OvApplication::undoStack = &stack;
-    }
-    ~ContentEnvironment() { OvApplication::boardController = nullptr; }
-
-    void reset()
-    {
-        stack.clear();
-        board.setSystemScaleFactor(1);
-    }
-
-    OvBoardController board{nullptr};
-    QUndoStack stack;
-};
 
 // Runs an outside tool; a missing tool fails the test with its name.
 inline bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)

@@ -74,13 +74,13 @@ private slots:
 private:
     QString writePdf(const QString &name);
 
-    ContentEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     QTemporaryDir mDir;
 };
 
 void tst_OvGraphicsContentItems::initTestCase()
 {
-    mEnvironment = new ContentEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsContentItems::pixmapItemInterfaces()

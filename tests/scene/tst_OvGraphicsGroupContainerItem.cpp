@@ -35,12 +35,12 @@ private slots:
     void currentItemIsDeselected();
 
 private:
-    BoardEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
 };
 
 void tst_OvGraphicsGroupContainerItem::initTestCase()
 {
-    mEnvironment = new BoardEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsGroupContainerItem::init()

@@ -1,7 +1,6 @@
+#include "OvTestBoardServices.h"
 #include "OvTestItems.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
 #include "app/OvSettings.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
@@ -106,7 +105,9 @@ private slots:
         QFETCH(qreal, releaseX);
         QFETCH(int, modifiers);
         QFETCH(bool, otherStaysSelected);
-        OvApplicationController::splitMode = splitMode;
+        OvTestBoardServices board;
+        board.split = splitMode;
+        OvBoardServices::install(&board);
         OvDrawingController::drawingController(0)->setStylusTool(firstUserTool);
         OvDrawingController::drawingController(1)->setStylusTool(OvStylusTool::Selector);
         OvGraphicsScene scene(nullptr, false);
@@ -120,7 +121,6 @@ private slots:
         QVERIFY(item->delegate()->mouseReleaseEvent(&release));
         QVERIFY(item->isSelected());
         QCOMPARE(other->isSelected(), otherStaysSelected);
-        OvApplicationController::splitMode = 0;
         OvDrawingController::drawingController(0)->setStylusTool(-1);
         OvDrawingController::drawingController(1)->setStylusTool(-1);
     }
@@ -195,7 +195,9 @@ private slots:
     void removalIsAnUndoStep()
     {
         QUndoStack stack;
-        OvApplication::undoStack = &stack;
+        OvTestBoardServices board;
+        board.stack = &stack;
+        OvBoardServices::install(&board);
         OvGraphicsScene scene(nullptr, false);
         TestBoardItem *item = addPicture(scene);
         item->remove(true);
@@ -207,7 +209,6 @@ private slots:
         QCOMPARE(item->QGraphicsItem::scene(), nullptr);
         item->delegate()->remove(false);
         QCOMPARE(stack.count(), 1);
-        OvApplication::undoStack = nullptr;
     }
 
     void showHideSetsLayersRecursively()

@@ -27,21 +27,6 @@ public:
     QSizeF size() const override { return rect().size(); }
 };
 
-// A board that shows the one page it is given.
-class PageBoard : public OvBoardController
-{
-public:
-    explicit PageBoard(OvGraphicsScene *page)
-        : OvBoardController(nullptr)
-        , mPage(page)
-    {
-    }
-    OvGraphicsScene *activeScene() const override { return mPage; }
-
-private:
-    OvGraphicsScene *mPage;
-};
-
 } // namespace
 
 class tst_OvGraphicsItemUndoCommand : public QObject
@@ -61,12 +46,12 @@ private slots:
     void pageSize();
 
 private:
-    InkEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
 };
 
 void tst_OvGraphicsItemUndoCommand::initTestCase()
 {
-    mEnvironment = new InkEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsItemUndoCommand::types()
@@ -203,8 +188,8 @@ QTEST_MAIN(tst_OvGraphicsItemUndoCommand)
 void tst_OvGraphicsItemUndoCommand::pageSize()
 {
     OvGraphicsScene scene(nullptr);
-    PageBoard board(&scene);
-    OvApplication::boardController = &board;
+    // The board shows the page.
+    mEnvironment->board.scene = &scene;
     // The board changed the size before it pushed the command.
     scene.setNominalSize(QSize(1280, 800));
     auto *command = new OvPageSizeUndoCommand(&scene, QSize(1024, 768), QSize(1280, 800));
@@ -216,7 +201,7 @@ void tst_OvGraphicsItemUndoCommand::pageSize()
     mEnvironment->stack.redo();
     QCOMPARE(scene.nominalSize(), QSize(1280, 800));
     QCOMPARE(changes.count(), 2);
-    OvApplication::boardController = &mEnvironment->board;
+    mEnvironment->board.scene = nullptr;
 }
 
 #include "tst_OvGraphicsItemUndoCommand.moc"

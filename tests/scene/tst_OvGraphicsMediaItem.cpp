@@ -1,9 +1,12 @@
 #include "OvContentTestSupport.h"
 
 #include "delegates/OvGraphicsDelegateFrame.h"
+#include "delegates/OvGraphicsToolBarItem.h"
 #include "scene/OvAudioPresentationWidget.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsMediaItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsTextItem.h"
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
@@ -24,6 +27,7 @@ private slots:
     void hiddenFromDisplayMutes();
     void copyHasNewUuid();
     void dragMovesBeyondStartDistance();
+    void pressInsideAGroupMakesItCurrent();
     void clearSourceDeletesDocumentFile_data();
     void clearSourceDeletesDocumentFile();
     void clearSourceKeepsOutsideFiles_data();
@@ -31,13 +35,13 @@ private slots:
     void relativeFileFollowsDocument();
 
 private:
-    ContentEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     QTemporaryDir mDir;
 };
 
 void tst_OvGraphicsMediaItem::initTestCase()
 {
-    mEnvironment = new ContentEnvironment;
+    mEnvironment = new OvTestEnvironment;
     QApplication::setStartDragDistance(8);
 }
 
@@ -143,7 +147,7 @@ void tst_OvGraphicsMediaItem::copyHasNewUuid()
     QVERIFY(copy->data(OvGraphicsItemData::LockedKey).toBool());
     QVERIFY(copy->flags() & QGraphicsItem::ItemIsMovable);
     QVERIFY(copy->flags() & QGraphicsItem::ItemIsSelectable);
-    QVERIFY(QObject::disconnect(&mEnvironment->board, &OvBoardController::activeSceneChanged, copy,
+    QVERIFY(QObject::disconnect(&mEnvironment->board, &OvBoardServices::activeSceneChanged, copy,
                                 &OvGraphicsMediaItem::activeSceneChanged));
 }
 
@@ -178,6 +182,40 @@ void tst_OvGraphicsMediaItem::dragMovesBeyondStartDistance()
     sendMouse(scene, QEvent::GraphicsSceneMouseMove, start + QPointF(20, 5), Qt::LeftButton);
     QCOMPARE(item->sceneBoundingRect().center(), start + QPointF(16, 1));
     sendMouse(scene, QEvent::GraphicsSceneMouseRelease, start + QPointF(20, 5), Qt::NoButton);
+}
+
+// Pressed inside a group, a sound becomes the group's current member in
+// place of the text pressed before, whose tool bar goes; it is not dragged
+// out of the group.
+void tst_OvGraphicsMediaItem::pressInsideAGroupMakesItCurrent()
+{
+    OvGraphicsScene scene(nullptr);
+    auto *text = new OvGraphicsTextItem;
+    text->setPlainText("caption");
+    scene.addItem(text, true);
+    text->resize(200, 40);
+    auto *media = new OvGraphicsMediaItem(QUrl::fromLocalFile(QStringLiteral("/doc/audios/a.wav")));
+    scene.addItem(media, true);
+    media->setPos(0, 100);
+    OvGraphicsGroupContainerItem *group = scene.createGroup({text, media});
+    QVERIFY(group);
+
+    const QPointF onText = text->sceneBoundingRect().center();
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, onText, Qt::LeftButton);
+    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, onText, Qt::NoButton);
+    QVERIFY(group->isSelected());
+    QCOMPARE(group->currentItem(), text);
+    OvGraphicsToolBarItem *toolBar = text->delegate()->toolBarItem();
+    QVERIFY(toolBar->isVisible());
+
+    const QPointF start = media->sceneBoundingRect().center();
+    const QPointF inGroup = media->mapToItem(group, QPointF(0, 0));
+    sendMouse(scene, QEvent::GraphicsSceneMousePress, start, Qt::LeftButton);
+    QCOMPARE(group->currentItem(), media);
+    QVERIFY(!toolBar->isVisible());
+    sendMouse(scene, QEvent::GraphicsSceneMouseMove, start + QPointF(40, 0), Qt::LeftButton);
+    sendMouse(scene, QEvent::GraphicsSceneMouseRelease, start + QPointF(40, 0), Qt::NoButton);
+    QCOMPARE(media->mapToItem(group, QPointF(0, 0)), inGroup);
 }
 
 void tst_OvGraphicsMediaItem::clearSourceDeletesDocumentFile_data()

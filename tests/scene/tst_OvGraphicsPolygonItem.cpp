@@ -45,12 +45,12 @@ private slots:
     void groupShape();
 
 private:
-    InkEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
 };
 
 void tst_OvGraphicsPolygonItem::initTestCase()
 {
-    mEnvironment = new InkEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsPolygonItem::construction()

@@ -1,13 +1,10 @@
+#include "OvTestBoardServices.h"
 #include "OvTestItems.h"
 
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
-#include "mainwindow/OvMainWindow.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
 
@@ -93,12 +90,11 @@ private slots:
 
     void newSceneOpensAtTheStoredScrollPosition()
     {
-        OvMainWindow window;
-        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
-        controller.storeScrollPosition(120, -45);
-        OvApplication::applicationController = &controller;
+        OvTestBoardServices application;
+        application.scroll = QPoint(120, -45);
+        OvBoardServices::install(&application);
         OvGraphicsScene scene(nullptr, false);
-        OvApplication::applicationController = nullptr;
+        OvBoardServices::install(nullptr);
         const OvGraphicsScene::SceneViewState state = scene.viewState();
         QCOMPARE(state.zoomFactor, 1.0);
         QCOMPARE(state.horizontalPosition, 120);
@@ -538,13 +534,11 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QString, text);
 
-        OvMainWindow window;
-        OvBoardController board(&window);
-        OvApplication::mainWindow = &window;
-        OvApplication::boardController = &board;
+        QToolButton button;
+        OvTestBoardServices board;
+        board.button = &button;
+        OvBoardServices::install(&board);
         OvDrawingController::drawingController(0)->setStylusTool(tool);
-        QToolButton *button = window.boardGroupButton;
-        QVERIFY(button);
 
         OvGraphicsScene scene(nullptr, false);
         {
@@ -556,24 +550,23 @@ private slots:
                 item->setSelected(true);
             }
         }
-        button->setCheckable(true);
-        button->setChecked(true);
-        button->setEnabled(true);
-        button->setText("Start");
+        button.setCheckable(true);
+        button.setChecked(true);
+        button.setEnabled(true);
+        button.setText("Start");
         scene.checkupdateGroupButtonState();
-        QCOMPARE(button->isChecked(), checked);
-        QCOMPARE(button->isEnabled(), enabled);
-        QCOMPARE(button->text(), text);
+        QCOMPARE(button.isChecked(), checked);
+        QCOMPARE(button.isEnabled(), enabled);
+        QCOMPARE(button.text(), text);
 
         // The scene follows its own selection changes.
         if (tool == OvStylusTool::Selector) {
             scene.clearSelection();
-            QCOMPARE(button->text(), QString("Group"));
-            QVERIFY(!button->isEnabled());
+            QCOMPARE(button.text(), QString("Group"));
+            QVERIFY(!button.isEnabled());
         }
 
-        OvApplication::mainWindow = nullptr;
-        OvApplication::boardController = nullptr;
+        OvBoardServices::install(nullptr);
         OvDrawingController::drawingController(0)->setStylusTool(-1);
     }
 

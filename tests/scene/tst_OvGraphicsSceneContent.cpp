@@ -1,6 +1,5 @@
 #include "OvContentTestSupport.h"
 
-#include "mainwindow/OvMainWindow.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
@@ -59,7 +58,7 @@ private slots:
 private:
     static QPixmap picture(int width, int height);
 
-    ContentEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     QTemporaryDir mDir;
 };
 
@@ -72,7 +71,7 @@ QPixmap tst_OvGraphicsSceneContent::picture(int width, int height)
 
 void tst_OvGraphicsSceneContent::initTestCase()
 {
-    mEnvironment = new ContentEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsSceneContent::init()
@@ -119,17 +118,9 @@ void tst_OvGraphicsSceneContent::addPixmapCentresScaledItem()
 
 void tst_OvGraphicsSceneContent::addPixmapInPresentationMode()
 {
-    // The application in presentation mode, without a board to show.
-    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
-    OvApplication::mainWindow = &window;
-    OvApplication::boardController = nullptr;
+    // The application in presentation mode.
+    mEnvironment->board.presentation = true;
     {
-        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
-        OvApplication::applicationController = &controller;
-        controller.showPresentation();
-        QCOMPARE(controller.mainMode(), OvApplicationController::Presentation);
-        OvApplication::boardController = &mEnvironment->board;
-
         OvGraphicsScene scene(nullptr);
         OvGraphicsPixmapItem *item = scene.addPixmap(picture(10, 10), nullptr);
         QVERIFY(!(item->flags() & QGraphicsItem::ItemIsMovable));
@@ -138,9 +129,8 @@ void tst_OvGraphicsSceneContent::addPixmapInPresentationMode()
         OvGraphicsStrokesGroup strokes;
         QVERIFY(!(strokes.flags() & QGraphicsItem::ItemIsMovable));
         QVERIFY(!(strokes.flags() & QGraphicsItem::ItemIsSelectable));
-        OvApplication::applicationController = nullptr;
     }
-    OvApplication::mainWindow = nullptr;
+    mEnvironment->board.presentation = false;
 }
 
 void tst_OvGraphicsSceneContent::addPixmapRecordsReplacedItem()
@@ -236,7 +226,7 @@ void tst_OvGraphicsSceneContent::addAudioLeavesMediaPaused()
     QVERIFY(item->mediaObject()->state() != Phonon::PlayingState);
     QCOMPARE(item->mediaObject()->currentTime(), qint64(0));
     // The board turning to another page pauses it.
-    QVERIFY(QObject::disconnect(&mEnvironment->board, &OvBoardController::activeSceneChanged, item,
+    QVERIFY(QObject::disconnect(&mEnvironment->board, &OvBoardServices::activeSceneChanged, item,
                                 &OvGraphicsMediaItem::activeSceneChanged));
     scene.setDocument(nullptr);
 }
@@ -338,6 +328,10 @@ void tst_OvGraphicsSceneContent::itemForUuid()
     QVERIFY(!scene.itemForUuid(QUuid::createUuid()));
     second->setUuid(QUuid());
     QVERIFY(!scene.itemForUuid(QUuid()));
+    // Of two items with one uuid, the last the scene lists: the lower one.
+    second->setUuid(first->uuid());
+    QCOMPARE(scene.items().last(), first);
+    QCOMPARE(scene.itemForUuid(first->uuid()), first);
 }
 
 void tst_OvGraphicsSceneContent::relativeDependencies()
@@ -393,6 +387,8 @@ void tst_OvGraphicsSceneContent::addFormattedText_data()
     QTest::addColumn<QString>("family");
     QTest::newRow("empty text, board defaults") << QString() << 0 << QString();
     QTest::newRow("given size and family") << QString("Hello") << 20 << QString("Serif");
+    QTest::newRow("wider than the minimum") << QString("A line of text far wider than the least width") << 20
+                                            << QString("Serif");
 }
 
 void tst_OvGraphicsSceneContent::addFormattedText()
@@ -416,6 +412,9 @@ void tst_OvGraphicsSceneContent::addFormattedText()
     QVERIFY(font.italic());
     const int width = QFontMetrics(font).boundingRect(text).width();
     QCOMPARE(item->textWidth(), qreal(qMax(width + 50, 200)));
+    // The long text is wide enough that the margin shows beyond the least width.
+    if (text.size() > 20)
+        QVERIFY(width + 50 > 200);
     // Selected, it is shown above the others and keeps its object z.
     QVERIFY(item->isSelected());
     QCOMPARE(OvGraphicsItem::ownZValue(item), -9999999.0);

@@ -50,7 +50,7 @@ private:
     // The whole action is the one undo step: undo leaves no ink, redo brings back every group.
     void checkOneUndoStep(QGraphicsScene *scene, int groups);
 
-    InkEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
 };
 
 void tst_OvGraphicsSceneInput::checkOneUndoStep(QGraphicsScene *scene, int groups)
@@ -66,7 +66,7 @@ void tst_OvGraphicsSceneInput::checkOneUndoStep(QGraphicsScene *scene, int group
 
 void tst_OvGraphicsSceneInput::initTestCase()
 {
-    mEnvironment = new InkEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsSceneInput::init()
@@ -153,7 +153,7 @@ void tst_OvGraphicsSceneInput::widths()
     OvSettings *settings = OvSettings::settings();
     settings->boardPenFineWidth->set(toolWidth);
     settings->boardMarkerFineWidth->set(toolWidth);
-    InkEnvironment::setTool(0, tool);
+    OvTestEnvironment::setTool(0, tool);
     mEnvironment->board.setSystemScaleFactor(scale);
     mEnvironment->board.setCurrentZoom(zoom);
 
@@ -181,7 +181,7 @@ void tst_OvGraphicsSceneInput::eraserAndPointerSizes()
 {
     mEnvironment->board.setSystemScaleFactor(2);
     mEnvironment->board.setCurrentZoom(0.5);
-    InkEnvironment::setTool(0, OvStylusTool::Eraser);
+    OvTestEnvironment::setTool(0, OvStylusTool::Eraser);
     OvGraphicsScene scene(nullptr);
 
     // The circle follows without a press but stays hidden.
@@ -197,7 +197,7 @@ void tst_OvGraphicsSceneInput::eraserAndPointerSizes()
     QVERIFY(visibleEraserCircles(&scene).isEmpty());
 
     // The pointer dot ignores the system scale factor.
-    InkEnvironment::setTool(0, OvStylusTool::Pointer);
+    OvTestEnvironment::setTool(0, OvStylusTool::Pointer);
     QVERIFY(scene.inputDevicePress(QPointF(5, 5), false, 2, 1.0));
     QGraphicsEllipseItem *dot = nullptr;
     const QList<QGraphicsItem *> all = scene.items();
@@ -208,7 +208,7 @@ void tst_OvGraphicsSceneInput::eraserAndPointerSizes()
     QVERIFY(dot);
     QCOMPARE(dot->rect(), QRectF(5 - 40, 5 - 40, 80, 80));
     // A press of a tool without input is not accepted.
-    InkEnvironment::setTool(0, OvStylusTool::Selector);
+    OvTestEnvironment::setTool(0, OvStylusTool::Selector);
     QVERIFY(!scene.inputDevicePress(QPointF(5, 5), false, 1, 1.0));
 }
 
@@ -230,9 +230,9 @@ void tst_OvGraphicsSceneInput::colors()
     QFETCH(bool, dark);
 
     // User 2 draws, so the colours come from the board's colours of side 2.
-    OvApplicationController::splitMode = 3;
-    InkEnvironment::setTool(2, tool);
-    const OvBoardController &board = mEnvironment->board;
+    mEnvironment->board.split = 3;
+    OvTestEnvironment::setTool(2, tool);
+    const OvTestBoardServices &board = mEnvironment->board;
     const bool marker = tool == OvStylusTool::Marker;
     const QColor onDark = marker ? board.markerColorOnDarkBackground(2) : board.penColorOnDarkBackground(2);
     const QColor onLight = marker ? board.markerColorOnLightBackground(2) : board.penColorOnLightBackground(2);
@@ -298,7 +298,7 @@ void tst_OvGraphicsSceneInput::lineSnapping()
     QFETCH(QPointF, end);
     QFETCH(QPointF, expected);
 
-    InkEnvironment::setTool(0, OvStylusTool::Line);
+    OvTestEnvironment::setTool(0, OvStylusTool::Line);
     OvGraphicsScene scene(nullptr);
     const QPointF start(-300, -200);
     scene.inputDevicePress(start, true, 0, 1.0);
@@ -348,7 +348,7 @@ QPair<int, int> coverage(const QList<OvGraphicsPolygonItem *> &polygons)
 
 void tst_OvGraphicsSceneInput::markerCutsOutEarlierSegments()
 {
-    InkEnvironment::setTool(0, OvStylusTool::Marker);
+    OvTestEnvironment::setTool(0, OvStylusTool::Marker);
     OvGraphicsScene scene(nullptr);
     // Out, back over itself, and across.
     scene.inputDevicePress(QPointF(-100, 0), true, 0, 1.0);
@@ -399,7 +399,7 @@ void tst_OvGraphicsSceneInput::eraserCutsAcrossStroke()
     QVERIFY(segment->sourceLine().length() > 0);
     const QColor color = segment->color();
 
-    InkEnvironment::setTool(0, OvStylusTool::Eraser);
+    OvTestEnvironment::setTool(0, OvStylusTool::Eraser);
     scene->setModified(false);
     scene->inputDevicePress(QPointF(0, 0), false, 0, 1.0);
     scene->inputDeviceMove(QPointF(0, 100), 1.0, 0, 0);
@@ -467,7 +467,7 @@ void tst_OvGraphicsSceneInput::eraserRemovesCoveredPolygon()
     OvGraphicsPolygonItem *dot = polygonsOf(group).value(0);
     QVERIFY(dot);
 
-    InkEnvironment::setTool(0, OvStylusTool::Eraser);
+    OvTestEnvironment::setTool(0, OvStylusTool::Eraser);
     scene.inputDevicePress(QPointF(5, 10), false, 0, 1.0);
     scene.inputDeviceMove(QPointF(15, 10), 1.0, 0, 0);
     scene.inputDeviceRelease(0, 0);
@@ -488,7 +488,7 @@ void tst_OvGraphicsSceneInput::eraserTouchingNothing()
     scene.inputDeviceRelease(0, 0);
     QCOMPARE(mEnvironment->stack.count(), 1);
 
-    InkEnvironment::setTool(0, OvStylusTool::Eraser);
+    OvTestEnvironment::setTool(0, OvStylusTool::Eraser);
     scene.setModified(false);
     scene.inputDevicePress(QPointF(200, 200), false, 0, 1.0);
     scene.inputDeviceMove(QPointF(250, 200), 1.0, 0, 0);
@@ -500,8 +500,8 @@ void tst_OvGraphicsSceneInput::eraserTouchingNothing()
 void tst_OvGraphicsSceneInput::eraserLeavesStrokesBeingDrawn()
 {
     // User 0 draws on the left half, user 1 erases on the right half.
-    OvApplicationController::splitMode = 1;
-    InkEnvironment::setTool(1, OvStylusTool::Eraser);
+    mEnvironment->board.split = 1;
+    OvTestEnvironment::setTool(1, OvStylusTool::Eraser);
     OvGraphicsScene scene(nullptr);
 
     scene.inputDevicePress(QPointF(-300, 0), true, 0, 1.0);
@@ -557,8 +557,8 @@ void tst_OvGraphicsSceneInput::liftedFingerSurvivesLineOfAnother()
 {
     // User 0 writes on the left and lifts the finger; user 1 then moves a line
     // on the right, whose every move starts its segment set afresh.
-    OvApplicationController::splitMode = 1;
-    InkEnvironment::setTool(1, OvStylusTool::Line);
+    mEnvironment->board.split = 1;
+    OvTestEnvironment::setTool(1, OvStylusTool::Line);
     OvGraphicsScene scene(nullptr);
     scene.inputDevicePress(QPointF(-200, 0), true, 0, 1.0);
     scene.inputDeviceMove(QPointF(-150, 30), 1.0, 0, 0);
@@ -573,10 +573,10 @@ void tst_OvGraphicsSceneInput::liftedFingerSurvivesLineOfAnother()
 
 void tst_OvGraphicsSceneInput::fourUsersTenTouches()
 {
-    OvApplicationController::splitMode = 3;
+    mEnvironment->board.split = 3;
     OvSettings *settings = OvSettings::settings();
-    InkEnvironment::setTool(1, OvStylusTool::Marker);
-    InkEnvironment::setTool(2, OvStylusTool::Line);
+    OvTestEnvironment::setTool(1, OvStylusTool::Marker);
+    OvTestEnvironment::setTool(2, OvStylusTool::Line);
     settings->setPenWidthIndex(1, 3);
     const qreal widths[4] = {4, 12, 4, 8};
 
@@ -676,7 +676,7 @@ void tst_OvGraphicsSceneInput::undoAfterSceneIsGone()
     scene->inputDevicePress(QPointF(-100, 0), true, 0, 1.0);
     scene->inputDeviceMove(QPointF(100, 0), 1.0, 0, 0);
     scene->inputDeviceRelease(0, 0);
-    InkEnvironment::setTool(0, OvStylusTool::Eraser);
+    OvTestEnvironment::setTool(0, OvStylusTool::Eraser);
     scene->inputDevicePress(QPointF(0, -50), false, 0, 1.0);
     scene->inputDeviceMove(QPointF(0, 50), 1.0, 0, 0);
     scene->inputDeviceRelease(0, 0);
@@ -702,7 +702,7 @@ void tst_OvGraphicsSceneInput::sceneWithoutUndoRecording()
 
 void tst_OvGraphicsSceneInput::compassArcs()
 {
-    InkEnvironment::setTool(0, OvStylusTool::Selector);
+    OvTestEnvironment::setTool(0, OvStylusTool::Selector);
     OvGraphicsScene scene(nullptr);
     const QPointF centre(-150, 20);
     scene.initStroke();

@@ -111,13 +111,13 @@ private slots:
 private:
     void pressKey(OvGraphicsScene *scene, int key);
 
-    BoardEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     QTemporaryDir mDir;
 };
 
 void tst_OvGraphicsSceneRemoval::initTestCase()
 {
-    mEnvironment = new BoardEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsSceneRemoval::init()
@@ -366,7 +366,7 @@ void tst_OvGraphicsSceneRemoval::deselectColumn()
 {
     QFETCH(int, users);
     QFETCH(int, side);
-    OvApplicationController::splitMode = users - 1;
+    mEnvironment->board.split = users - 1;
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const int strip = screen.width() / users;
 
@@ -399,7 +399,7 @@ void tst_OvGraphicsSceneRemoval::deselectColumn()
 
 void tst_OvGraphicsSceneRemoval::deselectEverythingAndAllButOne()
 {
-    OvApplicationController::splitMode = 3;
+    mEnvironment->board.split = 3;
     OvGraphicsScene scene(nullptr);
     QList<TestBoardItem *> items;
     for (int i = 0; i < 3; ++i) {
@@ -419,7 +419,7 @@ void tst_OvGraphicsSceneRemoval::deselectEverythingAndAllButOne()
 
 void tst_OvGraphicsSceneRemoval::toolChangeDeselects()
 {
-    OvApplicationController::splitMode = 0;
+    mEnvironment->board.split = 0;
     OvGraphicsScene scene(nullptr);
     TestBoardItem *item = addContent(&scene, QRectF(0, 0, 10, 10));
     item->setSelected(true);

@@ -5,6 +5,7 @@
 #include "tools/OvGraphicsCache.h"
 #include "tools/OvGraphicsCurtainItem.h"
 
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -35,14 +36,14 @@ private:
     void makeViews();
     void dropViews();
 
-    BoardEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     QTemporaryDir mDir;
     QWidget *mContainer = nullptr;
 };
 
 void tst_OvGraphicsSceneTools::initTestCase()
 {
-    mEnvironment = new BoardEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsSceneTools::init()
@@ -52,13 +53,16 @@ void tst_OvGraphicsSceneTools::init()
 
 void tst_OvGraphicsSceneTools::makeViews()
 {
-    TestBoard &board = mEnvironment->board;
+    OvTestBoardServices &board = mEnvironment->board;
     mContainer = new QWidget;
     mContainer->setGeometry(0, 0, 400, 300);
     board.container = mContainer;
-    board.control = new OvBoardView(&board, -2000, 1000, mContainer);
+    // Frameless, as the board's views are.
+    board.control = new QGraphicsView(mContainer);
+    board.control->setFrameStyle(QFrame::NoFrame);
     board.control->setGeometry(0, 0, 400, 300);
-    board.display = new OvBoardView(&board, -2000, 1000, nullptr);
+    board.display = new QGraphicsView;
+    board.display->setFrameStyle(QFrame::NoFrame);
     board.display->setGeometry(0, 0, 800, 600);
     mContainer->show();
     board.display->show();
@@ -66,7 +70,7 @@ void tst_OvGraphicsSceneTools::makeViews()
 
 void tst_OvGraphicsSceneTools::dropViews()
 {
-    TestBoard &board = mEnvironment->board;
+    OvTestBoardServices &board = mEnvironment->board;
     delete board.display;
     delete mContainer;
     board.container = nullptr;
@@ -154,8 +158,8 @@ void tst_OvGraphicsSceneTools::maskCoversQuarterOfScreen()
 void tst_OvGraphicsSceneTools::cacheIsAddedOnce()
 {
     OvGraphicsScene scene(nullptr);
-    QSignalSpy enabled(&mEnvironment->board, &OvBoardController::cacheEnabled);
-    QSignalSpy pageChanged(&mEnvironment->board, &OvBoardController::pageChanged);
+    QSignalSpy enabled(&mEnvironment->board, &OvTestBoardServices::cacheEnabled);
+    QSignalSpy pageChanged(&mEnvironment->board, &OvTestBoardServices::pageChanged);
     scene.addCache();
     OvGraphicsCache *cache = OvGraphicsCache::instance(&scene);
     QCOMPARE(cache->scene(), &scene);

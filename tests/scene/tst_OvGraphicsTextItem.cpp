@@ -1,9 +1,7 @@
 #include "OvInkTestSupport.h"
 
 #include "delegates/OvGraphicsToolBarItem.h"
-#include "board/OvBoardView.h"
 #include "documents/OvDocumentProxy.h"
-#include "mainwindow/OvMainWindow.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "scene/OvGraphicsTextItem.h"
@@ -85,7 +83,7 @@ private:
     void press(const QPointF &pos);
     void placeCursorInCell(int row, int column);
 
-    InkEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     QTemporaryDir *mFolder = nullptr;
     OvDocumentProxy *mDocument = nullptr;
     OvGraphicsScene *mScene = nullptr;
@@ -94,7 +92,7 @@ private:
 
 void tst_OvGraphicsTextItem::initTestCase()
 {
-    mEnvironment = new InkEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsTextItem::init()
@@ -150,17 +148,16 @@ void tst_OvGraphicsTextItem::placeholderOnlyInControlView()
     mItem->setFont(big);
     mItem->resize(600, 200);
 
-    // The board's own views: the interactive control view and the display view.
-    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
-    OvBoardController board(&window);
-    board.init();
-    OvApplication::boardController = &board;
-    OvBoardView &control = *board.controlView();
-    OvBoardView &display = *board.displayView();
-    for (OvBoardView *view : {&control, &display}) {
+    // The board's own views: the interactive control view and the display
+    // view, frameless as the board makes them.
+    QGraphicsView control;
+    QGraphicsView display;
+    mEnvironment->board.control = &control;
+    mEnvironment->board.display = &display;
+    for (QGraphicsView *view : {&control, &display}) {
+        view->setFrameStyle(QFrame::NoFrame);
         view->setScene(mScene);
         view->setSceneRect(mItem->sceneBoundingRect());
-        view->setParent(nullptr);
         view->resize(700, 300);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
@@ -188,11 +185,10 @@ void tst_OvGraphicsTextItem::placeholderOnlyInControlView()
     mItem->setSelected(false);
     mItem->setPlainText("x");
     QCOMPARE(placeholderPixels(control.viewport()->grab().toImage()), 0);
-    for (OvBoardView *view : {&control, &display})
+    for (QGraphicsView *view : {&control, &display})
         view->setScene(nullptr);
-    OvApplication::boardController = &mEnvironment->board;
-    delete board.displayView();
-    delete board.controlView();
+    mEnvironment->board.control = nullptr;
+    mEnvironment->board.display = nullptr;
 }
 
 void tst_OvGraphicsTextItem::sizeNeverBelowOneLine()
@@ -531,32 +527,33 @@ void tst_OvGraphicsTextItem::playToolBypassesEditing()
     mItem->setPlainText("one two");
     mItem->resize(400, 50);
     mItem->activateTextEditor(false);
-    InkEnvironment::setTool(0, OvStylusTool::Play);
+    OvTestEnvironment::setTool(0, OvStylusTool::Play);
     press(QPointF(10, 10));
     press(QPointF(10, 10));
     QVERIFY(!mItem->isTextEditorActive());
     QVERIFY(!mItem->isSelected());
     QVERIFY(!mItem->textCursor().hasSelection());
     QVERIFY(!mItem->hasFocus());
+
+    // The press starts the undo step of the move that follows it.
+    mItem->setPos(30, 40);
+    press(QPointF(10, 10));
+    mItem->setPos(120, 90);
+    mItem->delegate()->commitUndoStep();
+    QCOMPARE(mEnvironment->stack.count(), 1);
+    mEnvironment->stack.undo();
+    QCOMPARE(mItem->pos(), QPointF(30, 40));
 }
 
 void tst_OvGraphicsTextItem::presentationSkipsDelegate()
 {
     mItem->setPlainText("one two");
     mItem->resize(400, 50);
-    OvMainWindow window(nullptr, Qt::FramelessWindowHint);
-    OvApplication::mainWindow = &window;
-    OvApplication::boardController = nullptr;
-    {
-        OvApplicationController controller(nullptr, nullptr, &window, nullptr, nullptr);
-        OvApplication::applicationController = &controller;
-        controller.showPresentation();
-        OvApplication::boardController = &mEnvironment->board;
-        press(QPointF(10, 10));
-        press(QPointF(10, 10));
-        OvApplication::applicationController = nullptr;
-    }
-    OvApplication::mainWindow = nullptr;
+    // The application in presentation mode.
+    mEnvironment->board.presentation = true;
+    press(QPointF(10, 10));
+    press(QPointF(10, 10));
+    mEnvironment->board.presentation = false;
     QVERIFY(!mItem->isSelected());
     QVERIFY(!mItem->delegate()->toolBarItem()->isVisible());
     // Clicks still count on an editable item.

@@ -7,6 +7,7 @@
 #include "scene/OvCellPropertiesPalette.h"
 #include "scene/OvCreateHyperLinkPalette.h"
 #include "scene/OvCreateTablePalette.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsProxyWidget.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
@@ -73,6 +74,7 @@ private slots:
     void colorDialogs_data();
     void colorDialogs();
     void fontDialog();
+    void formattingInsideAGroup();
 
 private:
     void setRuns(const Runs &runs);
@@ -81,7 +83,7 @@ private:
         return qobject_cast<OvGraphicsTextItemDelegate *>(mItem->delegate());
     }
 
-    InkEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
     OvDocumentProxy *mDocument = nullptr;
     OvGraphicsScene *mScene = nullptr;
     QGraphicsView *mView = nullptr;
@@ -90,7 +92,7 @@ private:
 
 void tst_OvGraphicsTextItemDelegate::initTestCase()
 {
-    mEnvironment = new InkEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsTextItemDelegate::init()
@@ -438,6 +440,34 @@ void tst_OvGraphicsTextItemDelegate::tableMenu()
     QCOMPARE(texts, (QStringList{"Insert table", "Column", "  Insert column after", "  Insert column before",
                                  "  Delete column", "Row", "  Insert row after", "  Insert row before",
                                  "  Delete row", "Cell properties", "Evenly distribute the columns"}));
+    // Each entry's picture; the column and row pictures are crossed on purpose.
+    const QMap<QString, QString> icons{{"Insert table", "add-table"},
+                                       {"Insert column after", "insert-column-left"},
+                                       {"Insert column before", "insert-column-right"},
+                                       {"Delete column", "delete-column"},
+                                       {"Insert row after", "insert-row-top"},
+                                       {"Insert row before", "insert-row-bottom"},
+                                       {"Delete row", "delete-row"},
+                                       {"Cell properties", "cell-properties"}};
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(QSize(32, 32)).toImage(); };
+    const auto resource = [](const QString &name) { return QIcon(":/images/textEditor/" + name + ".png"); };
+    QVERIFY(picture(resource("insert-column-left")) != picture(resource("insert-column-right")));
+    QVERIFY(picture(resource("insert-row-top")) != picture(resource("insert-row-bottom")));
+    QList<QAction *> entries = menu->actions();
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            entries += action->menu()->actions();
+    }
+    int checked = 0;
+    for (QAction *action : qAsConst(entries)) {
+        if (action->menu())
+            continue;
+        const QString name = icons.value(action->text());
+        QVERIFY2(name.isEmpty() ? action->icon().isNull() : picture(action->icon()) == picture(resource(name)),
+                 qPrintable(action->text()));
+        checked += name.isEmpty() ? 0 : 1;
+    }
+    QCOMPARE(checked, icons.size());
 
     // "Insert table" through the palette, with a view on the scene.
     menu->actions().first()->trigger();
@@ -646,6 +676,55 @@ void tst_OvGraphicsTextItemDelegate::fontDialog()
     QCOMPARE(mItem->font().pointSize(), 31);
     QVERIFY(mItem->isSelected());
     settings->setBoldFont(false);
+}
+
+// As a user does it, through a view: a press on a grouped text makes it the
+// group's current member and shows its tool bar, whose bold button formats
+// the word pressed; pressing the other member moves the tool bar there.
+void tst_OvGraphicsTextItemDelegate::formattingInsideAGroup()
+{
+    mItem->setPlainText("grouped words");
+    mItem->resize(300, 60);
+    mItem->setPos(50, 150);
+    auto *other = new OvGraphicsTextItem;
+    other->setPlainText("other member");
+    mScene->addItem(other, true);
+    other->resize(300, 60);
+    other->setPos(50, 300);
+    OvGraphicsGroupContainerItem *group = mScene->createGroup({mItem, other});
+    QVERIFY(group);
+    mView->resize(800, 600);
+    mView->setSceneRect(0, 0, 800, 600);
+    mView->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mView));
+    const auto click = [this](QGraphicsItem *item, const QPointF &at) {
+        QTest::mouseClick(mView->viewport(), Qt::LeftButton, Qt::NoModifier, mView->mapFromScene(item->mapToScene(at)));
+    };
+
+    click(mItem, QPointF(20, 20));
+    QVERIFY(group->isSelected());
+    QCOMPARE(group->currentItem(), mItem);
+    OvGraphicsToolBarItem *toolBar = delegate()->toolBarItem();
+    QVERIFY(toolBar->isVisible());
+    // The bold button is the second declared.
+    DelegateButton *bold = delegate()->toolBarButtons().at(1);
+    QVERIFY(bold->isVisible());
+    click(bold, bold->boundingRect().center());
+    QTextCursor probe(mItem->document());
+    probe.setPosition(1);
+    QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Bold));
+    probe.setPosition(QString("grouped w").size());
+    QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Normal));
+    QVERIFY(toolBar->isVisible());
+
+    click(other, QPointF(20, 20));
+    QCOMPARE(group->currentItem(), other);
+    QVERIFY(!toolBar->isVisible());
+    QVERIFY(other->delegate()->toolBarItem()->isVisible());
+    // Once the group is deselected no member shows its tool bar.
+    group->setSelected(false);
+    QVERIFY(!other->delegate()->toolBarItem()->isVisible());
+    QVERIFY(!group->currentItem());
 }
 
 QTEST_MAIN(tst_OvGraphicsTextItemDelegate)

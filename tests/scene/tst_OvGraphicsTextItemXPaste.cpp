@@ -23,14 +23,14 @@ private slots:
     void foreignHtmlPastesAsPlainText();
 
 private:
-    InkEnvironment *mEnvironment = nullptr;
+    OvTestEnvironment *mEnvironment = nullptr;
 };
 
 void tst_OvGraphicsTextItemXPaste::initTestCase()
 {
     QVERIFY2(QGuiApplication::platformName() == "xcb", "this test needs an X server (xvfb-run)");
     QVERIFY2(!QStandardPaths::findExecutable("xclip").isEmpty(), "the tool \"xclip\" is needed (package xclip)");
-    mEnvironment = new InkEnvironment;
+    mEnvironment = new OvTestEnvironment;
 }
 
 void tst_OvGraphicsTextItemXPaste::foreignHtmlPastesAsPlainText_data()

@@ -13,6 +13,8 @@
 #include "OvStorageTestHelpers.h"
 #include "../OvModalAnswerer.h"
 #include "app/OvApplication.h"
+#include "app/OvApplicationBoardServices.h"
+#include "app/OvBrand.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
@@ -259,9 +261,9 @@ void tst_OvPersistenceManager::createDocument()
     QSignalSpy created(manager, &OvPersistenceManager::documentCreated);
     QSignalSpy sceneCreated(manager, &OvPersistenceManager::documentSceneCreated);
 
-    OvApplication::brandFlag = kestrano;
+    OvBrand::brandFlag = kestrano;
     OvDocumentProxy *proxy = manager->createDocument("Maths/Algebra", "Lesson 1", withEmptyPage, QString(), 0, false);
-    OvApplication::brandFlag = false;
+    OvBrand::brandFlag = false;
     QVERIFY(proxy);
 
     const QFileInfo folder(proxy->persistencePath());
@@ -502,8 +504,11 @@ void tst_OvPersistenceManager::foldersSurviveRestart()
 
 void tst_OvPersistenceManager::repositoryLoss()
 {
+    // The program's services: the warning goes to its main window.
     OvMainWindow window;
     OvApplication::mainWindow = &window;
+    OvApplicationBoardServices services(nullptr);
+    OvBoardServices::install(&services);
     OvPersistenceManager *manager = OvPersistenceManager::instance();
     OvDocumentProxy *proxy = scannedDocument("good-new");
     QVERIFY(proxy);

@@ -15,6 +15,7 @@
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "pdf/PDFRenderer.h"
 #include "scene/OvGraphicsMediaItem.h"
@@ -73,6 +74,31 @@ QList<QDomElement> elements(const QByteArray &page, const QString &name)
     return found;
 }
 
+// The page's strokes groups, pictures and texts from the lowest up, each
+// named by its kind, with their own z values.
+QList<QPair<QString, qreal>> stacking(QGraphicsScene *scene)
+{
+    QList<QPair<QString, qreal>> found;
+    const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        const QString kind = item->type() == OvGraphicsStrokesGroup::Type  ? "ink"
+                             : item->type() == OvGraphicsPixmapItem::Type ? "picture"
+                             : item->type() == OvGraphicsTextItem::Type   ? "text"
+                                                                          : QString();
+        if (!kind.isEmpty())
+            found.append({kind, OvGraphicsItem::ownZValue(item)});
+    }
+    return found;
+}
+
+QStringList kinds(const QList<QPair<QString, qreal>> &stacked)
+{
+    QStringList names;
+    for (const auto &entry : stacked)
+        names.append(entry.first);
+    return names;
+}
+
 // Every file below the folder, as paths relative to it.
 QStringList filesBelow(const QString &folder)
 {
@@ -122,6 +148,8 @@ private slots:
     void groupsKeepMembersLockAndAction();
     void groupElements_data();
     void groupElements();
+    void inkKeepsItsStackingOnReopen_data();
+    void inkKeepsItsStackingOnReopen();
 
 private:
     QByteArray save(OvGraphicsScene *scene);
@@ -131,7 +159,7 @@ private:
         return relative.isEmpty() ? mDocument->persistencePath() : mDocument->persistencePath() + '/' + relative;
     }
 
-    std::unique_ptr<InkEnvironment> mInk;
+    std::unique_ptr<OvTestEnvironment> mInk;
     QTemporaryDir mDir;
     std::unique_ptr<OvDocumentProxy> mDocument;
     std::unique_ptr<OvGraphicsScene> mScene;
@@ -139,7 +167,7 @@ private:
 
 void tst_OvSvgSubsetContent::initTestCase()
 {
-    mInk.reset(new InkEnvironment);
+    mInk.reset(new OvTestEnvironment);
     QVERIFY(mDir.isValid());
 }
 
@@ -885,5 +913,71 @@ void tst_OvSvgSubsetContent::groupElements()
     } else {
         for (OvGraphicsPixmapItem *picture : itemsOf<OvGraphicsPixmapItem>(read.get()))
             QVERIFY(!picture->parentItem());
+    }
+}
+
+// Ink between a picture over it and a text under it keeps its place and its
+// z value when the page is saved and read again, and again after a change.
+void tst_OvSvgSubsetContent::inkKeepsItsStackingOnReopen_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("selected");         // the picture, while the page is saved
+    QTest::addColumn<QPointF>("offset");        // the reopened page's items dragged by it, then saved again
+    QTest::addColumn<bool>("raiseInk");         // the reopened page's ink moved up one, then saved again
+    QTest::addColumn<QStringList>("reopened");  // from the lowest up, after the last reopening
+    const QStringList asPlaced{"text", "ink", "picture"};
+    QTest::newRow("light page") << false << false << QPointF() << false << asPlaced;
+    QTest::newRow("dark page") << true << false << QPointF() << false << asPlaced;
+    QTest::newRow("picture selected") << false << true << QPointF() << false << asPlaced;
+    QTest::newRow("dragged, saved again") << false << false << QPointF(120, -40) << false << asPlaced;
+    QTest::newRow("ink raised, saved again") << true << false << QPointF() << true
+                                             << QStringList{"text", "picture", "ink"};
+}
+
+void tst_OvSvgSubsetContent::inkKeepsItsStackingOnReopen()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, selected);
+    QFETCH(QPointF, offset);
+    QFETCH(bool, raiseInk);
+    QFETCH(QStringList, reopened);
+    mScene->setBackground(dark, OvPageBackground::Plain);
+    addStroke(mScene.get(), {QPolygonF(QVector<QPointF>{{0, 0}, {60, 0}, {60, 60}})}, Qt::black, Qt::white, Qt::black);
+    auto *over = new OvGraphicsPixmapItem();
+    over->setPixmap(picture(Qt::red));
+    mScene->addItem(over, true);
+    auto *under = new OvGraphicsTextItem();
+    under->setPlainText("under the ink");
+    mScene->addItem(under, true);
+    mScene->changeZLevelTo(under, OvZLayerMove::MoveToBottom);
+    mScene->clearSelection();
+    const QList<QPair<QString, qreal>> placed = stacking(mScene.get());
+    QCOMPARE(kinds(placed), QStringList({"text", "ink", "picture"}));
+
+    // A selected item is shown raised; the page keeps its own z.
+    over->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    over->setSelected(selected);
+    std::unique_ptr<OvGraphicsScene> read(load(save(mScene.get())));
+    QVERIFY(read);
+    QCOMPARE(read->isDarkBackground(), dark);
+    QCOMPARE(stacking(read.get()), placed);
+    if (offset.isNull() && !raiseInk)
+        return;
+
+    for (QGraphicsItem *item : read->items()) {
+        if (!item->parentItem())
+            item->moveBy(offset.x(), offset.y());
+        if (raiseInk && item->type() == OvGraphicsStrokesGroup::Type)
+            read->changeZLevelTo(item, OvZLayerMove::MoveUp);
+    }
+    read->clearSelection();
+    const QList<QPair<QString, qreal>> changed = stacking(read.get());
+    QCOMPARE(kinds(changed), reopened);
+    std::unique_ptr<OvGraphicsScene> again(load(save(read.get())));
+    QVERIFY(again);
+    QCOMPARE(stacking(again.get()), changed);
+    for (QGraphicsItem *item : again->items()) {
+        if (item->type() == OvGraphicsStrokesGroup::Type)
+            QCOMPARE(item->sceneBoundingRect().topLeft(), offset);
     }
 }

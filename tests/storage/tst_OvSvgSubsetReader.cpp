@@ -7,7 +7,7 @@
 #include "OvStorageTestHelpers.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
@@ -448,7 +448,7 @@ void tst_OvSvgSubsetReader::missingBackgroundColorsComeFromTheColorLists()
     const QColor opposite = marker ? OvSettings::settings()->markerColors(darkPage).value(1)
                                    : OvSettings::settings()->penColors(darkPage).value(1);
     QVERIFY(listed.isValid() && opposite.isValid());
-    QCOMPARE(OvBoardController::inferOpposite(listed, marker ? 'm' : 'p').rgb(), opposite.rgb());
+    QCOMPARE(OvDrawingController::inferOpposite(listed, marker ? 'm' : 'p').rgb(), opposite.rgb());
 
     std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
         QString("ov:version=\"4.7.0\" ov:dark-background=\"%1\"").arg(darkPage ? "true" : "false"),
@@ -462,7 +462,7 @@ void tst_OvSvgSubsetReader::missingBackgroundColorsComeFromTheColorLists()
     QCOMPARE(onOther.rgb(), opposite.rgb());
 
     // A colour in neither list turns into its inverse.
-    QCOMPARE(OvBoardController::inferOpposite(QColor(1, 2, 3, 40), 'p'), QColor(254, 253, 252, 40));
+    QCOMPARE(OvDrawingController::inferOpposite(QColor(1, 2, 3, 40), 'p'), QColor(254, 253, 252, 40));
 }
 
 void tst_OvSvgSubsetReader::points_data()

@@ -127,7 +127,7 @@ private:
     QByteArray save(OvGraphicsScene *scene, int pageIndex = 1);
     OvGraphicsScene *newScene() { return new OvGraphicsScene(mDocument.get(), false); }
 
-    std::unique_ptr<InkEnvironment> mInk;
+    std::unique_ptr<OvTestEnvironment> mInk;
     QTemporaryDir mDir;
     std::unique_ptr<OvDocumentProxy> mDocument;
 };
@@ -135,7 +135,7 @@ private:
 void tst_OvSvgSubsetWriter::initTestCase()
 {
     // Settings, a board controller and the undo stack, as the ink needs them.
-    mInk.reset(new InkEnvironment);
+    mInk.reset(new OvTestEnvironment);
     QVERIFY(mDir.isValid());
     OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
 }
@@ -260,7 +260,7 @@ void tst_OvSvgSubsetWriter::polygonPointsAndAttributes()
     const QByteArray bytes = save(scene);
     QCOMPARE(attributeNames(bytes, "polygon"),
              QStringList({"points", "transform", "fill", "ov:fill-on-dark-background", "ov:fill-on-light-background",
-                          "fill-opacity", "fill-rule", "ov:uuid", "ov:parent"}));
+                          "fill-opacity", "fill-rule", "ov:z-value", "ov:uuid", "ov:parent"}));
     QDomDocument dom;
     QVERIFY(dom.setContent(bytes, true));
     const QString ov = OvDocumentProxy::documentNamespaceUri;
@@ -275,7 +275,9 @@ void tst_OvSvgSubsetWriter::polygonPointsAndAttributes()
     QCOMPARE(polygon.attributeNS(ov, "fill-on-light-background"), QString("#0000ff"));
     QCOMPARE(polygon.attributeNS(ov, "uuid"), polygonsOf(group).first()->uuid().toString(QUuid::WithoutBraces));
     QCOMPARE(polygon.attributeNS(ov, "parent"), group->uuid().toString(QUuid::WithoutBraces));
-    QVERIFY(!polygon.hasAttributeNS(ov, "z-value"));
+    // The group has no element of its own: its polygons carry its z, in
+    // the fixed form of every item's.
+    QCOMPARE(polygon.attributeNS(ov, "z-value"), QString::number(OvGraphicsItem::ownZValue(group), 'f', 6));
 }
 
 void tst_OvSvgSubsetWriter::looseStrokes_data()
@@ -545,7 +547,7 @@ void tst_OvSvgSubsetWriter::drawnInkRoundTrips()
     QFETCH(int, tool);
     QFETCH(bool, dark);
     mInk->reset();
-    InkEnvironment::setTool(0, tool);
+    OvTestEnvironment::setTool(0, tool);
     OvGraphicsScene *scene = newScene();
     scene->setBackground(dark, OvPageBackground::Plain);
     for (int stroke = 0; stroke < 3; ++stroke) {

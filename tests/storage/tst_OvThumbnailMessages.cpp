@@ -4,41 +4,14 @@
 #include <QTemporaryDir>
 
 #include "OvStorageTestHelpers.h"
-#include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
+#include "OvTestEnvironment.h"
 #include "app/OvSettings.h"
-#include "board/OvBoardController.h"
-#include "board/OvBoardPaletteManager.h"
-#include "board/OvBoardView.h"
 #include "documents/OvDocumentProxy.h"
-#include "mainwindow/OvMainWindow.h"
 #include "storage/OvThumbnailAdaptor.h"
 
 using namespace OvStorageTest;
 
 namespace {
-
-// The board's status line, as the application controller writes to it.
-class MessageBoard : public OvBoardController
-{
-public:
-    explicit MessageBoard(OvMainWindow *window)
-        : OvBoardController(window)
-        , palettes(nullptr, this)
-    {
-    }
-    OvBoardPaletteManager *paletteManager() const override { return const_cast<OvBoardPaletteManager *>(&palettes); }
-    void showMessage(const QString &message, bool spinning) override
-    {
-        messages << message;
-        spinningWheels << spinning;
-    }
-    void hideMessage() override {}
-
-    OvBoardPaletteManager palettes;
-    QStringList messages;
-    QList<bool> spinningWheels;
-};
 
 QByteArray pageFile()
 {
@@ -62,39 +35,19 @@ private slots:
     void messages();
 
 private:
-    OvMainWindow *mWindow = nullptr;
-    MessageBoard *mBoard = nullptr;
-    OvBoardView *mControlView = nullptr;
-    OvBoardView *mDisplayView = nullptr;
+    // The board's status line is where the messages go.
+    OvTestEnvironment *mEnvironment = nullptr;
 };
 
 void tst_OvThumbnailMessages::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    OvApplication::staticMemoryCleaner = new QObject;
-    OvSettings::settings()->init();
+    mEnvironment = new OvTestEnvironment;
     OvSettings::settings()->setValue(QStringLiteral("DockPalette/TeacherGuideActivatePageZero"), false);
-    mWindow = new OvMainWindow(nullptr, Qt::FramelessWindowHint);
-    OvApplication::mainWindow = mWindow;
-    mBoard = new MessageBoard(mWindow);
-    OvApplication::boardController = mBoard;
-    mControlView = new OvBoardView(mBoard, -2000, 1000, mWindow);
-    mWindow->addBoardWidget(mControlView);
-    mDisplayView = new OvBoardView(mBoard, -2000, 1000, nullptr);
-    OvApplication::applicationController =
-        new OvApplicationController(mControlView, mDisplayView, mWindow, OvApplication::staticMemoryCleaner,
-                                    mBoard->palettes.rightPalette());
 }
 
 void tst_OvThumbnailMessages::cleanupTestCase()
 {
-    delete OvApplication::applicationController;
-    OvApplication::applicationController = nullptr;
-    delete mDisplayView;
-    delete mBoard;
-    OvApplication::boardController = nullptr;
-    delete mWindow;
-    OvApplication::mainWindow = nullptr;
+    delete mEnvironment;
 }
 
 void tst_OvThumbnailMessages::messages_data()
@@ -127,13 +80,12 @@ void tst_OvThumbnailMessages::messages()
     }
     OvDocumentProxy document(folder.path());
     document.setPageCount(pages);
-    mBoard->messages.clear();
-    mBoard->spinningWheels.clear();
+    mEnvironment->reset();
 
     OvThumbnailAdaptor::generateMissingThumbnails(&document);
 
-    QCOMPARE(mBoard->messages, expected);
-    QVERIFY(!mBoard->spinningWheels.contains(true));
+    QCOMPARE(mEnvironment->board.messages, expected);
+    QVERIFY(!mEnvironment->board.spinningWheels.contains(true));
     for (int i = 0; i < pages; ++i) {
         const QString path = folder.filePath(QStringLiteral("page%1.thumbnail.jpg").arg(i + 1, 3, 10, QLatin1Char('0')));
         if (missing.contains(i))

@@ -1,0 +1,160 @@
+#include "app/OvApplicationBoardServices.h"
+
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
+#include "board/OvBoardController.h"
+#include "board/OvBoardView.h"
+#include "mainwindow/OvMainWindow.h"
+
+#include <QToolButton>
+#include <QUndoStack>
+
+OvApplicationBoardServices::OvApplicationBoardServices(OvBoardController *board, QObject *parent)
+    : OvBoardServices(parent)
+    , mBoard(board)
+{
+    if (board)
+        connect(board, &OvBoardController::activeSceneChanged, this, &OvBoardServices::activeSceneChanged);
+}
+
+OvGraphicsScene *OvApplicationBoardServices::activeScene() const
+{
+    return mBoard ? mBoard->activeScene() : nullptr;
+}
+
+OvDocumentProxy *OvApplicationBoardServices::selectedDocument() const
+{
+    return mBoard ? mBoard->selectedDocument() : nullptr;
+}
+
+QGraphicsView *OvApplicationBoardServices::controlView() const
+{
+    return mBoard ? mBoard->controlView() : nullptr;
+}
+
+QGraphicsView *OvApplicationBoardServices::displayView() const
+{
+    return mBoard ? mBoard->displayView() : nullptr;
+}
+
+QWidget *OvApplicationBoardServices::controlContainer() const
+{
+    return mBoard ? mBoard->controlContainer() : nullptr;
+}
+
+qreal OvApplicationBoardServices::systemScaleFactor() const
+{
+    return mBoard ? mBoard->systemScaleFactor() : OvBoardServices::systemScaleFactor();
+}
+
+qreal OvApplicationBoardServices::currentZoom() const
+{
+    return mBoard ? mBoard->currentZoom() : OvBoardServices::currentZoom();
+}
+
+QColor OvApplicationBoardServices::penColorOnDarkBackground(int side) const
+{
+    return mBoard ? mBoard->penColorOnDarkBackground(side) : QColor();
+}
+
+QColor OvApplicationBoardServices::penColorOnLightBackground(int side) const
+{
+    return mBoard ? mBoard->penColorOnLightBackground(side) : QColor();
+}
+
+QColor OvApplicationBoardServices::markerColorOnDarkBackground(int side) const
+{
+    return mBoard ? mBoard->markerColorOnDarkBackground(side) : QColor();
+}
+
+QColor OvApplicationBoardServices::markerColorOnLightBackground(int side) const
+{
+    return mBoard ? mBoard->markerColorOnLightBackground(side) : QColor();
+}
+
+void OvApplicationBoardServices::applyPageSize(const QSize &size)
+{
+    if (mBoard)
+        mBoard->applyPageSize(size);
+}
+
+void OvApplicationBoardServices::setCacheEnabled(bool enabled)
+{
+    if (mBoard)
+        mBoard->setCacheEnabled(enabled);
+}
+
+void OvApplicationBoardServices::notifyPageChanged()
+{
+    if (mBoard)
+        emit mBoard->pageChanged();
+}
+
+void OvApplicationBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item)
+{
+    if (mBoard)
+        mBoard->moveGraphicsWidgetToControlView(item);
+}
+
+QAbstractButton *OvApplicationBoardServices::groupButton() const
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    return mBoard && window ? window->boardGroupButton : nullptr;
+}
+
+QString OvApplicationBoardServices::groupButtonText() const
+{
+    return mBoard ? mBoard->groupButtonText : QString();
+}
+
+QString OvApplicationBoardServices::ungroupButtonText() const
+{
+    return mBoard ? mBoard->ungroupButtonText : QString();
+}
+
+QUndoStack *OvApplicationBoardServices::undoStack() const
+{
+    return OvApplication::undoStack;
+}
+
+int OvApplicationBoardServices::splitMode() const
+{
+    return OvApplicationController::splitMode;
+}
+
+bool OvApplicationBoardServices::isPresentationMode() const
+{
+    const OvApplicationController *application = OvApplication::applicationController;
+    return application && application->mainMode() == OvApplicationController::Presentation;
+}
+
+QPoint OvApplicationBoardServices::controlViewScroll() const
+{
+    const OvApplicationController *application = OvApplication::applicationController;
+    return application
+        ? QPoint(application->controlViewHorizontalScroll(), application->controlViewVerticalScroll())
+        : QPoint();
+}
+
+int OvApplicationBoardServices::toolBarHeight() const
+{
+    return OvApplication::toolBarHeight();
+}
+
+void OvApplicationBoardServices::showMessage(const QString &message, bool showSpinningWheel)
+{
+    OvApplication::showMessage(message, showSpinningWheel);
+}
+
+bool OvApplicationBoardServices::warning(const QString &title, const QString &text)
+{
+    if (!OvApplication::mainWindow)
+        return false;
+    OvApplication::mainWindow->warning(title, text);
+    return true;
+}
+
+void OvApplicationBoardServices::loadUrl(const QString &url)
+{
+    OvApplication::loadUrl(url);
+}

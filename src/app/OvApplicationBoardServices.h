@@ -1,0 +1,50 @@
+#pragma once
+
+#include "board/OvBoardServices.h"
+
+#include <QPointer>
+
+class OvBoardController;
+
+// The board services of the running program: the board part answered by the
+// board controller the application made, the application part by the
+// application, its controller, main window and web controller, each as long
+// as it exists.
+class OvApplicationBoardServices : public OvBoardServices
+{
+    Q_OBJECT
+
+public:
+    explicit OvApplicationBoardServices(OvBoardController *board, QObject *parent = nullptr);
+
+    OvGraphicsScene *activeScene() const override;
+    OvDocumentProxy *selectedDocument() const override;
+    QGraphicsView *controlView() const override;
+    QGraphicsView *displayView() const override;
+    QWidget *controlContainer() const override;
+    qreal systemScaleFactor() const override;
+    qreal currentZoom() const override;
+    QColor penColorOnDarkBackground(int side) const override;
+    QColor penColorOnLightBackground(int side) const override;
+    QColor markerColorOnDarkBackground(int side) const override;
+    QColor markerColorOnLightBackground(int side) const override;
+    void applyPageSize(const QSize &size) override;
+    void setCacheEnabled(bool enabled) override;
+    void notifyPageChanged() override;
+    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
+    QAbstractButton *groupButton() const override;
+    QString groupButtonText() const override;
+    QString ungroupButtonText() const override;
+
+    QUndoStack *undoStack() const override;
+    int splitMode() const override;
+    bool isPresentationMode() const override;
+    QPoint controlViewScroll() const override;
+    int toolBarHeight() const override;
+    void showMessage(const QString &message, bool showSpinningWheel = false) override;
+    bool warning(const QString &title, const QString &text) override;
+    void loadUrl(const QString &url) override;
+
+private:
+    QPointer<OvBoardController> mBoard;
+};

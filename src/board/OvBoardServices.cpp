@@ -1,0 +1,166 @@
+#include "board/OvBoardServices.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+QPointer<OvBoardServices> installed;
+
+} // namespace
+
+OvBoardServices::OvBoardServices(QObject *parent)
+    : QObject(parent)
+{
+}
+
+OvBoardServices::~OvBoardServices()
+{
+    if (installed == this)
+        installed = nullptr;
+}
+
+OvBoardServices *OvBoardServices::instance()
+{
+    static OvBoardServices standIns;
+    return installed ? installed.data() : &standIns;
+}
+
+void OvBoardServices::install(OvBoardServices *services)
+{
+    installed = services;
+}
+
+OvGraphicsScene *OvBoardServices::activeScene() const
+{
+    return nullptr;
+}
+
+OvDocumentProxy *OvBoardServices::selectedDocument() const
+{
+    return nullptr;
+}
+
+QGraphicsView *OvBoardServices::controlView() const
+{
+    return nullptr;
+}
+
+QGraphicsView *OvBoardServices::displayView() const
+{
+    return nullptr;
+}
+
+QWidget *OvBoardServices::controlContainer() const
+{
+    return nullptr;
+}
+
+qreal OvBoardServices::systemScaleFactor() const
+{
+    return 1.0;
+}
+
+qreal OvBoardServices::currentZoom() const
+{
+    return 1.0;
+}
+
+QColor OvBoardServices::penColorOnDarkBackground(int) const
+{
+    return QColor();
+}
+
+QColor OvBoardServices::penColorOnLightBackground(int) const
+{
+    return QColor();
+}
+
+QColor OvBoardServices::markerColorOnDarkBackground(int) const
+{
+    return QColor();
+}
+
+QColor OvBoardServices::markerColorOnLightBackground(int) const
+{
+    return QColor();
+}
+
+void OvBoardServices::applyPageSize(const QSize &) {}
+
+void OvBoardServices::setCacheEnabled(bool) {}
+
+void OvBoardServices::notifyPageChanged() {}
+
+void OvBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *) {}
+
+QAbstractButton *OvBoardServices::groupButton() const
+{
+    return nullptr;
+}
+
+QString OvBoardServices::groupButtonText() const
+{
+    return QString();
+}
+
+QString OvBoardServices::ungroupButtonText() const
+{
+    return QString();
+}
+
+QUndoStack *OvBoardServices::undoStack() const
+{
+    return nullptr;
+}
+
+int OvBoardServices::splitMode() const
+{
+    return 0;
+}
+
+int OvBoardServices::userIndexAt(qreal x, qreal offset) const
+{
+    return userIndexAt(x, offset, splitMode());
+}
+
+int OvBoardServices::userIndexAt(qreal x, qreal offset, int splitMode)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 0;
+    const int width = screenWidth / (splitMode + 1);
+    // A screen narrower than the number of users has no strips: all is user 0.
+    if (width <= 0)
+        return 0;
+    const qreal index = (offset + x) / width;
+    if (!(index > 0))
+        return 0;
+    if (index >= splitMode)
+        return splitMode;
+    return int(index);
+}
+
+bool OvBoardServices::isPresentationMode() const
+{
+    return false;
+}
+
+QPoint OvBoardServices::controlViewScroll() const
+{
+    return QPoint();
+}
+
+int OvBoardServices::toolBarHeight() const
+{
+    return 0;
+}
+
+void OvBoardServices::showMessage(const QString &, bool) {}
+
+bool OvBoardServices::warning(const QString &, const QString &)
+{
+    return false;
+}
+
+void OvBoardServices::loadUrl(const QString &) {}

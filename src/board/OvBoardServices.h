@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QAbstractButton;
+class QGraphicsView;
+class QSize;
+class QUndoStack;
+class QWidget;
+class OvDocumentProxy;
+class OvGraphicsScene;
+class OvGraphicsWidgetItem;
+
+// What the page scene, its items, the delegates and storage need of the
+// board and of the application, and the only way they reach them: the
+// program installs its services when the board and the application have
+// started, a test installs a fake. Until then the stand-ins answer as a
+// program without board would: no page, no views, scale and zoom 1, no undo
+// stack, one user, no messages.
+class OvBoardServices : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvBoardServices(QObject *parent = nullptr);
+    // Services deleted while installed give way to the stand-ins.
+    ~OvBoardServices() override;
+
+    // The services installed, else the stand-ins; never null.
+    static OvBoardServices *instance();
+    // Not owned; null puts the stand-ins back.
+    static void install(OvBoardServices *services);
+
+    // The board: the page it shows and that page's document, its views and
+    // the widget that holds the control view (the magnifier's parent and the
+    // space of its points).
+    virtual OvGraphicsScene *activeScene() const;
+    virtual OvDocumentProxy *selectedDocument() const;
+    virtual QGraphicsView *controlView() const;
+    virtual QGraphicsView *displayView() const;
+    virtual QWidget *controlContainer() const;
+
+    // The screen scale factor times the zoom is the control view's
+    // horizontal scale; ink widths are divided by both.
+    virtual qreal systemScaleFactor() const;
+    virtual qreal currentZoom() const;
+
+    // The current ink colours of split user side (0 to 3) for dark and light
+    // pages; invalid without a board.
+    virtual QColor penColorOnDarkBackground(int side) const;
+    virtual QColor penColorOnLightBackground(int side) const;
+    virtual QColor markerColorOnDarkBackground(int side) const;
+    virtual QColor markerColorOnLightBackground(int side) const;
+
+    // Sets the nominal size of the page the board shows.
+    virtual void applyPageSize(const QSize &size);
+    // Shows or hides the spotlight mask on the page.
+    virtual void setCacheEnabled(bool enabled);
+    // Tells the board that the page shown changed, or the kind of its content.
+    virtual void notifyPageChanged();
+    // Makes a tool window of a widget item that may not be page content.
+    virtual void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
+
+    // The board's group button and its two texts.
+    virtual QAbstractButton *groupButton() const;
+    virtual QString groupButtonText() const;
+    virtual QString ungroupButtonText() const;
+
+    // The application: the one undo stack every page change is pushed to.
+    virtual QUndoStack *undoStack() const;
+    // Split users minus one (0 to 3).
+    virtual int splitMode() const;
+    // The user (0 to splitMode()) whose strip of the primary screen holds
+    // x + offset; the page scene passes half the screen's width, its
+    // coordinates being centred on the page.
+    int userIndexAt(qreal x, qreal offset) const;
+    static int userIndexAt(qreal x, qreal offset, int splitMode);
+    virtual bool isPresentationMode() const;
+    // Where the control view was last scrolled to.
+    virtual QPoint controlViewScroll() const;
+    // The height of the board toolbar.
+    virtual int toolBarHeight() const;
+
+    // A status message of the current mode.
+    virtual void showMessage(const QString &message, bool showSpinningWheel = false);
+    // A warning box; false when there is no window to show it over.
+    virtual bool warning(const QString &title, const QString &text);
+    // Opens a web page in web mode.
+    virtual void loadUrl(const QString &url);
+
+signals:
+    // The board shows another page scene.
+    void activeSceneChanged();
+};

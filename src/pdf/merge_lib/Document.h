@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace merge_lib {
+
+class Object;
+class Page;
+
+// A parsed PDF file: it owns all its objects and its pages. Objects of one
+// document may link to objects of another (base pages hung into the overlay).
+// Not done yet: saveAs, which writes the merged file.
+class Document
+{
+public:
+    using Pages = std::map<unsigned, std::unique_ptr<Page>>;
+
+    explicit Document(const std::string &name);
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    // The catalog, named by /Root in the trailer.
+    Object *getRoot() const { return mRoot; }
+    void setRoot(Object *root) { mRoot = root; }
+    // Pages count from 1 in page-tree order; null for any other number.
+    Page *getPage(unsigned pageNumber) const;
+    void addPage(std::unique_ptr<Page> page);
+    const Pages &getPages() const { return mPages; }
+    // Takes the objects over; objects is left empty.
+    void addObjects(std::vector<std::unique_ptr<Object>> &objects);
+
+    const std::string &getDocumentName() const { return mDocumentName; }
+    unsigned getMaxObjectNumber() const { return mMaxObjectNumber; }
+    void setMaxObjectNumber(unsigned number) { mMaxObjectNumber = number; }
+
+private:
+    Object *mRoot = nullptr;
+    Pages mPages;
+    std::vector<std::unique_ptr<Object>> mAllObjects;
+    std::string mDocumentName;
+    unsigned mMaxObjectNumber = 0;
+};
+
+} // namespace merge_lib

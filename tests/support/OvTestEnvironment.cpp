@@ -1,0 +1,57 @@
+#include "OvTestEnvironment.h"
+
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
+
+#include <QStandardPaths>
+
+OvTestEnvironment::OvTestEnvironment()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
+    board.stack = &stack;
+    OvBoardServices::install(&board);
+}
+
+OvTestEnvironment::~OvTestEnvironment()
+{
+    OvBoardServices::install(nullptr);
+    OvDrawingController::destroyDrawingControllers();
+}
+
+void OvTestEnvironment::reset()
+{
+    stack.clear();
+    board.scene = nullptr;
+    board.document = nullptr;
+    board.control = nullptr;
+    board.display = nullptr;
+    board.container = nullptr;
+    board.button = nullptr;
+    board.setSystemScaleFactor(1);
+    board.setCurrentZoom(1);
+    board.split = 0;
+    board.presentation = false;
+    board.scroll = QPoint();
+    board.toolBar = 0;
+    board.messages.clear();
+    board.spinningWheels.clear();
+    board.warnings.clear();
+    board.loadedUrls.clear();
+    OvSettings *settings = OvSettings::settings();
+    settings->boardPenFineWidth->set(4.0);
+    settings->boardPenMediumWidth->set(8.0);
+    settings->boardMarkerFineWidth->set(12.0);
+    for (int user = 0; user < OvSettings::splitUserCount; ++user) {
+        settings->setPenWidthIndex(0, user);
+        settings->setMarkerWidthIndex(0, user);
+        setTool(user, OvStylusTool::Pen);
+    }
+}
+
+void OvTestEnvironment::setTool(int user, int tool)
+{
+    OvDrawingController::drawingController(user)->setStylusTool(tool);
+}
