@@ -8,9 +8,10 @@
 # settings) and the offscreen platform, or a real X server from xvfb-run
 # when XVFB is given (SCREEN gives its screen another size than the usual
 # 1280x1024). OV_TEST_DATA names the fixture folder
-# tests/<subsystem>/data beside the test's source. The merge library
-# (olvane_merge_lib) stands apart from the levels: its tests take neither
-# resources nor test support. SANITIZE marks a test of hostile input: it
+# tests/<subsystem>/data beside the test's source; OV_TEST_SUPPORT_DIR the
+# shared helpers of tests/support (the fixture HTTP server among them). The
+# merge library (olvane_merge_lib) stands apart from the levels: its tests
+# take neither resources nor test support. SANITIZE marks a test of hostile input: it
 # carries the label "sanitize" and ov_sanitize_tests builds it, so that a
 # build with OV_SANITIZE builds and runs just those (scripts/test.sh).
 add_custom_target(ov_sanitize_tests)
@@ -29,7 +30,8 @@ function(ov_add_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    OV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    OV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    OV_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
   if(T_XVFB)
     set(platform xvfb)
   else()

@@ -335,6 +335,9 @@ private:
     static void setWidthOf(QList<OvSetting *> &widths, int index, int user, OvSetting *fine,
                            OvSetting *medium, OvSetting *strong);
     static qreal widthOf(const QList<OvSetting *> &widths, int user);
+    // Moves a plain secret of the file under key into the vault under id
+    // (unless the vault has one) and removes it from the file.
+    void moveIntoVault(QSettings *file, const QString &key, const QString &id);
     // Stores secret in the vault under id; an empty one removes the entry.
     void storeSecret(const QString &id, const QString &secret);
 

@@ -4,6 +4,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "app/OvTextFunctions.h"
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
@@ -31,7 +32,6 @@
 #include <QScreen>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextDocument>
 
 #include <phonon/MediaObject>
 
@@ -83,6 +83,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeItem(QGraphicsItem *item, qreal
         if (auto *ovItem = dynamic_cast<OvItem *>(item))
             ovItem->setUuid(uuid);
     }
+    // The members of the page's groups are found here, not by searching
+    // the whole page once per member. The first item of a uuid stays.
+    const QUuid placed = OvGraphicsItem::ownUuid(item);
+    if (!placed.isNull() && !mItemsByUuid.contains(placed))
+        mItemsByUuid.insert(placed, item);
 }
 
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::pageScale() const
@@ -143,7 +148,7 @@ OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
     if (path.isEmpty())
         qWarning() << "picture outside the document" << href;
     else
-        item->setPixmap(QPixmap(path));
+        item->setPixmap(QPixmap::fromImage(OvFileSystemUtils::readPicture(path)));
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;
@@ -158,9 +163,12 @@ OvGraphicsSvgItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgDrawing()
     }
     const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
     const QString path = documentFilePath(mDocumentPath, href);
+    QByteArray drawing;
     if (path.isEmpty())
         qWarning() << "drawing outside the document" << href;
-    auto *item = new OvGraphicsSvgItem(path);
+    else if (!OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, drawing))
+        qWarning() << "drawing not readable" << href;
+    auto *item = drawing.isEmpty() ? new OvGraphicsSvgItem(QString()) : new OvGraphicsSvgItem(drawing);
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;
@@ -354,8 +362,8 @@ OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
     // The snapshot name is made from the parsed uuid, never the raw text.
     const QUuid widgetUuid(itemAttribute(QStringLiteral("uuid")).toString());
     if (!widgetUuid.isNull()) {
-        const QPixmap snapshot(mDocumentPath + QStringLiteral("/widgets/") + toCanonicalUuid(widgetUuid)
-                               + QStringLiteral(".png"));
+        const QPixmap snapshot = QPixmap::fromImage(OvFileSystemUtils::readPicture(
+            mDocumentPath + QStringLiteral("/widgets/") + toCanonicalUuid(widgetUuid) + QStringLiteral(".png")));
         if (!snapshot.isNull()) {
             item->setSnapshot(snapshot);
             if (itemAttribute(QStringLiteral("frozen")) == QLatin1String("true"))
@@ -482,29 +490,20 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
         }
     }
 
-    // The newer form: the HTML of the whole text.
-    const QString html = mReader.readElementText(QXmlStreamReader::SkipChildElements);
+    // The newer form: the HTML of the whole text. Its pictures are files of
+    // the document: the item's text document looks them up there only.
+    bool flattened = false;
+    const QString html =
+        limitTableNesting(mReader.readElementText(QXmlStreamReader::SkipChildElements), &flattened);
+    if (flattened)
+        qWarning() << "text with tables nested deeper than" << maximumTableNesting
+                   << "levels: the deeper tables are shown as plain text";
+    item->setResourceFolder(mDocumentPath);
     item->setHtml(html);
     item->resize(width, height);
     if (item->toPlainText().isEmpty()) {
         delete item;
         return nullptr;
-    }
-    // Pictures of the text are files of the document; a name that leads
-    // out of it registers nothing.
-    QXmlStreamReader htmlReader(html);
-    while (!htmlReader.atEnd()) {
-        htmlReader.readNext();
-        if (!htmlReader.isStartElement() || htmlReader.name() != QLatin1String("img"))
-            continue;
-        const QString source = htmlReader.attributes().value(QStringLiteral("src")).toString();
-        const QString path = documentFilePath(mDocumentPath, source);
-        if (path.isEmpty()) {
-            qWarning() << "text picture outside the document" << source;
-            continue;
-        }
-        item->document()->addResource(QTextDocument::ImageResource, QUrl(source), QImage(path));
-        item->document()->markContentsDirty(0, item->document()->characterCount());
     }
     return item;
 }
@@ -549,6 +548,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
 {
     auto *group = new OvGraphicsGroupContainerItem();
     QList<QGraphicsItem *> members;
+    QSet<QGraphicsItem *> listed;
     bool listsItself = false;
     mReader.readNext();
     while (!mReader.atEnd()) {
@@ -568,8 +568,10 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
                 mReader.skipCurrentElement();
                 mReader.readNext();
             }
-            if (nested && !nested->childItems().isEmpty())
+            if (nested && !nested->childItems().isEmpty()) {
                 members.append(nested);
+                listed.insert(nested);
+            }
             else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement() && mReader.name() == QLatin1String("element")) {
@@ -577,9 +579,10 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             if (!uuid.isEmpty() && id == uuid)
                 listsItself = true;
             QGraphicsItem *member = readElementFromGroup();
-            if (member && id.count(QLatin1Char('{')) <= 1 && member != group && !members.contains(member))
+            if (member && id.count(QLatin1Char('{')) <= 1 && member != group && !listed.contains(member)) {
                 members.append(member);
-            else
+                listed.insert(member);
+            } else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement()) {
             mReader.skipCurrentElement();
@@ -601,22 +604,31 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
         return nullptr;
     }
     mScene->addItem(group, true);
-    if (members.size() == 1)
+    if (members.size() == 1) {
+        // A group of one is no group: its member stays on the page by
+        // itself, and the empty container goes.
         group->dissolve(false);
+        if (group->scene())
+            mScene->removeItem(group);
+        mScene->removeItemFromDeletion(group);
+        delete group;
+        return nullptr;
+    }
     return group;
 }
 
 QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readElementFromGroup()
 {
     const QString id = mReader.attributes().value(QStringLiteral("id")).toString().right(38);
-    QGraphicsItem *member = mScene->itemForUuid(QUuid(id));
+    const QUuid uuid(id);
+    QGraphicsItem *member = uuid.isNull() ? nullptr : mItemsByUuid.value(uuid);
     if (!member) {
         QString key = id;
         key.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
         if (OvGraphicsStrokesGroup *strokes = mStrokesGroups.value(key)) {
             // It goes on the page with its group, not with the other strokes
             // groups at the end of the read.
-            mStrokesGroupKeys.removeOne(key);
+            mStrokesGroupsInGroups.insert(key);
             mScene->addItem(strokes, true);
             member = strokes;
         }

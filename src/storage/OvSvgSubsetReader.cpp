@@ -178,6 +178,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     // In the order the file gave them: of strokes of equal height the later
     // lies on top, and a stroke whose height the file does not hold goes on top.
     for (const QString &key : qAsConst(mStrokesGroupKeys)) {
+        // Those of an item group went on the page with it.
+        if (mStrokesGroupsInGroups.contains(key))
+            continue;
         OvGraphicsStrokesGroup *group = mStrokesGroups.value(key);
         mScene->addItem(group, true);
         const auto saved = mStrokesGroupZValues.constFind(key);

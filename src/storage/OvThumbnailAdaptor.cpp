@@ -1,5 +1,6 @@
 #include "storage/OvThumbnailAdaptor.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
@@ -69,7 +70,7 @@ QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)
         generateMissingThumbnails(document);
     // Read past the pixmap cache: thumbnails are replaced when pages move.
     if (QFileInfo::exists(path))
-        *pixmap = QPixmap::fromImage(QImage(path));
+        *pixmap = QPixmap::fromImage(OvFileSystemUtils::readPicture(path));
     return pixmap;
 }
 

@@ -121,6 +121,7 @@ private slots:
     void paletteColours();
     void proxy_data();
     void proxy();
+    void plainProxyCredentialsMoveIntoTheVault();
     void libraryDirectories_data();
     void libraryDirectories();
     void wildcards_data();
@@ -828,6 +829,32 @@ void tst_OvSettings::proxy()
     proxy.reset(mRegistry->httpProxy());
     QCOMPARE(proxy->user(), QString("vaulted"));
     QCOMPARE(proxy->password(), QString("pw"));
+}
+
+void tst_OvSettings::plainProxyCredentialsMoveIntoTheVault()
+{
+    writeIni(systemPath(), Entries{{"Proxy/Enabled", true}, {"Proxy/UserName", "plainuser"},
+                                   {"Proxy/Password", "plainsecret"}});
+    makeRegistry();
+    QScopedPointer<QNetworkProxy> proxy(mRegistry->httpProxy());
+    QCOMPARE(proxy->user(), QString("plainuser"));
+    QCOMPARE(proxy->password(), QString("plainsecret"));
+    QCOMPARE(mRegistry->proxyUsername(), QString("plainuser"));
+    QCOMPARE(mRegistry->proxyPassword(), QString("plainsecret"));
+    // Neither file holds them in the clear any more.
+    for (const QString &path : {systemPath(), mUserPath}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(!text.contains("plainuser") && !text.contains("plainsecret"), qPrintable(path));
+    }
+
+    // A vault entry is not replaced by a plain value found later.
+    writeIni(systemPath(), Entries{{"Proxy/Enabled", true}, {"Proxy/Password", "older"}});
+    makeRegistry();
+    proxy.reset(mRegistry->httpProxy());
+    QCOMPARE(proxy->password(), QString("plainsecret"));
+    QVERIFY(!QSettings(systemPath(), QSettings::IniFormat).contains("Proxy/Password"));
 }
 
 void tst_OvSettings::libraryDirectories_data()
