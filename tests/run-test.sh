@@ -12,7 +12,7 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
 export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}" NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}"
 if [ "$platform" = xvfb ]; then
     export QT_QPA_PLATFORM=xcb
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 ${OV_XVFB_SCREEN:-1280x1024}x24" "$@"
 else
     export QT_QPA_PLATFORM=offscreen
     "$@"

@@ -51,6 +51,10 @@ public:
     // Pixels between two grid lines of a page background: 32 until the board
     // starts, then one centimetre of the primary screen.
     static int gridSpacing;
+    // The range of the background palette's grid slider and its reset value.
+    static constexpr int minimumGridSize = 12;
+    static constexpr int maximumGridSize = 96;
+    static constexpr int resetGridSize = 24;
 
     bool inSplitMode = false;
 
