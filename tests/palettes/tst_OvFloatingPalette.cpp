@@ -327,6 +327,16 @@ void tst_OvFloatingPalette::showPutsThePaletteBackUnlessItIsTheStylusPalette()
     palette.show();
     QCOMPARE(palette.pos(), QPoint(790, 690));
 
+    // After the board shrank, a palette placed by hand comes back inside it.
+    SizedPalette placed(Qt::TopLeftCorner, &parent);
+    placed.setCustomPosition(true);
+    placed.moveInsideParent(QPoint(700, 600));
+    placed.hide();
+    parent.resize(600, 400);
+    placed.show();
+    QCOMPARE(placed.pos(), QPoint(390, 290));
+    parent.resize(1000, 800);
+
     SizedPalette stylus(Qt::TopRightCorner, &parent);
     stylus.setObjectName(QStringLiteral("StylusPalette"));
     stylus.hide();
