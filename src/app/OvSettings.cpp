@@ -826,24 +826,21 @@ QNetworkProxy *OvSettings::httpProxy()
     proxy->setHostName(system->value("Proxy/HostName", QString()).toString());
     proxy->setPort(quint16(system->value("Proxy/Port", 1080).toUInt()));
     // The credentials come from the vault only. Plain ones that an older
-    // installation left in the system file move into the vault and are
-    // removed from the file, so that no secret stays there in the clear.
-    moveIntoVault(system, "Proxy/UserName", "http.proxy.user");
-    moveIntoVault(system, "Proxy/Password", "http.proxy.pass");
+    // installation left in the system file are taken into this user's vault;
+    // the system file is the administrator's and shared by every user, so it
+    // is left as it is (removing them would lose them for the other users).
+    copyIntoVault(system, "Proxy/UserName", "http.proxy.user");
+    copyIntoVault(system, "Proxy/Password", "http.proxy.pass");
     proxy->setUser(proxyUsername());
     proxy->setPassword(proxyPassword());
     return proxy;
 }
 
-void OvSettings::moveIntoVault(QSettings *file, const QString &key, const QString &id)
+void OvSettings::copyIntoVault(QSettings *file, const QString &key, const QString &id)
 {
-    if (!file->contains(key))
-        return;
     const QString plain = file->value(key).toString();
     if (!plain.isEmpty() && password(id).isEmpty())
         storeSecret(id, plain);
-    file->remove(key);
-    file->sync();
 }
 
 // ---- folders ----

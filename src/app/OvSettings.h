@@ -337,7 +337,7 @@ private:
     static qreal widthOf(const QList<OvSetting *> &widths, int user);
     // Moves a plain secret of the file under key into the vault under id
     // (unless the vault has one) and removes it from the file.
-    void moveIntoVault(QSettings *file, const QString &key, const QString &id);
+    void copyIntoVault(QSettings *file, const QString &key, const QString &id);
     // Stores secret in the vault under id; an empty one removes the entry.
     void storeSecret(const QString &id, const QString &secret);
 

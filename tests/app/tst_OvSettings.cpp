@@ -121,7 +121,7 @@ private slots:
     void paletteColours();
     void proxy_data();
     void proxy();
-    void plainProxyCredentialsMoveIntoTheVault();
+    void plainProxyCredentialsAreTakenIntoTheVault();
     void libraryDirectories_data();
     void libraryDirectories();
     void wildcards_data();
@@ -831,7 +831,7 @@ void tst_OvSettings::proxy()
     QCOMPARE(proxy->password(), QString("pw"));
 }
 
-void tst_OvSettings::plainProxyCredentialsMoveIntoTheVault()
+void tst_OvSettings::plainProxyCredentialsAreTakenIntoTheVault()
 {
     writeIni(systemPath(), Entries{{"Proxy/Enabled", true}, {"Proxy/UserName", "plainuser"},
                                    {"Proxy/Password", "plainsecret"}});
@@ -841,20 +841,20 @@ void tst_OvSettings::plainProxyCredentialsMoveIntoTheVault()
     QCOMPARE(proxy->password(), QString("plainsecret"));
     QCOMPARE(mRegistry->proxyUsername(), QString("plainuser"));
     QCOMPARE(mRegistry->proxyPassword(), QString("plainsecret"));
-    // Neither file holds them in the clear any more.
-    for (const QString &path : {systemPath(), mUserPath}) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray text = file.readAll();
-        QVERIFY2(!text.contains("plainuser") && !text.contains("plainsecret"), qPrintable(path));
-    }
+    // The user file holds them only enciphered; the shared system file is
+    // left to its administrator, so other users still find them there.
+    QFile user(mUserPath);
+    QVERIFY(user.open(QIODevice::ReadOnly));
+    const QByteArray text = user.readAll();
+    QVERIFY(!text.contains("plainuser") && !text.contains("plainsecret"));
+    QCOMPARE(QSettings(systemPath(), QSettings::IniFormat).value("Proxy/Password").toString(),
+             QString("plainsecret"));
 
     // A vault entry is not replaced by a plain value found later.
     writeIni(systemPath(), Entries{{"Proxy/Enabled", true}, {"Proxy/Password", "older"}});
     makeRegistry();
     proxy.reset(mRegistry->httpProxy());
     QCOMPARE(proxy->password(), QString("plainsecret"));
-    QVERIFY(!QSettings(systemPath(), QSettings::IniFormat).contains("Proxy/Password"));
 }
 
 void tst_OvSettings::libraryDirectories_data()
