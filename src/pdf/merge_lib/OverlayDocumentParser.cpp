@@ -1,6 +1,5 @@
 #include "OverlayDocumentParser.h"
 
-#include "Document.h"
 #include "Exception.h"
 #include "TokenUtils.h"
 
@@ -36,14 +35,9 @@ OverlayDocumentParser::OverlayDocumentParser(std::size_t windowSize)
 {
 }
 
-std::unique_ptr<Document> OverlayDocumentParser::parseDocument(const std::string &path)
+void OverlayDocumentParser::readPdf(const std::string &path)
 {
     mFileName = path;
-    return Parser::parseDocument(path);
-}
-
-void OverlayDocumentParser::readPdf(const std::string &)
-{
 }
 
 std::size_t OverlayDocumentParser::getStartOfXref()

@@ -25,11 +25,10 @@ public:
     // than that gets a window of its own size.
     explicit OverlayDocumentParser(std::size_t windowSize = defaultWindowSize);
 
-    std::unique_ptr<Document> parseDocument(const std::string &path);
-
 protected:
     unsigned getRootObjectNumber() override;
-    // The overlay is not read whole; its header is the program's own.
+    // Only takes the file's name: the overlay is not read whole, and its
+    // header is the program's own.
     void readPdf(const std::string &path) override;
     void readObjects() override;
     // The trailer is looked for in the tail that getRootObjectNumber reads.
