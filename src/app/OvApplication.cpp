@@ -2,6 +2,7 @@
 
 #include "app/OvApplicationBoardServices.h"
 #include "app/OvApplicationController.h"
+#include "app/OvBoundedXml.h"
 #include "app/OvBrand.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvDisplayManager.h"
@@ -611,7 +612,7 @@ QString OvApplication::urlFromHtml(const QString &html)
     text.remove(QChar(0));
 
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!setBoundedDomContent(document, text, false))
         return QString();
     const QDomElement root = document.documentElement();
     if (root.tagName().toLower().contains(QLatin1String("meta"))) {

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -15,6 +16,8 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,6 +160,34 @@ bool isSubPathOf(const QString &path, const QString &parentPath)
         return true;
     const QString prefix = parent.endsWith('/') ? parent : parent + '/';
     return child.startsWith(prefix);
+}
+
+QString documentFilePath(const QString &documentFolder, const QString &reference)
+{
+    const QString relative = OvFileSystemUtils::normalizeFilePath(reference);
+    if (documentFolder.isEmpty() || relative.isEmpty() || relative.startsWith(QLatin1Char('/'))
+        || relative.contains(QLatin1Char(':')))
+        return QString();
+    const QStringList steps = relative.split(QLatin1Char('/'));
+    if (steps.contains(QStringLiteral("..")))
+        return QString();
+    const QString folder = QDir::cleanPath(QFileInfo(documentFolder).absoluteFilePath());
+    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + relative);
+    if (path == folder || !isSubPathOf(path, folder))
+        return QString();
+
+    // The nearest part of the path that exists must stay inside the folder
+    // once links are resolved.
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    QString existing = path;
+    while (existing != folder && !QFileInfo(existing).exists() && !QFileInfo(existing).isSymLink())
+        existing = QFileInfo(existing).path();
+    if (existing != folder) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (canonical.isEmpty() || canonical == canonicalFolder || !isSubPathOf(canonical, canonicalFolder))
+            return QString();
+    }
+    return path;
 }
 
 QString OvFileSystemUtils::removeLocalFilePrefix(const QString &path)
@@ -418,6 +449,64 @@ QString OvFileSystemUtils::readTextFile(const QString &path)
     // The stream decodes with the locale's encoding unless a byte-order mark says otherwise.
     QTextStream stream(&file);
     return stream.readAll();
+}
+
+bool OvFileSystemUtils::readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
+{
+    bytes.clear();
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // Opening a FIFO for reading would wait for a writer: the descriptor is
+    // opened without waiting, and only a regular file is read from it.
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
+        return fail(QString::fromLocal8Bit(strerror(errno)));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(file.errorString());
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return fail(QString::fromLocal8Bit(strerror(errno)));
+    if (!S_ISREG(status.st_mode))
+        return fail(QStringLiteral("not a regular file"));
+    if (status.st_size > maxBytes)
+        return fail(QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    // The file may still grow while it is read: one byte more than allowed
+    // is asked for, and its arrival refuses the file.
+    QByteArray data = file.read(qMin<qint64>(status.st_size, maxBytes) + 1);
+    while (data.size() <= maxBytes && !file.atEnd()) {
+        const QByteArray more = file.read(maxBytes + 1 - data.size());
+        if (more.isEmpty())
+            break;
+        data += more;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (data.size() > maxBytes)
+        return fail(QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    bytes = data;
+    return true;
+}
+
+QImage OvFileSystemUtils::readPicture(const QString &path)
+{
+    QByteArray bytes;
+    QImage image;
+    if (readRegularFile(path, maximumPictureBytes, bytes))
+        image.loadFromData(bytes);
+    return image;
+}
+
+bool OvFileSystemUtils::isRegularFile(const QString &path)
+{
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/OvMimeType.h"
 
 class QDir;
+class QImage;
 class QUrl;
 class QuaZipFile;
 class OvProcessingProgressListener;
@@ -60,6 +61,21 @@ public:
     // The widget packages of a folder, which is made when missing.
     static QStringList widgetFolders(const QDir &folder);
     static QString readTextFile(const QString &path);
+    // A file of a document as bytes: only a regular file (a link is followed
+    // to one), never a device, a FIFO or a socket, and at most maxBytes long.
+    // False, with the reason in error, otherwise; the check and the read are
+    // made on one open descriptor, so nothing can be swapped in between.
+    static bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes,
+                                QString *error = nullptr);
+    // True when the path names a regular file (a link is followed), without
+    // opening it: the test before a file is handed to a library that opens it.
+    static bool isRegularFile(const QString &path);
+    // Far larger than any photograph; a larger picture file of a document is
+    // not read.
+    static constexpr qint64 maximumPictureBytes = 256 * 1024 * 1024;
+    // A picture file of a document, read as readRegularFile reads it; a null
+    // image when it cannot be read or decoded.
+    static QImage readPicture(const QString &path);
 
     // Zip archives of folder trees. compressDirInZip writes into an archive
     // the caller has opened and closes; expandZipToDir does everything itself.
@@ -77,3 +93,9 @@ public:
 // True when path is parentPath or lies below it; both are compared as
 // cleaned absolute paths, so ".." segments cannot lead out of the parent.
 bool isSubPathOf(const QString &path, const QString &parentPath);
+
+// The absolute path that a reference read from a document names inside the
+// document folder, or "" when the reference would lead out of it: an empty,
+// absolute or scheme-carrying reference, a ".." step, or a symbolic link on
+// the way that points elsewhere.
+QString documentFilePath(const QString &documentFolder, const QString &reference);

@@ -1,9 +1,11 @@
 #include "app/OvTextFunctions.h"
 
+#include "app/OvTextDocument.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QTextDocument>
+#include <QRegularExpression>
 
 QString stripNulCharacters(const QString &text)
 {
@@ -28,9 +30,47 @@ void convertClipboardHtmlToPlainText()
     const QMimeData *current = clipboard->mimeData();
     if (!current || !current->hasHtml())
         return;
-    QTextDocument document;
+    // Only the text is wanted: the HTML's pictures are loaded from nowhere.
+    OvTextDocument document(nullptr);
     document.setHtml(current->html());
     auto *plain = new QMimeData;
     plain->setHtml(document.toPlainText());
     clipboard->setMimeData(plain);
+}
+
+QString limitTableNesting(const QString &html, bool *flattened)
+{
+    static const QRegularExpression tableTag(
+        QStringLiteral("<\\s*(/?)\\s*(table|tr|td|th|thead|tbody|tfoot|caption|colgroup|col)\\b[^>]*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (flattened)
+        *flattened = false;
+    QString result;
+    int depth = 0;
+    int copied = 0;
+    QRegularExpressionMatchIterator tags = tableTag.globalMatch(html);
+    while (tags.hasNext()) {
+        const QRegularExpressionMatch tag = tags.next();
+        const bool closing = !tag.capturedRef(1).isEmpty();
+        const QString name = tag.captured(2).toLower();
+        const bool table = name == QLatin1String("table");
+        if (table && !closing)
+            ++depth;
+        if (depth > maximumTableNesting) {
+            result += html.midRef(copied, tag.capturedStart() - copied);
+            if (closing && name == QLatin1String("tr"))
+                result += QLatin1String("<br/>");
+            else if (closing && (name == QLatin1String("td") || name == QLatin1String("th")))
+                result += QLatin1Char(' ');
+            copied = tag.capturedEnd();
+            if (flattened)
+                *flattened = true;
+        }
+        if (table && closing && depth > 0)
+            --depth;
+    }
+    if (copied == 0)
+        return html;
+    result += html.midRef(copied);
+    return result;
 }

@@ -15,3 +15,14 @@ QString htmlBodyOf(const QString &html);
 // Replaces HTML on the system clipboard by its plain text, kept as the only
 // (HTML) entry; a clipboard without HTML is left alone.
 void convertClipboardHtmlToPlainText();
+
+// Tables nested deeper than this are flattened: the toolkit lays nested
+// tables out in time that doubles with every level (20 levels took 32 s),
+// and no text made on the board nests them so deep.
+constexpr int maximumTableNesting = 8;
+
+// The HTML with the tables below maximumTableNesting levels taken apart:
+// their table, row and cell tags are dropped (a row ends in a line break,
+// a cell in a space), so that their text stays in the cell around them.
+// Sets flattened when anything was dropped.
+QString limitTableNesting(const QString &html, bool *flattened = nullptr);

@@ -18,6 +18,8 @@
 #include <QIcon>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString myDocumentsName = QStringLiteral("MyDocuments");
@@ -30,10 +32,17 @@ QDateTime isoDateOf(const OvDocumentProxy *proxy, const QString &key)
     return QDateTime::fromString(proxy->metaDatas().value(key).toString(), Qt::ISODate);
 }
 
-// Folder names are elements of the documents' folder paths.
+// Folder names are elements of the documents' folder paths, and the tree
+// is saved as XML.
 bool isValidFolderName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/'));
+    return !name.isEmpty() && !name.contains(QLatin1Char('/'))
+           && OvDocumentTreeModel::writableFolderName(name) == name;
+}
+
+bool isFolderNode(const OvDocumentTreeNode *node)
+{
+    return node->nodeType() == OvDocumentTreeNode::Folder;
 }
 
 } // namespace
@@ -70,6 +79,8 @@ void OvDocumentTreeModel::setRootNode(OvDocumentTreeNode *root)
     mNewDocuments.clear();
     endResetModel();
 
+    // The fixed folders stand in their own order, not in that of their names.
+    mUnorderedFolders = {mRootNode};
     mMyDocuments = index(0, 0);
     mRoot = mMyDocuments;
     mModels = index(1, 0);
@@ -219,7 +230,23 @@ void OvDocumentTreeModel::setNewName(const QModelIndex &index, const QString &na
     if (!index.isValid() || !node)
         return;
     node->setName(name);
+    noteFolderOrder(node);
     updateIndexNameBindings(node);
+}
+
+void OvDocumentTreeModel::noteFolderOrder(const OvDocumentTreeNode *node)
+{
+    const OvDocumentTreeNode *parentNode = node->parentNode();
+    if (!parentNode || !isFolderNode(node))
+        return;
+    // Folders come first, so a folder's neighbours above are folders too.
+    const QList<OvDocumentTreeNode *> siblings = parentNode->children();
+    const int row = siblings.indexOf(const_cast<OvDocumentTreeNode *>(node));
+    const bool afterPrevious = row <= 0 || !(node->nodeName() < siblings.at(row - 1)->nodeName());
+    const bool beforeNext = row + 1 >= siblings.size() || !isFolderNode(siblings.at(row + 1))
+                            || !(siblings.at(row + 1)->nodeName() < node->nodeName());
+    if (!afterPrevious || !beforeNext)
+        mUnorderedFolders.insert(parentNode);
 }
 
 void OvDocumentTreeModel::updateIndexNameBindings(OvDocumentTreeNode *node)
@@ -501,34 +528,96 @@ void OvDocumentTreeModel::setHighLighted(const QModelIndex &index)
 
 QModelIndex OvDocumentTreeModel::goTo(const QString &path)
 {
-    QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts;
+    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString name = writableFolderName(part);
+        if (!name.isEmpty())
+            parts.append(name);
+    }
     if (parts.isEmpty())
         return mUntitledDocuments;
     if (parts.first() != myDocumentsName && parts.first() != trashName && parts.first() != modelsName)
         parts.prepend(myDocumentsName);
+    // A document may name any path; the tree takes as much of it as it can
+    // show and save.
+    if (parts.size() > maximumFolderDepth)
+        parts.erase(parts.begin() + maximumFolderDepth, parts.end());
 
     QModelIndex current;
-    for (const QString &part : parts) {
-        // Only folders make up a path; a document of the same name is no step of it.
-        QModelIndex next;
-        for (int row = 0; row < rowCount(current); ++row) {
-            const QModelIndex child = index(row, 0, current);
-            if (isFolder(child) && nodeFromIndex(child)->nodeName() == part) {
-                next = child;
-                break;
-            }
-        }
-        if (!next.isValid()) {
-            auto *folder = new OvDocumentTreeNode(OvDocumentTreeNode::Folder, part);
-            next = addNode(folder, current, true);
-            if (!next.isValid()) {
-                delete folder;
-                return QModelIndex();
-            }
-        }
-        current = next;
+    for (const QString &part : qAsConst(parts)) {
+        current = folderIndex(current, part);
+        if (!current.isValid())
+            return QModelIndex();
     }
     return current;
+}
+
+QModelIndex OvDocumentTreeModel::folderIndex(const QModelIndex &parent, const QString &name)
+{
+    OvDocumentTreeNode *parentNode = nodeFromIndex(parent);
+    const QString folderName = writableFolderName(name);
+    if (!parentNode || !isFolderNode(parentNode) || folderName.isEmpty())
+        return QModelIndex();
+    const QModelIndex parentIndex = parent.siblingAtColumn(0);
+
+    // Only folders make up a path; a document of the same name is no step of it.
+    const QList<OvDocumentTreeNode *> children = parentNode->children();
+    int row = -1;
+    if (foldersInOrder(parentNode)) {
+        const auto folders = children.cbegin() + folderRowCount(parentNode);
+        const auto found = std::lower_bound(children.cbegin(), folders, folderName,
+                                            [](const OvDocumentTreeNode *node, const QString &text) {
+                                                return node->nodeName() < text;
+                                            });
+        if (found != folders && (*found)->nodeName() == folderName)
+            row = int(found - children.cbegin());
+    } else {
+        for (int i = 0; i < children.size() && row < 0; ++i) {
+            if (isFolderNode(children.at(i)) && children.at(i)->nodeName() == folderName)
+                row = i;
+        }
+    }
+    if (row >= 0)
+        return index(row, 0, parentIndex);
+
+    auto *folder = new OvDocumentTreeNode(OvDocumentTreeNode::Folder, folderName);
+    const QModelIndex added = addNode(folder, parentIndex, true);
+    if (!added.isValid())
+        delete folder;
+    return added;
+}
+
+int OvDocumentTreeModel::folderDepth(const QModelIndex &index) const
+{
+    int depth = 0;
+    for (const OvDocumentTreeNode *node = nodeFromIndex(index); node && !node->isRoot(); node = node->parentNode())
+        ++depth;
+    return depth;
+}
+
+QString OvDocumentTreeModel::writableFolderName(const QString &name)
+{
+    QString result;
+    result.reserve(qMin(name.size(), maximumFolderNameLength));
+    // Counted in characters, so that a pair of surrogates is never cut apart.
+    int characters = 0;
+    for (int i = 0; i < name.size() && characters < maximumFolderNameLength; ++i) {
+        const QChar c = name.at(i);
+        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            result += c;
+            result += name.at(++i);
+            ++characters;
+            continue;
+        }
+        const ushort code = c.unicode();
+        const bool xmlCharacter = code == 0x9 || code == 0xA || code == 0xD
+                                  || (code >= 0x20 && code <= 0xFFFD && !c.isSurrogate());
+        if (xmlCharacter) {
+            result += c;
+            ++characters;
+        }
+    }
+    return result;
 }
 
 void OvDocumentTreeModel::addDocument(OvDocumentProxy *proxy, const QModelIndex &parent)
@@ -558,7 +647,7 @@ void OvDocumentTreeModel::rememberDocument(OvDocumentProxy *proxy)
 
 void OvDocumentTreeModel::addFolder(const QString &name, const QModelIndex &parent)
 {
-    if (!isValidFolderName(name) || !parent.isValid())
+    if (!isValidFolderName(name) || !parent.isValid() || folderDepth(parent) >= maximumFolderDepth)
         return;
     auto *folder = new OvDocumentTreeNode(OvDocumentTreeNode::Folder, name);
     if (!addNode(folder, parent, true).isValid())
@@ -582,11 +671,27 @@ QModelIndex OvDocumentTreeModel::addNode(OvDocumentTreeNode *node, const QModelI
 int OvDocumentTreeModel::positionForParent(const OvDocumentTreeNode *node, const OvDocumentTreeNode *parent) const
 {
     const QList<OvDocumentTreeNode *> children = parent->children();
+    // A folder goes among the folders, in the order of their names.
+    if (isFolderNode(node) && foldersInOrder(parent)) {
+        const auto folders = children.cbegin() + folderRowCount(parent);
+        return int(std::upper_bound(children.cbegin(), folders, node, compareNodes) - children.cbegin());
+    }
     for (int row = 0; row < children.size(); ++row) {
         if (compareNodes(node, children.at(row)))
             return row;
     }
     return children.size();
+}
+
+bool OvDocumentTreeModel::foldersInOrder(const OvDocumentTreeNode *parent) const
+{
+    return !mUnorderedFolders.contains(parent);
+}
+
+int OvDocumentTreeModel::folderRowCount(const OvDocumentTreeNode *parent) const
+{
+    const QList<OvDocumentTreeNode *> children = parent->children();
+    return int(std::partition_point(children.cbegin(), children.cend(), isFolderNode) - children.cbegin());
 }
 
 bool OvDocumentTreeModel::compareNodes(const OvDocumentTreeNode *a, const OvDocumentTreeNode *b)
@@ -704,6 +809,7 @@ void OvDocumentTreeModel::moveIndexes(const QModelIndexList &indexes, const QMod
         node->setName(adjustNameForParentIndex(node->nodeName(), target));
         oldParent->moveChild(node, targetRow, targetNode);
         endMoveRows();
+        noteFolderOrder(node);
         updateIndexNameBindings(node);
     }
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QStringList>
 
 class OvDocumentProxy;
@@ -74,7 +75,25 @@ public:
     void setHighLighted(const QModelIndex &index);
     QList<OvDocumentProxy *> newDocuments() const { return mNewDocuments; }
 
+    // Folder paths and names come from documents and from "folders.xml":
+    // deeper paths are cut to this many folders (the fixed folder included),
+    // longer names to this many characters.
+    static constexpr int maximumFolderDepth = 64;
+    static constexpr int maximumFolderNameLength = 255;
+    // The name without the characters an XML file cannot hold (control
+    // characters, lone surrogates), cut to maximumFolderNameLength: the
+    // folder tree is saved in XML, and one such name would fail every save.
+    static QString writableFolderName(const QString &name);
+
+    // The folder of the "/"-separated path, made where missing; a path that
+    // does not start with a fixed folder lies in "My documents".
     QModelIndex goTo(const QString &path);
+    // The folder of that name inside the folder parent, made when missing;
+    // invalid when parent is no folder or the name holds nothing writable.
+    QModelIndex folderIndex(const QModelIndex &parent, const QString &name);
+    // How many folders the path from the root to the index has, the fixed
+    // folder included; 0 for the root.
+    int folderDepth(const QModelIndex &index) const;
     void addDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
     void addNewDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
     void rememberDocument(OvDocumentProxy *proxy);
@@ -98,6 +117,13 @@ signals:
 private:
     void buildFixedTree();
     int positionForParent(const OvDocumentTreeNode *node, const OvDocumentTreeNode *parent) const;
+    // The rows of parent that hold folders come first; true when their
+    // names are in order, so that a name is found by halving.
+    bool foldersInOrder(const OvDocumentTreeNode *parent) const;
+    // Marks the folder's parent unordered when the folder's name no longer
+    // fits between its neighbours.
+    void noteFolderOrder(const OvDocumentTreeNode *node);
+    int folderRowCount(const OvDocumentTreeNode *parent) const;
     void updateIndexNameBindings(OvDocumentTreeNode *node);
     void forgetSubtree(OvDocumentTreeNode *node);
     QDateTime nodeDate(const OvDocumentTreeNode *node, const QString &key) const;
@@ -114,4 +140,7 @@ private:
     QList<OvDocumentProxy *> mNewDocuments;
     QPersistentModelIndex mHighlighted;
     bool mAscendingOrder = true;
+    // Folders whose sub-folders a rename has put out of name order; their
+    // sub-folders are searched one by one. The root's fixed folders are.
+    QSet<const OvDocumentTreeNode *> mUnorderedFolders;
 };

@@ -1,10 +1,11 @@
 #include "pdf/PDFRenderer.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "pdf/XPDFRenderer.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
-#include <QFile>
+#include <QDebug>
 #include <QMap>
 #include <QPointer>
 
@@ -24,13 +25,15 @@ PDFRenderer *PDFRenderer::rendererForUuid(const QUuid &uuid, const QString &file
     if (found != renderers.constEnd() && !found.value().isNull())
         return found.value();
 
-    PDFRenderer *renderer = new XPDFRenderer(fileName);
+    // The bytes are read once, for the renderer and for writing the file
+    // back into a document.
+    QByteArray data;
+    QString error;
+    if (!OvFileSystemUtils::readRegularFile(fileName, maximumFileBytes, data, &error))
+        qDebug() << "PDF file not read:" << fileName << error;
+    PDFRenderer *renderer = new XPDFRenderer(data);
     renderer->setFileUuid(uuid);
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        renderer->setFileData(file.readAll());
-        file.close();
-    }
+    renderer->setFileData(data);
     renderers.insert(uuid, renderer);
     const QDesktopWidget *desktop = QApplication::desktop();
     if (desktop)

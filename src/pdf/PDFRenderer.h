@@ -20,6 +20,10 @@ class PDFRenderer : public QObject
 public:
     ~PDFRenderer() override;
 
+    // A PDF file larger than this is not read (nor is anything but a
+    // regular file): the whole file is held in memory.
+    static constexpr qint64 maximumFileBytes = 1024 * 1024 * 1024;
+
     // The renderer registered for the uuid, else a new one over fileName.
     // Never null; the renderer is invalid when the file cannot be read.
     static PDFRenderer *rendererForUuid(const QUuid &uuid, const QString &fileName);

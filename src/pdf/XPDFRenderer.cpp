@@ -1,95 +1,325 @@
 #include "pdf/XPDFRenderer.h"
 
+#include "app/OvFileSystemUtils.h"
+#include "board/OvBoardServices.h"
+
+#include <QCoreApplication>
+#include <QDebug>
 #include <QImage>
 #include <QPainter>
 
 #include <poppler-qt5.h>
 
-XPDFRenderer::XPDFRenderer(const QString &fileName)
-    : mDocument(Poppler::Document::load(fileName))
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::atomic<int> renderTimeLimitMs{10000};
+
+// No screen asks for more: a larger slice comes only from a damaged scale
+// and is not drawn.
+constexpr double maximumSliceSide = 32768;
+constexpr double maximumSlicePixels = 16384.0 * 16384.0;
+
+} // namespace
+
+// Draws the pages of one parsed document on a thread of its own, one request
+// at a time. The renderer hands it a page and waits a bounded time; a page the
+// library does not finish in that time is left to it: the thread goes on, its
+// result is dropped, and the thread ends when the library returns, freeing the
+// document on the main thread. Nothing but this thread touches the document
+// once the renderer has read its page table.
+class PdfRenderWorker : public std::enable_shared_from_this<PdfRenderWorker>
 {
-    // A document that needs a password stays closed: none is given.
-    if (mDocument && mDocument->isLocked())
-        mDocument.reset();
-    if (mDocument) {
-        mDocument->setRenderHint(Poppler::Document::Antialiasing, true);
-        mDocument->setRenderHint(Poppler::Document::TextAntialiasing, true);
-        mDocument->setPaperColor(Qt::white);
+public:
+    struct Request {
+        int pageIndex = 0;
+        double xResolution = 0;
+        double yResolution = 0;
+        // A null slice asks for the whole page.
+        QRect slice;
+    };
+
+    explicit PdfRenderWorker(std::unique_ptr<Poppler::Document> document)
+        : mDocument(std::move(document))
+    {
     }
+
+    ~PdfRenderWorker()
+    {
+        // Only a worker whose thread was joined, or never started, ends on
+        // the thread that owns it; a detached one hands its document over.
+        if (mDocument && std::this_thread::get_id() != mOwnerThread)
+            handDocumentToMainThread();
+    }
+
+    Poppler::Document *document() const { return mDocument.get(); }
+
+    // The page image, or false when the library did not finish it in time.
+    bool render(const Request &request, int timeLimitMs, QImage &image)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mThread.joinable())
+            mThread = std::thread(&PdfRenderWorker::work, this, shared_from_this());
+        mRequest = request;
+        mHasRequest = true;
+        mHasResult = false;
+        mCancelled = false;
+        mChanged.notify_all();
+        if (!mChanged.wait_for(lock, std::chrono::milliseconds(timeLimitMs), [this] { return mHasResult; })) {
+            // The library may stop drawing at its next check; whatever it
+            // still does with the page runs on unwatched.
+            mCancelled = true;
+            return false;
+        }
+        image = std::move(mResult);
+        mResult = QImage();
+        mHasResult = false;
+        return true;
+    }
+
+    // The renderer leaves: an idle thread ends at once, a busy one is left to
+    // finish on its own.
+    void release()
+    {
+        bool busy = false;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mReleased = true;
+            mCancelled = true;
+            busy = mBusy || mHasRequest;
+            mChanged.notify_all();
+        }
+        if (!mThread.joinable())
+            return;
+        if (busy)
+            mThread.detach();
+        else
+            mThread.join();
+    }
+
+private:
+    void work(std::shared_ptr<PdfRenderWorker> keepAlive)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            mChanged.wait(lock, [this] { return mHasRequest || mReleased; });
+            if (mReleased)
+                break;
+            const Request request = mRequest;
+            mHasRequest = false;
+            mBusy = true;
+            lock.unlock();
+            QImage image = draw(request);
+            lock.lock();
+            mBusy = false;
+            if (!mCancelled) {
+                mResult = std::move(image);
+                mHasResult = true;
+                mChanged.notify_all();
+            }
+        }
+        lock.unlock();
+        // The last reference may be this one, of a thread that was left to
+        // finish: the worker then ends here.
+        keepAlive.reset();
+    }
+
+    QImage draw(const Request &request) const
+    {
+        const std::unique_ptr<Poppler::Page> page(mDocument->page(request.pageIndex));
+        if (!page)
+            return QImage();
+        const QRect &slice = request.slice;
+        const bool whole = slice.isNull();
+        return page->renderToImage(request.xResolution, request.yResolution, whole ? -1 : slice.x(),
+                                   whole ? -1 : slice.y(), whole ? -1 : slice.width(), whole ? -1 : slice.height(),
+                                   Poppler::Page::Rotate0, nullptr, nullptr, &PdfRenderWorker::shouldAbort,
+                                   QVariant::fromValue(quintptr(this)));
+    }
+
+    // Asked by the library between the drawing operations of the page.
+    static bool shouldAbort(const QVariant &closure)
+    {
+        return reinterpret_cast<const PdfRenderWorker *>(closure.value<quintptr>())->mCancelled.load();
+    }
+
+    void handDocumentToMainThread()
+    {
+        // The library keeps a count of its open documents in a plain
+        // variable: documents are opened and closed on the main thread only.
+        QCoreApplication *application = QCoreApplication::instance();
+        Poppler::Document *document = mDocument.release();
+        if (application)
+            QMetaObject::invokeMethod(application, [document] { delete document; }, Qt::QueuedConnection);
+    }
+
+    std::unique_ptr<Poppler::Document> mDocument;
+    const std::thread::id mOwnerThread = std::this_thread::get_id();
+    std::thread mThread;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    Request mRequest;
+    QImage mResult;
+    bool mHasRequest = false;
+    bool mHasResult = false;
+    bool mBusy = false;
+    bool mReleased = false;
+    std::atomic<bool> mCancelled{false};
+};
+
+XPDFRenderer::XPDFRenderer(const QString &fileName)
+{
+    QByteArray data;
+    QString error;
+    if (OvFileSystemUtils::readRegularFile(fileName, maximumFileBytes, data, &error))
+        open(data);
+    else
+        qDebug() << "PDF file not read:" << fileName << error;
 }
 
-XPDFRenderer::~XPDFRenderer() = default;
+XPDFRenderer::XPDFRenderer(const QByteArray &fileData)
+{
+    open(fileData);
+}
+
+XPDFRenderer::~XPDFRenderer()
+{
+    if (mWorker)
+        mWorker->release();
+}
+
+void XPDFRenderer::open(const QByteArray &fileData)
+{
+    if (fileData.isEmpty())
+        return;
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(fileData));
+    // A document that needs a password stays closed: none is given.
+    if (!document || document->isLocked())
+        return;
+    document->setRenderHint(Poppler::Document::Antialiasing, true);
+    document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+    document->setPaperColor(Qt::white);
+
+    const int count = document->numPages();
+    mPages.reserve(qMax(count, 0));
+    for (int index = 0; index < count; ++index) {
+        PageGeometry geometry;
+        if (const std::unique_ptr<Poppler::Page> page(document->page(index)); page) {
+            // Crop box in points, already turned for a page rotated by 90 or 270 degrees.
+            geometry.points = page->pageSizeF();
+            switch (page->orientation()) {
+            case Poppler::Page::Landscape:
+                geometry.rotation = 90;
+                break;
+            case Poppler::Page::UpsideDown:
+                geometry.rotation = 180;
+                break;
+            case Poppler::Page::Seascape:
+                geometry.rotation = 270;
+                break;
+            case Poppler::Page::Portrait:
+                break;
+            }
+        }
+        mPages.append(geometry);
+    }
+    mTitle = document->info(QStringLiteral("Title"));
+    mValid = true;
+    mWorker = std::make_shared<PdfRenderWorker>(std::move(document));
+}
 
 bool XPDFRenderer::isValid() const
 {
-    return mDocument != nullptr;
+    return mValid;
+}
+
+bool XPDFRenderer::hasPage(int pageNumber) const
+{
+    // Compared before any arithmetic: the number comes from a page file.
+    return pageNumber >= 1 && pageNumber <= mPages.size();
 }
 
 int XPDFRenderer::pageCount() const
 {
-    return mDocument ? mDocument->numPages() : 0;
+    return mPages.size();
 }
 
 QSizeF XPDFRenderer::pageSize(int pageNumber) const
 {
-    if (!mDocument)
+    if (!hasPage(pageNumber))
         return QSizeF();
-    const std::unique_ptr<Poppler::Page> page(mDocument->page(pageNumber - 1));
-    if (!page)
-        return QSizeF();
-    // Crop box in points, already turned for a page rotated by 90 or 270 degrees.
-    const QSizeF points = page->pageSizeF();
+    const QSizeF points = mPages.at(pageNumber - 1).points;
     return QSizeF(points.width() * dpi() / 72.0, points.height() * dpi() / 72.0);
 }
 
 int XPDFRenderer::pageRotation(int pageNumber) const
 {
-    if (!mDocument)
-        return 0;
-    const std::unique_ptr<Poppler::Page> page(mDocument->page(pageNumber - 1));
-    if (!page)
-        return 0;
-    switch (page->orientation()) {
-    case Poppler::Page::Landscape:
-        return 90;
-    case Poppler::Page::UpsideDown:
-        return 180;
-    case Poppler::Page::Seascape:
-        return 270;
-    case Poppler::Page::Portrait:
-        break;
-    }
-    return 0;
+    return hasPage(pageNumber) ? mPages.at(pageNumber - 1).rotation : 0;
 }
 
 QString XPDFRenderer::title() const
 {
-    return mDocument ? mDocument->info(QStringLiteral("Title")) : QString();
+    return mTitle;
+}
+
+int XPDFRenderer::renderTimeLimit()
+{
+    return renderTimeLimitMs.load();
+}
+
+void XPDFRenderer::setRenderTimeLimit(int milliseconds)
+{
+    renderTimeLimitMs.store(qMax(1, milliseconds));
 }
 
 void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipRect)
 {
-    if (!mDocument || !painter)
-        return;
-    const std::unique_ptr<Poppler::Page> page(mDocument->page(pageNumber - 1));
-    if (!page)
+    if (!mWorker || mGivenUp || !painter || !hasPage(pageNumber))
         return;
 
     // One image pixel per device pixel: the resolution follows the painter's scale.
     const QTransform transform = painter->worldTransform();
     const qreal sx = transform.m11();
     const qreal sy = transform.m22();
-    const double xResolution = dpi() * sx;
-    const double yResolution = dpi() * sy;
+    PdfRenderWorker::Request request;
+    request.pageIndex = pageNumber - 1;
+    request.xResolution = dpi() * sx;
+    request.yResolution = dpi() * sy;
+
+    // The scale comes from the item's transform, which a page file sets:
+    // only what a screen can show is turned into pixel numbers.
+    const QSizeF page = pageSize(pageNumber);
+    const QRectF wanted = clipRect.isNull() ? QRectF(QPointF(0, 0), page) : clipRect;
+    const double width = wanted.width() * sx;
+    const double height = wanted.height() * sy;
+    const double left = wanted.x() * sx;
+    const double top = wanted.y() * sy;
+    if (!std::isfinite(request.xResolution) || !std::isfinite(request.yResolution) || request.xResolution <= 0
+        || request.yResolution <= 0 || !std::isfinite(left) || !std::isfinite(top) || !(width >= 1)
+        || !(height >= 1) || width > maximumSliceSide || height > maximumSliceSide
+        || width * height > maximumSlicePixels || std::fabs(left) > maximumSliceSide * 64
+        || std::fabs(top) > maximumSliceSide * 64)
+        return;
 
     QPointF sliceOrigin;
+    if (!clipRect.isNull()) {
+        sliceOrigin = QPointF(left, top);
+        request.slice = QRect(int(left), int(top), int(width), int(height));
+    }
+
     QImage image;
-    if (clipRect.isNull()) {
-        image = page->renderToImage(xResolution, yResolution);
-    } else {
-        sliceOrigin = QPointF(clipRect.x() * sx, clipRect.y() * sy);
-        image = page->renderToImage(xResolution, yResolution, int(sliceOrigin.x()), int(sliceOrigin.y()),
-                                    int(clipRect.width() * sx), int(clipRect.height() * sy));
+    if (!mWorker->render(request, renderTimeLimit(), image)) {
+        mGivenUp = true;
+        qWarning() << "PDF page" << pageNumber << "of" << fileUuid() << "took longer than" << renderTimeLimit()
+                   << "ms to draw; the file is not drawn any more";
+        OvBoardServices::instance()->showMessage(tr("A PDF page takes too long to draw and is left blank."));
+        return;
     }
     if (image.isNull())
         return;

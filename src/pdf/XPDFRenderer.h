@@ -2,20 +2,30 @@
 
 #include "pdf/PDFRenderer.h"
 
+#include <QVector>
+
 #include <memory>
 
-namespace Poppler {
-class Document;
-}
+class PdfRenderWorker;
 
 // The PDF renderer over the poppler library: the file is parsed once, and
 // each render draws only the requested slice at device resolution.
+//
+// The library can spend minutes on one damaged page (a form whose fields
+// name the same child twice on every level is enough), so pages are drawn on
+// a thread of the renderer's own, and the board waits for a page at most
+// renderTimeLimit(). A file that overruns it is drawn no more: its renderer
+// gives up, says so, and draws nothing from then on. Page sizes, rotations
+// and the title are read once, when the file is opened.
 class XPDFRenderer : public PDFRenderer
 {
     Q_OBJECT
 
 public:
+    // The file is read only when it is a regular file of at most
+    // maximumFileBytes; otherwise the renderer is invalid.
     explicit XPDFRenderer(const QString &fileName);
+    explicit XPDFRenderer(const QByteArray &fileData);
     ~XPDFRenderer() override;
 
     bool isValid() const override;
@@ -24,9 +34,30 @@ public:
     int pageRotation(int pageNumber) const override;
     QString title() const override;
 
+    // True once a page took longer than the limit: the file is drawn no more.
+    bool hasGivenUp() const { return mGivenUp; }
+
+    // How long a render waits for its page, in milliseconds; 10 s unless
+    // changed.
+    static int renderTimeLimit();
+    static void setRenderTimeLimit(int milliseconds);
+
 public slots:
     void render(QPainter *painter, int pageNumber, const QRectF &clipRect = QRectF()) override;
 
 private:
-    std::unique_ptr<Poppler::Document> mDocument;
+    void open(const QByteArray &fileData);
+    bool hasPage(int pageNumber) const;
+
+    struct PageGeometry {
+        QSizeF points;
+        int rotation = 0;
+    };
+    QVector<PageGeometry> mPages;
+    QString mTitle;
+    bool mValid = false;
+    bool mGivenUp = false;
+    // Owns the parsed document; shared with the thread, which may outlive
+    // the renderer while the library is still busy with a page.
+    std::shared_ptr<PdfRenderWorker> mWorker;
 };

@@ -5,6 +5,7 @@
 
 #include "app/OvSettings.h"
 #include "app/OvTextFunctions.h"
+#include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemUndoCommand.h"
 
@@ -54,7 +55,8 @@ OvGraphicsTextItem *OvGraphicsScene::addHtmlText(const QString &html, const QPoi
     }
     auto *item = new OvGraphicsTextItem;
     item->setPlainText(QString());
-    item->setHtml(body);
+    item->setResourceFolder(mDocument ? mDocument->persistencePath() : QString());
+    item->setHtml(limitTableNesting(body));
 
     addItem(item, true);
     item->show();

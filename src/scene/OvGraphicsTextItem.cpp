@@ -2,6 +2,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "app/OvTextDocument.h"
 #include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
@@ -40,6 +41,11 @@ OvGraphicsTextItem::OvGraphicsTextItem(QGraphicsItem *parent)
     , mLastMousePressTime(QTime::currentTime())
     , mPlaceholder(tr("<Type Text Here>"))
 {
+    // The HTML's pictures come from the page's document only. The toolkit's
+    // own document is made first, so that it goes before this one.
+    document();
+    setDocument(new OvTextDocument([this] { return resourceFolder(); }, this));
+
     auto *delegate = new OvGraphicsTextItemDelegate(this, nullptr);
     setDelegate(delegate);
     delegate->createControls();
@@ -381,6 +387,12 @@ void OvGraphicsTextItem::copyItemParameters(OvItem *copy) const
     if (mBackgroundColor != QColor(Qt::transparent))
         target->setBackgroundColor(mBackgroundColor);
     copyItemAction(this, target);
+}
+
+QString OvGraphicsTextItem::resourceFolder() const
+{
+    const QString folder = documentFolder();
+    return folder.isEmpty() ? mResourceFolder : folder;
 }
 
 QString OvGraphicsTextItem::documentFolder() const

@@ -86,6 +86,10 @@ public:
 
     // The folder of the document this item's page belongs to; empty without one.
     QString documentFolder() const;
+    // Where the pictures of the text are looked up: the page's document
+    // folder, else the folder given here (a page being read is no scene yet).
+    QString resourceFolder() const;
+    void setResourceFolder(const QString &folder) { mResourceFolder = folder; }
 
     // The rewriting of HTML pasted from the rich-text web widget, in its order.
     static void rewriteTables(QString &html);
@@ -112,6 +116,7 @@ public slots:
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
@@ -135,4 +140,5 @@ private:
     QColor mColorOnLightBackground;
     QColor mBackgroundColor = Qt::transparent;
     bool mTextEditorActive = true;
+    QString mResourceFolder;
 };

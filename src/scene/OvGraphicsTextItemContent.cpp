@@ -3,6 +3,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvTextFunctions.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "scene/OvTextTableColumns.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneDragDropEvent>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QTextCursor>
@@ -25,7 +26,7 @@ static const char richTextWidgetMark[] = "Revez Urariri.wgt";
 // The name a picture gets in the document: "images/" + a new uuid + its extension.
 static QString newImageName(const QString &extension)
 {
-    return QStringLiteral("images/") + QUuid::createUuid().toString() + "." + extension;
+    return OvDocumentFolderNames::imagesFolder + QLatin1Char('/') + QUuid::createUuid().toString() + "." + extension;
 }
 
 void OvGraphicsTextItem::insertImage(const QString &path)
@@ -48,13 +49,7 @@ void OvGraphicsTextItem::insertImage(const QString &path)
 static QString importPastedPicture(QTextDocument *document, const QString &value, const QString &documentFolder)
 {
     const QString path = OvFileSystemUtils::removeLocalFilePrefix(value);
-    const QFileInfo info(path);
-    QImageReader reader(path);
-    if (documentFolder.isEmpty() || !info.isFile() || !reader.canRead()) {
-        qDebug() << "Pasted text names no picture file, skipped:" << value;
-        return QString();
-    }
-    const QImage image = reader.read();
+    const QImage image = documentFolder.isEmpty() ? QImage() : OvFileSystemUtils::readPicture(path);
     if (image.isNull()) {
         qDebug() << "Pasted text names no picture file, skipped:" << value;
         return QString();
@@ -89,7 +84,7 @@ void OvGraphicsTextItem::importImages(QTextDocument *document, QString &html, bo
                 qDebug() << "Picture outside the document folder, skipped:" << value;
                 continue;
             }
-            document->addResource(QTextDocument::ImageResource, QUrl(value), QImage(path));
+            document->addResource(QTextDocument::ImageResource, QUrl(value), OvFileSystemUtils::readPicture(path));
             continue;
         }
         const QString name = importPastedPicture(document, value, documentFolder);
@@ -206,7 +201,7 @@ void OvGraphicsTextItem::prepareClipboardForPaste()
     QClipboard *clipboard = QApplication::clipboard();
     const QMimeData *current = clipboard->mimeData();
     if (current && current->data(QString::fromLatin1(copySourceType)).contains(richTextWidgetMark)) {
-        QString html = current->html();
+        QString html = limitTableNesting(current->html());
         rewritePastedWidgetHtml(document(), html, documentFolder());
         auto *rewritten = new QMimeData;
         rewritten->setHtml(html);
@@ -215,6 +210,25 @@ void OvGraphicsTextItem::prepareClipboardForPaste()
     }
     // Rich text from anywhere else pastes as its plain text.
     convertClipboardHtmlToPlainText();
+}
+
+void OvGraphicsTextItem::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    // Dropped HTML brings no deeper tables than a page may hold.
+    const QMimeData *dropped = event->mimeData();
+    bool flattened = false;
+    const QString html = dropped && dropped->hasHtml() ? limitTableNesting(dropped->html(), &flattened) : QString();
+    if (!flattened) {
+        QGraphicsTextItem::dropEvent(event);
+        return;
+    }
+    QMimeData bounded;
+    for (const QString &format : dropped->formats())
+        bounded.setData(format, dropped->data(format));
+    bounded.setHtml(html);
+    event->setMimeData(&bounded);
+    QGraphicsTextItem::dropEvent(event);
+    event->setMimeData(dropped);
 }
 
 void OvGraphicsTextItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

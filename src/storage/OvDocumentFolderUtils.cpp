@@ -1,7 +1,9 @@
 #include "storage/OvDocumentFolderUtils.h"
 
+#include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
-#include "storage/OvDocumentFileNames.h"
+#include "documents/OvDocumentFolderNames.h"
+#include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,7 +12,7 @@
 
 QString pageFileName(int pageNumber)
 {
-    return OvFileSystemUtils::digitFileFormat(OvDocumentFileNames::pageFile, pageNumber);
+    return OvFileSystemUtils::digitFileFormat(OvDocumentFolderNames::pageFile, pageNumber);
 }
 
 bool rm_rf(const QString &path)
@@ -78,54 +80,25 @@ bool cp_rf(const QString &source, const QString &destination)
 
 QDomDocument readDomFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return QDomDocument();
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString error;
+    if (!OvFileSystemUtils::readRegularFile(path, OvSvgSubsetAdaptor::maximumPageFileBytes, bytes, &error)) {
         qDebug() << "Error reading" << path << "\n"
-                 << "Error:" << file.errorString();
+                 << "Error:" << error;
         return QDomDocument();
     }
-    const QString text = QString::fromUtf8(file.readAll());
     QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(text, false, &message, &line, &column)) {
+    if (!setBoundedDomContent(document, QString::fromUtf8(bytes), false, &message, &line, &column)) {
         qDebug() << "Error reading content of " << path << "\n"
                  << "Error:" << message << "Line:" << line << "Column:" << column;
-        file.close();
         return QDomDocument();
     }
     return document;
-}
-
-QString documentFilePath(const QString &documentFolder, const QString &reference)
-{
-    const QString relative = OvFileSystemUtils::normalizeFilePath(reference);
-    if (documentFolder.isEmpty() || relative.isEmpty() || relative.startsWith(QLatin1Char('/'))
-        || relative.contains(QLatin1Char(':')))
-        return QString();
-    const QStringList steps = relative.split(QLatin1Char('/'));
-    if (steps.contains(QStringLiteral("..")))
-        return QString();
-    const QString folder = QDir::cleanPath(QFileInfo(documentFolder).absoluteFilePath());
-    const QString path = QDir::cleanPath(folder + QLatin1Char('/') + relative);
-    if (path == folder || !isSubPathOf(path, folder))
-        return QString();
-
-    // The nearest part of the path that exists must stay inside the folder
-    // once links are resolved.
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    QString existing = path;
-    while (existing != folder && !QFileInfo(existing).exists() && !QFileInfo(existing).isSymLink())
-        existing = QFileInfo(existing).path();
-    if (existing != folder) {
-        const QString canonical = QFileInfo(existing).canonicalFilePath();
-        if (canonical.isEmpty() || canonical == canonicalFolder || !isSubPathOf(canonical, canonicalFolder))
-            return QString();
-    }
-    return path;
 }
 
 QStringList quotedReferences(const QString &text, const QString &marker)

@@ -1,5 +1,9 @@
 #pragma once
 
+// documentFilePath, which confines the references of a document, lives with
+// the other path rules.
+#include "app/OvFileSystemUtils.h"
+
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
@@ -25,11 +29,6 @@ bool cp_rf(const QString &source, const QString &destination);
 // document when the file is missing, unreadable or not well-formed.
 QDomDocument readDomFile(const QString &path);
 
-// The absolute path that a reference read from a page file names inside the
-// document folder, or "" when the reference would lead out of it: an empty,
-// absolute or scheme-carrying reference, a ".." step, or a symbolic link on
-// the way that points elsewhere.
-QString documentFilePath(const QString &documentFolder, const QString &reference);
 
 // Every occurrence of marker in a text (the HTML of a text item, a widget
 // preference), each running up to the next double quote: the references

@@ -4,7 +4,6 @@
 #include <QString>
 
 class OvDocumentTreeModel;
-class QDomElement;
 class QXmlStreamWriter;
 
 // The file "folders.xml" of the document repository: the folders of the
@@ -16,6 +15,9 @@ public:
     OvFoldersXmlAdaptor() = delete;
 
     static const QString fileName;
+    // Thousands of folders take some hundred kilobytes; a far larger file is
+    // damage and is not read (nor is anything but a regular file).
+    static constexpr qint64 maximumFileBytes = 64 * 1024 * 1024;
 
     // Writes every folder node of the tree aside and renames it over the old
     // file; false, with the old file left as it was, when that fails.
@@ -27,6 +29,5 @@ public:
 private:
     static void writeFolderNodes(QXmlStreamWriter &writer, const OvDocumentTreeModel *model,
                                  const QModelIndex &parent);
-    static void readFolderElements(OvDocumentTreeModel *model, const QString &parentPath,
-                                   const QDomElement &parent);
+    static void readFolderElements(OvDocumentTreeModel *model, const QString &content);
 };

@@ -1,11 +1,11 @@
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -162,15 +162,17 @@ QMap<QString, QVariant> OvMetadataDcSubsetAdaptor::load(const QString &folderPat
     const QString path = folderPath + QLatin1Char('/') + metadataFileName;
 
     if (QFileInfo::exists(path)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes;
+        QString error;
+        if (!OvFileSystemUtils::readRegularFile(path, maximumFileBytes, bytes, &error)) {
             qWarning().noquote() << "Cannot open file " + path + " for reading ...";
+            qDebug() << "metadata file not read:" << error;
             return metadata;
         }
         metadata.insert(OvDocumentProxy::versionKey, versionOfUnversionedFiles);
 
         const QString &ov = OvDocumentProxy::documentNamespaceUri;
-        QXmlStreamReader reader(&file);
+        QXmlStreamReader reader(bytes);
         while (!reader.atEnd()) {
             if (reader.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -213,7 +215,6 @@ QMap<QString, QVariant> OvMetadataDcSubsetAdaptor::load(const QString &folderPat
         }
         if (reader.hasError())
             qWarning().noquote() << "error parsing pelorin metadata.rdf file " + reader.errorString();
-        file.close();
     }
 
     const QString background = metadata.value(OvDocumentProxy::defaultBackgroundImageKey).toString();

@@ -20,6 +20,9 @@ public:
     static const QString dublinCoreNamespaceUri;
     // Format version of the documents this program writes.
     static const QString documentVersion;
+    // The title-page texts make a file of some kilobytes; a far larger one
+    // is damage and is not read (nor is anything but a regular file).
+    static constexpr qint64 maximumFileBytes = 16 * 1024 * 1024;
 
     // Writes the file of the document's folder aside and renames it over
     // the old one; false, with the old file left as it was, when the folder

@@ -1,19 +1,25 @@
 #include "storage/OvSvgSubsetAdaptor.h"
 
+#include "app/OvBoundedXml.h"
+#include "app/OvFileSystemUtils.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardServices.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvDocumentFileNames.h"
+#include "storage/OvSvgSubsetNames.h"
 #include "storage/OvSvgSubsetReader.h"
 #include "storage/OvSvgSubsetWriter.h"
 
 #include <QDebug>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
+
+using namespace OvSvgSubsetNames;
 
 const QString OvSvgSubsetAdaptor::currentVersion = QStringLiteral("4.7.0");
 bool OvSvgSubsetAdaptor::legacyFontSizes = false;
@@ -21,7 +27,7 @@ const QString OvSvgSubsetAdaptor::olderDocumentNamespaceUri = QStringLiteral("ht
 
 QString OvSvgSubsetAdaptor::pageFilePath(OvDocumentProxy *document, int pageIndex)
 {
-    return OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, pageIndex);
+    return OvDocumentContainer::pageFilePath(document->persistencePath(), OvDocumentFolderNames::pageFile, pageIndex);
 }
 
 QMap<QString, IDataStorage *> &OvSvgSubsetAdaptor::elementsToPersist()
@@ -36,15 +42,15 @@ OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pa
         return nullptr;
     const QString path = pageFilePath(document, pageIndex);
     qDebug() << "loading scene from" << path;
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return nullptr;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString error;
+    if (!OvFileSystemUtils::readRegularFile(path, maximumPageFileBytes, bytes, &error)) {
         qWarning() << "Cannot open file" << path << "for reading ...";
+        qDebug() << "page file not read:" << error;
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
     return loadSceneFromBytes(document, bytes);
 }
 
@@ -87,15 +93,14 @@ QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(int pageIndex)
 QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document, int pageIndex)
 {
     QDomDocument page;
-    if (document) {
-        QFile file(pageFilePath(document, pageIndex));
-        if (file.open(QIODevice::ReadOnly))
-            page.setContent(file.readAll(), false);
-    }
-    QDomDocument result(QStringLiteral("teacherGuide"));
+    QByteArray bytes;
+    if (document
+        && OvFileSystemUtils::readRegularFile(pageFilePath(document, pageIndex), maximumPageFileBytes, bytes))
+        setBoundedDomContent(page, bytes, false);
+    QDomDocument result(teacherGuideElement);
     // The root element, also when a comment or no declaration comes first.
     for (QDomNode child = page.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.nodeName() == QLatin1String("teacherGuide") || child.nodeName() == QLatin1String("teacherBar"))
+        if (child.nodeName() == teacherGuideElement || child.nodeName() == QLatin1String("teacherBar"))
             result.appendChild(result.importNode(child, true));
     }
     return result;
@@ -130,11 +135,9 @@ bool OvSvgSubsetAdaptor::rewritePageUuid(OvDocumentProxy *document, int pageInde
     if (!document)
         return false;
     const QString path = pageFilePath(document, pageIndex);
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!QFileInfo::exists(path) || !OvFileSystemUtils::readRegularFile(path, maximumPageFileBytes, bytes))
         return false;
-    QByteArray bytes = file.readAll();
-    file.close();
 
     // Only the root element's own "uuid" attribute is the page's identity:
     // a "uuid" text elsewhere (an item, a comment, a namespace) is not.

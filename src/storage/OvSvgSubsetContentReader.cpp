@@ -4,8 +4,10 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "app/OvTextFunctions.h"
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "pdf/PDFRenderer.h"
 #include "palettes/OvGraphicsItemAction.h"
@@ -21,6 +23,7 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "scene/OvZLayerController.h"
 #include "storage/OvDocumentFolderUtils.h"
+#include "storage/OvSvgSubsetNames.h"
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
@@ -31,15 +34,15 @@
 #include <QScreen>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextDocument>
 
 #include <phonon/MediaObject>
 
 #include <cmath>
 
+using namespace OvSvgSubsetNames;
+
 namespace {
 
-const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
 
 constexpr int maxGroupDepth = 64;
 
@@ -83,6 +86,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeItem(QGraphicsItem *item, qreal
         if (auto *ovItem = dynamic_cast<OvItem *>(item))
             ovItem->setUuid(uuid);
     }
+    // The members of the page's groups are found here, not by searching
+    // the whole page once per member. The first item of a uuid stays.
+    const QUuid placed = OvGraphicsItem::ownUuid(item);
+    if (!placed.isNull() && !mItemsByUuid.contains(placed))
+        mItemsByUuid.insert(placed, item);
 }
 
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::pageScale() const
@@ -95,10 +103,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readImageElement(qreal zValue, const
     if (!mScene)
         return;
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href")))
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute))
         return;
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
-    const bool background = itemAttribute(QStringLiteral("background")) == QLatin1String("true");
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
+    const bool background = itemAttribute(backgroundAttribute) == QLatin1String("true");
     if (href.contains(QLatin1String("png"))) {
         OvGraphicsPixmapItem *item = readPixmap();
         if (!item)
@@ -106,18 +114,18 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readImageElement(qreal zValue, const
         placeItem(item, zValue, uuid, true);
         if (background) {
             int disposition = 0;
-            if (hasItemAttribute(QStringLiteral("disposition"))) {
-                disposition = itemAttribute(QStringLiteral("disposition")).toInt();
+            if (hasItemAttribute(dispositionAttribute)) {
+                disposition = itemAttribute(dispositionAttribute).toInt();
             } else {
                 const QSize nominal = mScene->nominalSize();
-                if (attributes.value(QStringLiteral("width")).toInt() > nominal.width()
-                    || attributes.value(QStringLiteral("height")).toInt() > nominal.height())
+                if (attributes.value(widthAttribute).toInt() > nominal.width()
+                    || attributes.value(heightAttribute).toInt() > nominal.height())
                     disposition = 1;
             }
             mScene->setAsBackgroundObject(item, true, false, disposition);
         }
         item->show();
-    } else if (href.contains(QLatin1String("svg"))) {
+    } else if (href.contains(svgElement)) {
         OvGraphicsSvgItem *item = readSvgDrawing();
         if (!item)
             return;
@@ -133,17 +141,17 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readImageElement(qreal zValue, const
 OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute)) {
         qWarning() << "cannot make sens of image href value";
         return nullptr;
     }
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
     auto *item = new OvGraphicsPixmapItem();
     const QString path = documentFilePath(mDocumentPath, href);
     if (path.isEmpty())
         qWarning() << "picture outside the document" << href;
     else
-        item->setPixmap(QPixmap(path));
+        item->setPixmap(QPixmap::fromImage(OvFileSystemUtils::readPicture(path)));
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;
@@ -152,15 +160,18 @@ OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
 OvGraphicsSvgItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgDrawing()
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute)) {
         qWarning() << "cannot make sens of image href value";
         return nullptr;
     }
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
     const QString path = documentFilePath(mDocumentPath, href);
+    QByteArray drawing;
     if (path.isEmpty())
         qWarning() << "drawing outside the document" << href;
-    auto *item = new OvGraphicsSvgItem(path);
+    else if (!OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, drawing))
+        qWarning() << "drawing not readable" << href;
+    auto *item = drawing.isEmpty() ? new OvGraphicsSvgItem(QString()) : new OvGraphicsSvgItem(drawing);
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;
@@ -171,12 +182,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readForeignObjectElement(qreal zValu
     if (!mScene)
         return;
     const QXmlStreamAttributes attributes = mReader.attributes();
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
-    const QString source = itemAttribute(QStringLiteral("src")).toString();
-    const QString type = itemAttribute(QStringLiteral("type")).toString();
-    const bool background = itemAttribute(QStringLiteral("background")) == QLatin1String("true");
-    const float width = numberOf(attributes.value(QStringLiteral("width")));
-    const float height = numberOf(attributes.value(QStringLiteral("height")));
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
+    const QString source = itemAttribute(srcAttribute).toString();
+    const QString type = itemAttribute(typeAttribute).toString();
+    const bool background = itemAttribute(backgroundAttribute) == QLatin1String("true");
+    const float width = numberOf(attributes.value(widthAttribute));
+    const float height = numberOf(attributes.value(heightAttribute));
 
     if (href.contains(QLatin1String(".pdf"))) {
         if (OvGraphicsPDFItem *item = readPdfPage()) {
@@ -218,7 +229,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readForeignObjectElement(qreal zValu
 
 OvGraphicsPDFItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPdfPage()
 {
-    const QString href = mReader.attributes().value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = mReader.attributes().value(xlinkNamespaceUri, hrefAttribute).toString();
     const QStringList parts = href.split(QStringLiteral("#page="));
     if (parts.size() != 2) {
         qWarning().noquote() << "invalid pdf href value" << href;
@@ -263,24 +274,24 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeMediaItem(OvGraphicsMediaItem *
 
 OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAudio()
 {
-    return readMedia(QStringLiteral("audios"));
+    return readMedia(OvDocumentFolderNames::audiosFolder);
 }
 
 OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readVideo()
 {
-    return readMedia(QStringLiteral("videos"));
+    return readMedia(OvDocumentFolderNames::videosFolder);
 }
 
 OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readMedia(const QString &folderName)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute)) {
         qWarning().noquote() << QStringLiteral("cannot make sens of %1 href value")
-                                    .arg(folderName == QLatin1String("videos") ? QStringLiteral("video")
-                                                                               : QStringLiteral("audio"));
+                                    .arg(folderName == OvDocumentFolderNames::videosFolder ? videoElement
+                                                                               : audioElement);
         return nullptr;
     }
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
     // The file is taken from this document's media folder, also when the
     // href names the media folder of another document folder.
     const QString joined = mDocumentPath + QLatin1Char('/') + href;
@@ -295,7 +306,7 @@ OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readMedia(const QStr
     QObject::connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, item,
                      &OvGraphicsMediaItem::activeSceneChanged);
     readCommonItemAttributes(item);
-    item->setInitialPosition(itemAttribute(QStringLiteral("position")).toLongLong());
+    item->setInitialPosition(itemAttribute(positionAttribute).toLongLong());
     return item;
 }
 
@@ -328,11 +339,11 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetReader::widgetPackagePath(const QString &
 
 QString OvSvgSubsetAdaptor::OvSvgSubsetReader::readWidgetPackagePath()
 {
-    if (!hasItemAttribute(QStringLiteral("src"))) {
+    if (!hasItemAttribute(srcAttribute)) {
         qWarning() << "cannot make sens of widget src value";
         return QString();
     }
-    return widgetPackagePath(itemAttribute(QStringLiteral("src")).toString());
+    return widgetPackagePath(itemAttribute(srcAttribute).toString());
 }
 
 OvGraphicsAppleWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAppleWidget()
@@ -352,13 +363,14 @@ OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
         return nullptr;
     auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(path));
     // The snapshot name is made from the parsed uuid, never the raw text.
-    const QUuid widgetUuid(itemAttribute(QStringLiteral("uuid")).toString());
+    const QUuid widgetUuid(itemAttribute(uuidAttribute).toString());
     if (!widgetUuid.isNull()) {
-        const QPixmap snapshot(mDocumentPath + QStringLiteral("/widgets/") + toCanonicalUuid(widgetUuid)
-                               + QStringLiteral(".png"));
+        const QPixmap snapshot = QPixmap::fromImage(OvFileSystemUtils::readPicture(mDocumentPath + QLatin1Char('/')
+            + OvDocumentFolderNames::widgetsFolder + QLatin1Char('/') + toCanonicalUuid(widgetUuid)
+            + QStringLiteral(".png")));
         if (!snapshot.isNull()) {
             item->setSnapshot(snapshot);
-            if (itemAttribute(QStringLiteral("frozen")) == QLatin1String("true"))
+            if (itemAttribute(frozenAttribute) == QLatin1String("true"))
                 item->freeze();
         }
     }
@@ -369,15 +381,15 @@ OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPreferenceElement(qreal, const QUuid &)
 {
     if (mCurrentWidget)
-        mCurrentWidget->setPreference(mReader.attributes().value(QStringLiteral("key")).toString(),
-                                      mReader.attributes().value(QStringLiteral("value")).toString());
+        mCurrentWidget->setPreference(mReader.attributes().value(keyAttribute).toString(),
+                                      mReader.attributes().value(valueAttribute).toString());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readDatastoreEntryElement(qreal, const QUuid &)
 {
     if (mCurrentWidget)
-        mCurrentWidget->setDatastoreEntry(mReader.attributes().value(QStringLiteral("key")).toString(),
-                                          mReader.attributes().value(QStringLiteral("value")).toString());
+        mCurrentWidget->setDatastoreEntry(mReader.attributes().value(keyAttribute).toString(),
+                                          mReader.attributes().value(valueAttribute).toString());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextElement(qreal zValue, const QUuid &uuid)
@@ -394,23 +406,23 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
     const QString startName = mReader.name().toString();
-    const float width = numberOf(attributes.value(QStringLiteral("width")));
-    const float height = numberOf(attributes.value(QStringLiteral("height")));
+    const float width = numberOf(attributes.value(widthAttribute));
+    const float height = numberOf(attributes.value(heightAttribute));
 
     auto *item = new OvGraphicsTextItem();
     readCommonItemAttributes(item);
     item->activateTextEditor(false);
     item->delegate()->setAction(readItemAction());
-    if (hasItemAttribute(QStringLiteral("fill-on-dark-background"))) {
-        QColor color(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+    if (hasItemAttribute(fillOnDarkBackgroundAttribute)) {
+        QColor color(itemAttribute(fillOnDarkBackgroundAttribute).toString());
         item->setColorOnDarkBackground(color.isValid() ? color : QColor(Qt::white));
     }
-    if (hasItemAttribute(QStringLiteral("fill-on-light-background"))) {
-        QColor color(itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+    if (hasItemAttribute(fillOnLightBackgroundAttribute)) {
+        QColor color(itemAttribute(fillOnLightBackgroundAttribute).toString());
         item->setColorOnLightBackground(color.isValid() ? color : QColor(Qt::black));
     }
-    if (hasItemAttribute(QStringLiteral("backgroundColor"))) {
-        const QColor color(itemAttribute(QStringLiteral("backgroundColor")).toString());
+    if (hasItemAttribute(backgroundColorAttribute)) {
+        const QColor color(itemAttribute(backgroundColorAttribute).toString());
         if (color.isValid())
             item->setBackgroundColor(color);
     }
@@ -446,8 +458,8 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
         QFont font = item->font();
         if (fontAttributes.hasAttribute(QStringLiteral("face")))
             font.setFamily(fontAttributes.value(QStringLiteral("face")).toString());
-        if (fontAttributes.hasAttribute(QStringLiteral("style"))) {
-            const QStringList declarations = fontAttributes.value(QStringLiteral("style")).toString().split(
+        if (fontAttributes.hasAttribute(styleAttribute)) {
+            const QStringList declarations = fontAttributes.value(styleAttribute).toString().split(
                 QLatin1Char(';'));
             for (QString declaration : declarations) {
                 declaration = declaration.trimmed();
@@ -482,29 +494,20 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
         }
     }
 
-    // The newer form: the HTML of the whole text.
-    const QString html = mReader.readElementText(QXmlStreamReader::SkipChildElements);
+    // The newer form: the HTML of the whole text. Its pictures are files of
+    // the document: the item's text document looks them up there only.
+    bool flattened = false;
+    const QString html =
+        limitTableNesting(mReader.readElementText(QXmlStreamReader::SkipChildElements), &flattened);
+    if (flattened)
+        qWarning() << "text with tables nested deeper than" << maximumTableNesting
+                   << "levels: the deeper tables are shown as plain text";
+    item->setResourceFolder(mDocumentPath);
     item->setHtml(html);
     item->resize(width, height);
     if (item->toPlainText().isEmpty()) {
         delete item;
         return nullptr;
-    }
-    // Pictures of the text are files of the document; a name that leads
-    // out of it registers nothing.
-    QXmlStreamReader htmlReader(html);
-    while (!htmlReader.atEnd()) {
-        htmlReader.readNext();
-        if (!htmlReader.isStartElement() || htmlReader.name() != QLatin1String("img"))
-            continue;
-        const QString source = htmlReader.attributes().value(QStringLiteral("src")).toString();
-        const QString path = documentFilePath(mDocumentPath, source);
-        if (path.isEmpty()) {
-            qWarning() << "text picture outside the document" << source;
-            continue;
-        }
-        item->document()->addResource(QTextDocument::ImageResource, QUrl(source), QImage(path));
-        item->document()->markContentsDirty(0, item->document()->characterCount());
     }
     return item;
 }
@@ -522,12 +525,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
         // The end of "groups": the page loop reads on from the next token.
         if (mReader.isEndElement())
             return;
-        if (mReader.isStartElement() && mReader.name() == QLatin1String("group")) {
+        if (mReader.isStartElement() && mReader.name() == itemGroupElement) {
             OvGraphicsItemAction *action = readItemAction();
             const QXmlStreamAttributes attributes = mReader.attributes();
-            const QString locked = attributes.value(OvDocumentProxy::documentNamespaceUri, QStringLiteral("locked"))
+            const QString locked = attributes.value(OvDocumentProxy::documentNamespaceUri, lockedAttribute)
                                        .toString();
-            const QString id = attributes.value(QStringLiteral("id")).toString();
+            const QString id = attributes.value(idAttribute).toString();
             auto *group = static_cast<OvGraphicsGroupContainerItem *>(readGroup(action, id));
             // A group of one member has been dissolved: the member stays on
             // the page by itself.
@@ -549,6 +552,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
 {
     auto *group = new OvGraphicsGroupContainerItem();
     QList<QGraphicsItem *> members;
+    QSet<QGraphicsItem *> listed;
     bool listsItself = false;
     mReader.readNext();
     while (!mReader.atEnd()) {
@@ -556,7 +560,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             mReader.readNext();
             break;
         }
-        if (mReader.isStartElement() && mReader.name() == QLatin1String("group")) {
+        if (mReader.isStartElement() && mReader.name() == itemGroupElement) {
             // A damaged page may nest groups without end; past a depth no
             // page makes, the rest is passed over instead of read.
             QGraphicsItem *nested = nullptr;
@@ -568,18 +572,21 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
                 mReader.skipCurrentElement();
                 mReader.readNext();
             }
-            if (nested && !nested->childItems().isEmpty())
+            if (nested && !nested->childItems().isEmpty()) {
                 members.append(nested);
+                listed.insert(nested);
+            }
             else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
-        } else if (mReader.isStartElement() && mReader.name() == QLatin1String("element")) {
-            const QString id = mReader.attributes().value(QStringLiteral("id")).toString();
+        } else if (mReader.isStartElement() && mReader.name() == teacherGuideDataElement) {
+            const QString id = mReader.attributes().value(idAttribute).toString();
             if (!uuid.isEmpty() && id == uuid)
                 listsItself = true;
             QGraphicsItem *member = readElementFromGroup();
-            if (member && id.count(QLatin1Char('{')) <= 1 && member != group && !members.contains(member))
+            if (member && id.count(QLatin1Char('{')) <= 1 && member != group && !listed.contains(member)) {
                 members.append(member);
-            else
+                listed.insert(member);
+            } else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement()) {
             mReader.skipCurrentElement();
@@ -601,22 +608,31 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
         return nullptr;
     }
     mScene->addItem(group, true);
-    if (members.size() == 1)
+    if (members.size() == 1) {
+        // A group of one is no group: its member stays on the page by
+        // itself, and the empty container goes.
         group->dissolve(false);
+        if (group->scene())
+            mScene->removeItem(group);
+        mScene->removeItemFromDeletion(group);
+        delete group;
+        return nullptr;
+    }
     return group;
 }
 
 QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readElementFromGroup()
 {
-    const QString id = mReader.attributes().value(QStringLiteral("id")).toString().right(38);
-    QGraphicsItem *member = mScene->itemForUuid(QUuid(id));
+    const QString id = mReader.attributes().value(idAttribute).toString().right(38);
+    const QUuid uuid(id);
+    QGraphicsItem *member = uuid.isNull() ? nullptr : mItemsByUuid.value(uuid);
     if (!member) {
         QString key = id;
         key.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
         if (OvGraphicsStrokesGroup *strokes = mStrokesGroups.value(key)) {
             // It goes on the page with its group, not with the other strokes
             // groups at the end of the read.
-            mStrokesGroupKeys.removeOne(key);
+            mStrokesGroupsInGroups.insert(key);
             mScene->addItem(strokes, true);
             member = strokes;
         }

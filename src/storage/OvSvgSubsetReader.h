@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QUuid>
 #include <QXmlStreamReader>
 
 class QGraphicsItem;
@@ -125,6 +127,10 @@ private:
     // that the groups keep the stacking order of the file.
     QHash<QString, OvGraphicsStrokesGroup *> mStrokesGroups;
     QList<QString> mStrokesGroupKeys;
+    // Keys of the strokes groups already put on the page with an item group.
+    QSet<QString> mStrokesGroupsInGroups;
+    // The items placed on the page by their uuid, for the members of groups.
+    QHash<QUuid, QGraphicsItem *> mItemsByUuid;
     // The z value the file gave a strokes group, by key: the group goes back
     // to it once it is on the page, as every other item does.
     QHash<QString, qreal> mStrokesGroupZValues;

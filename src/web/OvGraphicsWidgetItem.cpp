@@ -1,10 +1,11 @@
 #include "web/OvGraphicsWidgetItem.h"
 
+#include "app/OvBoundedXml.h"
+#include "app/OvFileSystemUtils.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -59,11 +60,15 @@ QString OvGraphicsWidgetItem::startFile() const
     // A W3C package names its start page in the "content" element of its
     // configuration; without one the page is "index.html".
     const QString defaultStartFile = QStringLiteral("index.html");
-    QFile config(mWidgetUrl.toLocalFile() + QStringLiteral("/config.xml"));
-    if (!mWidgetUrl.isLocalFile() || !config.open(QIODevice::ReadOnly))
+    // A configuration is a few lines; the package comes with a document.
+    constexpr qint64 maximumConfigBytes = 1024 * 1024;
+    QByteArray config;
+    if (!mWidgetUrl.isLocalFile()
+        || !OvFileSystemUtils::readRegularFile(mWidgetUrl.toLocalFile() + QStringLiteral("/config.xml"),
+                                               maximumConfigBytes, config))
         return defaultStartFile;
     QDomDocument document;
-    if (!document.setContent(&config))
+    if (!setBoundedDomContent(document, config, false))
         return defaultStartFile;
     const QString source = document.documentElement().firstChildElement(QStringLiteral("content")).attribute(
         QStringLiteral("src"));

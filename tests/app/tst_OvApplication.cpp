@@ -216,6 +216,10 @@ void tst_OvApplication::urlFromHtml_data()
     QTest::newRow("meta first") << "<meta charset=\"utf-8\"><img src=\"y.png\"/></meta>" << "y.png";
     QTest::newRow("no src") << "<img alt=\"none\"/>" << "";
     QTest::newRow("not xml") << "<img src=\"z.png\">" << "";
+    // 30,000 levels ran the DOM reader out of stack.
+    QTest::newRow("nested 30,000 deep") << QString("<b>").repeated(30000) + "<img src=\"d.png\"/>"
+                                               + QString("</b>").repeated(30000)
+                                        << "";
 }
 
 void tst_OvApplication::urlFromHtml()

@@ -47,6 +47,8 @@ private slots:
     void allElementsInDirectory();
     void firstExistingFileFromList();
     void readTextFile();
+    void readRegularFile_data();
+    void readRegularFile();
 
 private:
     QTemporaryDir m_tmp;
@@ -439,6 +441,55 @@ void tst_OvFileSystemUtils::readTextFile()
     writeFile(m_work + "/utf16.txt", QByteArray("\xff\xfe" "a\0\x42\x01", 6));
     QCOMPARE(OvFileSystemUtils::readTextFile(m_work + "/utf16.txt"), QString::fromUtf8("a\xc5\x82"));
     QCOMPARE(OvFileSystemUtils::readTextFile(m_work + "/missing.txt"), QString());
+}
+
+void tst_OvFileSystemUtils::readRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("link to a regular file") << "link" << true;
+    QTest::newRow("empty file") << "empty" << true;
+    QTest::newRow("at the cap") << "cap" << true;
+    QTest::newRow("over the cap") << "large" << false;
+    QTest::newRow("named pipe") << "fifo" << false;
+    QTest::newRow("link to /dev/zero") << "zero" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("missing") << "missing" << false;
+}
+
+void tst_OvFileSystemUtils::readRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, read);
+    constexpr qint64 cap = 16;
+    const QString path = m_work + "/" + kind;
+    const QByteArray content = kind == "empty" ? QByteArray() : kind == "large" ? QByteArray(cap + 1, 'x')
+                                                                                 : QByteArray(cap, 'y');
+    if (kind == "file" || kind == "empty" || kind == "cap" || kind == "large") {
+        writeFile(path, content);
+    } else if (kind == "link") {
+        writeFile(m_work + "/target", content);
+        QVERIFY(QFile::link(m_work + "/target", path));
+    } else if (kind == "fifo") {
+        // Opened the plain way, a pipe without a writer never returns.
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    }
+
+    QByteArray bytes("old");
+    QString error;
+    QCOMPARE(OvFileSystemUtils::readRegularFile(path, cap, bytes, &error), read);
+    QCOMPARE(OvFileSystemUtils::isRegularFile(path), read || kind == "large");
+    if (read) {
+        QCOMPARE(bytes, content);
+    } else {
+        QVERIFY(bytes.isEmpty());
+        QVERIFY(!error.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_OvFileSystemUtils)

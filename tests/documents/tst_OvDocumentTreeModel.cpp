@@ -31,6 +31,7 @@ private slots:
     void goToStepsOnlyThroughFolders();
     void documentsLandByTheirSubject();
     void childrenAreSorted();
+    void renamedFolderIsStillFound();
     void folderRenameRewritesSubjectsBelow();
     void namesAreTakenLiterally();
     void renameRefusals_data();
@@ -205,6 +206,27 @@ void tst_OvDocumentTreeModel::childrenAreSorted()
     mModel->addFolder(QStringLiteral("B"), folder);
     mModel->addDocument(document(QStringLiteral("middle"), QString(), QStringLiteral("2012-01-01T10:00:00Z")), folder);
     QCOMPARE(mModel->nodeNameList(folder), QStringList({"B", "a", "new", "middle", "old"}));
+}
+
+void tst_OvDocumentTreeModel::renamedFolderIsStillFound()
+{
+    // Folders are found by halving their sorted names; a rename that puts a
+    // name out of order must not hide it, nor any other folder.
+    const QModelIndex parent = mModel->goTo(QStringLiteral("Renamed"));
+    for (const QString &name : {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+        mModel->addFolder(name, parent);
+    const QPersistentModelIndex renamed = child(parent, QStringLiteral("b"));
+    QVERIFY(mModel->setData(renamed, QStringLiteral("z")));
+    QCOMPARE(mModel->nodeNameList(parent), QStringList({"z", "c", "d"}));
+
+    const int rows = mModel->rowCount(parent);
+    QCOMPARE(mModel->goTo(QStringLiteral("Renamed/z")), QModelIndex(renamed));
+    QCOMPARE(mModel->goTo(QStringLiteral("Renamed/c")), child(parent, QStringLiteral("c")));
+    QCOMPARE(mModel->goTo(QStringLiteral("Renamed/d")), child(parent, QStringLiteral("d")));
+    QCOMPARE(mModel->rowCount(parent), rows);
+    const QModelIndex added = mModel->goTo(QStringLiteral("Renamed/a"));
+    QCOMPARE(mModel->goTo(QStringLiteral("Renamed/a")), added);
+    QCOMPARE(mModel->rowCount(parent), rows + 1);
 }
 
 void tst_OvDocumentTreeModel::folderRenameRewritesSubjectsBelow()

@@ -4,6 +4,7 @@
 #include "pdf/PDFRenderer.h"
 #include "pdf/XPDFRenderer.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -14,6 +15,9 @@
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
+#include <sys/stat.h>
 
 // The page sizes pdfinfo reports, in points, page by page.
 static QList<QSizeF> pdfinfoPageSizes(const QString &path, int pages)
@@ -33,6 +37,43 @@ static QList<QSizeF> pdfinfoPageSizes(const QString &path, int pages)
     return sizes;
 }
 
+// A one-page PDF whose form names the same child field twice on every one
+// of its levels: the library walks the field tree as a tree, 2^depth nodes.
+static QByteArray formTreePdf(int depth)
+{
+    QMap<int, QByteArray> objects;
+    const int firstField = 5;
+    const int widget = firstField + depth;
+    objects[1] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>";
+    objects[2] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots ["
+                 + QByteArray::number(widget) + " 0 R] >>";
+    const QByteArray content("0 0 1 rg 10 10 100 100 re f");
+    objects[4] = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    for (int level = 0; level < depth; ++level) {
+        const int number = firstField + level;
+        const QByteArray parent = level == 0 ? QByteArray() : " /Parent " + QByteArray::number(number - 1) + " 0 R";
+        const QByteArray child = QByteArray::number(number + 1) + " 0 R";
+        objects[number] = "<< /T (f" + QByteArray::number(level) + ")" + parent + " /Kids [" + child + " " + child + "] >>";
+    }
+    objects[widget] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (leaf) /Parent " + QByteArray::number(widget - 1)
+                      + " 0 R /Rect [10 10 50 50] /P 3 0 R >>";
+    QByteArray pdf("%PDF-1.4\n");
+    QMap<int, int> offsets;
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        offsets[it.key()] = pdf.size();
+        pdf += QByteArray::number(it.key()) + " 0 obj\n" + it.value() + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    const int count = objects.lastKey() + 1;
+    pdf += "xref\n0 " + QByteArray::number(count) + "\n0000000000 65535 f \n";
+    for (int number = 1; number < count; ++number)
+        pdf += QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(count) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 class tst_PDFRenderer : public QObject
 {
     Q_OBJECT
@@ -48,6 +89,13 @@ private slots:
     void damagedFileGivesInvalidRenderer();
     void renderDrawsTheSlice();
     void itemPaintsThroughRenderer();
+    void slowPageCostsABoundedWait();
+    void pageNumbersOutsideTheFile_data();
+    void pageNumbersOutsideTheFile();
+    void damagedScaleDrawsNothing_data();
+    void damagedScaleDrawsNothing();
+    void specialFileGivesInvalidRenderer_data();
+    void specialFileGivesInvalidRenderer();
 
 private:
     QString mPdf;
@@ -236,6 +284,124 @@ void tst_PDFRenderer::itemPaintsThroughRenderer()
     painter.end();
     QCOMPARE(QColor(image.pixel(10, 10)), QColor(Qt::black));
     QCOMPARE(QColor(image.pixel(image.width() - 10, image.height() - 10)), QColor(Qt::white));
+}
+
+void tst_PDFRenderer::slowPageCostsABoundedWait()
+{
+    // 2.3 KB that kept the library busy for minutes on the main thread.
+    const QString path = mDir.path() + QStringLiteral("/form-tree.pdf");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(formTreePdf(40));
+    }
+    // The outside judge finds the file well-formed; only its form is hostile.
+    QVERIFY(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}));
+
+    const int oldLimit = XPDFRenderer::renderTimeLimit();
+    XPDFRenderer::setRenderTimeLimit(300);
+    XPDFRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.pageCount(), 1);
+    QImage image(renderer.pageSize(1).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^PDF page 1 of .* took longer than 300 ms to draw"));
+    QElapsedTimer clock;
+    clock.start();
+    renderer.render(&painter, 1);
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(renderer.hasGivenUp());
+    // Once given up, the file costs no more waiting.
+    clock.restart();
+    renderer.render(&painter, 1, QRectF(0, 0, 50, 50));
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    painter.end();
+    XPDFRenderer::setRenderTimeLimit(oldLimit);
+
+    // Other files still draw while the library works on the hostile one.
+    XPDFRenderer healthy(mPdf);
+    QImage page(healthy.pageSize(1).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::red);
+    QPainter pagePainter(&page);
+    healthy.render(&pagePainter, 1);
+    pagePainter.end();
+    QCOMPARE(QColor(page.pixel(10, 10)), QColor(Qt::black));
+}
+
+void tst_PDFRenderer::pageNumbersOutsideTheFile_data()
+{
+    QTest::addColumn<int>("pageNumber");
+    QTest::newRow("smallest int") << std::numeric_limits<int>::min();
+    QTest::newRow("-1") << -1;
+    QTest::newRow("0") << 0;
+    QTest::newRow("one past the last") << 3;
+    QTest::newRow("largest int") << std::numeric_limits<int>::max();
+}
+
+void tst_PDFRenderer::pageNumbersOutsideTheFile()
+{
+    // "#page=-2147483648" in a page file reached the library as that number minus one.
+    QFETCH(int, pageNumber);
+    XPDFRenderer renderer(mPdf);
+    QCOMPARE(renderer.pageSize(pageNumber), QSizeF());
+    QCOMPARE(renderer.pageRotation(pageNumber), 0);
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    renderer.render(&painter, pageNumber);
+    renderer.render(&painter, pageNumber, QRectF(0, 0, 10, 10));
+    painter.end();
+    QCOMPARE(QColor(image.pixel(5, 5)), QColor(Qt::red));
+}
+
+void tst_PDFRenderer::damagedScaleDrawsNothing_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1e23") << qreal(1e23);
+    QTest::newRow("negative") << qreal(-2);
+    QTest::newRow("zero") << qreal(0);
+    QTest::newRow("largest float") << qreal(std::numeric_limits<float>::max());
+}
+
+void tst_PDFRenderer::damagedScaleDrawsNothing()
+{
+    // An item's transform comes from its page file: its scale reached the
+    // slice's pixel numbers unchecked.
+    QFETCH(qreal, scale);
+    XPDFRenderer renderer(mPdf);
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    painter.setWorldTransform(QTransform::fromScale(scale, scale));
+    renderer.render(&painter, 1, QRectF(0, 0, 100, 100));
+    renderer.render(&painter, 1);
+    painter.end();
+    QCOMPARE(QColor(image.pixel(5, 5)), QColor(Qt::red));
+    QVERIFY(!renderer.hasGivenUp());
+}
+
+void tst_PDFRenderer::specialFileGivesInvalidRenderer_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("named pipe") << true;
+    QTest::newRow("link to /dev/zero") << false;
+}
+
+void tst_PDFRenderer::specialFileGivesInvalidRenderer()
+{
+    // A pipe blocked the reader; /dev/zero filled the memory.
+    QFETCH(bool, fifo);
+    const QString path = mDir.path() + QStringLiteral("/special-%1.pdf").arg(fifo ? "fifo" : "zero");
+    QVERIFY(fifo ? ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0
+                 : QFile::link(QStringLiteral("/dev/zero"), path));
+    PDFRenderer *renderer = PDFRenderer::rendererForUuid(QUuid::createUuid(), path);
+    QVERIFY(!renderer->isValid());
+    QVERIFY(renderer->fileData().isEmpty());
+    XPDFRenderer direct(path);
+    QVERIFY(!direct.isValid());
+    renderer->addUser();
+    renderer->removeUser();
 }
 
 QTEST_MAIN(tst_PDFRenderer)

@@ -23,6 +23,14 @@ inline const char *pageHead()
            "<rect fill=\"#ffffff\" x=\"-400\" y=\"-300\" width=\"800\" height=\"600\"/>\n";
 }
 
+// A page whose elements nest depth levels deep, past any page the program
+// writes; the DOM readers once built it recursively and ran out of stack.
+inline QByteArray nestedPage(int depth)
+{
+    return QByteArray(pageHead()) + QByteArray("<g>").repeated(depth) + "<image xlink:href=\"images/{deep}.png\"/>"
+           + QByteArray("</g>").repeated(depth) + "</svg>\n";
+}
+
 // A page that names each kind of medium once.
 inline QByteArray fullPage()
 {

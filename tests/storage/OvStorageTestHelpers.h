@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace OvStorageTest {
 
@@ -40,6 +41,21 @@ inline bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A named pipe at the path: a reader that opens it waits for a writer, so
+// a document file that is one must never be opened for reading.
+inline bool makeFifo(const QString &path)
+{
+    QFile::remove(path);
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A link at the path to a device that never ends.
+inline bool linkToEndlessDevice(const QString &path)
+{
+    QFile::remove(path);
+    return QFile::link(QStringLiteral("/dev/zero"), path);
 }
 
 // The full path of an outside tool, or "" when it is not installed.

@@ -116,6 +116,9 @@ void tst_OvDocumentCleaner::keepsEverything_data()
     QTest::newRow("truncated page") << QByteArray("<svg><image xlink:href=\"images/{x}.png\"") << "cannot be read";
     QTest::newRow("empty page") << QByteArray("") << "cannot be read";
     QTest::newRow("unsaved page") << QByteArray() << "is not saved";
+    QTest::newRow("page nested 30,000 deep") << nestedPage(30000) << "cannot be read";
+    // /dev/zero filled the memory. (A named pipe is no file the cleaner lists.)
+    QTest::newRow("page linked to /dev/zero") << QByteArray("<zero>") << "cannot be read";
 }
 
 void tst_OvDocumentCleaner::keepsEverything()
@@ -129,6 +132,8 @@ void tst_OvDocumentCleaner::keepsEverything()
         // A new scene holds changes that no page file shows yet.
         auto *scene = new OvGraphicsScene(&document, false);
         QVERIFY(scene->isModified());
+    } else if (otherPage == "<zero>") {
+        QVERIFY(linkToEndlessDevice(folder + "/page001.svg"));
     } else {
         QVERIFY(writeAll(folder + "/page001.svg", otherPage));
     }

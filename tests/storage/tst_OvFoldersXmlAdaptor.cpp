@@ -29,6 +29,22 @@ QStringList folderPaths(const OvDocumentTreeModel &model, const QModelIndex &par
 
 const QStringList catalogs = {"/MyDocuments", "/MyDocuments/UntitledDocuments", "/Models", "/_Trash:"};
 
+// Writes the tree's file, has xmllint check it and reads it into a new
+// tree: that tree's folders, or nothing when a step failed.
+QStringList writtenAndReadBack(const OvDocumentTreeModel &model, const QString &path)
+{
+    const QString xmllint = tool("xmllint");
+    if (xmllint.isEmpty()) {
+        qWarning("xmllint (Debian package libxml2-utils) is needed to check the folder tree file");
+        return QStringList();
+    }
+    if (!OvFoldersXmlAdaptor::write(&model, path) || runTool(xmllint, {"--noout", path}).isNull())
+        return QStringList();
+    OvDocumentTreeModel restored;
+    OvFoldersXmlAdaptor::read(&restored, path);
+    return folderPaths(restored);
+}
+
 } // namespace
 
 class tst_OvFoldersXmlAdaptor : public QObject
@@ -44,6 +60,15 @@ private slots:
     void reading();
     void missingFileChangesNothing();
     void failedWriteLeavesOldFile();
+
+    // Folder trees that a document brings from outside.
+    void deepDocumentPathIsCut();
+    void deeplyNestedFileIsRead_data();
+    void deeplyNestedFileIsRead();
+    void manySiblingFolders();
+    void unwritableNamesAreCleaned();
+    void specialFileIsNotRead_data();
+    void specialFileIsNotRead();
 
 private:
     QTemporaryDir mDir;
@@ -167,6 +192,113 @@ void tst_OvFoldersXmlAdaptor::failedWriteLeavesOldFile()
     QVERIFY(!written);
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(mDir.path()).entryList({"kept.xml*"}, QDir::Files | QDir::Hidden), QStringList("kept.xml"));
+}
+
+void tst_OvFoldersXmlAdaptor::deepDocumentPathIsCut()
+{
+    // A document whose folder path has 20,000 parts once made as many nested
+    // folders, a folder tree file of 1.6 GB and every later start fail.
+    QStringList parts;
+    for (int i = 0; i < 20000; ++i)
+        parts << QStringLiteral("level");
+    OvDocumentTreeModel model;
+    const QModelIndex deepest = model.goTo(parts.join('/'));
+    QVERIFY(deepest.isValid());
+    QCOMPARE(model.folderDepth(deepest), OvDocumentTreeModel::maximumFolderDepth);
+    // The same path leads to the same folder.
+    QCOMPARE(model.goTo(parts.join('/')), deepest);
+
+    const QString path = mDir.filePath("deep.xml");
+    QCOMPARE(writtenAndReadBack(model, path), folderPaths(model));
+    // One line per folder, without indentation that grows with the depth.
+    QVERIFY2(QFileInfo(path).size() < 4096, qPrintable(QString::number(QFileInfo(path).size())));
+}
+
+void tst_OvFoldersXmlAdaptor::deeplyNestedFileIsRead_data()
+{
+    QTest::addColumn<int>("depth");
+    // Beyond about 25,000 levels the DOM reader ran out of stack.
+    QTest::newRow("30,000 levels") << 30000;
+    QTest::newRow("100,000 levels") << 100000;
+}
+
+void tst_OvFoldersXmlAdaptor::deeplyNestedFileIsRead()
+{
+    QFETCH(int, depth);
+    QByteArray content("<content>");
+    for (int i = 0; i < depth; ++i)
+        content += "<folder name=\"n\">";
+    for (int i = 0; i < depth; ++i)
+        content += "</folder>";
+    content += "</content>";
+    const QString path = mDir.filePath(QStringLiteral("nested-%1.xml").arg(depth));
+    QVERIFY(writeAll(path, content));
+
+    OvDocumentTreeModel model;
+    OvFoldersXmlAdaptor::read(&model, path);
+    QModelIndex deepest = model.goTo(QStringLiteral("n"));
+    while (model.rowCount(deepest) > 0)
+        deepest = model.index(0, 0, deepest);
+    QCOMPARE(model.folderDepth(deepest), OvDocumentTreeModel::maximumFolderDepth);
+}
+
+void tst_OvFoldersXmlAdaptor::manySiblingFolders()
+{
+    // 20,000 folders side by side took 37 s to read when each one was
+    // looked for and placed by walking all the others.
+    constexpr int count = 20000;
+    QByteArray content("<content><folder name=\"MyDocuments\">");
+    for (int i = count; i > 0; --i)
+        content += "<folder name=\"f" + QByteArray::number(i) + "\"/>";
+    content += "</folder></content>";
+    const QString path = mDir.filePath("siblings.xml");
+    QVERIFY(writeAll(path, content));
+
+    OvDocumentTreeModel model;
+    OvFoldersXmlAdaptor::read(&model, path);
+    const QStringList names = model.nodeNameList(model.myDocumentsIndex());
+    QCOMPARE(names.size(), count + 1);
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(names, sorted);
+    // Reading the file again finds every folder instead of making it twice.
+    OvFoldersXmlAdaptor::read(&model, path);
+    QCOMPARE(model.rowCount(model.myDocumentsIndex()), count + 1);
+}
+
+void tst_OvFoldersXmlAdaptor::unwritableNamesAreCleaned()
+{
+    // One folder name holding U+0001 made every later save of the tree fail.
+    OvDocumentTreeModel model;
+    const QModelIndex folder = model.goTo(QStringLiteral("MyDocuments/bad") + QChar(0x0001) + QStringLiteral("name")
+                                          + QChar(0xFFFF) + QStringLiteral("/") + QChar(0xD800));
+    QCOMPARE(model.virtualPathForIndex(folder), QStringLiteral("MyDocuments/badname"));
+    const QModelIndex longName = model.goTo(QStringLiteral("MyDocuments/") + QString(1000, 'x'));
+    QCOMPARE(longName.data().toString().size(), OvDocumentTreeModel::maximumFolderNameLength);
+    // Nor can a rename bring such a name in.
+    QVERIFY(!model.setData(folder, QStringLiteral("new") + QChar(0x0002)));
+    QCOMPARE(folder.data().toString(), QStringLiteral("badname"));
+
+    QCOMPARE(writtenAndReadBack(model, mDir.filePath("cleaned.xml")), folderPaths(model));
+}
+
+void tst_OvFoldersXmlAdaptor::specialFileIsNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << QStringLiteral("fifo");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("zero");
+}
+
+void tst_OvFoldersXmlAdaptor::specialFileIsNotRead()
+{
+    QFETCH(QString, kind);
+    // A pipe blocked the start; /dev/zero filled the memory.
+    const QString path = mDir.filePath(QStringLiteral("special-%1.xml").arg(kind));
+    QVERIFY(kind == QLatin1String("fifo") ? makeFifo(path) : linkToEndlessDevice(path));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error reading (?s).*not a regular file"));
+    OvDocumentTreeModel model;
+    OvFoldersXmlAdaptor::read(&model, path);
+    QCOMPARE(folderPaths(model), catalogs);
 }
 
 QTEST_MAIN(tst_OvFoldersXmlAdaptor)

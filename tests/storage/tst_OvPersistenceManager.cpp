@@ -117,6 +117,7 @@ private slots:
     void deleteDocument();
     void purgeEmptyDocuments();
     void foldersSurviveRestart();
+    void hostileDocumentsCannotStopTheStart();
     // Last: after it the repository is gone for the rest of the run.
     void repositoryLoss();
 
@@ -500,6 +501,58 @@ void tst_OvPersistenceManager::foldersSurviveRestart()
                               "MyDocuments/Maths/Algebra|Lesson 1"})
         QVERIFY2(names.contains(entry), entry);
     QCOMPARE(names.count("MyDocuments/Maths|Same"), 2);
+}
+
+void tst_OvPersistenceManager::hostileDocumentsCannotStopTheStart()
+{
+    // A folder path of 20,000 parts once made as many nested folders, a
+    // 1.6 GB folder tree file and every later start abort; a metadata file
+    // or page that is a named pipe blocked the scan.
+    const QDir repository(mRepository);
+    for (const char *folder : {"hostile-deep", "hostile-pipe-metadata", "hostile-pipe-pages"})
+        QVERIFY(repository.mkpath(folder));
+    QVERIFY(writeAll(mRepository + "/hostile-deep/metadata.rdf",
+                     namedMetadata("Deep", QString("level/").repeated(20000))));
+    QVERIFY(writeAll(mRepository + "/hostile-pipe-metadata/page000.svg", pageFile("cccccccc-0000-0000-0000-000000000000")));
+    QVERIFY(makeFifo(mRepository + "/hostile-pipe-metadata/metadata.rdf"));
+    QVERIFY(writeAll(mRepository + "/hostile-pipe-pages/metadata.rdf", namedMetadata("Piped", "Maths")));
+    QVERIFY(makeFifo(mRepository + "/hostile-pipe-pages/page000.svg"));
+    QVERIFY(linkToEndlessDevice(mRepository + "/hostile-pipe-pages/page001.svg"));
+
+    const auto restart = [] {
+        OvPersistenceManager::destroyInstance();
+        return OvPersistenceManager::instance();
+    };
+    OvPersistenceManager *manager = restart();
+    OvDocumentTreeModel *tree = manager->documentTreeModel();
+    OvDocumentProxy *deep = scannedDocument("hostile-deep");
+    QVERIFY(deep);
+    QCOMPARE(tree->folderDepth(tree->indexForProxy(deep).parent()), OvDocumentTreeModel::maximumFolderDepth);
+    QVERIFY(!scannedDocument("hostile-pipe-metadata"));
+    OvDocumentProxy *piped = scannedDocument("hostile-pipe-pages");
+    QVERIFY(piped);
+    QVERIFY(!manager->loadDocumentScene(piped, 1));
+    // An unreadable first page gets a new title page before it.
+    OvGraphicsScene *title = manager->loadDocumentScene(piped, 0);
+    QVERIFY(title && title->isEmpty());
+
+    QVERIFY(manager->writeFoldersXml());
+    const qint64 written = QFileInfo(mRepository + "/folders.xml").size();
+    QVERIFY2(written < 64 * 1024, qPrintable(QString::number(written)));
+    QStringList before;
+    for (const DocumentEntry &entry : documentsOf(tree))
+        before << entry.folderPath + "|" + entry.name;
+
+    // The next start reads what this one wrote and shows the same tree.
+    manager = restart();
+    QStringList after;
+    for (const DocumentEntry &entry : documentsOf(manager->documentTreeModel()))
+        after << entry.folderPath + "|" + entry.name;
+    QCOMPARE(after, before);
+
+    for (const char *folder : {"hostile-deep", "hostile-pipe-metadata", "hostile-pipe-pages"})
+        QVERIFY(QDir(mRepository + "/" + folder).removeRecursively());
+    restart();
 }
 
 void tst_OvPersistenceManager::repositoryLoss()

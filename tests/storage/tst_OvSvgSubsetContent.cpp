@@ -6,11 +6,14 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "OvPageTestHelpers.h"
 #include "OvStorageTestHelpers.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "app/OvTextFunctions.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
@@ -145,9 +148,17 @@ private slots:
     void olderFontFormAndPointSizes();
     void textPicturesStayInsideTheDocument();
     void hostilePageReadsAndWritesNothingOutside();
+    void textResourcesComeFromTheDocumentOnly_data();
+    void textResourcesComeFromTheDocumentOnly();
+    void pastedAndDroppedHtmlLoadsNothingOutside();
+    void deeplyNestedTablesAreFlattened_data();
+    void deeplyNestedTablesAreFlattened();
+    void specialPictureFilesAreNotRead_data();
+    void specialPictureFilesAreNotRead();
     void groupsKeepMembersLockAndAction();
     void groupElements_data();
     void groupElements();
+    void manyGroupsOfTwo();
     void inkKeepsItsStackingOnReopen_data();
     void inkKeepsItsStackingOnReopen();
     void newItemsGoOnTopOfAReopenedPage_data();
@@ -746,7 +757,199 @@ void tst_OvSvgSubsetContent::textPicturesStayInsideTheDocument()
     QTextDocument *document = texts.first()->document();
     QCOMPARE(document->resource(QTextDocument::ImageResource, QUrl("images/in.png")).value<QImage>().size(),
              QSize(40, 30));
-    QVERIFY(document->resource(QTextDocument::ImageResource, QUrl("../out.png")).value<QImage>().isNull());
+    // The outside picture (40 x 30) is not loaded; the text shows a picture as missing.
+    QVERIFY(document->resource(QTextDocument::ImageResource, QUrl("../out.png")).value<QImage>().size()
+            != QSize(40, 30));
+}
+
+namespace {
+
+// How deep the text's tables lie inside one another.
+int tableNesting(QTextFrame *frame)
+{
+    int deepest = 0;
+    QList<QPair<QTextFrame *, int>> open{{frame, 0}};
+    while (!open.isEmpty()) {
+        const auto [current, depth] = open.takeLast();
+        const int here = depth + (qobject_cast<QTextTable *>(current) ? 1 : 0);
+        deepest = qMax(deepest, here);
+        for (QTextFrame *child : current->childFrames())
+            open.append({child, here});
+    }
+    return deepest;
+}
+
+// True for the blue 40 x 30 picture the tests keep outside the document,
+// whether the toolkit holds it as an image or a pixmap.
+bool isOutsidePicture(const QVariant &resource)
+{
+    const QImage image = resource.canConvert<QImage>() && !resource.value<QImage>().isNull()
+                             ? resource.value<QImage>()
+                             : resource.value<QPixmap>().toImage();
+    return image.size() == QSize(40, 30) && QColor(image.pixel(5, 5)) == QColor(Qt::blue);
+}
+
+// A page of one text item of the given HTML.
+QByteArray textPage(const QString &html)
+{
+    return pageFile("ov:version=\"4.7.0\"", QString("<foreignObject ov:type=\"text\" width=\"300\" height=\"80\">"
+                                                    "<itemTextContent>%1</itemTextContent></foreignObject>")
+                                                .arg(html.toHtmlEscaped()));
+}
+
+} // namespace
+
+void tst_OvSvgSubsetContent::textResourcesComeFromTheDocumentOnly_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("type");
+    const int image = QTextDocument::ImageResource;
+    const int styleSheet = QTextDocument::StyleSheetResource;
+    // %1 is a folder outside the document holding secret.png and secret.css.
+    QTest::newRow("absolute picture") << "<p>x<img src=\"%1/secret.png\"/></p>" << "%1/secret.png" << image;
+    QTest::newRow("file url") << "<p>x<img src=\"file://%1/secret.png\"/></p>" << "file://%1/secret.png" << image;
+    QTest::newRow("working folder") << "<p>x<img src=\"secret.png\"/></p>" << "secret.png" << image;
+    QTest::newRow("css background") << "<p style=\"background-image: url(%1/secret.png)\">x</p>"
+                                    << "%1/secret.png" << image;
+    QTest::newRow("table background") << "<table background=\"%1/secret.png\"><tr><td>x</td></tr></table>"
+                                      << "%1/secret.png" << image;
+    QTest::newRow("style sheet") << "<html><head><link rel=\"stylesheet\" href=\"%1/secret.css\"/></head>"
+                                    "<body>x</body></html>"
+                                 << "%1/secret.css" << styleSheet;
+    QTest::newRow("device") << "<p>x<img src=\"/dev/zero\"/></p>" << "/dev/zero" << image;
+}
+
+void tst_OvSvgSubsetContent::textResourcesComeFromTheDocumentOnly()
+{
+    // The toolkit loaded every picture the HTML named, from anywhere, before
+    // the reader could check the name; /dev/zero took 4 GB per picture.
+    QFETCH(QString, html);
+    QFETCH(QString, reference);
+    QFETCH(int, type);
+    const QString outside = mDir.filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(picture(Qt::blue).save(outside + "/secret.png"));
+    QVERIFY(writeAll(outside + "/secret.css", "p { color: red }"));
+    // A name relative to nothing met the working folder.
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(outside));
+
+    std::unique_ptr<OvGraphicsScene> read(load(textPage(html.arg(outside))));
+    QVERIFY(QDir::setCurrent(working));
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+    QCOMPARE(texts.size(), 1);
+    QTextDocument *document = texts.first()->document();
+    const QVariant resource = document->resource(type, QUrl(reference.arg(outside)));
+    if (type == QTextDocument::ImageResource)
+        QVERIFY(!isOutsidePicture(resource));
+    else
+        QVERIFY(resource.toString().isEmpty());
+    QVERIFY(!texts.first()->toHtml().contains("color:#ff0000"));
+}
+
+void tst_OvSvgSubsetContent::pastedAndDroppedHtmlLoadsNothingOutside()
+{
+    const QString outside = mDir.filePath("outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(picture(Qt::blue).save(outside + "/secret.png"));
+    QVERIFY(QDir().mkpath(docPath("images")));
+    QVERIFY(picture(Qt::red).save(docPath("images/in.png")));
+    const QString html = QString("<p style=\"background-image: url(%1/secret.png)\">x<img src=\"%1/secret.png\"/>"
+                                 "<img src=\"images/in.png\"/></p>")
+                             .arg(outside);
+    const QUrl secret = QUrl::fromLocalFile(outside + "/secret.png");
+    const QUrl plainSecret(outside + "/secret.png");
+
+    // Pasting inserts a fragment made with the item's own document.
+    auto *pasted = new OvGraphicsTextItem;
+    mScene->addItem(pasted, true);
+    QTextCursor cursor(pasted->document());
+    cursor.insertHtml(html);
+    QVERIFY(!isOutsidePicture(pasted->document()->resource(QTextDocument::ImageResource, plainSecret)));
+    QCOMPARE(pasted->document()->resource(QTextDocument::ImageResource, QUrl("images/in.png")).value<QImage>().size(),
+             QSize(40, 30));
+
+    // HTML dropped on the page becomes a new text item.
+    OvGraphicsTextItem *dropped = mScene->addHtmlText("<html><body>" + html + "</body></html>", QPointF(0, 0));
+    QVERIFY(!isOutsidePicture(dropped->document()->resource(QTextDocument::ImageResource, plainSecret)));
+    QVERIFY(!isOutsidePicture(dropped->document()->resource(QTextDocument::ImageResource, secret)));
+    QCOMPARE(dropped->document()->resource(QTextDocument::ImageResource, QUrl("images/in.png")).value<QImage>().size(),
+             QSize(40, 30));
+}
+
+void tst_OvSvgSubsetContent::deeplyNestedTablesAreFlattened_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("3 levels stay") << 3 << 3;
+    QTest::newRow("8 levels stay") << 8 << 8;
+    // 20 levels took 32 s to lay out, 30 levels over 100 s.
+    QTest::newRow("20 levels") << 20 << maximumTableNesting;
+    QTest::newRow("30 levels") << 30 << maximumTableNesting;
+}
+
+void tst_OvSvgSubsetContent::deeplyNestedTablesAreFlattened()
+{
+    QFETCH(int, depth);
+    QFETCH(int, kept);
+    QString html = "<html><body>";
+    for (int level = 0; level < depth; ++level)
+        html += QString("<table border=\"1\"><tr><td>cell%1</td><td>").arg(level);
+    html += "innermost";
+    for (int level = 0; level < depth; ++level)
+        html += "</td></tr></table>";
+    html += "</body></html>";
+
+    if (depth > maximumTableNesting)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^text with tables nested deeper than"));
+    std::unique_ptr<OvGraphicsScene> read(load(textPage(html)));
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+    QCOMPARE(texts.size(), 1);
+    OvGraphicsTextItem *text = texts.first();
+    QCOMPARE(tableNesting(text->document()->rootFrame()), kept);
+    text->setTextWidth(400);
+    QVERIFY(text->document()->size().height() > 0);
+    // No word is lost with the tables.
+    const QString plain = text->toPlainText();
+    QVERIFY(plain.contains("innermost"));
+    for (int level = 0; level < depth; ++level)
+        QVERIFY2(plain.contains(QString("cell%1").arg(level)), qPrintable(plain));
+}
+
+void tst_OvSvgSubsetContent::specialPictureFilesAreNotRead_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("named pipe") << true;
+    QTest::newRow("link to /dev/zero") << false;
+}
+
+void tst_OvSvgSubsetContent::specialPictureFilesAreNotRead()
+{
+    // A pipe blocked the reader; /dev/zero filled the memory.
+    QFETCH(bool, fifo);
+    QVERIFY(QDir().mkpath(docPath("images")));
+    for (const QString &name : {QString("images/special.png"), QString("images/special.svg"),
+                                QString("images/text.png")}) {
+        const QString path = docPath(name);
+        QVERIFY(fifo ? makeFifo(path) : linkToEndlessDevice(path));
+    }
+    const QString content =
+        "<image xlink:href=\"images/special.png\" width=\"40\" height=\"30\"/>"
+        "<image xlink:href=\"images/special.svg\" width=\"40\" height=\"30\"/>"
+        "<foreignObject ov:type=\"text\" width=\"300\" height=\"80\"><itemTextContent>"
+        + QString("<p>x<img src=\"images/text.png\"/></p>").toHtmlEscaped() + "</itemTextContent></foreignObject>";
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", content)));
+    QVERIFY(read);
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(read.get());
+    QCOMPARE(pictures.size(), 1);
+    QVERIFY(pictures.first()->pixmap().isNull());
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(read.get()).size(), 1);
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+    QCOMPARE(texts.size(), 1);
+    const QImage shown =
+        texts.first()->document()->resource(QTextDocument::ImageResource, QUrl("images/text.png")).value<QImage>();
+    QVERIFY(!shown.isNull() && shown.size().width() < 100);
 }
 
 void tst_OvSvgSubsetContent::hostilePageReadsAndWritesNothingOutside()
@@ -954,6 +1157,30 @@ void tst_OvSvgSubsetContent::groupElements()
         for (OvGraphicsPixmapItem *picture : itemsOf<OvGraphicsPixmapItem>(read.get()))
             QVERIFY(!picture->parentItem());
     }
+}
+
+void tst_OvSvgSubsetContent::manyGroupsOfTwo()
+{
+    // Each member was looked for by sorting the whole page and reading every
+    // uuid: 4,000 groups of two took 141 s.
+    constexpr int groupCount = 4000;
+    const QString image = "<image xlink:href=\"images/x.png\" ov:uuid=\"%1\" width=\"10\" height=\"10\"/>";
+    const QString member = "<element id=\"{%1}\"/>";
+    QString items;
+    QString groups;
+    for (int i = 0; i < groupCount; ++i) {
+        const QString first = QString("00000000-0000-0000-0000-%1").arg(2 * i + 1, 12, 10, QChar('0'));
+        const QString second = QString("00000000-0000-0000-0000-%1").arg(2 * i + 2, 12, 10, QChar('0'));
+        items += image.arg(first) + image.arg(second);
+        groups += "<group id=\"{" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "}\">" + member.arg(first)
+                  + member.arg(second) + "</group>";
+    }
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", items + "<groups>" + groups + "</groups>")));
+    QVERIFY(read);
+    const QList<OvGraphicsGroupContainerItem *> found = itemsOf<OvGraphicsGroupContainerItem>(read.get());
+    QCOMPARE(found.size(), groupCount);
+    for (OvGraphicsGroupContainerItem *group : found)
+        QCOMPARE(group->childItems().size(), 2);
 }
 
 // Ink between a picture over it and a text under it keeps its place and its

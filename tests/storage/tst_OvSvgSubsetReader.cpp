@@ -83,6 +83,8 @@ private slots:
     void damagedPageIsNotRewrittenUntilChanged();
 
     void teacherGuideNode();
+    void teacherGuideOfHostilePage_data();
+    void teacherGuideOfHostilePage();
     void addElementToPersist();
 
 private:
@@ -700,6 +702,36 @@ class TestPageData : public IDataStorage
 public:
     QVector<tDataStorageElement *> save(int) override { return {}; }
 };
+
+void tst_OvSvgSubsetReader::teacherGuideOfHostilePage_data()
+{
+    QTest::addColumn<QString>("kind");
+    // 30,000 levels ran the DOM reader out of stack; a pipe blocked it.
+    QTest::newRow("nested 30,000 deep") << "nested";
+    QTest::newRow("named pipe") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+}
+
+void tst_OvSvgSubsetReader::teacherGuideOfHostilePage()
+{
+    QFETCH(QString, kind);
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
+    const QString path = mDocument->persistencePath() + "/page002.svg";
+    if (kind == "nested") {
+        QVERIFY(writeAll(path, "<svg><teacherGuide/>" + QByteArray("<g>").repeated(30000)
+                                   + QByteArray("</g>").repeated(30000) + "</svg>"));
+    } else {
+        QVERIFY(kind == "fifo" ? makeFifo(path) : linkToEndlessDevice(path));
+    }
+    const QDomDocument node = OvSvgSubsetAdaptor::readTeacherGuideNode(mDocument.get(), 2);
+    QCOMPARE(node.doctype().name(), QString("teacherGuide"));
+    QVERIFY(node.firstChildElement().isNull());
+    QVERIFY(!OvSvgSubsetAdaptor::rewritePageUuid(mDocument.get(), 2, QUuid::createUuid()));
+    if (kind != "nested") {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot open file .* for reading"));
+        QVERIFY(!OvSvgSubsetAdaptor::loadScene(mDocument.get(), 2));
+    }
+}
 
 void tst_OvSvgSubsetReader::teacherGuideNode()
 {

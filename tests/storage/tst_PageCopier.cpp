@@ -218,6 +218,9 @@ void tst_PageCopier::nothingWrittenOnFailure_data()
     QTest::newRow("truncated source")
         << QByteArray(pageHead()) + "<image xlink:href=\"images/{img-ref}.png\"/><audio" << false;
     QTest::newRow("destination page exists") << fullPage() << true;
+    QTest::newRow("source nested 10,000 deep") << nestedPage(10000) << false;
+    QTest::newRow("source is a named pipe") << QByteArray("<fifo>") << false;
+    QTest::newRow("source linked to /dev/zero") << QByteArray("<zero>") << false;
 }
 
 void tst_PageCopier::nothingWrittenOnFailure()
@@ -228,7 +231,11 @@ void tst_PageCopier::nothingWrittenOnFailure()
     const QString target = mDir.filePath(QStringLiteral("fail-%1/b").arg(QTest::currentDataTag()));
     makeDocument(source);
     QFile::remove(source + "/page000.svg");
-    if (!sourcePage.isNull())
+    if (sourcePage == "<fifo>")
+        QVERIFY(makeFifo(source + "/page000.svg"));
+    else if (sourcePage == "<zero>")
+        QVERIFY(linkToEndlessDevice(source + "/page000.svg"));
+    else if (!sourcePage.isNull())
         QVERIFY(writeAll(source + "/page000.svg", sourcePage));
     QVERIFY(QDir().mkpath(target));
     if (destinationExists)

@@ -1,0 +1,22 @@
+#pragma once
+
+class QByteArray;
+class QDomDocument;
+class QString;
+
+// XML that comes with a document is read by the program's DOM readers too.
+// The toolkit builds, copies and frees a DOM tree recursively, so the nesting
+// of such a text would be the stack's limit: it is measured first, with a
+// stream reader that keeps no tree.
+
+// Deeper than any file the program writes (a page nests its groups at most
+// 64 deep); text nested deeper is refused before a DOM tree is made of it.
+constexpr int maximumXmlDepth = 256;
+
+// QDomDocument::setContent for text from a document: refuses text that the
+// stream reader finds malformed or nested deeper than maximumXmlDepth, with
+// the reason and its place in error, line and column.
+bool setBoundedDomContent(QDomDocument &document, const QByteArray &xml, bool namespaceProcessing,
+                          QString *error = nullptr, int *line = nullptr, int *column = nullptr);
+bool setBoundedDomContent(QDomDocument &document, const QString &xml, bool namespaceProcessing,
+                          QString *error = nullptr, int *line = nullptr, int *column = nullptr);
