@@ -36,9 +36,6 @@
 
 namespace {
 
-// Pixels between the board's edges and the palettes over it.
-constexpr int boardMargin = 10;
-
 QUndoStack *undoStack()
 {
     return OvApplication::undoStack.data();
@@ -335,8 +332,8 @@ void OvBoardController::boardViewResized(QResizeEvent *event)
 {
     Q_UNUSED(event);
     if (mMessageWindow) {
-        const int margin = boardMargin;
-        mMessageWindow->move(margin, mControlContainer->height() - margin - mMessageWindow->height());
+        mMessageWindow->move(paletteMargin, mControlContainer->height() - paletteMargin - mMessageWindow->height());
+        mMessageWindow->adjustSizeAndPosition(true, true);
     }
     if (OvApplicationController *application = OvApplication::applicationController)
         application->storeScrollPosition(mControlView->horizontalScrollBar()->value(),

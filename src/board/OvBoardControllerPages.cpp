@@ -12,6 +12,7 @@
 #include "app/OvStringUtils.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentNavigator.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
@@ -238,7 +239,8 @@ void OvBoardController::addScene()
 
     const QString background = document->metaData(OvDocumentProxy::defaultBackgroundImageKey).toString();
     if (!background.isEmpty()) {
-        downloadURL(QUrl(QStringLiteral("file:///") + document->persistencePath() + "/images/" + background),
+        downloadURL(QUrl(QStringLiteral("file:///") + document->persistencePath() + QLatin1Char('/')
+                         + OvDocumentFolderNames::imagesFolder + QLatin1Char('/') + background),
                     QString(), QPointF(), QSize(), true, false,
                     document->metaData(OvDocumentProxy::defaultBackgroundImageDispositionKey).toInt());
     }

@@ -29,7 +29,7 @@ OvMessageWindow::OvMessageWindow(QWidget *parent)
 void OvMessageWindow::showMessage(const QString &message, bool showSpinningWheel)
 {
     mLabel->setText(message);
-    adjustSize();
+    adjustSizeAndPosition(true, true);
     show();
     raise();
     if (showSpinningWheel)

@@ -11,7 +11,7 @@
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvMessageWindow.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvDocumentFileNames.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "storage/OvPersistenceManager.h"
 
 #include <QFile>
@@ -82,13 +82,13 @@ struct BoardFixture
 
     static QString pagePath(OvDocumentProxy *document, int index)
     {
-        return OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, index);
+        return OvDocumentContainer::pageFilePath(document->persistencePath(), OvDocumentFolderNames::pageFile, index);
     }
 
     static QString thumbnailPath(OvDocumentProxy *document, int index)
     {
-        return OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::thumbnailFile,
-                                             index);
+        return OvDocumentContainer::pageFilePath(document->persistencePath(), OvDocumentFolderNames::thumbnailFile,
+                                                 index);
     }
 
     QUuid pageUuid(int index)
