@@ -44,8 +44,8 @@ private:
     int &prepareArguments()
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The readers warn about every damage they meet; a run meets millions.
-        qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+        // The readers report every damage they meet; a run meets millions.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         return mArgc;
     }
 
