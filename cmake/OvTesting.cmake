@@ -1,4 +1,4 @@
-# ov_add_test(NAME SOURCES <files...> [XVFB] [SANITIZE] [LEVEL <level>] [LIBS <targets...>])
+# ov_add_test(NAME SOURCES <files...> [XVFB] [SCREEN WxH] [SANITIZE] [LEVEL <level>] [LIBS <targets...>])
 #
 # Makes one QtTest program and registers it with CTest. The program links
 # the level library that holds the unit under test (LEVEL, for instance
@@ -6,15 +6,17 @@
 # items level up, the shared test support (tests/support). Every run gets a
 # fresh temporary HOME and XDG folders (so no test touches the real user's
 # settings) and the offscreen platform, or a real X server from xvfb-run
-# when XVFB is given. OV_TEST_DATA names the fixture folder
-# tests/<subsystem>/data beside the test's source. The merge library
-# (olvane_merge_lib) stands apart from the levels: its tests take neither
-# resources nor test support. SANITIZE marks a test of hostile input: it
+# when XVFB is given (SCREEN gives its screen another size than the usual
+# 1280x1024). OV_TEST_DATA names the fixture folder
+# tests/<subsystem>/data beside the test's source; OV_TEST_SUPPORT_DIR the
+# shared helpers of tests/support (the fixture HTTP server among them). The
+# merge library (olvane_merge_lib) stands apart from the levels: its tests
+# take neither resources nor test support. SANITIZE marks a test of hostile input: it
 # carries the label "sanitize" and ov_sanitize_tests builds it, so that a
 # build with OV_SANITIZE builds and runs just those (scripts/test.sh).
 add_custom_target(ov_sanitize_tests)
 function(ov_add_test name)
-  cmake_parse_arguments(T "XVFB;SANITIZE" "LEVEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;SANITIZE" "LEVEL;SCREEN" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LEVEL)
     set(T_LEVEL olvane_core)
   endif()
@@ -28,7 +30,8 @@ function(ov_add_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    OV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    OV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    OV_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
   if(T_XVFB)
     set(platform xvfb)
   else()
@@ -44,5 +47,8 @@ function(ov_add_test name)
   if(OV_SANITIZE)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
+  if(T_SCREEN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT OV_XVFB_SCREEN=${T_SCREEN})
   endif()
 endfunction()

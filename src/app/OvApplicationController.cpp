@@ -6,6 +6,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "app/OvToolBarSeparator.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardServices.h"
@@ -614,20 +615,7 @@ QStringList OvApplicationController::widgetInlineJavaScripts() const
 
 QFrame *OvApplicationController::createToolBarSeparator(QWidget *parent, Qt::Orientation orientation)
 {
-    auto *separator = new QFrame(parent);
-    if (orientation == Qt::Horizontal) {
-        separator->setFrameShape(QFrame::VLine);
-        separator->setMinimumHeight(43);
-        separator->setMaximumHeight(43);
-        separator->setStyleSheet(QStringLiteral("color: #CBCBCB; background-color: transparent; margin-bottom: 13px;"));
-    } else {
-        separator->setFrameShape(QFrame::HLine);
-        separator->setMinimumWidth(43);
-        separator->setMaximumWidth(43);
-        separator->setStyleSheet(QStringLiteral("color: #CBCBCB; background-color: transparent; margin-left: 13px;"));
-    }
-    separator->setFrameShadow(QFrame::Plain);
-    return separator;
+    return OvToolBarSeparator::create(parent, orientation);
 }
 
 int OvApplicationController::splitMode = 0;

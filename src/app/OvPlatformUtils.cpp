@@ -23,6 +23,12 @@ void OvPlatformUtils::initializePlatform()
 void OvPlatformUtils::initializeKeyboardLayouts() {}
 void OvPlatformUtils::destroyKeyboardLayouts() {}
 
+// Not done yet: the layout table; with none built there is no keyboard.
+bool OvPlatformUtils::hasVirtualKeyboard()
+{
+    return false;
+}
+
 QString OvPlatformUtils::applicationResourcesDirectory()
 {
     return QCoreApplication::applicationDirPath();

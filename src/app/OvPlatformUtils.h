@@ -16,6 +16,8 @@ public:
     // The on-screen keyboard's layouts, built once at start and freed at exit.
     static void initializeKeyboardLayouts();
     static void destroyKeyboardLayouts();
+    // Whether the on-screen keyboard has layouts to show.
+    static bool hasVirtualKeyboard();
 
     // Folder of the executable; "etc", "i18n" and the library folders lie below it.
     static QString applicationResourcesDirectory();

@@ -825,17 +825,22 @@ QNetworkProxy *OvSettings::httpProxy()
                        : QNetworkProxy::HttpProxy);
     proxy->setHostName(system->value("Proxy/HostName", QString()).toString());
     proxy->setPort(quint16(system->value("Proxy/Port", 1080).toUInt()));
-    // The credentials belong in the vault; plain system-file keys are only a
-    // fallback for installations that still deploy them that way.
-    QString user = proxyUsername();
-    if (user.isEmpty())
-        user = system->value("Proxy/UserName", QString()).toString();
-    QString pass = proxyPassword();
-    if (pass.isEmpty())
-        pass = system->value("Proxy/Password", QString()).toString();
-    proxy->setUser(user);
-    proxy->setPassword(pass);
+    // The credentials come from the vault only. Plain ones that an older
+    // installation left in the system file are taken into this user's vault;
+    // the system file is the administrator's and shared by every user, so it
+    // is left as it is (removing them would lose them for the other users).
+    copyIntoVault(system, "Proxy/UserName", "http.proxy.user");
+    copyIntoVault(system, "Proxy/Password", "http.proxy.pass");
+    proxy->setUser(proxyUsername());
+    proxy->setPassword(proxyPassword());
     return proxy;
+}
+
+void OvSettings::copyIntoVault(QSettings *file, const QString &key, const QString &id)
+{
+    const QString plain = file->value(key).toString();
+    if (!plain.isEmpty() && password(id).isEmpty())
+        storeSecret(id, plain);
 }
 
 // ---- folders ----

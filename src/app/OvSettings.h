@@ -51,6 +51,10 @@ public:
     // Pixels between two grid lines of a page background: 32 until the board
     // starts, then one centimetre of the primary screen.
     static int gridSpacing;
+    // The range of the background palette's grid slider and its reset value.
+    static constexpr int minimumGridSize = 12;
+    static constexpr int maximumGridSize = 96;
+    static constexpr int resetGridSize = 24;
 
     bool inSplitMode = false;
 
@@ -331,6 +335,9 @@ private:
     static void setWidthOf(QList<OvSetting *> &widths, int index, int user, OvSetting *fine,
                            OvSetting *medium, OvSetting *strong);
     static qreal widthOf(const QList<OvSetting *> &widths, int user);
+    // Moves a plain secret of the file under key into the vault under id
+    // (unless the vault has one) and removes it from the file.
+    void copyIntoVault(QSettings *file, const QString &key, const QString &id);
     // Stores secret in the vault under id; an empty one removes the entry.
     void storeSecret(const QString &id, const QString &secret);
 

@@ -9,10 +9,13 @@
 
 OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardController *controller)
     : QObject(controller)
-    , mRightPalette(new OvDockPalette(container))
+    , mRightPalette(new OvDockPalette(1, container, "OvDockPalette"))
     , mSplitModePalette(new OvSplitModePalette(container))
     , mFeaturesWidget(new OvFeaturesWidget(mRightPalette))
 {
+    mRightPalette->setOrientation(OvDockPalette::Right);
+    // Kept out of sight until its pages and per-mode widths are placed.
+    mRightPalette->hide();
 }
 
 void OvBoardPaletteManager::notifyDocumentControllerReady()

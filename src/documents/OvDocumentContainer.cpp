@@ -1,5 +1,6 @@
 #include "documents/OvDocumentContainer.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvThumbnailAdaptor.h"
@@ -144,6 +145,11 @@ bool OvDocumentContainer::titlePageActive()
 int OvDocumentContainer::pageFromSceneIndex(int sceneIndex)
 {
     return titlePageActive() ? sceneIndex : sceneIndex + 1;
+}
+
+QString OvDocumentContainer::pageFilePath(const QString &folder, const QString &name, int sceneIndex)
+{
+    return folder + QLatin1Char('/') + OvFileSystemUtils::digitFileFormat(name, pageFromSceneIndex(sceneIndex));
 }
 
 int OvDocumentContainer::sceneIndexFromPage(int page)

@@ -44,6 +44,9 @@ public:
     // the title page, else the index + 1.
     static int pageFromSceneIndex(int sceneIndex);
     static int sceneIndexFromPage(int page);
+    // The path in a document folder of the file of the page at a scene
+    // index, after one of the page file names of OvDocumentFolderNames.
+    static QString pageFilePath(const QString &folder, const QString &name, int sceneIndex);
 
 signals:
     void documentSet(OvDocumentProxy *document);

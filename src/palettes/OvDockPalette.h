@@ -1,13 +1,110 @@
 #pragma once
 
+#include "palettes/eOvDockPaletteWidgetMode.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
 #include <QWidget>
 
-// A collapsible dock at the side of the board. Not done yet: its pages,
-// tabs, collapsing and placement.
+class OvDockPaletteWidget;
+class OvDocumentProxy;
+class OvTabDockPalette;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The collapsible panel over the full height of the board at its left or
+// right edge. It shows one of its pages at a time; a strip of tabs at its
+// inner edge picks the page, collapses or expands the dock with a click on
+// the current tab, and resizes it when dragged. Per mode the dock remembers
+// the tab that was open.
 class OvDockPalette : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit OvDockPalette(QWidget *parent = nullptr);
+    enum Side { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+    static constexpr int tabHeight = 50;
+    static constexpr int tabStripWidth = 30;
+
+    // type 0 is a left dock, 1 a right dock.
+    OvDockPalette(int type, QWidget *parent, const char *name);
+    ~OvDockPalette() override;
+
+    int orientation() const { return mOrientation; }
+    void setOrientation(int side);
+    int dockType() const { return mDockType; }
+    int tabSpacing() const { return 2; }
+
+    // Adopts a page without giving it a tab.
+    void registerWidget(OvDockPaletteWidget *page);
+    // Lets every page registered so far ask for its tab.
+    void connectSignals();
+    void addTab(OvDockPaletteWidget *page);
+    void removeTab(OvDockPaletteWidget *page);
+    void showTabWidget(int index);
+    // Shows the pages of the mode; false when none belongs to it.
+    bool switchMode(int mode);
+    void toggleCollapseExpand();
+    // A click on the tab index of the strip.
+    void tabClicked(int index);
+    void moveTabs();
+    void resizeTabs();
+
+    int currentTabIndex() const;
+    int tabCount() const { return mTabWidgets.size(); }
+    QList<OvDockPaletteWidget *> tabWidgets() const { return mTabWidgets; }
+    int currentMode() const { return mCurrentMode; }
+    void setTabsVerticalOffset(int offset);
+    // The tab strip, in the parent's coordinates.
+    QRect tabPaletteRect() const;
+    OvTabDockPalette *tabPalette() const { return mTabPalette; }
+    // Whether a press on the tab strip is going on.
+    bool isTabStripPressed() const { return mCanResize; }
+
+    void setVisible(bool visible) override;
+
+    // Moves the dock and its tab strip onto another surface.
+    virtual void assignParent(QWidget *parent);
+    virtual int border() const;
+    virtual int radius() const;
+    virtual int customMargin() const;
+    virtual void updateMaxWidth();
+    // Narrower than this counts as collapsed.
+    virtual int collapseWidth() const;
+
+public slots:
+    void onShowTabWidget(OvDockPaletteWidget *page);
+    void onHideTabWidget(OvDockPaletteWidget *page);
+    void onAllDownloadsFinished();
+    virtual void onDocumentSet(OvDocumentProxy *document);
+    void onToolbarPosUpdated();
+    void onResizeRequest(QResizeEvent *event);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+    int mCurrentMode = eOvDockPaletteWidget_BoardMode;
+    int mOrientation = Left;
+    int mCollapseWidth = 150;
+    int mLastWidth = -1;
+    bool mTabsAtBottom = false;
+    QMap<int, int> mLastOpenedTabForMode;
+
+private:
+    friend class OvTabDockPalette;
+
+    bool mCanResize = false;
+    bool mResized = false;
+    QStackedWidget *mStackedWidget;
+    QVBoxLayout *mLayout;
+    int mCurrentTab = 0;
+    QList<OvDockPaletteWidget *> mTabWidgets;
+    QList<OvDockPaletteWidget *> mRegisteredWidgets;
+    QString mCurrentTabWidgetName;
+    int mDockType;
+    OvTabDockPalette *mTabPalette;
 };

@@ -1,6 +1,7 @@
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
 
 #include "board/OvBoardServices.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ OvGraphicsItemPlayAudioAction::OvGraphicsItemPlayAudioAction(const QString &audi
     if (!document)
         return;
     const QString documentPath = document->persistencePath();
-    const QString folder = documentPath + QLatin1String("/audios");
+    const QString folder = documentPath + QLatin1Char('/') + OvDocumentFolderNames::audiosFolder;
     const QString target = folder + QLatin1Char('/') + QUuid::createUuid().toString() + QLatin1Char('.')
                            + QFileInfo(audioFile).completeSuffix();
     QDir().mkpath(folder);
@@ -44,7 +45,7 @@ QStringList OvGraphicsItemPlayAudioAction::save()
 {
     // Not done yet: the documents screen's selected document, whose folder
     // is removed from the path when it holds the sound.
-    const int at = mAudioPath.indexOf(QLatin1String("/audios/"));
+    const int at = mAudioPath.indexOf(QLatin1Char('/') + OvDocumentFolderNames::audiosFolder + QLatin1Char('/'));
     if (at >= 0)
         mAudioPath.remove(0, at + 1);
     return {QString::number(linkType()), mAudioPath};

@@ -4,6 +4,7 @@
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
 #include "delegates/OvGraphicsMediaItemDelegate.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvAudioPresentationWidget.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -33,7 +34,7 @@ OvGraphicsMediaItem::OvGraphicsMediaItem(const QUrl &mediaFileUrl, QGraphicsItem
     mMediaObject = new Phonon::MediaObject(this);
 
     const QString urlText = mediaFileUrl.toString().toLower();
-    if (urlText.contains(QLatin1String("videos"))) {
+    if (urlText.contains(OvDocumentFolderNames::videosFolder)) {
         mMediaType = Video;
         mAudioOutput = new Phonon::AudioOutput(Phonon::VideoCategory, this);
         mMediaObject->setTickInterval(50);
@@ -43,7 +44,7 @@ OvGraphicsMediaItem::OvGraphicsMediaItem(const QUrl &mediaFileUrl, QGraphicsItem
             mVideoWidget->resize(320, 240);
         mVideoWidget->setMinimumSize(140, 26);
         mShowsVideoPicture = true;
-    } else if (urlText.contains(QLatin1String("audios"))) {
+    } else if (urlText.contains(OvDocumentFolderNames::audiosFolder)) {
         mMediaType = Audio;
         mAudioOutput = new Phonon::AudioOutput(Phonon::MusicCategory, this);
         mMediaObject->setTickInterval(1000);
@@ -154,7 +155,8 @@ void OvGraphicsMediaItem::copyItemParameters(OvItem *copy) const
 QString OvGraphicsMediaItem::resolvedMediaFile() const
 {
     const QString path = mMediaFileUrl.toLocalFile();
-    if (path.startsWith(QLatin1String("audios/")) || path.startsWith(QLatin1String("videos/"))) {
+    if (path.startsWith(OvDocumentFolderNames::audiosFolder + QLatin1Char('/'))
+        || path.startsWith(OvDocumentFolderNames::videosFolder + QLatin1Char('/'))) {
         auto *self = const_cast<OvGraphicsMediaItem *>(this);
         const OvGraphicsScene *boardScene = self->scene();
         const OvDocumentProxy *document = boardScene ? boardScene->document() : nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvTextFunctions.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "scene/OvTextTableColumns.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ static const char richTextWidgetMark[] = "Revez Urariri.wgt";
 // The name a picture gets in the document: "images/" + a new uuid + its extension.
 static QString newImageName(const QString &extension)
 {
-    return QStringLiteral("images/") + QUuid::createUuid().toString() + "." + extension;
+    return OvDocumentFolderNames::imagesFolder + QLatin1Char('/') + QUuid::createUuid().toString() + "." + extension;
 }
 
 void OvGraphicsTextItem::insertImage(const QString &path)

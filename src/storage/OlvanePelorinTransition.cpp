@@ -1,6 +1,7 @@
 #include "storage/OlvanePelorinTransition.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "storage/OvDocumentFolderUtils.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ OlvanePelorinTransition::OlvanePelorinTransition(QObject *parent)
 bool OlvanePelorinTransition::checkDocumentDirectory(const QString &documentFolder)
 {
     const bool pages = checkPageFiles(documentFolder);
-    const bool widgets = checkWidgets(documentFolder + QStringLiteral("/widgets"));
+    const bool widgets = checkWidgets(documentFolder + QLatin1Char('/') + OvDocumentFolderNames::widgetsFolder);
     return pages && widgets;
 }
 

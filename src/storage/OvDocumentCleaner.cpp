@@ -1,5 +1,6 @@
 #include "storage/OvDocumentCleaner.h"
 
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvDocumentFolderUtils.h"
@@ -13,7 +14,9 @@
 
 namespace {
 
-const QString mediaFolders = QStringLiteral("audios,images,videos,teacherGuideObjects,widgets");
+const QStringList mediaFolders = {OvDocumentFolderNames::audiosFolder, OvDocumentFolderNames::imagesFolder,
+                                  OvDocumentFolderNames::videosFolder, OvDocumentFolderNames::teacherGuideObjectsFolder,
+                                  OvDocumentFolderNames::widgetsFolder};
 
 bool hasUnsavedPages(const OvDocumentProxy *document)
 {
@@ -113,7 +116,8 @@ void OvDocumentCleaner::examine(const QDomElement &element)
         if (!source.isEmpty())
             noteWidgetObjects(element, source);
         const QString html = element.firstChildElement(QStringLiteral("itemTextContent")).text();
-        for (const QString &reference : quotedReferences(html, QStringLiteral("images/"))) {
+        const QString images = OvDocumentFolderNames::imagesFolder + QLatin1Char('/');
+        for (const QString &reference : quotedReferences(html, images)) {
             const QString key = reference.section(QLatin1Char('/'), 1, 1).section(QLatin1Char('.'), 0, 0);
             if (!key.isEmpty())
                 mReferences.insert(key, reference);
@@ -143,8 +147,8 @@ void OvDocumentCleaner::noteWidgetObjects(const QDomElement &widget, const QStri
 {
     // Only a widget stored in the document's own widget folder has objects
     // that are the cleaner's to sweep.
-    const QString objects = documentFilePath(mFolder, source + QStringLiteral("/objects"));
-    const QString widgets = documentFilePath(mFolder, QStringLiteral("widgets"));
+    const QString objects = documentFilePath(mFolder, source + QLatin1Char('/') + OvDocumentFolderNames::objectsFolder);
+    const QString widgets = documentFilePath(mFolder, OvDocumentFolderNames::widgetsFolder);
     if (objects.isEmpty() || widgets.isEmpty() || !objects.startsWith(widgets + QLatin1Char('/'))) {
         qDebug() << "not sweeping the objects of the widget" << source << "outside the document's widgets";
         return;
@@ -153,7 +157,7 @@ void OvDocumentCleaner::noteWidgetObjects(const QDomElement &widget, const QStri
     const QDomNodeList preferences = widget.elementsByTagName(QStringLiteral("ov:preference"));
     for (int i = 0; i < preferences.count(); ++i) {
         const QString value = preferences.at(i).toElement().attribute(QStringLiteral("value"));
-        for (const QString &name : quotedReferences(value, QStringLiteral("objects/")))
+        for (const QString &name : quotedReferences(value, OvDocumentFolderNames::objectsFolder + QLatin1Char('/')))
             used.insert(name);
     }
 }
@@ -163,7 +167,7 @@ void OvDocumentCleaner::sweepWidgetObjects()
     for (auto it = mWidgetObjects.cbegin(); it != mWidgetObjects.cend(); ++it) {
         const QFileInfoList files = QDir(it.key()).entryInfoList(QDir::Files | QDir::NoSymLinks);
         for (const QFileInfo &file : files) {
-            if (!it.value().contains(QStringLiteral("objects/") + file.fileName()))
+            if (!it.value().contains(OvDocumentFolderNames::objectsFolder + QLatin1Char('/') + file.fileName()))
                 QFile::remove(file.absoluteFilePath());
         }
     }
@@ -172,7 +176,7 @@ void OvDocumentCleaner::sweepWidgetObjects()
 void OvDocumentCleaner::removeOrphans()
 {
     QMap<QString, QString> media;
-    for (const QString &name : mediaFolders.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &name : mediaFolders) {
         // A media folder that is a link names someone else's files.
         const QString path = mFolder + QLatin1Char('/') + name;
         const QDir dir(path);

@@ -2,7 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
-#include "storage/OvDocumentFileNames.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QDebug>
@@ -12,7 +12,7 @@
 
 QString pageFileName(int pageNumber)
 {
-    return OvFileSystemUtils::digitFileFormat(OvDocumentFileNames::pageFile, pageNumber);
+    return OvFileSystemUtils::digitFileFormat(OvDocumentFolderNames::pageFile, pageNumber);
 }
 
 bool rm_rf(const QString &path)

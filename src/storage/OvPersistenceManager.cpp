@@ -5,11 +5,11 @@
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvDocumentFileNames.h"
 #include "storage/OvFoldersXmlAdaptor.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -174,7 +174,7 @@ void OvPersistenceManager::documentRepositoryChanged(const QString &path)
 
 QString OvPersistenceManager::pageFilePath(const OvDocumentProxy *proxy, int index) const
 {
-    return OvDocumentFileNames::pagePath(proxy->persistencePath(), OvDocumentFileNames::pageFile, index);
+    return OvDocumentContainer::pageFilePath(proxy->persistencePath(), OvDocumentFolderNames::pageFile, index);
 }
 
 int OvPersistenceManager::sceneCount(const OvDocumentProxy *proxy) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include "documents/OvDocumentFolderNames.h"
 #include "storage/OvSceneCache.h"
 
 class OvDocumentProxy;
@@ -161,9 +162,10 @@ private:
     QString mLastGeneratedPath;
     bool mRepositoryLost = false;
     // The media folders of a document, copied when a document folder is appended.
-    const QStringList mDocumentSubDirectories{QStringLiteral("images"), QStringLiteral("objects"),
-                                              QStringLiteral("widgets"), QStringLiteral("videos"),
-                                              QStringLiteral("audios"), QStringLiteral("teacherGuideObjects"),
+    const QStringList mDocumentSubDirectories{OvDocumentFolderNames::imagesFolder, OvDocumentFolderNames::objectsFolder,
+                                              OvDocumentFolderNames::widgetsFolder, OvDocumentFolderNames::videosFolder,
+                                              OvDocumentFolderNames::audiosFolder,
+                                              OvDocumentFolderNames::teacherGuideObjectsFolder,
                                               QStringLiteral("files")};
     OvSceneCache mSceneCache;
 };

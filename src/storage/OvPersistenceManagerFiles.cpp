@@ -5,6 +5,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 
 #include <QDebug>
@@ -80,8 +81,8 @@ bool OvPersistenceManager::addWidgetToDocument(const OvDocumentProxy *document, 
 {
     if (!QFileInfo::exists(widgetPath) || !document || objectUuid.isNull())
         return false;
-    destinationPath = document->persistencePath() + QStringLiteral("/widgets/") + objectUuid.toString()
-        + QLatin1Char('.') + QFileInfo(widgetPath).suffix();
+    destinationPath = document->persistencePath() + QLatin1Char('/') + OvDocumentFolderNames::widgetsFolder
+        + QLatin1Char('/') + objectUuid.toString() + QLatin1Char('.') + QFileInfo(widgetPath).suffix();
     if (QFileInfo::exists(destinationPath))
         return false;
     if (!QDir().mkpath(destinationPath))
@@ -95,7 +96,7 @@ bool OvPersistenceManager::addWidgetToDocument(const OvDocumentProxy *document, 
 
 QString OvPersistenceManager::teacherGuideObjectsPath(const OvDocumentProxy *document) const
 {
-    return document->persistencePath() + QStringLiteral("/teacherGuideObjects");
+    return document->persistencePath() + QLatin1Char('/') + OvDocumentFolderNames::teacherGuideObjectsFolder;
 }
 
 QString OvPersistenceManager::addFileToTeacherGuideObjects(const OvDocumentProxy *document, const QString &filePath)

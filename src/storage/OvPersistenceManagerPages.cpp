@@ -1,6 +1,7 @@
 // The pages of a document: counting, loading and saving them, and the
 // operations that insert, duplicate, copy, move and delete them.
 
+#include "documents/OvDocumentFolderNames.h"
 #include "storage/OvPersistenceManager.h"
 
 #include "app/OvFileSystemUtils.h"
@@ -9,7 +10,6 @@
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvDocumentFileNames.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/OvThumbnailAdaptor.h"
@@ -80,7 +80,7 @@ private:
 
 QString OvPersistenceManager::thumbnailFilePath(const OvDocumentProxy *proxy, int index) const
 {
-    return OvDocumentFileNames::pagePath(proxy->persistencePath(), OvDocumentFileNames::thumbnailFile, index);
+    return OvDocumentContainer::pageFilePath(proxy->persistencePath(), OvDocumentFolderNames::thumbnailFile, index);
 }
 
 bool OvPersistenceManager::renamePageFiles(OvDocumentProxy *proxy, int fromIndex, int toIndex,
@@ -278,10 +278,11 @@ void OvPersistenceManager::moveSceneToIndex(OvDocumentProxy *document, int sourc
         qWarning() << "no page move from" << source << "to" << target << "in" << document->persistencePath();
         return;
     }
+    const QString folder = document->persistencePath();
     const QString temporaryPage =
-        OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::temporaryPageFile, target);
-    const QString temporaryThumbnail = OvDocumentFileNames::pagePath(
-        document->persistencePath(), OvDocumentFileNames::temporaryThumbnailFile, target);
+        OvDocumentContainer::pageFilePath(folder, OvDocumentFolderNames::temporaryPageFile, target);
+    const QString temporaryThumbnail =
+        OvDocumentContainer::pageFilePath(folder, OvDocumentFolderNames::temporaryThumbnailFile, target);
 
     // A temporary name left by an interrupted move is never written over:
     // it may be the only copy of a page.
@@ -471,7 +472,7 @@ bool OvPersistenceManager::appendDocumentFolder(const QString &folder, OvDocumen
             break;
         }
         OvSvgSubsetAdaptor::rewritePageUuid(target, first + i, QUuid::createUuid());
-        QFile::copy(OvDocumentFileNames::pagePath(folder, OvDocumentFileNames::thumbnailFile, i),
+        QFile::copy(OvDocumentContainer::pageFilePath(folder, OvDocumentFolderNames::thumbnailFile, i),
                     thumbnailFilePath(target, first + i));
     }
 

@@ -4,9 +4,11 @@
 #include "app/OvFileSystemUtils.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardServices.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvDocumentFileNames.h"
+#include "storage/OvSvgSubsetNames.h"
 #include "storage/OvSvgSubsetReader.h"
 #include "storage/OvSvgSubsetWriter.h"
 
@@ -17,13 +19,15 @@
 
 #include <cmath>
 
+using namespace OvSvgSubsetNames;
+
 const QString OvSvgSubsetAdaptor::currentVersion = QStringLiteral("4.7.0");
 bool OvSvgSubsetAdaptor::legacyFontSizes = false;
 const QString OvSvgSubsetAdaptor::olderDocumentNamespaceUri = QStringLiteral("http://olvane.ferrolis.org/olvane");
 
 QString OvSvgSubsetAdaptor::pageFilePath(OvDocumentProxy *document, int pageIndex)
 {
-    return OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, pageIndex);
+    return OvDocumentContainer::pageFilePath(document->persistencePath(), OvDocumentFolderNames::pageFile, pageIndex);
 }
 
 QMap<QString, IDataStorage *> &OvSvgSubsetAdaptor::elementsToPersist()
@@ -93,10 +97,10 @@ QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document,
     if (document
         && OvFileSystemUtils::readRegularFile(pageFilePath(document, pageIndex), maximumPageFileBytes, bytes))
         setBoundedDomContent(page, bytes, false);
-    QDomDocument result(QStringLiteral("teacherGuide"));
+    QDomDocument result(teacherGuideElement);
     // The root element, also when a comment or no declaration comes first.
     for (QDomNode child = page.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.nodeName() == QLatin1String("teacherGuide") || child.nodeName() == QLatin1String("teacherBar"))
+        if (child.nodeName() == teacherGuideElement || child.nodeName() == QLatin1String("teacherBar"))
             result.appendChild(result.importNode(child, true));
     }
     return result;

@@ -7,6 +7,7 @@
 #include "app/OvTextFunctions.h"
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "pdf/PDFRenderer.h"
 #include "palettes/OvGraphicsItemAction.h"
@@ -22,6 +23,7 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "scene/OvZLayerController.h"
 #include "storage/OvDocumentFolderUtils.h"
+#include "storage/OvSvgSubsetNames.h"
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
@@ -38,9 +40,10 @@
 
 #include <cmath>
 
+using namespace OvSvgSubsetNames;
+
 namespace {
 
-const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
 
 constexpr int maxGroupDepth = 64;
 
@@ -101,10 +104,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readImageElement(qreal zValue, const
     if (!mScene)
         return;
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href")))
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute))
         return;
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
-    const bool background = itemAttribute(QStringLiteral("background")) == QLatin1String("true");
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
+    const bool background = itemAttribute(backgroundAttribute) == QLatin1String("true");
     if (href.contains(QLatin1String("png"))) {
         OvGraphicsPixmapItem *item = readPixmap();
         if (!item)
@@ -112,18 +115,18 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readImageElement(qreal zValue, const
         placeItem(item, zValue, uuid, true);
         if (background) {
             int disposition = 0;
-            if (hasItemAttribute(QStringLiteral("disposition"))) {
-                disposition = itemAttribute(QStringLiteral("disposition")).toInt();
+            if (hasItemAttribute(dispositionAttribute)) {
+                disposition = itemAttribute(dispositionAttribute).toInt();
             } else {
                 const QSize nominal = mScene->nominalSize();
-                if (attributes.value(QStringLiteral("width")).toInt() > nominal.width()
-                    || attributes.value(QStringLiteral("height")).toInt() > nominal.height())
+                if (attributes.value(widthAttribute).toInt() > nominal.width()
+                    || attributes.value(heightAttribute).toInt() > nominal.height())
                     disposition = 1;
             }
             mScene->setAsBackgroundObject(item, true, false, disposition);
         }
         item->show();
-    } else if (href.contains(QLatin1String("svg"))) {
+    } else if (href.contains(svgElement)) {
         OvGraphicsSvgItem *item = readSvgDrawing();
         if (!item)
             return;
@@ -139,11 +142,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readImageElement(qreal zValue, const
 OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute)) {
         qWarning() << "cannot make sens of image href value";
         return nullptr;
     }
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
     auto *item = new OvGraphicsPixmapItem();
     const QString path = documentFilePath(mDocumentPath, href);
     if (path.isEmpty())
@@ -158,11 +161,11 @@ OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
 OvGraphicsSvgItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgDrawing()
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute)) {
         qWarning() << "cannot make sens of image href value";
         return nullptr;
     }
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
     const QString path = documentFilePath(mDocumentPath, href);
     QByteArray drawing;
     if (path.isEmpty())
@@ -180,12 +183,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readForeignObjectElement(qreal zValu
     if (!mScene)
         return;
     const QXmlStreamAttributes attributes = mReader.attributes();
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
-    const QString source = itemAttribute(QStringLiteral("src")).toString();
-    const QString type = itemAttribute(QStringLiteral("type")).toString();
-    const bool background = itemAttribute(QStringLiteral("background")) == QLatin1String("true");
-    const float width = numberOf(attributes.value(QStringLiteral("width")));
-    const float height = numberOf(attributes.value(QStringLiteral("height")));
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
+    const QString source = itemAttribute(srcAttribute).toString();
+    const QString type = itemAttribute(typeAttribute).toString();
+    const bool background = itemAttribute(backgroundAttribute) == QLatin1String("true");
+    const float width = numberOf(attributes.value(widthAttribute));
+    const float height = numberOf(attributes.value(heightAttribute));
 
     if (href.contains(QLatin1String(".pdf"))) {
         if (OvGraphicsPDFItem *item = readPdfPage()) {
@@ -227,7 +230,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readForeignObjectElement(qreal zValu
 
 OvGraphicsPDFItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPdfPage()
 {
-    const QString href = mReader.attributes().value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = mReader.attributes().value(xlinkNamespaceUri, hrefAttribute).toString();
     const QStringList parts = href.split(QStringLiteral("#page="));
     if (parts.size() != 2) {
         qWarning().noquote() << "invalid pdf href value" << href;
@@ -272,24 +275,24 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeMediaItem(OvGraphicsMediaItem *
 
 OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAudio()
 {
-    return readMedia(QStringLiteral("audios"));
+    return readMedia(OvDocumentFolderNames::audiosFolder);
 }
 
 OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readVideo()
 {
-    return readMedia(QStringLiteral("videos"));
+    return readMedia(OvDocumentFolderNames::videosFolder);
 }
 
 OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readMedia(const QString &folderName)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (!attributes.hasAttribute(xlinkNamespaceUri, QStringLiteral("href"))) {
+    if (!attributes.hasAttribute(xlinkNamespaceUri, hrefAttribute)) {
         qWarning().noquote() << QStringLiteral("cannot make sens of %1 href value")
-                                    .arg(folderName == QLatin1String("videos") ? QStringLiteral("video")
-                                                                               : QStringLiteral("audio"));
+                                    .arg(folderName == OvDocumentFolderNames::videosFolder ? videoElement
+                                                                               : audioElement);
         return nullptr;
     }
-    const QString href = attributes.value(xlinkNamespaceUri, QStringLiteral("href")).toString();
+    const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
     // The file is taken from this document's media folder, also when the
     // href names the media folder of another document folder.
     const QString joined = mDocumentPath + QLatin1Char('/') + href;
@@ -304,7 +307,7 @@ OvGraphicsMediaItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readMedia(const QStr
     QObject::connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, item,
                      &OvGraphicsMediaItem::activeSceneChanged);
     readCommonItemAttributes(item);
-    item->setInitialPosition(itemAttribute(QStringLiteral("position")).toLongLong());
+    item->setInitialPosition(itemAttribute(positionAttribute).toLongLong());
     return item;
 }
 
@@ -337,11 +340,11 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetReader::widgetPackagePath(const QString &
 
 QString OvSvgSubsetAdaptor::OvSvgSubsetReader::readWidgetPackagePath()
 {
-    if (!hasItemAttribute(QStringLiteral("src"))) {
+    if (!hasItemAttribute(srcAttribute)) {
         qWarning() << "cannot make sens of widget src value";
         return QString();
     }
-    return widgetPackagePath(itemAttribute(QStringLiteral("src")).toString());
+    return widgetPackagePath(itemAttribute(srcAttribute).toString());
 }
 
 OvGraphicsAppleWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readAppleWidget()
@@ -361,13 +364,14 @@ OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
         return nullptr;
     auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(path));
     // The snapshot name is made from the parsed uuid, never the raw text.
-    const QUuid widgetUuid(itemAttribute(QStringLiteral("uuid")).toString());
+    const QUuid widgetUuid(itemAttribute(uuidAttribute).toString());
     if (!widgetUuid.isNull()) {
-        const QPixmap snapshot = QPixmap::fromImage(OvFileSystemUtils::readPicture(
-            mDocumentPath + QStringLiteral("/widgets/") + toCanonicalUuid(widgetUuid) + QStringLiteral(".png")));
+        const QPixmap snapshot = QPixmap::fromImage(OvFileSystemUtils::readPicture(mDocumentPath + QLatin1Char('/')
+            + OvDocumentFolderNames::widgetsFolder + QLatin1Char('/') + toCanonicalUuid(widgetUuid)
+            + QStringLiteral(".png")));
         if (!snapshot.isNull()) {
             item->setSnapshot(snapshot);
-            if (itemAttribute(QStringLiteral("frozen")) == QLatin1String("true"))
+            if (itemAttribute(frozenAttribute) == QLatin1String("true"))
                 item->freeze();
         }
     }
@@ -378,15 +382,15 @@ OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPreferenceElement(qreal, const QUuid &)
 {
     if (mCurrentWidget)
-        mCurrentWidget->setPreference(mReader.attributes().value(QStringLiteral("key")).toString(),
-                                      mReader.attributes().value(QStringLiteral("value")).toString());
+        mCurrentWidget->setPreference(mReader.attributes().value(keyAttribute).toString(),
+                                      mReader.attributes().value(valueAttribute).toString());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readDatastoreEntryElement(qreal, const QUuid &)
 {
     if (mCurrentWidget)
-        mCurrentWidget->setDatastoreEntry(mReader.attributes().value(QStringLiteral("key")).toString(),
-                                          mReader.attributes().value(QStringLiteral("value")).toString());
+        mCurrentWidget->setDatastoreEntry(mReader.attributes().value(keyAttribute).toString(),
+                                          mReader.attributes().value(valueAttribute).toString());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextElement(qreal zValue, const QUuid &uuid)
@@ -403,23 +407,23 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
     const QString startName = mReader.name().toString();
-    const float width = numberOf(attributes.value(QStringLiteral("width")));
-    const float height = numberOf(attributes.value(QStringLiteral("height")));
+    const float width = numberOf(attributes.value(widthAttribute));
+    const float height = numberOf(attributes.value(heightAttribute));
 
     auto *item = new OvGraphicsTextItem();
     readCommonItemAttributes(item);
     item->activateTextEditor(false);
     item->delegate()->setAction(readItemAction());
-    if (hasItemAttribute(QStringLiteral("fill-on-dark-background"))) {
-        QColor color(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+    if (hasItemAttribute(fillOnDarkBackgroundAttribute)) {
+        QColor color(itemAttribute(fillOnDarkBackgroundAttribute).toString());
         item->setColorOnDarkBackground(color.isValid() ? color : QColor(Qt::white));
     }
-    if (hasItemAttribute(QStringLiteral("fill-on-light-background"))) {
-        QColor color(itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+    if (hasItemAttribute(fillOnLightBackgroundAttribute)) {
+        QColor color(itemAttribute(fillOnLightBackgroundAttribute).toString());
         item->setColorOnLightBackground(color.isValid() ? color : QColor(Qt::black));
     }
-    if (hasItemAttribute(QStringLiteral("backgroundColor"))) {
-        const QColor color(itemAttribute(QStringLiteral("backgroundColor")).toString());
+    if (hasItemAttribute(backgroundColorAttribute)) {
+        const QColor color(itemAttribute(backgroundColorAttribute).toString());
         if (color.isValid())
             item->setBackgroundColor(color);
     }
@@ -455,8 +459,8 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
         QFont font = item->font();
         if (fontAttributes.hasAttribute(QStringLiteral("face")))
             font.setFamily(fontAttributes.value(QStringLiteral("face")).toString());
-        if (fontAttributes.hasAttribute(QStringLiteral("style"))) {
-            const QStringList declarations = fontAttributes.value(QStringLiteral("style")).toString().split(
+        if (fontAttributes.hasAttribute(styleAttribute)) {
+            const QStringList declarations = fontAttributes.value(styleAttribute).toString().split(
                 QLatin1Char(';'));
             for (QString declaration : declarations) {
                 declaration = declaration.trimmed();
@@ -526,12 +530,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
         // The end of "groups": the page loop reads on from the next token.
         if (mReader.isEndElement())
             return;
-        if (mReader.isStartElement() && mReader.name() == QLatin1String("group")) {
+        if (mReader.isStartElement() && mReader.name() == itemGroupElement) {
             OvGraphicsItemAction *action = readItemAction();
             const QXmlStreamAttributes attributes = mReader.attributes();
-            const QString locked = attributes.value(OvDocumentProxy::documentNamespaceUri, QStringLiteral("locked"))
+            const QString locked = attributes.value(OvDocumentProxy::documentNamespaceUri, lockedAttribute)
                                        .toString();
-            const QString id = attributes.value(QStringLiteral("id")).toString();
+            const QString id = attributes.value(idAttribute).toString();
             auto *group = static_cast<OvGraphicsGroupContainerItem *>(readGroup(action, id));
             // A group of one member has been dissolved: the member stays on
             // the page by itself.
@@ -561,7 +565,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             mReader.readNext();
             break;
         }
-        if (mReader.isStartElement() && mReader.name() == QLatin1String("group")) {
+        if (mReader.isStartElement() && mReader.name() == itemGroupElement) {
             // A damaged page may nest groups without end; past a depth no
             // page makes, the rest is passed over instead of read.
             QGraphicsItem *nested = nullptr;
@@ -579,8 +583,8 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             }
             else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
-        } else if (mReader.isStartElement() && mReader.name() == QLatin1String("element")) {
-            const QString id = mReader.attributes().value(QStringLiteral("id")).toString();
+        } else if (mReader.isStartElement() && mReader.name() == teacherGuideDataElement) {
+            const QString id = mReader.attributes().value(idAttribute).toString();
             if (!uuid.isEmpty() && id == uuid)
                 listsItself = true;
             QGraphicsItem *member = readElementFromGroup();
@@ -624,7 +628,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
 
 QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readElementFromGroup()
 {
-    const QString id = mReader.attributes().value(QStringLiteral("id")).toString().right(38);
+    const QString id = mReader.attributes().value(idAttribute).toString().right(38);
     const QUuid uuid(id);
     QGraphicsItem *member = uuid.isNull() ? nullptr : mItemsByUuid.value(uuid);
     if (!member) {

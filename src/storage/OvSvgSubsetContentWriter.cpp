@@ -4,6 +4,7 @@
 #include "app/OvStringUtils.h"
 #include "app/OvTextFunctions.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsMediaItem.h"
@@ -13,6 +14,7 @@
 #include "scene/OvGraphicsSvgItem.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "storage/OvDocumentFolderUtils.h"
+#include "storage/OvSvgSubsetNames.h"
 #include "web/OvGraphicsWidgetItem.h"
 
 #include <QBuffer>
@@ -24,9 +26,10 @@
 
 #include <phonon/MediaObject>
 
+using namespace OvSvgSubsetNames;
+
 namespace {
 
-const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
 const QString xhtmlNamespaceUri = QStringLiteral("http://www.w3.org/1999/xhtml");
 const QString pdfSchemaUri = QStringLiteral("http://ns.adobe.com/pdf/1.3/");
 
@@ -149,19 +152,20 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::imageHref(QGraphicsItem *item, bo
         // folder is taken.
         const QString name = mDocument->metaData(QStringLiteral("defaultBackgroundImage")).toString();
         if (!name.isEmpty()) {
-            const QString href = QStringLiteral("images/") + name;
+            const QString href = OvDocumentFolderNames::imagesFolder + QLatin1Char('/') + name;
             if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
                 && !documentFilePath(mDocumentPath, href).isEmpty())
                 return href;
             qWarning() << "ignoring background image name outside the images folder" << name;
         }
     }
-    return QStringLiteral("images/") + OvGraphicsItem::ownUuid(item).toString() + QLatin1Char('.') + suffix;
+    return OvDocumentFolderNames::imagesFolder + QLatin1Char('/') + OvGraphicsItem::ownUuid(item).toString()
+        + QLatin1Char('.') + suffix;
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePixmap(OvGraphicsPixmapItem *item, bool isBackground)
 {
-    mWriter.writeStartElement(QStringLiteral("image"));
+    mWriter.writeStartElement(imageElement);
     const QString href = imageHref(item, isBackground, QStringLiteral("png"));
     const QString path = mDocumentPath + QLatin1Char('/') + href;
     if (!QFileInfo::exists(path)) {
@@ -169,7 +173,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePixmap(OvGraphicsPixmapItem *it
         if (storeFile(path, pngBytes(item->pixmap().toImage())) == StoreResult::NothingToStore)
             qWarning() << "no picture to store for" << href;
     }
-    mWriter.writeAttribute(xlinkNamespaceUri, QStringLiteral("href"), href);
+    mWriter.writeAttribute(xlinkNamespaceUri, hrefAttribute, href);
     OvGraphicsItemDelegate *delegate = item->delegate();
     writeItemAction(delegate ? delegate->action() : nullptr);
     writeCommonItemAttributes(item);
@@ -178,14 +182,14 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePixmap(OvGraphicsPixmapItem *it
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgDrawing(OvGraphicsSvgItem *item, bool isBackground)
 {
-    mWriter.writeStartElement(QStringLiteral("image"));
-    const QString href = imageHref(item, isBackground, QStringLiteral("svg"));
+    mWriter.writeStartElement(imageElement);
+    const QString href = imageHref(item, isBackground, svgElement);
     const QString path = mDocumentPath + QLatin1Char('/') + href;
-    if (!storeOnce(path, item->fileData(), QStringLiteral("svg"))) {
+    if (!storeOnce(path, item->fileData(), svgElement)) {
         mWriter.writeEndElement();
         return;
     }
-    mWriter.writeAttribute(xlinkNamespaceUri, QStringLiteral("href"), href);
+    mWriter.writeAttribute(xlinkNamespaceUri, hrefAttribute, href);
     OvGraphicsItemDelegate *delegate = item->delegate();
     writeItemAction(delegate ? delegate->action() : nullptr);
     writeCommonItemAttributes(item);
@@ -194,15 +198,16 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgDrawing(OvGraphicsSvgItem *i
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePdfPage(OvGraphicsPDFItem *item)
 {
-    mWriter.writeStartElement(QStringLiteral("foreignObject"));
+    mWriter.writeStartElement(foreignObjectElement);
     mWriter.writeAttribute(QStringLiteral("requiredExtensions"), pdfSchemaUri);
-    const QString file = QStringLiteral("objects/") + item->fileUuid().toString() + QStringLiteral(".pdf");
+    const QString file =
+        OvDocumentFolderNames::objectsFolder + QLatin1Char('/') + item->fileUuid().toString() + QStringLiteral(".pdf");
     const QString path = mDocumentPath + QLatin1Char('/') + file;
     if (!storeOnce(path, item->fileData(), QStringLiteral("pdf"))) {
         mWriter.writeEndElement();
         return;
     }
-    mWriter.writeAttribute(xlinkNamespaceUri, QStringLiteral("href"),
+    mWriter.writeAttribute(xlinkNamespaceUri, hrefAttribute,
                            file + QStringLiteral("#page=") + QString::number(item->pageNumber()));
     writeCommonItemAttributes(item);
     mWriter.writeEndElement();
@@ -210,12 +215,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePdfPage(OvGraphicsPDFItem *item
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeAudio(OvGraphicsMediaItem *item)
 {
-    writeMedia(item, QStringLiteral("audio"));
+    writeMedia(item, audioElement);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeVideo(OvGraphicsMediaItem *item)
 {
-    writeMedia(item, QStringLiteral("video"));
+    writeMedia(item, videoElement);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeMedia(OvGraphicsMediaItem *item, const QString &elementName)
@@ -224,7 +229,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeMedia(OvGraphicsMediaItem *item
     writeCommonItemAttributes(item);
     const Phonon::MediaObject *media = item->mediaObject();
     if (media && media->state() == Phonon::PausedState && media->remainingTime() > 0)
-        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("position"),
+        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, positionAttribute,
                                QString::number(media->currentTime()));
     // A local file keeps the root of its absolute path, and a relative one
     // stays relative.
@@ -232,7 +237,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeMedia(OvGraphicsMediaItem *item
     QString href = url.isLocalFile() ? url.toLocalFile() : OvFileSystemUtils::removeLocalFilePrefix(url.toString());
     if (!mDocumentPath.isEmpty() && href.startsWith(mDocumentPath))
         href.remove(mDocumentPath + QLatin1Char('/'));
-    mWriter.writeAttribute(xlinkNamespaceUri, QStringLiteral("href"), href);
+    mWriter.writeAttribute(xlinkNamespaceUri, hrefAttribute, href);
     mWriter.writeEndElement();
 }
 
@@ -243,52 +248,53 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeWidget(OvGraphicsWidgetItem *it
     QString url = item->widgetUrl().toString();
     if (url.startsWith(QLatin1String("file://"))) {
         const QString packagePath = item->widgetUrl().toLocalFile();
-        const QString relative = QStringLiteral("widgets/{") + uuid + QStringLiteral("}.")
-                                 + QFileInfo(packagePath).suffix();
+        const QString relative = OvDocumentFolderNames::widgetsFolder + QStringLiteral("/{") + uuid
+                                 + QStringLiteral("}.") + QFileInfo(packagePath).suffix();
         const QString target = mDocumentPath + QLatin1Char('/') + relative;
         if (!QFileInfo::exists(target))
             copyPackage(packagePath, target);
         url = relative;
     }
-    mWriter.writeStartElement(QStringLiteral("foreignObject"));
-    mWriter.writeAttribute(ov, QStringLiteral("src"), url);
+    mWriter.writeStartElement(foreignObjectElement);
+    mWriter.writeAttribute(ov, srcAttribute, url);
     const bool grows = item->isKind16LibraryEntry();
     if (grows)
         item->resize(item->size().width(), item->size().height() + kind16ExtraHeight);
     writeCommonItemAttributes(item);
     if (item->isFrozen())
-        mWriter.writeAttribute(ov, QStringLiteral("frozen"), QStringLiteral("true"));
+        mWriter.writeAttribute(ov, frozenAttribute, QStringLiteral("true"));
 
     // The snapshot is taken afresh every time; a picture that cannot be
     // painted leaves the stored one.
-    storeFile(mDocumentPath + QStringLiteral("/widgets/") + uuid + QStringLiteral(".png"),
+    storeFile(mDocumentPath + QLatin1Char('/') + OvDocumentFolderNames::widgetsFolder + QLatin1Char('/') + uuid
+                  + QStringLiteral(".png"),
               pngBytes(item->takeSnapshot().toImage()));
 
     const QRectF bounds = item->boundingRect();
     mWriter.writeStartElement(xhtmlNamespaceUri, QStringLiteral("iframe"));
-    mWriter.writeAttribute(QStringLiteral("style"), QStringLiteral("border: none"));
-    mWriter.writeAttribute(QStringLiteral("width"), g6(bounds.width()));
-    mWriter.writeAttribute(QStringLiteral("height"), g6(bounds.height()));
+    mWriter.writeAttribute(styleAttribute, QStringLiteral("border: none"));
+    mWriter.writeAttribute(widthAttribute, g6(bounds.width()));
+    mWriter.writeAttribute(heightAttribute, g6(bounds.height()));
     if (grows)
         item->resize(item->size().width(), item->size().height() - kind16ExtraHeight);
     const QString startFile = item->startFile();
-    mWriter.writeAttribute(QStringLiteral("src"), startFile.startsWith(QLatin1String("http://"))
+    mWriter.writeAttribute(srcAttribute, startFile.startsWith(QLatin1String("http://"))
                                                       ? startFile
                                                       : url + QLatin1Char('/') + startFile);
     mWriter.writeEndElement();
 
     const QMap<QString, QString> preferences = item->preferences();
     for (auto it = preferences.constBegin(); it != preferences.constEnd(); ++it) {
-        mWriter.writeStartElement(ov, QStringLiteral("preference"));
-        mWriter.writeAttribute(QStringLiteral("key"), it.key());
-        mWriter.writeAttribute(QStringLiteral("value"), it.value());
+        mWriter.writeStartElement(ov, preferenceElement);
+        mWriter.writeAttribute(keyAttribute, it.key());
+        mWriter.writeAttribute(valueAttribute, it.value());
         mWriter.writeEndElement();
     }
     const QMap<QString, QString> entries = item->datastoreEntries();
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        mWriter.writeStartElement(ov, QStringLiteral("datastoreEntry"));
-        mWriter.writeAttribute(QStringLiteral("key"), it.key());
-        mWriter.writeAttribute(QStringLiteral("value"), it.value());
+        mWriter.writeStartElement(ov, datastoreEntryElement);
+        mWriter.writeAttribute(keyAttribute, it.key());
+        mWriter.writeAttribute(valueAttribute, it.value());
         mWriter.writeEndElement();
     }
     mWriter.writeEndElement();
@@ -297,18 +303,18 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeWidget(OvGraphicsWidgetItem *it
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeTextItem(OvGraphicsTextItem *item)
 {
     const QString &ov = OvDocumentProxy::documentNamespaceUri;
-    mWriter.writeStartElement(QStringLiteral("foreignObject"));
-    mWriter.writeAttribute(ov, QStringLiteral("type"), QStringLiteral("text"));
+    mWriter.writeStartElement(foreignObjectElement);
+    mWriter.writeAttribute(ov, typeAttribute, QStringLiteral("text"));
     OvGraphicsItemDelegate *delegate = item->delegate();
     writeItemAction(delegate ? delegate->action() : nullptr);
     writeCommonItemAttributes(item);
-    mWriter.writeAttribute(ov, QStringLiteral("width"), QStringLiteral("%1").arg(item->textWidth()));
-    mWriter.writeAttribute(ov, QStringLiteral("height"), QStringLiteral("%1").arg(item->textHeight()));
+    mWriter.writeAttribute(ov, widthAttribute, QStringLiteral("%1").arg(item->textWidth()));
+    mWriter.writeAttribute(ov, heightAttribute, QStringLiteral("%1").arg(item->textHeight()));
     const QColor background = item->backgroundColor();
     if (background != QColor(0, 0, 0, 0))
-        mWriter.writeAttribute(ov, QStringLiteral("backgroundColor"), background.name());
-    mWriter.writeAttribute(ov, QStringLiteral("fill-on-dark-background"), item->colorOnDarkBackground().name());
-    mWriter.writeAttribute(ov, QStringLiteral("fill-on-light-background"), item->colorOnLightBackground().name());
+        mWriter.writeAttribute(ov, backgroundColorAttribute, background.name());
+    mWriter.writeAttribute(ov, fillOnDarkBackgroundAttribute, item->colorOnDarkBackground().name());
+    mWriter.writeAttribute(ov, fillOnLightBackgroundAttribute, item->colorOnLightBackground().name());
 
     mWriter.writeStartElement(QStringLiteral("itemTextContent"));
     if (item->isHtmlMode())

@@ -15,6 +15,7 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
+#include "storage/OvSvgSubsetNames.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -25,6 +26,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+
+using namespace OvSvgSubsetNames;
 
 namespace {
 
@@ -138,19 +141,19 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandlers()
 {
     // Element families add their element names here.
     static const QHash<QString, ElementHandler> handlers{
-        {QStringLiteral("svg"), &OvSvgSubsetReader::readSvgRoot},
-        {QStringLiteral("g"), &OvSvgSubsetReader::readStrokeGroupStyle},
-        {QStringLiteral("polygon"), &OvSvgSubsetReader::readPolygonElement},
-        {QStringLiteral("line"), &OvSvgSubsetReader::readLineElement},
-        {QStringLiteral("polyline"), &OvSvgSubsetReader::readPolylineElement},
-        {QStringLiteral("image"), &OvSvgSubsetReader::readImageElement},
-        {QStringLiteral("audio"), &OvSvgSubsetReader::readAudioElement},
-        {QStringLiteral("video"), &OvSvgSubsetReader::readVideoElement},
+        {svgElement, &OvSvgSubsetReader::readSvgRoot},
+        {groupElement, &OvSvgSubsetReader::readStrokeGroupStyle},
+        {polygonElement, &OvSvgSubsetReader::readPolygonElement},
+        {lineElement, &OvSvgSubsetReader::readLineElement},
+        {polylineElement, &OvSvgSubsetReader::readPolylineElement},
+        {imageElement, &OvSvgSubsetReader::readImageElement},
+        {audioElement, &OvSvgSubsetReader::readAudioElement},
+        {videoElement, &OvSvgSubsetReader::readVideoElement},
         {QStringLiteral("text"), &OvSvgSubsetReader::readTextElement},
-        {QStringLiteral("foreignObject"), &OvSvgSubsetReader::readForeignObjectElement},
-        {QStringLiteral("preference"), &OvSvgSubsetReader::readPreferenceElement},
-        {QStringLiteral("datastoreEntry"), &OvSvgSubsetReader::readDatastoreEntryElement},
-        {QStringLiteral("groups"), &OvSvgSubsetReader::readGroupsElement},
+        {foreignObjectElement, &OvSvgSubsetReader::readForeignObjectElement},
+        {preferenceElement, &OvSvgSubsetReader::readPreferenceElement},
+        {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement},
+        {groupsElement, &OvSvgSubsetReader::readGroupsElement},
     };
     return handlers;
 }
@@ -169,7 +172,7 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
             const ElementHandler handler = elementHandlers().value(mReader.name().toString());
             if (handler)
                 (this->*handler)(zValue, uuid);
-        } else if (mReader.isEndElement() && mReader.name() == QLatin1String("g")) {
+        } else if (mReader.isEndElement() && mReader.name() == groupElement) {
             mInsideGroupElement = false;
             mGroupHasZValue = false;
             mGroupDarkBackgroundColor = Qt::cyan;
@@ -213,18 +216,18 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgRoot(qreal, const QUuid &)
         mScene = new OvGraphicsScene(mDocument, false);
     const QXmlStreamAttributes attributes = mReader.attributes();
 
-    mFileVersion = attributes.hasAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("version"))
+    mFileVersion = attributes.hasAttribute(OvDocumentProxy::documentNamespaceUri, versionAttribute)
                        ? fileVersionNumber(attributes.value(OvDocumentProxy::documentNamespaceUri,
-                                                            QStringLiteral("version"))
+                                                            versionAttribute)
                                                .toString())
                        : 40100;
     mNamespaceUri = namespaceForVersion(mFileVersion);
 
-    if (hasItemAttribute(QStringLiteral("uuid")))
-        mScene->setUuid(QUuid(itemAttribute(QStringLiteral("uuid")).toString()));
+    if (hasItemAttribute(uuidAttribute))
+        mScene->setUuid(QUuid(itemAttribute(uuidAttribute).toString()));
 
-    if (attributes.hasAttribute(QStringLiteral("viewBox"))) {
-        const QString text = attributes.value(QStringLiteral("viewBox")).toString();
+    if (attributes.hasAttribute(viewBoxAttribute)) {
+        const QString text = attributes.value(viewBoxAttribute).toString();
         const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (parts.size() >= 4)
             mScene->setSceneRect(toNumber(parts.at(0)), toNumber(parts.at(1)), toNumber(parts.at(2)),
@@ -236,18 +239,18 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgRoot(qreal, const QUuid &)
     // PDF pages and texts of the page are scaled by the resolution the page
     // was written at; a value no screen has is damage and gives the desktop's.
     bool dpiOk = false;
-    const int pageDpi = attributes.value(QStringLiteral("pageDpi")).toInt(&dpiOk);
+    const int pageDpi = attributes.value(pageDpiAttribute).toInt(&dpiOk);
     OvSettings::settings()->boardPageDpi->set(
         dpiOk && pageDpi >= minimumPageDpi && pageDpi <= maximumPageDpi ? pageDpi : desktopHorizontalDpi());
 
-    const bool dark = isTrue(itemAttribute(QStringLiteral("dark-background")));
-    const bool crossed = isTrue(itemAttribute(QStringLiteral("crossed-background")));
-    const bool ruled = isTrue(itemAttribute(QStringLiteral("ruled-background")));
+    const bool dark = isTrue(itemAttribute(darkBackgroundAttribute));
+    const bool crossed = isTrue(itemAttribute(crossedBackgroundAttribute));
+    const bool ruled = isTrue(itemAttribute(ruledBackgroundAttribute));
     mScene->setBackground(dark, crossed ? OvPageBackground::Crossed
                                         : (ruled ? OvPageBackground::Ruled : OvPageBackground::Plain));
 
-    if (hasItemAttribute(QStringLiteral("nominal-size"))) {
-        const QString text = itemAttribute(QStringLiteral("nominal-size")).toString();
+    if (hasItemAttribute(nominalSizeAttribute)) {
+        const QString text = itemAttribute(nominalSizeAttribute).toString();
         const QStringList parts = text.split(QLatin1Char('x'), Qt::SkipEmptyParts);
         if (parts.size() >= 2)
             mScene->setNominalSize(parts.at(0).toInt(), parts.at(1).toInt());
@@ -262,15 +265,15 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QU
     mGroupOfStrokes = new OvGraphicsStrokesGroup();
     readCommonItemAttributes(mGroupOfStrokes);
     mInsideGroupElement = true;
-    if (hasItemAttribute(QStringLiteral("z-value"))) {
-        mGroupZValue = toNumber(itemAttribute(QStringLiteral("z-value")));
+    if (hasItemAttribute(zValueAttribute)) {
+        mGroupZValue = toNumber(itemAttribute(zValueAttribute));
         mGroupHasZValue = true;
     }
-    if (hasItemAttribute(QStringLiteral("fill-on-dark-background")))
-        mGroupDarkBackgroundColor.setNamedColor(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
-    if (hasItemAttribute(QStringLiteral("fill-on-light-background")))
+    if (hasItemAttribute(fillOnDarkBackgroundAttribute))
+        mGroupDarkBackgroundColor.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute).toString());
+    if (hasItemAttribute(fillOnLightBackgroundAttribute))
         mGroupLightBackgroundColor.setNamedColor(
-            itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+            itemAttribute(fillOnLightBackgroundAttribute).toString());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonElement(qreal, const QUuid &)
@@ -313,8 +316,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
                                                               const QString &key, bool derivesColors)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    const bool hasBothColors = hasItemAttribute(QStringLiteral("fill-on-dark-background"))
-                               && hasItemAttribute(QStringLiteral("fill-on-light-background"));
+    const bool hasBothColors = hasItemAttribute(fillOnDarkBackgroundAttribute)
+                               && hasItemAttribute(fillOnLightBackgroundAttribute);
     for (OvGraphicsPolygonItem *polygon : polygons) {
         polygon->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::GraphicLayer);
         OvGraphicsStrokesGroup *group = mStrokesGroups.value(key);
@@ -330,15 +333,15 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
             mCurrentStroke = new OvGraphicsStroke();
             group->setTransform(polygon->transform());
             OvGraphicsItem::assignZValue(group, polygon->zValue());
-            if (hasItemAttribute(QStringLiteral("z-value")) || mGroupHasZValue)
+            if (hasItemAttribute(zValueAttribute) || mGroupHasZValue)
                 mStrokesGroupZValues.insert(key, polygon->zValue());
             if (derivesColors && !hasBothColors) {
                 // A line carries its colour as its outline.
-                const bool isLine = mReader.name() == QLatin1String("line");
+                const bool isLine = mReader.name() == lineElement;
                 const QColor color(
-                    attributes.value(isLine ? QStringLiteral("stroke") : QStringLiteral("fill")).toString());
+                    attributes.value(isLine ? strokeAttribute : fillAttribute).toString());
                 const float opacity =
-                    toNumber(attributes.value(isLine ? QStringLiteral("stroke-opacity") : QStringLiteral("fill-opacity")));
+                    toNumber(attributes.value(isLine ? strokeOpacityAttribute : fillOpacityAttribute));
                 const QColor opposite = OvDrawingController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
                 const bool dark = mScene && mScene->isDarkBackground();
                 mGroupDarkBackgroundColor = dark ? color : opposite;
@@ -368,7 +371,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
 
 QString OvSvgSubsetAdaptor::OvSvgSubsetReader::parentKey() const
 {
-    QString key = itemAttribute(QStringLiteral("parent")).toString();
+    QString key = itemAttribute(parentAttribute).toString();
     if (key.isEmpty() && mGroupOfStrokes)
         key = mGroupOfStrokes->uuid().toString();
     if (key.isEmpty())
@@ -429,16 +432,16 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
     const QXmlStreamAttributes attributes = mReader.attributes();
     auto *polygon = new OvGraphicsPolygonItem();
 
-    if (attributes.hasAttribute(QStringLiteral("points"))) {
-        polygon->setPolygon(QPolygonF(readPoints(attributes.value(QStringLiteral("points")).toString())));
+    if (attributes.hasAttribute(pointsAttribute)) {
+        polygon->setPolygon(QPolygonF(readPoints(attributes.value(pointsAttribute).toString())));
     } else {
         qWarning().noquote() << "cannot make sense of 'points' value ";
     }
-    if (attributes.hasAttribute(QStringLiteral("transform")))
-        polygon->setTransform(transformTextToMatrix(attributes.value(QStringLiteral("transform")).toString()));
+    if (attributes.hasAttribute(transformAttribute))
+        polygon->setTransform(transformTextToMatrix(attributes.value(transformAttribute).toString()));
 
     qreal opacity = 1;
-    polygon->setColor(readColor(QStringLiteral("fill"), QStringLiteral("fill-opacity"), defaultColor, opacity));
+    polygon->setColor(readColor(fillAttribute, fillOpacityAttribute, defaultColor, opacity));
 
     readZValueAndBackgroundColors(polygon, opacity);
     return polygon;
@@ -447,8 +450,7 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
 OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QColor &defaultColor)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    const QString coordinates[] = {QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"),
-                                   QStringLiteral("y2")};
+    const QString coordinates[] = {x1Attribute, y1Attribute, x2Attribute, y2Attribute};
     for (const QString &name : coordinates) {
         if (!attributes.hasAttribute(name)) {
             qWarning() << "cannot make sense of 'line' value";
@@ -461,7 +463,7 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QCo
     auto *polygon = new OvGraphicsPolygonItem(line, width);
 
     qreal opacity = 1;
-    polygon->setColor(readColor(QStringLiteral("stroke"), QStringLiteral("stroke-opacity"), defaultColor, opacity));
+    polygon->setColor(readColor(strokeAttribute, strokeOpacityAttribute, defaultColor, opacity));
 
     readZValueAndBackgroundColors(polygon, opacity);
     return polygon;
@@ -485,8 +487,8 @@ QColor OvSvgSubsetAdaptor::OvSvgSubsetReader::readColor(const QString &colorName
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeWidth() const
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    return attributes.hasAttribute(QStringLiteral("stroke-width"))
-               ? toNumber(attributes.value(QStringLiteral("stroke-width")))
+    return attributes.hasAttribute(strokeWidthAttribute)
+               ? toNumber(attributes.value(strokeWidthAttribute))
                : 1.0;
 }
 
@@ -495,16 +497,16 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
 {
     OvGraphicsItem::assignZValue(polygon, elementZValue());
     QColor dark = mGroupDarkBackgroundColor;
-    if (hasItemAttribute(QStringLiteral("fill-on-dark-background"))) {
-        dark.setNamedColor(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+    if (hasItemAttribute(fillOnDarkBackgroundAttribute)) {
+        dark.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute).toString());
         if (!dark.isValid())
             dark = Qt::white;
     }
     dark.setAlphaF(opacity);
     polygon->setColorOnDarkBackground(dark);
     QColor light = mGroupLightBackgroundColor;
-    if (hasItemAttribute(QStringLiteral("fill-on-light-background"))) {
-        light.setNamedColor(itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+    if (hasItemAttribute(fillOnLightBackgroundAttribute)) {
+        light.setNamedColor(itemAttribute(fillOnLightBackgroundAttribute).toString());
         if (!light.isValid())
             light = Qt::black;
     }
@@ -514,7 +516,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
 
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::elementZValue() const
 {
-    return hasItemAttribute(QStringLiteral("z-value")) ? toNumber(itemAttribute(QStringLiteral("z-value")))
+    return hasItemAttribute(zValueAttribute) ? toNumber(itemAttribute(zValueAttribute))
                                                        : mGroupZValue;
 }
 
@@ -523,27 +525,27 @@ QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyli
     const QXmlStreamAttributes attributes = mReader.attributes();
     const qreal width = readStrokeWidth();
     qreal opacity = 1;
-    const QColor color = readColor(QStringLiteral("stroke"), QStringLiteral("stroke-opacity"), defaultColor, opacity);
+    const QColor color = readColor(strokeAttribute, strokeOpacityAttribute, defaultColor, opacity);
     const qreal zValue = elementZValue();
     QColor dark = mGroupDarkBackgroundColor;
-    if (hasItemAttribute(QStringLiteral("fill-on-dark-background")))
-        dark.setNamedColor(itemAttribute(QStringLiteral("fill-on-dark-background")).toString());
+    if (hasItemAttribute(fillOnDarkBackgroundAttribute))
+        dark.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute).toString());
     if (!dark.isValid())
         dark = Qt::white;
     dark.setAlphaF(opacity);
     QColor light = mGroupLightBackgroundColor;
-    if (hasItemAttribute(QStringLiteral("fill-on-light-background")))
-        light.setNamedColor(itemAttribute(QStringLiteral("fill-on-light-background")).toString());
+    if (hasItemAttribute(fillOnLightBackgroundAttribute))
+        light.setNamedColor(itemAttribute(fillOnLightBackgroundAttribute).toString());
     if (!light.isValid())
         light = Qt::black;
     light.setAlphaF(opacity);
 
     QList<OvGraphicsPolygonItem *> polygons;
-    if (!attributes.hasAttribute(QStringLiteral("points"))) {
+    if (!attributes.hasAttribute(pointsAttribute)) {
         qWarning().noquote() << "cannot make sense of 'points' value ";
         return polygons;
     }
-    const QVector<QPointF> points = readPoints(attributes.value(QStringLiteral("points")).toString());
+    const QVector<QPointF> points = readPoints(attributes.value(pointsAttribute).toString());
     for (int i = 0; i + 1 < points.size(); ++i) {
         auto *polygon = new OvGraphicsPolygonItem(QLineF(points.at(i), points.at(i + 1)), width);
         polygon->setColor(color);
@@ -557,25 +559,25 @@ QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyli
 
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValue() const
 {
-    if (!hasItemAttribute(QStringLiteral("z-value")))
+    if (!hasItemAttribute(zValueAttribute))
         return OvZLayerController::invalidZValue();
-    return toNumber(itemAttribute(QStringLiteral("z-value")));
+    return toNumber(itemAttribute(zValueAttribute));
 }
 
 QUuid OvSvgSubsetAdaptor::OvSvgSubsetReader::readUuid() const
 {
-    return QUuid(itemAttribute(QStringLiteral("uuid")).toString());
+    return QUuid(itemAttribute(uuidAttribute).toString());
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readCommonItemAttributes(QGraphicsItem *item)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
-    if (attributes.hasAttribute(QStringLiteral("transform")))
-        item->setTransform(transformTextToMatrix(attributes.value(QStringLiteral("transform")).toString()));
+    if (attributes.hasAttribute(transformAttribute))
+        item->setTransform(transformTextToMatrix(attributes.value(transformAttribute).toString()));
 
-    const bool hasPosition = attributes.hasAttribute(QStringLiteral("x")) && attributes.hasAttribute(QStringLiteral("y"));
-    const float x = toNumber(attributes.value(QStringLiteral("x")));
-    const float y = toNumber(attributes.value(QStringLiteral("y")));
+    const bool hasPosition = attributes.hasAttribute(xAttribute) && attributes.hasAttribute(yAttribute);
+    const float x = toNumber(attributes.value(xAttribute));
+    const float y = toNumber(attributes.value(yAttribute));
     if (mFileVersion >= 40202)
         item->setPos(0, 0);
     else if (mFileVersion < 40201 && hasPosition)
@@ -584,27 +586,26 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readCommonItemAttributes(QGraphicsIt
         item->setPos(item->transform().m11() * x, item->transform().m22() * y);
 
     if (auto *resizable = dynamic_cast<OvResizableGraphicsItem *>(item)) {
-        if (attributes.hasAttribute(QStringLiteral("width")) && attributes.hasAttribute(QStringLiteral("height")))
-            resizable->resize(toNumber(attributes.value(QStringLiteral("width"))),
-                              toNumber(attributes.value(QStringLiteral("height"))));
+        if (attributes.hasAttribute(widthAttribute) && attributes.hasAttribute(heightAttribute))
+            resizable->resize(toNumber(attributes.value(widthAttribute)), toNumber(attributes.value(heightAttribute)));
     }
-    if (hasItemAttribute(QStringLiteral("z-value")))
-        OvGraphicsItem::assignZValue(item, toNumber(itemAttribute(QStringLiteral("z-value"))));
+    if (hasItemAttribute(zValueAttribute))
+        OvGraphicsItem::assignZValue(item, toNumber(itemAttribute(zValueAttribute)));
 
     if (auto *ovItem = dynamic_cast<OvItem *>(item)) {
-        if (hasItemAttribute(QStringLiteral("uuid")))
-            ovItem->setUuid(QUuid(itemAttribute(QStringLiteral("uuid")).toString()));
-        if (hasItemAttribute(QStringLiteral("source")))
-            ovItem->setSourceUrl(QUrl(itemAttribute(QStringLiteral("source")).toString()));
+        if (hasItemAttribute(uuidAttribute))
+            ovItem->setUuid(QUuid(itemAttribute(uuidAttribute).toString()));
+        if (hasItemAttribute(sourceAttribute))
+            ovItem->setSourceUrl(QUrl(itemAttribute(sourceAttribute).toString()));
     }
     const auto flag = [](const QStringRef &text) { return text == QLatin1String("true") || text == QLatin1String("1"); };
-    if (hasItemAttribute(QStringLiteral("locked")))
-        item->setData(OvGraphicsItemData::LockedKey, flag(itemAttribute(QStringLiteral("locked"))));
-    if (hasItemAttribute(QStringLiteral("editable")))
-        item->setData(OvGraphicsItemData::EditableKey, flag(itemAttribute(QStringLiteral("editable"))));
-    if (hasItemAttribute(QStringLiteral("layer"))) {
+    if (hasItemAttribute(lockedAttribute))
+        item->setData(OvGraphicsItemData::LockedKey, flag(itemAttribute(lockedAttribute)));
+    if (hasItemAttribute(editableAttribute))
+        item->setData(OvGraphicsItemData::EditableKey, flag(itemAttribute(editableAttribute)));
+    if (hasItemAttribute(layerAttribute)) {
         bool ok = false;
-        const int layer = itemAttribute(QStringLiteral("layer")).toInt(&ok);
+        const int layer = itemAttribute(layerAttribute).toInt(&ok);
         if (ok)
             item->setData(OvGraphicsItemData::LayerTypeKey, layer);
     }
@@ -614,11 +615,11 @@ OvGraphicsItemAction *OvSvgSubsetAdaptor::OvSvgSubsetReader::readItemAction() co
 {
     const QString &ns = OvDocumentProxy::documentNamespaceUri;
     const QXmlStreamAttributes attributes = mReader.attributes();
-    const QString type = attributes.value(ns, QStringLiteral("actionType")).toString();
+    const QString type = attributes.value(ns, actionTypeAttribute).toString();
     if (type.isEmpty())
         return nullptr;
-    const QString first = attributes.value(ns, QStringLiteral("actionFirstParameter")).toString();
-    const QString second = attributes.value(ns, QStringLiteral("actionSecondParameter")).toString();
+    const QString first = attributes.value(ns, actionFirstParameterAttribute).toString();
+    const QString second = attributes.value(ns, actionSecondParameterAttribute).toString();
     switch (type.toInt()) {
     case OvGraphicsItemAction::PlayAudio: {
         qDebug() << mDocumentPath;

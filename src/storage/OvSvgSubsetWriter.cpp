@@ -15,6 +15,7 @@
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "storage/OvSvgSubsetNames.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
 
@@ -29,10 +30,11 @@
 #include <utility>
 #include <vector>
 
+using namespace OvSvgSubsetNames;
+
 namespace {
 
 const QString svgNamespaceUri = QStringLiteral("http://www.w3.org/2000/svg");
-const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
 const QString xhtmlNamespaceUri = QStringLiteral("http://www.w3.org/1999/xhtml");
 
 QString g6(qreal value)
@@ -122,7 +124,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
     mWriter.writeNamespace(OvDocumentProxy::documentNamespaceUri, QStringLiteral("ov"));
     mWriter.writeNamespace(xhtmlNamespaceUri, QStringLiteral("xhtml"));
     writeSvgElement();
-    mGroupsElement = mGroupsDocument.createElement(QStringLiteral("groups"));
+    mGroupsElement = mGroupsDocument.createElement(groupsElement);
     writeItems();
     writePageData();
     if (mGroupsElement.hasChildNodes())
@@ -143,41 +145,41 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgElement()
 {
     const QString &ov = OvDocumentProxy::documentNamespaceUri;
-    mWriter.writeStartElement(svgNamespaceUri, QStringLiteral("svg"));
-    mWriter.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-    mWriter.writeAttribute(ov, QStringLiteral("version"), currentVersion);
-    mWriter.writeAttribute(ov, QStringLiteral("uuid"), toCanonicalUuid(mScene->uuid()));
+    mWriter.writeStartElement(svgNamespaceUri, svgElement);
+    mWriter.writeAttribute(versionAttribute, QStringLiteral("1.1"));
+    mWriter.writeAttribute(ov, versionAttribute, currentVersion);
+    mWriter.writeAttribute(ov, uuidAttribute, toCanonicalUuid(mScene->uuid()));
 
     const int margin = OvSettings::settings()->svgViewBoxMargin->get().toInt();
     const QRect screen = mScene->primaryScreenRect().toRect();
     const QRect view(screen.x() - margin, screen.y() - margin, screen.width() + 2 * margin,
                      screen.height() + 2 * margin);
-    mWriter.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("%1 %2 %3 %4")
+    mWriter.writeAttribute(viewBoxAttribute, QStringLiteral("%1 %2 %3 %4")
                                                           .arg(view.x())
                                                           .arg(view.y())
                                                           .arg(view.width())
                                                           .arg(view.height()));
     const QSize nominal = mScene->nominalSize();
     if (nominal.isValid())
-        mWriter.writeAttribute(ov, QStringLiteral("nominal-size"),
+        mWriter.writeAttribute(ov, nominalSizeAttribute,
                                QStringLiteral("%1x%2").arg(nominal.width()).arg(nominal.height()));
     const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
-    mWriter.writeAttribute(ov, QStringLiteral("dark-background"), flag(mScene->isDarkBackground()));
-    mWriter.writeAttribute(ov, QStringLiteral("crossed-background"),
+    mWriter.writeAttribute(ov, darkBackgroundAttribute, flag(mScene->isDarkBackground()));
+    mWriter.writeAttribute(ov, crossedBackgroundAttribute,
                            flag(mScene->backgroundStyle() == int(OvPageBackground::Crossed)));
-    mWriter.writeAttribute(ov, QStringLiteral("ruled-background"),
+    mWriter.writeAttribute(ov, ruledBackgroundAttribute,
                            flag(mScene->backgroundStyle() == int(OvPageBackground::Ruled)));
     const QScreen *primary = QGuiApplication::primaryScreen();
     const int dpi = primary ? (int(primary->physicalDotsPerInchX()) + int(primary->physicalDotsPerInchY())) / 2 : 96;
-    mWriter.writeAttribute(QStringLiteral("pageDpi"), QString::number(dpi));
+    mWriter.writeAttribute(pageDpiAttribute, QString::number(dpi));
 
     mWriter.writeStartElement(QStringLiteral("rect"));
-    mWriter.writeAttribute(QStringLiteral("fill"),
+    mWriter.writeAttribute(fillAttribute,
                            mScene->isDarkBackground() ? QStringLiteral("black") : QStringLiteral("white"));
-    mWriter.writeAttribute(QStringLiteral("x"), QString::number(view.x()));
-    mWriter.writeAttribute(QStringLiteral("y"), QString::number(view.y()));
-    mWriter.writeAttribute(QStringLiteral("width"), QString::number(view.width()));
-    mWriter.writeAttribute(QStringLiteral("height"), QString::number(view.height()));
+    mWriter.writeAttribute(xAttribute, QString::number(view.x()));
+    mWriter.writeAttribute(yAttribute, QString::number(view.y()));
+    mWriter.writeAttribute(widthAttribute, QString::number(view.width()));
+    mWriter.writeAttribute(heightAttribute, QString::number(view.height()));
     mWriter.writeEndElement();
 }
 
@@ -214,13 +216,13 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
             if (mOpenStroke && stroke != mOpenStroke)
                 closeStrokeGroup();
             if (stroke && !mOpenStroke) {
-                mWriter.writeStartElement(QStringLiteral("g"));
+                mWriter.writeStartElement(groupElement);
                 mOpenStroke = stroke;
                 const QTransform transform = polygon->sceneTransform();
                 if (!transform.isIdentity())
-                    mWriter.writeAttribute(QStringLiteral("transform"), matrixToTransformText(transform));
+                    mWriter.writeAttribute(transformAttribute, matrixToTransformText(transform));
                 if (polygon->colorOnDarkBackground().isValid() && polygon->colorOnLightBackground().isValid()) {
-                    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("z-value"),
+                    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, zValueAttribute,
                                            g6(polygon->zValue()));
                     writeBackgroundColors(polygon);
                     mGroupHoldsStyle = true;
@@ -282,9 +284,9 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::pointsToText(QVector<QPointF> poi
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeBackgroundColors(OvGraphicsPolygonItem *polygon)
 {
-    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("fill-on-dark-background"),
+    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, fillOnDarkBackgroundAttribute,
                            polygon->colorOnDarkBackground().name());
-    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("fill-on-light-background"),
+    mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, fillOnLightBackgroundAttribute,
                            polygon->colorOnLightBackground().name());
 }
 
@@ -296,16 +298,16 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
         return;
     const QString &ov = OvDocumentProxy::documentNamespaceUri;
     const QColor color = polygon->brush().color();
-    mWriter.writeStartElement(QStringLiteral("polygon"));
-    mWriter.writeAttribute(QStringLiteral("points"), pointsToText(points));
-    mWriter.writeAttribute(QStringLiteral("transform"), matrixToTransformText(polygon->sceneTransform()));
-    mWriter.writeAttribute(QStringLiteral("fill"), color.name());
+    mWriter.writeStartElement(polygonElement);
+    mWriter.writeAttribute(pointsAttribute, pointsToText(points));
+    mWriter.writeAttribute(transformAttribute, matrixToTransformText(polygon->sceneTransform()));
+    mWriter.writeAttribute(fillAttribute, color.name());
     writeBackgroundColors(polygon);
-    mWriter.writeAttribute(QStringLiteral("fill-opacity"), f2(color.alphaF()));
+    mWriter.writeAttribute(fillOpacityAttribute, f2(color.alphaF()));
     if (color.alphaF() < 1) {
-        mWriter.writeAttribute(QStringLiteral("stroke"), color.name());
-        mWriter.writeAttribute(QStringLiteral("stroke-width"), QStringLiteral("1"));
-        mWriter.writeAttribute(QStringLiteral("stroke-opacity"), f2(strokeOpacityOfAlpha(color.alphaF())));
+        mWriter.writeAttribute(strokeAttribute, color.name());
+        mWriter.writeAttribute(strokeWidthAttribute, QStringLiteral("1"));
+        mWriter.writeAttribute(strokeOpacityAttribute, f2(strokeOpacityOfAlpha(color.alphaF())));
     }
     if (polygon->fillRule() == Qt::OddEvenFill)
         mWriter.writeAttribute(QStringLiteral("fill-rule"), QStringLiteral("evenodd"));
@@ -314,14 +316,14 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
         // A strokes group has no element of its own: its polygons carry its
         // z value, in the form of every other item's, which the reader gives
         // the group back.
-        mWriter.writeAttribute(ov, QStringLiteral("z-value"), storedZValueText(parent));
+        mWriter.writeAttribute(ov, zValueAttribute, storedZValueText(parent));
     } else if (!groupHoldsStyle) {
-        mWriter.writeAttribute(ov, QStringLiteral("z-value"), g6(polygon->zValue()));
+        mWriter.writeAttribute(ov, zValueAttribute, g6(polygon->zValue()));
     }
     writeItemAction(action);
-    mWriter.writeAttribute(ov, QStringLiteral("uuid"), toCanonicalUuid(polygon->uuid()));
+    mWriter.writeAttribute(ov, uuidAttribute, toCanonicalUuid(polygon->uuid()));
     if (parent)
-        mWriter.writeAttribute(ov, QStringLiteral("parent"), toCanonicalUuid(OvGraphicsItem::ownUuid(parent)));
+        mWriter.writeAttribute(ov, parentAttribute, toCanonicalUuid(OvGraphicsItem::ownUuid(parent)));
     mWriter.writeEndElement();
 }
 
@@ -333,19 +335,19 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeLine(OvGraphicsPolygonItem *pol
     // A line of no length would not be drawn.
     if (samePoint(line.p1(), end))
         end.rx() += 0.01;
-    mWriter.writeStartElement(QStringLiteral("line"));
-    mWriter.writeAttribute(QStringLiteral("x1"), f2(line.p1().x()));
-    mWriter.writeAttribute(QStringLiteral("y1"), f2(line.p1().y()));
-    mWriter.writeAttribute(QStringLiteral("x2"), f2(end.x()));
-    mWriter.writeAttribute(QStringLiteral("y2"), f2(end.y()));
-    mWriter.writeAttribute(QStringLiteral("stroke-width"), QString::number(polygon->nominalWidth(), 'f', 6));
-    mWriter.writeAttribute(QStringLiteral("stroke"), color.name());
+    mWriter.writeStartElement(lineElement);
+    mWriter.writeAttribute(x1Attribute, f2(line.p1().x()));
+    mWriter.writeAttribute(y1Attribute, f2(line.p1().y()));
+    mWriter.writeAttribute(x2Attribute, f2(end.x()));
+    mWriter.writeAttribute(y2Attribute, f2(end.y()));
+    mWriter.writeAttribute(strokeWidthAttribute, QString::number(polygon->nominalWidth(), 'f', 6));
+    mWriter.writeAttribute(strokeAttribute, color.name());
     if (color.alphaF() < 1)
-        mWriter.writeAttribute(QStringLiteral("stroke-opacity"), f2(color.alphaF()));
+        mWriter.writeAttribute(strokeOpacityAttribute, f2(color.alphaF()));
     mWriter.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
     writeBackgroundColors(polygon);
     if (!groupHoldsStyle)
-        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("z-value"),
+        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, zValueAttribute,
                                g6(polygon->zValue()));
     mWriter.writeEndElement();
 }
@@ -365,16 +367,16 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolyline(OvGraphicsStroke *stro
 
     OvGraphicsPolygonItem *first = polygons.first();
     const QColor color = first->brush().color();
-    mWriter.writeStartElement(QStringLiteral("polyline"));
-    mWriter.writeAttribute(QStringLiteral("points"), pointsToText(points));
-    mWriter.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-    mWriter.writeAttribute(QStringLiteral("stroke-width"), f2(first->nominalWidth()));
-    mWriter.writeAttribute(QStringLiteral("stroke"), color.name());
-    mWriter.writeAttribute(QStringLiteral("stroke-opacity"), g6(color.alphaF()));
+    mWriter.writeStartElement(polylineElement);
+    mWriter.writeAttribute(pointsAttribute, pointsToText(points));
+    mWriter.writeAttribute(fillAttribute, QStringLiteral("none"));
+    mWriter.writeAttribute(strokeWidthAttribute, f2(first->nominalWidth()));
+    mWriter.writeAttribute(strokeAttribute, color.name());
+    mWriter.writeAttribute(strokeOpacityAttribute, g6(color.alphaF()));
     mWriter.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
     writeBackgroundColors(first);
     if (!groupHoldsStyle)
-        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("z-value"), g6(first->zValue()));
+        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, zValueAttribute, g6(first->zValue()));
     mWriter.writeEndElement();
 }
 
@@ -384,51 +386,51 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItemAction(OvGraphicsItemAction
         return;
     const QString &ov = OvDocumentProxy::documentNamespaceUri;
     const QStringList saved = action->save();
-    mWriter.writeAttribute(ov, QStringLiteral("actionType"), saved.value(0));
-    mWriter.writeAttribute(ov, QStringLiteral("actionFirstParameter"), saved.value(1));
+    mWriter.writeAttribute(ov, actionTypeAttribute, saved.value(0));
+    mWriter.writeAttribute(ov, actionFirstParameterAttribute, saved.value(1));
     if (saved.size() > 2)
-        mWriter.writeAttribute(ov, QStringLiteral("actionSecondParameter"), saved.at(2));
+        mWriter.writeAttribute(ov, actionSecondParameterAttribute, saved.at(2));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCommonItemAttributes(QGraphicsItem *item)
 {
     const QString &ov = OvDocumentProxy::documentNamespaceUri;
     const QRectF bounds = item->boundingRect();
-    mWriter.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    mWriter.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    mWriter.writeAttribute(QStringLiteral("width"), g6(bounds.width()));
-    mWriter.writeAttribute(QStringLiteral("height"), g6(bounds.height()));
-    mWriter.writeAttribute(QStringLiteral("transform"), matrixToTransformText(item->sceneTransform()));
-    mWriter.writeAttribute(ov, QStringLiteral("z-value"), storedZValueText(item));
+    mWriter.writeAttribute(xAttribute, QStringLiteral("0"));
+    mWriter.writeAttribute(yAttribute, QStringLiteral("0"));
+    mWriter.writeAttribute(widthAttribute, g6(bounds.width()));
+    mWriter.writeAttribute(heightAttribute, g6(bounds.height()));
+    mWriter.writeAttribute(transformAttribute, matrixToTransformText(item->sceneTransform()));
+    mWriter.writeAttribute(ov, zValueAttribute, storedZValueText(item));
     const bool isBackground = mScene->isBackgroundObject(item);
-    mWriter.writeAttribute(ov, QStringLiteral("background"), isBackground ? QStringLiteral("true")
+    mWriter.writeAttribute(ov, backgroundAttribute, isBackground ? QStringLiteral("true")
                                                                          : QStringLiteral("false"));
     if (isBackground)
-        mWriter.writeAttribute(ov, QStringLiteral("disposition"),
+        mWriter.writeAttribute(ov, dispositionAttribute,
                                QString::number(mScene->backgroundImageDisposition()));
     if (auto *ovItem = dynamic_cast<OvItem *>(item)) {
-        mWriter.writeAttribute(ov, QStringLiteral("uuid"), toCanonicalUuid(ovItem->uuid()));
+        mWriter.writeAttribute(ov, uuidAttribute, toCanonicalUuid(ovItem->uuid()));
         if (!ovItem->sourceUrl().isEmpty())
-            mWriter.writeAttribute(ov, QStringLiteral("source"), ovItem->sourceUrl().toString());
+            mWriter.writeAttribute(ov, sourceAttribute, ovItem->sourceUrl().toString());
     }
-    mWriter.writeAttribute(ov, QStringLiteral("layer"),
+    mWriter.writeAttribute(ov, layerAttribute,
                            QString::number(item->data(OvGraphicsItemData::LayerTypeKey).toInt()));
     if (item->data(OvGraphicsItemData::LockedKey).toBool())
-        mWriter.writeAttribute(ov, QStringLiteral("locked"), QStringLiteral("true"));
+        mWriter.writeAttribute(ov, lockedAttribute, QStringLiteral("true"));
     const QVariant editable = item->data(OvGraphicsItemData::EditableKey);
     if (editable.isValid())
-        mWriter.writeAttribute(ov, QStringLiteral("editable"), editable.toBool() ? QStringLiteral("true")
+        mWriter.writeAttribute(ov, editableAttribute, editable.toBool() ? QStringLiteral("true")
                                                                                  : QStringLiteral("false"));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData()
 {
-    mWriter.writeStartElement(QStringLiteral("teacherGuide"));
-    mWriter.writeAttribute(QStringLiteral("version"), QStringLiteral("2.3.0"));
+    mWriter.writeStartElement(teacherGuideElement);
+    mWriter.writeAttribute(versionAttribute, QStringLiteral("2.3.0"));
     int openElements = 0;
     if (mPageIndex != 0) {
         const QMap<QString, IDataStorage *> providers = elementsToPersist();
-        for (const QString &name : {QStringLiteral("teacherGuide"), QStringLiteral("resourcesGuide")}) {
+        for (const QString &name : {teacherGuideElement, QStringLiteral("resourcesGuide")}) {
             IDataStorage *provider = providers.value(name);
             if (!provider)
                 continue;
@@ -494,18 +496,18 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistGroupToDom(QGraphicsItem *gro
     const QUuid uuid = OvGraphicsItem::ownUuid(group);
     if (uuid.isNull())
         return;
-    QDomElement groupElement = document->createElement(QStringLiteral("group"));
-    groupElement.setAttribute(QStringLiteral("id"), uuid.toString());
+    QDomElement groupElement = document->createElement(itemGroupElement);
+    groupElement.setAttribute(idAttribute, uuid.toString());
     OvGraphicsItemDelegate *delegate = OvGraphicsItem::delegateOf(group);
     if (group->type() == OvGraphicsItemType::GroupContainerItemType && delegate)
-        groupElement.setAttribute(QStringLiteral("locked"),
+        groupElement.setAttribute(lockedAttribute,
                                   delegate->isLocked() ? QStringLiteral("true") : QStringLiteral("false"));
     if (action) {
         const QStringList saved = action->save();
-        groupElement.setAttribute(QStringLiteral("actionType"), saved.value(0));
-        groupElement.setAttribute(QStringLiteral("actionFirstParameter"), saved.value(1));
+        groupElement.setAttribute(actionTypeAttribute, saved.value(0));
+        groupElement.setAttribute(actionFirstParameterAttribute, saved.value(1));
         if (saved.size() > 2)
-            groupElement.setAttribute(QStringLiteral("actionSecondParameter"), saved.at(2));
+            groupElement.setAttribute(actionSecondParameterAttribute, saved.at(2));
     }
     groupsElement->appendChild(groupElement);
 
@@ -518,8 +520,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistGroupToDom(QGraphicsItem *gro
             persistGroupToDom(member, groupsElement, document, nullptr);
             continue;
         }
-        QDomElement element = document->createElement(QStringLiteral("element"));
-        element.setAttribute(QStringLiteral("id"), memberUuid.toString());
+        QDomElement element = document->createElement(teacherGuideDataElement);
+        element.setAttribute(idAttribute, memberUuid.toString());
         groupElement.appendChild(element);
     }
 }
@@ -527,29 +529,29 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistGroupToDom(QGraphicsItem *gro
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeGroups()
 {
     const QString &ov = OvDocumentProxy::documentNamespaceUri;
-    mWriter.writeStartElement(QStringLiteral("groups"));
+    mWriter.writeStartElement(groupsElement);
     for (QDomElement group = mGroupsElement.firstChildElement(); !group.isNull();
          group = group.nextSiblingElement()) {
-        if (!group.hasAttribute(QStringLiteral("id")))
+        if (!group.hasAttribute(idAttribute))
             continue;
         mWriter.writeStartElement(group.tagName());
-        mWriter.writeAttribute(QStringLiteral("id"), group.attribute(QStringLiteral("id")));
-        if (group.hasAttribute(QStringLiteral("actionType"))) {
-            mWriter.writeAttribute(ov, QStringLiteral("actionType"), group.attribute(QStringLiteral("actionType")));
-            mWriter.writeAttribute(ov, QStringLiteral("actionFirstParameter"),
-                                   group.attribute(QStringLiteral("actionFirstParameter")));
-            if (group.hasAttribute(QStringLiteral("actionSecondParameter")))
-                mWriter.writeAttribute(ov, QStringLiteral("actionSecondParameter"),
-                                       group.attribute(QStringLiteral("actionSecondParameter")));
+        mWriter.writeAttribute(idAttribute, group.attribute(idAttribute));
+        if (group.hasAttribute(actionTypeAttribute)) {
+            mWriter.writeAttribute(ov, actionTypeAttribute, group.attribute(actionTypeAttribute));
+            mWriter.writeAttribute(ov, actionFirstParameterAttribute,
+                                   group.attribute(actionFirstParameterAttribute));
+            if (group.hasAttribute(actionSecondParameterAttribute))
+                mWriter.writeAttribute(ov, actionSecondParameterAttribute,
+                                       group.attribute(actionSecondParameterAttribute));
         }
-        if (group.hasAttribute(QStringLiteral("locked")))
-            mWriter.writeAttribute(ov, QStringLiteral("locked"), group.attribute(QStringLiteral("locked")));
+        if (group.hasAttribute(lockedAttribute))
+            mWriter.writeAttribute(ov, lockedAttribute, group.attribute(lockedAttribute));
         for (QDomElement element = group.firstChildElement(); !element.isNull();
              element = element.nextSiblingElement()) {
-            if (!element.hasAttribute(QStringLiteral("id")))
+            if (!element.hasAttribute(idAttribute))
                 continue;
             mWriter.writeStartElement(element.tagName());
-            mWriter.writeAttribute(QStringLiteral("id"), element.attribute(QStringLiteral("id")));
+            mWriter.writeAttribute(idAttribute, element.attribute(idAttribute));
             mWriter.writeEndElement();
         }
         mWriter.writeEndElement();

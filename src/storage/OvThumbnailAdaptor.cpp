@@ -3,9 +3,9 @@
 #include "app/OvFileSystemUtils.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvDocumentFileNames.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
@@ -18,7 +18,8 @@
 
 QString OvThumbnailAdaptor::thumbnailPath(const OvDocumentProxy *document, int pageIndex)
 {
-    return OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::thumbnailFile, pageIndex);
+    return OvDocumentContainer::pageFilePath(document->persistencePath(), OvDocumentFolderNames::thumbnailFile,
+                                             pageIndex);
 }
 
 void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
@@ -112,7 +113,7 @@ void OvThumbnailAdaptor::createMissingTitlePage(OvDocumentProxy *document)
 {
     if (!document || OvDocumentContainer::pageFromSceneIndex(0) != 0
         || QFileInfo::exists(
-            OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, 0)))
+            OvDocumentContainer::pageFilePath(document->persistencePath(), OvDocumentFolderNames::pageFile, 0)))
         return;
     auto *scene = new OvGraphicsScene(document, true);
     OvPersistenceManager *manager = OvPersistenceManager::instance();

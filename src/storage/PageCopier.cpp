@@ -2,6 +2,7 @@
 
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "storage/OvDocumentFolderUtils.h"
 
 #include <QDebug>
@@ -84,7 +85,7 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
             } else if (element.attribute(QStringLiteral("ov:type")) == QLatin1String("text")) {
                 for (const QString &reference : quotedReferences(
                          element.firstChildElement(QStringLiteral("itemTextContent")).text(),
-                         QStringLiteral("images/")))
+                         OvDocumentFolderNames::imagesFolder + QLatin1Char('/')))
                     carryReference(reference);
             } else {
                 renewAttribute(element, QStringLiteral("ov:src"));
@@ -92,7 +93,8 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
                 // which keeps its uuid in the copy.
                 const QUuid item(element.attribute(QStringLiteral("ov:uuid")));
                 if (!item.isNull())
-                    carryReference(QStringLiteral("widgets/%1.png").arg(toCanonicalUuid(item)));
+                    carryReference(OvDocumentFolderNames::widgetsFolder
+                                   + QStringLiteral("/%1.png").arg(toCanonicalUuid(item)));
             }
         } else if (name == QLatin1String("teacherGuide")) {
             for (QDomElement child = element.firstChildElement(); !child.isNull();

@@ -121,6 +121,7 @@ private slots:
     void paletteColours();
     void proxy_data();
     void proxy();
+    void plainProxyCredentialsAreTakenIntoTheVault();
     void libraryDirectories_data();
     void libraryDirectories();
     void wildcards_data();
@@ -830,6 +831,32 @@ void tst_OvSettings::proxy()
     proxy.reset(mRegistry->httpProxy());
     QCOMPARE(proxy->user(), QString("vaulted"));
     QCOMPARE(proxy->password(), QString("pw"));
+}
+
+void tst_OvSettings::plainProxyCredentialsAreTakenIntoTheVault()
+{
+    writeIni(systemPath(), Entries{{"Proxy/Enabled", true}, {"Proxy/UserName", "plainuser"},
+                                   {"Proxy/Password", "plainsecret"}});
+    makeRegistry();
+    QScopedPointer<QNetworkProxy> proxy(mRegistry->httpProxy());
+    QCOMPARE(proxy->user(), QString("plainuser"));
+    QCOMPARE(proxy->password(), QString("plainsecret"));
+    QCOMPARE(mRegistry->proxyUsername(), QString("plainuser"));
+    QCOMPARE(mRegistry->proxyPassword(), QString("plainsecret"));
+    // The user file holds them only enciphered; the shared system file is
+    // left to its administrator, so other users still find them there.
+    QFile user(mUserPath);
+    QVERIFY(user.open(QIODevice::ReadOnly));
+    const QByteArray text = user.readAll();
+    QVERIFY(!text.contains("plainuser") && !text.contains("plainsecret"));
+    QCOMPARE(QSettings(systemPath(), QSettings::IniFormat).value("Proxy/Password").toString(),
+             QString("plainsecret"));
+
+    // A vault entry is not replaced by a plain value found later.
+    writeIni(systemPath(), Entries{{"Proxy/Enabled", true}, {"Proxy/Password", "older"}});
+    makeRegistry();
+    proxy.reset(mRegistry->httpProxy());
+    QCOMPARE(proxy->password(), QString("plainsecret"));
 }
 
 void tst_OvSettings::libraryDirectories_data()

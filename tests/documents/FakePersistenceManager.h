@@ -1,8 +1,9 @@
 #pragma once
 
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvDocumentFileNames.h"
 #include "storage/OvPersistenceManager.h"
 
 #include <QColor>
@@ -101,13 +102,13 @@ public:
             folder.remove(name);
         for (int i = 0; i < tags.size(); ++i) {
             // A page file for each page: loading thumbnails makes a missing title page.
-            QFile page(OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::pageFile, i));
+            const QString path = document->persistencePath();
+            QFile page(OvDocumentContainer::pageFilePath(path, OvDocumentFolderNames::pageFile, i));
             if (page.open(QIODevice::WriteOnly))
                 page.write("<svg/>");
             QImage image(10 + tags.at(i), 8, QImage::Format_RGB32);
             image.fill(Qt::white);
-            image.save(OvDocumentFileNames::pagePath(document->persistencePath(), OvDocumentFileNames::thumbnailFile, i),
-                       "JPG");
+            image.save(OvDocumentContainer::pageFilePath(path, OvDocumentFolderNames::thumbnailFile, i), "JPG");
         }
         document->setPageCount(tags.size());
     }

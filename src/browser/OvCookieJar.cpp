@@ -1,0 +1,318 @@
+#include "browser/OvCookieJar.h"
+
+#include "app/OvSettings.h"
+#include "browser/OvAutoSaver.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMetaEnum>
+#include <QSettings>
+#include <QWebSettings>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace {
+
+// Pinned so that a later toolkit cannot change how the list is written.
+constexpr QDataStream::Version cookieStreamVersion = QDataStream::Qt_4_0;
+
+// The browser's settings need a GUI application; without one there is no
+// browser and so no private mode.
+bool privateBrowsing()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+           && QWebSettings::globalSettings()->testAttribute(QWebSettings::PrivateBrowsingEnabled);
+}
+
+bool containsHost(const QStringList &sortedHosts, const QString &host)
+{
+    return std::binary_search(sortedHosts.cbegin(), sortedHosts.cend(), host);
+}
+
+template<typename Enum>
+Enum enumFromKey(const QString &key, Enum fallback)
+{
+    bool ok = false;
+    const int value = QMetaEnum::fromType<Enum>().keyToValue(key.toLatin1().constData(), &ok);
+    return ok ? Enum(value) : fallback;
+}
+
+template<typename Enum>
+QString keyOf(Enum value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(value));
+}
+
+// The stored cookies without those that end with the session.
+QList<QNetworkCookie> persistentCookies(const QList<QNetworkCookie> &cookies)
+{
+    QList<QNetworkCookie> kept;
+    for (const QNetworkCookie &cookie : cookies) {
+        if (!cookie.isSessionCookie())
+            kept.append(cookie);
+    }
+    return kept;
+}
+
+} // namespace
+
+QDataStream &operator<<(QDataStream &stream, const QList<QNetworkCookie> &cookies)
+{
+    OvCookieJar::writeCookieList(stream, cookies);
+    return stream;
+}
+
+QDataStream &operator>>(QDataStream &stream, QList<QNetworkCookie> &cookies)
+{
+    cookies = OvCookieJar::readCookieList(stream);
+    return stream;
+}
+
+OvCookieJar::OvCookieJar(QObject *parent)
+    : QNetworkCookieJar(parent)
+    , mSaver(new OvAutoSaver(this))
+{
+}
+
+OvCookieJar::~OvCookieJar()
+{
+    if (mKeepPolicy == KeepUntilExit)
+        clear();
+    mSaver->saveIfNecessary();
+}
+
+void OvCookieJar::writeCookieList(QDataStream &stream, const QList<QNetworkCookie> &cookies)
+{
+    const int outerVersion = stream.version();
+    stream.setVersion(cookieStreamVersion);
+    stream << cookieListVersion << quint32(cookies.size());
+    for (const QNetworkCookie &cookie : cookies)
+        stream << cookie.toRawForm(QNetworkCookie::Full);
+    stream.setVersion(outerVersion);
+}
+
+QList<QNetworkCookie> OvCookieJar::readCookieList(QDataStream &stream)
+{
+    QList<QNetworkCookie> cookies;
+    const int outerVersion = stream.version();
+    stream.setVersion(cookieStreamVersion);
+    quint32 version = 0;
+    stream >> version;
+    if (version == cookieListVersion) {
+        quint32 count = 0;
+        stream >> count;
+        for (quint32 i = 0; i < count && !stream.atEnd(); ++i) {
+            QByteArray raw;
+            stream >> raw;
+            const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(raw);
+            // The bytes are a cookie's value: only their number is told.
+            if (parsed.isEmpty() && !raw.isEmpty())
+                qWarning() << "CookieJar: Unable to parse saved cookie:" << raw.size() << "bytes";
+            cookies += parsed;
+        }
+    }
+    stream.setVersion(outerVersion);
+    return cookies;
+}
+
+QString OvCookieJar::folder()
+{
+    QString path = OvSettings::userDataDirectory();
+    if (path.isEmpty())
+        path = QDir::homePath() + "/." + QCoreApplication::applicationName();
+    return path;
+}
+
+void OvCookieJar::load() const
+{
+    if (!mLoaded)
+        const_cast<OvCookieJar *>(this)->loadFile();
+}
+
+void OvCookieJar::loadFile()
+{
+    qRegisterMetaTypeStreamOperators<QList<QNetworkCookie>>("QList<QNetworkCookie>");
+    mFolder = folder();
+    QSettings file(mFolder + "/" + fileName, QSettings::IniFormat);
+    setAllCookies(qvariant_cast<QList<QNetworkCookie>>(file.value(cookiesKey)));
+    mBlockedCookies = sorted(file.value(blockKey).toStringList());
+    mAllowedCookies = sorted(file.value(allowKey).toStringList());
+    mAllowForSessionCookies = sorted(file.value(allowForSessionKey).toStringList());
+    loadSettings();
+}
+
+void OvCookieJar::loadSettings()
+{
+    const QSettings defaults;
+    mAcceptPolicy = enumFromKey(defaults.value(acceptPolicyKey, keyOf(AcceptOnlyFromSitesNavigatedTo)).toString(),
+                                AcceptOnlyFromSitesNavigatedTo);
+    mKeepPolicy = enumFromKey(defaults.value(keepPolicyKey, keyOf(KeepUntilExpire)).toString(), KeepUntilExpire);
+    if (mKeepPolicy == KeepUntilExit)
+        setAllCookies(QList<QNetworkCookie>());
+    mLoaded = true;
+    emit cookiesChanged();
+}
+
+QList<QNetworkCookie> OvCookieJar::cookiesForUrl(const QUrl &url) const
+{
+    load();
+    if (privateBrowsing())
+        return QList<QNetworkCookie>();
+    return QNetworkCookieJar::cookiesForUrl(url);
+}
+
+bool OvCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const QUrl &url)
+{
+    load();
+    if (privateBrowsing())
+        return false;
+
+    const QString host = url.host();
+    const bool acceptingByPolicy = mAcceptPolicy != AcceptNever;
+    const bool taken = acceptingByPolicy
+                           ? !containsHost(mBlockedCookies, host)
+                           : containsHost(mAllowedCookies, host) || containsHost(mAllowForSessionCookies, host);
+    if (!taken)
+        return false;
+
+    const QDateTime limit = QDateTime::currentDateTime().addDays(timeLimitDays);
+    bool added = false;
+    for (QNetworkCookie cookie : cookieList) {
+        if (mKeepPolicy == KeepUntilTimeLimit && !cookie.isSessionCookie() && cookie.expirationDate() > limit)
+            cookie.setExpirationDate(limit);
+        // A cookie the base refuses (one for another site's domain) stays
+        // refused whatever the policy: no site may set cookies for another.
+        if (QNetworkCookieJar::setCookiesFromUrl(QList<QNetworkCookie>{cookie}, url))
+            added = true;
+    }
+    if (added) {
+        mSaver->changeOccurred();
+        emit cookiesChanged();
+    }
+    return added;
+}
+
+void OvCookieJar::save()
+{
+    if (!mLoaded)
+        return;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<QNetworkCookie> cookies = allCookies();
+    const int before = cookies.size();
+    cookies.erase(std::remove_if(cookies.begin(), cookies.end(),
+                                 [&now](const QNetworkCookie &cookie) {
+                                     return !cookie.isSessionCookie() && cookie.expirationDate() < now;
+                                 }),
+                  cookies.end());
+    if (cookies.size() != before) {
+        setAllCookies(cookies);
+        emit cookiesChanged();
+    }
+
+    if (!QDir().mkpath(mFolder)) {
+        qWarning() << "CookieJar: cannot create the folder" << mFolder;
+        return;
+    }
+    QSettings file(mFolder + "/" + fileName, QSettings::IniFormat);
+    // Replaced as a whole or not at all, never left half written.
+    file.setAtomicSyncRequired(true);
+    file.setValue(cookiesKey, QVariant::fromValue(persistentCookies(cookies)));
+    file.setValue(blockKey, mBlockedCookies);
+    file.setValue(allowKey, mAllowedCookies);
+    file.setValue(allowForSessionKey, mAllowForSessionCookies);
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        qWarning() << "CookieJar: cannot write" << file.fileName();
+
+    QSettings defaults;
+    defaults.setValue(acceptPolicyKey, keyOf(mAcceptPolicy));
+    defaults.setValue(keepPolicyKey, keyOf(mKeepPolicy));
+}
+
+void OvCookieJar::clear()
+{
+    setAllCookies(QList<QNetworkCookie>());
+    mSaver->changeOccurred();
+    emit cookiesChanged();
+}
+
+OvCookieJar::AcceptPolicy OvCookieJar::acceptPolicy() const
+{
+    load();
+    return mAcceptPolicy;
+}
+
+void OvCookieJar::setAcceptPolicy(AcceptPolicy policy)
+{
+    load();
+    if (policy == mAcceptPolicy)
+        return;
+    mAcceptPolicy = policy;
+    mSaver->changeOccurred();
+}
+
+OvCookieJar::KeepPolicy OvCookieJar::keepPolicy() const
+{
+    load();
+    return mKeepPolicy;
+}
+
+void OvCookieJar::setKeepPolicy(KeepPolicy policy)
+{
+    load();
+    if (policy == mKeepPolicy)
+        return;
+    mKeepPolicy = policy;
+    mSaver->changeOccurred();
+}
+
+QStringList OvCookieJar::blockedCookies() const
+{
+    load();
+    return mBlockedCookies;
+}
+
+void OvCookieJar::setBlockedCookies(const QStringList &hosts)
+{
+    replaceHostList(mBlockedCookies, hosts);
+}
+
+QStringList OvCookieJar::allowedCookies() const
+{
+    load();
+    return mAllowedCookies;
+}
+
+void OvCookieJar::setAllowedCookies(const QStringList &hosts)
+{
+    replaceHostList(mAllowedCookies, hosts);
+}
+
+QStringList OvCookieJar::allowForSessionCookies() const
+{
+    load();
+    return mAllowForSessionCookies;
+}
+
+void OvCookieJar::setAllowForSessionCookies(const QStringList &hosts)
+{
+    replaceHostList(mAllowForSessionCookies, hosts);
+}
+
+QStringList OvCookieJar::sorted(QStringList hosts)
+{
+    hosts.sort();
+    return hosts;
+}
+
+void OvCookieJar::replaceHostList(QStringList &list, const QStringList &hosts)
+{
+    load();
+    list = sorted(hosts);
+    mSaver->changeOccurred();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QSslError>
+#include <QStringList>
+
+class QAuthenticator;
+class QNetworkProxy;
+
+// The one access manager of the program: every request passes through it. It
+// carries the cookie jar, the disk cache in the data directory and the
+// configured proxy, allows pipelining on every request, and holds the three
+// conversations the network can need: a login dialog for sites, a silent
+// proxy login from the vault, and the question whether to ignore TLS errors.
+class OvNetworkAccessManager : public QNetworkAccessManager
+{
+    Q_OBJECT
+
+public:
+    static inline const QString cacheFolderName = QStringLiteral("web-cache");
+    // Proxy-authentication requests answered before the proxy login gives up.
+    static constexpr int proxyAuthenticationAttempts = 3;
+
+    // The shared manager, made on first use as a child of the application.
+    static OvNetworkAccessManager *defaultAccessManager();
+
+    explicit OvNetworkAccessManager(QObject *parent = nullptr);
+
+    // The base's get; the network layer's own classes send through it.
+    virtual QNetworkReply *get(const QNetworkRequest &request);
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
+                                 QIODevice *outgoingData) override;
+
+private slots:
+    void authenticationRequired(QNetworkReply *reply, QAuthenticator *auth);
+    void proxyAuthenticationRequired(const QNetworkProxy &proxy, QAuthenticator *auth);
+    void sslErrors(QNetworkReply *reply, const QList<QSslError> &error);
+
+private:
+    static QPointer<OvNetworkAccessManager> sDefault;
+
+    // "host:port" of the servers whose TLS errors the user chose to ignore
+    // in this run; never stored.
+    QStringList mSslAcceptedHosts;
+    int mProxyAuthenticationCount = 0;
+};

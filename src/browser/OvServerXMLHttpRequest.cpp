@@ -1,0 +1,226 @@
+#include "browser/OvServerXMLHttpRequest.h"
+
+#include "browser/OvNetworkAccessManager.h"
+#include "browser/OvRedirect.h"
+
+#include <QNetworkRequest>
+#include <QtDebug>
+
+namespace {
+
+// Addresses in the log lose their user part: it may hold a password.
+QString shown(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo);
+}
+
+} // namespace
+
+OvServerXMLHttpRequest::OvServerXMLHttpRequest(OvNetworkAccessManager *network, const QString &contentType)
+    : QObject(network)
+    , mContentType(contentType)
+    , mNetwork(network)
+{
+}
+
+OvServerXMLHttpRequest::~OvServerXMLHttpRequest()
+{
+    delete mReply.data();
+}
+
+void OvServerXMLHttpRequest::addHeader(const QString &name, const QString &value)
+{
+    mExtraHeaders.insert(name, value);
+}
+
+void OvServerXMLHttpRequest::setVerbose(bool verbose)
+{
+    mVerbose = verbose;
+}
+
+bool OvServerXMLHttpRequest::start(const QUrl &url, QNetworkRequest &request)
+{
+    if (mIsRunning) {
+        qDebug() << this << "already running ...";
+        return false;
+    }
+    mIsRunning = true;
+    mResponse.clear();
+    mHasError = false;
+    request.setUrl(url);
+    return true;
+}
+
+// Only the names are logged: the values may be logins or tokens.
+void OvServerXMLHttpRequest::addExtraHeaders(QNetworkRequest &request) const
+{
+    for (auto it = mExtraHeaders.cbegin(); it != mExtraHeaders.cend(); ++it) {
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+        if (mVerbose)
+            qDebug() << it.key();
+    }
+}
+
+bool OvServerXMLHttpRequest::carriesCredentials() const
+{
+    for (auto it = mExtraHeaders.cbegin(); it != mExtraHeaders.cend(); ++it) {
+        if (OvRedirect::isCredentialHeader(it.key().toUtf8()))
+            return true;
+    }
+    return false;
+}
+
+void OvServerXMLHttpRequest::post(const QUrl &url, const QByteArray &payload)
+{
+    QNetworkRequest request;
+    if (!start(url, request))
+        return;
+    request.setHeader(QNetworkRequest::ContentTypeHeader, mContentType);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    addExtraHeaders(request);
+    if (mVerbose) {
+        qDebug() << "posting" << payload.size() / 1024 << "KB of data to " << shown(url);
+        qDebug() << "posting" << payload.size() << "B of data to " << shown(url);
+    }
+    mPostPayload = payload;
+    take(mNetwork->post(request, payload));
+}
+
+void OvServerXMLHttpRequest::put(const QUrl &url, const QByteArray &payload)
+{
+    QNetworkRequest request;
+    if (!start(url, request))
+        return;
+    request.setHeader(QNetworkRequest::ContentTypeHeader, mContentType);
+    request.setRawHeader(acceptHeader, xmlContentType);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+    addExtraHeaders(request);
+    if (mVerbose)
+        qDebug() << "putting" << payload.size() / 1024 << "KB of data to " << shown(url);
+    mPutPayload = payload;
+    take(mNetwork->put(request, payload));
+}
+
+void OvServerXMLHttpRequest::get(const QUrl &url)
+{
+    QNetworkRequest request;
+    if (!start(url, request))
+        return;
+    request.setRawHeader(acceptHeader, xmlContentType);
+    addExtraHeaders(request);
+    if (mVerbose)
+        qDebug() << "getting from" << shown(url);
+    take(mNetwork->get(request));
+}
+
+// Carried as a POST that asks the server to take it as a delete.
+void OvServerXMLHttpRequest::deleteUrl(const QUrl &url)
+{
+    QNetworkRequest request;
+    if (!start(url, request))
+        return;
+    request.setHeader(QNetworkRequest::ContentTypeHeader, mContentType);
+    request.setRawHeader(acceptHeader, xmlContentType);
+    request.setRawHeader(methodOverrideHeader, deleteMethod);
+    addExtraHeaders(request);
+    if (mVerbose)
+        qDebug() << "deleting to" << shown(url);
+    take(mNetwork->post(request, deletePayload));
+}
+
+void OvServerXMLHttpRequest::take(QNetworkReply *reply)
+{
+    mReply = reply;
+    connect(reply, &QNetworkReply::finished, this, &OvServerXMLHttpRequest::onFinished);
+    connect(reply, &QNetworkReply::errorOccurred, this, &OvServerXMLHttpRequest::onError);
+    connect(reply, &QNetworkReply::downloadProgress, this, &OvServerXMLHttpRequest::onDownloadProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &OvServerXMLHttpRequest::onUploadProgress);
+    connect(reply, &QNetworkReply::readyRead, this, &OvServerXMLHttpRequest::onReadyRead);
+}
+
+void OvServerXMLHttpRequest::dropReply()
+{
+    if (!mReply)
+        return;
+    disconnect(mReply, nullptr, this, nullptr);
+    mReply->deleteLater();
+    mReply = nullptr;
+}
+
+void OvServerXMLHttpRequest::onReadyRead()
+{
+    if (!mReply)
+        return;
+    mResponse += mReply->readAll();
+    if (mVerbose)
+        qDebug() << "reply has been read";
+}
+
+void OvServerXMLHttpRequest::onError(QNetworkReply::NetworkError code)
+{
+    if (mVerbose)
+        qDebug() << "receive error";
+    if (code != QNetworkReply::NoError)
+        mHasError = true;
+}
+
+void OvServerXMLHttpRequest::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (mVerbose && bytesTotal > 1024)
+        qDebug() << "downloadProgress" << bytesReceived * 100 / bytesTotal << "% (" << bytesReceived / 1024 << "/"
+                 << bytesTotal / 1024 << "KB)";
+    emit progress(bytesReceived, bytesTotal);
+}
+
+void OvServerXMLHttpRequest::onUploadProgress(qint64 bytesSent, qint64 bytesTotal)
+{
+    if (mVerbose && bytesTotal > 0) {
+        qDebug() << "receive data";
+        qDebug() << "uploadProgress" << bytesSent * 100 / bytesTotal << "% (" << bytesSent / 1024 << "/"
+                 << bytesTotal / 1024 << "KB)";
+    }
+    emit progress(bytesSent, bytesTotal);
+}
+
+void OvServerXMLHttpRequest::onFinished()
+{
+    if (!mReply)
+        return;
+    onReadyRead();
+    // Sizes only: the answer may hold a session or a token.
+    if (mVerbose) {
+        if (mResponse.size() >= 1024)
+            qDebug() << "processed" << mResponse.size() / 1024 << "KB";
+        else
+            qDebug() << "processed" << mResponse.size() << "B";
+    }
+
+    const OvRedirect redirect(mReply, carriesCredentials());
+    const QNetworkAccessManager::Operation operation = mReply->operation();
+    const bool repeatable = operation == QNetworkAccessManager::GetOperation
+                            || operation == QNetworkAccessManager::PutOperation
+                            || operation == QNetworkAccessManager::PostOperation;
+    if (redirect.isRedirect() && repeatable && mRedirectCount < OvRedirect::limit) {
+        if (redirect.isAllowed()) {
+            mIsRunning = false;
+            ++mRedirectCount;
+            dropReply();
+            if (operation == QNetworkAccessManager::GetOperation)
+                get(redirect.target());
+            else if (operation == QNetworkAccessManager::PutOperation)
+                put(redirect.target(), mPutPayload);
+            else
+                post(redirect.target(), mPostPayload);
+            return;
+        }
+        qWarning().noquote() << redirect.refusal();
+        mHasError = true;
+    }
+
+    mRedirectCount = 0;
+    dropReply();
+    const QPointer<OvServerXMLHttpRequest> alive(this);
+    emit finished(!mHasError, mResponse);
+    if (alive)
+        deleteLater();
+}

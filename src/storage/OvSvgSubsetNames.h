@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+// The element and attribute names of the page file that its reader and its
+// writer share: SVG 1.1 and XLink names, and the program's own attributes in
+// the document namespace.
+namespace OvSvgSubsetNames {
+
+inline const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
+
+// Elements.
+inline const QString svgElement = QStringLiteral("svg");
+inline const QString groupElement = QStringLiteral("g");
+inline const QString lineElement = QStringLiteral("line");
+inline const QString polygonElement = QStringLiteral("polygon");
+inline const QString polylineElement = QStringLiteral("polyline");
+inline const QString imageElement = QStringLiteral("image");
+inline const QString foreignObjectElement = QStringLiteral("foreignObject");
+inline const QString audioElement = QStringLiteral("audio");
+inline const QString videoElement = QStringLiteral("video");
+inline const QString preferenceElement = QStringLiteral("preference");
+inline const QString datastoreEntryElement = QStringLiteral("datastoreEntry");
+// The item groups after the page data, each a "group" of members.
+inline const QString groupsElement = QStringLiteral("groups");
+inline const QString itemGroupElement = QStringLiteral("group");
+// The teacher guide's data, each entry an "element".
+inline const QString teacherGuideElement = QStringLiteral("teacherGuide");
+inline const QString teacherGuideDataElement = QStringLiteral("element");
+
+// SVG and XLink attributes.
+inline const QString idAttribute = QStringLiteral("id");
+inline const QString hrefAttribute = QStringLiteral("href");
+inline const QString xAttribute = QStringLiteral("x");
+inline const QString yAttribute = QStringLiteral("y");
+inline const QString x1Attribute = QStringLiteral("x1");
+inline const QString y1Attribute = QStringLiteral("y1");
+inline const QString x2Attribute = QStringLiteral("x2");
+inline const QString y2Attribute = QStringLiteral("y2");
+inline const QString widthAttribute = QStringLiteral("width");
+inline const QString heightAttribute = QStringLiteral("height");
+inline const QString viewBoxAttribute = QStringLiteral("viewBox");
+inline const QString transformAttribute = QStringLiteral("transform");
+inline const QString pointsAttribute = QStringLiteral("points");
+inline const QString fillAttribute = QStringLiteral("fill");
+inline const QString fillOpacityAttribute = QStringLiteral("fill-opacity");
+inline const QString strokeAttribute = QStringLiteral("stroke");
+inline const QString strokeOpacityAttribute = QStringLiteral("stroke-opacity");
+inline const QString strokeWidthAttribute = QStringLiteral("stroke-width");
+inline const QString styleAttribute = QStringLiteral("style");
+inline const QString keyAttribute = QStringLiteral("key");
+inline const QString valueAttribute = QStringLiteral("value");
+
+// The program's own attributes.
+inline const QString versionAttribute = QStringLiteral("version");
+inline const QString uuidAttribute = QStringLiteral("uuid");
+inline const QString nominalSizeAttribute = QStringLiteral("nominal-size");
+inline const QString pageDpiAttribute = QStringLiteral("pageDpi");
+inline const QString darkBackgroundAttribute = QStringLiteral("dark-background");
+inline const QString crossedBackgroundAttribute = QStringLiteral("crossed-background");
+inline const QString ruledBackgroundAttribute = QStringLiteral("ruled-background");
+inline const QString zValueAttribute = QStringLiteral("z-value");
+inline const QString layerAttribute = QStringLiteral("layer");
+inline const QString lockedAttribute = QStringLiteral("locked");
+inline const QString editableAttribute = QStringLiteral("editable");
+inline const QString sourceAttribute = QStringLiteral("source");
+inline const QString parentAttribute = QStringLiteral("parent");
+inline const QString fillOnDarkBackgroundAttribute = QStringLiteral("fill-on-dark-background");
+inline const QString fillOnLightBackgroundAttribute = QStringLiteral("fill-on-light-background");
+inline const QString backgroundAttribute = QStringLiteral("background");
+inline const QString backgroundColorAttribute = QStringLiteral("backgroundColor");
+inline const QString dispositionAttribute = QStringLiteral("disposition");
+inline const QString srcAttribute = QStringLiteral("src");
+inline const QString typeAttribute = QStringLiteral("type");
+inline const QString positionAttribute = QStringLiteral("position");
+inline const QString frozenAttribute = QStringLiteral("frozen");
+inline const QString actionTypeAttribute = QStringLiteral("actionType");
+inline const QString actionFirstParameterAttribute = QStringLiteral("actionFirstParameter");
+inline const QString actionSecondParameterAttribute = QStringLiteral("actionSecondParameter");
+
+} // namespace OvSvgSubsetNames
