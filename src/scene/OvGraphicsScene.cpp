@@ -59,6 +59,9 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
 OvGraphicsScene::~OvGraphicsScene()
 {
+    // The base class still deselects and deletes the items after this page
+    // part is gone: the slot must not run on what is left of it.
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &OvGraphicsScene::checkupdateGroupButtonState);
     // The magnifier windows belong to the board's widgets but serve this page only.
     delete mControlMagnifier;
     delete mDisplayMagnifier;

@@ -125,6 +125,15 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *docume
 OvSvgSubsetAdaptor::OvSvgSubsetReader::~OvSvgSubsetReader()
 {
     delete mGroupOfStrokes;
+    dropEmptyStroke();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::dropEmptyStroke()
+{
+    // A stroke belongs to its polygons; one that none joined belongs to nobody.
+    if (mCurrentStroke && mCurrentStroke->polygons().isEmpty())
+        delete mCurrentStroke;
+    mCurrentStroke = nullptr;
 }
 
 const QHash<QString, OvSvgSubsetAdaptor::OvSvgSubsetReader::ElementHandler> &
@@ -174,7 +183,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
         qWarning().noquote() << "error parsing Pelorin file " + mReader.errorString();
 
     if (!mScene) {
-        // Strokes met outside any page belong to nothing.
+        // Strokes met outside any page belong to nothing; each stroke goes
+        // with its last polygon.
+        dropEmptyStroke();
         qDeleteAll(mStrokesGroups);
         return nullptr;
     }
@@ -321,6 +332,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
                 group->setUuid(groupUuid);
             mStrokesGroups.insert(key, group);
             mStrokesGroupKeys.append(key);
+            dropEmptyStroke();
             mCurrentStroke = new OvGraphicsStroke();
             group->setTransform(polygon->transform());
             OvGraphicsItem::assignZValue(group, polygon->zValue());
@@ -347,6 +359,13 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
         if (polygon->transform().isIdentity())
             polygon->setTransform(group->transform());
         group->addToGroup(polygon);
+        if (polygon->parentItem() != group) {
+            // The toolkit keeps an item out of a group when their transforms
+            // cannot be inverted (a damaged "matrix" reads as all zeros);
+            // such a polygon has no area to show and belongs to nothing.
+            delete polygon;
+            continue;
+        }
         polygon->setStrokesGroup(group);
         polygon->setStroke(mCurrentStroke);
         polygon->show();

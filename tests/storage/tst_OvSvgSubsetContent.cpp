@@ -903,7 +903,10 @@ void tst_OvSvgSubsetContent::deeplyNestedTablesAreFlattened()
 
     if (depth > maximumTableNesting)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^text with tables nested deeper than"));
+    mInk->board.messages.clear();
     std::unique_ptr<OvGraphicsScene> read(load(textPage(html)));
+    // The user is told why the text looks flatter than it was made.
+    QCOMPARE(mInk->board.messages.size(), depth > maximumTableNesting ? 1 : 0);
     const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
     QCOMPARE(texts.size(), 1);
     OvGraphicsTextItem *text = texts.first();
