@@ -227,41 +227,47 @@ std::unique_ptr<OvGraphicsScene> loadDrawn(DrawnPage &page)
     return std::unique_ptr<OvGraphicsScene>(OvSvgSubsetAdaptor::loadScene(page.document.get(), 0));
 }
 
-void reportBeside(benchmark::State &state, const DrawnPage &page, double seconds)
+// Runs one phase per iteration: the phase gives the seconds of its own part,
+// so that what it prepares (a page loaded to be torn down) is not counted.
+template <typename Phase>
+void timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
 {
-    const double perIteration = seconds / std::max<benchmark::IterationCount>(1, state.iterations());
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = phase();
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double perIteration = total / std::max<benchmark::IterationCount>(1, state.iterations());
     state.counters["floor_ms"] = page.floorSeconds * 1e3;
     state.counters["x_floor"] = perIteration / page.floorSeconds;
     state.counters["file_KB_per_stroke"] = page.bytes / 1024.0 / state.range(0);
 }
 
+template <typename Work>
+double secondsOf(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
 void drawnFloor(benchmark::State &state)
 {
     DrawnPage &page = drawnPage(int(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
-        const double seconds = bareReadSeconds(page.path);
-        total += seconds;
-        state.SetIterationTime(seconds);
-    }
-    reportBeside(state, page, total);
+    timePhase(state, page, [&] { return bareReadSeconds(page.path); });
 }
 
 void drawnLoad(benchmark::State &state)
 {
     DrawnPage &page = drawnPage(int(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
-        const double seconds = timer.nsecsElapsed() / 1e9;
+    timePhase(state, page, [&] {
+        std::unique_ptr<OvGraphicsScene> scene;
+        const double seconds = secondsOf([&] { scene = loadDrawn(page); });
         benchmark::DoNotOptimize(scene.get());
-        total += seconds;
-        state.SetIterationTime(seconds);
-        scene.reset();
-    }
-    reportBeside(state, page, total);
+        return seconds;
+    });
 }
 
 // The page drawn into a picture of its own size, as exports draw it.
@@ -270,37 +276,23 @@ void drawnRender(benchmark::State &state)
     DrawnPage &page = drawnPage(int(state.range(0)));
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     QImage image(a4, QImage::Format_ARGB32);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        {
+    timePhase(state, page, [&] {
+        return secondsOf([&] {
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing, true);
             scene->render(&painter, QRectF(QPointF(), a4), pageRect);
-        }
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        total += seconds;
-        state.SetIterationTime(seconds);
-    }
-    reportBeside(state, page, total);
+        });
+    });
 }
 
 void drawnThumbnail(benchmark::State &state)
 {
     DrawnPage &page = drawnPage(int(state.range(0)));
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        total += seconds;
-        state.SetIterationTime(seconds);
-    }
-    reportBeside(state, page, total);
+    timePhase(state, page, [&] {
+        return secondsOf([&] { OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true); });
+    });
 }
 
 // Opening a page for its thumbnail: what the documents mode does for a page
@@ -308,18 +300,13 @@ void drawnThumbnail(benchmark::State &state)
 void drawnLoadAndThumbnail(benchmark::State &state)
 {
     DrawnPage &page = drawnPage(int(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
-        OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        total += seconds;
-        state.SetIterationTime(seconds);
-        scene.reset();
-    }
-    reportBeside(state, page, total);
+    timePhase(state, page, [&] {
+        std::unique_ptr<OvGraphicsScene> scene;
+        return secondsOf([&] {
+            scene = loadDrawn(page);
+            OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true);
+        });
+    });
 }
 
 void drawnSave(benchmark::State &state)
@@ -328,34 +315,20 @@ void drawnSave(benchmark::State &state)
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     // Into a document of its own, so that the page read by the others stays.
     std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
+    timePhase(state, page, [&] {
         // Only a changed page is written.
         scene->setModified(true);
-        timer.start();
-        benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0));
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        total += seconds;
-        state.SetIterationTime(seconds);
-    }
-    reportBeside(state, page, total);
+        return secondsOf([&] { benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0)); });
+    });
 }
 
 void drawnTeardown(benchmark::State &state)
 {
     DrawnPage &page = drawnPage(int(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
+    timePhase(state, page, [&] {
         std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
-        QElapsedTimer timer;
-        timer.start();
-        scene.reset();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        total += seconds;
-        state.SetIterationTime(seconds);
-    }
-    reportBeside(state, page, total);
+        return secondsOf([&] { scene.reset(); });
+    });
 }
 
 qint64 statusKilobytes(const char *field)
