@@ -5,7 +5,8 @@
 //
 // Drawn pages: strokes drawn with the pen, as the user leaves them: a strokes
 // group of 49 segment polygons for 50 points of seeded random-walk ink on an
-// A4 page. Each phase (load, render at page size, thumbnail, save, teardown)
+// A4 page, about 28 KB of page file per stroke. The large page holds 9,000
+// strokes (262 MB): the most under the size the reader takes for a page file. Each phase (load, render at page size, thumbnail, save, teardown)
 // is timed on its own and reported beside the floor measured in the same run:
 // one bare pass of the XML reader over the same file that reads every point
 // list into numbers ("x_floor" is the phase's time over the floor's). The
@@ -188,19 +189,19 @@ double bareReadSeconds(const QString &path)
 }
 
 // Each page is drawn once per run, through the pen input of a page, and stored.
-DrawnPage &drawnPage(int strokes, bool dark = false)
+DrawnPage &drawnPage(int strokes)
 {
-    static std::map<std::pair<int, bool>, DrawnPage> pages;
-    DrawnPage &page = pages[std::make_pair(strokes, dark)];
+    static std::map<int, DrawnPage> pages;
+    DrawnPage &page = pages[strokes];
     if (page.document)
         return page;
-    page.document = documentFor(QStringLiteral("drawn-%1%2").arg(strokes).arg(dark ? "-dark" : ""));
+    page.document = documentFor(QStringLiteral("drawn-%1").arg(strokes));
     OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
     {
         OvGraphicsScene scene(page.document.get(), false);
         scene.setNominalSize(a4);
         scene.setSceneRect(pageRect);
-        scene.setBackground(dark, OvPageBackground::Plain);
+
         std::mt19937 random(57);
         for (int s = 0; s < strokes; ++s) {
             const QVector<QPointF> points = randomWalk(random);
@@ -220,6 +221,17 @@ DrawnPage &drawnPage(int strokes, bool dark = false)
         best = std::min(best, bareReadSeconds(page.path));
     page.floorSeconds = best;
     return page;
+}
+
+// The drawn page of the benchmark's size, or null when the reader would refuse it.
+DrawnPage *pageOf(benchmark::State &state)
+{
+    DrawnPage &page = drawnPage(int(state.range(0)));
+    if (page.bytes > OvSvgSubsetAdaptor::maximumPageFileBytes) {
+        state.SkipWithError("the page file is larger than the reader takes");
+        return nullptr;
+    }
+    return &page;
 }
 
 std::unique_ptr<OvGraphicsScene> loadDrawn(DrawnPage &page)
@@ -255,13 +267,19 @@ double secondsOf(Work work)
 
 void drawnFloor(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     timePhase(state, page, [&] { return bareReadSeconds(page.path); });
 }
 
 void drawnLoad(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     timePhase(state, page, [&] {
         std::unique_ptr<OvGraphicsScene> scene;
         const double seconds = secondsOf([&] { scene = loadDrawn(page); });
@@ -273,7 +291,10 @@ void drawnLoad(benchmark::State &state)
 // The page drawn into a picture of its own size, as exports draw it.
 void drawnRender(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     QImage image(a4, QImage::Format_ARGB32);
     timePhase(state, page, [&] {
@@ -288,7 +309,10 @@ void drawnRender(benchmark::State &state)
 
 void drawnThumbnail(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     timePhase(state, page, [&] {
         return secondsOf([&] { OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true); });
@@ -299,7 +323,10 @@ void drawnThumbnail(benchmark::State &state)
 // without one.
 void drawnLoadAndThumbnail(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     timePhase(state, page, [&] {
         std::unique_ptr<OvGraphicsScene> scene;
         return secondsOf([&] {
@@ -311,7 +338,10 @@ void drawnLoadAndThumbnail(benchmark::State &state)
 
 void drawnSave(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     // Into a document of its own, so that the page read by the others stays.
     std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
@@ -324,7 +354,10 @@ void drawnSave(benchmark::State &state)
 
 void drawnTeardown(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     timePhase(state, page, [&] {
         std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
         return secondsOf([&] { scene.reset(); });
@@ -347,7 +380,10 @@ qint64 statusKilobytes(const char *field)
 // above the process's floor over the size of the file.
 void drawnMemory(benchmark::State &state)
 {
-    DrawnPage &page = drawnPage(int(state.range(0)));
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
     double perStroke = 0;
     double peakOverFile = 0;
     for (auto _ : state) {
@@ -397,8 +433,8 @@ int main(int argc, char **argv)
     };
     for (const auto &phase : drawn)
         benchmark::RegisterBenchmark(phase.first, phase.second)
-            ->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime();
+            ->Arg(1000)->Arg(9000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(9000)->Iterations(1)->UseManualTime();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
