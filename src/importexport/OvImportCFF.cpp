@@ -78,7 +78,11 @@ QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<Q
     OvDocumentProxy proxy(folder);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
-    if (!readContent(contentFile, &proxy)) {
+    const bool read = readContent(contentFile, &proxy);
+    // The pages the reader cached belong to this passing proxy: the
+    // document made of the folder reads them again from their files.
+    OvPersistenceManager::instance()->sceneCache().removeAllScenes(&proxy);
+    if (!read) {
         OvFileSystemUtils::deleteDir(folder);
         folder.clear();
     }

@@ -11,7 +11,7 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
         return false;
     QFile content(contentFile);
     if (!content.open(QIODevice::ReadOnly)) {
-        qWarning() << "Cannot open file " + contentFile + " for reading ...";
+        qWarning().noquote() << "Cannot open file " + contentFile + " for reading ...";
         return false;
     }
     qDebug() << "IWB content is not read yet:" << contentFile;

@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,6 +20,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include "../OvModalAnswerer.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
@@ -157,6 +160,28 @@ inline OvDocumentProxy *makeDocument(const QString &group, const QString &name, 
     }
     persistence->persistDocumentMetadata(document);
     return document;
+}
+
+// Types the path into the file dialog's name field, as a user would.
+inline void typeFileName(QFileDialog *dialog, const QString &path)
+{
+    QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+}
+
+// Runs open, answering the save dialog it shows with the file as a user
+// would; the name of the file the dialog proposed.
+inline QString answerSaveDialog(const QString &file, const std::function<void()> &open)
+{
+    QString proposed;
+    OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        typeFileName(dialog, file);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    open();
+    return proposed;
 }
 
 } // namespace OvImportExportTest

@@ -2,11 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "../OvModalAnswerer.h"
+#include "ImportExportFixture.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -109,7 +108,7 @@ void tst_OvExportAdaptor::askForFileName()
     QString shown;
     OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
         shown = dialog->selectedFiles().value(0);
-        dialog->selectFile(folder + "/" + typed);
+        OvImportExportTest::typeFileName(dialog, folder + "/" + typed);
         static_cast<QDialog *>(dialog)->accept();
     });
     NamingExporter exporter(extension);
@@ -139,7 +138,7 @@ void tst_OvExportAdaptor::askForDirName()
     QString startsIn;
     OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
         startsIn = dialog->directory().absolutePath();
-        dialog->findChild<QLineEdit *>()->setText(folder);
+        OvImportExportTest::typeFileName(dialog, folder);
         static_cast<QDialog *>(dialog)->accept();
     });
     NamingExporter exporter(".html");

@@ -3,11 +3,9 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QRegularExpression>
 
 #include "ImportExportFixture.h"
-#include "../OvModalAnswerer.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "documents/OvDocumentTreeModel.h"
@@ -76,16 +74,8 @@ void tst_OvExportDocument::exportsTheDocumentFolder()
     writeBytes(folder + "/" + orphan, "no page shows this");
 
     const QString target = mTemp.path() + "/three.ovz";
-    QString proposed;
-    OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
-        proposed = dialog->selectedFiles().value(0);
-        dialog->selectFile(target);
-        static_cast<QDialog *>(dialog)->accept();
-    });
     OvExportDocument exporter;
-    exporter.exportDocument(document);
-
-    QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Three pages.ovz"));
+    QCOMPARE(answerSaveDialog(target, [&] { exporter.exportDocument(document); }), QStringLiteral("Three pages.ovz"));
     // The status line counts the pages from 1, then tells the end.
     QCOMPARE(mEnvironment->board.messages,
              QStringList({"Exporting document...", "Exporting Page 1 of 3", "Exporting Page 2 of 3",
@@ -146,7 +136,7 @@ void tst_OvExportDocument::missingTargetFolderFails()
     const QString target = mTemp.path() + "/no such folder/nowhere.ovz";
     OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
         // Typed as it stands; the dialog's own checks would keep it open.
-        dialog->findChild<QLineEdit *>()->setText(target);
+        typeFileName(dialog, target);
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Export failed. Cause: zip.open\\(\\): "));
