@@ -724,7 +724,7 @@ bool unpackEntries(QuaZip &zip, const QString &folder, bool replaceFiles)
             qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
             return false;
         }
-        const bool folderOnly = info.name.endsWith('/');
+        const bool folderOnly = info.name.endsWith('/') || info.name.endsWith('\\');
         const QString entryFolder = folderOnly ? output : QFileInfo(output).path();
         if (entryFolder != madeFolder) {
             if (!QDir().mkpath(entryFolder)) {
