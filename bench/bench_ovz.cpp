@@ -62,7 +62,8 @@ void addStrokes(OvGraphicsScene *scene, int page)
     }
 }
 
-// The document, written once per run through the page writer.
+// The document, written once per run through the page writer; the import
+// benchmark, the last, removes it.
 void makeDocument()
 {
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
@@ -248,6 +249,12 @@ void importDocument(benchmark::State &state)
     const double peer = unzipFloor();
     OvImportDocument importer;
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    // The document would take the imported one's name in its folder.
+    if (document) {
+        persistence->deleteDocument(document);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        document = nullptr;
+    }
     double total = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -287,6 +294,7 @@ int main(int argc, char **argv)
     makeDocument();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    OvPersistenceManager::instance()->deleteDocument(document);
+    if (document)
+        OvPersistenceManager::instance()->deleteDocument(document);
     return 0;
 }
