@@ -216,7 +216,9 @@ void WBHistoryManager::save()
 {
     QSettings settings;
     settings.beginGroup(settingsGroup);
-    settings.setValue(historyLimitKey, mHistoryLimit);
+    // Written only when it changed: every write rewrites the settings file.
+    if (!settings.contains(historyLimitKey) || settings.value(historyLimitKey).toInt() != mHistoryLimit)
+        settings.setValue(historyLimitKey, mHistoryLimit);
 
     int unsaved = -1;
     if (!mLastSaved.url.isEmpty()) {
