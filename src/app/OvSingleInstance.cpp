@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -17,6 +18,11 @@ namespace {
 constexpr char acknowledgement = '\x06';
 // Messages are file paths; anything longer is refused.
 constexpr quint32 maximumMessageBytes = 64 * 1024;
+// A later start sends its message at once: a connection is dropped after
+// this time, and past this many open at once the oldest goes, so that idle
+// clients cannot hold the program's descriptors.
+constexpr int messageTimeoutMs = 10000;
+constexpr int maximumOpenConnections = 8;
 
 QString runtimeFolder()
 {
@@ -83,10 +89,26 @@ bool OvSingleInstance::listen()
 void OvSingleInstance::receiveConnection()
 {
     while (QLocalSocket *socket = mServer->nextPendingConnection()) {
+        // A new client writes its message right away, so it is read before
+        // an older, idle one is given up for it.
+        if (mConnections.size() >= maximumOpenConnections)
+            dropConnection(mConnections.first());
+        mConnections.append(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] { mConnections.removeOne(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        QTimer::singleShot(messageTimeoutMs, socket, [this, socket] { dropConnection(socket); });
         readMessage(socket);
     }
+}
+
+void OvSingleInstance::dropConnection(QLocalSocket *socket)
+{
+    // A message that came while the program was busy is still taken.
+    readMessage(socket);
+    mConnections.removeOne(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void OvSingleInstance::readMessage(QLocalSocket *socket)

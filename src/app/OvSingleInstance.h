@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -30,7 +31,10 @@ signals:
 private:
     void receiveConnection();
     void readMessage(QLocalSocket *socket);
+    void dropConnection(QLocalSocket *socket);
 
     QString mServerName;
     QLocalServer *mServer = nullptr;
+    // The open connections, oldest first.
+    QList<QLocalSocket *> mConnections;
 };

@@ -7,6 +7,8 @@
 #include <QGraphicsSceneWheelEvent>
 #include <QWidget>
 
+#include <cmath>
+
 OvAbstractGraphicsProxyWidget::OvAbstractGraphicsProxyWidget(QGraphicsItem *parent)
     : QGraphicsProxyWidget(parent, Qt::FramelessWindowHint)
 {
@@ -93,9 +95,13 @@ void OvAbstractGraphicsProxyWidget::resize(const QSizeF &requested)
 
     QSizeF newSize(0, 0);
     QWidget *embedded = widget();
+    // Sizes come from page files too: none is larger than a widget can be.
+    const auto side = [](qreal requestedSide, int least) {
+        return qBound(qreal(least), std::isfinite(requestedSide) ? requestedSide : 0.0, qreal(QWIDGETSIZE_MAX));
+    };
     if (embedded)
-        newSize = QSizeF(qMax(requested.width(), qreal(embedded->minimumWidth())),
-                         qMax(requested.height(), qreal(embedded->minimumHeight())));
+        newSize = QSizeF(side(requested.width(), embedded->minimumWidth()),
+                         side(requested.height(), embedded->minimumHeight()));
     setMaximumSize(newSize);
     QGraphicsProxyWidget::resize(newSize);
     if (embedded)

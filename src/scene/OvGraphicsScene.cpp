@@ -59,6 +59,9 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
 OvGraphicsScene::~OvGraphicsScene()
 {
+    // The base class still deselects and deletes the items after this page
+    // part is gone: the slot must not run on what is left of it.
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &OvGraphicsScene::checkupdateGroupButtonState);
     // The magnifier windows belong to the board's widgets but serve this page only.
     delete mControlMagnifier;
     delete mDisplayMagnifier;
@@ -320,6 +323,15 @@ OvGraphicsScene *OvGraphicsScene::duplicateScene() const
             copy->mTools.insert(graphicsCopy);
     }
     return copy;
+}
+
+void OvGraphicsScene::resumeZValuesAboveItems()
+{
+    const QList<QGraphicsItem *> pageItems = items();
+    for (QGraphicsItem *item : pageItems) {
+        if (!item->parentItem())
+            mZLayerController->resumeAbove(item);
+    }
 }
 
 void OvGraphicsScene::setRenderingQuality(int quality)

@@ -29,6 +29,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <cmath>
 #include <QTextTable>
 
 // Selectable by mouse and keyboard and editable.
@@ -129,8 +131,15 @@ void OvGraphicsTextItem::setTextHeight(qreal height)
     setFocus(Qt::OtherFocusReason);
 }
 
-void OvGraphicsTextItem::resize(qreal width, qreal height)
+void OvGraphicsTextItem::resize(qreal requestedWidth, qreal requestedHeight)
 {
+    // Sizes come from page files too: they are held to what a box on a page
+    // can be before any of them is turned into whole pixels.
+    const auto side = [](qreal value) {
+        return std::isfinite(value) ? qBound(-qreal(QWIDGETSIZE_MAX), value, qreal(QWIDGETSIZE_MAX)) : 0.0;
+    };
+    const qreal width = side(requestedWidth);
+    const qreal height = side(requestedHeight);
     setTextWidth(width);
     setTextHeight(height);
     if (!delegate())

@@ -27,6 +27,7 @@
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -499,9 +500,13 @@ OvGraphicsTextItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readTextItem()
     bool flattened = false;
     const QString html =
         limitTableNesting(mReader.readElementText(QXmlStreamReader::SkipChildElements), &flattened);
-    if (flattened)
+    if (flattened) {
         qWarning() << "text with tables nested deeper than" << maximumTableNesting
                    << "levels: the deeper tables are shown as plain text";
+        OvBoardServices::instance()->showMessage(
+            QCoreApplication::translate("OvSvgSubsetReader",
+                                        "A text of this page nests tables too deep; the deepest are shown as plain text."));
+    }
     item->setResourceFolder(mDocumentPath);
     item->setHtml(html);
     item->resize(width, height);

@@ -125,6 +125,15 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *docume
 OvSvgSubsetAdaptor::OvSvgSubsetReader::~OvSvgSubsetReader()
 {
     delete mGroupOfStrokes;
+    dropEmptyStroke();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::dropEmptyStroke()
+{
+    // A stroke belongs to its polygons; one that none joined belongs to nobody.
+    if (mCurrentStroke && mCurrentStroke->polygons().isEmpty())
+        delete mCurrentStroke;
+    mCurrentStroke = nullptr;
 }
 
 const QHash<QString, OvSvgSubsetAdaptor::OvSvgSubsetReader::ElementHandler> &
@@ -174,7 +183,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
         qWarning().noquote() << "error parsing Pelorin file " + mReader.errorString();
 
     if (!mScene) {
-        // Strokes met outside any page belong to nothing.
+        // Strokes met outside any page belong to nothing; each stroke goes
+        // with its last polygon.
+        dropEmptyStroke();
         qDeleteAll(mStrokesGroups);
         return nullptr;
     }
@@ -194,6 +205,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     // looks each one up in a list when it goes away: polishing the page here
     // keeps throwing away a page that was never shown linear in its items.
     QCoreApplication::sendPostedEvents(mScene, QEvent::MetaCall);
+    // The counters went up by one per item read, while the stored values may
+    // lie higher (items deleted before the page was saved).
+    mScene->resumeZValuesAboveItems();
     mScene->setModified(false);
     mScene->setUndoRecording(true);
     return mScene;
@@ -318,6 +332,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
                 group->setUuid(groupUuid);
             mStrokesGroups.insert(key, group);
             mStrokesGroupKeys.append(key);
+            dropEmptyStroke();
             mCurrentStroke = new OvGraphicsStroke();
             group->setTransform(polygon->transform());
             OvGraphicsItem::assignZValue(group, polygon->zValue());
@@ -344,6 +359,13 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
         if (polygon->transform().isIdentity())
             polygon->setTransform(group->transform());
         group->addToGroup(polygon);
+        if (polygon->parentItem() != group) {
+            // The toolkit keeps an item out of a group when their transforms
+            // cannot be inverted (a damaged "matrix" reads as all zeros);
+            // such a polygon has no area to show and belongs to nothing.
+            delete polygon;
+            continue;
+        }
         polygon->setStrokesGroup(group);
         polygon->setStroke(mCurrentStroke);
         polygon->show();

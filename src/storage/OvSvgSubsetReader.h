@@ -98,6 +98,7 @@ private:
     // Puts the polygons of one element into the strokes group of the key.
     void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QString &key,
                            bool derivesColors);
+    void dropEmptyStroke();
 
     // Item groups: the content of "groups", one "group" into a new group
     // container, and the page item one "element" of a group names.

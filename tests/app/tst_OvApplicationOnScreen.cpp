@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The built program started on a real X server, as scripts/run.sh starts it,
 // shows its main window over the screen. A screenshot stays in the build folder.
 class tst_OvApplicationOnScreen : public QObject
@@ -16,9 +18,14 @@ class tst_OvApplicationOnScreen : public QObject
 
 private slots:
     void mainWindowIsShown();
+    void hostileRepositoryCannotStopTheStart();
 
 private:
     static QString runTool(const QString &tool, const QStringList &arguments, bool *ok);
+    // Starts the program and waits for its visible main window; its window id.
+    static QString startAndShow(QProcess &program);
+    // Closes the program as a user does, with its quit key, and waits for its end.
+    static void quitWithKey(QProcess &program, const QString &window);
 };
 
 QString tst_OvApplicationOnScreen::runTool(const QString &tool, const QStringList &arguments, bool *ok)
@@ -74,6 +81,77 @@ void tst_OvApplicationOnScreen::mainWindowIsShown()
 
     program.kill();
     program.waitForFinished();
+}
+
+QString tst_OvApplicationOnScreen::startAndShow(QProcess &program)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), QStringList());
+    if (!program.waitForStarted())
+        return QString();
+    bool ok = false;
+    QString id;
+    for (int i = 0; i < 600 && !ok && program.state() == QProcess::Running; ++i) {
+        QTest::qWait(100);
+        id = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}, &ok);
+    }
+    return ok ? id : QString();
+}
+
+void tst_OvApplicationOnScreen::quitWithKey(QProcess &program, const QString &window)
+{
+    bool ok = false;
+    runTool("xdotool", {"windowfocus", "--sync", window}, &ok);
+    QVERIFY2(ok, "the main window takes no focus");
+    runTool("xdotool", {"key", "--clearmodifiers", "alt+F4"}, &ok);
+    QVERIFY(ok);
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL("the program did not end on its quit key");
+    }
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+}
+
+void tst_OvApplicationOnScreen::hostileRepositoryCannotStopTheStart()
+{
+    // Documents that once stopped every later start: a folder path of 20,000
+    // parts (a 1.6 GB folder tree file at the next closing), and metadata
+    // and a folder tree file that are named pipes, which blocked the start.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    QVERIFY2(!xmllint.isEmpty(), "xmllint is needed (package libxml2-utils)");
+    const QString repository = qEnvironmentVariable("XDG_DATA_HOME") + "/Tremando IWB/Tremando IWB/document";
+    QVERIFY(QDir().mkpath(repository + "/deep") && QDir().mkpath(repository + "/piped"));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(repository + "/deep/metadata.rdf",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RDF xmlns=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                  "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><Description><dc:title>Deep</dc:title><dc:type>"
+                  + QByteArray("level/").repeated(20000) + "</dc:type></Description></RDF>\n"));
+    QVERIFY(write(repository + "/piped/page000.svg", "<svg/>"));
+    QVERIFY(::mkfifo(QFile::encodeName(repository + "/piped/metadata.rdf").constData(), 0600) == 0);
+    QVERIFY(::mkfifo(QFile::encodeName(repository + "/folders.xml").constData(), 0600) == 0);
+
+    for (int start = 1; start <= 2; ++start) {
+        QProcess program;
+        const QString window = startAndShow(program);
+        QVERIFY2(!window.isEmpty(), qPrintable(QString("start %1 shows no main window").arg(start)));
+        quitWithKey(program, window);
+        if (QTest::currentTestFailed())
+            return;
+        // The closing wrote the folder tree in place of the pipe, small and
+        // well-formed, and the next start reads it.
+        const QFileInfo tree(repository + "/folders.xml");
+        QVERIFY(tree.isFile());
+        QVERIFY2(tree.size() < 64 * 1024, qPrintable(QString::number(tree.size())));
+        QProcess check;
+        check.start(xmllint, {"--noout", tree.filePath()});
+        QVERIFY(check.waitForFinished(30000));
+        QCOMPARE(check.exitCode(), 0);
+    }
 }
 
 QTEST_MAIN(tst_OvApplicationOnScreen)

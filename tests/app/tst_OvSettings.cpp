@@ -278,10 +278,12 @@ void tst_OvSettings::unwritableUserFileKeepsValues()
 void tst_OvSettings::garbageFilesReadAsEmpty()
 {
     QDir().mkpath(QFileInfo(systemPath()).absolutePath());
+    // Counted by the compiler: a length written by hand read past the literal.
+    static const char garbage[] = "\x00\xff[[[=\n\x01garbage=\"unterminated\n";
     for (const QString &path : {systemPath(), mUserPath}) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x00\xff[[[=\n\x01garbage=\"unterminated\n", 36));
+        QCOMPARE(file.write(garbage, sizeof(garbage) - 1), qint64(sizeof(garbage) - 1));
     }
     makeRegistry()->init();
     QCOMPARE(mRegistry->boardZoomFactor->get().toDouble(), 1.41);

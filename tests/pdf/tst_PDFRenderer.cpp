@@ -298,6 +298,7 @@ void tst_PDFRenderer::slowPageCostsABoundedWait()
     // The outside judge finds the file well-formed; only its form is hostile.
     QVERIFY(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}));
 
+    OvTestEnvironment environment;
     const int oldLimit = XPDFRenderer::renderTimeLimit();
     XPDFRenderer::setRenderTimeLimit(300);
     XPDFRenderer renderer(path);
@@ -312,6 +313,7 @@ void tst_PDFRenderer::slowPageCostsABoundedWait()
     renderer.render(&painter, 1);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(renderer.hasGivenUp());
+    QCOMPARE(environment.board.messages.size(), 1);
     // Once given up, the file costs no more waiting.
     clock.restart();
     renderer.render(&painter, 1, QRectF(0, 0, 50, 50));

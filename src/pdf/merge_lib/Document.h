@@ -33,6 +33,13 @@ public:
     // Takes the objects over; objects is left empty.
     void addObjects(std::vector<std::unique_ptr<Object>> &objects);
 
+    // Writes what the catalog reaches as a PDF 1.4 file with one
+    // cross-reference table, the objects renumbered from 2 (1 is a fixed
+    // information dictionary). The file at path is replaced only by a
+    // complete one; throws "Access denied on file <path>" when it cannot be
+    // written, and lets stream read errors through.
+    void saveAs(const std::string &path);
+
     const std::string &getDocumentName() const { return mDocumentName; }
     unsigned getMaxObjectNumber() const { return mMaxObjectNumber; }
     void setMaxObjectNumber(unsigned number) { mMaxObjectNumber = number; }

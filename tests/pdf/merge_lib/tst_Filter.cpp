@@ -1,3 +1,4 @@
+#include "PdfBuilder.h"
 #include "StreamEncoder.h"
 
 #include "pdf/merge_lib/Filter.h"
@@ -146,32 +147,18 @@ QMap<int, QByteArray> qdfStreams(const QByteArray &qdf)
 // A PDF whose catalog lists the stream objects, numbered from 4.
 QByteArray pdfWithStreams(const QList<QPair<QByteArray, QByteArray>> &streams)
 {
-    QByteArray pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-    QList<qint64> offsets;
     QByteArray list;
     for (int i = 0; i < streams.size(); ++i)
         list += QByteArray::number(4 + i) + " 0 R ";
-    const QList<QByteArray> plain = {
-        "<< /Type /Catalog /Pages 2 0 R /Streams [ " + list + "] >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
-    for (int i = 0; i < plain.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + plain[i] + "\nendobj\n";
-    }
-    for (int i = 0; i < streams.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(4 + i) + " 0 obj\n<< " + streams[i].first + " /Length "
-               + QByteArray::number(streams[i].second.size()) + " >>\nstream\n" + streams[i].second
-               + "\nendstream\nendobj\n";
-    }
-    const qint64 xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qint64 offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /Streams [ " + list + "] >>")
+        .object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    for (int i = 0; i < streams.size(); ++i)
+        pdf.object(4 + i, "<< " + streams[i].first + " /Length " + QByteArray::number(streams[i].second.size())
+                              + " >>\nstream\n" + streams[i].second + "\nendstream");
+    pdf.section();
+    return pdf.bytes();
 }
 
 } // namespace
