@@ -9,6 +9,7 @@
 #include "scene/OvGraphicsPixmapItem.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -52,6 +53,8 @@ private slots:
     void shortPalettesRepeatTheirLastColour();
     void viewsShowTheActivePage();
     void startOpensTheDocumentLastUsed();
+    void startWithAnUnreadableDocumentOpensANewOne();
+    void allPagesInteraction();
     void letterboxToDisplay_data();
     void letterboxToDisplay();
     void colourSetters();
@@ -159,6 +162,46 @@ void tst_OvBoardController::startOpensTheDocumentLastUsed()
     mBoard = std::make_unique<BoardFixture>();
     QCOMPARE(mBoard->board.selectedDocument(), latest);
     QCOMPARE(mBoard->board.activeSceneIndex(), 0);
+}
+
+void tst_OvBoardController::startWithAnUnreadableDocumentOpensANewOne()
+{
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+    OvDocumentProxy *damaged = mBoard->showNewDocument(1);
+    damaged->setMetaData(OvDocumentProxy::updatedAtKey, QStringLiteral("2200-01-01T00:00:00Z"));
+    mBoard.reset();
+    OvPersistenceManager::instance()->sceneCache().removeAllScenes(damaged);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile page(BoardFixture::pagePath(damaged, 0));
+    QVERIFY(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("no page here");
+    page.close();
+
+    mBoard = std::make_unique<BoardFixture>();
+    QVERIFY(mBoard->board.activeScene());
+    QVERIFY(mBoard->board.selectedDocument() != damaged);
+    QCOMPARE(mBoard->message(), QString("Page 1 could not be read"));
+    // The damaged file is left as it was.
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(page.readAll(), QByteArray("no page here"));
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(true);
+}
+
+void tst_OvBoardController::allPagesInteraction()
+{
+    OvDocumentProxy *document = mBoard->showNewDocument(3);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    QList<OvGraphicsPixmapItem *> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures << persistence->loadDocumentScene(document, i)->addPixmap(QPixmap(5, 5), nullptr);
+        pictures.last()->setFlag(QGraphicsItem::ItemIsMovable);
+    }
+    mBoard->board.setAllPagesInteraction(false);
+    for (OvGraphicsPixmapItem *picture : qAsConst(pictures))
+        QVERIFY(!(picture->flags() & QGraphicsItem::ItemIsMovable));
+    mBoard->board.setAllPagesInteraction(true);
+    for (OvGraphicsPixmapItem *picture : qAsConst(pictures))
+        QVERIFY(picture->flags() & QGraphicsItem::ItemIsMovable);
 }
 
 void tst_OvBoardController::letterboxToDisplay_data()
