@@ -16,8 +16,9 @@ class OvSplitModePalette;
 
 // Places the palettes of the board. Not done yet: the stylus, drawing and
 // other floating palettes, their layout per mode and per split user, and the
-// palette that adds a captured picture; there are the right dock, the
-// split-mode palette and the library page.
+// palette that asks where a captured picture or a chosen file goes (it is
+// kept as the pending item); there are the right dock, the split-mode
+// palette and the library page.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
@@ -61,7 +62,10 @@ public slots:
     void toggleDrawingPalette2nd(bool checked);
     void toggleDrawingPalette3rd(bool checked);
     void toggleDrawingPalette4th(bool checked);
+    // A picture or a file the user wants to place: kept as the pending item,
+    // which the next one replaces.
     virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
+    virtual void addItem(const QUrl &url);
     void slot_changeMainMode(OvApplicationController::MainMode mode);
     void slot_changeDesktopMode(bool desktopMode);
 
@@ -69,9 +73,21 @@ signals:
     void connectToDocController();
     void imageCaptured(const QPixmap &pixmap, bool pageMode);
 
+public:
+    // The item of the last addItem: a file, or a picture with its place,
+    // scale and source.
+    QUrl pendingUrl() const { return mPendingUrl; }
+    QPixmap pendingPixmap() const { return mPendingPixmap; }
+    QPointF pendingPosition() const { return mPendingPosition; }
+    qreal pendingScaleFactor() const { return mPendingScaleFactor; }
+
 private:
     OvDockPalette *mRightPalette;
     OvSplitModePalette *mSplitModePalette;
     OvFeaturesWidget *mFeaturesWidget;
     int mUserPaletteCount = 0;
+    QUrl mPendingUrl;
+    QPixmap mPendingPixmap;
+    QPointF mPendingPosition;
+    qreal mPendingScaleFactor = 1.0;
 };

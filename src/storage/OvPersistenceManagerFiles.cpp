@@ -58,14 +58,24 @@ bool OvPersistenceManager::copyFileIntoDocument(const OvDocumentProxy *document,
                                                 const QString &subfolder, const QUuid &objectUuid,
                                                 QString &destinationPath, const QByteArray *data)
 {
-    if (!document || objectUuid.isNull())
+    if (!document)
+        return false;
+    return copyFileIntoDocumentFolder(document->persistencePath(), sourcePath, subfolder, objectUuid,
+                                      destinationPath, data);
+}
+
+bool OvPersistenceManager::copyFileIntoDocumentFolder(const QString &documentFolder, const QString &sourcePath,
+                                                      const QString &subfolder, const QUuid &objectUuid,
+                                                      QString &destinationPath, const QByteArray *data)
+{
+    if (documentFolder.isEmpty() || objectUuid.isNull())
         return false;
     if (!data && !QFileInfo(sourcePath).isFile())
         return false;
 
     const QString suffix = QFileInfo(sourcePath).suffix();
     qDebug() << "storing a file of suffix" << suffix;
-    const QString folder = document->persistencePath() + QLatin1Char('/') + subfolder;
+    const QString folder = documentFolder + QLatin1Char('/') + subfolder;
     destinationPath = folder + QLatin1Char('/') + objectUuid.toString() + QLatin1Char('.') + suffix;
     if (QFileInfo::exists(destinationPath))
         return false;
