@@ -300,7 +300,7 @@ void OvApplicationController::showInternet(bool openBrowser)
 {
     if (OvApplication::boardController) {
         setActiveSceneRenderTarget(OvGraphicsScene::Image);
-        OvApplication::boardController->saveActiveScene(false);
+        OvApplication::boardController->saveActiveScene();
         OvApplication::boardController->hide();
     }
 
@@ -332,7 +332,7 @@ void OvApplicationController::showDocument()
     if (OvBoardController *board = OvApplication::boardController) {
         OvGraphicsScene *scene = board->activeScene();
         if (scene && scene->isModified())
-            board->saveActiveScene(false);
+            board->saveActiveScene();
         board->hide();
     }
     if (OvDocumentController *documents = OvApplication::documentController) {
@@ -349,7 +349,7 @@ void OvApplicationController::showPelorinEditor()
 {
     if (OvApplication::boardController) {
         setActiveSceneRenderTarget(OvGraphicsScene::Image);
-        OvApplication::boardController->saveActiveScene(false);
+        OvApplication::boardController->saveActiveScene();
         OvApplication::boardController->hide();
     }
     if (OvApplication::webController)

@@ -3,6 +3,7 @@
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
 #include "library/OvFeaturesWidget.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvSplitModePalette.h"
@@ -57,4 +58,36 @@ void OvBoardPaletteManager::applySplitMode(int splitMode)
     const int users = qMax(0, splitMode) + 1;
     for (int user = 0; user < users; ++user)
         OvDrawingController::drawingController(user)->setStylusTool(0);
+}
+
+void OvBoardPaletteManager::showVirtualKeyboard(bool show)
+{
+    if (show)
+        OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
+}
+
+void OvBoardPaletteManager::connectUserStylusButton(QAbstractButton *button, int user)
+{
+    Q_UNUSED(button);
+    Q_UNUSED(user);
+}
+
+void OvBoardPaletteManager::toggleDrawingPalette(bool checked)
+{
+    Q_UNUSED(checked);
+}
+
+void OvBoardPaletteManager::toggleDrawingPalette2nd(bool checked)
+{
+    Q_UNUSED(checked);
+}
+
+void OvBoardPaletteManager::toggleDrawingPalette3rd(bool checked)
+{
+    Q_UNUSED(checked);
+}
+
+void OvBoardPaletteManager::toggleDrawingPalette4th(bool checked)
+{
+    Q_UNUSED(checked);
 }

@@ -7,6 +7,7 @@
 
 #include "app/OvApplicationController.h"
 
+class QAbstractButton;
 class QWidget;
 class OvBoardController;
 class OvDockPalette;
@@ -38,7 +39,28 @@ public:
     // minus one) a fresh pen.
     void applySplitMode(int splitMode);
 
+    // The board's layout step; the palettes place themselves.
+    void setupLayout() {}
+    // Not done yet: the zoom and keyboard palettes and the docks follow the
+    // board's size.
+    void containerResized() {}
+    // Whether the on-screen keyboard is shown; false without a keyboard.
+    bool isKeyboardActive() const { return false; }
+    // Shows or hides the on-screen keyboard; showing it first gives user 0
+    // the selector. Not done yet: the keyboard palette.
+    void showVirtualKeyboard(bool show);
+    // A split user's own stylus button on the split toolbar. Not done yet:
+    // the button shows and hides that user's stylus palette.
+    void connectUserStylusButton(QAbstractButton *button, int user);
+
 public slots:
+    // Not done yet: the palettes that follow the page shown.
+    void activeSceneChanged() {}
+    // The drawing palette of user 0, 1, 2 or 3. Not done yet: the palettes.
+    void toggleDrawingPalette(bool checked);
+    void toggleDrawingPalette2nd(bool checked);
+    void toggleDrawingPalette3rd(bool checked);
+    void toggleDrawingPalette4th(bool checked);
     virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
     void slot_changeMainMode(OvApplicationController::MainMode mode);
     void slot_changeDesktopMode(bool desktopMode);

@@ -62,3 +62,13 @@ bool OvSplitModePalette::isUserActive(int user) const
 {
     return user >= 0 && user < mUserActive.size() && mUserActive.at(user);
 }
+
+void OvSplitModePalette::layoutUsers(int lastUser)
+{
+    Q_UNUSED(lastUser);
+}
+
+void OvSplitModePalette::updateColors(bool isDark)
+{
+    Q_UNUSED(isDark);
+}

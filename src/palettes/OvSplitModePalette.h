@@ -16,6 +16,8 @@ public:
     // Set by the board view when a drawing tool touches the board while the
     // active shelf is in use.
     bool drawingStarted = false;
+    // Set by the shelf's general flag; the board's clearing actions clear it.
+    bool split = false;
 
     // The shelf's user flags in frame order: the general flag, then users 1
     // to 4; '0' is off, anything else on. Acts only on the board and only when
@@ -28,6 +30,11 @@ public:
     void resetUsers();
     // Whether user (0 to 3) was last reported active.
     bool isUserActive(int user) const;
+    // Lays out the users' columns up to lastUser. Not done yet: the columns.
+    void layoutUsers(int lastUser);
+    // The users' colours for a dark or a light page. Not done yet: the
+    // users' own colours.
+    void updateColors(bool isDark);
 
 private:
     bool mActiveShelf;

@@ -32,6 +32,8 @@ public:
     void redo() override;
     int getType() const override { return OvGraphicsItemUndoCommandType; }
 
+    // The page of the change; null once it is gone.
+    OvGraphicsScene *scene() const { return mScene; }
     QSet<QGraphicsItem *> removedItems() const { return mRemovedItems; }
     QSet<QGraphicsItem *> addedItems() const { return mAddedItems; }
     GroupMemberships groupMemberships() const { return mMemberships; }

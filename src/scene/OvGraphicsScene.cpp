@@ -325,6 +325,15 @@ OvGraphicsScene *OvGraphicsScene::duplicateScene() const
     return copy;
 }
 
+void OvGraphicsScene::resumeZValuesAboveItems()
+{
+    const QList<QGraphicsItem *> pageItems = items();
+    for (QGraphicsItem *item : pageItems) {
+        if (!item->parentItem())
+            mZLayerController->resumeAbove(item);
+    }
+}
+
 void OvGraphicsScene::setRenderingQuality(int quality)
 {
     OvItem::setRenderingQuality(quality);

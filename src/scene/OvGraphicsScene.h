@@ -113,6 +113,9 @@ public:
     qreal changeZLevelTo(QGraphicsItem *item, OvZLayerMove destination);
 
     OvGraphicsScene *duplicateScene() const;
+    // Once the page's items hold z values of their own (read from a page
+    // file), the next item of each scope goes above all of them.
+    void resumeZValuesAboveItems();
     OvItem *deepCopy() const override { return duplicateScene(); }
     void copyItemParameters(OvItem *copy) const override { Q_UNUSED(copy); }
     void setRenderingQuality(int quality) override;

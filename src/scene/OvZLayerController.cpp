@@ -135,6 +135,14 @@ qreal OvZLayerController::changeZLevelTo(QGraphicsItem *item, OvZLayerMove desti
     return OvGraphicsItem::ownZValue(item);
 }
 
+void OvZLayerController::resumeAbove(QGraphicsItem *item)
+{
+    auto record = mScopes.find(scopeOf(item));
+    if (record == mScopes.end() || record->minimum == record->maximum)
+        return;
+    record->current = qMax(record->current, OvGraphicsItem::ownZValue(item));
+}
+
 void OvZLayerController::moveToBottom(const QList<QGraphicsItem *> &ordered, int index, const ScopeRecord &record)
 {
     QGraphicsItem *item = ordered.at(index);

@@ -23,6 +23,9 @@ public:
     static void setScope(QGraphicsItem *item, int scope);
     bool hasScope(int scope) const { return mScopes.contains(scope); }
     qreal changeZLevelTo(QGraphicsItem *item, OvZLayerMove destination);
+    // Moves the counter of the item's scope up to the item's own z value, so
+    // that the next item of that scope goes above it.
+    void resumeAbove(QGraphicsItem *item);
 
     static qreal invalidZValue() { return -20000001; }
 

@@ -206,6 +206,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     // looks each one up in a list when it goes away: polishing the page here
     // keeps throwing away a page that was never shown linear in its items.
     QCoreApplication::sendPostedEvents(mScene, QEvent::MetaCall);
+    // The counters went up by one per item read, while the stored values may
+    // lie higher (items deleted before the page was saved).
+    mScene->resumeZValuesAboveItems();
     mScene->setModified(false);
     mScene->setUndoRecording(true);
     return mScene;

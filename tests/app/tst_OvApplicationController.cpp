@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -121,7 +123,6 @@ void tst_OvApplicationController::cleanup()
 {
     delete mController;
     OvApplication::applicationController = mController = nullptr;
-    delete mBoard->displayView();
     delete mBoard;
     OvApplication::boardController = mBoard = nullptr;
     delete mWeb;
@@ -311,8 +312,10 @@ void tst_OvApplicationController::modeButtonsFollowWindowWidth()
 
     QCOMPARE(mWindow->boardBoardAction->isVisible(), boardButtonVisible);
     QCOMPARE(mWindow->actionClearPage->isVisible(), boardButtonVisible);
-    QCOMPARE(mWindow->boardToolBar->iconSize().width(), iconWidth);
     QCOMPARE(mWindow->splitToolBar->iconSize().width(), iconWidth);
+    // The board's toolbar then takes the size of its texts, which follows the screen.
+    const bool wideScreen = QGuiApplication::primaryScreen()->geometry().width() > 1399;
+    QCOMPARE(mWindow->boardToolBar->iconSize().width(), wideScreen ? 48 : 44);
     QVERIFY(!mWindow->boardBoardAction->isEnabled());
     QVERIFY(mWindow->webWebAction->isEnabled());
     QVERIFY(mWindow->documentDocumentAction->isEnabled());
@@ -429,9 +432,10 @@ void tst_OvApplicationController::calibrationLeavesNoProcessBehind()
 
 void tst_OvApplicationController::missingFileIsNotImported()
 {
+    OvDocumentProxy *shown = mBoard->selectedDocument();
     mController->openFile("/nonexistent/file.ovz");
     mController->openFile(QString());
-    QCOMPARE(mBoard->selectedDocument(), nullptr);
+    QCOMPARE(mBoard->selectedDocument(), shown);
     QCOMPARE(mController->mainMode(), OvApplicationController::Board);
 }
 

@@ -163,6 +163,8 @@ private slots:
     void manyGroupsOfTwo();
     void inkKeepsItsStackingOnReopen_data();
     void inkKeepsItsStackingOnReopen();
+    void newItemsGoOnTopOfAReopenedPage_data();
+    void newItemsGoOnTopOfAReopenedPage();
 
 private:
     QByteArray save(OvGraphicsScene *scene);
@@ -1010,6 +1012,44 @@ void tst_OvSvgSubsetContent::hostilePageReadsAndWritesNothingOutside()
         QVERIFY2(file.startsWith("doc/"), qPrintable(file));
     QVERIFY(added.contains("doc/images/" + item->uuid().toString() + ".png"));
     QVERIFY(!QFileInfo::exists(QFileInfo(around).path() + "/x.png"));
+}
+
+// Items deleted before the page was saved leave the stored z values higher
+// than the number of items read: what is added to the reopened page still
+// goes on top of what is there.
+void tst_OvSvgSubsetContent::newItemsGoOnTopOfAReopenedPage_data()
+{
+    QTest::addColumn<bool>("ink");
+    QTest::newRow("ink") << true;
+    QTest::newRow("picture") << false;
+}
+
+void tst_OvSvgSubsetContent::newItemsGoOnTopOfAReopenedPage()
+{
+    QFETCH(bool, ink);
+    const auto add = [ink](OvGraphicsScene *scene) -> QGraphicsItem * {
+        if (ink)
+            return addStroke(scene, {QPolygonF(QVector<QPointF>{{0, 0}, {60, 0}, {60, 60}})}, Qt::black, Qt::white,
+                             Qt::black);
+        auto *item = new OvGraphicsPixmapItem();
+        item->setPixmap(picture(Qt::red));
+        scene->addItem(item, true);
+        return item;
+    };
+    QList<QGraphicsItem *> added;
+    for (int i = 0; i < 5; ++i)
+        added << add(mScene.get());
+    for (int i = 0; i < 4; ++i)
+        mScene->removeItem(added.at(i));
+    const qreal kept = OvGraphicsItem::ownZValue(added.last());
+
+    std::unique_ptr<OvGraphicsScene> read(load(save(mScene.get())));
+    QVERIFY(read);
+    QCOMPARE(stacking(read.get()).size(), 1);
+    QCOMPARE(stacking(read.get()).first().second, kept);
+    const qreal fresh = OvGraphicsItem::ownZValue(add(read.get()));
+    QVERIFY2(fresh > kept, qPrintable(QString("%1 under %2").arg(fresh, 0, 'f', 0).arg(kept, 0, 'f', 0)));
+    QCOMPARE(stacking(read.get()).last().second, fresh);
 }
 
 QTEST_MAIN(tst_OvSvgSubsetContent)

@@ -53,5 +53,12 @@ void OvTestEnvironment::reset()
 
 void OvTestEnvironment::setTool(int user, int tool)
 {
+    // A user beyond the split mode takes no tool: the test's user is on the board.
+    OvTestBoardServices *board = qobject_cast<OvTestBoardServices *>(OvBoardServices::instance());
+    const int split = board ? board->split : 0;
+    if (board)
+        board->split = qMax(split, user);
     OvDrawingController::drawingController(user)->setStylusTool(tool);
+    if (board)
+        board->split = split;
 }

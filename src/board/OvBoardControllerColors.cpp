@@ -1,0 +1,189 @@
+// The board controller's ink colours of each split user, the page
+// backgrounds, and what the board does when a user's tool changes.
+
+#include "board/OvBoardController.h"
+
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardPaletteManager.h"
+#include "board/OvBoardView.h"
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
+#include "mainwindow/OvMainWindow.h"
+#include "palettes/OvSplitModePalette.h"
+#include "scene/OvGraphicsScene.h"
+
+#include <QAction>
+
+namespace {
+
+// Entry index of a palette, or its last colour when the palette is shorter
+// (black when it is empty).
+QColor paletteColor(const QList<QColor> &palette, int index)
+{
+    if (palette.isEmpty())
+        return Qt::black;
+    return palette.value(index, palette.last());
+}
+
+bool isInBoardMode()
+{
+    const OvApplicationController *application = OvApplication::applicationController;
+    return !application || application->mainMode() == OvApplicationController::Board;
+}
+
+} // namespace
+
+void OvBoardController::setDocumentColors()
+{
+    OvSettings *settings = OvSettings::settings();
+    mPenColorOnDarkBackground.clear();
+    mPenColorOnLightBackground.clear();
+    mMarkerColorOnDarkBackground.clear();
+    mMarkerColorOnLightBackground.clear();
+    for (int user = 0; user < OvSettings::splitUserCount; ++user) {
+        mPenColorOnDarkBackground << paletteColor(settings->penColors(true), user);
+        mPenColorOnLightBackground << paletteColor(settings->penColors(false), user);
+        mMarkerColorOnDarkBackground << paletteColor(settings->markerColors(true), user);
+        mMarkerColorOnLightBackground << paletteColor(settings->markerColors(false), user);
+    }
+}
+
+void OvBoardController::setColorIndex(int colorIndex, int splitNumber)
+{
+    if (splitNumber < 0 || splitNumber >= OvSettings::splitUserCount)
+        return;
+    OvSettings *settings = OvSettings::settings();
+    OvDrawingController *controller = OvDrawingController::drawingController(splitNumber);
+    const bool marker = controller->stylusTool() == OvStylusTool::Marker;
+    const QList<QColor> dark = marker ? settings->markerColors(true) : settings->penColors(true);
+    const QList<QColor> light = marker ? settings->markerColors(false) : settings->penColors(false);
+    if (colorIndex < 0 || colorIndex >= qMin(dark.size(), light.size()))
+        return;
+
+    controller->setColorIndex(colorIndex, splitNumber);
+    int tool = controller->stylusTool();
+    if (tool != OvStylusTool::Marker && tool != OvStylusTool::Line && tool != OvStylusTool::Text
+        && tool != OvStylusTool::Selector) {
+        controller->setStylusTool(OvStylusTool::Pen);
+        tool = controller->stylusTool();
+    }
+
+    if (tool == OvStylusTool::Pen || tool == OvStylusTool::Line || tool == OvStylusTool::Text
+        || tool == OvStylusTool::Selector) {
+        mPenColorOnDarkBackground[splitNumber] = settings->penColors(true).at(colorIndex);
+        mPenColorOnLightBackground[splitNumber] = settings->penColors(false).at(colorIndex);
+        if (tool == OvStylusTool::Selector && isInBoardMode()) {
+            controller->setStylusTool(OvStylusTool::Pen);
+            mMainWindow->actionPen->setChecked(true);
+        }
+        emit penColorChanged();
+    } else if (tool == OvStylusTool::Marker) {
+        mMarkerColorOnDarkBackground[splitNumber] = settings->markerColors(true).at(colorIndex);
+        mMarkerColorOnLightBackground[splitNumber] = settings->markerColors(false).at(colorIndex);
+    }
+}
+
+void OvBoardController::setDefaultColorIndex()
+{
+    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
+    setDocumentColors();
+    OvSettings::settings()->setPenColorIndex(0);
+    OvSettings::settings()->setMarkerColorIndex(0);
+    emit setDefaultIndex(0, 0);
+}
+
+QColor OvBoardController::inferOpposite(const QColor &candidate, char tool)
+{
+    return OvDrawingController::inferOpposite(candidate, tool);
+}
+
+void OvBoardController::colorPaletteChanged(int splitNumber)
+{
+    if (splitNumber != 4)
+        return;
+    OvSettings *settings = OvSettings::settings();
+    const int pen = settings->penColorIndex();
+    const int marker = settings->markerColorIndex();
+    for (int user = 0; user < OvSettings::splitUserCount; ++user) {
+        mPenColorOnDarkBackground[user] = paletteColor(settings->penColors(true), pen);
+        mPenColorOnLightBackground[user] = paletteColor(settings->penColors(false), pen);
+        mMarkerColorOnDarkBackground[user] = paletteColor(settings->markerColors(true), marker);
+        mMarkerColorOnLightBackground[user] = paletteColor(settings->markerColors(false), marker);
+    }
+}
+
+void OvBoardController::changeBackground(bool isDark, OvPageBackground pageBackground)
+{
+    if (!mActiveScene)
+        return;
+    if (isDark == mActiveScene->isDarkBackground()
+        && static_cast<int>(pageBackground) == mActiveScene->backgroundStyle())
+        return;
+    OvSettings::settings()->setDarkBackground(isDark);
+    OvSettings::settings()->setPageBackground(static_cast<int>(pageBackground));
+    mActiveScene->setBackground(isDark, pageBackground);
+    if (mPaletteManager && mPaletteManager->splitModePalette())
+        mPaletteManager->splitModePalette()->updateColors(isDark);
+    emit backgroundChanged();
+}
+
+void OvBoardController::setImageBackground(int disposition)
+{
+    if (mActiveScene)
+        downloadURL(mActiveScene->backgroundObjectUrl(), QString(), QPointF(), QSize(), true, false, disposition);
+}
+
+// Not done yet: the library's element shown in its properties page becomes
+// the background; there is no library to take it from.
+void OvBoardController::centerImageBackground() {}
+void OvBoardController::adjustImageBackground() {}
+void OvBoardController::mosaicImageBackground() {}
+void OvBoardController::fillImageBackground() {}
+void OvBoardController::extendImageBackground() {}
+
+void OvBoardController::updateBackgroundActionsState(bool isDark, OvPageBackground pageBackground)
+{
+    QAction *action = nullptr;
+    switch (pageBackground) {
+    case OvPageBackground::Crossed:
+        action = isDark ? mMainWindow->actionCrossedDarkBackground : mMainWindow->actionCrossedLightBackground;
+        break;
+    case OvPageBackground::Ruled:
+        action = isDark ? mMainWindow->actionRuledDarkBackground : mMainWindow->actionRuledLightBackground;
+        break;
+    default:
+        action = isDark ? mMainWindow->actionPlainDarkBackground : mMainWindow->actionPlainLightBackground;
+        break;
+    }
+    action->setChecked(true);
+}
+
+void OvBoardController::stylusToolChanged(int tool, int splitNumber)
+{
+    Q_UNUSED(splitNumber);
+    // The keyboard stays for the tools that type.
+    if (mPaletteManager && mPaletteManager->isKeyboardActive() && tool != OvStylusTool::Selector
+        && tool != OvStylusTool::Text)
+        mMainWindow->actionVirtualKeyboard->trigger();
+}
+
+void OvBoardController::setToolCursor(int tool, int splitNumber)
+{
+    if (mActiveScene)
+        mActiveScene->setToolCursor(tool, splitNumber);
+    if (mControlView)
+        mControlView->setToolCursor(tool);
+}
+
+void OvBoardController::stylusToolDoubleClicked(int tool)
+{
+    if (tool == OvStylusTool::Hand) {
+        centerRestore();
+        if (mActiveScene)
+            mActiveScene->setViewCenter(QPointF(0, 0));
+    } else if (tool == OvStylusTool::ZoomIn || tool == OvStylusTool::ZoomOut) {
+        zoomRestore();
+    }
+}
