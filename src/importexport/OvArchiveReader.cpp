@@ -37,11 +37,14 @@ CopyResult copyEntry(QuaZipFile &entry, QFile &target, qint64 budget, qint64 &wr
 
 } // namespace
 
-bool OvArchiveReader::isArchive(const QString &zipPath)
+bool OvArchiveReader::isArchive(const QString &zipPath, int *error)
 {
     QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip))
+    if (!zip.open(QuaZip::mdUnzip)) {
+        if (error)
+            *error = zip.getZipError();
         return false;
+    }
     zip.close();
     return true;
 }

@@ -13,7 +13,8 @@ class OvArchiveReader
 public:
     OvArchiveReader() = delete;
 
-    // True when the file opens as a ZIP archive.
-    static bool isArchive(const QString &zipPath);
+    // True when the file opens as a ZIP archive; error gets the ZIP
+    // library's code otherwise.
+    static bool isArchive(const QString &zipPath, int *error = nullptr);
     static bool unpack(const QString &zipPath, const QString &folder);
 };

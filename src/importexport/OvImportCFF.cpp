@@ -36,8 +36,9 @@ QString OvImportCFF::fileFilter() const
 
 QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
 {
-    if (!OvArchiveReader::isArchive(file.fileName())) {
-        qWarning() << "Import failed. Cause zip.open(): " << "not a ZIP archive";
+    int error = 0;
+    if (!OvArchiveReader::isArchive(file.fileName(), &error)) {
+        qWarning() << "Import failed. Cause zip.open(): " << error;
         return QString();
     }
     QString folder;
