@@ -1,0 +1,44 @@
+#include "documents/OvThumbnailTextItem.h"
+
+#include <QFontMetricsF>
+#include <QTextDocument>
+
+const QString OvThumbnailTextItem::highlightStyle = QStringLiteral("color: #6682b5");
+
+OvThumbnailTextItem::OvThumbnailTextItem(const QString &text)
+    : mUnelidedText(text)
+{
+    setPlainText(text);
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
+}
+
+QRectF OvThumbnailTextItem::boundingRect() const
+{
+    return QRectF(0, 0, int(mWidth), int(QFontMetricsF(font()).lineSpacing()) + 5);
+}
+
+void OvThumbnailTextItem::setWidth(qreal width)
+{
+    if (width == mWidth)
+        return;
+    prepareGeometryChange();
+    mWidth = width;
+    computeText();
+}
+
+void OvThumbnailTextItem::setHighlighted(bool highlighted)
+{
+    mHighlighted = highlighted;
+    computeText();
+}
+
+void OvThumbnailTextItem::computeText()
+{
+    // The width holds the text and the document's margin on either side.
+    const qreal textWidth = qMax<qreal>(0, mWidth - 2 * document()->documentMargin());
+    const QString elided = QFontMetricsF(font()).elidedText(mUnelidedText, Qt::ElideRight, textWidth);
+    if (mHighlighted)
+        setHtml(QStringLiteral("<span style=\"%1\">%2</span>").arg(highlightStyle, elided.toHtmlEscaped()));
+    else
+        setPlainText(elided);
+}
