@@ -35,7 +35,9 @@ void OvThumbnailTextItem::setHighlighted(bool highlighted)
 void OvThumbnailTextItem::computeText()
 {
     // The width holds the text and the document's margin on either side.
-    const qreal textWidth = qMax<qreal>(0, mWidth - 2 * document()->documentMargin());
+    // The layouts give the text room in whole pixels, rounded: up to a pixel
+    // more keeps a text that had room from being cut.
+    const qreal textWidth = qMax<qreal>(0, mWidth - 2 * document()->documentMargin() + 1);
     const QString elided = QFontMetricsF(font()).elidedText(mUnelidedText, Qt::ElideRight, textWidth);
     if (mHighlighted)
         setHtml(QStringLiteral("<span style=\"%1\">%2</span>").arg(highlightStyle, elided.toHtmlEscaped()));

@@ -132,6 +132,9 @@ void tst_OvDocumentNavigator::captions()
     OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(titlePage);
     mStrip->generateThumbnails(&mBoard->board);
     QCOMPARE(captionsOf(*mStrip), captions);
+    // Each has room in the cell: none is cut short.
+    for (const OvThumbnailEntry &entry : mStrip->entries())
+        QCOMPARE(entry.caption()->toPlainText(), entry.caption()->unelidedText());
     QCOMPARE(mBoard->board.navigator(), mStrip.get());
     QCOMPARE(mStrip->objectName(), QStringLiteral("documentNavigator"));
 }

@@ -176,7 +176,7 @@ void tst_OvThumbnailItems::labelElidesAndSizes()
     const QString shown = label.toPlainText();
     QVERIFY(shown.endsWith(QChar(0x2026)));
     // Within the width less the text's margins.
-    QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(shown) <= 80.7 - 2 * label.document()->documentMargin());
+    QVERIFY(QFontMetricsF(label.font()).horizontalAdvance(shown) <= 81.7 - 2 * label.document()->documentMargin());
     QCOMPARE(label.boundingRect(), QRectF(0, 0, 80, int(QFontMetricsF(label.font()).lineSpacing()) + 5));
     QCOMPARE(label.unelidedText(), QStringLiteral("A caption far too long for the width it is given here"));
 }

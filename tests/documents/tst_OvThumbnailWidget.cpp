@@ -229,14 +229,15 @@ void tst_OvThumbnailWidget::labelsSitUnderTheirItems()
         const int textWidth = metrics.horizontalAdvance(elided);
         const qreal margin = label->document()->documentMargin();
         QCOMPARE(label->width(), textWidth + 2 * margin);
-        // What it shows fits between its margins.
-        QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(label->toPlainText()) <= textWidth);
+        // What it shows fits between its margins, give or take the rounding.
+        QVERIFY(QFontMetricsF(label->font()).horizontalAdvance(label->toPlainText()) <= textWidth + 1);
         QCOMPARE(label->x(), (cellWidth - textWidth) / 2 + spacing + (i % 3) * (cellWidth + spacing));
         QVERIFY(label->width() <= cellWidth + 2 * margin);
     }
     const QString cut = static_cast<OvSceneThumbnailPixmap *>(items.at(3))->label()->toPlainText();
     QVERIFY(cut.endsWith(QChar(0x2026)));
-    QCOMPARE(static_cast<OvSceneThumbnailPixmap *>(items.at(1))->label()->toPlainText(), QStringLiteral("Page 1"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(static_cast<OvSceneThumbnailPixmap *>(items.at(i))->label()->toPlainText(), texts.at(i));
 
     // Selecting an item turns its label blue.
     mGrid->selectThumbnailAt(1);
