@@ -104,9 +104,11 @@ void OvDocumentNavigator::refreshScene()
     const qreal height = width / 1.33;
     for (int i = 0; i < mEntries.size(); ++i) {
         OvThumbnailEntry &entry = mEntries[i];
-        entry.place(i / mColumns, i % mColumns, width, height);
+        // Plain before it is placed, so that a caption that does not change
+        // is not laid out again.
         if (entry.caption())
             entry.caption()->setHighlighted(false);
+        entry.place(i / mColumns, i % mColumns, width, height);
 
         auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(entry.thumbnail());
         auto *view = proxy ? qobject_cast<QGraphicsView *>(proxy->widget()) : nullptr;

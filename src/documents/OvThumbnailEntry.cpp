@@ -43,7 +43,7 @@ void OvThumbnailEntry::place(int row, int column, qreal width, qreal height)
         // From the caption's own text, so that a wider strip shows more of it.
         const QString elided = metrics.elidedText(mCaption->unelidedText(), Qt::ElideRight, int(width));
         const int textWidth = metrics.horizontalAdvance(elided);
-        mCaption->setPlainText(elided);
+        // The caption elides its own text to the room it gets.
         mCaption->setWidth(textWidth + 2 * mCaption->document()->documentMargin());
         mCaption->setPos(mBorder + (width - textWidth) / 2 + column * (width + mBorder),
                          y + (h * scale + height) / 2 + 5);

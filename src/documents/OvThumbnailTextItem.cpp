@@ -7,9 +7,11 @@ const QString OvThumbnailTextItem::highlightStyle = QStringLiteral("color: #6682
 
 OvThumbnailTextItem::OvThumbnailTextItem(const QString &text)
     : mUnelidedText(text)
+    , mShownText(text)
 {
     setPlainText(text);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
+    elide();
 }
 
 QRectF OvThumbnailTextItem::boundingRect() const
@@ -23,24 +25,34 @@ void OvThumbnailTextItem::setWidth(qreal width)
         return;
     prepareGeometryChange();
     mWidth = width;
-    computeText();
+    elide();
+    showText();
 }
 
 void OvThumbnailTextItem::setHighlighted(bool highlighted)
 {
     mHighlighted = highlighted;
-    computeText();
+    showText();
 }
 
-void OvThumbnailTextItem::computeText()
+void OvThumbnailTextItem::elide()
 {
     // The width holds the text and the document's margin on either side.
     // The layouts give the text room in whole pixels, rounded: up to a pixel
     // more keeps a text that had room from being cut.
     const qreal textWidth = qMax<qreal>(0, mWidth - 2 * document()->documentMargin() + 1);
-    const QString elided = QFontMetricsF(font()).elidedText(mUnelidedText, Qt::ElideRight, textWidth);
+    mElidedText = QFontMetricsF(font()).elidedText(mUnelidedText, Qt::ElideRight, textWidth);
+}
+
+void OvThumbnailTextItem::showText()
+{
+    // Every layout pass asks again; the text is laid out anew only when it changes.
+    if (mElidedText == mShownText && mHighlighted == mShownHighlighted)
+        return;
+    mShownText = mElidedText;
+    mShownHighlighted = mHighlighted;
     if (mHighlighted)
-        setHtml(QStringLiteral("<span style=\"%1\">%2</span>").arg(highlightStyle, elided.toHtmlEscaped()));
+        setHtml(QStringLiteral("<span style=\"%1\">%2</span>").arg(highlightStyle, mElidedText.toHtmlEscaped()));
     else
-        setPlainText(elided);
+        setPlainText(mElidedText);
 }

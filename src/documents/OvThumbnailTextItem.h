@@ -24,9 +24,15 @@ public:
     static const QString highlightStyle;
 
 private:
-    void computeText();
+    // The text elided to the width, then shown plain or highlighted.
+    void elide();
+    void showText();
 
     QString mUnelidedText;
     qreal mWidth = 0;
     bool mHighlighted = true;
+    QString mElidedText;
+    // What it shows: plain until the first highlight.
+    QString mShownText;
+    bool mShownHighlighted = false;
 };

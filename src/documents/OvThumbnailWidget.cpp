@@ -178,11 +178,12 @@ void OvThumbnailWidget::refreshScene()
             const QFontMetrics metrics(label->font(), this);
             const QString elided = metrics.elidedText(mLabels.value(i), Qt::ElideRight, int(width));
             const int textWidth = metrics.horizontalAdvance(elided);
-            label->setPlainText(elided);
+            // Plain first, so that a text that does not change is not laid
+            // out again; the label elides its own text to the room it gets.
+            label->setHighlighted(false);
             label->setWidth(textWidth + 2 * label->document()->documentMargin());
             label->setPos((width - textWidth) / 2 + spacing + column * (width + spacing),
                           y + (h * scale + height) / 2 + 5);
-            label->setHighlighted(false);
         }
     }
 
