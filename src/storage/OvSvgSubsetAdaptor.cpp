@@ -12,6 +12,7 @@
 #include "storage/OvSvgSubsetReader.h"
 #include "storage/OvSvgSubsetWriter.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -56,8 +57,13 @@ OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pa
 
 OvGraphicsScene *OvSvgSubsetAdaptor::loadSceneFromBytes(OvDocumentProxy *document, const QByteArray &bytes)
 {
-    const QByteArray text = QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
-    OvSvgSubsetReader reader(document, text);
+    // NUL characters, which some writers leave in and no XML may hold, are dropped.
+    QByteArray text = utf8WithoutNul(bytes);
+    // Read through a device, the reader decodes the text piece by piece
+    // rather than holding all of it in UTF-16 as well.
+    QBuffer page(&text);
+    page.open(QIODevice::ReadOnly);
+    OvSvgSubsetReader reader(document, &page);
     return reader.readScene();
 }
 

@@ -115,8 +115,8 @@ bool isTrue(const QStringRef &text)
 
 } // namespace
 
-OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, const QByteArray &pageBytes)
-    : mReader(pageBytes)
+OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page)
+    : mReader(page)
     , mDocument(document)
     , mDocumentPath(document ? document->persistencePath() : QString())
 {

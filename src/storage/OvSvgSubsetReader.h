@@ -29,7 +29,8 @@ class OvGraphicsStrokesGroup;
 class OvSvgSubsetAdaptor::OvSvgSubsetReader
 {
 public:
-    OvSvgSubsetReader(OvDocumentProxy *document, const QByteArray &pageBytes);
+    // Reads the page from the device, open for reading.
+    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page);
     OvSvgSubsetReader(const OvSvgSubsetReader &) = delete;
     OvSvgSubsetReader &operator=(const OvSvgSubsetReader &) = delete;
     ~OvSvgSubsetReader();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <random>
 
 #include "app/OvStringUtils.h"
 
@@ -21,6 +22,9 @@ private slots:
     void fromUtcIsoDate_data();
     void fromUtcIsoDate();
     void treeWidgetItemHeight();
+    void utf8WithoutNul_data();
+    void utf8WithoutNul();
+    void utf8WithoutNulOfRandomBytes();
 };
 
 void tst_OvStringUtils::initTestCase()
@@ -119,6 +123,50 @@ void tst_OvStringUtils::treeWidgetItemHeight()
     QCOMPARE(::treeWidgetItemHeight(&tree, top), 4 * row);
     QCOMPARE(::treeWidgetItemHeight(nullptr, top), 0);
     QCOMPARE(::treeWidgetItemHeight(&tree, nullptr), 0);
+}
+
+void tst_OvStringUtils::utf8WithoutNul_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << QByteArray("<svg/>");
+    QTest::newRow("nul characters") << QByteArray("<s\0vg\0/>\0", 9);
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<svg/>");
+    QTest::newRow("byte order mark inside") << QByteArray("a\xEF\xBB\xBF");
+    QTest::newRow("two, four bytes") << QByteArray("\xC3\xA9 \xF0\x9F\x98\x80");
+    QTest::newRow("noncharacters") << QByteArray("\xEF\xBF\xBF\xEF\xB7\x90");
+    QTest::newRow("latin-1") << QByteArray("caf\xE9 \0");
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF \xE0\x80\xAF \xF0\x80\x80\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80\xED\xBF\xBF");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80 \xF5\x80\x80\x80");
+    QTest::newRow("cut off") << QByteArray("ab\xE2\x82");
+    QTest::newRow("stray continuation") << QByteArray("\x80\xBF");
+}
+
+void tst_OvStringUtils::utf8WithoutNul()
+{
+    // Exactly what decoding and encoding again gives.
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(::utf8WithoutNul(bytes), QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8());
+}
+
+void tst_OvStringUtils::utf8WithoutNulOfRandomBytes()
+{
+    // Short runs of bytes drawn mostly from those that start and continue sequences.
+    std::mt19937 random(57);
+    const uchar interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xBB, 0xB7};
+    std::uniform_int_distribution<int> pick(0, int(sizeof interesting) - 1);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int round = 0; round < 200000; ++round) {
+        QByteArray bytes;
+        const int size = length(random);
+        for (int i = 0; i < size; ++i)
+            bytes += char(random() % 3 ? interesting[pick(random)] : anyByte(random));
+        const QByteArray expected = QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
+        if (::utf8WithoutNul(bytes) != expected)
+            QFAIL(qPrintable("differs for " + bytes.toHex()));
+    }
 }
 
 QTEST_MAIN(tst_OvStringUtils)
