@@ -120,11 +120,11 @@ QString OvSvgSubsetAdaptor::matrixToTransformText(const QTransform &matrix)
              QString::number(matrix.dx(), 'g', 6), QString::number(matrix.dy(), 'g', 6));
 }
 
-QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QString &text)
+namespace {
+
+template <typename Part>
+QTransform transformOfParts(const QVector<Part> &parts)
 {
-    QString numbers = text;
-    numbers.remove(QStringLiteral("matrix(")).remove(QLatin1Char(')'));
-    const QStringList parts = numbers.split(QLatin1Char(','));
     if (parts.size() < 6)
         return QTransform();
     qreal values[6];
@@ -134,6 +134,27 @@ QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QString &text)
         values[i] = ok && std::isfinite(value) ? value : 0;
     }
     return QTransform(values[0], values[1], values[2], values[3], values[4], values[5]);
+}
+
+} // namespace
+
+QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QString &text)
+{
+    QString numbers = text;
+    numbers.remove(QStringLiteral("matrix(")).remove(QLatin1Char(')'));
+    return transformOfParts(numbers.split(QLatin1Char(',')).toVector());
+}
+
+QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QStringRef &text)
+{
+    // The form the writer gives, read where it lies; any other through a copy.
+    const QLatin1String head("matrix(");
+    if (!text.startsWith(head) || !text.endsWith(QLatin1Char(')')))
+        return transformTextToMatrix(text.toString());
+    const QStringRef numbers = text.mid(head.size(), text.size() - head.size() - 1);
+    if (numbers.contains(QLatin1Char('(')) || numbers.contains(QLatin1Char(')')))
+        return transformTextToMatrix(text.toString());
+    return transformOfParts(numbers.split(QLatin1Char(',')));
 }
 
 bool OvSvgSubsetAdaptor::rewritePageUuid(OvDocumentProxy *document, int pageIndex, const QUuid &uuid)
