@@ -36,3 +36,7 @@ int treeWidgetItemHeight(QTreeWidget *tree, QTreeWidgetItem *item);
 // U+FFFD) and encodes them again. Clean UTF-8, nearly every file, is not
 // decoded at all and shares the bytes unless a NUL must go.
 QByteArray utf8WithoutNul(const QByteArray &bytes);
+
+// The number as QString::number(value, 'g', 6) writes it, without the
+// toolkit's locale machinery: the page files hold them by the million.
+QString toGeneralText(double value);

@@ -114,10 +114,10 @@ QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document,
 
 QString OvSvgSubsetAdaptor::matrixToTransformText(const QTransform &matrix)
 {
-    return QStringLiteral("matrix(%1, %2, %3, %4, %5, %6)")
-        .arg(QString::number(matrix.m11(), 'g', 6), QString::number(matrix.m12(), 'g', 6),
-             QString::number(matrix.m21(), 'g', 6), QString::number(matrix.m22(), 'g', 6),
-             QString::number(matrix.dx(), 'g', 6), QString::number(matrix.dy(), 'g', 6));
+    const QLatin1String separator(", ");
+    return QLatin1String("matrix(") + toGeneralText(matrix.m11()) + separator + toGeneralText(matrix.m12())
+           + separator + toGeneralText(matrix.m21()) + separator + toGeneralText(matrix.m22()) + separator
+           + toGeneralText(matrix.dx()) + separator + toGeneralText(matrix.dy()) + QLatin1Char(')');
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <random>
 
 #include "app/OvStringUtils.h"
@@ -25,6 +26,9 @@ private slots:
     void utf8WithoutNul_data();
     void utf8WithoutNul();
     void utf8WithoutNulOfRandomBytes();
+    void generalTextIsTheToolkits_data();
+    void generalTextIsTheToolkits();
+    void generalTextOfRandomNumbers();
 };
 
 void tst_OvStringUtils::initTestCase()
@@ -166,6 +170,52 @@ void tst_OvStringUtils::utf8WithoutNulOfRandomBytes()
         const QByteArray expected = QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
         if (::utf8WithoutNul(bytes) != expected)
             QFAIL(qPrintable("differs for " + bytes.toHex()));
+    }
+}
+
+void tst_OvStringUtils::generalTextIsTheToolkits_data()
+{
+    QTest::addColumn<double>("value");
+    for (const double value : {0.0, -0.0, 1.0, -1.0, 0.5, 1024.0, 333.3333, 1234567.0, 123456.0, 1234560.0, 1e6, 1e5,
+                               0.0001, 0.00001, 1.5e-7, 123456.5, 2.5, 1e300, -1e-300, 4.9e-324, 99999.95, 999999.5,
+                               9999995.0, -9999999.0, 0.1, 1.0 / 3, 2.0 / 3, 0.000123456789})
+        QTest::newRow(qPrintable(QString::number(value, 'g', 17))) << value;
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity();
+    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
+}
+
+void tst_OvStringUtils::generalTextIsTheToolkits()
+{
+    QFETCH(double, value);
+    QCOMPARE(toGeneralText(value), QString::number(value, 'g', 6));
+}
+
+void tst_OvStringUtils::generalTextOfRandomNumbers()
+{
+    // Coordinates, z values and numbers of every size, and ties at the sixth digit.
+    std::mt19937_64 random(57);
+    std::uniform_real_distribution<double> coordinate(-2000, 2000);
+    std::uniform_int_distribution<int> exponent(-320, 308);
+    std::uniform_int_distribution<qint64> integer(-99999999, 99999999);
+    for (int round = 0; round < 300000; ++round) {
+        double value;
+        switch (round % 4) {
+        case 0:
+            value = coordinate(random);
+            break;
+        case 1:
+            value = std::ldexp(double(random() >> 11), 0) * std::pow(10.0, exponent(random)) / 9007199254740992.0;
+            break;
+        case 2:
+            value = double(integer(random)) / 10;
+            break;
+        default:
+            value = double(integer(random)) / std::pow(10.0, round % 9);
+            break;
+        }
+        if (toGeneralText(value) != QString::number(value, 'g', 6))
+            QFAIL(qPrintable(QString::number(value, 'g', 17) + " gives " + toGeneralText(value)));
     }
 }
 
