@@ -1,10 +1,10 @@
 #include "OvFileSystemUtils.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -552,7 +552,7 @@ bool compressTree(const QDir &dir, const QString &entryPrefix, QuaZipFile &entry
             if (!pageMode)
                 listener->reportProgress(dir.dirName(), i, entries.size());
             else if (entry.suffix() == QLatin1String("svg"))
-                listener->reportProgress(QCoreApplication::translate("OvFileSystemUtils", "Page"),
+                listener->reportProgress(QStringLiteral("Page"),
                                          pageFiles.indexOf(entry.fileName()), pageFiles.size());
         }
 
@@ -600,11 +600,14 @@ bool compressTree(const QDir &dir, const QString &entryPrefix, QuaZipFile &entry
 }
 
 // Where an archive entry goes below the target folder, or "" when the entry
-// must not be written: an absolute name, a name that leads out of the
-// target, or a path through an existing link.
-QString entryOutputPath(const QString &target, const QString &name)
+// must not be written: an absolute name or one with a drive letter, a name
+// that leads out of the target, or a path through an existing link. Archives
+// made on Windows may separate folders with "\", so that is a separator too.
+QString entryOutputPath(const QString &target, const QString &entryName)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
+    const QString name = QString(entryName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || drive.match(name).hasMatch())
         return QString();
     const QString output = QDir::cleanPath(target + "/" + name);
     if (!isSubPathOf(output, target))
@@ -620,6 +623,16 @@ QString entryOutputPath(const QString &target, const QString &name)
 }
 
 } // namespace
+
+QString OvFileSystemUtils::zipEntryTarget(const QString &targetDir, const QString &entryName)
+{
+    return entryOutputPath(QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath()), entryName);
+}
+
+qint64 OvFileSystemUtils::maximumUnzipSize()
+{
+    return maxUnzipSize();
+}
 
 bool OvFileSystemUtils::compressDirInZip(const QDir &dir, const QString &entryPrefix, QuaZipFile &entryWriter,
                                          bool pageMode, OvProcessingProgressListener *listener)
@@ -711,7 +724,7 @@ bool unpackEntries(QuaZip &zip, const QString &folder, bool replaceFiles)
             qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
             return false;
         }
-        const bool folderOnly = info.name.endsWith('/');
+        const bool folderOnly = info.name.endsWith('/') || info.name.endsWith('\\');
         const QString entryFolder = folderOnly ? output : QFileInfo(output).path();
         if (entryFolder != madeFolder) {
             if (!QDir().mkpath(entryFolder)) {

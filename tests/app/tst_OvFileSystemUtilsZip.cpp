@@ -271,7 +271,7 @@ void tst_OvFileSystemUtilsZip::unpacksWhatInfoZipPacks()
 void tst_OvFileSystemUtilsZip::unpackReplacesFilesAndKeepsOthers()
 {
     const QString archive = m_work + "/a.zip";
-    writeRawArchive(archive, {{"same.txt", "new"}, {"sub/", QByteArray()}});
+    writeRawArchive(archive, {{"same.txt", "new"}, {"sub/", QByteArray()}, {"win\\inner.txt", "w"}});
     const QString target = m_work + "/target";
     writeFile(target + "/same.txt", "old content");
     writeFile(target + "/other.txt", "other");
@@ -279,6 +279,8 @@ void tst_OvFileSystemUtilsZip::unpackReplacesFilesAndKeepsOthers()
     QCOMPARE(readFile(target + "/same.txt"), QByteArray("new"));
     QCOMPARE(readFile(target + "/other.txt"), QByteArray("other"));
     QVERIFY(QFileInfo(target + "/sub").isDir());
+    // Written on Windows: the backslash separates folders.
+    QCOMPARE(readFile(target + "/win/inner.txt"), QByteArray("w"));
 }
 
 void tst_OvFileSystemUtilsZip::newFolderAppearsWholeOrNotAtAll()
@@ -311,6 +313,9 @@ void tst_OvFileSystemUtilsZip::hostileArchiveIsRefused_data()
     QTest::newRow("parent") << QStringLiteral("../x.txt");
     QTest::newRow("parent inside") << QStringLiteral("a/../../x.txt");
     QTest::newRow("absolute") << QStringLiteral("ABSOLUTE/x.txt");
+    QTest::newRow("parent, Windows separator") << QStringLiteral("..\\x.txt");
+    QTest::newRow("parent inside, Windows separator") << QStringLiteral("a\\..\\..\\x.txt");
+    QTest::newRow("drive letter") << QStringLiteral("C:\\x.txt");
 }
 
 void tst_OvFileSystemUtilsZip::hostileArchiveIsRefused()
