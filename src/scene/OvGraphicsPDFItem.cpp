@@ -6,7 +6,6 @@
 OvGraphicsPDFItem::OvGraphicsPDFItem(PDFRenderer *renderer, int pageNumber, QGraphicsItem *parent)
     : GraphicsPDFItem(renderer, pageNumber, parent)
 {
-    setUuid(QUuid::createUuid());
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::BackgroundScope);
     auto *delegate = new OvGraphicsItemDelegate(this, nullptr, true, false, false, false);
