@@ -171,7 +171,7 @@ void OvBoardController::copy()
             continue;
         if (uuidOf(item).isNull())
             boardItem->setUuid(QUuid::createUuid());
-        entries.append({uuidOf(item), mActiveScene});
+        entries.append({uuidOf(item), mActiveScene.data()});
     }
     if (entries.isEmpty())
         return;

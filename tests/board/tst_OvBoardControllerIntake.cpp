@@ -118,6 +118,7 @@ private slots:
     void flashWrappers();
     void simulationPackages();
     void pdfPages();
+    void cleanupTestCase();
 
 private:
     OvGraphicsScene *scene() const { return mBoard->board.activeScene(); }
@@ -740,6 +741,13 @@ void tst_OvBoardControllerIntake::pdfPages()
     QVERIFY(!QFileInfo::exists(mPdfImporter->paths.last()));
     QCOMPARE(document->pageCount(), 3);
     QCOMPARE(board.activeSceneIndex(), 0);
+}
+
+// The pages hold media items, whose widgets must go while the application
+// still exists, as the application's own shutdown does it.
+void tst_OvBoardControllerIntake::cleanupTestCase()
+{
+    OvPersistenceManager::destroyInstance();
 }
 
 QTEST_MAIN(tst_OvBoardControllerIntake)
