@@ -54,6 +54,7 @@ OvCreateLinkPalette::OvCreateLinkPalette(QWidget *parent)
     createLinkToPagePage();
     createLinkToWebPage();
     updateOkButtons();
+    showPage(ChoicePage, shortHeight);
     hide();
 }
 
@@ -198,6 +199,11 @@ void OvCreateLinkPalette::updateOkButtons()
 
 void OvCreateLinkPalette::showPage(Page page, int height)
 {
+    // Only the page shown asks for room, so that the palette can shrink to it.
+    for (int index = 0; index < mStackedWidget->count(); ++index) {
+        const QSizePolicy::Policy policy = index == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        mStackedWidget->widget(index)->setSizePolicy(policy, policy);
+    }
     mStackedWidget->setCurrentIndex(page);
     resize(paletteWidth, height);
 }
@@ -274,5 +280,7 @@ void OvCreateLinkPalette::showEvent(QShowEvent *event)
     adjustSizeAndPosition(true, true);
     if (const QWidget *parent = parentWidget())
         move((parent->width() - width()) / 2, (parent->height() - height()) / 5);
+    // Placed once: later shows keep the place, wherever the user moved it.
+    setCustomPosition(true);
     mFirstShow = false;
 }
