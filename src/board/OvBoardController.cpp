@@ -81,11 +81,13 @@ void OvBoardController::init()
     connect(OvPersistenceManager::instance(), &OvPersistenceManager::documentWillBeDeleted, this,
             &OvBoardController::documentWillBeDeleted);
 
-    OvDocumentProxy *document = lastUsedDocument();
-    if (!document)
-        document = OvPersistenceManager::instance()->createNewDocument(QString(), QString(), true, QString(), 0,
-                                                                       false);
-    activateDocumentScene(document, 0, false, false);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    if (OvDocumentProxy *last = lastUsedDocument())
+        activateDocumentScene(last, 0, false, false);
+    // No document to go on with, or none of its pages can be read.
+    if (!mActiveScene)
+        activateDocumentScene(persistence->createNewDocument(QString(), QString(), true, QString(), 0, false), 0,
+                              false, false);
 
     connect(mMainWindow->boardGroupButton, &QToolButton::clicked, this, &OvBoardController::groupButtonClicked);
     undoRedoStateChange(true);
@@ -302,9 +304,8 @@ void OvBoardController::updateActionStates()
     OvDocumentProxy *document = selectedDocument();
     if (mMainWindow->previousPageButton)
         mMainWindow->previousPageButton->setEnabled(document && mActiveSceneIndex > 0);
-    // The next page is always there: past the last one a new page is made.
     if (mMainWindow->nextPageButton)
-        mMainWindow->nextPageButton->setEnabled(document != nullptr);
+        mMainWindow->nextPageButton->setEnabled(document && mActiveSceneIndex < document->pageCount() - 1);
     if (mMainWindow->boardEraseButton)
         mMainWindow->boardEraseButton->setEnabled(mActiveScene && !mActiveScene->isEmpty());
 }

@@ -169,7 +169,7 @@ void OvBoardController::saveViewCenter()
 {
     if (!mActiveScene || !mControlView)
         return;
-    const QRect rect = mControlView->rect();
+    const QRect rect = mControlView->viewport()->rect();
     mActiveScene->setViewCenter(mControlView->mapToScene(rect.x() + rect.width() / 2, rect.y() + rect.height() / 2));
 }
 
@@ -196,9 +196,6 @@ void OvBoardController::nextScene()
     OvDocumentProxy *document = selectedDocument();
     if (document && mActiveSceneIndex < document->pageCount() - 1)
         turnToPage(mActiveSceneIndex + 1);
-    else if (document)
-        // Past the last page the board goes on to a new one.
-        addScene();
     updateActionStates();
     emit pageChanged();
 }

@@ -97,15 +97,16 @@ int desktopHorizontalDpi()
     return screen ? int(screen->physicalDotsPerInchX()) : 96;
 }
 
-// "4.7.0" gives 40700; parts that are no integer count 0.
+// "4.7.0" gives 40700; parts that are no integer count 0. Parts of any size
+// are summed without overflow and the number held to the range of int.
 int fileVersionNumber(const QString &version)
 {
     const QStringList parts = version.split(QLatin1Char('.'));
-    const int weights[] = {10000, 100, 1};
-    int number = 0;
+    const qint64 weights[] = {10000, 100, 1};
+    qint64 number = 0;
     for (int i = 0; i < 3 && i < parts.size(); ++i)
         number += parts.at(i).toInt() * weights[i];
-    return number;
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), number, std::numeric_limits<int>::max()));
 }
 
 bool isTrue(const QStringRef &text)

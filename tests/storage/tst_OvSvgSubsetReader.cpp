@@ -127,6 +127,9 @@ void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace_data()
     QTest::newRow("4.1.9") << "4.1.9" << true;
     QTest::newRow("4.x.0") << "4.x.0" << true;
     QTest::newRow("none") << "-" << true;
+    // Found by the fuzzer: the parts' sum overflowed int.
+    QTest::newRow("4.77696875.0") << "4.77696875.0" << false;
+    QTest::newRow("-2147483648.0.0") << "-2147483648.0.0" << true;
 }
 
 void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace()

@@ -59,6 +59,11 @@ public:
     QString groupButtonText() const override { return QStringLiteral("Group"); }
     QString ungroupButtonText() const override { return QStringLiteral("Ungroup"); }
 
+    void setDisabled(bool disabled) override { disabledStates << disabled; }
+    void insertThumbPage(int index) override { insertedThumbPages << index; }
+    QWidget *mainWindow() const override { return window; }
+    QModelIndex firstSelectedTreeIndex() const override { return selectedTreeIndex; }
+
     QUndoStack *undoStack() const override { return stack; }
     int splitMode() const override { return split; }
     bool isPresentationMode() const override { return presentation; }
@@ -77,6 +82,8 @@ public:
     QGraphicsView *display = nullptr;
     QWidget *container = nullptr;
     QAbstractButton *button = nullptr;
+    QWidget *window = nullptr;
+    QPersistentModelIndex selectedTreeIndex;
     QUndoStack *stack = nullptr;
     int split = 0;
     bool presentation = false;
@@ -96,6 +103,9 @@ public:
     QList<QGraphicsItem *> returnedToCreation;
     // The last palette made; deleted by the next one or with the container.
     QPointer<OvCreateLinkPalette> linkPalette;
+    // Each disabling (true) and enabling (false) of the board, in order.
+    QList<bool> disabledStates;
+    QList<int> insertedThumbPages;
 
 signals:
     void cacheEnabled();

@@ -48,6 +48,10 @@ void OvTestEnvironment::reset()
     board.duplicateArguments.clear();
     board.returnedToCreation.clear();
     delete board.linkPalette;
+    board.window = nullptr;
+    board.selectedTreeIndex = QPersistentModelIndex();
+    board.disabledStates.clear();
+    board.insertedThumbPages.clear();
     OvSettings *settings = OvSettings::settings();
     settings->boardPenFineWidth->set(4.0);
     settings->boardPenMediumWidth->set(8.0);
