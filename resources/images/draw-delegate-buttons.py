@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the buttons that the item delegates lay out around a selected board
-item: close, duplicate, menu, the two z-order buttons and the action mark.
+item: close, the two z-order buttons and the action mark (the duplicate and
+menu buttons share their pictures with the page strip's buttons, drawn by
+draw-page-button-icons.py).
 
 Run from anywhere: writes the SVG images next to this script. Each button is
-26 pixels square with a view box of the same size, which the delegate's
-layout reads; the drawing itself is made on a 48-unit grid.
+26 pixels square, the close button with a view box of that size, which the
+delegate's layout reads; the drawing itself is made on a 48-unit grid.
 """
 import sys
 
@@ -26,11 +28,6 @@ def line(x1, y1, x2, y2, colour=WHITE, w=5):
             % (x1, y1, x2, y2, colour, w))
 
 
-def rect(x, y, w, h, fill, stroke=WHITE):
-    return ('<rect x="%g" y="%g" width="%g" height="%g" rx="2" fill="%s" stroke="%s" stroke-width="3"/>'
-            % (x, y, w, h, fill, stroke))
-
-
 def chevron(up):
     points = '14,28 24,16 34,28' if up else '14,20 24,32 34,20'
     return ('<polyline points="%s" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" '
@@ -40,8 +37,6 @@ def chevron(up):
 def images():
     return {
         'close.svg': button('#e53935', line(15, 15, 33, 33) + line(33, 15, 15, 33)),
-        'duplicate.svg': button('#43a047', rect(11, 11, 18, 18, '#43a047') + rect(19, 19, 18, 18, '#43a047')),
-        'menu.svg': button('#2f7fd8', line(14, 16, 34, 16) + line(14, 24, 34, 24) + line(14, 32, 34, 32)),
         'z_layer_up.svg': button('#8e5bd6', chevron(True) + line(14, 35, 34, 35, WHITE, 4)),
         'z_layer_down.svg': button('#8e5bd6', chevron(False) + line(14, 13, 34, 13, WHITE, 4)),
         'action.svg': button('#f29d38', '<polygon points="26,8 14,27 23,27 20,40 34,20 25,20" fill="%s"/>' % WHITE),
