@@ -119,9 +119,27 @@ void OvGraphicsItemDelegate::setMimeData(QMimeData *mimeData)
     mMimeData = mimeData;
 }
 
-// Every control but the action mark is made here, in one place.
 void OvGraphicsItemDelegate::createControls()
 {
+    createControlsWhenSelected();
+    makeControls();
+}
+
+void OvGraphicsItemDelegate::createControlsWhenSelected()
+{
+    mControlsWanted = true;
+    mActionShown = false;
+    setFlippable(false);
+    setRotatable(false);
+    mOfferVerticalFlip = false;
+    mOfferHorizontalFlip = false;
+}
+
+// Every control but the action mark is made here, in one place.
+void OvGraphicsItemDelegate::makeControls()
+{
+    if (!mControlsWanted || mFrame)
+        return;
     if (mUseToolBar)
         mToolBarItem = new OvGraphicsToolBarItem(mDelegatedItem);
 
@@ -159,7 +177,6 @@ void OvGraphicsItemDelegate::createControls()
     if (mAction)
         tieCloseButtonToSound();
 
-    mActionShown = false;
     buildButtons();
     for (DelegateButton *made : qAsConst(mButtons)) {
         if (made->section() != Qt::TitleBarArea) {
@@ -167,11 +184,6 @@ void OvGraphicsItemDelegate::createControls()
             made->setFlag(QGraphicsItem::ItemIsSelectable, true);
         }
     }
-
-    setFlippable(false);
-    setRotatable(false);
-    mOfferVerticalFlip = false;
-    mOfferHorizontalFlip = false;
 }
 
 DelegateButton *OvGraphicsItemDelegate::actionButton() const
@@ -421,6 +433,8 @@ void OvGraphicsItemDelegate::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 QVariant OvGraphicsItemDelegate::itemChange(QGraphicsItem::GraphicsItemChange change, const QVariant &value)
 {
     OvGraphicsScene *scene = boardScene();
+    if (change == QGraphicsItem::ItemSelectedHasChanged && value.toBool())
+        makeControls();
     if (change == QGraphicsItem::ItemSelectedHasChanged && scene && value.canConvert<uint>()) {
         if (value.toUInt())
             scene->raiseToSelectionLevel(delegated());

@@ -41,6 +41,9 @@ public:
     // Called once by the item after construction: makes the frame, its
     // buttons and the tool bar, all hidden until the item is selected.
     void createControls();
+    // The same for items a page holds by the thousand (strokes): the frame,
+    // the tool bar and the buttons are made at the item's first selection.
+    void createControlsWhenSelected();
 
     virtual bool mousePressEvent(QGraphicsSceneMouseEvent *event);
     virtual bool mouseMoveEvent(QGraphicsSceneMouseEvent *event);
@@ -57,7 +60,7 @@ public:
     // Re-draws the handles after the item changed under them (a group's members).
     virtual void refreshHandles();
 
-    // The selection frame; null until createControls has built it.
+    // The selection frame; null until the controls are made.
     OvGraphicsDelegateFrame *frame() const { return mFrame; }
     // The strip of buttons shown with the item; null unless the delegate uses one.
     OvGraphicsToolBarItem *toolBarItem() const { return mToolBarItem; }
@@ -169,6 +172,8 @@ protected:
     void attachAction(OvGraphicsItemAction *action, bool showMark);
 
 private:
+    // Every control but the action mark, once.
+    void makeControls();
     void updateFrame();
     DelegateButton *makeActionButton();
     void tieCloseButtonToSound();
@@ -216,6 +221,7 @@ private:
     bool mUseToolBar;
     bool mShowGoToContent;
     bool mDragStarted = false;
+    bool mControlsWanted = false;
     bool mOfferVerticalFlip = false;
     bool mOfferHorizontalFlip = false;
 };

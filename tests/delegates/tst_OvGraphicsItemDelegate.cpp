@@ -12,7 +12,9 @@
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "scene/OvAbstractUndoCommand.h"
+#include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvItemEnums.h"
 
 #include <QAction>
@@ -114,6 +116,43 @@ private slots:
         delegate.setLocked(true);
         QVERIFY(delegate.isLocked());
         QVERIFY(OvGraphicsItem::isLocked(&item));
+    }
+
+    void strokesMakeTheirControlsWhenFirstSelected()
+    {
+        // A page holds thousands of strokes and shows the controls of the few selected.
+        OvGraphicsScene scene(nullptr, false);
+        auto *stroke = new OvGraphicsStrokesGroup();
+        auto *polygon = new OvGraphicsPolygonItem(QPolygonF(QRectF(0, 0, 20, 10)));
+        stroke->addToGroup(polygon);
+        polygon->setStrokesGroup(stroke);
+        scene.addItem(stroke, true);
+        OvGraphicsItemDelegate *delegate = stroke->delegate();
+        QVERIFY(!delegate->frame());
+        QVERIFY(delegate->frameButtons().isEmpty());
+        QVERIFY(delegate->isFlippable());
+        QVERIFY(delegate->isRotatable());
+        QCOMPARE(stroke->data(OvGraphicsItemData::RotatableKey), QVariant(true));
+
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        QVERIFY(delegate->mousePressEvent(&press));
+        QVERIFY(stroke->isSelected());
+        OvGraphicsDelegateFrame *frame = delegate->frame();
+        QVERIFY(frame);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(delegate->frameButtons().size(), 5);
+        QVERIFY(delegate->frameButtons().first()->isVisible());
+        QVERIFY(!delegate->toolBarItem());
+        // Made once; what the item set before stays.
+        stroke->setSelected(false);
+        stroke->setSelected(true);
+        QCOMPARE(delegate->frame(), frame);
+        QVERIFY(delegate->isFlippable());
+        QVERIFY(delegate->isRotatable());
+
+        // A copy starts without them as well.
+        std::unique_ptr<OvItem> copy(stroke->deepCopy());
+        QVERIFY(!static_cast<OvGraphicsStrokesGroup *>(copy.get())->delegate()->frame());
     }
 
     void pressSelectsOnce()
