@@ -18,6 +18,7 @@
 #include "palettes/OvMessageWindow.h"
 #include "scene/OvAbstractUndoCommand.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
@@ -34,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QUuid>
 
 namespace {
 

@@ -30,6 +30,7 @@ class QWidget;
 class OvBoardPaletteManager;
 class OvBoardView;
 class OvDocumentNavigator;
+class OvCreateLinkPalette;
 class OvGraphicsItem;
 class OvGraphicsMediaItem;
 class OvGraphicsScene;
