@@ -3,6 +3,7 @@
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "documents/OvDocumentController.h"
 #include "mainwindow/OvMainWindow.h"
@@ -127,6 +128,17 @@ void OvApplicationBoardServices::insertThumbPage(int index)
 QWidget *OvApplicationBoardServices::mainWindow() const
 {
     return OvApplication::mainWindow;
+}
+
+QAction *OvApplicationBoardServices::virtualKeyboardAction() const
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    return window ? window->actionVirtualKeyboard : nullptr;
+}
+
+bool OvApplicationBoardServices::isKeyboardActive() const
+{
+    return mBoard && mBoard->paletteManager() && mBoard->paletteManager()->isKeyboardActive();
 }
 
 QModelIndex OvApplicationBoardServices::firstSelectedTreeIndex() const

@@ -42,6 +42,8 @@ void OvTestEnvironment::reset()
     board.loadedUrls.clear();
     board.window = nullptr;
     board.selectedTreeIndex = QPersistentModelIndex();
+    board.keyboardAction = nullptr;
+    board.keyboardActive = false;
     board.disabledStates.clear();
     board.insertedThumbPages.clear();
     OvSettings *settings = OvSettings::settings();
