@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "ImportExportFixture.h"
+#include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "importexport/OvExportDocument.h"
 
@@ -23,7 +24,6 @@ private slots:
     void startedWithADocumentShowsItsFirstPage();
 
 private:
-    static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
     // The share of the screen's pixels that are the picture's red.
     static double redShare(const QImage &shot);
     // The folders of the documents the program stored whose name is name.
@@ -40,16 +40,6 @@ void tst_OvImportOnScreen::initTestCase()
     // This test's own repository (test mode) is not the program's.
     mEnvironment.reset(new OvTestEnvironment);
     QVERIFY(mTemp.isValid());
-}
-
-QString tst_OvImportOnScreen::run(const QString &tool, const QStringList &arguments, bool *ok)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(tool), arguments);
-    const bool finished = process.waitForFinished(30000);
-    if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
 double tst_OvImportOnScreen::redShare(const QImage &shot)
@@ -94,15 +84,7 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     QVERIFY(storedDocuments("Red lesson").isEmpty());
 
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {archive});
-    QVERIFY(program.waitForStarted());
-    QString window;
-    for (int i = 0; i < 600 && window.isEmpty(); ++i) {
-        QTest::qWait(100);
-        QVERIFY(program.state() == QProcess::Running);
-        window = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
-    }
+    const QString window = OvProgramOnScreen::startProgram(program, {archive});
     QVERIFY2(!window.isEmpty(), "no visible main window");
     // The board lays itself out and paints before it is read back.
     QTest::qWait(1500);
@@ -112,8 +94,8 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     QVERIFY2(share > 0.1, qPrintable(QString("red covers %1 of the screen").arg(share)));
     QCOMPARE(storedDocuments("Red lesson").size(), 1);
 
-    run("xdotool", {"windowfocus", window});
-    run("xdotool", {"key", "alt+F4"});
+    OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
+    OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
     QVERIFY(program.waitForFinished(30000));
 }
 
