@@ -304,9 +304,20 @@ void tst_OvToolbarButtonGroup::captionMakesRoomUnderTheButtons()
     const int height = fixture.group->buttons().first()->height();
     QVERIFY(qAbs(centred - (fixture.group->height() - height) / 2) <= 1);
 
+    const QImage withoutCaption = fixture.group->grab().toImage();
+    const int centredBottom = fixture.group->buttons().first()->geometry().bottom();
+
     // Shown, the caption takes the room under the buttons, which rise.
     fixture.group->displayText(QVariant(true));
     QTRY_VERIFY(fixture.group->buttons().first()->y() < centred);
+    const QImage withCaption = fixture.group->grab().toImage();
+    // The caption is painted below the buttons, and only while shown.
+    const int below = qMax(centredBottom, fixture.group->buttons().first()->geometry().bottom()) + 1;
+    int changed = 0;
+    for (int y = below; y < withCaption.height(); ++y)
+        for (int x = 0; x < withCaption.width(); ++x)
+            changed += withCaption.pixel(x, y) != withoutCaption.pixel(x, y) ? 1 : 0;
+    QVERIFY2(changed > 10, qPrintable(QString::number(changed)));
 }
 
 QTEST_MAIN(tst_OvToolbarButtonGroup)
