@@ -28,8 +28,9 @@ private slots:
     void startedWithAPdfShowsItsFirstPage();
 
 private:
-    // The bounding boxes of the dark blobs of the screen that are at least
-    // minimumSide pixels on both sides, left to right.
+    // The bounding boxes of the dark blobs on the white page that are at
+    // least minimumSide pixels on both sides, left to right (the dark icons
+    // of the palettes over the board are left out).
     static QList<QRect> darkBlobs(const QImage &shot, int minimumSide);
     // The share of the screen's pixels that are the picture's red.
     static double redShare(const QImage &shot);
@@ -112,6 +113,21 @@ QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide
     const QImage image = shot.convertToFormat(QImage::Format_RGB32);
     QVector<bool> seen(image.width() * image.height());
     const auto dark = [&](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 40; };
+    // Every pixel of the frame a few pixels around the box is nearly white.
+    const auto onWhite = [&](const QRect &box) {
+        const QRect frame = box.adjusted(-3, -3, 3, 3);
+        if (!image.rect().contains(frame))
+            return false;
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            if (QColor(image.pixel(x, frame.top())).lightness() < 230 || QColor(image.pixel(x, frame.bottom())).lightness() < 230)
+                return false;
+        }
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            if (QColor(image.pixel(frame.left(), y)).lightness() < 230 || QColor(image.pixel(frame.right(), y)).lightness() < 230)
+                return false;
+        }
+        return true;
+    };
     QList<QRect> blobs;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -130,7 +146,7 @@ QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide
                     stack.append(next);
                 }
             }
-            if (box.width() >= minimumSide && box.height() >= minimumSide)
+            if (box.width() >= minimumSide && box.height() >= minimumSide && onWhite(box))
                 blobs << box;
         }
     }
