@@ -7,6 +7,7 @@
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "library/OvFeaturesWidget.h"
+#include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
@@ -104,6 +105,18 @@ void OvBoardPaletteManager::containerResized()
 void OvBoardPaletteManager::notifyDocumentControllerReady()
 {
     emit connectToDocController();
+}
+
+OvCreateLinkPalette *OvBoardPaletteManager::createLinkPalette()
+{
+    delete mLinkPalette;
+    mLinkPalette = new OvCreateLinkPalette(mContainer);
+    return mLinkPalette;
+}
+
+OvCreateLinkPalette *OvBoardPaletteManager::linkPalette() const
+{
+    return mLinkPalette;
 }
 
 void OvBoardPaletteManager::addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor,

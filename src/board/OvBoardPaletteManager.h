@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QPointF>
 #include <QUrl>
 
@@ -10,6 +11,7 @@
 class QAbstractButton;
 class QWidget;
 class OvBoardController;
+class OvCreateLinkPalette;
 class OvDockPalette;
 class OvFeaturesWidget;
 class OvSplitModePalette;
@@ -36,6 +38,10 @@ public:
     OvZoomPalette *zoomPalette() const { return mZoomPalette; }
     // The stylus palette of a split user; null for a user without one.
     static OvStylusPalette *stylusPalette(int user);
+    // A new palette in which the user defines an item's action, over the
+    // board and hidden; the one made before is deleted.
+    OvCreateLinkPalette *createLinkPalette();
+    OvCreateLinkPalette *linkPalette() const;
 
     // The split users beside user 0 that have palettes of their own (0 to 3).
     // Not done yet: the added users' stylus and drawing palettes themselves.
@@ -86,4 +92,5 @@ private:
     OvFeaturesWidget *mFeaturesWidget;
     OvZoomPalette *mZoomPalette = nullptr;
     int mUserPaletteCount = 0;
+    QPointer<OvCreateLinkPalette> mLinkPalette;
 };
