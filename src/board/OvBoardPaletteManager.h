@@ -24,7 +24,8 @@ class OvZoomPalette;
 // zoom palette to its bottom right corner), and the palette that asks where
 // a captured picture or a chosen file goes (it is kept as the pending item);
 // there are user 0's stylus palette, the zoom palette, the right dock, the
-// split-mode palette and the library page.
+// split-mode palette, the palette that defines an item's action and the
+// library page.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
