@@ -74,6 +74,7 @@ public:
     bool warning(const QString &title, const QString &text) override;
     void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
+    bool isVerbose() const override { return verbose; }
 
     QPointer<OvGraphicsScene> scene;
     int sceneIndex = -1;
@@ -95,6 +96,7 @@ public:
     // Title and text of each warning, one after the other.
     QStringList warnings;
     QStringList loadedUrls;
+    bool verbose = false;
     int internetShown = 0;
     QStringList pageMoves;
     // The items asked to be duplicated, with the queue flag and action type of each.
