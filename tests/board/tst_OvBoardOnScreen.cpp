@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "OvScreenInput.h"
+#include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
@@ -96,7 +96,7 @@ bool tst_OvBoardOnScreen::quit(QProcess &program)
 
 void tst_OvBoardOnScreen::drag(const QList<QPoint> &path)
 {
-    OvScreenInput::drag(path);
+    OvProgramOnScreen::drag(path);
 }
 
 void tst_OvBoardOnScreen::key(const QString &name)

@@ -1,0 +1,53 @@
+#include "OvProgramOnScreen.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace OvProgramOnScreen {
+
+QString runTool(const QString &tool, const QStringList &arguments, bool *ok)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    const bool finished = process.waitForFinished(30000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QString startProgram(QProcess &program, const QStringList &arguments)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), arguments);
+    if (!program.waitForStarted())
+        return QString();
+    QString window;
+    for (int i = 0; i < 600 && window.isEmpty(); ++i) {
+        QTest::qWait(100);
+        if (program.state() != QProcess::Running)
+            return QString();
+        window = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
+    }
+    return window;
+}
+
+void drag(const QList<QPoint> &path)
+{
+    const auto at = [](const QPoint &point) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
+    };
+    runTool("xdotool", at(path.first()));
+    QTest::qWait(100);
+    runTool("xdotool", {"mousedown", "1"});
+    for (const QPoint &point : path.mid(1)) {
+        QTest::qWait(50);
+        runTool("xdotool", at(point));
+    }
+    QTest::qWait(50);
+    runTool("xdotool", {"mouseup", "1"});
+    QTest::qWait(500);
+}
+
+} // namespace OvProgramOnScreen
