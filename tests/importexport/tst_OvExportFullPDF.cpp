@@ -258,6 +258,10 @@ void tst_OvExportFullPDF::strokeOverTheBasePage()
     QVERIFY2(nearly(pageSize(out, 1), size) && nearly(pageSize(out, 2), size), qPrintable(info));
     QVERIFY(nearly(size, letter));
     QVERIFY2(text(exported, 1).contains("BASE-PAGE-1"), qPrintable(text(exported, 1)));
+    // Nothing of the page is a picture: the base is not printed into the
+    // overlay, and the stroke is a vector shape.
+    QCOMPARE(run(tool("pdfimages"), {"-list", exported}, &out), 0);
+    QCOMPARE(QString::fromUtf8(out).trimmed().split('\n').size(), 2);
     QVERIFY2(text(exported, 2).contains("BASE-PAGE-2"), qPrintable(text(exported, 2)));
 
     const QImage page = printedPage(exported, 1);

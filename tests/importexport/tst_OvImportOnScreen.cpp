@@ -278,6 +278,9 @@ void tst_OvImportOnScreen::pdfPageOnTheBoardAtZoomOneAndTwo()
 // keeps the PDF page's text, with the stroke where it was drawn.
 void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
 {
+    // This process reads the stored document as the program wrote it: with
+    // the program's title page setting.
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->reset();
     const QRectF square(200, 250, 100, 100);
     const QString pdf = mTemp.path() + "/Stroked lesson.pdf";
     {
