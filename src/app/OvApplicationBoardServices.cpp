@@ -229,6 +229,16 @@ void OvApplicationBoardServices::showMessage(const QString &message, bool showSp
     OvApplication::showMessage(message, showSpinningWheel);
 }
 
+void OvApplicationBoardServices::setDownloadWindowShown(bool shown)
+{
+    if (!OvApplication::mainWindow)
+        return;
+    if (shown)
+        OvApplication::mainWindow->showDownloadWidget();
+    else
+        OvApplication::mainWindow->hideDownloadWidget();
+}
+
 bool OvApplicationBoardServices::warning(const QString &title, const QString &text)
 {
     if (!OvApplication::mainWindow)

@@ -209,6 +209,8 @@ int OvBoardServices::toolBarHeight() const
 
 void OvBoardServices::showMessage(const QString &, bool) {}
 
+void OvBoardServices::setDownloadWindowShown(bool) {}
+
 bool OvBoardServices::warning(const QString &, const QString &)
 {
     return false;

@@ -74,6 +74,7 @@ public:
 
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    void setDownloadWindowShown(bool shown) override { downloadWindowStates << shown; }
     void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
     bool isVerbose() const override { return verbose; }
@@ -100,6 +101,7 @@ public:
     // Title and text of each warning, one after the other.
     QStringList warnings;
     QStringList loadedUrls;
+    QList<bool> downloadWindowStates;
     bool verbose = false;
     int internetShown = 0;
     QStringList pageMoves;

@@ -49,7 +49,8 @@ Endpoints (any method unless said otherwise; a request body is always read):
   /set-cookie?c=RAW[&c=RAW]   200 with one "Set-Cookie: RAW" per c, the echo
                               as body.
   /static/PATH                the file PATH of the --static folder (404 when
-                              missing or outside it), type from its suffix.
+                              missing or outside it), type from its suffix
+                              (".wgt" is application/widget).
   /requests[?clear=1]         JSON list of the requests received so far
                               (method, path, host, headers, body_length),
                               /requests and /stats themselves not counted;
@@ -72,6 +73,9 @@ import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+# Web widget packages, as a server that offers them announces them.
+mimetypes.add_type("application/widget", ".wgt")
 
 
 class Server(ThreadingHTTPServer):
