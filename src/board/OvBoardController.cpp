@@ -12,6 +12,7 @@
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentNavigator.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvMessageWindow.h"
@@ -26,6 +27,9 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -48,6 +52,7 @@ OvBoardController::OvBoardController(OvMainWindow *mainWindow)
     , groupButtonText(tr("Group"))
     , ungroupButtonText(tr("Ungroup"))
     , mMainWindow(mainWindow)
+    , mShapeFactory(new OvShapeFactory(this))
 {
     OvSettings *settings = OvSettings::settings();
     mZoomFactor = settings->boardZoomFactor->get().toDouble();
@@ -492,6 +497,34 @@ void OvBoardController::downloadURL(const QUrl &url, const QString &contentSourc
     Q_UNUSED(isBackground);
     Q_UNUSED(internalData);
     Q_UNUSED(disposition);
+}
+
+void OvBoardController::processMimeData(const QMimeData *mimeData, const QPointF &position,
+                                        eItemActionType actionType)
+{
+    Q_UNUSED(mimeData);
+    Q_UNUSED(position);
+    Q_UNUSED(actionType);
+}
+
+void OvBoardController::grabScene(const QRectF &sceneRect)
+{
+    if (!mActiveScene)
+        return;
+    QImage picture(int(sceneRect.width()), int(sceneRect.height()), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        mActiveScene->setRenderingQuality(1);
+        mActiveScene->render(&painter, QRectF(0, 0, sceneRect.width(), sceneRect.height()), sceneRect,
+                             Qt::KeepAspectRatio);
+        mActiveScene->setRenderingQuality(0);
+    }
+    if (mPaletteManager)
+        mPaletteManager->addItem(QPixmap::fromImage(picture), QPointF(0, 0), 1.0, QUrl());
+    stampDocument();
 }
 
 void OvBoardController::cut() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/eItemActionType.h"
 #include "documents/OvDocumentContainer.h"
 #include "scene/OvItemEnums.h"
 
@@ -18,6 +19,7 @@
 class QAbstractButton;
 class QAction;
 class QHBoxLayout;
+class QMimeData;
 class QResizeEvent;
 class QToolButton;
 class QWidget;
@@ -28,6 +30,7 @@ class OvGraphicsScene;
 class OvGraphicsWidgetItem;
 class OvMainWindow;
 class OvMessageWindow;
+class OvShapeFactory;
 
 // The interactive board: the document it shows and the page of it that both
 // board views show, the moves between pages and the page operations, zoom
@@ -35,8 +38,8 @@ class OvMessageWindow;
 // page backgrounds, the board toolbar with the controls of every split
 // user, and the status messages of the board.
 // Not done yet: content intake (downloads, drops, the clipboard, added
-// items and pages, captures, widgets moved off the page), the shape
-// factory, the keyboard and podcast palettes, and the tools of the library.
+// items and pages, widgets moved off the page), the keyboard and podcast
+// palettes, and the tools of the library.
 class OvBoardController : public OvDocumentContainer
 {
     Q_OBJECT
@@ -76,6 +79,9 @@ public:
     // The control view's horizontal scale over the system scale factor;
     // 1 without a control view.
     qreal currentZoom() const;
+    // Draws and restyles the split users' shapes.
+    OvShapeFactory *shapeFactory() const { return mShapeFactory; }
+
     // Page units to screen pixels; always 1 here.
     qreal systemScaleFactor() const { return mSystemScaleFactor; }
 
@@ -210,10 +216,17 @@ public slots:
     void setToolCursor(int tool, int splitNumber);
     void stylusToolDoubleClicked(int tool);
 
-    // Content intake. Not done yet: the content of an address, the clipboard.
+    // Content intake. Not done yet: the content of an address, dropped and
+    // pasted content, the clipboard.
     void downloadURL(const QUrl &url, const QString &contentSourceUrl = QString(), const QPointF &position = QPointF(),
                      const QSize &size = QSize(), bool isBackground = false, bool internalData = false,
                      int disposition = 0);
+    // Dropped or pasted content onto the page shown, at the scene point.
+    void processMimeData(const QMimeData *mimeData, const QPointF &position,
+                         eItemActionType actionType = eItemActionType_None);
+    // A picture of that part of the page shown (scene coordinates) goes to
+    // the palette manager's add-item choice.
+    void grabScene(const QRectF &sceneRect);
     void cut();
     void copy();
     void paste();
@@ -271,6 +284,7 @@ private:
     void applyPageSizeSetting();
 
     OvMainWindow *mMainWindow;
+    OvShapeFactory *mShapeFactory;
     OvGraphicsScene *mActiveScene = nullptr;
     int mActiveSceneIndex = -1;
     OvBoardPaletteManager *mPaletteManager = nullptr;

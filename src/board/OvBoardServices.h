@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QGraphicsScene;
 class QGraphicsView;
 class QSize;
 class QUndoStack;
@@ -78,6 +79,12 @@ public:
     // coordinates being centred on the page.
     int userIndexAt(qreal x, qreal offset) const;
     static int userIndexAt(qreal x, qreal offset, int splitMode);
+    // The user of the page's x: the one whose column of the control view
+    // shows it when the control view shows that page, so that the page and
+    // the board agree on the columns after zoom and scrolling; else the
+    // strips of the primary screen laid over the page's centre. x 0 is user
+    // 0's.
+    int userIndexAtSceneX(const QGraphicsScene *scene, qreal x) const;
     virtual bool isPresentationMode() const;
     // Where the control view was last scrolled to.
     virtual QPoint controlViewScroll() const;

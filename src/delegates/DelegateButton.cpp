@@ -25,7 +25,12 @@ void DelegateButton::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void DelegateButton::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     event->accept();
-    if (!isEnabled() || !mPressTime.isValid() || mPressTime.elapsed() >= longPressMs)
+    release(false);
+}
+
+void DelegateButton::release(bool force)
+{
+    if (!isEnabled() || (!force && (!mPressTime.isValid() || mPressTime.elapsed() >= longPressMs)))
         return;
     emit clicked();
     emit clicked(true);

@@ -22,6 +22,10 @@ public:
     int type() const override { return Type; }
     int section() const { return mSection; }
     QGraphicsItem *delegated() const { return mDelegated; }
+    // Ends a press that no mouse release of the button ends (the board
+    // view's touch release); force counts it as a click however long it was
+    // held.
+    void release(bool force);
 
 signals:
     void clicked();

@@ -18,6 +18,8 @@ public:
 
     int linkType() const { return mLinkType; }
     virtual QStringList save() = 0;
+    // Runs the action: a click on its item in presentation mode.
+    virtual void play() {}
     // The file or target the action refers to.
     virtual QString path() const { return QString(); }
     // The action is being taken off its item.
