@@ -1,26 +1,63 @@
-// Saving and loading page files of many pen strokes: each stroke is a
-// strokes group holding one polygon of 50 points, as the page file stores it.
+// Saving and loading page files of many pen strokes.
+//
+// Stored strokes: each stroke is a strokes group holding one polygon of 50
+// points, the smallest form the page file has for a stroke.
+//
+// Drawn pages: strokes drawn with the pen, as the user leaves them: a strokes
+// group of 49 segment polygons for 50 points of seeded random-walk ink on an
+// A4 page, about 28 KB of page file per stroke. The large page holds 9,000
+// strokes (262 MB): the most under the size the reader takes for a page file. Each phase (load, render at page size, thumbnail, save, teardown)
+// is timed on its own and reported beside the floor measured in the same run:
+// one bare pass of the XML reader over the same file that reads every point
+// list into numbers ("x_floor" is the phase's time over the floor's). The
+// memory benchmark reports what a loaded page keeps resident per stroke and
+// the peak of the load above the process's floor, over the file's size.
 
-#include "app/OvSettings.h"
+#include "OvTestEnvironment.h"
+#include "board/OvBoardServices.h"
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "storage/OvSvgSubsetAdaptor.h"
+#include "storage/OvSvgSubsetNames.h"
+#include "storage/OvThumbnailAdaptor.h"
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtMath>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
 QTemporaryDir *folder = nullptr;
+
+// A4 at the board's 96 dots per inch, centred on the scene's origin.
+const QSize a4(794, 1123);
+const QRectF pageRect(-a4.width() / 2.0, -a4.height() / 2.0, a4.width(), a4.height());
+constexpr int pointsPerStroke = 50;
 
 void addStrokes(OvGraphicsScene *scene, int count)
 {
@@ -40,9 +77,9 @@ void addStrokes(OvGraphicsScene *scene, int count)
     }
 }
 
-std::unique_ptr<OvDocumentProxy> documentFor(int strokes)
+std::unique_ptr<OvDocumentProxy> documentFor(const QString &name)
 {
-    std::unique_ptr<OvDocumentProxy> document(new OvDocumentProxy(folder->filePath(QString::number(strokes))));
+    std::unique_ptr<OvDocumentProxy> document(new OvDocumentProxy(folder->filePath(name)));
     QDir().mkpath(document->persistencePath());
     return document;
 }
@@ -50,7 +87,7 @@ std::unique_ptr<OvDocumentProxy> documentFor(int strokes)
 void savePage(benchmark::State &state)
 {
     const int strokes = int(state.range(0));
-    std::unique_ptr<OvDocumentProxy> document = documentFor(strokes);
+    std::unique_ptr<OvDocumentProxy> document = documentFor(QString::number(strokes));
     auto *scene = new OvGraphicsScene(document.get(), false);
     addStrokes(scene, strokes);
     for (auto _ : state)
@@ -61,7 +98,7 @@ void savePage(benchmark::State &state)
 void loadPage(benchmark::State &state)
 {
     const int strokes = int(state.range(0));
-    std::unique_ptr<OvDocumentProxy> document = documentFor(strokes);
+    std::unique_ptr<OvDocumentProxy> document = documentFor(QString::number(strokes));
     auto *scene = new OvGraphicsScene(document.get(), false);
     addStrokes(scene, strokes);
     OvSvgSubsetAdaptor::persistScene(document.get(), scene, 1);
@@ -73,21 +110,334 @@ void loadPage(benchmark::State &state)
     state.SetComplexityN(strokes);
 }
 
+// Drawn pages ----------------------------------------------------------------
+
+// The seeded walk of the pen: 50 points 3 pixels apart, turning a little at
+// each step and kept on the page.
+QVector<QPointF> randomWalk(std::mt19937 &random)
+{
+    std::uniform_real_distribution<qreal> across(pageRect.left() + 20, pageRect.right() - 20);
+    std::uniform_real_distribution<qreal> down(pageRect.top() + 20, pageRect.bottom() - 20);
+    std::uniform_real_distribution<qreal> angle(0, 2 * M_PI);
+    std::normal_distribution<qreal> turn(0, 0.35);
+    QVector<QPointF> points;
+    QPointF point(across(random), down(random));
+    qreal heading = angle(random);
+    for (int i = 0; i < pointsPerStroke; ++i) {
+        points.append(point);
+        heading += turn(random);
+        QPointF next = point + 3 * QPointF(std::cos(heading), std::sin(heading));
+        if (!pageRect.adjusted(5, 5, -5, -5).contains(next)) {
+            heading += M_PI;
+            next = point + 3 * QPointF(std::cos(heading), std::sin(heading));
+        }
+        point = next;
+    }
+    return points;
+}
+
+struct DrawnPage
+{
+    std::unique_ptr<OvDocumentProxy> document;
+    QString path;
+    qint64 bytes = 0;
+    double floorSeconds = 0;
+};
+
+// The numbers of a point list ("x,y x,y ..."), read straight from the text.
+double sumOfNumbers(const QStringRef &text)
+{
+    double sum = 0;
+    char digits[64];
+    int length = 0;
+    const auto take = [&] {
+        double number = 0;
+        std::from_chars(digits, digits + length, number);
+        sum += number;
+        length = 0;
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',')) {
+            if (length > 0)
+                take();
+        } else if (length < int(sizeof digits)) {
+            digits[length++] = char(c.unicode());
+        }
+    }
+    if (length > 0)
+        take();
+    return sum;
+}
+
+// What a page is at the least: the file read and every point list in it
+// turned into numbers, by one pass of the XML reader.
+double bareReadSeconds(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QXmlStreamReader reader(file.readAll());
+    double sum = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            sum += sumOfNumbers(reader.attributes().value(OvSvgSubsetNames::pointsAttribute));
+    }
+    benchmark::DoNotOptimize(sum);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// Each page is drawn once per run, through the pen input of a page, and stored.
+DrawnPage &drawnPage(int strokes)
+{
+    static std::map<int, DrawnPage> pages;
+    DrawnPage &page = pages[strokes];
+    if (page.document)
+        return page;
+    page.document = documentFor(QStringLiteral("drawn-%1").arg(strokes));
+    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
+    {
+        OvGraphicsScene scene(page.document.get(), false);
+        scene.setNominalSize(a4);
+        scene.setSceneRect(pageRect);
+
+        std::mt19937 random(57);
+        for (int s = 0; s < strokes; ++s) {
+            const QVector<QPointF> points = randomWalk(random);
+            scene.inputDevicePress(points.first(), true, 0, 1.0);
+            for (int i = 1; i < points.size(); ++i)
+                scene.inputDeviceMove(points.at(i), 1.0, 0, 0);
+            scene.inputDeviceRelease(0, 0);
+        }
+        OvSvgSubsetAdaptor::persistScene(page.document.get(), &scene, 0);
+        // The undo steps of the strokes hold on to their items.
+        OvBoardServices::instance()->undoStack()->clear();
+    }
+    page.path = OvDocumentContainer::pageFilePath(page.document->persistencePath(), OvDocumentFolderNames::pageFile, 0);
+    page.bytes = QFileInfo(page.path).size();
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i)
+        best = std::min(best, bareReadSeconds(page.path));
+    page.floorSeconds = best;
+    return page;
+}
+
+// The drawn page of the benchmark's size, or null when the reader would refuse it.
+DrawnPage *pageOf(benchmark::State &state)
+{
+    DrawnPage &page = drawnPage(int(state.range(0)));
+    if (page.bytes > OvSvgSubsetAdaptor::maximumPageFileBytes) {
+        state.SkipWithError("the page file is larger than the reader takes");
+        return nullptr;
+    }
+    return &page;
+}
+
+std::unique_ptr<OvGraphicsScene> loadDrawn(DrawnPage &page)
+{
+    return std::unique_ptr<OvGraphicsScene>(OvSvgSubsetAdaptor::loadScene(page.document.get(), 0));
+}
+
+// Runs one phase per iteration: the phase gives the seconds of its own part,
+// so that what it prepares (a page loaded to be torn down) is not counted.
+template <typename Phase>
+void timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = phase();
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double perIteration = total / std::max<benchmark::IterationCount>(1, state.iterations());
+    state.counters["floor_ms"] = page.floorSeconds * 1e3;
+    state.counters["x_floor"] = perIteration / page.floorSeconds;
+    state.counters["file_KB_per_stroke"] = page.bytes / 1024.0 / state.range(0);
+}
+
+template <typename Work>
+double secondsOf(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void drawnFloor(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    timePhase(state, page, [&] { return bareReadSeconds(page.path); });
+}
+
+void drawnLoad(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    timePhase(state, page, [&] {
+        std::unique_ptr<OvGraphicsScene> scene;
+        const double seconds = secondsOf([&] { scene = loadDrawn(page); });
+        benchmark::DoNotOptimize(scene.get());
+        return seconds;
+    });
+}
+
+// The page drawn into a picture of its own size, as exports draw it.
+void drawnRender(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
+    QImage image(a4, QImage::Format_ARGB32);
+    timePhase(state, page, [&] {
+        return secondsOf([&] {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            scene->render(&painter, QRectF(QPointF(), a4), pageRect);
+        });
+    });
+}
+
+void drawnThumbnail(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
+    timePhase(state, page, [&] {
+        return secondsOf([&] { OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true); });
+    });
+}
+
+// Opening a page for its thumbnail: what the documents mode does for a page
+// without one.
+void drawnLoadAndThumbnail(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    timePhase(state, page, [&] {
+        std::unique_ptr<OvGraphicsScene> scene;
+        return secondsOf([&] {
+            scene = loadDrawn(page);
+            OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true);
+        });
+    });
+}
+
+void drawnSave(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
+    // Into a document of its own, so that the page read by the others stays.
+    std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
+    timePhase(state, page, [&] {
+        // Only a changed page is written.
+        scene->setModified(true);
+        return secondsOf([&] { benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0)); });
+    });
+}
+
+void drawnTeardown(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    timePhase(state, page, [&] {
+        std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
+        return secondsOf([&] { scene.reset(); });
+    });
+}
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Resident memory of a loaded page per stroke, and the peak of its load
+// above the process's floor over the size of the file.
+void drawnMemory(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    double perStroke = 0;
+    double peakOverFile = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 floor = statusKilobytes("VmRSS:");
+        // Starts the peak afresh from what is resident now.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
+        const qint64 resident = statusKilobytes("VmRSS:");
+        const qint64 peak = statusKilobytes("VmHWM:");
+        perStroke = double(resident - floor) / state.range(0);
+        peakOverFile = (peak - floor) * 1024.0 / page.bytes;
+        scene.reset();
+        state.SetIterationTime(1);
+    }
+    state.counters["resident_KB_per_stroke"] = perStroke;
+    state.counters["peak_over_file"] = peakOverFile;
+    state.counters["file_KB_per_stroke"] = page.bytes / 1024.0 / state.range(0);
+}
+
 } // namespace
 
 BENCHMARK(savePage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(loadPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The reader stores the page resolution in the settings: keep them apart.
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    OvSettings::settings()->init();
+    // Settings apart from the user's (the reader stores the page resolution
+    // in them), the board's ink colours and its undo stack, as in the tests.
+    OvTestEnvironment environment;
+    // A line per page read would drown the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
     folder = &dir;
+
+    const std::pair<const char *, void (*)(benchmark::State &)> drawn[] = {
+        {"drawnFloor", drawnFloor},         {"drawnLoad", drawnLoad},
+        {"drawnRender", drawnRender},       {"drawnThumbnail", drawnThumbnail},
+        {"drawnLoadAndThumbnail", drawnLoadAndThumbnail},
+        {"drawnSave", drawnSave},           {"drawnTeardown", drawnTeardown},
+    };
+    for (const auto &phase : drawn)
+        benchmark::RegisterBenchmark(phase.first, phase.second)
+            ->Arg(1000)->Arg(9000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(9000)->Iterations(1)->UseManualTime();
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    environment.stack.clear();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/OvApplicationController.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardView.h"
+#include "documents/OvDocumentController.h"
 #include "mainwindow/OvMainWindow.h"
 
 #include <QToolButton>
@@ -110,6 +111,28 @@ QString OvApplicationBoardServices::groupButtonText() const
 QString OvApplicationBoardServices::ungroupButtonText() const
 {
     return mBoard ? mBoard->ungroupButtonText : QString();
+}
+
+void OvApplicationBoardServices::setDisabled(bool disabled)
+{
+    OvApplication::setDisabled(disabled);
+}
+
+void OvApplicationBoardServices::insertThumbPage(int index)
+{
+    if (mBoard)
+        mBoard->insertThumbPage(index);
+}
+
+QWidget *OvApplicationBoardServices::mainWindow() const
+{
+    return OvApplication::mainWindow;
+}
+
+QModelIndex OvApplicationBoardServices::firstSelectedTreeIndex() const
+{
+    OvDocumentController *documents = OvApplication::documentController;
+    return documents ? documents->firstSelectedTreeIndex() : QModelIndex();
 }
 
 QUndoStack *OvApplicationBoardServices::undoStack() const

@@ -36,6 +36,11 @@ public:
     QString groupButtonText() const override;
     QString ungroupButtonText() const override;
 
+    void setDisabled(bool disabled) override;
+    void insertThumbPage(int index) override;
+    QWidget *mainWindow() const override;
+    QModelIndex firstSelectedTreeIndex() const override;
+
     QUndoStack *undoStack() const override;
     int splitMode() const override;
     bool isPresentationMode() const override;

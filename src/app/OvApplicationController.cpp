@@ -463,7 +463,7 @@ void OvApplicationController::openFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return;
-    OvDocumentProxy *document = OvDocumentManager::instance()->importFileAsDocument(path, QString());
+    OvDocumentProxy *document = OvDocumentManager::instance()->addFileToDocument(QFile(path), QString());
     if (!document)
         return;
     if (mMainMode == Board || mMainMode == Internet) {

@@ -1,10 +1,10 @@
 #include "OvFileSystemUtils.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -138,6 +138,15 @@ void listFiles(const QString &dir, bool recursive, const QString &canonicalRoot,
 // Upper bound of the bytes one archive may unpack to, so that a small
 // crafted archive cannot fill the disk; a setting that is no positive
 // number gives the default of 4 GiB.
+// Ends writing a file: a save file replaces its target, a plain file is closed.
+bool finishWriting(QFileDevice &out)
+{
+    if (auto *saveFile = qobject_cast<QSaveFile *>(&out))
+        return saveFile->commit();
+    out.close();
+    return out.error() == QFileDevice::NoError;
+}
+
 qint64 maxUnzipSize()
 {
     const qint64 fallback = qint64(4) << 30;
@@ -543,7 +552,7 @@ bool compressTree(const QDir &dir, const QString &entryPrefix, QuaZipFile &entry
             if (!pageMode)
                 listener->reportProgress(dir.dirName(), i, entries.size());
             else if (entry.suffix() == QLatin1String("svg"))
-                listener->reportProgress(QCoreApplication::translate("OvFileSystemUtils", "Page"),
+                listener->reportProgress(QStringLiteral("Page"),
                                          pageFiles.indexOf(entry.fileName()), pageFiles.size());
         }
 
@@ -591,11 +600,14 @@ bool compressTree(const QDir &dir, const QString &entryPrefix, QuaZipFile &entry
 }
 
 // Where an archive entry goes below the target folder, or "" when the entry
-// must not be written: an absolute name, a name that leads out of the
-// target, or a path through an existing link.
-QString entryOutputPath(const QString &target, const QString &name)
+// must not be written: an absolute name or one with a drive letter, a name
+// that leads out of the target, or a path through an existing link. Archives
+// made on Windows may separate folders with "\", so that is a separator too.
+QString entryOutputPath(const QString &target, const QString &entryName)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
+    const QString name = QString(entryName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || drive.match(name).hasMatch())
         return QString();
     const QString output = QDir::cleanPath(target + "/" + name);
     if (!isSubPathOf(output, target))
@@ -612,6 +624,16 @@ QString entryOutputPath(const QString &target, const QString &name)
 
 } // namespace
 
+QString OvFileSystemUtils::zipEntryTarget(const QString &targetDir, const QString &entryName)
+{
+    return entryOutputPath(QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath()), entryName);
+}
+
+qint64 OvFileSystemUtils::maximumUnzipSize()
+{
+    return maxUnzipSize();
+}
+
 bool OvFileSystemUtils::compressDirInZip(const QDir &dir, const QString &entryPrefix, QuaZipFile &entryWriter,
                                          bool pageMode, OvProcessingProgressListener *listener)
 {
@@ -619,22 +641,62 @@ bool OvFileSystemUtils::compressDirInZip(const QDir &dir, const QString &entryPr
                         QFileInfo(dir.absolutePath()).canonicalFilePath());
 }
 
-bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &targetDir)
-{
-    QuaZip zip(zipFile);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        qWarning() << "ZIP expand failed. Cause zip.open(): " << zip.getZipError();
-        return false;
-    }
-    zip.setFileNameCodec("UTF-8");
+namespace {
 
-    const QString target = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
-    if (!QDir().mkpath(target)) {
-        qWarning() << "ZIP expand failed. Cause: cannot create " << target;
-        return false;
+// A folder made beside the one an archive unpacks into: hidden, so the
+// repository scan passes it by, and removed unless it takes the target's name.
+class UnpackFolder
+{
+public:
+    explicit UnpackFolder(const QString &target)
+        : mTarget(target)
+    {
+        const QFileInfo info(target);
+        if (!QDir().mkpath(info.absolutePath()))
+            return;
+        const QString base = info.absolutePath() + "/." + info.fileName() + ".unpacking-";
+        for (int n = 1; n <= 10000 && mPath.isEmpty(); ++n) {
+            // An exclusive mkdir, with the mode a folder made by mkpath gets.
+            const QString candidate = base + QString::number(n);
+            if (::mkdir(QFile::encodeName(candidate).constData(), 0777) == 0)
+                mPath = candidate;
+            else if (errno != EEXIST)
+                return;
+        }
     }
+    ~UnpackFolder()
+    {
+        if (!mPath.isEmpty())
+            QDir(mPath).removeRecursively();
+    }
+    UnpackFolder(const UnpackFolder &) = delete;
+    UnpackFolder &operator=(const UnpackFolder &) = delete;
+
+    QString path() const { return mPath; }
+
+    // Gives the folder the target's name, unless something took it meanwhile.
+    bool commit()
+    {
+        if (!QDir().rename(mPath, mTarget))
+            return false;
+        mPath.clear();
+        return true;
+    }
+
+private:
+    QString mTarget;
+    QString mPath;
+};
+
+// The entries of an open archive written below folder. In a folder that holds
+// files already, each file replaces the one of its name only once its entry
+// has passed its checksum; in a new folder that nobody sees yet the files are
+// written straight away.
+bool unpackEntries(QuaZip &zip, const QString &folder, bool replaceFiles)
+{
     const qint64 maxSize = maxUnzipSize();
     qint64 total = 0;
+    QString madeFolder;
 
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
@@ -652,7 +714,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
             qWarning() << "ZIP expand failed. Cause: file.getFileName(): " << file.getZipError();
             return false;
         }
-        const QString output = entryOutputPath(target, info.name);
+        const QString output = entryOutputPath(folder, info.name);
         if (output.isEmpty()) {
             qWarning() << "ZIP expand failed. Cause: entry outside the target folder: " << info.name;
             return false;
@@ -662,16 +724,22 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
             qWarning().noquote() << QStringLiteral("ZIP expand failed. Cause: unpacked size over %1 bytes").arg(maxSize);
             return false;
         }
-        const bool folderOnly = info.name.endsWith('/');
-        const QString folder = folderOnly ? output : QFileInfo(output).path();
-        if (!QDir().mkpath(folder)) {
-            qWarning() << "ZIP expand failed. Cause: cannot create " << folder;
-            return false;
+        const bool folderOnly = info.name.endsWith('/') || info.name.endsWith('\\');
+        const QString entryFolder = folderOnly ? output : QFileInfo(output).path();
+        if (entryFolder != madeFolder) {
+            if (!QDir().mkpath(entryFolder)) {
+                qWarning() << "ZIP expand failed. Cause: cannot create " << entryFolder;
+                return false;
+            }
+            madeFolder = entryFolder;
         }
-        std::unique_ptr<QSaveFile> out;
+        std::unique_ptr<QFileDevice> out;
         qint64 written = 0;
         if (!folderOnly) {
-            out.reset(new QSaveFile(output));
+            if (replaceFiles)
+                out.reset(new QSaveFile(output));
+            else
+                out.reset(new QFile(output));
             if (!out->open(QIODevice::WriteOnly)) {
                 qWarning() << "ZIP expand failed. Cause: cannot open " << output;
                 return false;
@@ -700,7 +768,7 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
             return false;
         }
         // Only an entry that passed its checksum replaces what was there.
-        if (out && !out->commit()) {
+        if (out && !finishWriting(*out)) {
             qWarning() << "ZIP expand failed. Cause: cannot write " << output;
             return false;
         }
@@ -717,4 +785,39 @@ bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &ta
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool OvFileSystemUtils::expandZipToDir(const QString &zipFile, const QString &targetDir)
+{
+    QuaZip zip(zipFile);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        qWarning() << "ZIP expand failed. Cause zip.open(): " << zip.getZipError();
+        return false;
+    }
+    zip.setFileNameCodec("UTF-8");
+
+    const QString target = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
+    // A new folder is filled under another name and takes its own at the end:
+    // a failure leaves nothing under the target's name.
+    if (!isOccupied(target)) {
+        UnpackFolder fresh(target);
+        if (fresh.path().isEmpty()) {
+            qWarning() << "ZIP expand failed. Cause: cannot create " << target;
+            return false;
+        }
+        if (!unpackEntries(zip, fresh.path(), false))
+            return false;
+        if (!fresh.commit()) {
+            qWarning() << "ZIP expand failed. Cause: cannot create " << target;
+            return false;
+        }
+        return true;
+    }
+    if (!QDir().mkpath(target)) {
+        qWarning() << "ZIP expand failed. Cause: cannot create " << target;
+        return false;
+    }
+    return unpackEntries(zip, target, true);
 }

@@ -82,6 +82,13 @@ public:
     static bool compressDirInZip(const QDir &dir, const QString &entryPrefix, QuaZipFile &entryWriter,
                                  bool pageMode, OvProcessingProgressListener *listener = nullptr);
     static bool expandZipToDir(const QString &zipFile, const QString &targetDir);
+    // The one check of every archive reader: the path an entry of that name
+    // is written to below the target folder, or "" when it must not be
+    // written ("\" separates folders as "/" does; an absolute name, a drive
+    // letter, a ".." that leads out or a link on the way refuses the entry).
+    static QString zipEntryTarget(const QString &targetDir, const QString &entryName);
+    // The most bytes one archive may unpack to (App/MaxUnzipSize, 4 GiB by default).
+    static qint64 maximumUnzipSize();
 
     // MIME types by file-name extension, from the program's own table.
     static QString mimeTypeFromFileName(const QString &fileName);

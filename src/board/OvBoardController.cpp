@@ -84,11 +84,13 @@ void OvBoardController::init()
     connect(OvPersistenceManager::instance(), &OvPersistenceManager::documentWillBeDeleted, this,
             &OvBoardController::documentWillBeDeleted);
 
-    OvDocumentProxy *document = lastUsedDocument();
-    if (!document)
-        document = OvPersistenceManager::instance()->createNewDocument(QString(), QString(), true, QString(), 0,
-                                                                       false);
-    activateDocumentScene(document, 0, false, false);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    if (OvDocumentProxy *last = lastUsedDocument())
+        activateDocumentScene(last, 0, false, false);
+    // No document to go on with, or none of its pages can be read.
+    if (!mActiveScene)
+        activateDocumentScene(persistence->createNewDocument(QString(), QString(), true, QString(), 0, false), 0,
+                              false, false);
 
     connect(mMainWindow->boardGroupButton, &QToolButton::clicked, this, &OvBoardController::groupButtonClicked);
     undoRedoStateChange(true);

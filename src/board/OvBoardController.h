@@ -133,7 +133,10 @@ public:
 
     // Toolbar of the board and the controls of every split user.
     void setupToolbar();
+    // The toolbar's texts and icon sizes for the control screen: full texts
+    // on one wider than 1399 pixels, else short ones.
     void setToolbarTexts();
+    void setToolbarTexts(int controlScreenWidth);
     QString elideToolbarText(const QString &text, int width) const;
     // The split users beside user 0 with controls of their own.
     int userToolbarControlCount() const { return qMax(0, mUserControls.size() - 1); }

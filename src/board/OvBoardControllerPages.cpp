@@ -169,7 +169,7 @@ void OvBoardController::saveViewCenter()
 {
     if (!mActiveScene || !mControlView)
         return;
-    const QRect rect = mControlView->rect();
+    const QRect rect = mControlView->viewport()->rect();
     mActiveScene->setViewCenter(mControlView->mapToScene(rect.x() + rect.width() / 2, rect.y() + rect.height() / 2));
 }
 

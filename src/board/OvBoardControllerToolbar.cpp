@@ -160,8 +160,13 @@ void OvBoardController::setToolbarTexts()
     const QList<QScreen *> screens = QGuiApplication::screens();
     // A second screen only counts while there is one.
     const bool swapped = OvSettings::settings()->appSwapControlAndDisplayScreens->get().toBool();
-    const QScreen *control = swapped && screens.size() > 1 ? screens.at(1) : QGuiApplication::primaryScreen();
-    const bool wide = control && control->geometry().width() > narrowScreenWidth;
+    const QScreen *control = screens.value(swapped && screens.size() > 1 ? 1 : 0, QGuiApplication::primaryScreen());
+    setToolbarTexts(control ? control->geometry().width() : 0);
+}
+
+void OvBoardController::setToolbarTexts(int controlScreenWidth)
+{
+    const bool wide = controlScreenWidth > narrowScreenWidth;
     const QSize iconSize = wide ? QSize(48, 32) : QSize(44, 32);
     for (QToolBar *toolBar : {mMainWindow->boardToolBar, mMainWindow->webToolBar, mMainWindow->documentToolBar})
         toolBar->setIconSize(iconSize);

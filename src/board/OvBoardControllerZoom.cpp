@@ -58,7 +58,8 @@ void OvBoardController::zoom(qreal ratio, QPointF scenePoint)
 {
     if (!mControlView || ratio <= 0)
         return;
-    const QRect viewRect(0, 0, mControlView->width(), mControlView->height());
+    // The middle of what the view shows, in the viewport's own coordinates.
+    const QRect viewRect = mControlView->viewport()->rect();
     const QPointF centre = mControlView->mapToScene(viewRect.center());
     const QPointF offset = (scenePoint - centre) / ratio;
 

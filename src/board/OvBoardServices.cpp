@@ -111,6 +111,20 @@ QString OvBoardServices::ungroupButtonText() const
     return QString();
 }
 
+void OvBoardServices::setDisabled(bool) {}
+
+void OvBoardServices::insertThumbPage(int) {}
+
+QWidget *OvBoardServices::mainWindow() const
+{
+    return nullptr;
+}
+
+QModelIndex OvBoardServices::firstSelectedTreeIndex() const
+{
+    return QModelIndex();
+}
+
 QUndoStack *OvBoardServices::undoStack() const
 {
     return nullptr;

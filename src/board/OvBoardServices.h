@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QModelIndex>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -69,6 +70,18 @@ public:
     virtual QAbstractButton *groupButton() const;
     virtual QString groupButtonText() const;
     virtual QString ungroupButtonText() const;
+
+    // Disables the board, or enables it again, while an import runs.
+    virtual void setDisabled(bool disabled);
+    // Adds the thumbnail of a new page at index to the board's page strip.
+    virtual void insertThumbPage(int index);
+
+    // The application's main window, the parent of the dialogs lower levels
+    // open; null without one.
+    virtual QWidget *mainWindow() const;
+    // The first node selected in the documents tree of documents mode;
+    // invalid when none.
+    virtual QModelIndex firstSelectedTreeIndex() const;
 
     // The application: the one undo stack every page change is pushed to.
     virtual QUndoStack *undoStack() const;

@@ -1,16 +1,13 @@
 #include "browser/OvCookieJar.h"
 
-#include "app/OvSettings.h"
 #include "browser/OvAutoSaver.h"
+#include "browser/OvBrowserState.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
-#include <QGuiApplication>
 #include <QMetaEnum>
 #include <QSettings>
-#include <QWebSettings>
 #include <QtDebug>
 
 #include <algorithm>
@@ -19,14 +16,6 @@ namespace {
 
 // Pinned so that a later toolkit cannot change how the list is written.
 constexpr QDataStream::Version cookieStreamVersion = QDataStream::Qt_4_0;
-
-// The browser's settings need a GUI application; without one there is no
-// browser and so no private mode.
-bool privateBrowsing()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-           && QWebSettings::globalSettings()->testAttribute(QWebSettings::PrivateBrowsingEnabled);
-}
 
 bool containsHost(const QStringList &sortedHosts, const QString &host)
 {
@@ -119,14 +108,6 @@ QList<QNetworkCookie> OvCookieJar::readCookieList(QDataStream &stream)
     return cookies;
 }
 
-QString OvCookieJar::folder()
-{
-    QString path = OvSettings::userDataDirectory();
-    if (path.isEmpty())
-        path = QDir::homePath() + "/." + QCoreApplication::applicationName();
-    return path;
-}
-
 void OvCookieJar::load() const
 {
     if (!mLoaded)
@@ -136,7 +117,7 @@ void OvCookieJar::load() const
 void OvCookieJar::loadFile()
 {
     qRegisterMetaTypeStreamOperators<QList<QNetworkCookie>>("QList<QNetworkCookie>");
-    mFolder = folder();
+    mFolder = OvBrowserState::folder();
     QSettings file(mFolder + "/" + fileName, QSettings::IniFormat);
     setAllCookies(qvariant_cast<QList<QNetworkCookie>>(file.value(cookiesKey)));
     mBlockedCookies = sorted(file.value(blockKey).toStringList());
@@ -160,7 +141,7 @@ void OvCookieJar::loadSettings()
 QList<QNetworkCookie> OvCookieJar::cookiesForUrl(const QUrl &url) const
 {
     load();
-    if (privateBrowsing())
+    if (OvBrowserState::privateBrowsing())
         return QList<QNetworkCookie>();
     return QNetworkCookieJar::cookiesForUrl(url);
 }
@@ -168,7 +149,7 @@ QList<QNetworkCookie> OvCookieJar::cookiesForUrl(const QUrl &url) const
 bool OvCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const QUrl &url)
 {
     load();
-    if (privateBrowsing())
+    if (OvBrowserState::privateBrowsing())
         return false;
 
     const QString host = url.host();

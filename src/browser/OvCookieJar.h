@@ -68,8 +68,6 @@ signals:
     void cookiesChanged();
 
 private:
-    // The data directory, else a hidden folder in the home folder.
-    static QString folder();
     void load() const;
     void loadFile();
     // Exception lists are kept sorted for the lookups.

@@ -1,6 +1,8 @@
 #include "documents/OvDocumentController.h"
 
+#include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
+#include "storage/OvPersistenceManager.h"
 
 #include <QWidget>
 
@@ -22,6 +24,13 @@ void OvDocumentController::selectDocument(OvDocumentProxy *document, bool setAsC
 {
     Q_UNUSED(document);
     Q_UNUSED(setAsCurrentDocument);
+}
+
+QModelIndex OvDocumentController::firstSelectedTreeIndex() const
+{
+    const OvDocumentTreeModel *model = OvPersistenceManager::instance()->documentTreeModel();
+    OvDocumentTreeNode *node = model->currentNode();
+    return node ? model->indexForNode(node) : QModelIndex();
 }
 
 void OvDocumentController::showMessage(const QString &message, bool showSpinningWheel)

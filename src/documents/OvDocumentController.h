@@ -2,6 +2,7 @@
 
 #include "documents/OvDocumentContainer.h"
 
+#include <QModelIndex>
 #include <QString>
 
 class QWidget;
@@ -22,6 +23,10 @@ public:
     // Not done yet: the document is not shown.
     void setDocument(OvDocumentProxy *document, bool forceReload) override;
     void selectDocument(OvDocumentProxy *document, bool setAsCurrentDocument);
+    // The first node selected in the documents tree; invalid when none.
+    // Not done yet: without the tree view the tree's current node stands
+    // for the selection.
+    QModelIndex firstSelectedTreeIndex() const;
     void showMessage(const QString &message, bool showSpinningWheel);
     void hideMessage();
 

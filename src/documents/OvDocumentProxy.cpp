@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QRect>
 
+#include <limits>
+
 OvDocumentProxy::UpdateListener OvDocumentProxy::sUpdateListener = nullptr;
 
 const QString OvDocumentProxy::documentNamespaceUri = QStringLiteral("http://olvane.ferrolis.org/document");
@@ -130,6 +132,8 @@ void OvDocumentProxy::setMetaData(const QString &key, const QVariant &value)
 
     mIsModified = true;
     mMetaDatas.insert(key, value);
+    if (key == dateKey)
+        mDateOrderKnown = false;
 
     if (key == updatedAtKey && sUpdateListener)
         sUpdateListener(this);
@@ -200,6 +204,19 @@ QDateTime OvDocumentProxy::dateOf(const QString &key) const
 QDateTime OvDocumentProxy::documentDate() const
 {
     return dateOf(dateKey);
+}
+
+qint64 OvDocumentProxy::documentDateOrder() const
+{
+    // Without a stored date the document dates from the moment of asking.
+    if (!mMetaDatas.contains(dateKey))
+        return QDateTime::currentMSecsSinceEpoch();
+    if (!mDateOrderKnown) {
+        const QDateTime date = documentDate();
+        mDateOrder = date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        mDateOrderKnown = true;
+    }
+    return mDateOrder;
 }
 
 QDateTime OvDocumentProxy::lastUpdate() const

@@ -81,6 +81,10 @@ public:
     void setUuid(const QUuid &uuid);
 
     QDateTime documentDate() const;
+    // A number that orders documents as their documentDate does (a date that
+    // cannot be read before every other). The stored text is read once, since
+    // the documents tree compares it at every document it places.
+    qint64 documentDateOrder() const;
     QDateTime lastUpdate() const;
 
     bool isModified() const;
@@ -108,6 +112,9 @@ private:
 
     QString mPersistencePath;
     QHash<QString, QVariant> mMetaDatas;
+    // documentDateOrder of the stored date, until that changes.
+    mutable qint64 mDateOrder = 0;
+    mutable bool mDateOrderKnown = false;
     bool mIsModified = false;
     int mPageCount = 0;
     bool mHasDefaultImageBackground = false;

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -676,6 +677,13 @@ int OvDocumentTreeModel::positionForParent(const OvDocumentTreeNode *node, const
         const auto folders = children.cbegin() + folderRowCount(parent);
         return int(std::upper_bound(children.cbegin(), folders, node, compareNodes) - children.cbegin());
     }
+    // Every insertion keeps a folder's documents newest first, so the place of
+    // a document, after the last that is not older, is found by halving.
+    if (!isFolderNode(node)) {
+        const auto documents = children.cbegin() + folderRowCount(parent);
+        const auto notOlder = [node](const OvDocumentTreeNode *child) { return !compareNodes(node, child); };
+        return int(std::partition_point(documents, children.cend(), notOlder) - children.cbegin());
+    }
     for (int row = 0; row < children.size(); ++row) {
         if (compareNodes(node, children.at(row)))
             return row;
@@ -702,8 +710,9 @@ bool OvDocumentTreeModel::compareNodes(const OvDocumentTreeNode *a, const OvDocu
         return aFolder;
     if (aFolder)
         return a->nodeName() < b->nodeName();
-    const QDateTime aDate = a->proxyData() ? a->proxyData()->documentDate() : QDateTime();
-    const QDateTime bDate = b->proxyData() ? b->proxyData()->documentDate() : QDateTime();
+    const qint64 unreadable = std::numeric_limits<qint64>::min();
+    const qint64 aDate = a->proxyData() ? a->proxyData()->documentDateOrder() : unreadable;
+    const qint64 bDate = b->proxyData() ? b->proxyData()->documentDateOrder() : unreadable;
     return aDate > bDate;
 }
 

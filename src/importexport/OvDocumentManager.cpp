@@ -1,38 +1,227 @@
 #include "importexport/OvDocumentManager.h"
 
+#include "app/OvStringUtils.h"
+#include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
+#include "importexport/OvDocumentBasedImportAdaptor.h"
+#include "importexport/OvExportDocument.h"
+#include "importexport/OvImportCFF.h"
+#include "importexport/OvImportDocument.h"
+#include "importexport/OvImportDocumentSetAdaptor.h"
+#include "importexport/OvPageBasedImportAdaptor.h"
+#include "scene/OvGraphicsItem.h"
+#include "storage/OvPersistenceManager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
 
 QPointer<OvDocumentManager> OvDocumentManager::sInstance;
 
 OvDocumentManager *OvDocumentManager::instance()
 {
-    if (!sInstance)
-        sInstance = new OvDocumentManager(QCoreApplication::instance());
+    if (!sInstance) {
+        new OvDocumentManager({new OvImportDocument, new OvImportDocumentSetAdaptor, new OvImportCFF},
+                              {new OvExportDocument}, QCoreApplication::instance());
+    }
     return sInstance;
 }
 
-OvDocumentManager::OvDocumentManager(QObject *parent)
+OvDocumentManager::OvDocumentManager(const QList<OvImportAdaptor *> &importAdaptors,
+                                     const QList<OvExportAdaptor *> &exportAdaptors, QObject *parent)
     : QObject(parent)
+    , mImportAdaptors(importAdaptors)
+    , mExportAdaptors(exportAdaptors)
 {
-    OvDocumentProxy::setUpdateListener([](OvDocumentProxy *document) { sInstance->emitDocumentUpdated(document); });
+    for (OvImportAdaptor *adaptor : mImportAdaptors)
+        adaptor->setParent(this);
+    for (OvExportAdaptor *adaptor : mExportAdaptors)
+        adaptor->setParent(this);
+    if (!sInstance) {
+        sInstance = this;
+        OvDocumentProxy::setUpdateListener([](OvDocumentProxy *document) { sInstance->emitDocumentUpdated(document); });
+    }
 }
 
 OvDocumentManager::~OvDocumentManager()
 {
-    OvDocumentProxy::setUpdateListener(nullptr);
+    if (sInstance == this)
+        OvDocumentProxy::setUpdateListener(nullptr);
+}
+
+QList<OvExportAdaptor *> OvDocumentManager::exportAdaptors() const
+{
+    return mExportAdaptors;
+}
+
+QString OvDocumentManager::importFileFilter(bool excludeDocumentSets) const
+{
+    const auto skipped = [excludeDocumentSets](const OvImportAdaptor *adaptor) {
+        return excludeDocumentSets && adaptor->fileExtensions().value(0) == QLatin1String("ovx");
+    };
+    QStringList extensions;
+    for (const OvImportAdaptor *adaptor : mImportAdaptors) {
+        if (!skipped(adaptor))
+            extensions << adaptor->fileExtensions();
+    }
+    QString filter = tr("All supported files (*.%1)").arg(extensions.join(QStringLiteral(" *.")));
+    for (const OvImportAdaptor *adaptor : mImportAdaptors) {
+        if (skipped(adaptor) || adaptor->fileFilter().isEmpty())
+            continue;
+        if (!filter.isEmpty())
+            filter += QStringLiteral(";;");
+        filter += adaptor->fileFilter();
+    }
+    qDebug() << "import file filter" << filter;
+    return filter;
+}
+
+QList<QFileInfo> OvDocumentManager::importDocumentSet(const QString &filePath, const QString &destinationFolder)
+{
+    for (OvImportAdaptor *adaptor : mImportAdaptors) {
+        if (auto *setImporter = qobject_cast<OvImportDocumentSetAdaptor *>(adaptor))
+            return setImporter->importDocumentSet(filePath, destinationFolder);
+    }
+    return {};
+}
+
+QList<OvImportAdaptor *> OvDocumentManager::importersFor(const QString &filePath) const
+{
+    const QString fileName = QFileInfo(filePath).fileName();
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    QList<OvImportAdaptor *> importers;
+    if (dot < 0)
+        return importers;
+    const QString suffix = fileName.mid(dot + 1).toLower();
+    for (OvImportAdaptor *adaptor : mImportAdaptors) {
+        const bool documentBased =
+            adaptor->isDocumentBased() && qobject_cast<OvDocumentBasedImportAdaptor *>(adaptor);
+        const bool pageBased = qobject_cast<OvPageBasedImportAdaptor *>(adaptor);
+        if ((documentBased || pageBased) && adaptor->fileExtensions().contains(suffix))
+            importers << adaptor;
+    }
+    return importers;
+}
+
+int OvDocumentManager::importPages(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document,
+                                   const QString &filePath, bool updateBoard)
+{
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvBoardServices *services = OvBoardServices::instance();
+    const QUuid uuid = QUuid::createUuid();
+    QString importPath = filePath;
+    const bool copied = !importer->mediaFolder().isEmpty();
+    if (copied && !persistence->copyFileIntoDocument(document, filePath, importer->mediaFolder(), uuid, importPath))
+        return 0;
+
+    QList<OvGraphicsItem *> items = importer->importAsItems(uuid, importPath);
+    int made = 0;
+    while (!items.isEmpty()) {
+        OvGraphicsItem *item = items.takeFirst();
+        services->showMessage(tr("Inserting page %1 of %2").arg(made + 1).arg(made + 1 + items.size()), true);
+        const int index = document->pageCount();
+        OvGraphicsScene *scene = persistence->createDocumentSceneAt(document, index, true);
+        if (!scene) {
+            // The page could not be made (the persistence manager said so):
+            // the items left have no page to go to.
+            delete item;
+            qDeleteAll(items);
+            break;
+        }
+        importer->placeItem(scene, item);
+        persistence->persistDocumentScene(document, scene, index);
+        if (updateBoard && services->selectedDocument() == document)
+            services->insertThumbPage(index);
+        ++made;
+    }
+    if (made == 0 && copied)
+        QFile::remove(importPath);
+    return made;
+}
+
+OvDocumentProxy *OvDocumentManager::addFileToDocument(const QFile &file, const QString &group)
+{
+    const QList<OvImportAdaptor *> importers = importersFor(file.fileName());
+    if (importers.isEmpty())
+        return nullptr;
+    OvImportAdaptor *importer = importers.first();
+    OvBoardServices *services = OvBoardServices::instance();
+    services->setDisabled(true);
+
+    OvDocumentProxy *document = nullptr;
+    if (auto *documentImporter = qobject_cast<OvDocumentBasedImportAdaptor *>(importer)) {
+        document = documentImporter->importAsDocument(file, group);
+    } else {
+        OvPersistenceManager *persistence = OvPersistenceManager::instance();
+        document = persistence->createDocument(group, QFileInfo(file.fileName()).completeBaseName(), false, QString(),
+                                               0, true);
+        if (document) {
+            if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, file.fileName(), false) > 0) {
+                persistence->persistDocumentMetadata(document);
+                services->showMessage(tr("Import successful."));
+            } else {
+                // Nothing came of the file: no empty document is left of it.
+                persistence->deleteDocument(document);
+                document = nullptr;
+            }
+        }
+    }
+    services->setDisabled(false);
+    return document;
+}
+
+int OvDocumentManager::addFilesToDocument(OvDocumentProxy *document, const QStringList &filePaths)
+{
+    if (!document)
+        return 0;
+    OvBoardServices *services = OvBoardServices::instance();
+    int imported = 0;
+    for (const QString &path : filePaths) {
+        services->showMessage(tr("Importing file %1").arg(path));
+        for (OvImportAdaptor *importer : importersFor(path)) {
+            services->setDisabled(true);
+            if (auto *documentImporter = qobject_cast<OvDocumentBasedImportAdaptor *>(importer)) {
+                if (documentImporter->appendToDocument(document, QFile(path)))
+                    ++imported;
+            } else if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, path, true) > 0) {
+                OvPersistenceManager::instance()->persistDocumentMetadata(document);
+                services->showMessage(tr("Import of file %1 successful.").arg(path));
+                ++imported;
+            }
+            services->setDisabled(false);
+        }
+    }
+    return imported;
+}
+
+int OvDocumentManager::addImageDirToDocument(const QDir &dir, OvDocumentProxy *document)
+{
+    QStringList paths;
+    for (const QString &name : sortByLastDigit(dir.entryList(QDir::Files, QDir::Unsorted)))
+        paths << dir.absolutePath() + QLatin1Char('/') + name;
+    return addFilesToDocument(document, paths);
+}
+
+OvDocumentProxy *OvDocumentManager::importDir(const QDir &dir, const QString &group)
+{
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *document = persistence->createDocument(group, dir.dirName(), true, QString(), 0, false);
+    if (!document)
+        return nullptr;
+    if (addImageDirToDocument(dir, document) < 1) {
+        persistence->deleteDocument(document);
+        return nullptr;
+    }
+    document->setMetaData(OvDocumentProxy::subjectKey, group);
+    document->setMetaData(OvDocumentProxy::lessonKey, dir.dirName());
+    persistence->persistDocumentMetadata(document);
+    OvBoardServices::instance()->showMessage(tr("File %1 saved").arg(dir.dirName()));
+    return document;
 }
 
 void OvDocumentManager::emitDocumentUpdated(OvDocumentProxy *document)
 {
     emit documentUpdated(document);
-}
-
-OvDocumentProxy *OvDocumentManager::importFileAsDocument(const QString &fileName, const QString &group)
-{
-    Q_UNUSED(group);
-    qWarning() << "no import adaptor for" << fileName;
-    return nullptr;
 }

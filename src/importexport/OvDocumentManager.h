@@ -1,32 +1,75 @@
 #pragma once
 
+#include <QFileInfo>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+class QDir;
+class QFile;
 class OvDocumentProxy;
+class OvExportAdaptor;
+class OvImportAdaptor;
+class OvPageBasedImportAdaptor;
 
-// Registry of the import and export adaptors and announcer of document updates.
-// Not done yet: the adaptors, imports and exports come with the import and export work.
+// The one way into the documents from files, and the registry of the
+// exporters: owns one import and one export adaptor per format, in a fixed
+// order, and announces document updates. An importer claims a file by its
+// suffix (the text after the last dot, lower-cased); where two claim one,
+// the first registered wins.
+// Not done yet: the PDF and picture importers (between the set and the IWB
+// importer) and the annotated PDF exporter (after the zipped document one).
 class OvDocumentManager : public QObject
 {
     Q_OBJECT
 
 public:
+    // The program's manager with the registered adaptors, made on first use
+    // as a child of the application.
     static OvDocumentManager *instance();
+    // A manager over these adaptors, which it takes over, in this order; the
+    // first one made is the instance while it lives (tests give their own).
+    OvDocumentManager(const QList<OvImportAdaptor *> &importAdaptors,
+                      const QList<OvExportAdaptor *> &exportAdaptors, QObject *parent = nullptr);
     ~OvDocumentManager() override;
 
-    void emitDocumentUpdated(OvDocumentProxy *document);
+    QList<OvExportAdaptor *> exportAdaptors() const;
+    // The filter of an open-file dialog for everything importable, without
+    // document sets when asked.
+    QString importFileFilter(bool excludeDocumentSets) const;
 
-    // The file as a new document of the group, or null when it cannot be
-    // imported; without adaptors no file can be imported yet.
-    OvDocumentProxy *importFileAsDocument(const QString &fileName, const QString &group);
+    // The document folders a set archive made in destinationFolder; empty
+    // without set importer or when the archive cannot be read.
+    QList<QFileInfo> importDocumentSet(const QString &filePath, const QString &destinationFolder);
+    // The file as a new document in the folder path group of the documents
+    // tree ("" is the top level); null when no importer takes it or the
+    // import failed (then no document is left of it).
+    OvDocumentProxy *addFileToDocument(const QFile &file, const QString &group);
+    // Appends each file's pages to the end of the document; every importer
+    // that claims a file reads it. The number of files imported.
+    int addFilesToDocument(OvDocumentProxy *document, const QStringList &filePaths);
+    // The files of the folder, by the number before their extension.
+    int addImageDirToDocument(const QDir &dir, OvDocumentProxy *document);
+    // A new document of the pictures of a folder; null when none was read.
+    OvDocumentProxy *importDir(const QDir &dir, const QString &group);
+
+    void emitDocumentUpdated(OvDocumentProxy *document);
 
 signals:
     void documentUpdated(OvDocumentProxy *document);
 
 private:
-    explicit OvDocumentManager(QObject *parent);
+    // The importers of a kind (page or document based) that claim the file, in order.
+    QList<OvImportAdaptor *> importersFor(const QString &filePath) const;
+    // Makes one new page per item of the file at the end of the document;
+    // the number of pages made. A copy stored for it goes again when none was.
+    int importPages(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document, const QString &filePath,
+                    bool updateBoard);
 
     static QPointer<OvDocumentManager> sInstance;
+
+    QList<OvImportAdaptor *> mImportAdaptors;
+    QList<OvExportAdaptor *> mExportAdaptors;
 };

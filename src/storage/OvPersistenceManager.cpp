@@ -9,6 +9,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentTreeModel.h"
+#include "documents/OvDocumentTreeNode.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvFoldersXmlAdaptor.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
@@ -110,9 +111,17 @@ void OvPersistenceManager::createDocumentProxiesStructure(const QFileInfoList &f
 
 int OvPersistenceManager::resolveDocumentNameConflict(OvDocumentProxy *proxy)
 {
-    Q_UNUSED(proxy);
-    // Without documents mode there is no view to ask the user over.
-    return 0;
+    // Without documents mode there is no view to ask the user over: a
+    // document whose name another document of its folder has is dropped.
+    const OvDocumentTreeNode *folder = mDocumentTreeModel->nodeFromIndex(mDocumentTreeModel->goTo(proxy->groupName()));
+    if (!folder)
+        return 1;
+    for (const OvDocumentTreeNode *child : folder->children()) {
+        if (child->nodeType() == OvDocumentTreeNode::Document && child->proxyData()
+            && child->proxyData() != proxy && child->nodeName() == proxy->name())
+            return 0;
+    }
+    return 1;
 }
 
 QString OvPersistenceManager::generateUniqueDocumentPath()

@@ -23,7 +23,8 @@ class OvGraphicsScene;
 // and thumbnails and move the cache entries with them; a rename that fails
 // undoes those before it and leaves the cache as it was.
 // Not done yet: conflicting names are not offered for replacement (without
-// documents mode a document that asks for the replace dialog is dropped),
+// documents mode a document that asks for the replace dialog and whose name
+// is taken in its folder is dropped),
 // pages copied into another document leave their media files behind, and
 // documents mode is not refreshed after a page copy.
 class OvPersistenceManager : public QObject

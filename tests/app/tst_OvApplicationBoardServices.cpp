@@ -27,6 +27,7 @@ private slots:
     void boardSignalsCrossTheServices();
     void groupButtonIsTheMainWindows();
     void applicationPartIsTheControllers();
+    void importsReachTheBoardAndTheWindow();
 
 private:
     std::unique_ptr<BoardShellFixture> mShell;
@@ -128,6 +129,22 @@ void tst_OvApplicationBoardServices::applicationPartIsTheControllers()
     QTest::ignoreMessage(QtDebugMsg, "zmiana na tryb 1-osobowy");
     controller->changeToSplit1();
     QCOMPARE(services->splitMode(), 0);
+}
+
+void tst_OvApplicationBoardServices::importsReachTheBoardAndTheWindow()
+{
+    OvBoardServices *services = &mShell->services;
+    QCOMPARE(services->mainWindow(), &mShell->window);
+    services->setDisabled(true);
+    QVERIFY(!mShell->board.controlView()->isEnabled());
+    services->setDisabled(false);
+    QVERIFY(mShell->board.controlView()->isEnabled());
+
+    const int thumbnails = mShell->board.pageCount();
+    services->insertThumbPage(thumbnails);
+    QCOMPARE(mShell->board.pageCount(), thumbnails + 1);
+    // No documents mode, no selection in its tree.
+    QVERIFY(!services->firstSelectedTreeIndex().isValid());
 }
 
 QTEST_MAIN(tst_OvApplicationBoardServices)

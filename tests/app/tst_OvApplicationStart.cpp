@@ -140,7 +140,8 @@ void tst_OvApplicationStart::laterStartHandsOverItsFile()
 
     // Given relative to the later start's own folder, the path arrives absolute.
     QCOMPARE(runLaterStart(programPath(), {"lesson one.ovz"}, folder.filePath("docs")), 0);
-    QVERIFY2(first.waitFor("no import adaptor for"), qPrintable(first.log()));
+    // The empty file is no archive: its import fails.
+    QVERIFY2(first.waitFor("Import failed. Cause zip.open(): "), qPrintable(first.log()));
 
     const QString log = first.log();
     const QString absolute = QFileInfo(file).absoluteFilePath();

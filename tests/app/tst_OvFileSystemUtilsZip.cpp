@@ -105,6 +105,7 @@ private slots:
     void packingLeavesLinksOutOfTheTree();
     void unpacksWhatInfoZipPacks();
     void unpackReplacesFilesAndKeepsOthers();
+    void newFolderAppearsWholeOrNotAtAll();
     void hostileArchiveIsRefused_data();
     void hostileArchiveIsRefused();
     void unpackDoesNotWriteThroughLinks();
@@ -270,7 +271,7 @@ void tst_OvFileSystemUtilsZip::unpacksWhatInfoZipPacks()
 void tst_OvFileSystemUtilsZip::unpackReplacesFilesAndKeepsOthers()
 {
     const QString archive = m_work + "/a.zip";
-    writeRawArchive(archive, {{"same.txt", "new"}, {"sub/", QByteArray()}});
+    writeRawArchive(archive, {{"same.txt", "new"}, {"sub/", QByteArray()}, {"win\\inner.txt", "w"}});
     const QString target = m_work + "/target";
     writeFile(target + "/same.txt", "old content");
     writeFile(target + "/other.txt", "other");
@@ -278,6 +279,32 @@ void tst_OvFileSystemUtilsZip::unpackReplacesFilesAndKeepsOthers()
     QCOMPARE(readFile(target + "/same.txt"), QByteArray("new"));
     QCOMPARE(readFile(target + "/other.txt"), QByteArray("other"));
     QVERIFY(QFileInfo(target + "/sub").isDir());
+    // Written on Windows: the backslash separates folders.
+    QCOMPARE(readFile(target + "/win/inner.txt"), QByteArray("w"));
+}
+
+void tst_OvFileSystemUtilsZip::newFolderAppearsWholeOrNotAtAll()
+{
+    // Unpacked whole, below folders that do not exist yet, with the rights of
+    // any folder the program makes, and nothing beside it.
+    const QString archive = m_work + "/a.zip";
+    writeRawArchive(archive, {{"a.txt", "first"}, {"sub/b.txt", QByteArray(5000, 'q')}});
+    const QString target = m_work + "/new/deeper/target";
+    QVERIFY(OvFileSystemUtils::expandZipToDir(archive, target));
+    QCOMPARE(treeListing(m_work + "/new/deeper"), QStringList({"target", "target/a.txt", "target/sub", "target/sub/b.txt"}));
+    QCOMPARE(readFile(target + "/sub/b.txt"), QByteArray(5000, 'q'));
+    QVERIFY(QDir().mkpath(m_work + "/made"));
+    QCOMPARE(QFileInfo(target).permissions(), QFileInfo(m_work + "/made").permissions());
+
+    // The last entry fails its checksum: neither the target nor the folder it
+    // was filled in is left, though the first entry had been written.
+    QByteArray damaged = readFile(archive);
+    const int at = damaged.indexOf("sub/b.txt") + 9 + 10;
+    damaged[at] = char(damaged[at] ^ 0x5a);
+    writeFile(m_work + "/damaged.zip", damaged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ZIP expand failed. Cause"));
+    QVERIFY(!OvFileSystemUtils::expandZipToDir(m_work + "/damaged.zip", m_work + "/broken"));
+    QCOMPARE(treeListing(m_work).filter("broken"), QStringList());
 }
 
 void tst_OvFileSystemUtilsZip::hostileArchiveIsRefused_data()
@@ -286,6 +313,9 @@ void tst_OvFileSystemUtilsZip::hostileArchiveIsRefused_data()
     QTest::newRow("parent") << QStringLiteral("../x.txt");
     QTest::newRow("parent inside") << QStringLiteral("a/../../x.txt");
     QTest::newRow("absolute") << QStringLiteral("ABSOLUTE/x.txt");
+    QTest::newRow("parent, Windows separator") << QStringLiteral("..\\x.txt");
+    QTest::newRow("parent inside, Windows separator") << QStringLiteral("a\\..\\..\\x.txt");
+    QTest::newRow("drive letter") << QStringLiteral("C:\\x.txt");
 }
 
 void tst_OvFileSystemUtilsZip::hostileArchiveIsRefused()
@@ -301,7 +331,8 @@ void tst_OvFileSystemUtilsZip::hostileArchiveIsRefused()
     QVERIFY(!OvFileSystemUtils::expandZipToDir(archive, target));
     QVERIFY(!QFile::exists(m_work + "/x.txt"));
     QVERIFY(!QFile::exists(outsideDir + "/x.txt"));
-    QCOMPARE(treeListing(m_work), QStringList({"evil.zip", "outside", "target", "target/ok.txt"}));
+    // The target did not exist: nothing of it is left, the entry before the bad one neither.
+    QCOMPARE(treeListing(m_work), QStringList({"evil.zip", "outside"}));
 }
 
 void tst_OvFileSystemUtilsZip::unpackDoesNotWriteThroughLinks()
@@ -384,15 +415,19 @@ void tst_OvFileSystemUtilsZip::understatedEntrySizeFails()
 void tst_OvFileSystemUtilsZip::oversizedArchiveIsRefused_data()
 {
     QTest::addColumn<QList<int>>("entrySizes");
+    QTest::addColumn<bool>("targetExists");
     QTest::addColumn<QString>("written");
-    // The cap is 100000 bytes for the whole archive.
-    QTest::newRow("one entry over the cap") << QList<int>{4 << 20} << "";
-    QTest::newRow("entries adding up over the cap") << QList<int>{60000, 60000} << "e0.bin";
+    // The cap is 100000 bytes for the whole archive. A folder made for the
+    // archive is not left behind; in an existing one the entries before stay.
+    QTest::newRow("one entry over the cap") << QList<int>{4 << 20} << false << "";
+    QTest::newRow("entries adding up over the cap") << QList<int>{60000, 60000} << false << "";
+    QTest::newRow("entries adding up, existing folder") << QList<int>{60000, 60000} << true << "e0.bin";
 }
 
 void tst_OvFileSystemUtilsZip::oversizedArchiveIsRefused()
 {
     QFETCH(QList<int>, entrySizes);
+    QFETCH(bool, targetExists);
     QFETCH(QString, written);
     QList<QPair<QString, QByteArray>> entries;
     for (int i = 0; i < entrySizes.size(); ++i)
@@ -403,11 +438,15 @@ void tst_OvFileSystemUtilsZip::oversizedArchiveIsRefused()
 
     OvSettings::settings()->setValue("App/MaxUnzipSize", 100000);
     const QString target = m_work + "/target";
+    if (targetExists)
+        QVERIFY(QDir().mkpath(target));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ZIP expand failed. Cause: unpacked size over 100000 bytes"));
     const bool ok = OvFileSystemUtils::expandZipToDir(archive, target);
     OvSettings::settings()->setValue("App/MaxUnzipSize", QVariant());
     QVERIFY(!ok);
     QCOMPARE(treeListing(target), written.isEmpty() ? QStringList() : QStringList{written});
+    QCOMPARE(QFileInfo::exists(target), targetExists);
+    QCOMPARE(treeListing(m_work).filter(QRegularExpression("^\\.target")), QStringList());
 }
 
 void tst_OvFileSystemUtilsZip::unwritableOutputFails()

@@ -9,6 +9,7 @@
 #include "scene/OvGraphicsPixmapItem.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -52,10 +53,13 @@ private slots:
     void shortPalettesRepeatTheirLastColour();
     void viewsShowTheActivePage();
     void startOpensTheDocumentLastUsed();
+    void startWithAnUnreadableDocumentOpensANewOne();
+    void allPagesInteraction();
     void letterboxToDisplay_data();
     void letterboxToDisplay();
     void colourSetters();
     void clearUndoStackFreesOnlyWhatTheHistoryHolds();
+    void clearUndoStackAfterErasing();
     void groupButton();
     void showAndHideLeaveTheLibraryUnchecked();
     void documentSceneChangedShowsTheActiveIndexAgain();
@@ -161,6 +165,46 @@ void tst_OvBoardController::startOpensTheDocumentLastUsed()
     QCOMPARE(mBoard->board.activeSceneIndex(), 0);
 }
 
+void tst_OvBoardController::startWithAnUnreadableDocumentOpensANewOne()
+{
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+    OvDocumentProxy *damaged = mBoard->showNewDocument(1);
+    damaged->setMetaData(OvDocumentProxy::updatedAtKey, QStringLiteral("2200-01-01T00:00:00Z"));
+    mBoard.reset();
+    OvPersistenceManager::instance()->sceneCache().removeAllScenes(damaged);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile page(BoardFixture::pagePath(damaged, 0));
+    QVERIFY(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("no page here");
+    page.close();
+
+    mBoard = std::make_unique<BoardFixture>();
+    QVERIFY(mBoard->board.activeScene());
+    QVERIFY(mBoard->board.selectedDocument() != damaged);
+    QCOMPARE(mBoard->message(), QString("Page 1 could not be read"));
+    // The damaged file is left as it was.
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(page.readAll(), QByteArray("no page here"));
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(true);
+}
+
+void tst_OvBoardController::allPagesInteraction()
+{
+    OvDocumentProxy *document = mBoard->showNewDocument(3);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    QList<OvGraphicsPixmapItem *> pictures;
+    for (int i = 0; i < 3; ++i) {
+        pictures << persistence->loadDocumentScene(document, i)->addPixmap(QPixmap(5, 5), nullptr);
+        pictures.last()->setFlag(QGraphicsItem::ItemIsMovable);
+    }
+    mBoard->board.setAllPagesInteraction(false);
+    for (OvGraphicsPixmapItem *picture : qAsConst(pictures))
+        QVERIFY(!(picture->flags() & QGraphicsItem::ItemIsMovable));
+    mBoard->board.setAllPagesInteraction(true);
+    for (OvGraphicsPixmapItem *picture : qAsConst(pictures))
+        QVERIFY(picture->flags() & QGraphicsItem::ItemIsMovable);
+}
+
 void tst_OvBoardController::letterboxToDisplay_data()
 {
     QTest::addColumn<QSize>("central");
@@ -205,7 +249,9 @@ void tst_OvBoardController::clearUndoStackFreesOnlyWhatTheHistoryHolds()
     OvBoardController &board = mBoard->board;
     mBoard->showNewDocument(1);
     OvGraphicsScene *scene = board.activeScene();
-    int deletions = 0;
+    // The item left on the page goes with the page, after this test.
+    static int deletions;
+    deletions = 0;
     auto *onPage = new CountedItem(&deletions);
     auto *offPage = new CountedItem(&deletions);
     scene->addItem(onPage, true);
@@ -223,6 +269,43 @@ void tst_OvBoardController::clearUndoStackFreesOnlyWhatTheHistoryHolds()
     OvPersistenceManager::instance()->sceneCache().removeAllScenes(board.selectedDocument());
     mBoard->showNewDocument(1);
     OvPersistenceManager::instance()->sceneCache().removeAllScenes(mBoard->board.selectedDocument());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Erased ink and strokes taken back are held by the history alone: once it
+// is freed, the page goes on and goes away without them.
+void tst_OvBoardController::clearUndoStackAfterErasing()
+{
+    OvBoardController &board = mBoard->board;
+    mBoard->showNewDocument(2);
+    OvGraphicsScene *scene = board.activeScene();
+    OvDrawingController *user0 = OvDrawingController::drawingController(0);
+    const auto stroke = [scene](const QPointF &from, const QPointF &to) {
+        scene->inputDevicePress(from, false, 0, 1.0);
+        for (int i = 1; i <= 10; ++i)
+            scene->inputDeviceMove(from + (to - from) * i / 10.0, 1.0, 0, 0);
+        scene->inputDeviceRelease(0, 0);
+    };
+    user0->setStylusTool(OvStylusTool::Pen);
+    stroke(QPointF(-100, 0), QPointF(100, 0));
+    stroke(QPointF(-100, 50), QPointF(100, 50));
+    user0->setStylusTool(OvStylusTool::Eraser);
+    stroke(QPointF(0, -30), QPointF(0, 80));
+    user0->setStylusTool(OvStylusTool::Pen);
+    stroke(QPointF(-100, 100), QPointF(100, 100));
+    mBoard->stack.undo();
+    QVERIFY(mBoard->stack.count() >= 3);
+
+    board.nextScene();
+    QCOMPARE(mBoard->stack.count(), 0);
+    board.previousScene();
+    QCOMPARE(board.activeScene(), scene);
+    QVERIFY(!scene->isEmpty());
+    std::unique_ptr<OvGraphicsScene> copy(scene->duplicateScene());
+    QVERIFY(!copy->isEmpty());
+    copy.reset();
+    board.nextScene();
+    OvPersistenceManager::instance()->sceneCache().removeAllScenes(board.selectedDocument());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

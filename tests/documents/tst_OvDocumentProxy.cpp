@@ -26,6 +26,7 @@ private slots:
     void copyLeavesBackgroundAndFilesBehind();
     void datesAreReadAsUtcIsoText_data();
     void datesAreReadAsUtcIsoText();
+    void dateOrderFollowsTheStoredDate();
 };
 
 void tst_OvDocumentProxy::initTestCase()
@@ -218,6 +219,28 @@ void tst_OvDocumentProxy::datesAreReadAsUtcIsoText()
         QCOMPARE(proxy.documentDate().timeSpec(), Qt::LocalTime);
         QCOMPARE(proxy.lastUpdate(), expected);
     }
+}
+
+void tst_OvDocumentProxy::dateOrderFollowsTheStoredDate()
+{
+    OvDocumentProxy early;
+    OvDocumentProxy late;
+    OvDocumentProxy unreadable;
+    OvDocumentProxy undated;
+    early.setMetaData("date", "2012-03-05T13:07:09Z");
+    late.setMetaData("date", "2012-03-05T13:07:09.001Z");
+    unreadable.setMetaData("date", "yesterday");
+    QVERIFY(late.documentDateOrder() > early.documentDateOrder());
+    QVERIFY(early.documentDateOrder() > unreadable.documentDateOrder());
+    // Without a date a document is as new as the moment of asking.
+    QVERIFY(undated.documentDateOrder() > late.documentDateOrder());
+    QVERIFY(undated.documentDateOrder() >= QDateTime::currentMSecsSinceEpoch() - 1000);
+
+    // A changed date is read again.
+    early.setMetaData("date", "2013-01-01T00:00:00Z");
+    QVERIFY(early.documentDateOrder() > late.documentDateOrder());
+    unreadable.setMetaData("date", "2011-01-01T00:00:00Z");
+    QCOMPARE(unreadable.documentDateOrder(), unreadable.documentDate().toMSecsSinceEpoch());
 }
 
 QTEST_MAIN(tst_OvDocumentProxy)

@@ -118,6 +118,8 @@ private slots:
     void purgeEmptyDocuments();
     void foldersSurviveRestart();
     void hostileDocumentsCannotStopTheStart();
+    void scanPlacesDocumentsNewestFirst_data();
+    void scanPlacesDocumentsNewestFirst();
     // Last: after it the repository is gone for the rest of the run.
     void repositoryLoss();
 
@@ -553,6 +555,49 @@ void tst_OvPersistenceManager::hostileDocumentsCannotStopTheStart()
     for (const char *folder : {"hostile-deep", "hostile-pipe-metadata", "hostile-pipe-pages"})
         QVERIFY(QDir(mRepository + "/" + folder).removeRecursively());
     restart();
+}
+
+void tst_OvPersistenceManager::scanPlacesDocumentsNewestFirst_data()
+{
+    // Folders as they arrive (oldest modified first), with their dates; an
+    // unreadable date counts as older than any other, a tie goes after.
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("equal dates") << QStringList(QVector<QString>(5, "2012-03-05T14:07:09Z").toList()) << QStringList{"a", "b", "c", "d", "e"};
+    QTest::newRow("in order") << QStringList{"2011-01-01T00:00:00Z", "2012-01-01T00:00:00Z", "2013-01-01T00:00:00Z"}
+                              << QStringList{"c", "b", "a"};
+    QTest::newRow("disordered") << QStringList{"2013-01-01T00:00:00Z", "2011-01-01T00:00:00Z", "2015-01-01T00:00:00Z",
+                                               "2012-01-01T00:00:00Z", "2014-01-01T00:00:00Z"}
+                                << QStringList{"c", "e", "a", "d", "b"};
+    QTest::newRow("ties, disorder and unreadable dates")
+        << QStringList{"2012-01-01T00:00:00Z", "no date", "2014-01-01T00:00:00.500Z", "2012-01-01T00:00:00Z", "",
+                       "2014-01-01T00:00:00.500Z", "2014-01-01T00:00:00Z"}
+        << QStringList{"c", "f", "g", "a", "d", "b", "e"};
+}
+
+void tst_OvPersistenceManager::scanPlacesDocumentsNewestFirst()
+{
+    QFETCH(QStringList, dates);
+    QFETCH(QStringList, order);
+    const QString group = "Ordered " + QString::fromLatin1(QTest::currentDataTag());
+    QStringList folders;
+    for (int i = 0; i < dates.size(); ++i) {
+        const QString name(QChar('a' + i));
+        const QString folder = mRepository + "/ordered-" + name;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(folder + "/metadata.rdf",
+                         metadataFile("<dc:title>" + name + "</dc:title><dc:type>" + group + "</dc:type><dc:date>"
+                                      + dates.at(i) + "</dc:date><ov:size>800x600</ov:size>")));
+        QVERIFY(setModificationTime(folder, 1100000000 + i * 1000));
+        folders << folder;
+    }
+    OvPersistenceManager::destroyInstance();
+    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    QCOMPARE(tree->nodeNameList(tree->goTo(group)), order);
+
+    for (const QString &folder : qAsConst(folders))
+        QVERIFY(QDir(folder).removeRecursively());
+    OvPersistenceManager::destroyInstance();
 }
 
 void tst_OvPersistenceManager::repositoryLoss()

@@ -42,6 +42,11 @@ public:
     QString groupButtonText() const override { return QStringLiteral("Group"); }
     QString ungroupButtonText() const override { return QStringLiteral("Ungroup"); }
 
+    void setDisabled(bool disabled) override { disabledStates << disabled; }
+    void insertThumbPage(int index) override { insertedThumbPages << index; }
+    QWidget *mainWindow() const override { return window; }
+    QModelIndex firstSelectedTreeIndex() const override { return selectedTreeIndex; }
+
     QUndoStack *undoStack() const override { return stack; }
     int splitMode() const override { return split; }
     bool isPresentationMode() const override { return presentation; }
@@ -58,6 +63,8 @@ public:
     QGraphicsView *display = nullptr;
     QWidget *container = nullptr;
     QAbstractButton *button = nullptr;
+    QWidget *window = nullptr;
+    QPersistentModelIndex selectedTreeIndex;
     QUndoStack *stack = nullptr;
     int split = 0;
     bool presentation = false;
@@ -69,6 +76,9 @@ public:
     // Title and text of each warning, one after the other.
     QStringList warnings;
     QStringList loadedUrls;
+    // Each disabling (true) and enabling (false) of the board, in order.
+    QList<bool> disabledStates;
+    QList<int> insertedThumbPages;
 
 signals:
     void cacheEnabled();

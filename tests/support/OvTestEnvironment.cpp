@@ -40,6 +40,10 @@ void OvTestEnvironment::reset()
     board.spinningWheels.clear();
     board.warnings.clear();
     board.loadedUrls.clear();
+    board.window = nullptr;
+    board.selectedTreeIndex = QPersistentModelIndex();
+    board.disabledStates.clear();
+    board.insertedThumbPages.clear();
     OvSettings *settings = OvSettings::settings();
     settings->boardPenFineWidth->set(4.0);
     settings->boardPenMediumWidth->set(8.0);

@@ -1,0 +1,179 @@
+// Turning the pages of a document of 200 pages of 1,000 pen strokes each on
+// the board, forward to the end and back again, against reading one such
+// page file alone. The resident memory is reported after every 200 turns:
+// the scene cache (App/PageCacheSize) keeps it flat.
+
+#include "app/OvApplication.h"
+#include "app/OvApplicationBoardServices.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "board/OvDrawingController.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
+#include "documents/OvDocumentProxy.h"
+#include "mainwindow/OvMainWindow.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsStrokesGroup.h"
+#include "storage/OvPersistenceManager.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtMath>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int pageCount = 200;
+constexpr int strokesPerPage = 1000;
+
+OvBoardController *board = nullptr;
+OvDocumentProxy *document = nullptr;
+
+// A pen stroke of 20 points: one strokes group holding one polygon.
+void addStrokes(OvGraphicsScene *scene, int count)
+{
+    for (int s = 0; s < count; ++s) {
+        QPolygonF points;
+        for (int p = 0; p < 20; ++p)
+            points.append(QPointF((s * 7) % 800 - 400 + 30 * qCos(p * 0.3), (s * 11) % 600 - 300 + p * 2.5));
+        auto *group = new OvGraphicsStrokesGroup();
+        auto *polygon = new OvGraphicsPolygonItem(points);
+        polygon->setColor(Qt::black);
+        polygon->setColorOnDarkBackground(Qt::white);
+        polygon->setColorOnLightBackground(Qt::black);
+        group->addToGroup(polygon);
+        polygon->setStrokesGroup(group);
+        polygon->setStroke(new OvGraphicsStroke());
+        scene->addItem(group, true);
+    }
+}
+
+QString pagePath(const QString &name, int index)
+{
+    return OvDocumentContainer::pageFilePath(document->persistencePath(), name, index);
+}
+
+// The document: its first page drawn and written, the others copies of it.
+void makeDocument()
+{
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *first = persistence->createNewDocument(QString(), QString(), true, QString(), 0, false);
+    OvGraphicsScene *scene = persistence->loadDocumentScene(first, 0);
+    addStrokes(scene, strokesPerPage);
+    persistence->persistDocumentScene(first, scene, 0);
+    document = first;
+    for (int i = 1; i < pageCount; ++i) {
+        QFile::copy(pagePath(OvDocumentFolderNames::pageFile, 0), pagePath(OvDocumentFolderNames::pageFile, i));
+        QFile::copy(pagePath(OvDocumentFolderNames::thumbnailFile, 0),
+                    pagePath(OvDocumentFolderNames::thumbnailFile, i));
+    }
+    persistence->sceneCache().removeAllScenes(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    first->setPageCount(persistence->sceneCount(first));
+}
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+// The event loop's turn between two user actions: scenes the cache let go
+// are deleted then.
+void idle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void turnPages(benchmark::State &state)
+{
+    board->activateDocumentScene(document, 0, false, false);
+    idle();
+    int direction = 1;
+    int turns = 0;
+    for (auto _ : state) {
+        if (direction > 0)
+            board->nextScene();
+        else
+            board->previousScene();
+        idle();
+        ++turns;
+        const int index = board->activeSceneIndex();
+        if (index == pageCount - 1)
+            direction = -1;
+        else if (index == 0)
+            direction = 1;
+        if (turns % 200 == 0)
+            state.counters["MB after " + std::to_string(turns) + " turns"] = residentMegabytes();
+    }
+    state.counters["cached pages"] = OvPersistenceManager::instance()->sceneCache().size();
+}
+
+void loadPageFile(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(document, 7));
+        benchmark::DoNotOptimize(scene.get());
+        scene.reset();
+        idle();
+    }
+}
+
+} // namespace
+
+// 1,000 turns: to the end of the document and back, three times over.
+BENCHMARK(turnPages)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadPageFile)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // A home of its own: the document repository lives below it.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    OvSettings::settings()->init();
+
+    QUndoStack stack;
+    OvApplication::undoStack = &stack;
+    auto *window = new OvMainWindow;
+    OvApplication::mainWindow = window;
+    board = new OvBoardController(window);
+    OvApplicationBoardServices services(board);
+    OvBoardServices::install(&services);
+    OvApplication::boardController = board;
+    window->resize(1280, 960);
+    board->init();
+    // Shown, so that each turn paints the page as the board does.
+    window->show();
+    OvDrawingController::drawingController(0)->setStylusTool(0);
+    makeDocument();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    OvBoardServices::install(nullptr);
+    OvApplication::boardController = nullptr;
+    delete board;
+    OvApplication::mainWindow = nullptr;
+    delete window;
+    OvApplication::undoStack = nullptr;
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "browser/WBDownloadManager.h"
+
+WBDownloadManager::WBDownloadManager(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The reader of the archives that are imported as documents (zipped
+// documents, document sets and IWB packages): unpacks every entry below one
+// folder with the import's own warnings. Each entry's place comes from the
+// shared entry check of the file-system utilities, and a refused entry fails
+// the import; an entry ending in "/" makes its folder. What was written
+// before a failure stays: the caller removes the folder it made.
+class OvArchiveReader
+{
+public:
+    OvArchiveReader() = delete;
+
+    // True when the file opens as a ZIP archive; error gets the ZIP
+    // library's code otherwise.
+    static bool isArchive(const QString &zipPath, int *error = nullptr);
+    static bool unpack(const QString &zipPath, const QString &folder);
+};

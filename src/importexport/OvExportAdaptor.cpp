@@ -1,0 +1,111 @@
+#include "importexport/OvExportAdaptor.h"
+
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardServices.h"
+#include "documents/OvDocumentProxy.h"
+#include "documents/OvDocumentTreeModel.h"
+#include "palettes/OvMessagesDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QModelIndex>
+
+OvExportAdaptor::OvExportAdaptor(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString OvExportAdaptor::fileExtension() const
+{
+    return QString();
+}
+
+bool OvExportAdaptor::appliesTo(const QModelIndex &) const
+{
+    return false;
+}
+
+void OvExportAdaptor::setShowStatusMessages(bool show)
+{
+    mShowStatusMessages = show;
+}
+
+bool OvExportAdaptor::showsStatusMessages() const
+{
+    return mShowStatusMessages;
+}
+
+// The dialogs are the toolkit's own, the same on every desktop and answerable
+// from tests.
+QString OvExportAdaptor::askForFileName(OvDocumentProxy *document, const QString &dialogTitle)
+{
+    const QString name = OvFileSystemUtils::cleanName(document->name() + fileExtension());
+    OvSetting *lastFolder = OvSettings::settings()->exportLastExportFilePath;
+    const QString proposal = lastFolder->get().toString() + QLatin1Char('/') + name;
+
+    QString chosen = QFileDialog::getSaveFileName(OvBoardServices::instance()->mainWindow(), dialogTitle, proposal,
+                                                  QString(), nullptr, QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return chosen;
+
+    const QString extension = fileExtension();
+    if (QFileInfo(chosen).suffix() != extension.mid(1))
+        chosen += extension;
+    lastFolder->set(QFileInfo(chosen).absolutePath());
+    // The dialog leaves the screen before the export starts.
+    QCoreApplication::processEvents();
+    return chosen;
+}
+
+QString OvExportAdaptor::askForDirName(OvDocumentProxy *document, const QString &dialogTitle)
+{
+    OvSetting *lastFolder = OvSettings::settings()->exportLastExportDirPath;
+    const QString folder = QFileDialog::getExistingDirectory(
+        OvBoardServices::instance()->mainWindow(), dialogTitle, lastFolder->get().toString(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString result;
+    if (!folder.isEmpty()) {
+        lastFolder->set(folder);
+        const QString group = document->metaData(OvDocumentProxy::subjectKey).toString();
+        const QString name = (group.isEmpty() ? QString() : group + QLatin1Char(' ')) + document->name()
+                             + fileExtension();
+        result = folder + QLatin1Char('/') + OvFileSystemUtils::cleanName(name);
+    }
+    QCoreApplication::processEvents();
+    return result;
+}
+
+void OvExportAdaptor::showErrorsList(const QStringList &messages)
+{
+    if (messages.isEmpty())
+        return;
+    auto *dialog = new OvMessagesDialog(tr("Warnings during export was appeared"),
+                                        OvBoardServices::instance()->mainWindow());
+    dialog->setMessages(messages);
+    dialog->show();
+}
+
+const OvDocumentTreeModel *OvExportAdaptor::treeModelOf(const QModelIndex &index)
+{
+    return index.isValid() ? qobject_cast<const OvDocumentTreeModel *>(index.model()) : nullptr;
+}
+
+bool OvExportAdaptor::runExport(const std::function<bool()> &exporting)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    showStatus(tr("Exporting document..."));
+    const bool exported = exporting();
+    showStatus(exported ? tr("Export successful.") : tr("Export failed."));
+    QApplication::restoreOverrideCursor();
+    return exported;
+}
+
+void OvExportAdaptor::showStatus(const QString &message, bool busy) const
+{
+    if (mShowStatusMessages)
+        OvBoardServices::instance()->showMessage(message, busy);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QModelIndex;
+class OvDocumentProxy;
+class OvDocumentTreeModel;
+
+// Base of every exporter: one file format written from a document. Also
+// holds what all exporters share: asking for the target file or folder,
+// which remembers the last export folder, and the list of warnings.
+class OvExportAdaptor : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvExportAdaptor(QObject *parent = nullptr);
+
+    // The text of the exporter's menu entry.
+    virtual QString displayName() const = 0;
+    // The extension of the file written, with its dot (".ovz"); "" here.
+    virtual QString fileExtension() const;
+    // Asks the user for a target and exports; nothing for a null document.
+    virtual void exportDocument(OvDocumentProxy *document) = 0;
+    // Whether the exporter acts on that node of the documents tree.
+    virtual bool appliesTo(const QModelIndex &index) const;
+    // Without status messages the exporter shows none of its status texts.
+    virtual void setShowStatusMessages(bool show);
+    virtual bool showsStatusMessages() const;
+
+    // The file the user chose in a save dialog over the main window that
+    // proposes the document's name in the last export folder; the file's
+    // folder becomes the next proposal. fileExtension() is added when the
+    // name does not end in it (compared case-sensitively). "" when cancelled.
+    QString askForFileName(OvDocumentProxy *document, const QString &dialogTitle);
+    // A path in the folder the user chose, named after the document's
+    // folder path and name; "" when cancelled.
+    QString askForDirName(OvDocumentProxy *document, const QString &dialogTitle);
+    // Shows the warnings in a window that is not waited for; nothing for none.
+    void showErrorsList(const QStringList &messages);
+
+protected:
+    // The documents tree of a valid index of it; null for any other index.
+    static const OvDocumentTreeModel *treeModelOf(const QModelIndex &index);
+    // The export itself under the wait cursor, between the status texts
+    // "Exporting document..." and "Export successful." or "Export failed.".
+    bool runExport(const std::function<bool()> &exporting);
+    // The status texts of the exporters pass through here.
+    void showStatus(const QString &message, bool busy = false) const;
+
+private:
+    bool mShowStatusMessages = true;
+};

@@ -1,0 +1,152 @@
+#include "importexport/OvImportCFF.h"
+
+#include "app/OvFileSystemUtils.h"
+#include "app/OvStringUtils.h"
+#include "board/OvBoardServices.h"
+#include "documents/OvDocumentProxy.h"
+#include "importexport/OvArchiveReader.h"
+#include "iwb/OvIwbContentReader.h"
+#include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvPersistenceManager.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+OvImportCFF::OvImportCFF(QObject *parent)
+    : OvDocumentBasedImportAdaptor(parent)
+{
+}
+
+QStringList OvImportCFF::fileExtensions() const
+{
+    return {QStringLiteral("iwb")};
+}
+
+QString OvImportCFF::fileFilter() const
+{
+    QStringList patterns;
+    for (const QString &extension : fileExtensions())
+        patterns << QStringLiteral("*.") + extension;
+    return tr("Common File Format (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
+{
+    int error = 0;
+    if (!OvArchiveReader::isArchive(file.fileName(), &error)) {
+        qWarning() << "Import failed. Cause zip.open(): " << error;
+        return QString();
+    }
+    QString folder;
+    for (int n = 0;; ++n) {
+        if (n > 99999) {
+            qWarning() << "Import failed. Failed to create temporary directory for iwb file";
+            return QString();
+        }
+        folder = QStringLiteral("%1/pelo%2.%3")
+                     .arg(tempRoot, QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_HH-mm")))
+                     .arg(n);
+        if (!QFileInfo::exists(folder))
+            break;
+    }
+    if (!QDir().mkpath(folder))
+        qWarning() << "Import failed. Couse: failed to create temp folder for cff package";
+    return OvArchiveReader::unpack(file.fileName(), folder) ? folder : QString();
+}
+
+bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document)
+{
+    return OvIwbContentReader::parseIwbDocument(contentFile, document);
+}
+
+QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
+{
+    const QString tempFolder = expandFileToDir(file, tempRoot);
+    if (!tempFolder.isEmpty())
+        return tempFolder + QStringLiteral("/content.xml");
+    // A package that holds a refused or damaged entry is not read at all.
+    return OvArchiveReader::isArchive(file.fileName()) ? QString() : file.fileName();
+}
+
+QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata)
+{
+    QString folder = OvPersistenceManager::instance()->generateUniqueDocumentPath();
+    QDir().mkpath(folder);
+    OvDocumentProxy proxy(folder);
+    for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
+        proxy.setMetaData(it.key(), it.value());
+    const bool read = readContent(contentFile, &proxy);
+    // The pages the reader cached belong to this passing proxy: the
+    // document made of the folder reads them again from their files.
+    OvPersistenceManager::instance()->sceneCache().removeAllScenes(&proxy);
+    if (!read) {
+        OvFileSystemUtils::deleteDir(folder);
+        folder.clear();
+    }
+    return folder;
+}
+
+OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString &group)
+{
+    OvBoardServices *services = OvBoardServices::instance();
+    services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
+    // Unpacked in a folder of this user only, so nobody can slip files or
+    // links into it meanwhile.
+    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString contentFile = tempRoot.isEmpty() ? QString() : contentFileOf(file, tempRoot);
+
+    OvDocumentProxy *document = nullptr;
+    if (contentFile.isEmpty()) {
+        services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
+    } else {
+        QHash<QString, QVariant> metadata;
+        if (!group.isEmpty())
+            metadata.insert(OvDocumentProxy::subjectKey, group);
+        if (!shownName(file).isEmpty())
+            metadata.insert(OvDocumentProxy::lessonKey, shownName(file));
+        metadata.insert(OvDocumentProxy::versionKey, OvMetadataDcSubsetAdaptor::documentVersion);
+        metadata.insert(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
+        const QString folder = readIntoNewFolder(contentFile, metadata);
+        bool made = false;
+        if (!folder.isEmpty()) {
+            document = OvPersistenceManager::instance()->createDocumentFromDir(folder, QString(), QString(), false,
+                                                                              false, true);
+            // A cancelled name clash removes the folder with the document.
+            made = document || !QFileInfo::exists(folder);
+            if (!made)
+                OvFileSystemUtils::deleteDir(folder);
+        }
+        services->showMessage(made ? tr("Import successful.") : tr("Import failed."));
+    }
+    if (!tempRoot.isEmpty())
+        OvFileSystemUtils::deleteDir(tempRoot);
+    return document;
+}
+
+bool OvImportCFF::appendToDocument(OvDocumentProxy *document, const QFile &file)
+{
+    OvBoardServices *services = OvBoardServices::instance();
+    services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
+    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString contentFile = tempRoot.isEmpty() ? QString() : contentFileOf(file, tempRoot);
+
+    bool appended = false;
+    if (contentFile.isEmpty()) {
+        services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
+    } else {
+        const QString folder = readIntoNewFolder(contentFile, {});
+        if (!folder.isEmpty()) {
+            appended = OvPersistenceManager::instance()->appendDocumentFolder(folder, document);
+            OvFileSystemUtils::deleteDir(folder);
+        }
+        services->showMessage(appended ? tr("Import successful.") : tr("Import failed."));
+    }
+    // The unpacked package goes as well.
+    if (!tempRoot.isEmpty())
+        OvFileSystemUtils::deleteDir(tempRoot);
+    return appended;
+}

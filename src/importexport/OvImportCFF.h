@@ -1,0 +1,41 @@
+#pragma once
+
+#include "importexport/OvDocumentBasedImportAdaptor.h"
+
+#include <QHash>
+#include <QVariant>
+
+// Reads IWB packages (".iwb", a ZIP holding "content.xml" and media): the
+// package is unpacked aside and the IWB content reader builds the pages of a
+// new document folder from its content file. A file that is no ZIP archive
+// is read as the content file itself.
+class OvImportCFF : public OvDocumentBasedImportAdaptor
+{
+    Q_OBJECT
+
+public:
+    explicit OvImportCFF(QObject *parent = nullptr);
+
+    QStringList fileExtensions() const override;
+    QString fileFilter() const override;
+    OvDocumentProxy *importAsDocument(const QFile &file, const QString &group) override;
+    bool appendToDocument(OvDocumentProxy *document, const QFile &file) override;
+
+    // The folder below tempRoot the package was unpacked into; "" when the
+    // file is no ZIP archive or could not be unpacked.
+    QString expandFileToDir(const QFile &file, const QString &tempRoot);
+
+protected:
+    // Builds the pages of the document's folder from the content file.
+    virtual bool readContent(const QString &contentFile, OvDocumentProxy *document);
+
+private:
+    // The content file of the package unpacked below tempRoot, or the file
+    // itself when it is no ZIP archive; "" when the package could not be
+    // unpacked.
+    QString contentFileOf(const QFile &file, const QString &tempRoot);
+    // Reads the content file into a new folder of the repository whose
+    // document has the metadata given; the folder, or "" (and no folder)
+    // when no page came of it.
+    QString readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata);
+};

@@ -1,0 +1,81 @@
+#include "importexport/OvImportDocument.h"
+
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardServices.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
+#include "importexport/OvArchiveReader.h"
+#include "storage/OvPersistenceManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+OvImportDocument::OvImportDocument(QObject *parent)
+    : OvDocumentBasedImportAdaptor(parent)
+{
+}
+
+QStringList OvImportDocument::fileExtensions() const
+{
+    return {QStringLiteral("ovz")};
+}
+
+QString OvImportDocument::fileFilter() const
+{
+    return tr("Tremando (*.ovz)");
+}
+
+bool OvImportDocument::extractFileToDir(const QFile &file, const QString &baseFolder, QString &documentFolder)
+{
+    documentFolder = OvPersistenceManager::instance()->generateUniqueDocumentPath(baseFolder);
+    if (OvArchiveReader::unpack(file.fileName(), documentFolder))
+        return true;
+    // A half-unpacked document would be read as a broken one later.
+    OvFileSystemUtils::deleteDir(documentFolder);
+    return false;
+}
+
+OvDocumentProxy *OvImportDocument::importAsDocument(const QFile &file, const QString &group)
+{
+    OvBoardServices *services = OvBoardServices::instance();
+    services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
+
+    QString documentFolder;
+    if (!extractFileToDir(file, OvSettings::userDocumentDirectory(), documentFolder)) {
+        services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
+        return nullptr;
+    }
+    // A document written without title page numbers its pages from 001.
+    const bool addTitlePage = OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->get().toBool()
+                              && !QFileInfo::exists(documentFolder + QLatin1Char('/')
+                                                    + OvDocumentFolderNames::pageFile.arg(QStringLiteral("000")));
+    OvDocumentProxy *document = OvPersistenceManager::instance()->createDocumentFromDir(
+        documentFolder, group, QString(), false, addTitlePage, true);
+    // A name clash the user cancelled removes the folder with the document;
+    // a folder left without document could not be made one.
+    if (!document && QFileInfo::exists(documentFolder)) {
+        OvFileSystemUtils::deleteDir(documentFolder);
+        services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
+        return nullptr;
+    }
+    services->showMessage(tr("Import successful."));
+    return document;
+}
+
+bool OvImportDocument::appendToDocument(OvDocumentProxy *document, const QFile &file)
+{
+    OvBoardServices *services = OvBoardServices::instance();
+    services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
+
+    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    QString documentFolder;
+    const bool appended = !tempRoot.isEmpty() && extractFileToDir(file, tempRoot, documentFolder)
+                          && OvPersistenceManager::instance()->appendDocumentFolder(documentFolder, document);
+    if (!tempRoot.isEmpty())
+        OvFileSystemUtils::deleteDir(tempRoot);
+    services->showMessage(appended ? tr("Import successful.") : tr("Import of file %1 failed.").arg(shownName(file)));
+    return appended;
+}

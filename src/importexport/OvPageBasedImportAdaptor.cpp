@@ -1,0 +1,6 @@
+#include "importexport/OvPageBasedImportAdaptor.h"
+
+OvPageBasedImportAdaptor::OvPageBasedImportAdaptor(QObject *parent)
+    : OvImportAdaptor(false, parent)
+{
+}

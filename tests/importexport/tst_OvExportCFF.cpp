@@ -1,0 +1,127 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include "ImportExportFixture.h"
+#include "OvTestEnvironment.h"
+#include "app/OvSetting.h"
+#include "documents/OvDocumentTreeModel.h"
+#include "importexport/OvExportCFF.h"
+#include "palettes/OvMessagesDialog.h"
+
+using namespace OvImportExportTest;
+
+namespace {
+
+// In place of the IWB converter: writes the package and reports the
+// warnings it is given.
+class ConvertingExporter : public OvExportCFF
+{
+public:
+    QStringList warnings;
+    QString from;
+
+protected:
+    bool convert(const QString &documentFolder, const QString &filePath, QStringList &messages) override
+    {
+        from = documentFolder;
+        messages = warnings;
+        QFile package(filePath);
+        return package.open(QIODevice::WriteOnly) && package.write("package") == 7;
+    }
+};
+
+QStringList shownWarnings()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<OvMessagesDialog *>(widget);
+        if (!window || !window->isVisible())
+            continue;
+        for (const QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>())
+            texts << box->toPlainText();
+        window->close();
+        window->deleteLater();
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_OvExportCFF : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void warningsAreListedAfterTheExport_data();
+    void warningsAreListedAfterTheExport();
+    void conversionNotAvailable();
+    void appliesToDocuments();
+
+private:
+
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
+    QTemporaryDir mTemp;
+    OvDocumentProxy *mDocument = nullptr;
+};
+
+void tst_OvExportCFF::initTestCase()
+{
+    mEnvironment.reset(new OvTestEnvironment);
+    QVERIFY(mTemp.isValid());
+    mDocument = makeDocument(QString(), QStringLiteral("Whiteboard"), 1, false);
+    QVERIFY(mDocument);
+}
+
+void tst_OvExportCFF::init()
+{
+    mEnvironment->reset();
+    OvSettings::settings()->exportLastExportFilePath->set(mTemp.path());
+}
+
+void tst_OvExportCFF::warningsAreListedAfterTheExport_data()
+{
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("two") << QStringList({"Unknown element skipped", "Picture too large"});
+}
+
+void tst_OvExportCFF::warningsAreListedAfterTheExport()
+{
+    QFETCH(QStringList, warnings);
+    ConvertingExporter exporter;
+    exporter.warnings = warnings;
+    const QString file = mTemp.path() + "/" + QTest::currentDataTag() + ".iwb";
+    QCOMPARE(answerSaveDialog(file, [&] { exporter.exportDocument(mDocument); }), QStringLiteral("Whiteboard.iwb"));
+    QCOMPARE(exporter.from, mDocument->persistencePath());
+    QCOMPARE(readBytes(file), QByteArray("package"));
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Exporting document...", "Export successful."}));
+    QCOMPARE(shownWarnings(), warnings);
+}
+
+void tst_OvExportCFF::conversionNotAvailable()
+{
+    OvExportCFF exporter;
+    const QString file = mTemp.path() + "/real.iwb";
+    answerSaveDialog(file, [&] { exporter.exportDocument(mDocument); });
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export failed."));
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(shownWarnings().size(), 1);
+}
+
+void tst_OvExportCFF::appliesToDocuments()
+{
+    const OvDocumentTreeModel *model = OvPersistenceManager::instance()->documentTreeModel();
+    const QModelIndex document = model->indexForProxy(mDocument);
+    OvExportCFF exporter;
+    QVERIFY(exporter.appliesTo(document));
+    QVERIFY(!exporter.appliesTo(document.parent()));
+    QCOMPARE(exporter.fileExtension(), QStringLiteral(".iwb"));
+}
+
+QTEST_MAIN(tst_OvExportCFF)
+#include "tst_OvExportCFF.moc"

@@ -1,0 +1,204 @@
+#include <QtTest>
+
+#include <QRegularExpression>
+
+#include "ImportExportFixture.h"
+#include "OvTestEnvironment.h"
+#include "app/OvSetting.h"
+#include "importexport/OvImportCFF.h"
+#include "iwb/OvIwbContentReader.h"
+#include "storage/OvMetadataDcSubsetAdaptor.h"
+
+using namespace OvImportExportTest;
+
+namespace {
+
+// In place of the IWB content reader: one empty page per "<page/>" of the
+// content file, made and written as the reader makes them, after the
+// metadata.
+class ReadingImporter : public OvImportCFF
+{
+public:
+    bool fails = false;
+    QString contentFile;
+    QByteArray content;
+    QStringList unpackedFiles;
+
+protected:
+    bool readContent(const QString &file, OvDocumentProxy *document) override
+    {
+        contentFile = file;
+        content = readBytes(file);
+        unpackedFiles = filesBelow(QFileInfo(file).path());
+        if (fails || !OvMetadataDcSubsetAdaptor::persist(document))
+            return false;
+        OvPersistenceManager *persistence = OvPersistenceManager::instance();
+        const int pages = content.count("<page/>");
+        for (int index = 0; index < pages; ++index) {
+            OvGraphicsScene *scene = persistence->createDocumentSceneAt(document, index, false);
+            if (!scene)
+                return false;
+        }
+        return pages > 0;
+    }
+};
+
+QByteArray contentXml(int pages)
+{
+    return "<?xml version=\"1.0\"?>\n<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\">"
+           + QByteArray("<page/>").repeated(pages) + "</iwb>\n";
+}
+
+} // namespace
+
+class tst_OvImportCFF : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void fileFilter();
+    void importsAPackage();
+    void bareContentFileIsRead();
+    void unreadableContentLeavesNothing();
+    void refusedEntryFailsTheImport();
+    void appendsPages();
+    void contentReaderWithoutContentFile();
+
+private:
+    // A package as the converter writes it: the content file and a picture.
+    QString package(const QString &name, int pages);
+
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
+    QTemporaryDir mTemp;
+};
+
+void tst_OvImportCFF::initTestCase()
+{
+    mEnvironment.reset(new OvTestEnvironment);
+    QVERIFY(mTemp.isValid());
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+}
+
+void tst_OvImportCFF::init()
+{
+    mEnvironment->reset();
+}
+
+QString tst_OvImportCFF::package(const QString &name, int pages)
+{
+    const QString path = mTemp.path() + "/" + name;
+    writePythonArchive(path, {{"content.xml", contentXml(pages)}, {"images/picture.png", "png"}});
+    return path;
+}
+
+void tst_OvImportCFF::fileFilter()
+{
+    OvImportCFF importer;
+    QCOMPARE(importer.fileExtensions(), QStringList{"iwb"});
+    QCOMPARE(importer.fileFilter(), QStringLiteral("Common File Format (*.iwb)"));
+}
+
+void tst_OvImportCFF::importsAPackage()
+{
+    const QString file = package("Lesson plan.iwb", 2);
+    const QStringList temporaries = temporaryEntries();
+    ReadingImporter importer;
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QStringLiteral("Physics"));
+    QVERIFY(document);
+
+    // The package was unpacked in a private folder under the names it had.
+    static const QRegularExpression unpacked("/pelo\\d\\d_\\d\\d_\\d{4}_\\d\\d-\\d\\d\\.0/content.xml$");
+    QVERIFY2(unpacked.match(importer.contentFile).hasMatch(), qPrintable(importer.contentFile));
+    QCOMPARE(importer.content, contentXml(2));
+    QCOMPARE(importer.unpackedFiles, QStringList({"content.xml", "images/picture.png"}));
+    QCOMPARE(temporaryEntries(), temporaries);
+
+    QCOMPARE(document->name(), QStringLiteral("Lesson plan"));
+    QCOMPARE(document->metaData(OvDocumentProxy::subjectKey).toString(), QStringLiteral("Physics"));
+    QCOMPARE(document->metaData(OvDocumentProxy::versionKey).toString(), QStringLiteral("4.7.0"));
+    QVERIFY(document->metaData(OvDocumentProxy::updatedAtKey).toString().endsWith('Z'));
+    QCOMPARE(document->pageCount(), 2);
+    QCOMPARE(QFileInfo(document->persistencePath()).path(), OvSettings::userDocumentDirectory());
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Importing file Lesson plan...", "Import successful."}));
+}
+
+void tst_OvImportCFF::bareContentFileIsRead()
+{
+    const QString file = mTemp.path() + "/bare.iwb";
+    writeBytes(file, contentXml(1));
+    ReadingImporter importer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause zip.open\\(\\): "));
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    QVERIFY(document);
+    QCOMPARE(importer.contentFile, file);
+    QCOMPARE(document->pageCount(), 1);
+}
+
+void tst_OvImportCFF::unreadableContentLeavesNothing()
+{
+    const QString file = package("unreadable.iwb", 1);
+    const QStringList folders = repositoryFolders();
+    ReadingImporter importer;
+    importer.fails = true;
+    QVERIFY(!importer.importAsDocument(QFile(file), QString()));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import failed."));
+    QCOMPARE(repositoryFolders(), folders);
+}
+
+void tst_OvImportCFF::refusedEntryFailsTheImport()
+{
+    const QString file = mTemp.path() + "/evil.iwb";
+    writePythonArchive(file, {{"content.xml", contentXml(1)}, {"../../outside.png", "png"}});
+    const QStringList folders = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+    ReadingImporter importer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause: entry outside the folder: "));
+    QVERIFY(!importer.importAsDocument(QFile(file), QString()));
+    // A package with a refused entry is not read as content either.
+    QVERIFY(importer.contentFile.isEmpty());
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import of file evil failed."));
+    QCOMPARE(repositoryFolders(), folders);
+    QCOMPARE(temporaryEntries(), temporaries);
+}
+
+void tst_OvImportCFF::appendsPages()
+{
+    OvDocumentProxy *document = makeDocument(QString(), QStringLiteral("three"), 3, false);
+    QVERIFY(document);
+    const QString file = package("two pages.iwb", 2);
+    const QStringList folders = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+    ReadingImporter importer;
+    QVERIFY(importer.appendToDocument(document, QFile(file)));
+    QCOMPARE(document->pageCount(), 5);
+    QVERIFY(QFileInfo::exists(document->persistencePath() + "/page005.svg"));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
+    // Neither the folder the pages were built in nor the unpacked package stays.
+    QCOMPARE(repositoryFolders(), folders);
+    QCOMPARE(temporaryEntries(), temporaries);
+
+    importer.fails = true;
+    QVERIFY(!importer.appendToDocument(document, QFile(file)));
+    QCOMPARE(document->pageCount(), 5);
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import failed."));
+    QCOMPARE(repositoryFolders(), folders);
+}
+
+void tst_OvImportCFF::contentReaderWithoutContentFile()
+{
+    const QString folder = mTemp.path() + "/reader";
+    QVERIFY(QDir().mkpath(folder));
+    OvDocumentProxy proxy(folder);
+    proxy.setMetaData(OvDocumentProxy::lessonKey, QStringLiteral("Read"));
+    const QString missing = mTemp.path() + "/missing/content.xml";
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Cannot open file " + missing + " for reading ..."));
+    QVERIFY(!OvIwbContentReader::parseIwbDocument(missing, &proxy));
+    QCOMPARE(OvMetadataDcSubsetAdaptor::load(folder).value(OvDocumentProxy::lessonKey).toString(),
+             QStringLiteral("Read"));
+}
+
+QTEST_MAIN(tst_OvImportCFF)
+#include "tst_OvImportCFF.moc"

@@ -1,0 +1,262 @@
+#include <QtTest>
+
+#include <QRegularExpression>
+
+#include "ImportExportFixture.h"
+#include "OvTestEnvironment.h"
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSetting.h"
+#include "importexport/OvExportDocument.h"
+#include "importexport/OvImportDocument.h"
+
+using namespace OvImportExportTest;
+
+class tst_OvImportDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void importsWhatWasExported();
+    void titlePage_data();
+    void titlePage();
+    void appendsPages();
+    void importsWhatTheZipToolPacks();
+    void refusedEntriesFailTheImport_data();
+    void refusedEntriesFailTheImport();
+    void unreadableFileFails_data();
+    void unreadableFileFails();
+    void takenNameLeavesNoFolder();
+
+private:
+    // The zipped form of a document that has left the repository again (its
+    // name would be taken there), and a copy of its folder in sourceCopy.
+    QString exported(const QString &name, int pageCount, bool withPicture, QString *sourceCopy = nullptr);
+
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
+    QTemporaryDir mTemp;
+};
+
+void tst_OvImportDocument::initTestCase()
+{
+    mEnvironment.reset(new OvTestEnvironment);
+    QVERIFY(mTemp.isValid());
+}
+
+void tst_OvImportDocument::init()
+{
+    mEnvironment->reset();
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+}
+
+QString tst_OvImportDocument::exported(const QString &name, int pageCount, bool withPicture, QString *sourceCopy)
+{
+    OvDocumentProxy *made = makeDocument(QStringLiteral("Originals"), name, pageCount, withPicture);
+    if (!made)
+        return QString();
+    const QString folder = mTemp.path() + "/" + QTest::currentTestFunction() + "-" + QTest::currentDataTag();
+    const QString archive = folder + "/" + name + ".ovz";
+    const QString copy = folder + "/" + name + " source";
+    if (!QDir().mkpath(folder))
+        return QString();
+    OvExportDocument exporter;
+    exporter.setShowStatusMessages(false);
+    if (!exporter.exportDocumentToFile(made, archive) || !OvFileSystemUtils::copyDir(made->persistencePath(), copy))
+        return QString();
+    OvPersistenceManager::instance()->deleteDocument(made);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (sourceCopy)
+        *sourceCopy = copy;
+    return archive;
+}
+
+void tst_OvImportDocument::importsWhatWasExported()
+{
+    QString source;
+    const QString archive = exported(QStringLiteral("roundtrip"), 3, true, &source);
+    QVERIFY(!archive.isEmpty());
+
+    // Unpacked, every file is the exported one.
+    OvImportDocument importer;
+    QString unpacked;
+    QVERIFY(importer.extractFileToDir(QFile(archive), mTemp.path() + "/unpacked", unpacked));
+    QVERIFY(unpacked.startsWith(mTemp.path() + "/unpacked/"));
+    const QStringList files = filesBelow(source);
+    QCOMPARE(filesBelow(unpacked), files);
+    for (const QString &file : files)
+        QCOMPARE(readBytes(unpacked + "/" + file), readBytes(source + "/" + file));
+
+    // As a document of its own, in a new folder of the repository.
+    OvDocumentProxy *document = importer.importAsDocument(QFile(archive), QStringLiteral("Imported"));
+    QVERIFY(document);
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Importing file roundtrip...", "Import successful."}));
+    QCOMPARE(mEnvironment->board.spinningWheels, QList<bool>({true, false}));
+    QCOMPARE(QFileInfo(document->persistencePath()).path(), OvSettings::userDocumentDirectory());
+    QCOMPARE(document->pageCount(), 3);
+    QCOMPARE(document->name(), QStringLiteral("roundtrip"));
+    // The document's own folder path in the tree comes with it.
+    QCOMPARE(document->metaData(OvDocumentProxy::subjectKey).toString(), QStringLiteral("Originals"));
+    QCOMPARE(filesBelow(document->persistencePath()), files);
+    for (const QString &file : files) {
+        if (!file.endsWith(".svg") && file != "metadata.rdf")
+            QCOMPARE(readBytes(document->persistencePath() + "/" + file), readBytes(source + "/" + file));
+    }
+}
+
+void tst_OvImportDocument::titlePage_data()
+{
+    QTest::addColumn<bool>("exportedWithTitlePage");
+    QTest::addColumn<bool>("importedWithTitlePage");
+    QTest::addColumn<QStringList>("pageFiles");
+    QTest::newRow("no title page") << false << false << QStringList({"page001.svg", "page002.svg"});
+    QTest::newRow("title page added") << false << true << QStringList({"page000.svg", "page001.svg", "page002.svg"});
+    QTest::newRow("title page kept") << true << true << QStringList({"page000.svg", "page001.svg"});
+}
+
+void tst_OvImportDocument::titlePage()
+{
+    QFETCH(bool, exportedWithTitlePage);
+    QFETCH(bool, importedWithTitlePage);
+    QFETCH(QStringList, pageFiles);
+    OvSetting *titlePage = OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero;
+    titlePage->set(exportedWithTitlePage);
+    const QString archive = exported(QString::fromUtf8(QTest::currentDataTag()), 2, false);
+    QVERIFY(!archive.isEmpty());
+
+    titlePage->set(importedWithTitlePage);
+    OvImportDocument importer;
+    OvDocumentProxy *document = importer.importAsDocument(QFile(archive), QStringLiteral("Titles"));
+    QVERIFY(document);
+    QCOMPARE(QDir(document->persistencePath()).entryList({"page*.svg"}, QDir::Files, QDir::Name), pageFiles);
+    QCOMPARE(document->pageCount(), pageFiles.size());
+}
+
+void tst_OvImportDocument::appendsPages()
+{
+    QString two;
+    const QString archive = exported(QStringLiteral("two"), 2, true, &two);
+    QVERIFY(!archive.isEmpty());
+    OvDocumentProxy *five = makeDocument(QStringLiteral("Targets"), QStringLiteral("five"), 5, false);
+    QVERIFY(five);
+    const QStringList temporaries = temporaryEntries();
+
+    OvImportDocument importer;
+    QVERIFY(importer.appendToDocument(five, QFile(archive)));
+    QCOMPARE(five->pageCount(), 7);
+    const QString folder = five->persistencePath();
+    QCOMPARE(readBytes(folder + "/page006.thumbnail.jpg"), readBytes(two + "/page001.thumbnail.jpg"));
+    QCOMPARE(readBytes(folder + "/page007.thumbnail.jpg"), readBytes(two + "/page002.thumbnail.jpg"));
+    QCOMPARE(QDir(folder + "/images").entryList(QDir::Files), QDir(two + "/images").entryList(QDir::Files));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
+    // Nothing of the unpacked archive is left.
+    QCOMPARE(temporaryEntries(), temporaries);
+}
+
+void tst_OvImportDocument::importsWhatTheZipToolPacks()
+{
+    OvDocumentProxy *original = makeDocument(QStringLiteral("Originals"), QStringLiteral("zipped by hand"), 2, true);
+    QVERIFY(original);
+    const QString archive = mTemp.path() + "/by hand.ovz";
+    // zip(1) writes entries for the folders ("images/") as well.
+    QByteArray out;
+    QCOMPARE(run(tool("zip"), {"-r", "-q", archive, "."}, &out, original->persistencePath()), 0);
+    const QStringList files = filesBelow(original->persistencePath());
+    OvPersistenceManager::instance()->deleteDocument(original);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(run(tool("zipinfo"), {"-1", archive}, &out), 0);
+    QVERIFY2(out.contains("images/\n"), out.constData());
+
+    OvImportDocument importer;
+    OvDocumentProxy *document = importer.importAsDocument(QFile(archive), QStringLiteral("By hand"));
+    QVERIFY(document);
+    QCOMPARE(document->pageCount(), 2);
+    QCOMPARE(filesBelow(document->persistencePath()), files);
+}
+
+void tst_OvImportDocument::refusedEntriesFailTheImport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("wouldBe");
+    const QString repository = OvSettings::userDocumentDirectory();
+    QTest::newRow("parent") << "../x.svg" << repository + "/x.svg";
+    QTest::newRow("absolute") << "/x.svg" << "/x.svg";
+    QTest::newRow("parent inside") << "a/../../x" << repository + "/x";
+    QTest::newRow("parent, Windows separator") << "..\\x" << repository + "/x";
+}
+
+void tst_OvImportDocument::refusedEntriesFailTheImport()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, wouldBe);
+    QVERIFY(!QFileInfo::exists(wouldBe));
+    const QString archive = mTemp.path() + "/evil.ovz";
+    writePythonArchive(archive, {{"page001.svg", "<svg/>"}, {name, "outside"}});
+    const QStringList folders = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+
+    OvImportDocument importer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause: entry outside the folder: "));
+    QVERIFY(!importer.importAsDocument(QFile(archive), QString()));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import of file evil failed."));
+    QCOMPARE(repositoryFolders(), folders);
+    QVERIFY(!QFileInfo::exists(wouldBe));
+
+    OvDocumentProxy *target = makeDocument(QString(), QStringLiteral("target"), 1, false);
+    QVERIFY(target);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause: entry outside the folder: "));
+    QVERIFY(!importer.appendToDocument(target, QFile(archive)));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import of file evil failed."));
+    QCOMPARE(target->pageCount(), 1);
+    QCOMPARE(temporaryEntries(), temporaries);
+    QVERIFY(!QFileInfo::exists(wouldBe));
+    OvPersistenceManager::instance()->deleteDocument(target);
+}
+
+void tst_OvImportDocument::unreadableFileFails_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("truncated");
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("truncated archive") << "cut short.ovz" << true << "cut short";
+    QTest::newRow("text with two dots") << "report.final.ovz" << false << "report";
+}
+
+void tst_OvImportDocument::unreadableFileFails()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, truncated);
+    QFETCH(QString, shownName);
+    const QString path = mTemp.path() + "/" + fileName;
+    if (truncated) {
+        const QString archive = exported(QStringLiteral("whole"), 2, true);
+        QVERIFY(!archive.isEmpty());
+        const QByteArray bytes = readBytes(archive);
+        writeBytes(path, bytes.left(bytes.size() * 2 / 3));
+    } else {
+        writeBytes(path, "Quarterly report\nnot an archive\n");
+    }
+    const QStringList folders = repositoryFolders();
+
+    OvImportDocument importer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause"));
+    QVERIFY(!importer.importAsDocument(QFile(path), QString()));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import of file %1 failed.").arg(shownName));
+    QCOMPARE(repositoryFolders(), folders);
+}
+
+void tst_OvImportDocument::takenNameLeavesNoFolder()
+{
+    const QString archive = exported(QStringLiteral("twice"), 1, false);
+    QVERIFY(!archive.isEmpty());
+    OvImportDocument importer;
+    QVERIFY(importer.importAsDocument(QFile(archive), QStringLiteral("Twice")));
+    const QStringList folders = repositoryFolders();
+    // Until the replace dialog exists, the name taken in the folder drops the new one.
+    QVERIFY(!importer.importAsDocument(QFile(archive), QStringLiteral("Twice")));
+    QCOMPARE(repositoryFolders(), folders);
+}
+
+QTEST_MAIN(tst_OvImportDocument)
+#include "tst_OvImportDocument.moc"
