@@ -569,8 +569,8 @@ bool OvBoardView::event(QEvent *event)
 bool OvBoardView::gestureEvent(QGestureEvent *event)
 {
     auto *swipe = static_cast<QSwipeGesture *>(event->gesture(Qt::SwipeGesture));
-    // A swipe turns one page, when it ends.
-    if (!swipe || !mController || swipe->state() == Qt::GestureStarted || swipe->state() == Qt::GestureUpdated)
+    // The recognizer reports a swipe as it goes: one page turns, when it ends.
+    if (!swipe || !mController || swipe->state() != Qt::GestureFinished)
         return true;
     if (swipe->horizontalDirection() == QSwipeGesture::Left) {
         mController->previousScene();

@@ -113,6 +113,8 @@ bool OvGraphicsItemDelegate::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     Q_UNUSED(event);
     mDragStarted = false;
+    // A press may begin a move, by the frame or by the board view.
+    startUndoStep();
     QGraphicsItem *item = delegated();
     if (item->isSelected())
         return false;
