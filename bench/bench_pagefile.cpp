@@ -376,8 +376,16 @@ qint64 statusKilobytes(const char *field)
     return 0;
 }
 
-// Resident memory of a loaded page per stroke, and the peak of its load
-// above the process's floor over the size of the file.
+// The bytes the heap has handed out and not got back.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// Memory of a loaded page per stroke, as the heap counts it and as resident
+// pages, and the peak of its load above the process's floor over the size of
+// the file.
 void drawnMemory(benchmark::State &state)
 {
     DrawnPage *drawn = pageOf(state);
@@ -385,9 +393,11 @@ void drawnMemory(benchmark::State &state)
         return;
     DrawnPage &page = *drawn;
     double perStroke = 0;
+    double heapPerStroke = 0;
     double peakOverFile = 0;
     for (auto _ : state) {
         malloc_trim(0);
+        const double heapBefore = heapInUse();
         const qint64 floor = statusKilobytes("VmRSS:");
         // Starts the peak afresh from what is resident now.
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -398,11 +408,13 @@ void drawnMemory(benchmark::State &state)
         const qint64 resident = statusKilobytes("VmRSS:");
         const qint64 peak = statusKilobytes("VmHWM:");
         perStroke = double(resident - floor) / state.range(0);
+        heapPerStroke = (heapInUse() - heapBefore) / 1024.0 / state.range(0);
         peakOverFile = (peak - floor) * 1024.0 / page.bytes;
         scene.reset();
         state.SetIterationTime(1);
     }
     state.counters["resident_KB_per_stroke"] = perStroke;
+    state.counters["heap_KB_per_stroke"] = heapPerStroke;
     state.counters["peak_over_file"] = peakOverFile;
     state.counters["file_KB_per_stroke"] = page.bytes / 1024.0 / state.range(0);
 }

@@ -5,6 +5,9 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -65,4 +68,132 @@ int treeWidgetItemHeight(QTreeWidget *tree, QTreeWidgetItem *item)
             height += treeWidgetItemHeight(tree, item->child(i));
     }
     return height;
+}
+
+namespace {
+
+// Whether the bytes are UTF-8 as the toolkit decodes it without mending
+// anything: no broken, overlong or cut-off sequence, no surrogate, nothing
+// beyond U+10FFFF.
+bool isCleanUtf8(const QByteArray &bytes)
+{
+    const auto *c = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *end = c + bytes.size();
+    while (c < end) {
+        if (*c < 0x80) {
+            ++c;
+            continue;
+        }
+        int following;
+        uchar low = 0x80;
+        uchar high = 0xBF;
+        if (*c >= 0xC2 && *c <= 0xDF) {
+            following = 1;
+        } else if (*c >= 0xE0 && *c <= 0xEF) {
+            following = 2;
+            if (*c == 0xE0)
+                low = 0xA0;
+            else if (*c == 0xED)
+                high = 0x9F;
+        } else if (*c >= 0xF0 && *c <= 0xF4) {
+            following = 3;
+            if (*c == 0xF0)
+                low = 0x90;
+            else if (*c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - c <= following || c[1] < low || c[1] > high)
+            return false;
+        for (int i = 2; i <= following; ++i) {
+            if (c[i] < 0x80 || c[i] > 0xBF)
+                return false;
+        }
+        c += following + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray utf8WithoutNul(const QByteArray &bytes)
+{
+    if (!isCleanUtf8(bytes))
+        return QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
+    QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    if (text.contains('\0'))
+        text.resize(int(std::remove(text.begin(), text.end(), '\0') - text.begin()));
+    return text;
+}
+
+QString toGeneralText(double value)
+{
+    // Eight significant digits "d.dddddddde±x", correctly rounded, give the
+    // six: a seventh and eighth digit of 50 may be a tie, which the toolkit
+    // rounds up and the C library to even; such numbers, zeros of either sign
+    // and those that are no finite number take the toolkit's own way.
+    char eight[32];
+    const double magnitude = std::fabs(value);
+    const std::to_chars_result eightEnd = std::to_chars(eight, eight + sizeof eight, magnitude,
+                                                        std::chars_format::scientific, 7);
+    if (value == 0 || !std::isfinite(value) || eightEnd.ec != std::errc() || (eight[7] == '5' && eight[8] == '0'))
+        return QString::number(value, 'g', 6);
+
+    char digits[7];
+    digits[0] = eight[0];
+    for (int i = 1; i < 6; ++i)
+        digits[i] = eight[i + 1];
+    int exponent = 0;
+    std::from_chars(eight + 11, eightEnd.ptr, exponent);
+    if (eight[10] == '-')
+        exponent = -exponent;
+    if (eight[7] >= '5') {
+        int i = 5;
+        for (; i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
+    int count = 6;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
+    const int point = exponent + 1;
+
+    char text[40];
+    int length = 0;
+    if (value < 0)
+        text[length++] = '-';
+    if (point != count && (point <= -4 || point > 6)) {
+        text[length++] = digits[0];
+        if (count > 1) {
+            text[length++] = '.';
+            for (int i = 1; i < count; ++i)
+                text[length++] = digits[i];
+        }
+        text[length++] = 'e';
+        text[length++] = exponent < 0 ? '-' : '+';
+        const int exponentMagnitude = std::abs(exponent);
+        if (exponentMagnitude < 10)
+            text[length++] = '0';
+        length += int(std::to_chars(text + length, text + sizeof text, exponentMagnitude).ptr - (text + length));
+    } else if (point <= 0) {
+        text[length++] = '0';
+        text[length++] = '.';
+        for (int i = point; i < 0; ++i)
+            text[length++] = '0';
+        for (int i = 0; i < count; ++i)
+            text[length++] = digits[i];
+    } else {
+        for (int i = 0; i < std::max(count, point); ++i) {
+            if (i == point)
+                text[length++] = '.';
+            text[length++] = i < count ? digits[i] : '0';
+        }
+    }
+    return QString::fromLatin1(text, length);
 }

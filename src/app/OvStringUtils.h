@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,3 +30,13 @@ QDateTime fromUtcIsoDate(const QString &text);
 // Height of the item's row plus, while it is expanded, that of all its
 // visible descendants; 0 without tree or item.
 int treeWidgetItemHeight(QTreeWidget *tree, QTreeWidgetItem *item);
+
+// The bytes as UTF-8 text without NUL characters and without a leading byte
+// order mark, exactly as the toolkit decodes them (broken sequences become
+// U+FFFD) and encodes them again. Clean UTF-8, nearly every file, is not
+// decoded at all and shares the bytes unless a NUL must go.
+QByteArray utf8WithoutNul(const QByteArray &bytes);
+
+// The number as QString::number(value, 'g', 6) writes it, without the
+// toolkit's locale machinery: the page files hold them by the million.
+QString toGeneralText(double value);

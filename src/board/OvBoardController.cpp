@@ -307,9 +307,8 @@ void OvBoardController::updateActionStates()
     OvDocumentProxy *document = selectedDocument();
     if (mMainWindow->previousPageButton)
         mMainWindow->previousPageButton->setEnabled(document && mActiveSceneIndex > 0);
-    // The next page is always there: past the last one a new page is made.
     if (mMainWindow->nextPageButton)
-        mMainWindow->nextPageButton->setEnabled(document != nullptr);
+        mMainWindow->nextPageButton->setEnabled(document && mActiveSceneIndex < document->pageCount() - 1);
     if (mMainWindow->boardEraseButton)
         mMainWindow->boardEraseButton->setEnabled(mActiveScene && !mActiveScene->isEmpty());
 }

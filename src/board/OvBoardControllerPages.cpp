@@ -196,9 +196,6 @@ void OvBoardController::nextScene()
     OvDocumentProxy *document = selectedDocument();
     if (document && mActiveSceneIndex < document->pageCount() - 1)
         turnToPage(mActiveSceneIndex + 1);
-    else if (document)
-        // Past the last page the board goes on to a new one.
-        addScene();
     updateActionStates();
     emit pageChanged();
 }

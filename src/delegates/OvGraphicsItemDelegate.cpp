@@ -54,16 +54,29 @@ void OvGraphicsItemDelegate::setMimeData(QMimeData *mimeData)
 
 void OvGraphicsItemDelegate::createControls()
 {
+    createControlsWhenSelected();
+    makeControls();
+}
+
+void OvGraphicsItemDelegate::createControlsWhenSelected()
+{
+    mControlsWanted = true;
+    mDecorationVisible = false;
+    setFlippable(false);
+    setRotatable(false);
+}
+
+void OvGraphicsItemDelegate::makeControls()
+{
+    if (!mControlsWanted || mFrame)
+        return;
     mFrame.reset(new OvGraphicsDelegateFrame);
     if (mUseToolBar) {
         // Hidden until a delegate that fills it places it.
         mToolBarItem.reset(new OvGraphicsToolBarItem);
         mToolBarItem->setVisible(false);
     }
-    mDecorationVisible = false;
     buildButtons();
-    setFlippable(false);
-    setRotatable(false);
 }
 
 QGraphicsItem *OvGraphicsItemDelegate::delegated() const
@@ -169,6 +182,8 @@ bool OvGraphicsItemDelegate::wheelEvent(QGraphicsSceneWheelEvent *event)
 QVariant OvGraphicsItemDelegate::itemChange(QGraphicsItem::GraphicsItemChange change, const QVariant &value)
 {
     OvGraphicsScene *scene = boardScene();
+    if (change == QGraphicsItem::ItemSelectedHasChanged && value.toBool())
+        makeControls();
     if (change == QGraphicsItem::ItemSelectedHasChanged && scene && value.canConvert<uint>()) {
         if (value.toUInt())
             scene->raiseToSelectionLevel(delegated());

@@ -18,7 +18,7 @@ class QMenu;
 // The controller every selectable board item carries: its flags, its lock,
 // its item action, its answers to mouse input and its place in the z-order.
 // Not done yet: the selection frame, the buttons, the tool bar, the item menu
-// and the undo steps of moves; createControls and positionHandles are where
+// and the undo steps of moves; makeControls and positionHandles are where
 // they will be built and placed.
 class OvGraphicsItemDelegate : public QObject
 {
@@ -31,6 +31,9 @@ public:
 
     // Called once by the item after construction.
     void createControls();
+    // The same for items a page holds by the thousand (strokes): the frame,
+    // the tool bar and the buttons are made at the item's first selection.
+    void createControlsWhenSelected();
 
     virtual bool mousePressEvent(QGraphicsSceneMouseEvent *event);
     virtual bool mouseMoveEvent(QGraphicsSceneMouseEvent *event);
@@ -41,7 +44,7 @@ public:
     virtual OvGraphicsScene *boardScene() const;
     virtual void positionHandles();
 
-    // The selection frame; null until createControls has built it.
+    // The selection frame; null until the controls are made.
     OvGraphicsDelegateFrame *frame() const { return mFrame.get(); }
 
     // The strip of buttons shown with the item; null unless the delegate uses one.
@@ -99,6 +102,7 @@ protected:
 
 private:
     void removeAction();
+    void makeControls();
 
     QGraphicsItem *mDelegatedItem;
     OvGraphicsItemAction *mAction = nullptr;
@@ -113,6 +117,7 @@ private:
     bool mUseToolBar;
     bool mShowGoToContent;
     bool mDragStarted = false;
+    bool mControlsWanted = false;
     std::unique_ptr<OvGraphicsDelegateFrame> mFrame;
     std::unique_ptr<OvGraphicsToolBarItem> mToolBarItem;
 

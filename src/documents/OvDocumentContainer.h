@@ -53,8 +53,11 @@ signals:
     void documentPageUpdated(int index);
     void documentThumbnailsUpdated(OvDocumentContainer *container);
 
-private:
+protected:
+    // Page 0 is the document's title page (a setting, read at every call).
     static bool titlePageActive();
+
+private:
 
     // Cleared when the documents tree deletes the document.
     QPointer<OvDocumentProxy> mCurrentDocument;

@@ -1,5 +1,6 @@
 #include "documents/OvDocumentController.h"
 
+#include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
 #include "storage/OvPersistenceManager.h"
@@ -40,6 +41,37 @@ void OvDocumentController::showMessage(const QString &message, bool showSpinning
 }
 
 void OvDocumentController::hideMessage() {}
+
+bool OvDocumentController::canDeletePage(int page)
+{
+    return page != 0;
+}
+
+bool OvDocumentController::canDuplicatePage(int page)
+{
+    return page != 0;
+}
+
+bool OvDocumentController::canMovePageUp(int page)
+{
+    // Judged by the page's place: the first page has nothing above it, and
+    // the page after a title page may not go above the title page.
+    return sceneIndexFromPage(page) > (titlePageActive() ? 1 : 0);
+}
+
+bool OvDocumentController::canMovePageDown(int page) const
+{
+    const OvDocumentProxy *document = selectedDocument();
+    return canMovePageDown(page, document ? document->pageCount() : 0);
+}
+
+bool OvDocumentController::canMovePageDown(int page, int pageCount)
+{
+    const int index = sceneIndexFromPage(page);
+    if (titlePageActive() && index == 0)
+        return false;
+    return index >= 0 && index < pageCount - 1;
+}
 
 void OvDocumentController::cut() {}
 void OvDocumentController::copy() {}

@@ -30,6 +30,17 @@ public:
     void showMessage(const QString &message, bool showSpinningWheel);
     void hideMessage();
 
+    // Page rules by page number (OvDocumentContainer::pageFromSceneIndex):
+    // while page 0 is the title page it is never deleted, duplicated or
+    // moved, and no page moves above it; the first page never moves up and
+    // the last never down. They read the title-page setting at every call.
+    static bool canDeletePage(int page);
+    static bool canDuplicatePage(int page);
+    static bool canMovePageUp(int page);
+    // Against the current document's page count.
+    bool canMovePageDown(int page) const;
+    static bool canMovePageDown(int page, int pageCount);
+
 public slots:
     // The documents mode has nothing to cut, copy or paste.
     void cut();

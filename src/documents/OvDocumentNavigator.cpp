@@ -1,11 +1,208 @@
 #include "documents/OvDocumentNavigator.h"
 
-OvDocumentNavigator::OvDocumentNavigator(QWidget *parent)
-    : QGraphicsView(parent)
+#include "app/OvApplication.h"
+#include "board/OvBoardController.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvSceneThumbnailNavigPixmap.h"
+#include "documents/OvSceneThumbnailProxyWidget.h"
+#include "documents/OvThumbnailTextItem.h"
+#include "scene/OvGraphicsScene.h"
+
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace {
+
+// The view of the page shown, page wide at the live view's width.
+QGraphicsView *liveView(OvGraphicsScene *page)
 {
+    auto *view = new QGraphicsView(page);
+    // High-quality antialiasing is plain antialiasing in this toolkit.
+    view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    view->setInteractive(false);
+    const QSize nominal = page->nominalSize();
+    // A page without size is shown at 4:3.
+    const int height = nominal.width() > 0 && nominal.height() > 0
+        ? int(OvDocumentNavigator::liveViewWidth / (qreal(nominal.width()) / nominal.height()))
+        : OvDocumentNavigator::liveViewWidth * 3 / 4;
+    view->setGeometry(0, 0, OvDocumentNavigator::liveViewWidth, height);
+    view->setStyleSheet(QStringLiteral("QGraphicsView { border-style: none; }"));
+    return view;
+}
+
+} // namespace
+
+OvDocumentNavigator::OvDocumentNavigator(QWidget *parent, const char *name)
+    : QGraphicsView(parent)
+    , mScene(new QGraphicsScene(this))
+{
+    setObjectName(QString::fromLatin1(name));
+    setScene(mScene);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mThumbnailWidth = width() - 2 * border();
+    setFrameShadow(QFrame::Plain);
+
+    if (OvBoardController *board = OvApplication::boardController) {
+        board->setNavigator(this);
+        connect(board, &OvDocumentContainer::documentThumbnailsUpdated, this,
+                &OvDocumentNavigator::generateThumbnails);
+        connect(board, &OvDocumentContainer::documentPageUpdated, this,
+                &OvDocumentNavigator::updateSpecificThumbnail);
+        connect(board, &OvBoardController::pageSelectionChanged, this, &OvDocumentNavigator::onScrollToSelectedPage);
+        connect(board, &OvBoardController::activeSceneChanged, this, &OvDocumentNavigator::activeSceneChanged);
+    }
+}
+
+OvDocumentNavigator::~OvDocumentNavigator()
+{
+    mEntries.clear();
+    delete mScene;
+}
+
+void OvDocumentNavigator::clearScene()
+{
+    mEntries.clear();
+    mScene->clear();
 }
 
 void OvDocumentNavigator::generateThumbnails(OvDocumentContainer *source)
 {
-    Q_UNUSED(source);
+    clearScene();
+    if (!source)
+        return;
+    const OvBoardController *board = OvApplication::boardController;
+    OvDocumentProxy *document = source->selectedDocument();
+
+    for (int i = 0; i < source->pageCount(); ++i) {
+        const QPixmap *picture = source->pageAt(i);
+        const int page = OvDocumentContainer::pageFromSceneIndex(i);
+        auto *caption = new OvThumbnailTextItem(page == 0 ? tr("Title page") : tr("Page %0").arg(page));
+
+        OvGraphicsScene *shown = board ? board->activeScene() : nullptr;
+        if (shown && i == board->activeSceneIndex()) {
+            auto *proxy = new OvSceneThumbnailProxyWidget(document, i);
+            proxy->setWidget(liveView(shown));
+            proxy->setLabel(caption);
+            mEntries.append(OvThumbnailEntry(proxy, caption));
+        } else {
+            auto *pixmap = new OvSceneThumbnailNavigPixmap(picture ? *picture : QPixmap(), document, i);
+            pixmap->setLabel(caption);
+            mEntries.append(OvThumbnailEntry(pixmap, caption));
+        }
+        OvThumbnailEntry &entry = mEntries.last();
+        entry.setBorder(border());
+        mScene->addItem(entry.thumbnail());
+        mScene->addItem(caption);
+    }
+    refreshScene();
+}
+
+void OvDocumentNavigator::refreshScene()
+{
+    const qreal width = mThumbnailWidth;
+    const qreal height = width / 1.33;
+    for (int i = 0; i < mEntries.size(); ++i) {
+        OvThumbnailEntry &entry = mEntries[i];
+        // Plain before it is placed, so that a caption that does not change
+        // is not laid out again.
+        if (entry.caption())
+            entry.caption()->setHighlighted(false);
+        entry.place(i / mColumns, i % mColumns, width, height);
+
+        auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(entry.thumbnail());
+        auto *view = proxy ? qobject_cast<QGraphicsView *>(proxy->widget()) : nullptr;
+        auto *page = view ? qobject_cast<OvGraphicsScene *>(view->scene()) : nullptr;
+        if (page) {
+            const QSize nominal = page->nominalSize();
+            const QRectF shownRect = QRectF(-(nominal.width() / 2), -(nominal.height() / 2), nominal.width(),
+                                            nominal.height())
+                                         .united(page->itemsBoundingRect());
+            view->fitInView(shownRect, Qt::KeepAspectRatio);
+            view->setSceneRect(shownRect);
+            view->setRenderHints(QPainter::Antialiasing);
+        }
+    }
+    mScene->setSceneRect(mScene->itemsBoundingRect());
+
+    const OvBoardController *board = OvApplication::boardController;
+    const int active = board ? board->activeSceneIndex() : -1;
+    if (active >= 0 && active < mEntries.size()) {
+        const OvThumbnailEntry &entry = mEntries.at(active);
+        entry.thumbnail()->setSelected(true);
+        if (entry.caption())
+            entry.caption()->setHighlighted(true);
+    }
+}
+
+void OvDocumentNavigator::updateSpecificThumbnail(int index)
+{
+    OvBoardController *board = OvApplication::boardController;
+    if (!board || index < 0 || index >= board->pageCount())
+        return;
+    const QPixmap *picture = board->pageAt(index);
+    auto *pixmap = new OvSceneThumbnailNavigPixmap(picture ? *picture : QPixmap(), board->selectedDocument(), index);
+    if (index < mEntries.size() && mEntries.at(index).thumbnail()) {
+        QGraphicsItem *old = mEntries.at(index).thumbnail();
+        mScene->removeItem(old);
+        mScene->addItem(pixmap);
+        mEntries[index].setThumbnail(pixmap);
+        delete old;
+    } else {
+        delete pixmap;
+    }
+}
+
+void OvDocumentNavigator::onScrollToSelectedPage(int index)
+{
+    for (int i = 0; i < mEntries.size(); ++i) {
+        if (QGraphicsItem *thumbnail = mEntries.at(i).thumbnail())
+            thumbnail->setSelected(i == index);
+    }
+}
+
+void OvDocumentNavigator::activeSceneChanged()
+{
+    if (OvBoardController *board = OvApplication::boardController)
+        generateThumbnails(board);
+}
+
+void OvDocumentNavigator::mousePressEvent(QMouseEvent *event)
+{
+    if (QGraphicsItem *item = itemAt(event->pos())) {
+        QGraphicsItem *pageItem = nullptr;
+        if (dynamic_cast<OvSceneThumbnailNavigPixmap *>(item) || dynamic_cast<OvSceneThumbnailProxyWidget *>(item)) {
+            pageItem = item;
+        } else if (auto *caption = dynamic_cast<OvThumbnailTextItem *>(item)) {
+            for (const OvThumbnailEntry &entry : qAsConst(mEntries)) {
+                if (entry.caption() == caption)
+                    pageItem = entry.thumbnail();
+            }
+        }
+        int index = 0;
+        for (int i = 0; i < mEntries.size(); ++i) {
+            if (pageItem && mEntries.at(i).thumbnail() == pageItem)
+                index = i;
+        }
+        if (OvBoardController *board = OvApplication::boardController)
+            board->activateScene(index);
+    }
+    QGraphicsView::mousePressEvent(event);
+}
+
+void OvDocumentNavigator::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The release changes no selection here; but the page pressed lets the
+    // mouse go, or it would take every later press and no page would show
+    // its buttons under the pointer.
+    event->accept();
+    if (QGraphicsItem *grabber = mScene->mouseGrabberItem())
+        grabber->ungrabMouse();
+}
+
+void OvDocumentNavigator::resizeEvent(QResizeEvent *event)
+{
+    Q_UNUSED(event);
+    mThumbnailWidth = width() > mThumbnailMinWidth ? width() - 2 * border() : mThumbnailMinWidth;
+    refreshScene();
 }

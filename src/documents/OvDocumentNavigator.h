@@ -1,20 +1,60 @@
 #pragma once
 
+#include "documents/OvThumbnailEntry.h"
+
 #include <QGraphicsView>
+#include <QList>
 
 class OvDocumentContainer;
 
-// The board's strip of page thumbnails.
-// Not done yet: the thumbnails, their captions and buttons, and the live
-// view of the page shown; it shows nothing yet.
+// The board's strip of page thumbnails: one column of the pages of the
+// board's document under their captions, the page shown on the board as a
+// live view of it and the others as pictures with buttons; a press on a
+// page shows it on the board. It rebuilds whenever the board's pages or
+// the page shown change.
 class OvDocumentNavigator : public QGraphicsView
 {
     Q_OBJECT
 
 public:
-    explicit OvDocumentNavigator(QWidget *parent = nullptr);
+    explicit OvDocumentNavigator(QWidget *parent = nullptr, const char *name = "documentNavigator");
+    ~OvDocumentNavigator() override;
+
+    // The margin around every page.
+    static int border() { return 20; }
+    // Lays the strip out again.
+    void refreshScene();
+
+    void setColumns(int columns) { mColumns = columns; }
+    int columns() const { return mColumns; }
+    void setThumbnailMinWidth(int width) { mThumbnailMinWidth = width; }
+    int thumbnailMinWidth() const { return mThumbnailMinWidth; }
+    int thumbnailWidth() const { return mThumbnailWidth; }
+    QList<OvThumbnailEntry> entries() const { return mEntries; }
+
+    // The live view of the page shown is this wide.
+    static constexpr int liveViewWidth = 400;
 
 public slots:
-    // Rebuilds the strip from the pages of the container's document.
+    // Selects the page at that index alone.
+    void onScrollToSelectedPage(int index);
+    // Rebuilds the strip from the pages of the source's document.
     void generateThumbnails(OvDocumentContainer *source);
+    // A new picture of one page; the rebuild that follows lays it out.
+    void updateSpecificThumbnail(int index);
+    void activeSceneChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void clearScene();
+
+    QGraphicsScene *mScene;
+    QList<OvThumbnailEntry> mEntries;
+    int mColumns = 1;
+    int mThumbnailWidth;
+    int mThumbnailMinWidth = 100;
 };

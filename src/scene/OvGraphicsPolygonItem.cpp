@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRandomGenerator>
 
 OvGraphicsPolygonItem::OvGraphicsPolygonItem(QGraphicsItem *parent)
     : QGraphicsPolygonItem(parent)
@@ -29,10 +30,28 @@ OvGraphicsPolygonItem::OvGraphicsPolygonItem(const QLineF &line, qreal width)
     initialize();
 }
 
+namespace {
+
+// A random (version 4) uuid. A page holds polygons by the ten thousand and
+// each gets one whenever it is drawn or read: they come from the toolkit's
+// generator seeded by the system, not from the system's own source, which is
+// slow to ask so often.
+QUuid newPolygonUuid()
+{
+    quint64 bits[2];
+    QRandomGenerator::global()->fillRange(bits);
+    QByteArray bytes(reinterpret_cast<const char *>(bits), sizeof bits);
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80);
+    return QUuid::fromRfc4122(bytes);
+}
+
+} // namespace
+
 void OvGraphicsPolygonItem::initialize()
 {
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::DrawingScope);
-    setUuid(QUuid::createUuid());
+    setUuid(newPolygonUuid());
 }
 
 OvGraphicsPolygonItem::~OvGraphicsPolygonItem()

@@ -327,7 +327,9 @@ OvGraphicsScene *OvGraphicsScene::duplicateScene() const
 
 void OvGraphicsScene::resumeZValuesAboveItems()
 {
-    const QList<QGraphicsItem *> pageItems = items();
+    // Any order serves to find the highest values: the toolkit's "no order"
+    // spares a sort of every item of the page.
+    const QList<QGraphicsItem *> pageItems = items(Qt::SortOrder(-1));
     for (QGraphicsItem *item : pageItems) {
         if (!item->parentItem())
             mZLayerController->resumeAbove(item);

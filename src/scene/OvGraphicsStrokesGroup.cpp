@@ -11,7 +11,7 @@ OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent)
 {
     auto *delegate = new OvGraphicsItemDelegate(this, nullptr, true, true, false, false);
     setDelegate(delegate);
-    delegate->createControls();
+    delegate->createControlsWhenSelected();
     delegate->setFlippable(true);
     delegate->setRotatable(true);
     delegate->setCanHaveAction(true);

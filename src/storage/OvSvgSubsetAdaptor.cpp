@@ -12,6 +12,7 @@
 #include "storage/OvSvgSubsetReader.h"
 #include "storage/OvSvgSubsetWriter.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -56,8 +57,13 @@ OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pa
 
 OvGraphicsScene *OvSvgSubsetAdaptor::loadSceneFromBytes(OvDocumentProxy *document, const QByteArray &bytes)
 {
-    const QByteArray text = QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
-    OvSvgSubsetReader reader(document, text);
+    // NUL characters, which some writers leave in and no XML may hold, are dropped.
+    QByteArray text = utf8WithoutNul(bytes);
+    // Read through a device, the reader decodes the text piece by piece
+    // rather than holding all of it in UTF-16 as well.
+    QBuffer page(&text);
+    page.open(QIODevice::ReadOnly);
+    OvSvgSubsetReader reader(document, &page);
     return reader.readScene();
 }
 
@@ -108,17 +114,17 @@ QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document,
 
 QString OvSvgSubsetAdaptor::matrixToTransformText(const QTransform &matrix)
 {
-    return QStringLiteral("matrix(%1, %2, %3, %4, %5, %6)")
-        .arg(QString::number(matrix.m11(), 'g', 6), QString::number(matrix.m12(), 'g', 6),
-             QString::number(matrix.m21(), 'g', 6), QString::number(matrix.m22(), 'g', 6),
-             QString::number(matrix.dx(), 'g', 6), QString::number(matrix.dy(), 'g', 6));
+    const QLatin1String separator(", ");
+    return QLatin1String("matrix(") + toGeneralText(matrix.m11()) + separator + toGeneralText(matrix.m12())
+           + separator + toGeneralText(matrix.m21()) + separator + toGeneralText(matrix.m22()) + separator
+           + toGeneralText(matrix.dx()) + separator + toGeneralText(matrix.dy()) + QLatin1Char(')');
 }
 
-QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QString &text)
+namespace {
+
+template <typename Part>
+QTransform transformOfParts(const QVector<Part> &parts)
 {
-    QString numbers = text;
-    numbers.remove(QStringLiteral("matrix(")).remove(QLatin1Char(')'));
-    const QStringList parts = numbers.split(QLatin1Char(','));
     if (parts.size() < 6)
         return QTransform();
     qreal values[6];
@@ -128,6 +134,27 @@ QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QString &text)
         values[i] = ok && std::isfinite(value) ? value : 0;
     }
     return QTransform(values[0], values[1], values[2], values[3], values[4], values[5]);
+}
+
+} // namespace
+
+QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QString &text)
+{
+    QString numbers = text;
+    numbers.remove(QStringLiteral("matrix(")).remove(QLatin1Char(')'));
+    return transformOfParts(numbers.split(QLatin1Char(',')).toVector());
+}
+
+QTransform OvSvgSubsetAdaptor::transformTextToMatrix(const QStringRef &text)
+{
+    // The form the writer gives, read where it lies; any other through a copy.
+    const QLatin1String head("matrix(");
+    if (!text.startsWith(head) || !text.endsWith(QLatin1Char(')')))
+        return transformTextToMatrix(text.toString());
+    const QStringRef numbers = text.mid(head.size(), text.size() - head.size() - 1);
+    if (numbers.contains(QLatin1Char('(')) || numbers.contains(QLatin1Char(')')))
+        return transformTextToMatrix(text.toString());
+    return transformOfParts(numbers.split(QLatin1Char(',')));
 }
 
 bool OvSvgSubsetAdaptor::rewritePageUuid(OvDocumentProxy *document, int pageIndex, const QUuid &uuid)

@@ -60,6 +60,7 @@ public:
     // numbers reads as the identity.
     static QString matrixToTransformText(const QTransform &matrix);
     static QTransform transformTextToMatrix(const QString &text);
+    static QTransform transformTextToMatrix(const QStringRef &text);
 
     class OvSvgSubsetReader;
     class OvSvgSubsetWriter;

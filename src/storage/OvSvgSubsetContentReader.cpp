@@ -166,13 +166,16 @@ OvGraphicsSvgItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgDrawing()
         return nullptr;
     }
     const QString href = attributes.value(xlinkNamespaceUri, hrefAttribute).toString();
-    const QString path = documentFilePath(mDocumentPath, href);
-    QByteArray drawing;
-    if (path.isEmpty())
+    QString path = documentFilePath(mDocumentPath, href);
+    if (path.isEmpty()) {
         qWarning() << "drawing outside the document" << href;
-    else if (!OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, drawing))
+    } else if (!OvFileSystemUtils::isRegularFile(path)
+               || QFileInfo(path).size() > OvFileSystemUtils::maximumPictureBytes) {
         qWarning() << "drawing not readable" << href;
-    auto *item = drawing.isEmpty() ? new OvGraphicsSvgItem(QString()) : new OvGraphicsSvgItem(drawing);
+        path.clear();
+    }
+    // Opened by its name, so that the pictures it names beside it are found.
+    auto *item = new OvGraphicsSvgItem(path);
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;

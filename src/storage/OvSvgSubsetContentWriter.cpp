@@ -101,11 +101,6 @@ void copyPackage(const QString &packagePath, const QString &target)
     OvFileSystemUtils::deleteDir(partial);
 }
 
-QString g6(qreal value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 } // namespace
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePixmapItem(QGraphicsItem *item)
@@ -273,8 +268,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeWidget(OvGraphicsWidgetItem *it
     const QRectF bounds = item->boundingRect();
     mWriter.writeStartElement(xhtmlNamespaceUri, QStringLiteral("iframe"));
     mWriter.writeAttribute(styleAttribute, QStringLiteral("border: none"));
-    mWriter.writeAttribute(widthAttribute, g6(bounds.width()));
-    mWriter.writeAttribute(heightAttribute, g6(bounds.height()));
+    mWriter.writeAttribute(widthAttribute, toGeneralText(bounds.width()));
+    mWriter.writeAttribute(heightAttribute, toGeneralText(bounds.height()));
     if (grows)
         item->resize(item->size().width(), item->size().height() - kind16ExtraHeight);
     const QString startFile = item->startFile();

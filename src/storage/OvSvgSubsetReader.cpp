@@ -97,15 +97,16 @@ int desktopHorizontalDpi()
     return screen ? int(screen->physicalDotsPerInchX()) : 96;
 }
 
-// "4.7.0" gives 40700; parts that are no integer count 0.
+// "4.7.0" gives 40700; parts that are no integer count 0. Parts of any size
+// are summed without overflow and the number held to the range of int.
 int fileVersionNumber(const QString &version)
 {
     const QStringList parts = version.split(QLatin1Char('.'));
-    const int weights[] = {10000, 100, 1};
-    int number = 0;
+    const qint64 weights[] = {10000, 100, 1};
+    qint64 number = 0;
     for (int i = 0; i < 3 && i < parts.size(); ++i)
         number += parts.at(i).toInt() * weights[i];
-    return number;
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), number, std::numeric_limits<int>::max()));
 }
 
 bool isTrue(const QStringRef &text)
@@ -115,8 +116,8 @@ bool isTrue(const QStringRef &text)
 
 } // namespace
 
-OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, const QByteArray &pageBytes)
-    : mReader(pageBytes)
+OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page)
+    : mReader(page)
     , mDocument(document)
     , mDocumentPath(document ? document->persistencePath() : QString())
 {
@@ -136,11 +137,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::dropEmptyStroke()
     mCurrentStroke = nullptr;
 }
 
-const QHash<QString, OvSvgSubsetAdaptor::OvSvgSubsetReader::ElementHandler> &
-OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandlers()
+OvSvgSubsetAdaptor::OvSvgSubsetReader::ElementHandler
+OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandler(const QStringRef &name)
 {
     // Element families add their element names here.
-    static const QHash<QString, ElementHandler> handlers{
+    static const QPair<QString, ElementHandler> handlers[] = {
         {svgElement, &OvSvgSubsetReader::readSvgRoot},
         {groupElement, &OvSvgSubsetReader::readStrokeGroupStyle},
         {polygonElement, &OvSvgSubsetReader::readPolygonElement},
@@ -155,7 +156,12 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandlers()
         {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement},
         {groupsElement, &OvSvgSubsetReader::readGroupsElement},
     };
-    return handlers;
+    // Looked up by the name in the reader's buffer, which needs no copy of it.
+    for (const auto &handler : handlers) {
+        if (name == handler.first)
+            return handler.second;
+    }
+    return nullptr;
 }
 
 OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
@@ -169,7 +175,7 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
         if (mReader.isStartElement()) {
             const qreal zValue = readZValue();
             const QUuid uuid = readUuid();
-            const ElementHandler handler = elementHandlers().value(mReader.name().toString());
+            const ElementHandler handler = elementHandler(mReader.name());
             if (handler)
                 (this->*handler)(zValue, uuid);
         } else if (mReader.isEndElement() && mReader.name() == groupElement) {
@@ -382,7 +388,7 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetReader::parentKey() const
     return key;
 }
 
-QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString &text) const
+QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QStringRef &text) const
 {
     // Points are "x,y" (or "x,x,y,y" with decimal commas) separated by
     // spaces; empty pieces count for nothing. Scanned in place, since a page
@@ -405,7 +411,7 @@ QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString
                     ++comma;
                 if (comma > from) {
                     if (count < 4)
-                        numbers[count] = QStringRef(&text, from, comma - from);
+                        numbers[count] = text.mid(from, comma - from);
                     ++count;
                 }
                 from = comma + 1;
@@ -418,8 +424,7 @@ QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString
                                       toNumber(numbers[2] + QLatin1Char('.') + numbers[3])));
             } else {
                 QStringList values;
-                const QVector<QStringRef> all =
-                    QStringRef(&text, start, end - start).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                const QVector<QStringRef> all = text.mid(start, end - start).split(QLatin1Char(','), Qt::SkipEmptyParts);
                 for (const QStringRef &number : all)
                     values.append(number.toString());
                 qWarning() << "cannot make sense of a 'point' value" << values;
@@ -436,12 +441,12 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
     auto *polygon = new OvGraphicsPolygonItem();
 
     if (attributes.hasAttribute(pointsAttribute)) {
-        polygon->setPolygon(QPolygonF(readPoints(attributes.value(pointsAttribute).toString())));
+        polygon->setPolygon(QPolygonF(readPoints(attributes.value(pointsAttribute))));
     } else {
         qWarning().noquote() << "cannot make sense of 'points' value ";
     }
     if (attributes.hasAttribute(transformAttribute))
-        polygon->setTransform(transformTextToMatrix(attributes.value(transformAttribute).toString()));
+        polygon->setTransform(transformTextToMatrix(attributes.value(transformAttribute)));
 
     qreal opacity = 1;
     polygon->setColor(readColor(fillAttribute, fillOpacityAttribute, defaultColor, opacity));
@@ -478,7 +483,7 @@ QColor OvSvgSubsetAdaptor::OvSvgSubsetReader::readColor(const QString &colorName
     const QXmlStreamAttributes attributes = mReader.attributes();
     QColor color = defaultColor;
     if (attributes.hasAttribute(colorName))
-        color.setNamedColor(attributes.value(colorName).toString());
+        color.setNamedColor(attributes.value(colorName));
     opacity = 1;
     if (attributes.hasAttribute(opacityName)) {
         opacity = qBound(0.0f, toNumber(attributes.value(opacityName)), 1.0f);
@@ -501,7 +506,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
     OvGraphicsItem::assignZValue(polygon, elementZValue());
     QColor dark = mGroupDarkBackgroundColor;
     if (hasItemAttribute(fillOnDarkBackgroundAttribute)) {
-        dark.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute).toString());
+        dark.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute));
         if (!dark.isValid())
             dark = Qt::white;
     }
@@ -509,7 +514,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
     polygon->setColorOnDarkBackground(dark);
     QColor light = mGroupLightBackgroundColor;
     if (hasItemAttribute(fillOnLightBackgroundAttribute)) {
-        light.setNamedColor(itemAttribute(fillOnLightBackgroundAttribute).toString());
+        light.setNamedColor(itemAttribute(fillOnLightBackgroundAttribute));
         if (!light.isValid())
             light = Qt::black;
     }
@@ -532,13 +537,13 @@ QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyli
     const qreal zValue = elementZValue();
     QColor dark = mGroupDarkBackgroundColor;
     if (hasItemAttribute(fillOnDarkBackgroundAttribute))
-        dark.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute).toString());
+        dark.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute));
     if (!dark.isValid())
         dark = Qt::white;
     dark.setAlphaF(opacity);
     QColor light = mGroupLightBackgroundColor;
     if (hasItemAttribute(fillOnLightBackgroundAttribute))
-        light.setNamedColor(itemAttribute(fillOnLightBackgroundAttribute).toString());
+        light.setNamedColor(itemAttribute(fillOnLightBackgroundAttribute));
     if (!light.isValid())
         light = Qt::black;
     light.setAlphaF(opacity);
@@ -548,7 +553,7 @@ QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyli
         qWarning().noquote() << "cannot make sense of 'points' value ";
         return polygons;
     }
-    const QVector<QPointF> points = readPoints(attributes.value(pointsAttribute).toString());
+    const QVector<QPointF> points = readPoints(attributes.value(pointsAttribute));
     for (int i = 0; i + 1 < points.size(); ++i) {
         auto *polygon = new OvGraphicsPolygonItem(QLineF(points.at(i), points.at(i + 1)), width);
         polygon->setColor(color);
@@ -569,14 +574,14 @@ qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValue() const
 
 QUuid OvSvgSubsetAdaptor::OvSvgSubsetReader::readUuid() const
 {
-    return QUuid(itemAttribute(uuidAttribute).toString());
+    return QUuid::fromString(itemAttribute(uuidAttribute));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readCommonItemAttributes(QGraphicsItem *item)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
     if (attributes.hasAttribute(transformAttribute))
-        item->setTransform(transformTextToMatrix(attributes.value(transformAttribute).toString()));
+        item->setTransform(transformTextToMatrix(attributes.value(transformAttribute)));
 
     const bool hasPosition = attributes.hasAttribute(xAttribute) && attributes.hasAttribute(yAttribute);
     const float x = toNumber(attributes.value(xAttribute));

@@ -29,7 +29,8 @@ class OvGraphicsStrokesGroup;
 class OvSvgSubsetAdaptor::OvSvgSubsetReader
 {
 public:
-    OvSvgSubsetReader(OvDocumentProxy *document, const QByteArray &pageBytes);
+    // Reads the page from the device, open for reading.
+    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page);
     OvSvgSubsetReader(const OvSvgSubsetReader &) = delete;
     OvSvgSubsetReader &operator=(const OvSvgSubsetReader &) = delete;
     ~OvSvgSubsetReader();
@@ -41,7 +42,7 @@ public:
 private:
     // Handles the current start element, given its z-value and uuid.
     using ElementHandler = void (OvSvgSubsetReader::*)(qreal zValue, const QUuid &uuid);
-    static const QHash<QString, ElementHandler> &elementHandlers();
+    static ElementHandler elementHandler(const QStringRef &name);
 
     void readSvgRoot(qreal zValue, const QUuid &uuid);
     void readStrokeGroupStyle(qreal zValue, const QUuid &uuid);
@@ -115,7 +116,7 @@ private:
     // The attribute in the namespace of the file's own attributes.
     QStringRef itemAttribute(const QString &name) const;
     bool hasItemAttribute(const QString &name) const;
-    QVector<QPointF> readPoints(const QString &text) const;
+    QVector<QPointF> readPoints(const QStringRef &text) const;
 
     QXmlStreamReader mReader;
     OvDocumentProxy *mDocument;

@@ -37,11 +37,6 @@ namespace {
 const QString svgNamespaceUri = QStringLiteral("http://www.w3.org/2000/svg");
 const QString xhtmlNamespaceUri = QStringLiteral("http://www.w3.org/1999/xhtml");
 
-QString g6(qreal value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 QString f2(qreal value)
 {
     return QString::number(value, 'f', 2);
@@ -223,7 +218,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
                     mWriter.writeAttribute(transformAttribute, matrixToTransformText(transform));
                 if (polygon->colorOnDarkBackground().isValid() && polygon->colorOnLightBackground().isValid()) {
                     mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, zValueAttribute,
-                                           g6(polygon->zValue()));
+                                           toGeneralText(polygon->zValue()));
                     writeBackgroundColors(polygon);
                     mGroupHoldsStyle = true;
                 }
@@ -274,9 +269,9 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::pointsToText(QVector<QPointF> poi
     QString text;
     text.reserve(points.size() * 16);
     for (const QPointF &point : qAsConst(points)) {
-        text += g6(point.x());
+        text += toGeneralText(point.x());
         text += QLatin1Char(',');
-        text += g6(point.y());
+        text += toGeneralText(point.y());
         text += QLatin1Char(' ');
     }
     return text;
@@ -316,15 +311,24 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
         // A strokes group has no element of its own: its polygons carry its
         // z value, in the form of every other item's, which the reader gives
         // the group back.
-        mWriter.writeAttribute(ov, zValueAttribute, storedZValueText(parent));
+        mWriter.writeAttribute(ov, zValueAttribute, parentTexts(parent).zValue);
     } else if (!groupHoldsStyle) {
-        mWriter.writeAttribute(ov, zValueAttribute, g6(polygon->zValue()));
+        mWriter.writeAttribute(ov, zValueAttribute, toGeneralText(polygon->zValue()));
     }
     writeItemAction(action);
     mWriter.writeAttribute(ov, uuidAttribute, toCanonicalUuid(polygon->uuid()));
     if (parent)
-        mWriter.writeAttribute(ov, parentAttribute, toCanonicalUuid(OvGraphicsItem::ownUuid(parent)));
+        mWriter.writeAttribute(ov, parentAttribute, parentTexts(parent).uuid);
     mWriter.writeEndElement();
+}
+
+const OvSvgSubsetAdaptor::OvSvgSubsetWriter::ParentTexts &
+OvSvgSubsetAdaptor::OvSvgSubsetWriter::parentTexts(QGraphicsItem *parent)
+{
+    // The polygons of a strokes group come one after the other.
+    if (parent != mParentTexts.parent)
+        mParentTexts = {parent, storedZValueText(parent), toCanonicalUuid(OvGraphicsItem::ownUuid(parent))};
+    return mParentTexts;
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeLine(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle)
@@ -348,7 +352,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeLine(OvGraphicsPolygonItem *pol
     writeBackgroundColors(polygon);
     if (!groupHoldsStyle)
         mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, zValueAttribute,
-                               g6(polygon->zValue()));
+                               toGeneralText(polygon->zValue()));
     mWriter.writeEndElement();
 }
 
@@ -372,11 +376,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolyline(OvGraphicsStroke *stro
     mWriter.writeAttribute(fillAttribute, QStringLiteral("none"));
     mWriter.writeAttribute(strokeWidthAttribute, f2(first->nominalWidth()));
     mWriter.writeAttribute(strokeAttribute, color.name());
-    mWriter.writeAttribute(strokeOpacityAttribute, g6(color.alphaF()));
+    mWriter.writeAttribute(strokeOpacityAttribute, toGeneralText(color.alphaF()));
     mWriter.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
     writeBackgroundColors(first);
     if (!groupHoldsStyle)
-        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, zValueAttribute, g6(first->zValue()));
+        mWriter.writeAttribute(OvDocumentProxy::documentNamespaceUri, zValueAttribute, toGeneralText(first->zValue()));
     mWriter.writeEndElement();
 }
 
@@ -398,8 +402,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCommonItemAttributes(QGraphicsI
     const QRectF bounds = item->boundingRect();
     mWriter.writeAttribute(xAttribute, QStringLiteral("0"));
     mWriter.writeAttribute(yAttribute, QStringLiteral("0"));
-    mWriter.writeAttribute(widthAttribute, g6(bounds.width()));
-    mWriter.writeAttribute(heightAttribute, g6(bounds.height()));
+    mWriter.writeAttribute(widthAttribute, toGeneralText(bounds.width()));
+    mWriter.writeAttribute(heightAttribute, toGeneralText(bounds.height()));
     mWriter.writeAttribute(transformAttribute, matrixToTransformText(item->sceneTransform()));
     mWriter.writeAttribute(ov, zValueAttribute, storedZValueText(item));
     const bool isBackground = mScene->isBackgroundObject(item);

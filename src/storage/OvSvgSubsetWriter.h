@@ -89,6 +89,16 @@ private:
     // z-value and colours of its polygons.
     OvGraphicsStroke *mOpenStroke = nullptr;
     bool mGroupHoldsStyle = false;
+
+    // What every polygon of a strokes group writes of the group, made once.
+    struct ParentTexts
+    {
+        QGraphicsItem *parent = nullptr;
+        QString zValue;
+        QString uuid;
+    };
+    const ParentTexts &parentTexts(QGraphicsItem *parent);
+    ParentTexts mParentTexts;
     QDomDocument mGroupsDocument;
     QDomElement mGroupsElement;
 };

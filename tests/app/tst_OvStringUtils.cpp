@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <random>
 
 #include "app/OvStringUtils.h"
 
@@ -21,6 +23,12 @@ private slots:
     void fromUtcIsoDate_data();
     void fromUtcIsoDate();
     void treeWidgetItemHeight();
+    void utf8WithoutNul_data();
+    void utf8WithoutNul();
+    void utf8WithoutNulOfRandomBytes();
+    void generalTextIsTheToolkits_data();
+    void generalTextIsTheToolkits();
+    void generalTextOfRandomNumbers();
 };
 
 void tst_OvStringUtils::initTestCase()
@@ -119,6 +127,96 @@ void tst_OvStringUtils::treeWidgetItemHeight()
     QCOMPARE(::treeWidgetItemHeight(&tree, top), 4 * row);
     QCOMPARE(::treeWidgetItemHeight(nullptr, top), 0);
     QCOMPARE(::treeWidgetItemHeight(&tree, nullptr), 0);
+}
+
+void tst_OvStringUtils::utf8WithoutNul_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << QByteArray("<svg/>");
+    QTest::newRow("nul characters") << QByteArray("<s\0vg\0/>\0", 9);
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<svg/>");
+    QTest::newRow("byte order mark inside") << QByteArray("a\xEF\xBB\xBF");
+    QTest::newRow("two, four bytes") << QByteArray("\xC3\xA9 \xF0\x9F\x98\x80");
+    QTest::newRow("noncharacters") << QByteArray("\xEF\xBF\xBF\xEF\xB7\x90");
+    QTest::newRow("latin-1") << QByteArray("caf\xE9 \0");
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF \xE0\x80\xAF \xF0\x80\x80\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80\xED\xBF\xBF");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80 \xF5\x80\x80\x80");
+    QTest::newRow("cut off") << QByteArray("ab\xE2\x82");
+    QTest::newRow("stray continuation") << QByteArray("\x80\xBF");
+}
+
+void tst_OvStringUtils::utf8WithoutNul()
+{
+    // Exactly what decoding and encoding again gives.
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(::utf8WithoutNul(bytes), QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8());
+}
+
+void tst_OvStringUtils::utf8WithoutNulOfRandomBytes()
+{
+    // Short runs of bytes drawn mostly from those that start and continue sequences.
+    std::mt19937 random(57);
+    const uchar interesting[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xBB, 0xB7};
+    std::uniform_int_distribution<int> pick(0, int(sizeof interesting) - 1);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::uniform_int_distribution<int> length(0, 12);
+    for (int round = 0; round < 200000; ++round) {
+        QByteArray bytes;
+        const int size = length(random);
+        for (int i = 0; i < size; ++i)
+            bytes += char(random() % 3 ? interesting[pick(random)] : anyByte(random));
+        const QByteArray expected = QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
+        if (::utf8WithoutNul(bytes) != expected)
+            QFAIL(qPrintable("differs for " + bytes.toHex()));
+    }
+}
+
+void tst_OvStringUtils::generalTextIsTheToolkits_data()
+{
+    QTest::addColumn<double>("value");
+    for (const double value : {0.0, -0.0, 1.0, -1.0, 0.5, 1024.0, 333.3333, 1234567.0, 123456.0, 1234560.0, 1e6, 1e5,
+                               0.0001, 0.00001, 1.5e-7, 123456.5, 2.5, 1e300, -1e-300, 4.9e-324, 99999.95, 999999.5,
+                               9999995.0, -9999999.0, 0.1, 1.0 / 3, 2.0 / 3, 0.000123456789})
+        QTest::newRow(qPrintable(QString::number(value, 'g', 17))) << value;
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity();
+    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity();
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN();
+}
+
+void tst_OvStringUtils::generalTextIsTheToolkits()
+{
+    QFETCH(double, value);
+    QCOMPARE(toGeneralText(value), QString::number(value, 'g', 6));
+}
+
+void tst_OvStringUtils::generalTextOfRandomNumbers()
+{
+    // Coordinates, z values and numbers of every size, and ties at the sixth digit.
+    std::mt19937_64 random(57);
+    std::uniform_real_distribution<double> coordinate(-2000, 2000);
+    std::uniform_int_distribution<int> exponent(-320, 308);
+    std::uniform_int_distribution<qint64> integer(-99999999, 99999999);
+    for (int round = 0; round < 300000; ++round) {
+        double value;
+        switch (round % 4) {
+        case 0:
+            value = coordinate(random);
+            break;
+        case 1:
+            value = std::ldexp(double(random() >> 11), 0) * std::pow(10.0, exponent(random)) / 9007199254740992.0;
+            break;
+        case 2:
+            value = double(integer(random)) / 10;
+            break;
+        default:
+            value = double(integer(random)) / std::pow(10.0, round % 9);
+            break;
+        }
+        if (toGeneralText(value) != QString::number(value, 'g', 6))
+            QFAIL(qPrintable(QString::number(value, 'g', 17) + " gives " + toGeneralText(value)));
+    }
 }
 
 QTEST_MAIN(tst_OvStringUtils)

@@ -66,7 +66,7 @@ private slots:
     void pageChangeClearsTheUndoHistory();
     void navigation_data();
     void navigation();
-    void nextOnTheLastPageMakesANewPage();
+    void nextOnTheLastPageStaysThere();
     void activatingPastTheEndShowsTheLastPage();
     void deleteScene_data();
     void deleteScene();
@@ -197,22 +197,23 @@ void tst_OvBoardControllerPages::navigation()
     QCOMPARE(mBoard->window.previousPageButton->isEnabled(), to > 0);
 }
 
-void tst_OvBoardControllerPages::nextOnTheLastPageMakesANewPage()
+void tst_OvBoardControllerPages::nextOnTheLastPageStaysThere()
 {
     OvBoardController &board = mBoard->board;
     OvDocumentProxy *document = mBoard->showNewDocument(2);
     board.lastScene();
+    QVERIFY(!mBoard->window.nextPageButton->isEnabled());
     drawStroke(board.activeScene(), QPointF(0, 0));
+    QSignalSpy changes(&board, &OvBoardController::pageChanged);
     board.nextScene();
-    QCOMPARE(document->pageCount(), 3);
-    QCOMPARE(board.pageCount(), 3);
-    QCOMPARE(board.activeSceneIndex(), 2);
-    QVERIFY(board.activeScene()->isEmpty());
-    QVERIFY(QFileInfo::exists(BoardFixture::pagePath(document, 2)));
-    QVERIFY(QFileInfo::exists(BoardFixture::thumbnailPath(document, 2)));
-    // The page left was written with its stroke.
-    std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(document, 1));
-    QCOMPARE(strokesOf(stored.get()), 1);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(document->pageCount(), 2);
+    QCOMPARE(board.activeSceneIndex(), 1);
+    QCOMPARE(strokesOf(board.activeScene()), 1);
+    QVERIFY(!QFileInfo::exists(BoardFixture::pagePath(document, 2)));
+    QVERIFY(!mBoard->window.nextPageButton->isEnabled());
+    board.previousScene();
+    QVERIFY(mBoard->window.nextPageButton->isEnabled());
 }
 
 void tst_OvBoardControllerPages::activatingPastTheEndShowsTheLastPage()

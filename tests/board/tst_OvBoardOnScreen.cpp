@@ -2,12 +2,19 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include "OvTestEnvironment.h"
+#include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+
 // The built program on a real X server, used as a teacher uses it: a stroke
-// with the mouse, Page Down, another stroke, quit; both pages are stored with
-// their thumbnails, and a new start shows both strokes again.
+// with the mouse on a new document, quit; with a second, blank page added to
+// that document, a new start, Page Down, another stroke, quit; both pages are
+// stored with their thumbnails, and a new start shows both strokes again.
 class tst_OvBoardOnScreen : public QObject
 {
     Q_OBJECT
@@ -58,7 +65,24 @@ void tst_OvBoardOnScreen::strokesOfTwoPagesSurviveARestart()
     QImage shot = screen();
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("board-first-stroke.png")));
     QVERIFY2(inkAlong(shot, first), "the first stroke is not on the screen");
+    // Page Down on the only page stays there.
+    mProgram.key("Next");
+    QVERIFY2(inkAlong(screen(), first), "Page Down left the only page");
+    QVERIFY(mProgram.quit(program));
 
+    // The document the program made gets a blank second page, written by the
+    // program's own page writer.
+    QStringList pages = storedPages();
+    QCOMPARE(pages.size(), 2);
+    {
+        OvTestEnvironment environment;
+        OvDocumentProxy document(QFileInfo(pages.first()).absolutePath());
+        OvGraphicsScene blank(&document, false);
+        QVERIFY(OvSvgSubsetAdaptor::persistScene(&document, &blank, 1));
+    }
+
+    QVERIFY2(mProgram.start(program), "no visible main window after the second page was added");
+    QVERIFY2(inkAlong(screen(), first), "the first stroke is not shown again");
     mProgram.key("Next");
     shot = screen();
     QVERIFY2(blankAlong(shot, first), "Page Down still shows the first page");
@@ -67,7 +91,7 @@ void tst_OvBoardOnScreen::strokesOfTwoPagesSurviveARestart()
     QVERIFY2(inkAlong(shot, second), "the second stroke is not on the screen");
     QVERIFY(mProgram.quit(program));
 
-    const QStringList pages = storedPages();
+    pages = storedPages();
     QCOMPARE(pages.size(), 4);
     QVERIFY(pages.at(0).endsWith("page000.svg"));
     QVERIFY(pages.at(1).endsWith("page000.thumbnail.jpg"));

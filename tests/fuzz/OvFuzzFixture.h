@@ -21,12 +21,12 @@ public:
         return *fixture;
     }
 
-    QString folder() const { return mFolder.path(); }
+    QString folder() const { return folderOnDisk().path(); }
 
     // Removes what a run wrote into the folder, so that long runs stay small.
     void clean()
     {
-        QDir folder(mFolder.path());
+        QDir folder(folderOnDisk().path());
         for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             if (entry.isDir() && !entry.isSymLink())
                 QDir(entry.filePath()).removeRecursively();
@@ -49,10 +49,16 @@ private:
         return mArgc;
     }
 
+    // Apart from the fixture, which is never destroyed: removed at exit.
+    static QTemporaryDir &folderOnDisk()
+    {
+        static QTemporaryDir folder;
+        return folder;
+    }
+
     int mArgc = 1;
     char mName[8] = "fuzzing";
     char *mArgv[2] = {mName, nullptr};
     QApplication mApplication;
     OvTestEnvironment mEnvironment;
-    QTemporaryDir mFolder;
 };

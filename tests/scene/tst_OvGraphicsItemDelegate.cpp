@@ -4,7 +4,9 @@
 #include "app/OvSettings.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
+#include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvItemEnums.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -12,6 +14,8 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <memory>
 
 using namespace OvGraphicsItemType;
 
@@ -58,6 +62,39 @@ private slots:
         delegate.setLocked(true);
         QVERIFY(delegate.isLocked());
         QVERIFY(OvGraphicsItem::isLocked(&item));
+    }
+
+    void strokesMakeTheirControlsWhenFirstSelected()
+    {
+        // A page holds thousands of strokes and shows the controls of the few selected.
+        OvGraphicsScene scene(nullptr, false);
+        auto *stroke = new OvGraphicsStrokesGroup();
+        auto *polygon = new OvGraphicsPolygonItem(QPolygonF(QRectF(0, 0, 20, 10)));
+        stroke->addToGroup(polygon);
+        polygon->setStrokesGroup(stroke);
+        scene.addItem(stroke, true);
+        OvGraphicsItemDelegate *delegate = stroke->delegate();
+        QVERIFY(!delegate->frame());
+        QVERIFY(delegate->isFlippable());
+        QVERIFY(delegate->isRotatable());
+        QCOMPARE(stroke->data(OvGraphicsItemData::RotatableKey), QVariant(true));
+
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        QVERIFY(delegate->mousePressEvent(&press));
+        QVERIFY(stroke->isSelected());
+        OvGraphicsDelegateFrame *frame = delegate->frame();
+        QVERIFY(frame);
+        QVERIFY(!delegate->toolBarItem());
+        // Made once; what the item set before stays.
+        stroke->setSelected(false);
+        stroke->setSelected(true);
+        QCOMPARE(delegate->frame(), frame);
+        QVERIFY(delegate->isFlippable());
+        QVERIFY(delegate->isRotatable());
+
+        // A copy starts without them as well.
+        std::unique_ptr<OvItem> copy(stroke->deepCopy());
+        QVERIFY(!static_cast<OvGraphicsStrokesGroup *>(copy.get())->delegate()->frame());
     }
 
     void pressSelectsOnce()

@@ -2,6 +2,7 @@
 
 #include "delegates/OvGraphicsItemDelegate.h"
 
+#include <QSet>
 #include <QtTest>
 
 #include <cmath>
@@ -32,6 +33,7 @@ class tst_OvGraphicsPolygonItem : public QObject
 private slots:
     void initTestCase();
     void construction();
+    void everyPolygonGetsARandomUuid();
     void penAlpha_data();
     void penAlpha();
     void hasPressure_data();
@@ -74,6 +76,20 @@ void tst_OvGraphicsPolygonItem::construction()
     QVERIFY(!fromPolygon.strokesGroup());
     // Hit-testing uses the rectangle, not the outline.
     QVERIFY(fromLine.shape().contains(QPointF(-4.9, -4.9)));
+}
+
+void tst_OvGraphicsPolygonItem::everyPolygonGetsARandomUuid()
+{
+    QSet<QUuid> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const OvGraphicsPolygonItem polygon(QPolygonF(QRectF(0, 0, 1, 1)));
+        const QUuid uuid = polygon.uuid();
+        QCOMPARE(uuid.version(), QUuid::Random);
+        QCOMPARE(uuid.variant(), QUuid::DCE);
+        QCOMPARE(polygon.data(OvGraphicsItemData::UuidKey).toString(), uuid.toString());
+        seen.insert(uuid);
+    }
+    QCOMPARE(seen.size(), 2000);
 }
 
 void tst_OvGraphicsPolygonItem::penAlpha_data()

@@ -570,6 +570,27 @@ private slots:
         OvDrawingController::drawingController(0)->setStylusTool(-1);
     }
 
+    void selectionSlotStopsWithThePage()
+    {
+        // The toolkit still deselects the items while the page's own part is
+        // gone; the page's slot ran then on what was left of it (UBSan).
+        QToolButton button;
+        OvTestBoardServices board;
+        board.button = &button;
+        OvBoardServices::install(&board);
+        OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
+        auto *scene = new OvGraphicsScene(nullptr, false);
+        auto *item = new TestBoardItem(PixmapItemType, QRectF(0, 0, 5, 5), Qt::red);
+        item->setFlag(QGraphicsItem::ItemIsSelectable);
+        scene->addItem(item, true);
+        item->setSelected(true);
+        button.setText("Before");
+        delete scene;
+        QCOMPARE(button.text(), QString("Before"));
+        OvBoardServices::install(nullptr);
+        OvDrawingController::drawingController(0)->setStylusTool(-1);
+    }
+
     void itemDataHelpers()
     {
         QGraphicsRectItem item;

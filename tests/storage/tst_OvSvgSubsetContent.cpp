@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -155,6 +156,7 @@ private slots:
     void deeplyNestedTablesAreFlattened();
     void specialPictureFilesAreNotRead_data();
     void specialPictureFilesAreNotRead();
+    void drawingShowsThePicturesBesideIt();
     void groupsKeepMembersLockAndAction();
     void groupElements_data();
     void groupElements();
@@ -953,6 +955,26 @@ void tst_OvSvgSubsetContent::specialPictureFilesAreNotRead()
     const QImage shown =
         texts.first()->document()->resource(QTextDocument::ImageResource, QUrl("images/text.png")).value<QImage>();
     QVERIFY(!shown.isNull() && shown.size().width() < 100);
+}
+
+void tst_OvSvgSubsetContent::drawingShowsThePicturesBesideIt()
+{
+    // A drawing is opened by its name: a picture it names beside it shows.
+    QVERIFY(QDir().mkpath(docPath("images")));
+    QVERIFY(picture(Qt::red).save(docPath("images/beside.png")));
+    QVERIFY(writeAll(docPath("images/drawing.svg"),
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                     "width=\"40\" height=\"30\"><image width=\"40\" height=\"30\" xlink:href=\"beside.png\"/></svg>"));
+    std::unique_ptr<OvGraphicsScene> read(
+        load(pageFile("ov:version=\"4.7.0\"", "<image xlink:href=\"images/drawing.svg\" width=\"40\" height=\"30\"/>")));
+    const QList<OvGraphicsSvgItem *> drawings = itemsOf<OvGraphicsSvgItem>(read.get());
+    QCOMPARE(drawings.size(), 1);
+    QImage shown(40, 30, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    drawings.first()->renderer()->render(&painter);
+    painter.end();
+    QCOMPARE(QColor(shown.pixel(20, 15)), QColor(Qt::red));
 }
 
 void tst_OvSvgSubsetContent::hostilePageReadsAndWritesNothingOutside()

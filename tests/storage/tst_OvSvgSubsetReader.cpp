@@ -127,6 +127,9 @@ void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace_data()
     QTest::newRow("4.1.9") << "4.1.9" << true;
     QTest::newRow("4.x.0") << "4.x.0" << true;
     QTest::newRow("none") << "-" << true;
+    // Found by the fuzzer: the parts' sum overflowed int.
+    QTest::newRow("4.77696875.0") << "4.77696875.0" << false;
+    QTest::newRow("-2147483648.0.0") << "-2147483648.0.0" << true;
 }
 
 void tst_OvSvgSubsetReader::fileVersionChoosesTheNamespace()
@@ -320,6 +323,9 @@ void tst_OvSvgSubsetReader::transformText_data()
     QTest::newRow("seven numbers") << "matrix(1, 2, 3, 4, 5, 6, 7)" << QTransform(1, 2, 3, 4, 5, 6);
     QTest::newRow("not numbers") << "matrix(a, 0, 0, b, inf, 3)" << QTransform(0, 0, 0, 0, 0, 3);
     QTest::newRow("empty") << "" << QTransform();
+    QTest::newRow("leading space") << " matrix(2,0,0,2,1,2)" << QTransform(2, 0, 0, 2, 1, 2);
+    QTest::newRow("two closing") << "matrix(2,0,0,2,1,2))" << QTransform(2, 0, 0, 2, 1, 2);
+    QTest::newRow("nested") << "matrix(matrix(2,0,0,2,1,2))" << QTransform(2, 0, 0, 2, 1, 2);
 }
 
 void tst_OvSvgSubsetReader::transformText()
@@ -327,6 +333,8 @@ void tst_OvSvgSubsetReader::transformText()
     QFETCH(QString, text);
     QFETCH(QTransform, matrix);
     QCOMPARE(OvSvgSubsetAdaptor::transformTextToMatrix(text), matrix);
+    // Read in place from the reader's buffer, the same.
+    QCOMPARE(OvSvgSubsetAdaptor::transformTextToMatrix(QStringRef(&text)), matrix);
 }
 
 void tst_OvSvgSubsetReader::transformTextIsWrittenInTheGeneralForm()

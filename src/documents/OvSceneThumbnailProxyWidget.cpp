@@ -1,0 +1,51 @@
+#include "documents/OvSceneThumbnailProxyWidget.h"
+
+#include "app/OvApplication.h"
+#include "board/OvBoardController.h"
+#include "documents/OvDocumentProxy.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+
+OvSceneThumbnailProxyWidget::OvSceneThumbnailProxyWidget(OvDocumentProxy *document, int sceneIndex)
+    : mDocument(document)
+    , mSceneIndex(sceneIndex)
+{
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
+    setAcceptHoverEvents(true);
+}
+
+void OvSceneThumbnailProxyWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    QGraphicsProxyWidget::paint(painter, option, widget);
+    mButtons.paint(painter);
+}
+
+void OvSceneThumbnailProxyWidget::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    event->accept();
+    mButtons.hoverEnter(mDocument, mSceneIndex);
+    update();
+}
+
+void OvSceneThumbnailProxyWidget::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    event->accept();
+    mButtons.hoverLeave();
+    update();
+}
+
+void OvSceneThumbnailProxyWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();
+    // It only ever shows the page on the board.
+    const OvBoardController *board = OvApplication::boardController;
+    mButtons.press(event->pos(), board ? board->activeSceneIndex() : mSceneIndex);
+}
+
+QVariant OvSceneThumbnailProxyWidget::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    OvThumbnail::itemChange(this, change, value);
+    return QGraphicsItem::itemChange(change, value);
+}
