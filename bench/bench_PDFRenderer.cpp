@@ -1,5 +1,6 @@
 // Drawing a PDF page through the shared renderer: the whole page against the
-// exposed slice only, at zoom 1 and 2.
+// exposed slice only, at zoom 1 and 2, upright and for a flipped item (whose
+// image goes through the painter's transform).
 
 #include "pdf/XPDFRenderer.h"
 
@@ -32,17 +33,23 @@ static void renderPdfPage(benchmark::State &state)
     XPDFRenderer renderer(pdfPath());
     const qreal zoom = qreal(state.range(0));
     const bool slice = state.range(1) != 0;
+    const bool mirrored = state.range(2) != 0;
     const QSizeF page = renderer.pageSize(1);
     const QRectF clip = slice ? QRectF(page.width() / 4, page.height() / 4, page.width() / 4, page.height() / 4)
                               : QRectF();
     QImage image((page * zoom).toSize(), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        painter.scale(zoom, zoom);
+        if (mirrored) {
+            painter.translate(image.width(), 0);
+            painter.scale(-zoom, zoom);
+        } else {
+            painter.scale(zoom, zoom);
+        }
         renderer.render(&painter, 1, clip);
     }
 }
-BENCHMARK(renderPdfPage)->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(renderPdfPage)->ArgsProduct({{1, 2}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -2,7 +2,9 @@
 
 #include "app/OvFileSystemUtils.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopWidget>
 #include <QHostInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -32,6 +34,14 @@ bool OvPlatformUtils::hasVirtualKeyboard()
 QString OvPlatformUtils::applicationResourcesDirectory()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+int OvPlatformUtils::meanPhysicalDpi()
+{
+    const QDesktopWidget *desktop = qobject_cast<QApplication *>(QCoreApplication::instance())
+        ? QApplication::desktop()
+        : nullptr;
+    return desktop ? (desktop->physicalDpiX() + desktop->physicalDpiY()) / 2 : 96;
 }
 
 QStringList OvPlatformUtils::translationLanguages()

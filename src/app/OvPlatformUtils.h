@@ -25,6 +25,10 @@ public:
     static QString translationFilePath(const QString &prefix, const QString &language);
     static QString systemLocaleName();
 
+    // The desktop's resolution as page sizes use it: the integer mean of its
+    // horizontal and vertical physical dots per inch; 96 without a desktop.
+    static int meanPhysicalDpi();
+
     static QString loginUserName();
     static QString computerName();
 

@@ -8,6 +8,8 @@
 #include "importexport/OvImportCFF.h"
 #include "importexport/OvImportDocument.h"
 #include "importexport/OvImportDocumentSetAdaptor.h"
+#include "importexport/OvImportImage.h"
+#include "importexport/OvImportPDF.h"
 #include "importexport/OvPageBasedImportAdaptor.h"
 #include "scene/OvGraphicsItem.h"
 #include "storage/OvPersistenceManager.h"
@@ -23,7 +25,8 @@ QPointer<OvDocumentManager> OvDocumentManager::sInstance;
 OvDocumentManager *OvDocumentManager::instance()
 {
     if (!sInstance) {
-        new OvDocumentManager({new OvImportDocument, new OvImportDocumentSetAdaptor, new OvImportCFF},
+        new OvDocumentManager({new OvImportDocument, new OvImportDocumentSetAdaptor, new OvImportPDF,
+                               new OvImportImage, new OvImportCFF},
                               {new OvExportDocument}, QCoreApplication::instance());
     }
     return sInstance;

@@ -94,12 +94,24 @@ const OvDocumentTreeModel *OvExportAdaptor::treeModelOf(const QModelIndex &index
     return index.isValid() ? qobject_cast<const OvDocumentTreeModel *>(index.model()) : nullptr;
 }
 
-bool OvExportAdaptor::runExport(const std::function<bool()> &exporting)
+bool OvExportAdaptor::isDocumentNode(const QModelIndex &index)
 {
+    const OvDocumentTreeModel *model = treeModelOf(index);
+    return model && !model->isFolder(index);
+}
+
+bool OvExportAdaptor::runExport(const std::function<bool()> &exporting, bool alwaysShowStatus)
+{
+    const auto status = [this, alwaysShowStatus](const QString &message) {
+        if (alwaysShowStatus)
+            OvBoardServices::instance()->showMessage(message);
+        else
+            showStatus(message);
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    showStatus(tr("Exporting document..."));
+    status(tr("Exporting document..."));
     const bool exported = exporting();
-    showStatus(exported ? tr("Export successful.") : tr("Export failed."));
+    status(exported ? tr("Export successful.") : tr("Export failed."));
     QApplication::restoreOverrideCursor();
     return exported;
 }

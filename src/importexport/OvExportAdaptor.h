@@ -46,9 +46,13 @@ public:
 protected:
     // The documents tree of a valid index of it; null for any other index.
     static const OvDocumentTreeModel *treeModelOf(const QModelIndex &index);
+    // A node of the documents tree that is no folder: what exporters of one
+    // document act on.
+    static bool isDocumentNode(const QModelIndex &index);
     // The export itself under the wait cursor, between the status texts
-    // "Exporting document..." and "Export successful." or "Export failed.".
-    bool runExport(const std::function<bool()> &exporting);
+    // "Exporting document..." and "Export successful." or "Export failed.",
+    // shown when status messages are, or always when asked.
+    bool runExport(const std::function<bool()> &exporting, bool alwaysShowStatus = false);
     // The status texts of the exporters pass through here.
     void showStatus(const QString &message, bool busy = false) const;
 

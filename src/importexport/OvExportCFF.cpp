@@ -1,7 +1,6 @@
 #include "importexport/OvExportCFF.h"
 
 #include "documents/OvDocumentProxy.h"
-#include "documents/OvDocumentTreeModel.h"
 #include "iwb/OvCFFAdaptor.h"
 
 
@@ -22,8 +21,7 @@ QString OvExportCFF::fileExtension() const
 
 bool OvExportCFF::appliesTo(const QModelIndex &index) const
 {
-    const OvDocumentTreeModel *model = treeModelOf(index);
-    return model && !model->isFolder(index);
+    return isDocumentNode(index);
 }
 
 bool OvExportCFF::convert(const QString &documentFolder, const QString &filePath, QStringList &messages)

@@ -2,7 +2,6 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "documents/OvDocumentProxy.h"
-#include "documents/OvDocumentTreeModel.h"
 #include "importexport/OvArchiveWriter.h"
 #include "storage/OlvanePelorinTransition.h"
 #include "storage/OvDocumentCleaner.h"
@@ -42,8 +41,7 @@ void OvExportDocument::exportDocument(OvDocumentProxy *document)
 
 bool OvExportDocument::appliesTo(const QModelIndex &index) const
 {
-    const OvDocumentTreeModel *model = treeModelOf(index);
-    return model && !model->isFolder(index);
+    return isDocumentNode(index);
 }
 
 bool OvExportDocument::exportDocumentToFile(OvDocumentProxy *document, const QString &filePath)

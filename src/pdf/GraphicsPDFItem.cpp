@@ -23,9 +23,11 @@ GraphicsPDFItem::~GraphicsPDFItem()
 
 QRectF GraphicsPDFItem::boundingRect() const
 {
-    if (mRenderer && mRenderer->isValid())
-        return QRectF(QPointF(0, 0), mRenderer->pageSize(mPageNumber));
-    return QRectF();
+    // A page the file does not have has no extent either.
+    if (!mRenderer || !mRenderer->isValid())
+        return QRectF();
+    const QSizeF size = mRenderer->pageSize(mPageNumber);
+    return size.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), size);
 }
 
 void GraphicsPDFItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

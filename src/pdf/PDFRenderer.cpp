@@ -1,10 +1,9 @@
 #include "pdf/PDFRenderer.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvPlatformUtils.h"
 #include "pdf/XPDFRenderer.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
 #include <QDebug>
 #include <QMap>
 #include <QPointer>
@@ -35,9 +34,7 @@ PDFRenderer *PDFRenderer::rendererForUuid(const QUuid &uuid, const QString &file
     renderer->setFileUuid(uuid);
     renderer->setFileData(data);
     renderers.insert(uuid, renderer);
-    const QDesktopWidget *desktop = QApplication::desktop();
-    if (desktop)
-        renderer->setDPI((desktop->physicalDpiX() + desktop->physicalDpiY()) / 2);
+    renderer->setDPI(OvPlatformUtils::meanPhysicalDpi());
     return renderer;
 }
 

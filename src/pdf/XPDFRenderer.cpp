@@ -283,10 +283,14 @@ void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipR
     if (!mWorker || mGivenUp || !painter || !hasPage(pageNumber))
         return;
 
-    // One image pixel per device pixel: the resolution follows the painter's scale.
+    // One image pixel per device pixel: the resolution follows the painter's
+    // scale. A painter that mirrors or turns the page (a flipped or rotated
+    // item) has the page drawn at the length of its axes, and the image
+    // follows its transform.
     const QTransform transform = painter->worldTransform();
-    const qreal sx = transform.m11();
-    const qreal sy = transform.m22();
+    const bool upright = transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0;
+    const qreal sx = std::hypot(transform.m11(), transform.m12());
+    const qreal sy = std::hypot(transform.m21(), transform.m22());
     PdfRenderWorker::Request request;
     request.pageIndex = pageNumber - 1;
     request.xResolution = dpi() * sx;
@@ -324,8 +328,15 @@ void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipR
     if (image.isNull())
         return;
 
+    // Upright, the image is drawn unscaled at its place in device pixels;
+    // otherwise its pixels go back to page units and through the painter's
+    // transform.
+    const QTransform imageTransform = upright
+        ? QTransform::fromTranslate(transform.dx() + sliceOrigin.x(), transform.dy() + sliceOrigin.y())
+        : QTransform::fromTranslate(sliceOrigin.x(), sliceOrigin.y()) * QTransform::fromScale(1 / sx, 1 / sy)
+            * transform;
     painter->save();
-    painter->resetTransform();
-    painter->drawImage(QPointF(transform.dx() + sliceOrigin.x(), transform.dy() + sliceOrigin.y()), image);
+    painter->setWorldTransform(imageTransform);
+    painter->drawImage(QPointF(0, 0), image);
     painter->restore();
 }

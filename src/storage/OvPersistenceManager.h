@@ -106,7 +106,7 @@ public:
     bool appendDocumentFolder(const QString &folder, OvDocumentProxy *target);
 
     // Files stored in a document, named by the object's braced uuid and the
-    // source's suffix. Each is written aside and renamed into place, so a
+    // source's suffix in lower case. Each is written aside and renamed into place, so a
     // failed copy leaves no file behind; false also when the name is taken,
     // destinationPath then naming the file already there. Safe to call from
     // another thread.

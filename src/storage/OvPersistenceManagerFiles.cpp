@@ -63,7 +63,9 @@ bool OvPersistenceManager::copyFileIntoDocument(const OvDocumentProxy *document,
     if (!data && !QFileInfo(sourcePath).isFile())
         return false;
 
-    const QString suffix = QFileInfo(sourcePath).suffix();
+    // The suffix in lower case: readers and exporters look for "<uuid>.pdf"
+    // whatever the imported file was called.
+    const QString suffix = QFileInfo(sourcePath).suffix().toLower();
     qDebug() << "storing a file of suffix" << suffix;
     const QString folder = document->persistencePath() + QLatin1Char('/') + subfolder;
     destinationPath = folder + QLatin1Char('/') + objectUuid.toString() + QLatin1Char('.') + suffix;

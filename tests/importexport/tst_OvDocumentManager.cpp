@@ -10,6 +10,8 @@
 #include "importexport/OvPageBasedImportAdaptor.h"
 #include "scene/OvGraphicsPixmapItem.h"
 
+#include <QImageReader>
+
 using namespace OvImportExportTest;
 
 namespace {
@@ -167,9 +169,20 @@ void tst_OvDocumentManager::registeredAdaptors()
     const QList<OvExportAdaptor *> exporters = manager->exportAdaptors();
     QCOMPARE(exporters.size(), 1);
     QVERIFY(qobject_cast<OvExportDocument *>(exporters.first()));
+    // The registry's order: zipped documents, sets, PDF, the toolkit's
+    // pictures, IWB packages.
+    QStringList pictures;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        pictures << QString::fromLatin1(format.toLower());
+    const QString pictureFilter = "Image Format (*." + pictures.join(" *.") + ")";
     QCOMPARE(manager->importFileFilter(false),
-             QStringLiteral("All supported files (*.ovz *.ovx *.iwb);;Tremando (*.ovz);;"
-                            "Tremando (set of documents) (*.ovx);;Common File Format (*.iwb)"));
+             "All supported files (*.ovz *.ovx *.pdf *." + pictures.join(" *.") + " *.iwb);;Tremando (*.ovz);;"
+             "Tremando (set of documents) (*.ovx);;Portable Document Format (*.pdf);;" + pictureFilter
+                 + ";;Common File Format (*.iwb)");
+    QCOMPARE(manager->importFileFilter(true),
+             "All supported files (*.ovz *.pdf *." + pictures.join(" *.") + " *.iwb);;Tremando (*.ovz);;"
+             "Portable Document Format (*.pdf);;" + pictureFilter + ";;Common File Format (*.iwb)");
+    QVERIFY(!manager->importFileFilter(true).contains("ovx"));
 }
 
 void tst_OvDocumentManager::importFileFilter_data()
@@ -200,8 +213,9 @@ void tst_OvDocumentManager::importerBySuffix_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("importer");
+    // The copy is stored with the suffix in lower case too.
     QTest::newRow("suffix lower-cased") << "Lesson.PDF"
-                                        << "pdf *.PDF";
+                                        << "pdf *.pdf";
     QTest::newRow("last suffix counts") << "archive.tar.ovz"
                                         << "ovz archive.tar.ovz";
     QTest::newRow("picture") << "photo.JPG"

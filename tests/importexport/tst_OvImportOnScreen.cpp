@@ -7,13 +7,16 @@
 #include <QtTest>
 
 #include "ImportExportFixture.h"
+#include "OvPdfFixture.h"
 #include "OvTestEnvironment.h"
+#include "app/OvPlatformUtils.h"
 #include "importexport/OvExportDocument.h"
 
 using namespace OvImportExportTest;
 
 // The built program on a real X server, started as a file manager starts it
-// with a zipped document: it imports the document and shows its first page.
+// with a zipped document or a PDF file: it imports the file and shows its
+// first page.
 class tst_OvImportOnScreen : public QObject
 {
     Q_OBJECT
@@ -21,9 +24,15 @@ class tst_OvImportOnScreen : public QObject
 private slots:
     void initTestCase();
     void startedWithADocumentShowsItsFirstPage();
+    void startedWithAPdfShowsItsFirstPage();
 
 private:
     static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
+    // Starts the program with the file; its visible main window, "" when none came.
+    static QString startProgram(QProcess &program, const QString &file);
+    // The bounding boxes of the dark blobs of the screen that are at least
+    // minimumSide pixels on both sides, left to right.
+    static QList<QRect> darkBlobs(const QImage &shot, int minimumSide);
     // The share of the screen's pixels that are the picture's red.
     static double redShare(const QImage &shot);
     // The folders of the documents the program stored whose name is name.
@@ -94,15 +103,7 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     QVERIFY(storedDocuments("Red lesson").isEmpty());
 
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {archive});
-    QVERIFY(program.waitForStarted());
-    QString window;
-    for (int i = 0; i < 600 && window.isEmpty(); ++i) {
-        QTest::qWait(100);
-        QVERIFY(program.state() == QProcess::Running);
-        window = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
-    }
+    const QString window = startProgram(program, archive);
     QVERIFY2(!window.isEmpty(), "no visible main window");
     // The board lays itself out and paints before it is read back.
     QTest::qWait(1500);
@@ -111,6 +112,103 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     const double share = redShare(shot);
     QVERIFY2(share > 0.1, qPrintable(QString("red covers %1 of the screen").arg(share)));
     QCOMPARE(storedDocuments("Red lesson").size(), 1);
+
+    run("xdotool", {"windowfocus", window});
+    run("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+}
+
+QString tst_OvImportOnScreen::startProgram(QProcess &program, const QString &file)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {file});
+    if (!program.waitForStarted())
+        return QString();
+    QString window;
+    for (int i = 0; i < 600 && window.isEmpty() && program.state() == QProcess::Running; ++i) {
+        QTest::qWait(100);
+        window = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
+    }
+    return window;
+}
+
+QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide)
+{
+    // Dark pixels grouped into connected blobs by a flood fill.
+    const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+    QVector<bool> seen(image.width() * image.height());
+    const auto dark = [&](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 40; };
+    QList<QRect> blobs;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[y * image.width() + x] || !dark(x, y))
+                continue;
+            QRect box(x, y, 1, 1);
+            QVector<QPoint> stack{QPoint(x, y)};
+            seen[y * image.width() + x] = true;
+            while (!stack.isEmpty()) {
+                const QPoint p = stack.takeLast();
+                box |= QRect(p, QSize(1, 1));
+                for (const QPoint &next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+                    if (!image.rect().contains(next) || seen[next.y() * image.width() + next.x()] || !dark(next.x(), next.y()))
+                        continue;
+                    seen[next.y() * image.width() + next.x()] = true;
+                    stack.append(next);
+                }
+            }
+            if (box.width() >= minimumSide && box.height() >= minimumSide)
+                blobs << box;
+        }
+    }
+    std::sort(blobs.begin(), blobs.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    return blobs;
+}
+
+void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
+{
+    // A US Letter page with a wide black rectangle above left of its middle
+    // and a tall one below right of it, the middle halfway between them.
+    const QRectF wide(306 - 20 - 72, 396 - 20 - 36, 72, 36);
+    const QRectF tall(306 + 20, 396 + 20, 36, 72);
+    const QString pdf = mTemp.path() + "/Black rectangles.pdf";
+    QVERIFY(OvPdfFixture::write(pdf, {{QSizeF(612, 792), {wide, tall}, 0}}));
+    QVERIFY(storedDocuments("Black rectangles").isEmpty());
+
+    QProcess program;
+    const QString window = startProgram(program, pdf);
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    QCOMPARE(storedDocuments("Black rectangles").size(), 1);
+
+    // The page is drawn at its pixels: a point is dpi / 72 screen pixels, the
+    // page's middle where the board's origin is.
+    const qreal pixelsPerPoint = OvPlatformUtils::meanPhysicalDpi() / 72.0;
+    QPointF middle;
+    const auto probe = [&](qreal zoom, const QString &name) {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
+        const QList<QRect> blobs = darkBlobs(shot, 10);
+        QCOMPARE(blobs.size(), 2);
+        const QRect &first = blobs.at(0);
+        const QRect &second = blobs.at(1);
+        const qreal scale = pixelsPerPoint * zoom;
+        QVERIFY2(qAbs(first.width() - wide.width() * scale) <= 3 && qAbs(first.height() - wide.height() * scale) <= 3,
+                 qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(first.width()).arg(first.height()).arg(zoom)));
+        QVERIFY2(qAbs(second.width() - tall.width() * scale) <= 3 && qAbs(second.height() - tall.height() * scale) <= 3,
+                 qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(second.width()).arg(second.height()).arg(zoom)));
+        // Upright: the wide one above left of the tall one, as far apart as on the page.
+        const QPointF apart = QRectF(second).center() - QRectF(first).center();
+        const QPointF expected = (tall.center() - wide.center()) * scale;
+        QVERIFY2(qAbs(apart.x() - expected.x()) <= 3 && qAbs(apart.y() - expected.y()) <= 3,
+                 qPrintable(QStringLiteral("%1, %2 apart at zoom %3").arg(apart.x()).arg(apart.y()).arg(zoom)));
+        const QPointF centre = (QRectF(first).center() + QRectF(second).center()) / 2;
+        if (middle.isNull())
+            middle = centre;
+        // Zooming keeps the page's middle in place.
+        QVERIFY2((centre - middle).manhattanLength() <= 3, qPrintable(QStringLiteral("middle moved at zoom %1").arg(zoom)));
+    };
+    probe(1, "import-pdf-on-screen.png");
+    QVERIFY(!QTest::currentTestFailed());
 
     run("xdotool", {"windowfocus", window});
     run("xdotool", {"key", "alt+F4"});

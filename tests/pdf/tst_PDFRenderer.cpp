@@ -1,10 +1,12 @@
 #include "../scene/OvContentTestSupport.h"
+#include "OvPdfFixture.h"
 
 #include "pdf/GraphicsPDFItem.h"
 #include "pdf/PDFRenderer.h"
 #include "pdf/XPDFRenderer.h"
 
 #include <QElapsedTimer>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -58,20 +60,7 @@ static QByteArray formTreePdf(int depth)
     }
     objects[widget] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (leaf) /Parent " + QByteArray::number(widget - 1)
                       + " 0 R /Rect [10 10 50 50] /P 3 0 R >>";
-    QByteArray pdf("%PDF-1.4\n");
-    QMap<int, int> offsets;
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-        offsets[it.key()] = pdf.size();
-        pdf += QByteArray::number(it.key()) + " 0 obj\n" + it.value() + "\nendobj\n";
-    }
-    const int xref = pdf.size();
-    const int count = objects.lastKey() + 1;
-    pdf += "xref\n0 " + QByteArray::number(count) + "\n0000000000 65535 f \n";
-    for (int number = 1; number < count; ++number)
-        pdf += QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(count) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return OvPdfFixture::fileOfObjects(objects, "/Root 1 0 R");
 }
 
 class tst_PDFRenderer : public QObject
@@ -96,11 +85,58 @@ private slots:
     void damagedScaleDrawsNothing();
     void specialFileGivesInvalidRenderer_data();
     void specialFileGivesInvalidRenderer();
+    void letterFixtureAndItsVariants();
+    void sliceMatchesPdftoppm();
+    void mirroredAndTurnedPainters_data();
+    void mirroredAndTurnedPainters();
+    void flippedItemShowsTheMirroredPage();
 
 private:
+    // The whole first page of the US Letter fixture through a painter with
+    // that transform, on red, into an image of that size.
+    static QImage renderLetter(XPDFRenderer &renderer, const QTransform &transform, const QSize &size,
+                               const QRectF &clip = QRectF());
+
     QString mPdf;
+    // US Letter, title "Fixture": a black rectangle, an ellipse and a text
+    // in its upper left corner.
+    QString mLetter;
     QTemporaryDir mDir;
 };
+
+// The share of pixels whose colours differ by more than the tolerance in a
+// channel; 1 when the sizes differ.
+static double differingShare(const QImage &first, const QImage &second, int tolerance = 48)
+{
+    if (first.size() != second.size() || first.isNull())
+        return 1;
+    const QImage a = first.convertToFormat(QImage::Format_RGB32);
+    const QImage b = second.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > tolerance || qAbs(qGreen(p) - qGreen(q)) > tolerance
+                || qAbs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    }
+    return double(differing) / (qint64(a.width()) * a.height());
+}
+
+// The number of pixels of that colour.
+static int countColour(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)) == colour)
+                ++count;
+        }
+    }
+    return count;
+}
 
 void tst_PDFRenderer::initTestCase()
 {
@@ -117,6 +153,36 @@ void tst_PDFRenderer::initTestCase()
     writer.newPage();
     painter.end();
     QVERIFY(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), mPdf}));
+
+    mLetter = mDir.path() + QStringLiteral("/letter.pdf");
+    QPdfWriter letter(mLetter);
+    letter.setTitle(QStringLiteral("Fixture"));
+    letter.setPageSize(QPageSize(QPageSize::Letter));
+    letter.setPageMargins(QMarginsF(0, 0, 0, 0));
+    letter.setResolution(72);
+    QPainter drawing(&letter);
+    drawing.setRenderHint(QPainter::Antialiasing);
+    drawing.fillRect(QRectF(20, 20, 40, 25), Qt::black);
+    drawing.setPen(QPen(Qt::blue, 2));
+    drawing.drawEllipse(QRectF(5, 10, 70, 40));
+    drawing.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+    drawing.setPen(Qt::darkGreen);
+    drawing.drawText(QPointF(12, 52), QStringLiteral("Fixture"));
+    drawing.fillRect(QRectF(400, 600, 100, 50), Qt::black);
+    drawing.end();
+    QVERIFY(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), mLetter}));
+}
+
+QImage tst_PDFRenderer::renderLetter(XPDFRenderer &renderer, const QTransform &transform, const QSize &size,
+                                     const QRectF &clip)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter painter(&image);
+    painter.setWorldTransform(transform);
+    renderer.render(&painter, 1, clip);
+    painter.end();
+    return image;
 }
 
 void tst_PDFRenderer::pageSizesAgreeWithPdfinfo()
@@ -353,6 +419,15 @@ void tst_PDFRenderer::pageNumbersOutsideTheFile()
     QPainter painter(&image);
     renderer.render(&painter, pageNumber);
     renderer.render(&painter, pageNumber, QRectF(0, 0, 10, 10));
+
+    // An item of such a page has no extent and draws nothing.
+    {
+        GraphicsPDFItem item(PDFRenderer::rendererForUuid(QUuid::createUuid(), mPdf), pageNumber);
+        QVERIFY(item.boundingRect().isNull());
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = QRectF(0, 0, 20, 20);
+        item.paint(&painter, &option);
+    }
     painter.end();
     QCOMPARE(QColor(image.pixel(5, 5)), QColor(Qt::red));
 }
@@ -404,6 +479,125 @@ void tst_PDFRenderer::specialFileGivesInvalidRenderer()
     QVERIFY(!direct.isValid());
     renderer->addUser();
     renderer->removeUser();
+}
+
+void tst_PDFRenderer::letterFixtureAndItsVariants()
+{
+    XPDFRenderer renderer(mLetter);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.pageCount(), 1);
+    QCOMPARE(renderer.pageSize(1), QSizeF(816, 1056));
+    QCOMPARE(renderer.title(), QStringLiteral("Fixture"));
+
+    const QString turned = mDir.path() + QStringLiteral("/letter-turned.pdf");
+    QVERIFY(runTool(QStringLiteral("qpdf"), {mLetter, QStringLiteral("--rotate=+90:1"), turned}));
+    XPDFRenderer turnedRenderer(turned);
+    QCOMPARE(turnedRenderer.pageSize(1), QSizeF(1056, 816));
+    QCOMPARE(turnedRenderer.pageRotation(1), 90);
+
+    // A user password is never given: the file stays closed.
+    const QString locked = mDir.path() + QStringLiteral("/letter-locked.pdf");
+    QVERIFY(runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user"),
+                                             QStringLiteral("owner"), QStringLiteral("256"), QStringLiteral("--"),
+                                             mLetter, locked}));
+    PDFRenderer *lockedRenderer = PDFRenderer::rendererForUuid(QUuid::createUuid(), locked);
+    QVERIFY(!lockedRenderer->isValid());
+    QCOMPARE(lockedRenderer->pageCount(), 0);
+    QVERIFY(!lockedRenderer->fileData().isEmpty());
+    lockedRenderer->addUser();
+    lockedRenderer->removeUser();
+}
+
+void tst_PDFRenderer::sliceMatchesPdftoppm()
+{
+    XPDFRenderer renderer(mLetter);
+    const int dx = 30;
+    const int dy = 25;
+    const QImage drawn = renderLetter(renderer, QTransform(2, 0, 0, 2, dx, dy), QSize(300, 200),
+                                      QRectF(10.5, 20, 100, 50));
+    // The slice (21, 40, 200, 100) at twice the resolution, placed there; nothing around it.
+    const QRect slice(dx + 21, dy + 40, 200, 100);
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (!slice.contains(x, y))
+                QVERIFY2(QColor(drawn.pixel(x, y)) == QColor(Qt::red), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        }
+    }
+    const QImage mine = drawn.copy(slice);
+    QCOMPARE(countColour(mine, Qt::red), 0);
+
+    const QString prefix = mDir.path() + QStringLiteral("/slice");
+    QVERIFY(runTool(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("192"), QStringLiteral("-x"), QStringLiteral("21"),
+                     QStringLiteral("-y"), QStringLiteral("40"), QStringLiteral("-W"), QStringLiteral("200"),
+                     QStringLiteral("-H"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                     mLetter, prefix}));
+    const QImage theirs(prefix + QStringLiteral(".png"));
+    QCOMPARE(theirs.size(), QSize(200, 100));
+    // The slice holds the rectangle, the ellipse and the text.
+    QVERIFY(countColour(theirs, Qt::black) > 1000);
+    const double share = differingShare(mine, theirs);
+    QVERIFY2(share < 0.01, qPrintable(QString::number(share)));
+}
+
+void tst_PDFRenderer::mirroredAndTurnedPainters_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    // What the page drawn upright turns into under that transform.
+    QTest::addColumn<QTransform>("expected");
+    QTest::addColumn<QRectF>("clip");
+    const qreal w = 816;
+    const qreal h = 1056;
+    QTest::newRow("mirrored left to right") << QTransform(-1, 0, 0, 1, w, 0) << QTransform(-1, 0, 0, 1, 0, 0)
+                                            << QRectF();
+    QTest::newRow("upside down") << QTransform(1, 0, 0, -1, 0, h) << QTransform(1, 0, 0, -1, 0, 0) << QRectF();
+    QTest::newRow("scale -1") << QTransform(-1, 0, 0, -1, w, h) << QTransform(-1, 0, 0, -1, 0, 0) << QRectF();
+    QTest::newRow("mirrored slice") << QTransform(-1, 0, 0, 1, w, 0) << QTransform(-1, 0, 0, 1, 0, 0)
+                                    << QRectF(0, 0, 300, 200);
+    QTest::newRow("turned 90") << QTransform(0, 1, -1, 0, h, 0) << QTransform().rotate(90) << QRectF();
+    QTest::newRow("turned 270") << QTransform(0, -1, 1, 0, 0, w) << QTransform().rotate(270) << QRectF();
+}
+
+void tst_PDFRenderer::mirroredAndTurnedPainters()
+{
+    // A flipped or turned item hands the page a painter that mirrors or
+    // turns it: the page follows, drawn at the painter's scale.
+    QFETCH(QTransform, transform);
+    QFETCH(QTransform, expected);
+    QFETCH(QRectF, clip);
+    XPDFRenderer renderer(mLetter);
+    const QSize page = renderer.pageSize(1).toSize();
+    const QImage upright = renderLetter(renderer, QTransform(), page, clip);
+    QVERIFY(countColour(upright, Qt::black) > 1000);
+    const QImage wanted = upright.transformed(expected);
+    const QImage drawn = renderLetter(renderer, transform, wanted.size(), clip);
+    const double share = differingShare(drawn, wanted, 8);
+    QVERIFY2(share < 0.001, qPrintable(QString::number(share)));
+}
+
+void tst_PDFRenderer::flippedItemShowsTheMirroredPage()
+{
+    OvTestEnvironment environment;
+    QGraphicsScene scene;
+    auto *item = new GraphicsPDFItem(PDFRenderer::rendererForUuid(QUuid::createUuid(), mLetter), 1);
+    item->renderer()->setDPI(96);
+    scene.addItem(item);
+    const QSize page = item->boundingRect().size().toSize();
+    const auto shot = [&] {
+        QImage image(page, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(QPointF(0, 0), page), item->sceneBoundingRect());
+        painter.end();
+        return image;
+    };
+    const QImage upright = shot();
+    QVERIFY(countColour(upright, Qt::black) > 1000);
+    // Flipped as the item's menu flips it: mirrored about its own middle.
+    item->setTransform(QTransform(-1, 0, 0, 1, page.width(), 0));
+    const QImage flipped = shot();
+    const double share = differingShare(flipped, upright.mirrored(true, false), 8);
+    QVERIFY2(share < 0.001, qPrintable(QString::number(share)));
 }
 
 QTEST_MAIN(tst_PDFRenderer)

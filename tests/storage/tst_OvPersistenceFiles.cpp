@@ -49,6 +49,7 @@ void tst_OvPersistenceFiles::initTestCase()
     QVERIFY(mSources.isValid());
     QVERIFY(writeAll(mSources.filePath("song.mp3"), "ID3 song"));
     QVERIFY(writeAll(mSources.filePath("README"), "no suffix"));
+    QVERIFY(writeAll(mSources.filePath("Lesson.PDF"), "%PDF-1.4"));
     QVERIFY(QDir().mkpath(mSources.filePath("clock.wgt/icons")));
     QVERIFY(writeAll(mSources.filePath("clock.wgt/index.html"), "<html/>"));
     QVERIFY(writeAll(mSources.filePath("clock.wgt/icons/icon.png"), "png"));
@@ -83,6 +84,8 @@ void tst_OvPersistenceFiles::copyFileIntoDocument_data()
     QTest::newRow("file") << "song.mp3" << false << true << true << true << braced + ".mp3" << QByteArray("ID3 song");
     QTest::newRow("bytes, source missing")
         << "gone.ogg" << true << true << true << true << braced + ".ogg" << QByteArray("bytes of the sound");
+    QTest::newRow("suffix in capitals") << "Lesson.PDF" << false << true << true << true << braced + ".pdf"
+                                        << QByteArray("%PDF-1.4");
     QTest::newRow("no suffix") << "README" << false << true << true << true << braced + "." << QByteArray("no suffix");
     QTest::newRow("source missing") << "gone.ogg" << false << true << true << false << "" << QByteArray();
     QTest::newRow("source is a folder") << "clock.wgt" << false << true << true << false << "" << QByteArray();

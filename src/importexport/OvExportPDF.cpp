@@ -1,0 +1,149 @@
+#include "importexport/OvExportPDF.h"
+
+#include "app/OvPlatformUtils.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardServices.h"
+#include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvPersistenceManager.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int defaultResolution = 300;
+
+// The resolution the pages are printed at: the setting, or its default
+// where it holds no positive number.
+int printResolution()
+{
+    bool isNumber = false;
+    const int resolution = OvSettings::settings()->pdfResolution->get().toInt(&isNumber);
+    return isNumber && resolution > 0 ? resolution : defaultResolution;
+}
+
+// The scene as it is printed: light, without grid, every item at its best
+// and no tool; the page goes back to what it was, unmodified by the print.
+class PrintedPage
+{
+public:
+    explicit PrintedPage(OvGraphicsScene *scene)
+        : mScene(scene)
+        , mDark(scene->isDarkBackground())
+        , mBackground(static_cast<OvPageBackground>(scene->backgroundStyle()))
+        , mModified(scene->isModified())
+    {
+        mScene->setBackground(false, OvPageBackground::Plain);
+        mScene->setRenderingQuality(OvItem::RenderingQualityHigh);
+        mScene->setRenderTarget(OvGraphicsScene::Image);
+    }
+    ~PrintedPage()
+    {
+        mScene->setRenderTarget(OvGraphicsScene::Screen);
+        mScene->setRenderingQuality(OvItem::RenderingQualityNormal);
+        mScene->setBackground(mDark, mBackground);
+        mScene->setModified(mModified);
+    }
+    PrintedPage(const PrintedPage &) = delete;
+    PrintedPage &operator=(const PrintedPage &) = delete;
+
+private:
+    OvGraphicsScene *mScene;
+    const bool mDark;
+    const OvPageBackground mBackground;
+    const bool mModified;
+};
+
+} // namespace
+
+OvExportPDF::OvExportPDF(QObject *parent)
+    : OvExportAdaptor(parent)
+{
+}
+
+QString OvExportPDF::displayName() const
+{
+    return tr("Export to PDF");
+}
+
+QString OvExportPDF::fileExtension() const
+{
+    return QStringLiteral(".pdf");
+}
+
+void OvExportPDF::exportDocument(OvDocumentProxy *document)
+{
+    if (!document)
+        return;
+    const QString filePath = askForFileName(document, tr("Export as PDF File"));
+    if (filePath.isEmpty())
+        return;
+    runExport([&] { return persistsDocument(document, filePath); }, true);
+}
+
+bool OvExportPDF::appliesTo(const QModelIndex &index) const
+{
+    return isDocumentNode(index);
+}
+
+bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &filePath)
+{
+    if (!document)
+        return false;
+    qDebug() << "exporting document to PDF" << filePath;
+    const int pageCount = document->pageCount();
+    if (pageCount < 1)
+        return false;
+
+    // The file is written aside and takes the place of the old one only once
+    // it is complete.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning() << "cannot write the PDF file" << filePath << file.errorString();
+        return false;
+    }
+    QPdfWriter writer(&file);
+    writer.setResolution(printResolution());
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // Scene units are screen pixels.
+    const qreal pointsPerPixel = 72.0 / OvPlatformUtils::meanPhysicalDpi();
+
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvBoardServices *services = OvBoardServices::instance();
+    QPainter painter;
+    for (int index = 0; index < pageCount; ++index) {
+        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
+        services->showMessage(tr("Exporting page %1 of %2").arg(index + 1).arg(pageCount));
+        if (!scene) {
+            qWarning() << "page" << index << "of" << document->persistencePath() << "cannot be read: not exported";
+            continue;
+        }
+        const PrintedPage printed(scene);
+        const QRectF source = scene->primaryScreenRect();
+        const QSize nominal = scene->nominalSize();
+        const QSizeF pixels = nominal.isEmpty() ? source.size() : QSizeF(nominal);
+        // A page takes the size the writer has when it is started.
+        writer.setPageSize(QPageSize(pixels * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        if (painter.isActive()) {
+            writer.newPage();
+        } else if (!painter.begin(&writer)) {
+            qWarning() << "cannot print into the PDF file" << filePath;
+            return false;
+        }
+        scene->render(&painter, QRectF(), source, Qt::KeepAspectRatio);
+    }
+    if (!painter.isActive())
+        return false;
+    painter.end();
+    if (!file.commit()) {
+        qWarning() << "cannot write the PDF file" << filePath << file.errorString();
+        return false;
+    }
+    return QFileInfo(filePath).size() > 0;
+}
