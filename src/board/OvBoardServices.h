@@ -114,4 +114,6 @@ public:
 signals:
     // The board shows another page scene.
     void activeSceneChanged();
+    // A press on the control view hit no item of the page.
+    void clickOnBoard();
 };

@@ -93,6 +93,10 @@ void OvBoardView::setUp()
     setAttribute(Qt::WA_StaticContents);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
 
+    // The page's items hear of a press beside them through the board services.
+    if (mIsControlView)
+        connect(this, &OvBoardView::clickOnBoard, this, []() { emit OvBoardServices::instance()->clickOnBoard(); });
+
     mLongPressTimer.setInterval(mLongPressInterval);
     mLongPressTimer.setSingleShot(true);
     connect(&mLongPressTimer, &QTimer::timeout, this, &OvBoardView::longPressEvent);

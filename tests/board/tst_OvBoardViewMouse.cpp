@@ -73,6 +73,7 @@ private slots:
     void captureNeedsSeventeenPixels_data();
     void captureNeedsSeventeenPixels();
     void textToolMakesAnEditedTextItem();
+    void pressBesideATextEndsItsEditing();
     void richTextToolGoesBackToTheSelector();
     void zoomToolsKeepThePointUnderThePointer();
     void handToolScrollsWithTheDrag_data();
@@ -336,6 +337,17 @@ void tst_OvBoardViewMouse::textToolMakesAnEditedTextItem()
     const QPoint farAway = view()->mapFromScene(text->sceneBoundingRect().bottomRight() + QPointF(100, 100));
     click(view(), farAway);
     QCOMPARE(texts().size(), 2);
+}
+
+void tst_OvBoardViewMouse::pressBesideATextEndsItsEditing()
+{
+    setTool(0, OvStylusTool::Selector);
+    OvGraphicsTextItem *text = page()->addHtmlText(QStringLiteral("notes"), view()->mapToScene(QPoint(200, 200)));
+    QVERIFY(text->isTextEditorActive());
+    click(view(), view()->mapFromScene(text->sceneBoundingRect().center()));
+    QVERIFY(text->isTextEditorActive());
+    click(view(), QPoint(500, 450));
+    QVERIFY(!text->isTextEditorActive());
 }
 
 void tst_OvBoardViewMouse::richTextToolGoesBackToTheSelector()
