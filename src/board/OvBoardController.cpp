@@ -334,6 +334,11 @@ void OvBoardController::documentSceneChanged(OvDocumentProxy *document, int inde
         activateScene(mActiveSceneIndex);
 }
 
+OvGraphicsScene *OvBoardController::activeScene() const
+{
+    return mActiveScene;
+}
+
 void OvBoardController::boardViewResized(QResizeEvent *event)
 {
     Q_UNUSED(event);

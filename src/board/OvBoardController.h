@@ -61,7 +61,7 @@ public:
     // Shut-down: the undo history is freed and the page shown is saved.
     void closing();
 
-    OvGraphicsScene *activeScene() const { return mActiveScene; }
+    OvGraphicsScene *activeScene() const;
     int activeSceneIndex() const { return mActiveSceneIndex; }
     OvBoardPaletteManager *paletteManager() const { return mPaletteManager; }
     OvBoardView *controlView() const { return mControlView; }
@@ -288,7 +288,9 @@ private:
 
     OvMainWindow *mMainWindow;
     OvShapeFactory *mShapeFactory;
-    OvGraphicsScene *mActiveScene = nullptr;
+    // Guarded: the page belongs to its document, which may go first at the
+    // end of the run, while the views still report their last resize.
+    QPointer<OvGraphicsScene> mActiveScene;
     int mActiveSceneIndex = -1;
     OvBoardPaletteManager *mPaletteManager = nullptr;
     OvMessageWindow *mMessageWindow = nullptr;

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <dlfcn.h>
+#include <memory>
 #include <sys/ioctl.h>
 
 namespace {
@@ -61,6 +62,51 @@ private:
     static inline QStringList *sKept = nullptr;
     static inline QtMessageHandler sPrevious = nullptr;
     QStringList mLines;
+};
+
+// The closing steps of the running program in the order they were taken,
+// each told by what it leaves behind: the board frees the undo history, the
+// application controller writes the folder tree, the settings drop the
+// credentials that do not persist.
+class ClosingSteps : public QObject
+{
+public:
+    ClosingSteps(QUndoStack *history, OvSetting *username, const QString &folderTree)
+        : mFolderTree(folderTree)
+    {
+        connect(history, &QUndoStack::indexChanged, this, [this, history] {
+            if (history->count() == 0)
+                note("board closed");
+        });
+        connect(username, &OvSetting::changed, this, [this](const QVariant &value) {
+            if (value.toString().isEmpty())
+                note("credentials dropped");
+        });
+    }
+
+    QStringList steps()
+    {
+        noteFolderTree();
+        return mSteps;
+    }
+
+private:
+    void note(const QString &step)
+    {
+        noteFolderTree();
+        mSteps << step;
+    }
+    // The folder tree has no signal of its own: it is seen written by the
+    // next step, or at the end.
+    void noteFolderTree()
+    {
+        const QString written = "folder tree written";
+        if (!mSteps.contains(written) && QFileInfo::exists(mFolderTree))
+            mSteps << written;
+    }
+
+    const QString mFolderTree;
+    QStringList mSteps;
 };
 
 } // namespace
@@ -128,6 +174,8 @@ void tst_OvApplication::runsAndClosesInOrder()
 
     bool allMade = false;
     OvApplicationController::MainMode startMode = OvApplicationController::Presentation;
+    QString folderTree;
+    std::unique_ptr<ClosingSteps> closing;
     QTimer::singleShot(0, app, [&] {
         allMade = OvApplication::mainWindow && OvApplication::boardController && OvApplication::webController
                   && OvApplication::documentController && OvApplication::applicationController
@@ -141,7 +189,10 @@ void tst_OvApplication::runsAndClosesInOrder()
         settings->setPassword("teacher@example.org", "secret");
         // The toolbar moved to the bottom is recorded at close.
         OvMainWindow *window = OvApplication::mainWindow;
-        QFile::remove(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml");
+        folderTree = OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml";
+        QFile::remove(folderTree);
+        closing = std::make_unique<ClosingSteps>(OvApplication::undoStack, settings->communityUsernameSetting,
+                                                 folderTree);
         window->addToolBar(Qt::BottomToolBarArea, window->boardToolBar);
         window->close();
     });
@@ -149,9 +200,14 @@ void tst_OvApplication::runsAndClosesInOrder()
 
     QVERIFY(allMade);
     QCOMPARE(startMode, OvApplicationController::Board);
-    // The board's closing empties the undo stack, the controller's writes the folder tree.
+    // The board closes first, then the application controller writes the
+    // folder tree, and only then do the credentials go. (The web controller
+    // closes between the two controllers and the settings, but its closing
+    // leaves nothing to see.)
+    QVERIFY(closing);
+    QCOMPARE(closing->steps(), QStringList({"board closed", "folder tree written", "credentials dropped"}));
     QCOMPARE(OvApplication::undoStack->count(), 0);
-    QVERIFY(QFileInfo::exists(OvPersistenceManager::instance()->documentRepositoryPath() + "/folders.xml"));
+    QVERIFY(QFileInfo::exists(folderTree));
     QVERIFY(!toolBarAtTopInUserFile());
     {
         QSettings user(OvSettings::userDataDirectory() + "/OlvaneUser.config", QSettings::IniFormat);

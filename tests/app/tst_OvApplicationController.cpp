@@ -8,12 +8,14 @@
 #include "board/OvDrawingController.h"
 #include "documents/OvDocumentController.h"
 #include "mainwindow/OvMainWindow.h"
+#include "palettes/OvMessageWindow.h"
 #include "web/OvWebController.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -59,6 +61,7 @@ private slots:
     void leavingDesktopShowsStoredMode();
     void modeButtonsFollowWindowWidth_data();
     void modeButtonsFollowWindowWidth();
+    void messagesGoToCurrentMode();
     void capturedPixmapFitsPage_data();
     void capturedPixmapFitsPage();
     void calibrationWithoutProgramSaysSo();
@@ -71,6 +74,7 @@ private slots:
 private:
     OvApplicationController *makeController();
     void setMode(OvApplicationController *controller, int mode);
+    QString shownBoardMessage() const;
 
     OvMainWindow *mWindow = nullptr;
     OvBoardController *mBoard = nullptr;
@@ -155,6 +159,16 @@ void tst_OvApplicationController::setMode(OvApplicationController *controller, i
     }
     QCOMPARE(int(controller->mainMode()), mode);
     mBrowser.urls.clear();
+}
+
+// The text of the board's status bubble while it is up; empty while it is down.
+QString tst_OvApplicationController::shownBoardMessage() const
+{
+    const auto *bubble = mBoard->controlView()->findChild<OvMessageWindow *>();
+    if (!bubble || bubble->isHidden())
+        return QString();
+    const auto *text = bubble->findChild<QLabel *>();
+    return text ? text->text() : QString();
 }
 
 void tst_OvApplicationController::boardModeShowsBoardToolbar()
@@ -321,6 +335,26 @@ void tst_OvApplicationController::modeButtonsFollowWindowWidth()
     QVERIFY(mWindow->documentDocumentAction->isEnabled());
 }
 
+// In documents mode the board's bubble goes down; the documents screen has
+// no bubble of its own yet, so the message itself is not seen there.
+void tst_OvApplicationController::messagesGoToCurrentMode()
+{
+    mController->showMessage("one");
+    QCOMPARE(shownBoardMessage(), QString("one"));
+
+    setMode(mController, OvApplicationController::Document);
+    mController->showMessage("two");
+    QCOMPARE(shownBoardMessage(), QString());
+    // A message the board put up by itself goes down at the next one.
+    mBoard->showMessage("board's own");
+    mController->showMessage("three");
+    QCOMPARE(shownBoardMessage(), QString());
+
+    setMode(mController, OvApplicationController::Presentation);
+    mController->showMessage("four");
+    QCOMPARE(shownBoardMessage(), QString("four"));
+}
+
 void tst_OvApplicationController::capturedPixmapFitsPage_data()
 {
     QTest::addColumn<QSize>("picture");
@@ -374,8 +408,13 @@ void tst_OvApplicationController::calibrationWithoutProgramSaysSo()
     QVERIFY(owner);
     const int before = owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count();
     mController->runCalibrateApp();
+    QCOMPARE(shownBoardMessage(), QString("Application not defined"));
+    // Outside board mode the message is the web controller's (which shows
+    // none yet), not the board's.
+    mBoard->hideMessage();
     setMode(mController, OvApplicationController::Document);
     mController->runCalibrateApp();
+    QCOMPARE(shownBoardMessage(), QString());
     QCOMPARE(owner->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly).count(), before);
 }
 

@@ -43,6 +43,11 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         OvSettings::settings()->init();
     }
+    void cleanupTestCase()
+    {
+        // Selecting items asks the first user's drawing controller, made on first use.
+        OvDrawingController::destroyDrawingControllers();
+    }
 
     void newScene()
     {
