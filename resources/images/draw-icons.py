@@ -274,6 +274,17 @@ def eye(c, opened):
     return path(c, 'M4 24 q20 14 40 0', c['grey'], 2.5) + line(c, 8, 40, 40, 8, c['red'], 3)
 
 
+def padlock(c, closed):
+    shackle = 'M16 22 v-7 a8 8 0 0 1 16 0 v7' if closed else 'M16 22 v-7 a8 8 0 0 1 16 0 v-3'
+    return path(c, shackle, 'none', 3.5) + rect(c, 11, 22, 26, 20, c['yellow'] if closed else c['grey'], 3, 2.5) + \
+        circle(c, 24, 31, 3, c['out'], 0) + line(c, 24, 31, 24, 37, c['out'], 2.5)
+
+
+def speaker(c):
+    return poly(c, [(6, 18), (14, 18), (26, 8), (26, 40), (14, 30), (6, 30)], c['blue'], 2.5) + \
+        path(c, 'M32 17 q6 7 0 14 M36 12 q11 12 0 24', 'none', 3)
+
+
 def scissors(c):
     return circle(c, 14, 36, 6, c['paper'], 2.5) + circle(c, 34, 36, 6, c['paper'], 2.5) + \
         line(c, 18, 31, 32, 6, c['out'], 3) + line(c, 30, 31, 16, 6, c['out'], 3)
@@ -488,6 +499,17 @@ def images():
     I['trapFlashPalette/linkToLibrary.svg'] = lambda c: '<g transform="translate(8 6) scale(0.85)">' + library(c) + '</g>' + \
         '<g transform="translate(-4 -4)">' + rect(c, 5, 8, 16, 9, 'none', 4.5, 3, c['blue']) + \
         rect(c, 14, 8, 16, 9, 'none', 4.5, 3, c['orange']) + '</g>'
+    # The item menu of board items.
+    I['locked.svg'] = lambda c: padlock(c, True)
+    I['unlocked.svg'] = lambda c: padlock(c, False)
+    I['eyeOpened.svg'] = lambda c: eye(c, True)
+    I['eyeClosed.svg'] = lambda c: eye(c, False)
+    I['toolbar/internet.png'] = lambda c: globe(c)
+    # The three kinds of item action in the create-link palette.
+    I['createLinkPalette/PlayAudio.svg'] = lambda c: speaker(c)
+    I['createLinkPalette/LinkPage.svg'] = lambda c: page(c, 6, 4, 24, 32) + arrow(c, 20, 30, 42, 30, c['green'], 4, 9)
+    I['createLinkPalette/LinkWeb.svg'] = lambda c: '<g transform="translate(-2 -2) scale(0.85)">' + globe(c) + '</g>' + \
+        arrow(c, 22, 38, 44, 38, c['green'], 4, 9)
     # The window icon.
     I['olvane.png'] = lambda c: logo(c)
     return I

@@ -5,11 +5,13 @@
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "library/OvFeaturesWidget.h"
+#include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvSplitModePalette.h"
 
 OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardController *controller)
     : QObject(controller)
+    , mContainer(container)
     , mRightPalette(new OvDockPalette(1, container, "OvDockPalette"))
     , mSplitModePalette(new OvSplitModePalette(container))
     , mFeaturesWidget(new OvFeaturesWidget(mRightPalette))
@@ -22,6 +24,18 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
 void OvBoardPaletteManager::notifyDocumentControllerReady()
 {
     emit connectToDocController();
+}
+
+OvCreateLinkPalette *OvBoardPaletteManager::createLinkPalette()
+{
+    delete mLinkPalette;
+    mLinkPalette = new OvCreateLinkPalette(mContainer);
+    return mLinkPalette;
+}
+
+OvCreateLinkPalette *OvBoardPaletteManager::linkPalette() const
+{
+    return mLinkPalette;
 }
 
 void OvBoardPaletteManager::addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor,

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QPointF>
 #include <QUrl>
 
@@ -10,6 +11,7 @@
 class QAbstractButton;
 class QWidget;
 class OvBoardController;
+class OvCreateLinkPalette;
 class OvDockPalette;
 class OvFeaturesWidget;
 class OvSplitModePalette;
@@ -29,6 +31,10 @@ public:
     OvDockPalette *rightPalette() const { return mRightPalette; }
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
+    // A new palette in which the user defines an item's action, over the
+    // board and hidden; the one made before is deleted.
+    OvCreateLinkPalette *createLinkPalette();
+    OvCreateLinkPalette *linkPalette() const;
 
     // The split users beside user 0 that have palettes of their own (0 to 3).
     // Not done yet: the added users' stylus and drawing palettes themselves.
@@ -70,8 +76,10 @@ signals:
     void imageCaptured(const QPixmap &pixmap, bool pageMode);
 
 private:
+    QWidget *mContainer;
     OvDockPalette *mRightPalette;
     OvSplitModePalette *mSplitModePalette;
     OvFeaturesWidget *mFeaturesWidget;
     int mUserPaletteCount = 0;
+    QPointer<OvCreateLinkPalette> mLinkPalette;
 };

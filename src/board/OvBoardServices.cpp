@@ -38,6 +38,11 @@ OvGraphicsScene *OvBoardServices::activeScene() const
     return nullptr;
 }
 
+int OvBoardServices::activeSceneIndex() const
+{
+    return -1;
+}
+
 OvDocumentProxy *OvBoardServices::selectedDocument() const
 {
     return nullptr;
@@ -95,6 +100,28 @@ void OvBoardServices::setCacheEnabled(bool) {}
 void OvBoardServices::notifyPageChanged() {}
 
 void OvBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *) {}
+
+void OvBoardServices::firstScene() {}
+
+void OvBoardServices::lastScene() {}
+
+void OvBoardServices::previousScene() {}
+
+void OvBoardServices::nextScene() {}
+
+void OvBoardServices::activateScene(int) {}
+
+OvGraphicsItem *OvBoardServices::duplicateItem(OvItem *, bool, int)
+{
+    return nullptr;
+}
+
+OvCreateLinkPalette *OvBoardServices::createLinkPalette()
+{
+    return nullptr;
+}
+
+void OvBoardServices::returnToCreationMode(QGraphicsItem *) {}
 
 QAbstractButton *OvBoardServices::groupButton() const
 {
@@ -191,5 +218,7 @@ bool OvBoardServices::warning(const QString &, const QString &)
 {
     return false;
 }
+
+void OvBoardServices::showInternet() {}
 
 void OvBoardServices::loadUrl(const QString &) {}

@@ -101,6 +101,7 @@ public:
     // horizontal lines, crossed ones both directions, plain ones none.
     static QVector<QLine> gridLines(const QRectF &rect, int spacing, OvPageBackground background);
     void setUndoRecording(bool enabled) { mUndoRecording = enabled; }
+    bool isUndoRecording() const { return mUndoRecording; }
 
     SceneViewState viewState() const { return mViewState; }
     void setViewState(const SceneViewState &state) { mViewState = state; }
