@@ -1,9 +1,9 @@
 #include "palettes/OvResources.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QPixmap>
 
@@ -14,6 +14,11 @@ OvResources *OvResources::resources()
     if (!sInstance)
         sInstance = new OvResources(QCoreApplication::instance());
     return sInstance;
+}
+
+void OvResources::destroy()
+{
+    delete sInstance;
 }
 
 OvResources::OvResources(QObject *parent)
@@ -29,11 +34,14 @@ OvResources::OvResources(QObject *parent)
     , playCursor(QPixmap(QStringLiteral(":/images/cursors/play.png")), 6, 1)
     , textCursor(Qt::ArrowCursor)
     , richTextCursor(Qt::ArrowCursor)
+    , rotateCursor(QPixmap(QStringLiteral(":/images/cursors/rotate.png")), 16, 16)
+    , drawLineRulerCursor(QPixmap(QStringLiteral(":/images/cursors/drawRulerLine.png")), 3, 12)
 {
-    const QDir fonts(OvSettings::applicationCustomizationFontsDirectory());
-    const QFileInfoList files = fonts.entryInfoList(QDir::Files);
-    for (const QFileInfo &file : files) {
-        const int id = QFontDatabase::addApplicationFont(file.absoluteFilePath());
+    // A file that is no font registers nothing and adds no family.
+    const QStringList files =
+        OvFileSystemUtils::allFiles(OvSettings::applicationCustomizationFontsDirectory(), true);
+    for (const QString &file : files) {
+        const int id = QFontDatabase::addApplicationFont(file);
         if (id >= 0)
             mCustomFontList << QFontDatabase::applicationFontFamilies(id);
     }

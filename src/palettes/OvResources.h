@@ -5,10 +5,10 @@
 #include <QPointer>
 #include <QStringList>
 
-// The program's shared resources: the board's cursor of each stylus tool,
-// built once from the compiled-in pictures, and the fonts of the
-// customization folder, registered at creation. Not done yet: the rotate
-// and draw-along-ruler cursors.
+// The program's shared resources: the board's cursor of each stylus tool
+// and those of rotating and of drawing along a ruler, built once from the
+// compiled-in pictures, and the fonts of the customization folder and its
+// sub-folders, registered at creation.
 class OvResources : public QObject
 {
     Q_OBJECT
@@ -16,6 +16,8 @@ class OvResources : public QObject
 public:
     // Created on first use, as a child of the application object.
     static OvResources *resources();
+    // Deletes the resources; the next call of resources() builds them again.
+    static void destroy();
 
     // One cursor per stylus tool.
     QCursor penCursor;
@@ -29,6 +31,9 @@ public:
     QCursor playCursor;
     QCursor textCursor;
     QCursor richTextCursor;
+    // Turning items and drawing tools; drawing along the ruler-type tools.
+    QCursor rotateCursor;
+    QCursor drawLineRulerCursor;
 
     // The family names of the registered customization fonts.
     QStringList customFontList() const { return mCustomFontList; }
