@@ -232,3 +232,8 @@ bool OvBoardServices::warning(const QString &, const QString &)
 void OvBoardServices::showInternet() {}
 
 void OvBoardServices::loadUrl(const QString &) {}
+
+bool OvBoardServices::isVerbose() const
+{
+    return false;
+}

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QtTest>
+
+#include "OvProgramOnScreen.h"
 
 // The built program on a real X server, used through xdotool as a person
 // uses it, and looked at on the screen.
@@ -18,24 +18,13 @@ public:
     // Starts the program and waits for its window, which then has the focus.
     bool start(QProcess &program)
     {
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), QStringList());
-        if (!program.waitForStarted())
+        mWindow = OvProgramOnScreen::startProgram(program, QStringList());
+        if (mWindow.isEmpty())
             return false;
-        for (int i = 0; i < 600; ++i) {
-            QTest::qWait(100);
-            if (program.state() != QProcess::Running)
-                return false;
-            bool ok = false;
-            mWindow = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}, &ok);
-            if (ok && !mWindow.isEmpty()) {
-                // The board lays itself out and paints before it is used.
-                QTest::qWait(1500);
-                run("xdotool", {"windowfocus", mWindow});
-                return true;
-            }
-        }
-        return false;
+        // The board lays itself out and paints before it is used.
+        QTest::qWait(1500);
+        run("xdotool", {"windowfocus", mWindow});
+        return true;
     }
 
     // Quits with the program's own key and waits for its end.
@@ -49,22 +38,7 @@ public:
     }
 
     // The left button pressed at the first point, moved along the others and released.
-    void drag(const QList<QPoint> &path)
-    {
-        const auto at = [](const QPoint &point) {
-            return QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())};
-        };
-        run("xdotool", at(path.first()));
-        QTest::qWait(100);
-        run("xdotool", {"mousedown", "1"});
-        for (const QPoint &point : path.mid(1)) {
-            QTest::qWait(50);
-            run("xdotool", at(point));
-        }
-        QTest::qWait(50);
-        run("xdotool", {"mouseup", "1"});
-        QTest::qWait(500);
-    }
+    void drag(const QList<QPoint> &path) { OvProgramOnScreen::drag(path); }
 
     void key(const QString &name)
     {
@@ -74,12 +48,7 @@ public:
 
     static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr)
     {
-        QProcess process;
-        process.start(QStandardPaths::findExecutable(tool), arguments);
-        const bool finished = process.waitForFinished(30000);
-        if (ok)
-            *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+        return OvProgramOnScreen::runTool(tool, arguments, ok);
     }
 
     static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
