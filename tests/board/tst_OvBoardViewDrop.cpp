@@ -57,6 +57,7 @@ private slots:
     void cleanup();
 
     void fileFromAnotherProgramIsTakenAsACopy();
+    void droppedPictureLandsAtTheDropPoint();
     void dragSourcesOfTheProgram();
     void libraryPicturesGoIntoASelectedText();
     void toolCursors_data();
@@ -108,6 +109,37 @@ void tst_OvBoardViewDrop::fileFromAnotherProgramIsTakenAsACopy()
     QVERIFY(drop(view(), data, QPoint(200, 200), &action));
     QCOMPARE(action, Qt::CopyAction);
     delete data;
+}
+
+void tst_OvBoardViewDrop::droppedPictureLandsAtTheDropPoint()
+{
+    makeBoard();
+    // Zoomed and scrolled, so that view and page points differ.
+    mBoard->board.zoom(2, QPointF(0, 0));
+    mBoard->board.handScroll(-150, 80);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString path = mFiles.filePath(QStringLiteral("blue.png"));
+    QVERIFY(picture.save(path));
+
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(420, 260);
+    const QPointF onPage = view()->mapToScene(at);
+    Qt::DropAction action = Qt::IgnoreAction;
+    QVERIFY(drop(view(), data, at, &action));
+    delete data;
+
+    QList<QGraphicsItem *> placed;
+    for (QGraphicsItem *item : page()->items()) {
+        if (item->type() == OvGraphicsItemType::PixmapItemType)
+            placed << item;
+    }
+    QCOMPARE(placed.size(), 1);
+    const QRectF bounds = placed.first()->sceneBoundingRect();
+    QVERIFY2(bounds.contains(onPage), qPrintable(QStringLiteral("(%1, %2) not in (%3, %4, %5 x %6)")
+                                                     .arg(onPage.x()).arg(onPage.y()).arg(bounds.x())
+                                                     .arg(bounds.y()).arg(bounds.width()).arg(bounds.height())));
 }
 
 void tst_OvBoardViewDrop::dragSourcesOfTheProgram()
