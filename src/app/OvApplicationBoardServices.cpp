@@ -239,6 +239,17 @@ void OvApplicationBoardServices::setDownloadWindowShown(bool shown)
         OvApplication::mainWindow->hideDownloadWidget();
 }
 
+void OvApplicationBoardServices::setDownloadsTabShown(bool shown)
+{
+    OvBoardPaletteManager *palettes = mBoard ? mBoard->paletteManager() : nullptr;
+    if (!palettes)
+        return;
+    if (shown)
+        palettes->showDownloadsTab();
+    else
+        palettes->hideDownloadsTab();
+}
+
 bool OvApplicationBoardServices::warning(const QString &title, const QString &text)
 {
     if (!OvApplication::mainWindow)

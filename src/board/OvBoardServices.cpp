@@ -226,6 +226,8 @@ void OvBoardServices::showMessage(const QString &, bool) {}
 
 void OvBoardServices::setDownloadWindowShown(bool) {}
 
+void OvBoardServices::setDownloadsTabShown(bool) {}
+
 bool OvBoardServices::warning(const QString &, const QString &)
 {
     return false;

@@ -139,6 +139,8 @@ public:
     // The window of the download queue over the application, shown while
     // the user waits for a download.
     virtual void setDownloadWindowShown(bool shown);
+    // The board's tab of running downloads, shown while the queue works.
+    virtual void setDownloadsTabShown(bool shown);
     // Switches the application to web mode (or, with the system browser
     // configured, to desktop mode).
     virtual void showInternet();

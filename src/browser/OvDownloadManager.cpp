@@ -181,6 +181,7 @@ int OvDownloadManager::addFileToDownload(sDownloadFileDesc desc)
                               [](const sDownloadFileDesc &pending) { return pending.modal; });
         OvBoardServices::instance()->setDownloadWindowShown(true);
     }
+    OvBoardServices::instance()->setDownloadsTabShown(true);
     emit fileAddedToDownload();
     return desc.id;
 }
@@ -441,6 +442,7 @@ void OvDownloadManager::freeSlot(int id)
 
 void OvDownloadManager::finishQueue(bool cancelled)
 {
+    OvBoardServices::instance()->setDownloadsTabShown(false);
     if (cancelled)
         emit cancelAllDownloads();
     else

@@ -25,8 +25,8 @@ class OvDownloadHttpFile;
 // ("file://" or an absolute path) into the board's document in a thread of
 // its own; requests of any other scheme fail without being fetched. The
 // result goes to the receiver the request names: the board, the library or
-// a web widget. While a modal request remains, the download window is shown.
-// Not done yet: the board's downloads tab (the board has no docks yet).
+// a web widget. While a modal request remains, the download window is shown;
+// while the queue works, the board's downloads tab.
 class OvDownloadManager : public QObject
 {
     Q_OBJECT

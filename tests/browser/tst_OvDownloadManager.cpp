@@ -529,6 +529,7 @@ void tst_OvDownloadManager::modalRequestsShowTheDownloadWindow()
     QSignalSpy modalFinished(manager(), &OvDownloadManager::downloadModalFinished);
     const int plain = manager()->addFileToDownload(request("plain"));
     QVERIFY(mEnvironment->board.downloadWindowStates.isEmpty());
+    QCOMPARE(mEnvironment->board.downloadsTabStates, QList<bool>({true}));
     const int modal = manager()->addFileToDownload(request("modal", true));
     QCOMPARE(mEnvironment->board.downloadWindowStates, QList<bool>({true}));
     // The plain one ends first: the user still waits for the modal one.
@@ -538,6 +539,8 @@ void tst_OvDownloadManager::modalRequestsShowTheDownloadWindow()
     manager()->onDownloadProgress(modal, -1, -1);
     QCOMPARE(modalFinished.count(), 1);
     QCOMPARE(mEnvironment->board.downloadWindowStates, QList<bool>({true, false}));
+    // The queue is done: the board's tab goes too.
+    QCOMPARE(mEnvironment->board.downloadsTabStates, QList<bool>({true, true, false}));
 }
 
 QTEST_MAIN(tst_OvDownloadManager)
