@@ -5,6 +5,7 @@
 #include "app/OvMimeFormats.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
 #include "board/OvBoardController.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeItemDelegate.h"
@@ -23,7 +24,10 @@
 #include "ui_documents.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QMenu>
@@ -735,6 +739,31 @@ void OvDocumentController::exportDocument()
     if (position >= 0 && position < exporters.size())
         exporters.at(position)->exportDocument(selectedDocument());
     emit exportDone();
+}
+
+bool OvDocumentController::addFileToDocument(OvDocumentProxy *document)
+{
+    if (!document)
+        return false;
+    OvSetting *lastFolder = OvSettings::settings()->importLastImportFilePath;
+    OvDocumentManager *manager = OvDocumentManager::instance();
+    const QString file = QFileDialog::getOpenFileName(mMainWindow, tr("Open Supported File"),
+                                                      lastFolder->get().toString(), manager->importFileFilter(true));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    if (!file.isEmpty())
+        lastFolder->set(QFileInfo(file).absolutePath());
+    bool added = false;
+    if (!file.isEmpty()) {
+        showMessage(tr("Importing file %1...").arg(QFileInfo(file).baseName()), true);
+        added = manager->addFilesToDocument(document, {file}) > 0;
+        if (added)
+            document->setMetaData(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
+        else
+            showMessage(tr("Failed to import file ... "), false);
+    }
+    QApplication::restoreOverrideCursor();
+    return added;
 }
 
 void OvDocumentController::sendIndexesToTrash(const QModelIndexList &indexes, OvDocumentTreeModel *model)

@@ -66,6 +66,9 @@ public:
     int firstSelectedPageIndex() const;
     // Whether a document may open: written by this version or the user agrees.
     bool confirmDocumentVersion(OvDocumentProxy *document);
+    // Asks for a file ("Open Supported File") and adds its pages to the end
+    // of the document; true when pages were added.
+    bool addFileToDocument(OvDocumentProxy *document);
     // Moves the rows into the Trash.
     // Not done yet: when the document shown goes, another takes its place.
     void sendIndexesToTrash(const QModelIndexList &indexes, OvDocumentTreeModel *model);
