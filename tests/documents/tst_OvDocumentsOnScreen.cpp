@@ -11,6 +11,18 @@
 
 using OvProgramOnScreen::runTool;
 
+// The built program of one run; a failed check leaves none behind.
+struct ProgramRun : QProcess
+{
+    ~ProgramRun() override
+    {
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished();
+        }
+    }
+};
+
 // The built program on a real X server: the user draws on the board and
 // opens documents mode, the board's document is selected in the tree, and a
 // name given to it there is kept after a restart.
@@ -105,13 +117,7 @@ void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
     const QString name = QStringLiteral("Renamed lesson");
     QVERIFY(storedDocuments(name).isEmpty());
     {
-        QProcess program;
-        const auto stop = qScopeGuard([&program] {
-            if (program.state() != QProcess::NotRunning) {
-                program.kill();
-                program.waitForFinished();
-            }
-        });
+        ProgramRun program;
         const QString window = OvProgramOnScreen::startProgram(program, {});
         QVERIFY2(!window.isEmpty(), "no visible main window");
         QTest::qWait(1500);
@@ -162,13 +168,7 @@ void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
 
     // After a restart the document is still there under its new name, and
     // the tree shows the board's document selected again.
-    QProcess program;
-    const auto stop = qScopeGuard([&program] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-    });
+    ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
     QTest::qWait(1500);
