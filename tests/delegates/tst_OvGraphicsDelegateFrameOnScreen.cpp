@@ -1,11 +1,9 @@
 #include <QDir>
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
 #include <QPixmap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
@@ -20,6 +18,7 @@
 #include "storage/OvSvgSubsetAdaptor.h"
 
 using OvProgramOnScreen::runTool;
+using OvProgramOnScreen::storedPages;
 
 // The built program on a real X server, used as a teacher uses it: a
 // picture on the page is selected, turned by a third of a right angle with
@@ -41,9 +40,6 @@ private:
     // A drag of the left button through the points, one motion each.
     void drag(const QList<QPointF> &points);
     static QImage screen();
-    // The bounds of the picture's green on the screen.
-    static QRect greenBounds(const QImage &shot);
-    static QStringList storedPages();
     static QString saveShot(const QImage &shot, const QString &name);
 };
 
@@ -54,10 +50,10 @@ const QSizeF pictureSize(200, 150);
 // The ring lies this far outside the picture on the screen at every zoom.
 const qreal frameWidth = 20;
 
-bool near(QRgb pixel, const QColor &colour)
+// The bounds of the picture's green on the screen.
+QRect greenBounds(const QImage &shot)
 {
-    return qAbs(qRed(pixel) - colour.red()) < 30 && qAbs(qGreen(pixel) - colour.green()) < 30
-        && qAbs(qBlue(pixel) - colour.blue()) < 30;
+    return OvProgramOnScreen::colourBounds(shot, pictureGreen);
 }
 
 QString point(const QPointF &at)
@@ -132,28 +128,7 @@ QImage tst_OvGraphicsDelegateFrameOnScreen::screen()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
 
-QRect tst_OvGraphicsDelegateFrameOnScreen::greenBounds(const QImage &shot)
-{
-    QRect bounds;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (near(shot.pixel(x, y), pictureGreen))
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
 
-QStringList tst_OvGraphicsDelegateFrameOnScreen::storedPages()
-{
-    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
-    QStringList pages;
-    QDirIterator it(data, {"page*.svg"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pages << it.next();
-    pages.sort();
-    return pages;
-}
 
 QString tst_OvGraphicsDelegateFrameOnScreen::saveShot(const QImage &shot, const QString &name)
 {
