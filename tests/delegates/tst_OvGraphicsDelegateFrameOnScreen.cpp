@@ -38,7 +38,7 @@ private:
     void key(const QString &name);
     void click(const QPointF &point);
     // A drag of the left button through the points, one motion each.
-    void drag(const QList<QPointF> &points);
+    static void drag(const QList<QPointF> &points);
     static QImage screen();
     static QString saveShot(const QImage &shot, const QString &name);
 };
@@ -111,16 +111,10 @@ void tst_OvGraphicsDelegateFrameOnScreen::click(const QPointF &at)
 
 void tst_OvGraphicsDelegateFrameOnScreen::drag(const QList<QPointF> &points)
 {
-    runTool("xdotool", QString("mousemove %1").arg(point(points.first())).split(' '));
-    QTest::qWait(150);
-    runTool("xdotool", {"mousedown", "1"});
-    QTest::qWait(150);
-    for (int i = 1; i < points.size(); ++i) {
-        runTool("xdotool", QString("mousemove %1").arg(point(points.at(i))).split(' '));
-        QTest::qWait(80);
-    }
-    runTool("xdotool", {"mouseup", "1"});
-    QTest::qWait(700);
+    QList<QPoint> path;
+    for (const QPointF &at : points)
+        path << at.toPoint();
+    OvProgramOnScreen::drag(path);
 }
 
 QImage tst_OvGraphicsDelegateFrameOnScreen::screen()

@@ -65,4 +65,21 @@ QRect colourBounds(const QImage &shot, const QColor &colour)
     return bounds;
 }
 
+void drag(const QList<QPoint> &path)
+{
+    const auto at = [](const QPoint &point) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
+    };
+    runTool("xdotool", at(path.first()));
+    QTest::qWait(100);
+    runTool("xdotool", {"mousedown", "1"});
+    for (const QPoint &point : path.mid(1)) {
+        QTest::qWait(50);
+        runTool("xdotool", at(point));
+    }
+    QTest::qWait(50);
+    runTool("xdotool", {"mouseup", "1"});
+    QTest::qWait(500);
+}
+
 } // namespace OvProgramOnScreen

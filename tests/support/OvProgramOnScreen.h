@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -24,5 +26,10 @@ QStringList storedPages();
 
 // The bounds of the pixels of shot within a small distance of colour.
 QRect colourBounds(const QImage &shot, const QColor &colour);
+
+// Presses the first mouse button at the first point, moves through the
+// others and lets go at the last, at a hand's pace; then lets the program
+// paint.
+void drag(const QList<QPoint> &path);
 
 } // namespace OvProgramOnScreen
