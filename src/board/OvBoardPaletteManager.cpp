@@ -61,7 +61,6 @@ void OvBoardPaletteManager::showDownloadsTab()
     mRightPalette->addTab(mDownloadsPage);
     mRightPalette->moveTabs();
     mRightPalette->show();
-    mRightPalette->raise();
 }
 
 void OvBoardPaletteManager::hideDownloadsTab()
