@@ -149,7 +149,10 @@ void OvGraphicsMediaItemDelegate::positionHandles()
     const int controlHeight = int(toolBar->rect().height());
     if (audioWidget) {
         const int border = audioWidget->borderSize();
-        audioWidget->setMinimumSize(int(mMediaControl->lcdAreaSize().width()) + buttonsWidth + controlHeight,
+        // Never below the item's own minimum: the time display is not laid
+        // out yet the first time.
+        const int width = int(mMediaControl->lcdAreaSize().width()) + buttonsWidth + controlHeight;
+        audioWidget->setMinimumSize(qMax(audioWidget->minimumWidth(), width),
                                     border + OvGraphicsToolBarItem::defaultHeight);
     }
 
