@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QVector>
 
 class QGraphicsItem;
 
@@ -20,6 +21,10 @@ class OvShapeFactory : public QObject
 
 public:
     explicit OvShapeFactory(QObject *parent = nullptr);
+
+    // Dash and gap of the dotted outline with round caps that the shape
+    // tool draws and the page file brings back.
+    static QVector<qreal> dashPattern() { return {0.1, 3}; }
 
     // Fills the shape under the scene point of the control view's page with
     // the user's fill; the page counts as changed.
