@@ -1,6 +1,9 @@
 #include "delegates/OvAbstractGraphicsPathItem.h"
 
 #include <QGraphicsPathItem>
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 QPainterPath decorationShape(int type, int end)
@@ -99,4 +102,11 @@ QRectF OvAbstractGraphicsPathItem::boundingRect() const
 QPainterPath OvAbstractGraphicsPathItem::shape() const
 {
     return mPath;
+}
+
+void OvAbstractGraphicsPathItem::drawCaptureCircle(QPainter *painter, const QPointF &centre, int diameter)
+{
+    const qreal half = diameter / 2;
+    painter->drawEllipse(
+        QRect(int(std::trunc(centre.x() - half)), int(std::trunc(centre.y() - half)), diameter, diameter));
 }

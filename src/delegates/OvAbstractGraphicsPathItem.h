@@ -46,6 +46,10 @@ public:
     }
 
 protected:
+    // The circle that marks a path end while the path is drawn; its corner
+    // lies on whole units.
+    static void drawCaptureCircle(QPainter *painter, const QPointF &centre, int diameter);
+
     QPainterPath mPath;
 
 private:

@@ -175,13 +175,9 @@ QPainterPath OvEditableGraphicsPolygonItem::shape() const
 void OvEditableGraphicsPolygonItem::paintCaptureCircles(QPainter *painter, const QPointF &first,
                                                         const QPointF &last) const
 {
-    const auto circleAt = [&](const QPointF &centre) {
-        painter->drawEllipse(QRect(int(std::trunc(centre.x() - captureSize / 2)),
-                                   int(std::trunc(centre.y() - captureSize / 2)), captureSize, captureSize));
-    };
-    circleAt(first);
+    drawCaptureCircle(painter, first, captureSize);
     if (mPath.elementCount() >= 2)
-        circleAt(last);
+        drawCaptureCircle(painter, last, captureSize);
 }
 
 void OvEditableGraphicsPolygonItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

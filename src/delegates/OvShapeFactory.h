@@ -13,8 +13,8 @@ bool isShapeItem(const QGraphicsItem *item);
 bool isShapeInEditMode(const QGraphicsItem *item);
 
 // Draws and restyles the editable shapes of each split user. Not done yet:
-// the shapes themselves, drawing them from the board view's input, their
-// stroke, fill and arrow settings; filling finds no shape to fill.
+// drawing the shapes from the board view's input, their stroke, fill and
+// arrow settings; filling finds no shape to fill.
 class OvShapeFactory : public QObject
 {
     Q_OBJECT

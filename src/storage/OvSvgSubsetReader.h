@@ -65,6 +65,10 @@ private:
     OvAbstractGraphicsItem *readCircle(const QColor &defaultColor);
     // Null, with a warning, for a type that is no path shape.
     OvAbstractGraphicsItem *readPathShape(const QColor &defaultColor, int type);
+    OvAbstractGraphicsItem *readRegularShape(const QColor &defaultColor);
+    // The "points" of a shape, each within the largest extent; none, with a
+    // warning, when the element has none.
+    QVector<QPointF> readShapePoints() const;
     // The two colours of the "stop" elements after the current element.
     QLinearGradient readLinearGradient();
     void readShapeStyle(OvAbstractGraphicsItem *item, const QColor &defaultColor);

@@ -9,6 +9,8 @@
 #include "delegates/Ov3HEditableGraphicsEllipseItem.h"
 #include "delegates/Ov3HEditableGraphicsRectItem.h"
 #include "delegates/OvEditableGraphicsLineItem.h"
+#include "delegates/OvEditableGraphicsRegularShapeItem.h"
+#include "delegates/OvGraphicsFreehandItem.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentProxy.h"
@@ -25,6 +27,9 @@ namespace {
 // Far beyond any page; a damaged file's huge or endless sizes are cut to it,
 // so no shape asks for more than the painter can draw.
 const qreal maximumShapeExtent = 1e6;
+// More corners than any regular polygon the shape tool offers; a damaged
+// count beyond it would only cost memory.
+const int maximumVertexCount = 1000;
 
 qreal boundedNumber(double value)
 {
@@ -84,7 +89,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readShapePolyline(qreal zValue, cons
     if (!mScene)
         return;
     const int type = shapeInteger(shapePathAttribute, 0);
-    placeShape(readPathShape(defaultColor(), type), zValue, uuid);
+    if (type == OvGraphicsItemType::RegularShapeItemType)
+        placeShape(readRegularShape(defaultColor()), zValue, uuid);
+    else
+        placeShape(readPathShape(defaultColor(), type), zValue, uuid);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLinearGradientElement(qreal, const QUuid &)
@@ -148,23 +156,52 @@ OvAbstractGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPathShape(con
     switch (type) {
     case OvGraphicsItemType::ShapeItemType: item = new OvEditableGraphicsLineItem; break;
     case OvGraphicsItemType::EditablePolygonItemType: item = new OvEditableGraphicsPolygonItem; break;
+    case OvGraphicsItemType::FreehandItemType: {
+        // A stored path is drawn: it shows no capture circles.
+        auto *freehand = new OvGraphicsFreehandItem;
+        freehand->setCreationMode(false);
+        item = freehand;
+        break;
+    }
     default:
         qWarning() << "cannot make sense of 'points' value " << attributes.value(pointsAttribute).toString();
         return nullptr;
     }
-    if (attributes.hasAttribute(pointsAttribute)) {
-        const QVector<QPointF> points = readPoints(attributes.value(pointsAttribute));
-        for (const QPointF &point : points)
-            item->addPoint(QPointF(boundedNumber(point.x()), boundedNumber(point.y())));
-    } else {
-        qWarning() << "cannot make sense of 'points' value " << QString();
-    }
+    for (const QPointF &point : readShapePoints())
+        item->addPoint(point);
     if (hasShapeAttribute(startArrowTypeAttribute))
         item->setStartArrowType(shapeInteger(startArrowTypeAttribute, 0));
     if (hasShapeAttribute(endArrowTypeAttribute))
         item->setEndArrowType(shapeInteger(endArrowTypeAttribute, 0));
     readShapeStyle(item, defaultColor);
     return item;
+}
+
+OvAbstractGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readRegularShape(const QColor &defaultColor)
+{
+    const int count = qBound(0, shapeInteger(nVerticesAttribute, 0), maximumVertexCount);
+    const QPointF start(shapeNumber(startPointXAttribute, 0, true), shapeNumber(startPointYAttribute, 0, true));
+    auto *item = new OvEditableGraphicsRegularShapeItem(count, start);
+    item->setCenter(QPointF(shapeNumber(cCenterXAttribute, 0, true), shapeNumber(cCenterYAttribute, 0, true)));
+    item->setRadius(shapeNumber(cRadiusAttribute, 0, true));
+    // The outline as written; count, centre and radius do not recompute it.
+    for (const QPointF &point : readShapePoints())
+        item->addPoint(point);
+    readShapeStyle(item, defaultColor);
+    return item;
+}
+
+QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readShapePoints() const
+{
+    const QXmlStreamAttributes attributes = mReader.attributes();
+    if (!attributes.hasAttribute(pointsAttribute)) {
+        qWarning() << "cannot make sense of 'points' value " << QString();
+        return {};
+    }
+    QVector<QPointF> points = readPoints(attributes.value(pointsAttribute));
+    for (QPointF &point : points)
+        point = QPointF(boundedNumber(point.x()), boundedNumber(point.y()));
+    return points;
 }
 
 bool OvSvgSubsetAdaptor::OvSvgSubsetReader::hasShapeAttribute(const QString &name) const

@@ -10,6 +10,7 @@
 #include "delegates/Ov3HEditableGraphicsEllipseItem.h"
 #include "delegates/Ov3HEditableGraphicsRectItem.h"
 #include "delegates/OvEditableGraphicsLineItem.h"
+#include "delegates/OvEditableGraphicsRegularShapeItem.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "storage/OvSvgSubsetNames.h"
@@ -66,6 +67,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeShapeItem(QGraphicsItem *item)
         writeCircle(circle);
     if (auto *path = dynamic_cast<OvAbstractGraphicsPathItem *>(item))
         writePathShape(path);
+    if (auto *regular = dynamic_cast<OvEditableGraphicsRegularShapeItem *>(item))
+        writeRegularShape(regular);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeRectangle(Ov3HEditableGraphicsRectItem *item)
@@ -143,6 +146,23 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePathShape(OvAbstractGraphicsPat
         mWriter.writeAttribute(ns, startArrowTypeAttribute, integerText(item->startArrowType()));
     if (item->endArrowType() != 0)
         mWriter.writeAttribute(ns, endArrowTypeAttribute, integerText(item->endArrowType()));
+    writeShapeStyle(item);
+    mWriter.writeEndElement();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeRegularShape(OvEditableGraphicsRegularShapeItem *item)
+{
+    const QString &ns = OvDocumentProxy::documentNamespaceUri;
+    writeLinearGradient(item);
+    mWriter.writeStartElement(polylineElement);
+    mWriter.writeAttribute(ns, shapePathAttribute, integerText(item->type()));
+    mWriter.writeAttribute(ns, nVerticesAttribute, integerText(item->nVertices()));
+    mWriter.writeAttribute(ns, startPointXAttribute, toGeneralText(item->startPoint().x()));
+    mWriter.writeAttribute(ns, startPointYAttribute, toGeneralText(item->startPoint().y()));
+    mWriter.writeAttribute(ns, cCenterXAttribute, toGeneralText(item->center().x()));
+    mWriter.writeAttribute(ns, cCenterYAttribute, toGeneralText(item->center().y()));
+    mWriter.writeAttribute(ns, cRadiusAttribute, toGeneralText(item->radius()));
+    mWriter.writeAttribute(pointsAttribute, pathPointsText(item->path()));
     writeShapeStyle(item);
     mWriter.writeEndElement();
 }

@@ -101,6 +101,7 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
         {OvGraphicsItemType::ShapeItemType, &OvSvgSubsetWriter::writeShapeItem},
         {OvGraphicsItemType::EditablePolygonItemType, &OvSvgSubsetWriter::writeShapeItem},
         {OvGraphicsItemType::FreehandItemType, &OvSvgSubsetWriter::writeShapeItem},
+        {OvGraphicsItemType::RegularShapeItemType, &OvSvgSubsetWriter::writeShapeItem},
     };
     return writers;
 }

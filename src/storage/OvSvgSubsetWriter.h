@@ -16,6 +16,7 @@ class Ov3HEditableGraphicsEllipseItem;
 class Ov3HEditableGraphicsRectItem;
 class OvAbstractGraphicsItem;
 class OvAbstractGraphicsPathItem;
+class OvEditableGraphicsRegularShapeItem;
 class OvGraphicsItemAction;
 class OvGraphicsPolygonItem;
 class OvGraphicsMediaItem;
@@ -83,6 +84,7 @@ private:
     void writeEllipse(Ov3HEditableGraphicsEllipseItem *item);
     void writeCircle(Ov1HEditableGraphicsCircleItem *item);
     void writePathShape(OvAbstractGraphicsPathItem *item);
+    void writeRegularShape(OvEditableGraphicsRegularShapeItem *item);
     void writeRectGeometry(const QRectF &rect);
     void writeEllipseGeometry(const QPointF &center, qreal rx, qreal ry);
     // The gradient element of a gradient-filled shape, else nothing.

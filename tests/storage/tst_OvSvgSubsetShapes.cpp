@@ -11,6 +11,8 @@
 #include "delegates/Ov3HEditableGraphicsEllipseItem.h"
 #include "delegates/Ov3HEditableGraphicsRectItem.h"
 #include "delegates/OvEditableGraphicsLineItem.h"
+#include "delegates/OvEditableGraphicsRegularShapeItem.h"
+#include "delegates/OvGraphicsFreehandItem.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 
@@ -95,6 +97,7 @@ private slots:
     void outsideToolsSeeTheShapes();
     void elementsAsWritten();
     void readingDefaultsAndMarkers();
+    void freehandAndRegularPolygonRoundTrip();
     void badInputLoadsWhatItCan_data();
     void badInputLoadsWhatItCan();
 
@@ -371,6 +374,64 @@ void tst_OvSvgSubsetShapes::readingDefaultsAndMarkers()
     QVERIFY(!read->isModified());
 }
 
+void tst_OvSvgSubsetShapes::freehandAndRegularPolygonRoundTrip()
+{
+    auto *freehand = new OvGraphicsFreehandItem;
+    for (int i = 0; i <= 10; ++i)
+        freehand->addPoint(QPointF(-300 + 20 * i, 200 + (i % 2) * 5));
+    freehand->setPen(pen(QColor(0, 128, 0), 6));
+    freehand->setStartArrowType(OvAbstractGraphicsPathItem::Arrow);
+    freehand->setCreationMode(false);
+    mScene->addItem(freehand, true);
+    auto *pentagon = new OvEditableGraphicsRegularShapeItem(5, QPointF(100, 100));
+    pentagon->dragTo(QPointF(300, 300));
+    pentagon->setBrush(QColor(0, 0, 255));
+    mScene->addItem(pentagon, true);
+
+    const QByteArray page = save(mScene.get());
+    QVERIFY2(!runTool(tool("xmllint"), {"--noout", pagePath()}).isNull(), "xmllint --noout");
+    QDomDocument document;
+    QVERIFY(document.setContent(page, true));
+    const QList<QDomElement> polylines = elements(document, "polyline");
+    QCOMPARE(polylines.size(), 2);
+    for (const QDomElement &element : polylines) {
+        if (ov(element, "shapePath") == "65559") {
+            QCOMPARE(element.attribute("fill"), QString("none"));
+            QCOMPARE(ov(element, "startArrowType"), QString("2"));
+        } else {
+            QCOMPARE(ov(element, "shapePath"), QString("65558"));
+            QCOMPARE(ov(element, "nVertices"), QString("5"));
+            QCOMPARE(ov(element, "cCenterX"), QString("200"));
+            QCOMPARE(ov(element, "cRadius"), QString("100"));
+        }
+    }
+
+    std::unique_ptr<OvGraphicsScene> read(load(page));
+    const auto freehands = itemsOf<OvGraphicsFreehandItem>(read.get());
+    QCOMPARE(freehands.size(), 1);
+    QVERIFY(!freehands.first()->hasFillColor());
+    QVERIFY(!freehands.first()->isInCreationMode());
+    QCOMPARE(freehands.first()->path().elementCount(), 11);
+    QCOMPARE(freehands.first()->startArrowType(), 2);
+    QCOMPARE(freehands.first()->pen().width(), 6);
+    const auto regulars = itemsOf<OvEditableGraphicsRegularShapeItem>(read.get());
+    QCOMPARE(regulars.size(), 1);
+    QCOMPARE(regulars.first()->nVertices(), 5);
+    QCOMPARE(regulars.first()->center(), QPointF(200, 200));
+    QCOMPARE(regulars.first()->radius(), 100.0);
+    QCOMPARE(regulars.first()->path().elementCount(), 6);
+    QCOMPARE(regulars.first()->brush().color(), QColor(0, 0, 255));
+
+    // Other SVG readers draw both where the board does.
+    const QString output = mDocument->persistencePath() + "/rendered.png";
+    QVERIFY(!runTool(tool("rsvg-convert"), {"-o", output, pagePath()}).isNull());
+    const QImage rendered(output);
+    const QStringList view = elements(document, "svg").first().attribute("viewBox").split(' ');
+    const QPointF origin(-view.at(0).toDouble(), -view.at(1).toDouble());
+    QCOMPARE(rendered.pixelColor((origin + QPointF(200, 200)).toPoint()), QColor(0, 0, 255));
+    QCOMPARE(rendered.pixelColor((origin + QPointF(-280, 202)).toPoint()), QColor(0, 128, 0));
+}
+
 void tst_OvSvgSubsetShapes::badInputLoadsWhatItCan_data()
 {
     QTest::addColumn<QString>("content");
@@ -388,6 +449,10 @@ void tst_OvSvgSubsetShapes::badInputLoadsWhatItCan_data()
                                       "<polyline ov:shapePath=\"65556\" points=\"0,0 9,9\" ov:startArrowType=\"spear\" "
                                       "ov:endArrowType=\"17\" stroke-width=\"wide\"/>"
                                    << 2;
+    QTest::newRow("regular polygon of no vertices") << "<polyline ov:shapePath=\"65558\" ov:cRadius=\"-5\"/>" << 1;
+    QTest::newRow("regular polygon of countless vertices")
+        << "<polyline ov:shapePath=\"65558\" ov:nVertices=\"2000000000\" points=\"0,0 10,0 5,5\"/>" << 1;
+    QTest::newRow("freehand of one point") << "<polyline ov:shapePath=\"65559\" points=\"3,3\" ov:endArrowType=\"1\"/>" << 1;
     QTest::newRow("unknown shape type") << "<polyline ov:shapePath=\"12\" points=\"0,0 9,9\"/>" << 0;
     QTest::newRow("gradient without stops") << "<linearGradient/><rect ov:shapeRect=\"true\"/>" << 1;
     QTest::newRow("gradient of bad stops") << "<linearGradient><stop style=\"red\"/><stop style=\"a:b:c\"/></linearGradient>"
