@@ -21,6 +21,13 @@ DISABLED = {k: ('#9e9e9e' if k not in ('out', 'paper', 'white') else
 DISABLED['lightblue'] = DISABLED['grey'] = '#bdbdbd'
 
 
+# The pen and marker colours that have a swatch picture, in the order of
+# their pictures.
+SWATCHES = ['#000000', '#0000ff', '#00ff00', '#ff0000', '#004080', '#008000', '#c87400', '#800040', '#008080',
+            '#5f2d0a', '#ff69b4', '#ffffff', '#ff3400', '#66c0ff', '#81ff5c', '#ffff00', '#b68360', '#ff497e',
+            '#e3ff00', '#ff4400']
+
+
 def svg(body):
     return iconkit.svg(body, SIZE)
 
@@ -389,10 +396,11 @@ def images():
     I['toolbar/smallEraser.png'] = lambda c: square_dot(c, 10)
     I['toolbar/mediumEraser.png'] = lambda c: square_dot(c, 20)
     I['toolbar/largeEraser.png'] = lambda c: square_dot(c, 32)
-    I['toolbar/color.png'] = lambda c: colour_dot(c, c['black'])
-    I['toolbar/color1.png'] = lambda c: colour_dot(c, c['red'])
-    I['toolbar/color2.png'] = lambda c: colour_dot(c, c['blue'])
-    I['toolbar/color3.png'] = lambda c: colour_dot(c, c['green'])
+    # The colour buttons' swatches: picture n shows the n-th colour of the
+    # toolbar button group's table (color.png the first).
+    for number, colour in enumerate(SWATCHES):
+        name = 'toolbar/color%s.png' % (number or '')
+        I[name] = (lambda colour: lambda c: colour_dot(c, colour))(colour)
     # Capture, podcast, desktop and application.
     I['toolbar/addToolToLibrary.png'] = lambda c: library(c) + badge_plus(c, 36, 12, 9)
     I['toolbar/captureArea.png'] = lambda c: camera_area(c)
@@ -423,6 +431,9 @@ def images():
     I['stylusPalette/handPlay.png'] = lambda c: hand(c) + circle(c, 36, 12, 9, c['green'], 2) + poly(c, [(33, 7), (33, 17), (41, 12)], c['white'], 1)
     I['stylusPalette/zoomIn.png'] = lambda c: magnifier(c, '+')
     I['stylusPalette/zoomOut.png'] = lambda c: magnifier(c, '-')
+    # Back to the normal zoom: the lens showing one to one.
+    I['stylusPalette/restoreZoom.png'] = lambda c: circle(c, 20, 20, 14, c['paper'], 3) + \
+        line(c, 30, 30, 41, 41, c['out'], 6) + text(c, 20, 25, '1:1', 13, c['dark'])
     I['stylusPalette/laser.png'] = lambda c: ''.join(line(c, 24 + 10 * math.cos(a), 24 + 10 * math.sin(a), 24 + 19 * math.cos(a),
                                                          24 + 19 * math.sin(a), c['red'], 2.5)
                                                     for a in [i * math.pi / 4 for i in range(8)]) + circle(c, 24, 24, 6, c['red'], 2)

@@ -178,6 +178,17 @@ QWidget *OvApplicationBoardServices::mainWindow() const
     return OvApplication::mainWindow;
 }
 
+QAction *OvApplicationBoardServices::virtualKeyboardAction() const
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    return window ? window->actionVirtualKeyboard : nullptr;
+}
+
+bool OvApplicationBoardServices::isKeyboardActive() const
+{
+    return mBoard && mBoard->paletteManager() && mBoard->paletteManager()->isKeyboardActive();
+}
+
 QModelIndex OvApplicationBoardServices::firstSelectedTreeIndex() const
 {
     OvDocumentController *documents = OvApplication::documentController;

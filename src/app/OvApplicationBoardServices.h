@@ -49,6 +49,8 @@ public:
     void insertThumbPage(int index) override;
     QWidget *mainWindow() const override;
     QModelIndex firstSelectedTreeIndex() const override;
+    QAction *virtualKeyboardAction() const override;
+    bool isKeyboardActive() const override;
 
     QUndoStack *undoStack() const override;
     int splitMode() const override;

@@ -151,6 +151,16 @@ QModelIndex OvBoardServices::firstSelectedTreeIndex() const
     return QModelIndex();
 }
 
+QAction *OvBoardServices::virtualKeyboardAction() const
+{
+    return nullptr;
+}
+
+bool OvBoardServices::isKeyboardActive() const
+{
+    return false;
+}
+
 QUndoStack *OvBoardServices::undoStack() const
 {
     return nullptr;

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QAction;
 class QGraphicsItem;
 class QGraphicsView;
 class QSize;
@@ -104,6 +105,10 @@ public:
     // The first node selected in the documents tree of documents mode;
     // invalid when none.
     virtual QModelIndex firstSelectedTreeIndex() const;
+    // The main window's action that shows and hides the on-screen keyboard,
+    // null without one, and whether the keyboard is shown.
+    virtual QAction *virtualKeyboardAction() const;
+    virtual bool isKeyboardActive() const;
 
     // The application: the one undo stack every page change is pushed to.
     virtual QUndoStack *undoStack() const;

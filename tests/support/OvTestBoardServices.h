@@ -63,6 +63,8 @@ public:
     void insertThumbPage(int index) override { insertedThumbPages << index; }
     QWidget *mainWindow() const override { return window; }
     QModelIndex firstSelectedTreeIndex() const override { return selectedTreeIndex; }
+    QAction *virtualKeyboardAction() const override { return keyboardAction; }
+    bool isKeyboardActive() const override { return keyboardActive; }
 
     QUndoStack *undoStack() const override { return stack; }
     int splitMode() const override { return split; }
@@ -84,6 +86,8 @@ public:
     QAbstractButton *button = nullptr;
     QWidget *window = nullptr;
     QPersistentModelIndex selectedTreeIndex;
+    QAction *keyboardAction = nullptr;
+    bool keyboardActive = false;
     QUndoStack *stack = nullptr;
     int split = 0;
     bool presentation = false;

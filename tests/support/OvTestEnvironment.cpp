@@ -50,6 +50,8 @@ void OvTestEnvironment::reset()
     delete board.linkPalette;
     board.window = nullptr;
     board.selectedTreeIndex = QPersistentModelIndex();
+    board.keyboardAction = nullptr;
+    board.keyboardActive = false;
     board.disabledStates.clear();
     board.insertedThumbPages.clear();
     OvSettings *settings = OvSettings::settings();
