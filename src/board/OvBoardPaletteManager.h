@@ -23,7 +23,8 @@ class OvZoomPalette;
 // (user 0's stylus palette keeps to the bottom centre of the board, the
 // zoom palette to its bottom right corner), and the palette that adds a
 // captured picture; there are user 0's stylus palette, the zoom palette,
-// the right dock, the split-mode palette and the library page.
+// the right dock, the split-mode palette, the palette that defines an
+// item's action and the library page.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
