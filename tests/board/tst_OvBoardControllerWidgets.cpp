@@ -140,6 +140,15 @@ void tst_OvBoardControllerWidgets::widgetGoesToItsWindowAndBack()
     QCOMPARE(mBoard->stack.count(), steps + 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
+
+    // A widget whose package is gone cannot be copied: it stays where it is.
+    OvGraphicsW3CWidgetItem *orphan = placeWidget();
+    QVERIFY(orphan);
+    QVERIFY(QDir(orphan->mainHtml().toLocalFile()).removeRecursively());
+    board.moveGraphicsWidgetToControlView(orphan);
+    QVERIFY(scene()->items().contains(orphan));
+    QVERIFY(board.controlView()->findChildren<OvToolWidget *>().isEmpty());
+    QVERIFY(scene()->isUndoRecording());
 }
 
 void tst_OvBoardControllerWidgets::addItemDialogOffersPictures()
