@@ -8,8 +8,11 @@
 #include "library/OvFeaturesMimeData.h"
 #include "palettes/OvSplitModePalette.h"
 #include "scene/OvGraphicsTextItem.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
 
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
@@ -57,6 +60,8 @@ private slots:
     void cleanup();
 
     void fileFromAnotherProgramIsTakenAsACopy();
+    void droppedPictureLandsAtTheDropPoint();
+    void dropOnAWidgetIsTheWidgets();
     void dragSourcesOfTheProgram();
     void libraryPicturesGoIntoASelectedText();
     void toolCursors_data();
@@ -107,6 +112,82 @@ void tst_OvBoardViewDrop::fileFromAnotherProgramIsTakenAsACopy()
     Qt::DropAction action = Qt::IgnoreAction;
     QVERIFY(drop(view(), data, QPoint(200, 200), &action));
     QCOMPARE(action, Qt::CopyAction);
+    delete data;
+}
+
+void tst_OvBoardViewDrop::droppedPictureLandsAtTheDropPoint()
+{
+    makeBoard();
+    // Zoomed and scrolled, so that view and page points differ.
+    mBoard->board.zoom(2, QPointF(0, 0));
+    mBoard->board.handScroll(-150, 80);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString path = mFiles.filePath(QStringLiteral("blue.png"));
+    QVERIFY(picture.save(path));
+
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(420, 260);
+    const QPointF onPage = view()->mapToScene(at);
+    Qt::DropAction action = Qt::IgnoreAction;
+    QVERIFY(drop(view(), data, at, &action));
+    delete data;
+
+    QList<QGraphicsItem *> placed;
+    for (QGraphicsItem *item : page()->items()) {
+        if (item->type() == OvGraphicsItemType::PixmapItemType)
+            placed << item;
+    }
+    QCOMPARE(placed.size(), 1);
+    const QRectF bounds = placed.first()->sceneBoundingRect();
+    QVERIFY2(bounds.contains(onPage), qPrintable(QStringLiteral("(%1, %2) not in (%3, %4, %5 x %6)")
+                                                     .arg(onPage.x()).arg(onPage.y()).arg(bounds.x())
+                                                     .arg(bounds.y()).arg(bounds.width()).arg(bounds.height())));
+}
+
+void tst_OvBoardViewDrop::dropOnAWidgetIsTheWidgets()
+{
+    makeBoard();
+    const QString package = mFiles.filePath(QStringLiteral("note.wgt"));
+    QVERIFY(QDir().mkpath(package));
+    QFile config(package + QStringLiteral("/config.xml"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\"><content src=\"index.html\"/></widget>");
+    config.close();
+    QFile index(package + QStringLiteral("/index.html"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("<html><body>note</body></html>");
+    index.close();
+    OvGraphicsW3CWidgetItem *widget =
+        page()->addW3CWidget(QUrl::fromLocalFile(package), view()->mapToScene(QPoint(300, 300)));
+    QVERIFY(widget);
+    widget->resize(200, 150);
+    const QPoint onWidget = view()->mapFromScene(widget->sceneBoundingRect().center());
+    QCOMPARE(view()->itemAt(onWidget), static_cast<QGraphicsItem *>(widget));
+
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString path = mFiles.filePath(QStringLiteral("green.png"));
+    QVERIFY(picture.save(path));
+    const auto pictures = [this]() {
+        int count = 0;
+        for (const QGraphicsItem *item : page()->items())
+            count += item->type() == OvGraphicsItemType::PixmapItemType;
+        return count;
+    };
+
+    // Not one of the library's own widgets: the widget has the drop, the
+    // board places nothing.
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    Qt::DropAction action = Qt::IgnoreAction;
+    drop(view(), data, onWidget, &action);
+    QCOMPARE(pictures(), 0);
+    QVERIFY(action != Qt::MoveAction);
+
+    drop(view(), data, QPoint(100, 500), &action);
+    QCOMPARE(pictures(), 1);
     delete data;
 }
 
