@@ -1,14 +1,13 @@
 #include <QDir>
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsPixmapItem.h"
@@ -40,8 +39,6 @@ private:
     void key(const QString &name);
     static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
     static QImage screen();
-    // The bounds of the pixels of that colour on the screen.
-    static QRect bounds(const QImage &shot, const QColor &colour);
     // The bounds of what differs between two shots.
     static QRect changes(const QImage &before, const QImage &after);
     static QRect greenBounds(const QImage &shot);
@@ -143,18 +140,6 @@ QImage tst_OvGraphicsItemDelegateOnScreen::screen()
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
 
-QRect tst_OvGraphicsItemDelegateOnScreen::bounds(const QImage &shot, const QColor &colour)
-{
-    QRect found;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (near(shot.pixel(x, y), colour))
-                found |= QRect(x, y, 1, 1);
-        }
-    }
-    return found;
-}
-
 QRect tst_OvGraphicsItemDelegateOnScreen::changes(const QImage &before, const QImage &after)
 {
     QRect found;
@@ -169,7 +154,7 @@ QRect tst_OvGraphicsItemDelegateOnScreen::changes(const QImage &before, const QI
 
 QRect tst_OvGraphicsItemDelegateOnScreen::greenBounds(const QImage &shot)
 {
-    return bounds(shot, pictureGreen);
+    return OvProgramOnScreen::colourBounds(shot, pictureGreen);
 }
 
 bool tst_OvGraphicsItemDelegateOnScreen::buttonAt(const QImage &shot, const QPoint &point, const QColor &colour)
@@ -187,13 +172,7 @@ bool tst_OvGraphicsItemDelegateOnScreen::buttonAt(const QImage &shot, const QPoi
 
 QStringList tst_OvGraphicsItemDelegateOnScreen::storedPages()
 {
-    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
-    QStringList pages;
-    QDirIterator it(data, {"page*.svg"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pages << it.next();
-    pages.sort();
-    return pages;
+    return OvProgramOnScreen::storedPages();
 }
 
 int tst_OvGraphicsItemDelegateOnScreen::count(const QString &page, const QString &xpath)
@@ -334,7 +313,7 @@ void tst_OvGraphicsItemDelegateOnScreen::webLinkFromThePaletteSurvivesARestart()
     // bar's pictures have its colour too.
     const QRect around = picture.adjusted(-80, -80, 80, 80);
     const auto markOn = [&around](const QImage &screenShot) {
-        return bounds(screenShot.copy(around), actionOrange).translated(around.topLeft());
+        return OvProgramOnScreen::colourBounds(screenShot.copy(around), actionOrange).translated(around.topLeft());
     };
     QVERIFY(markOn(shot).isEmpty());
     key("ctrl+f");
@@ -367,8 +346,8 @@ void tst_OvGraphicsItemDelegateOnScreen::webLinkFromThePaletteSurvivesARestart()
     QVERIFY(shot.save(shots.filePath("delegate-link-web.png")));
     // Enabled, "Ok" shows its text in black.
     const QRect lowerRight(palette.center() + QPoint(0, 20), palette.bottomRight());
-    QVERIFY(bounds(webPage.copy(lowerRight), Qt::black).isEmpty());
-    const QRect ok = bounds(shot.copy(lowerRight), Qt::black).translated(lowerRight.topLeft());
+    QVERIFY(OvProgramOnScreen::colourBounds(webPage.copy(lowerRight), Qt::black).isEmpty());
+    const QRect ok = OvProgramOnScreen::colourBounds(shot.copy(lowerRight), Qt::black).translated(lowerRight.topLeft());
     QVERIFY2(ok.width() > 5 && ok.height() > 5, "\"Ok\" is not enabled by the address");
     click(ok.center());
     QVERIFY2(!changes(selected, screen()).intersects(palette), "the palette is still shown");
