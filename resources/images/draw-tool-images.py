@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the buttons of the measuring tools, the resize cursor they show and
-the icons of the tools catalogue.
+"""Draws the buttons of the measuring tools and the icons of the tools
+catalogue (their resize cursor is the selection frame's).
 
 Run from anywhere: writes the files next to this script (PNG through
 rsvg-convert). Name files to draw only those.
@@ -44,10 +44,6 @@ RESIZE_RULER = framed('<rect x="0.75" y="0.75" width="15.5" height="94.5" rx="4"
                       '<polygon points="8.5,12 14,22 3,22" fill="%s"/><polygon points="8.5,84 14,74 3,74" fill="%s"/>'
                       % (OUT, OUT, OUT, OUT, OUT), 17, 96)
 
-# A horizontal double arrow, its centre (15, 15) the hot spot; tools turn it to their angle.
-RESIZE_CURSOR = framed('<path d="M2 15 L9 8 L9 12 L21 12 L21 8 L28 15 L21 22 L21 18 L9 18 L9 22 Z" fill="#ffffff" '
-                       'stroke="%s" stroke-width="1.5" stroke-linejoin="round"/>' % OUT, 30, 30)
-
 
 def icon(body):
     return iconkit.svg(body)
@@ -82,7 +78,6 @@ PICTURES = {
     'hflipTool.svg': HFLIP,
     'vflipTool.svg': VFLIP,
     'resizeRuler.svg': RESIZE_RULER,
-    'cursors/resize.png': RESIZE_CURSOR,
 }
 
 if __name__ == '__main__':

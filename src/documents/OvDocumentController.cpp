@@ -325,7 +325,6 @@ void OvDocumentController::TreeViewSelectionChanged(const QItemSelection &select
                               || (model->inTrash(last) && model->inTrash(previous))
                               || (model->inMyDocuments(last) && model->inMyDocuments(previous));
         if (!together) {
-            const QSignalBlocker blocker(selection);
             selection->clearSelection();
             selection->select(rows.last(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }

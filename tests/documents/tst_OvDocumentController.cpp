@@ -259,6 +259,8 @@ void tst_OvDocumentController::selectionStaysInOneTopFolder()
 
     mFixture->select({mine, model});
     QCOMPARE(mFixture->documents->selectedTreeIndexes(), QModelIndexList({model}));
+    QCOMPARE(mFixture->documents->OvDocumentContainer::selectedDocument(), tree->proxyForIndex(model));
+    QVERIFY(!mFixture->view()->selectionModel()->isSelected(mFixture->viewIndex(mine)));
     // A folder and something inside it are never selected together.
     mFixture->select({folder, mine});
     QCOMPARE(mFixture->documents->selectedTreeIndexes(), QModelIndexList({folder}));
