@@ -21,6 +21,13 @@ DISABLED = {k: ('#9e9e9e' if k not in ('out', 'paper', 'white') else
 DISABLED['lightblue'] = DISABLED['grey'] = '#bdbdbd'
 
 
+# The pen and marker colours that have a swatch picture, in the order of
+# their pictures.
+SWATCHES = ['#000000', '#0000ff', '#00ff00', '#ff0000', '#004080', '#008000', '#c87400', '#800040', '#008080',
+            '#5f2d0a', '#ff69b4', '#ffffff', '#ff3400', '#66c0ff', '#81ff5c', '#ffff00', '#b68360', '#ff497e',
+            '#e3ff00', '#ff4400']
+
+
 def svg(body):
     return iconkit.svg(body, SIZE)
 
@@ -274,6 +281,17 @@ def eye(c, opened):
     return path(c, 'M4 24 q20 14 40 0', c['grey'], 2.5) + line(c, 8, 40, 40, 8, c['red'], 3)
 
 
+def padlock(c, closed):
+    shackle = 'M16 22 v-7 a8 8 0 0 1 16 0 v7' if closed else 'M16 22 v-7 a8 8 0 0 1 16 0 v-3'
+    return path(c, shackle, 'none', 3.5) + rect(c, 11, 22, 26, 20, c['yellow'] if closed else c['grey'], 3, 2.5) + \
+        circle(c, 24, 31, 3, c['out'], 0) + line(c, 24, 31, 24, 37, c['out'], 2.5)
+
+
+def speaker(c):
+    return poly(c, [(6, 18), (14, 18), (26, 8), (26, 40), (14, 30), (6, 30)], c['blue'], 2.5) + \
+        path(c, 'M32 17 q6 7 0 14 M36 12 q11 12 0 24', 'none', 3)
+
+
 def scissors(c):
     return circle(c, 14, 36, 6, c['paper'], 2.5) + circle(c, 34, 36, 6, c['paper'], 2.5) + \
         line(c, 18, 31, 32, 6, c['out'], 3) + line(c, 30, 31, 16, 6, c['out'], 3)
@@ -378,10 +396,11 @@ def images():
     I['toolbar/smallEraser.png'] = lambda c: square_dot(c, 10)
     I['toolbar/mediumEraser.png'] = lambda c: square_dot(c, 20)
     I['toolbar/largeEraser.png'] = lambda c: square_dot(c, 32)
-    I['toolbar/color.png'] = lambda c: colour_dot(c, c['black'])
-    I['toolbar/color1.png'] = lambda c: colour_dot(c, c['red'])
-    I['toolbar/color2.png'] = lambda c: colour_dot(c, c['blue'])
-    I['toolbar/color3.png'] = lambda c: colour_dot(c, c['green'])
+    # The colour buttons' swatches: picture n shows the n-th colour of the
+    # toolbar button group's table (color.png the first).
+    for number, colour in enumerate(SWATCHES):
+        name = 'toolbar/color%s.png' % (number or '')
+        I[name] = (lambda colour: lambda c: colour_dot(c, colour))(colour)
     # Capture, podcast, desktop and application.
     I['toolbar/addToolToLibrary.png'] = lambda c: library(c) + badge_plus(c, 36, 12, 9)
     I['toolbar/captureArea.png'] = lambda c: camera_area(c)
@@ -412,6 +431,9 @@ def images():
     I['stylusPalette/handPlay.png'] = lambda c: hand(c) + circle(c, 36, 12, 9, c['green'], 2) + poly(c, [(33, 7), (33, 17), (41, 12)], c['white'], 1)
     I['stylusPalette/zoomIn.png'] = lambda c: magnifier(c, '+')
     I['stylusPalette/zoomOut.png'] = lambda c: magnifier(c, '-')
+    # Back to the normal zoom: the lens showing one to one.
+    I['stylusPalette/restoreZoom.png'] = lambda c: circle(c, 20, 20, 14, c['paper'], 3) + \
+        line(c, 30, 30, 41, 41, c['out'], 6) + text(c, 20, 25, '1:1', 13, c['dark'])
     I['stylusPalette/laser.png'] = lambda c: ''.join(line(c, 24 + 10 * math.cos(a), 24 + 10 * math.sin(a), 24 + 19 * math.cos(a),
                                                          24 + 19 * math.sin(a), c['red'], 2.5)
                                                     for a in [i * math.pi / 4 for i in range(8)]) + circle(c, 24, 24, 6, c['red'], 2)
@@ -488,6 +510,17 @@ def images():
     I['trapFlashPalette/linkToLibrary.svg'] = lambda c: '<g transform="translate(8 6) scale(0.85)">' + library(c) + '</g>' + \
         '<g transform="translate(-4 -4)">' + rect(c, 5, 8, 16, 9, 'none', 4.5, 3, c['blue']) + \
         rect(c, 14, 8, 16, 9, 'none', 4.5, 3, c['orange']) + '</g>'
+    # The item menu of board items.
+    I['locked.svg'] = lambda c: padlock(c, True)
+    I['unlocked.svg'] = lambda c: padlock(c, False)
+    I['eyeOpened.svg'] = lambda c: eye(c, True)
+    I['eyeClosed.svg'] = lambda c: eye(c, False)
+    I['toolbar/internet.png'] = lambda c: globe(c)
+    # The three kinds of item action in the create-link palette.
+    I['createLinkPalette/PlayAudio.svg'] = lambda c: speaker(c)
+    I['createLinkPalette/LinkPage.svg'] = lambda c: page(c, 6, 4, 24, 32) + arrow(c, 20, 30, 42, 30, c['green'], 4, 9)
+    I['createLinkPalette/LinkWeb.svg'] = lambda c: '<g transform="translate(-2 -2) scale(0.85)">' + globe(c) + '</g>' + \
+        arrow(c, 22, 38, 44, 38, c['green'], 4, 9)
     # The window icon.
     I['olvane.png'] = lambda c: logo(c)
     return I

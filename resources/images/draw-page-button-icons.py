@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Draws the buttons that a hovered page of the board's page strip shows:
 duplicate, move up and move down, and the greyed forms of these and of the
-close button (close.svg itself comes from draw-text-editor-icons.py).
+close button (close.svg itself comes from draw-delegate-buttons.py). The
+duplicate and menu pictures are also the item delegates' buttons.
 
-Run from anywhere: writes the SVG images next to this script. The program
-renders them at 72 x 72, so they are drawn on a 72-unit square.
+Run from anywhere: writes the SVG images next to this script. The page strip
+renders them at 72 x 72, so they are drawn on a 72-unit square; they are 26
+pixels large, the size of the delegates' buttons.
 """
 import sys
 
 from iconkit import svg, write_selected
 
 SIZE = 72
+# The size of an item delegate's button, in pixels.
+BUTTON = 26
 OUT = '#263238'
 RED = '#e53935'
 BLUE = '#2f7fd8'
@@ -45,7 +49,7 @@ def arrow(colour, up):
 
 
 def picture(body):
-    return svg(body, SIZE, SIZE)
+    return svg(body, BUTTON, SIZE)
 
 
 def images():

@@ -39,9 +39,10 @@ def images():
         'tab_mask.png': picture(30, 50, '<rect width="30" height="50" fill="#ffffff" fill-opacity="0.45"/>'),
         'download_close.png': tab('right'),
         'download_open.png': tab('left'),
-        # A column of grip dots; palettes laid out in a column turn it.
-        'stylusPalette/dots.png': picture(6, 24, ''.join(
-            '<circle cx="3" cy="%d" r="2" fill="#ebebeb"/>' % (3 + 6 * i) for i in range(4))),
+        # A column of grip dots down the middle of the grip's strip; palettes
+        # laid out in a column turn it.
+        'stylusPalette/dots.png': picture(21, 42, ''.join(
+            '<circle cx="10.5" cy="%d" r="2.5" fill="#ebebeb"/>' % (5 + 8 * i) for i in range(5))),
         # The colour button's picture of "no fill": a white swatch crossed out.
         'drawingPalette/fill-blank.png': picture(42, 42, '<rect x="10" y="11" width="22" height="20" fill="#ffffff" '
                                                  'stroke="%s" stroke-width="1"/>'

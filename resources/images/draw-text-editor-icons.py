@@ -30,6 +30,11 @@ def text(x, y, s, size=30, extra=''):
 
 
 
+def button(body):
+    # A tool bar button is as high as the tool bar, 26 pixels.
+    return svg(body, 26)
+
+
 def aligned(kind):
     body = ''
     for i, y in enumerate((12, 20, 28, 36)):
@@ -54,35 +59,33 @@ def minus(x, y, colour=RED):
 
 def images():
     return {
-        'close.svg': svg('<circle cx="24" cy="24" r="20" fill="%s"/>' % RED +
-                         line(15, 15, 33, 33, '#ffffff', 5) + line(33, 15, 15, 33, '#ffffff', 5), 26),
-        'color.svg': svg('<circle cx="24" cy="24" r="18" fill="%s" stroke="%s" stroke-width="2.5"/>' % (BLUE, OUT)),
-        'textEditor/font.svg': svg(text(24, 36, 'F')),
-        'textEditor/bold.svg': svg(text(24, 36, 'B')),
-        'textEditor/italic.svg': svg(text(24, 36, 'I', 30, 'font-style="italic"')),
-        'textEditor/underline.svg': svg(text(24, 32, 'U') + line(12, 40, 36, 40)),
-        'textEditor/decrease-font-size.svg': svg(text(20, 36, 'A', 24) + minus(38, 14)),
-        'textEditor/increase-font-size.svg': svg(text(20, 38, 'A', 32) + plus(38, 14)),
-        'textEditor/bucket.svg': svg('<path d="M10 22 L24 8 L38 22 L24 36 Z" fill="#fdd835" stroke="%s" '
+        'color.svg': button('<circle cx="24" cy="24" r="18" fill="%s" stroke="%s" stroke-width="2.5"/>' % (BLUE, OUT)),
+        'textEditor/font.svg': button(text(24, 36, 'F')),
+        'textEditor/bold.svg': button(text(24, 36, 'B')),
+        'textEditor/italic.svg': button(text(24, 36, 'I', 30, 'font-style="italic"')),
+        'textEditor/underline.svg': button(text(24, 32, 'U') + line(12, 40, 36, 40)),
+        'textEditor/decrease-font-size.svg': button(text(20, 36, 'A', 24) + minus(38, 14)),
+        'textEditor/increase-font-size.svg': button(text(20, 38, 'A', 32) + plus(38, 14)),
+        'textEditor/bucket.svg': button('<path d="M10 22 L24 8 L38 22 L24 36 Z" fill="#fdd835" stroke="%s" '
                                      'stroke-width="2.5" stroke-linejoin="round"/>' % OUT +
                                      '<circle cx="40" cy="34" r="4" fill="%s"/>' % BLUE),
-        'textEditor/align-left.svg': svg(aligned('left')),
-        'textEditor/align-center.svg': svg(aligned('center')),
-        'textEditor/align-right.svg': svg(aligned('right')),
-        'textEditor/code.svg': svg('<path d="M18 12 L8 24 L18 36 M30 12 L40 24 L30 36" fill="none" stroke="%s" '
+        'textEditor/align-left.svg': button(aligned('left')),
+        'textEditor/align-center.svg': button(aligned('center')),
+        'textEditor/align-right.svg': button(aligned('right')),
+        'textEditor/code.svg': button('<path d="M18 12 L8 24 L18 36 M30 12 L40 24 L30 36" fill="none" stroke="%s" '
                                    'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>' % OUT),
-        'textEditor/unordered-list.svg': svg(''.join('<circle cx="10" cy="%d" r="3" fill="%s"/>' % (y, OUT) +
+        'textEditor/unordered-list.svg': button(''.join('<circle cx="10" cy="%d" r="3" fill="%s"/>' % (y, OUT) +
                                                      line(18, y, 40, y) for y in (14, 24, 34))),
-        'textEditor/ordered-list.svg': svg(''.join(text(10, y + 5, str(i + 1), 13) + line(18, y, 40, y)
+        'textEditor/ordered-list.svg': button(''.join(text(10, y + 5, str(i + 1), 13) + line(18, y, 40, y)
                                                    for i, y in enumerate((14, 24, 34)))),
-        'textEditor/indent.svg': svg(line(20, 12, 40, 12) + line(20, 24, 40, 24) + line(20, 36, 40, 36) +
+        'textEditor/indent.svg': button(line(20, 12, 40, 12) + line(20, 24, 40, 24) + line(20, 36, 40, 36) +
                                      '<polygon points="6,18 14,24 6,30" fill="%s"/>' % BLUE),
-        'textEditor/unindent.svg': svg(line(20, 12, 40, 12) + line(20, 24, 40, 24) + line(20, 36, 40, 36) +
+        'textEditor/unindent.svg': button(line(20, 12, 40, 12) + line(20, 24, 40, 24) + line(20, 36, 40, 36) +
                                        '<polygon points="14,18 6,24 14,30" fill="%s"/>' % BLUE),
-        'textEditor/link.svg': svg('<rect x="6" y="18" width="20" height="12" rx="6" fill="none" stroke="%s" '
+        'textEditor/link.svg': button('<rect x="6" y="18" width="20" height="12" rx="6" fill="none" stroke="%s" '
                                    'stroke-width="3"/><rect x="22" y="18" width="20" height="12" rx="6" fill="none" '
                                    'stroke="%s" stroke-width="3"/>' % (OUT, BLUE)),
-        'textEditor/table.svg': svg(table()),
+        'textEditor/table.svg': button(table()),
         'textEditor/add-table.png': svg(table(plus(40, 40))),
         'textEditor/insert-column-left.png': svg(table(plus(42, 8))),
         'textEditor/insert-column-right.png': svg(table(plus(6, 8))),

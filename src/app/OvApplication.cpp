@@ -136,6 +136,7 @@ OvApplication::~OvApplication()
     OvSettings::destroy();
     OvCryptoUtils::destroy();
     OvToolsManager::destroy();
+    OvResources::destroy();
     delete mApplicationTranslator;
     mApplicationTranslator = nullptr;
     delete mQtGuiTranslator;

@@ -3,6 +3,7 @@
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "documents/OvDocumentController.h"
 #include "mainwindow/OvMainWindow.h"
@@ -14,13 +15,20 @@ OvApplicationBoardServices::OvApplicationBoardServices(OvBoardController *board,
     : OvBoardServices(parent)
     , mBoard(board)
 {
-    if (board)
+    if (board) {
         connect(board, &OvBoardController::activeSceneChanged, this, &OvBoardServices::activeSceneChanged);
+        connect(board, &OvBoardController::zoomChanged, this, &OvBoardServices::zoomChanged);
+    }
 }
 
 OvGraphicsScene *OvApplicationBoardServices::activeScene() const
 {
     return mBoard ? mBoard->activeScene() : nullptr;
+}
+
+int OvApplicationBoardServices::activeSceneIndex() const
+{
+    return mBoard ? mBoard->activeSceneIndex() : -1;
 }
 
 OvDocumentProxy *OvApplicationBoardServices::selectedDocument() const
@@ -97,6 +105,47 @@ void OvApplicationBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidge
         mBoard->moveGraphicsWidgetToControlView(item);
 }
 
+void OvApplicationBoardServices::firstScene()
+{
+    if (mBoard)
+        mBoard->firstScene();
+}
+
+void OvApplicationBoardServices::lastScene()
+{
+    if (mBoard)
+        mBoard->lastScene();
+}
+
+void OvApplicationBoardServices::previousScene()
+{
+    if (mBoard)
+        mBoard->previousScene();
+}
+
+void OvApplicationBoardServices::nextScene()
+{
+    if (mBoard)
+        mBoard->nextScene();
+}
+
+void OvApplicationBoardServices::activateScene(int index)
+{
+    if (mBoard)
+        mBoard->activateScene(index);
+}
+
+OvGraphicsItem *OvApplicationBoardServices::duplicateItem(OvItem *item, bool throughQueue, int actionType)
+{
+    return mBoard ? mBoard->duplicateItem(item, throughQueue, eItemActionType(actionType)) : nullptr;
+}
+
+OvCreateLinkPalette *OvApplicationBoardServices::createLinkPalette()
+{
+    OvBoardPaletteManager *palettes = mBoard ? mBoard->paletteManager() : nullptr;
+    return palettes ? palettes->createLinkPalette() : nullptr;
+}
+
 QAbstractButton *OvApplicationBoardServices::groupButton() const
 {
     OvMainWindow *window = OvApplication::mainWindow;
@@ -127,6 +176,17 @@ void OvApplicationBoardServices::insertThumbPage(int index)
 QWidget *OvApplicationBoardServices::mainWindow() const
 {
     return OvApplication::mainWindow;
+}
+
+QAction *OvApplicationBoardServices::virtualKeyboardAction() const
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    return window ? window->actionVirtualKeyboard : nullptr;
+}
+
+bool OvApplicationBoardServices::isKeyboardActive() const
+{
+    return mBoard && mBoard->paletteManager() && mBoard->paletteManager()->isKeyboardActive();
 }
 
 QModelIndex OvApplicationBoardServices::firstSelectedTreeIndex() const
@@ -175,6 +235,12 @@ bool OvApplicationBoardServices::warning(const QString &title, const QString &te
         return false;
     OvApplication::mainWindow->warning(title, text);
     return true;
+}
+
+void OvApplicationBoardServices::showInternet()
+{
+    if (OvApplicationController *application = OvApplication::applicationController)
+        application->showInternet(false);
 }
 
 void OvApplicationBoardServices::loadUrl(const QString &url)

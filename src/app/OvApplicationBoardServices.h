@@ -9,7 +9,8 @@ class OvBoardController;
 // The board services of the running program: the board part answered by the
 // board controller the application made, the application part by the
 // application, its controller, main window and web controller, each as long
-// as it exists.
+// as it exists. Not done yet: shapes taken back into creation, which the
+// board's shape factory does.
 class OvApplicationBoardServices : public OvBoardServices
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     explicit OvApplicationBoardServices(OvBoardController *board, QObject *parent = nullptr);
 
     OvGraphicsScene *activeScene() const override;
+    int activeSceneIndex() const override;
     OvDocumentProxy *selectedDocument() const override;
     QGraphicsView *controlView() const override;
     QGraphicsView *displayView() const override;
@@ -32,6 +34,13 @@ public:
     void setCacheEnabled(bool enabled) override;
     void notifyPageChanged() override;
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
+    void firstScene() override;
+    void lastScene() override;
+    void previousScene() override;
+    void nextScene() override;
+    void activateScene(int index) override;
+    OvGraphicsItem *duplicateItem(OvItem *item, bool throughQueue, int actionType) override;
+    OvCreateLinkPalette *createLinkPalette() override;
     QAbstractButton *groupButton() const override;
     QString groupButtonText() const override;
     QString ungroupButtonText() const override;
@@ -40,6 +49,8 @@ public:
     void insertThumbPage(int index) override;
     QWidget *mainWindow() const override;
     QModelIndex firstSelectedTreeIndex() const override;
+    QAction *virtualKeyboardAction() const override;
+    bool isKeyboardActive() const override;
 
     QUndoStack *undoStack() const override;
     int splitMode() const override;
@@ -48,6 +59,7 @@ public:
     int toolBarHeight() const override;
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    void showInternet() override;
     void loadUrl(const QString &url) override;
 
 private:

@@ -21,14 +21,29 @@ void OvPlatformUtils::initializePlatform()
     initializeKeyboardLayouts();
 }
 
-// The on-screen keyboard registers its layout table here; none is built yet.
-void OvPlatformUtils::initializeKeyboardLayouts() {}
-void OvPlatformUtils::destroyKeyboardLayouts() {}
+namespace {
 
-// Not done yet: the layout table; with none built there is no keyboard.
+int keyboardLayoutCount = 0;
+
+} // namespace
+
+// The on-screen keyboard registers its layout table here. Not done yet: the
+// table itself; while none is built there is no keyboard.
+void OvPlatformUtils::initializeKeyboardLayouts() {}
+
+void OvPlatformUtils::destroyKeyboardLayouts()
+{
+    keyboardLayoutCount = 0;
+}
+
+void OvPlatformUtils::setKeyboardLayoutCount(int count)
+{
+    keyboardLayoutCount = qMax(0, count);
+}
+
 bool OvPlatformUtils::hasVirtualKeyboard()
 {
-    return false;
+    return keyboardLayoutCount > 0;
 }
 
 QString OvPlatformUtils::applicationResourcesDirectory()

@@ -16,6 +16,9 @@ public:
     // The on-screen keyboard's layouts, built once at start and freed at exit.
     static void initializeKeyboardLayouts();
     static void destroyKeyboardLayouts();
+    // The number of layouts the keyboard's table holds; the keyboard sets it
+    // when it loads its table (tests set it to have a keyboard or none).
+    static void setKeyboardLayoutCount(int count);
     // Whether the on-screen keyboard has layouts to show.
     static bool hasVirtualKeyboard();
 

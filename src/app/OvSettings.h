@@ -55,6 +55,9 @@ public:
     static constexpr int minimumGridSize = 12;
     static constexpr int maximumGridSize = 96;
     static constexpr int resetGridSize = 24;
+    // Page units: the width of the selection frame of board items, and the
+    // offset of a duplicated item in x and y.
+    static constexpr int objectFrameWidth = 20;
 
     bool inSplitMode = false;
 

@@ -17,6 +17,7 @@
 #include "palettes/OvMessageWindow.h"
 #include "scene/OvAbstractUndoCommand.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
@@ -33,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QUuid>
 
 namespace {
 
@@ -503,6 +505,39 @@ void OvBoardController::downloadURL(const QUrl &url, const QString &contentSourc
 void OvBoardController::cut() {}
 void OvBoardController::copy() {}
 void OvBoardController::paste() {}
+
+OvGraphicsItem *OvBoardController::duplicateItem(OvItem *item, bool throughQueue, eItemActionType actionType)
+{
+    Q_UNUSED(throughQueue);
+    Q_UNUSED(actionType);
+    auto *original = dynamic_cast<QGraphicsItem *>(item);
+    if (!original || !mActiveScene)
+        return nullptr;
+    const QPointF position = original->pos() + QPointF(OvSettings::objectFrameWidth, OvSettings::objectFrameWidth);
+    original->setSelected(false);
+
+    OvItem *copied = item->deepCopy();
+    auto *copy = dynamic_cast<QGraphicsItem *>(copied);
+    if (!copy) {
+        delete copied;
+        return nullptr;
+    }
+    // A copy is an item of its own, with files of its own when it is written.
+    copied->setUuid(QUuid::createUuid());
+    mActiveScene->addItem(copy, true);
+    copy->setPos(position);
+    copy->setSelected(true);
+    if (mActiveScene->isUndoRecording()) {
+        if (QUndoStack *stack = undoStack())
+            stack->push(new OvGraphicsItemUndoCommand(mActiveScene, nullptr, copy));
+    }
+    auto *boardItem = dynamic_cast<OvGraphicsItem *>(copy);
+    if (OvGraphicsItemDelegate *delegate = boardItem ? boardItem->delegate() : nullptr) {
+        if (delegate->isLocked())
+            delegate->lock(false);
+    }
+    return boardItem;
+}
 
 void OvBoardController::closing()
 {

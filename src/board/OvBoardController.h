@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/eItemActionType.h"
 #include "documents/OvDocumentContainer.h"
 #include "scene/OvItemEnums.h"
 
@@ -24,8 +25,11 @@ class QWidget;
 class OvBoardPaletteManager;
 class OvBoardView;
 class OvDocumentNavigator;
+class OvCreateLinkPalette;
+class OvGraphicsItem;
 class OvGraphicsScene;
 class OvGraphicsWidgetItem;
+class OvItem;
 class OvMainWindow;
 class OvMessageWindow;
 
@@ -136,6 +140,13 @@ public:
     int userToolbarControlCount() const { return qMax(0, mUserControls.size() - 1); }
     void addUserToolbarControls(int count);
     void removeUserToolbarControls(int count);
+
+    // A copy of a board item on the page shown, 20 units lower right of it,
+    // selected and unlocked, as one undo step; null when none was placed.
+    // Not done yet: re-creating pictures, drawings, widgets and media from
+    // their source (media through the download queue), and groups copied
+    // member by member; every item is copied as it is.
+    OvGraphicsItem *duplicateItem(OvItem *item, bool throughQueue, eItemActionType actionType);
 
     // Makes a tool window of a widget item that may not be page content; the
     // item leaves its page without undo step. Not done yet: the tool window.

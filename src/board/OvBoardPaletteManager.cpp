@@ -1,15 +1,42 @@
 #include "board/OvBoardPaletteManager.h"
 
+#include "app/OvApplication.h"
+#include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "library/OvFeaturesWidget.h"
+#include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvSplitModePalette.h"
+#include "palettes/OvStylusPalette.h"
+#include "palettes/OvZoomPalette.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// The size of the control screen: the second screen while the screens are
+// swapped and there is one, else the first.
+QSize controlScreenSize()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool swapped = OvSettings::settings()->appSwapControlAndDisplayScreens->get().toBool();
+    const QScreen *screen = screens.value(swapped && screens.size() > 1 ? 1 : 0, QGuiApplication::primaryScreen());
+    return screen ? screen->geometry().size() : QSize();
+}
+
+// Room above the bottom of the control screen for a single user's palette.
+constexpr int singleUserStylusRise = 150;
+
+} // namespace
 
 OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardController *controller)
     : QObject(controller)
+    , mContainer(container)
+    , mBoardController(controller)
     , mRightPalette(new OvDockPalette(1, container, "OvDockPalette"))
     , mSplitModePalette(new OvSplitModePalette(container))
     , mFeaturesWidget(new OvFeaturesWidget(mRightPalette))
@@ -17,11 +44,79 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     mRightPalette->setOrientation(OvDockPalette::Right);
     // Kept out of sight until its pages and per-mode widths are placed.
     mRightPalette->hide();
+
+    createStylusPalettes();
+    mZoomPalette = new OvZoomPalette(container, controller);
+    if (OvStylusPalette *stylus = stylusPalette(0))
+        stylus->stackUnder(mZoomPalette);
+}
+
+OvStylusPalette *OvBoardPaletteManager::stylusPalette(int user)
+{
+    return OvApplication::stylusPalettes.value(user, nullptr);
+}
+
+void OvBoardPaletteManager::createStylusPalettes()
+{
+    // Whatever the start-up put into the list goes, so that index and user
+    // coincide.
+    const QList<OvStylusPalette *> old = OvApplication::stylusPalettes;
+    OvApplication::stylusPalettes.clear();
+    for (OvStylusPalette *palette : old) {
+        if (palette) {
+            palette->disconnect();
+            palette->deleteLater();
+        }
+    }
+    // The palette copies the main window's tool actions.
+    if (!OvApplication::mainWindow)
+        return;
+
+    const bool vertical = OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
+    auto *stylus = new OvStylusPalette(mContainer, vertical ? Qt::Vertical : Qt::Horizontal);
+    connect(stylus, QOverload<int>::of(&OvStylusPalette::stylusToolDoubleClicked), mBoardController,
+            &OvBoardController::stylusToolDoubleClicked);
+    OvDrawingController::drawingController(0)->connectStylusPalette(stylus->toolActions());
+    stylus->show();
+}
+
+void OvBoardPaletteManager::containerResized()
+{
+    const QSize screen = controlScreenSize();
+    if (OvStylusPalette *stylus = stylusPalette(0)) {
+        stylus->adjustSizeAndPosition(true, false);
+        // Not done yet: the places of two to four users' palettes.
+        if (stylus->orientation() == Qt::Vertical)
+            stylus->moveInsideParent(
+                QPoint(screen.width() - stylus->width(), screen.height() / 2 - stylus->height() / 2));
+        else
+            stylus->moveInsideParent(QPoint(int(screen.width() * 0.5 - stylus->width() / 2),
+                                            screen.height() - singleUserStylusRise));
+    }
+    if (mZoomPalette) {
+        const int m = paletteMargin;
+        const int w = mContainer->width() - 2 * m;
+        const int h = mContainer->height() - 2 * m;
+        mZoomPalette->move(m + w - mZoomPalette->width(), m + h - m - mZoomPalette->height());
+        mZoomPalette->adjustSizeAndPosition(true, false);
+    }
 }
 
 void OvBoardPaletteManager::notifyDocumentControllerReady()
 {
     emit connectToDocController();
+}
+
+OvCreateLinkPalette *OvBoardPaletteManager::createLinkPalette()
+{
+    delete mLinkPalette;
+    mLinkPalette = new OvCreateLinkPalette(mContainer);
+    return mLinkPalette;
+}
+
+OvCreateLinkPalette *OvBoardPaletteManager::linkPalette() const
+{
+    return mLinkPalette;
 }
 
 void OvBoardPaletteManager::addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor,

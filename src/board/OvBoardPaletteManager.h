@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QPointF>
 #include <QUrl>
 
@@ -10,14 +11,19 @@
 class QAbstractButton;
 class QWidget;
 class OvBoardController;
+class OvCreateLinkPalette;
 class OvDockPalette;
 class OvFeaturesWidget;
 class OvSplitModePalette;
+class OvStylusPalette;
+class OvZoomPalette;
 
-// Places the palettes of the board. Not done yet: the stylus, drawing and
-// other floating palettes, their layout per mode and per split user, and the
-// palette that adds a captured picture; there are the right dock, the
-// split-mode palette and the library page.
+// Places the palettes of the board. Not done yet: the drawing and other
+// floating palettes, the layout of the palettes per mode and per split user
+// (user 0's stylus palette keeps to the bottom centre of the board, the
+// zoom palette to its bottom right corner), and the palette that adds a
+// captured picture; there are user 0's stylus palette, the zoom palette,
+// the right dock, the split-mode palette and the library page.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,13 @@ public:
     OvDockPalette *rightPalette() const { return mRightPalette; }
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
+    OvZoomPalette *zoomPalette() const { return mZoomPalette; }
+    // The stylus palette of a split user; null for a user without one.
+    static OvStylusPalette *stylusPalette(int user);
+    // A new palette in which the user defines an item's action, over the
+    // board and hidden; the one made before is deleted.
+    OvCreateLinkPalette *createLinkPalette();
+    OvCreateLinkPalette *linkPalette() const;
 
     // The split users beside user 0 that have palettes of their own (0 to 3).
     // Not done yet: the added users' stylus and drawing palettes themselves.
@@ -41,9 +54,9 @@ public:
 
     // The board's layout step; the palettes place themselves.
     void setupLayout() {}
-    // Not done yet: the zoom and keyboard palettes and the docks follow the
-    // board's size.
-    void containerResized() {}
+    // User 0's stylus palette and the zoom palette follow the board's size.
+    // Not done yet: the other palettes and the docks.
+    void containerResized();
     // Whether the on-screen keyboard is shown; false without a keyboard.
     bool isKeyboardActive() const { return false; }
     // Shows or hides the on-screen keyboard; showing it first gives user 0
@@ -70,8 +83,14 @@ signals:
     void imageCaptured(const QPixmap &pixmap, bool pageMode);
 
 private:
+    void createStylusPalettes();
+
+    QWidget *mContainer;
+    OvBoardController *mBoardController;
     OvDockPalette *mRightPalette;
     OvSplitModePalette *mSplitModePalette;
     OvFeaturesWidget *mFeaturesWidget;
+    OvZoomPalette *mZoomPalette = nullptr;
     int mUserPaletteCount = 0;
+    QPointer<OvCreateLinkPalette> mLinkPalette;
 };

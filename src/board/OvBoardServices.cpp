@@ -37,6 +37,11 @@ OvGraphicsScene *OvBoardServices::activeScene() const
     return nullptr;
 }
 
+int OvBoardServices::activeSceneIndex() const
+{
+    return -1;
+}
+
 OvDocumentProxy *OvBoardServices::selectedDocument() const
 {
     return nullptr;
@@ -95,6 +100,28 @@ void OvBoardServices::notifyPageChanged() {}
 
 void OvBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *) {}
 
+void OvBoardServices::firstScene() {}
+
+void OvBoardServices::lastScene() {}
+
+void OvBoardServices::previousScene() {}
+
+void OvBoardServices::nextScene() {}
+
+void OvBoardServices::activateScene(int) {}
+
+OvGraphicsItem *OvBoardServices::duplicateItem(OvItem *, bool, int)
+{
+    return nullptr;
+}
+
+OvCreateLinkPalette *OvBoardServices::createLinkPalette()
+{
+    return nullptr;
+}
+
+void OvBoardServices::returnToCreationMode(QGraphicsItem *) {}
+
 QAbstractButton *OvBoardServices::groupButton() const
 {
     return nullptr;
@@ -122,6 +149,16 @@ QWidget *OvBoardServices::mainWindow() const
 QModelIndex OvBoardServices::firstSelectedTreeIndex() const
 {
     return QModelIndex();
+}
+
+QAction *OvBoardServices::virtualKeyboardAction() const
+{
+    return nullptr;
+}
+
+bool OvBoardServices::isKeyboardActive() const
+{
+    return false;
 }
 
 QUndoStack *OvBoardServices::undoStack() const
@@ -176,5 +213,7 @@ bool OvBoardServices::warning(const QString &, const QString &)
 {
     return false;
 }
+
+void OvBoardServices::showInternet() {}
 
 void OvBoardServices::loadUrl(const QString &) {}

@@ -7,20 +7,25 @@
 #include <QString>
 
 class QAbstractButton;
+class QAction;
+class QGraphicsItem;
 class QGraphicsView;
 class QSize;
 class QUndoStack;
 class QWidget;
+class OvCreateLinkPalette;
 class OvDocumentProxy;
+class OvGraphicsItem;
 class OvGraphicsScene;
 class OvGraphicsWidgetItem;
+class OvItem;
 
 // What the page scene, its items, the delegates and storage need of the
 // board and of the application, and the only way they reach them: the
 // program installs its services when the board and the application have
 // started, a test installs a fake. Until then the stand-ins answer as a
 // program without board would: no page, no views, scale and zoom 1, no undo
-// stack, one user, no messages.
+// stack, one user, no messages, no copies of items and no palettes.
 class OvBoardServices : public QObject
 {
     Q_OBJECT
@@ -39,6 +44,8 @@ public:
     // the widget that holds the control view (the magnifier's parent and the
     // space of its points).
     virtual OvGraphicsScene *activeScene() const;
+    // The index of the page shown in its document; -1 without one.
+    virtual int activeSceneIndex() const;
     virtual OvDocumentProxy *selectedDocument() const;
     virtual QGraphicsView *controlView() const;
     virtual QGraphicsView *displayView() const;
@@ -65,6 +72,23 @@ public:
     // Makes a tool window of a widget item that may not be page content.
     virtual void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
 
+    // Shows another page of the board's document: the first, the last, the
+    // one before or after the page shown, or the page at an index.
+    virtual void firstScene();
+    virtual void lastScene();
+    virtual void previousScene();
+    virtual void nextScene();
+    virtual void activateScene(int index);
+    // A copy of a board item on the page shown, selected; null when none was
+    // placed at once (media through the download queue come later).
+    // actionType is an eItemActionType.
+    virtual OvGraphicsItem *duplicateItem(OvItem *item, bool throughQueue, int actionType);
+    // A new palette in which the user defines an item action, over the
+    // board and hidden; it replaces (and deletes) the one made before.
+    virtual OvCreateLinkPalette *createLinkPalette();
+    // Puts a finished shape back into point-by-point creation.
+    virtual void returnToCreationMode(QGraphicsItem *item);
+
     // The board's group button and its two texts.
     virtual QAbstractButton *groupButton() const;
     virtual QString groupButtonText() const;
@@ -81,6 +105,10 @@ public:
     // The first node selected in the documents tree of documents mode;
     // invalid when none.
     virtual QModelIndex firstSelectedTreeIndex() const;
+    // The main window's action that shows and hides the on-screen keyboard,
+    // null without one, and whether the keyboard is shown.
+    virtual QAction *virtualKeyboardAction() const;
+    virtual bool isKeyboardActive() const;
 
     // The application: the one undo stack every page change is pushed to.
     virtual QUndoStack *undoStack() const;
@@ -101,10 +129,15 @@ public:
     virtual void showMessage(const QString &message, bool showSpinningWheel = false);
     // A warning box; false when there is no window to show it over.
     virtual bool warning(const QString &title, const QString &text);
+    // Switches the application to web mode (or, with the system browser
+    // configured, to desktop mode).
+    virtual void showInternet();
     // Opens a web page in web mode.
     virtual void loadUrl(const QString &url);
 
 signals:
     // The board shows another page scene.
     void activeSceneChanged();
+    // The board's zoom changed; item controls keep their size on the screen.
+    void zoomChanged(qreal zoom);
 };

@@ -153,6 +153,11 @@ void OvDrawingController::connectStylusPalette(const QList<QAction *> &toolActio
         const int tool = paletteTools[i];
         connect(action, &QAction::triggered, this, [this, tool](bool checked) { selectTool(checked, tool); });
     }
+    // A palette built anew shows the tool the user has.
+    if (!OvBoardServices::instance()->isPresentationMode()) {
+        if (QAction *action = toolAction(mStylusTool))
+            action->setChecked(true);
+    }
 }
 
 void OvDrawingController::setExtraToolsVisible(bool visible)

@@ -1,32 +1,125 @@
 #include "delegates/DelegateButton.h"
 
-#include "scene/OvItemEnums.h"
-
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionGraphicsItem>
+#include <QSvgRenderer>
+#include <QTimer>
 
-// A press held longer than this is no click.
-static const int longPressMs = 1200;
+namespace {
 
-DelegateButton::DelegateButton(const QString &fileName, QGraphicsItem *delegated, QGraphicsItem *parent, int section)
-    : QGraphicsSvgItem(fileName, parent)
+// Every delegate makes the same few buttons: one renderer per picture serves
+// them all, so that a page of many items parses each picture once.
+QSvgRenderer *sharedRenderer(const QString &fileName)
+{
+    static QHash<QString, QPointer<QSvgRenderer>> renderers;
+    QPointer<QSvgRenderer> &renderer = renderers[fileName];
+    if (!renderer)
+        renderer = new QSvgRenderer(fileName, QCoreApplication::instance());
+    return renderer;
+}
+
+} // namespace
+
+DelegateButton::DelegateButton(const QString &fileName, QGraphicsItem *delegated, QGraphicsItem *parent,
+                               Qt::WindowFrameSection section)
+    : QGraphicsSvgItem(parent)
     , mDelegated(delegated)
     , mSection(section)
 {
+    setSharedRenderer(sharedRenderer(fileName));
     setAcceptedMouseButtons(Qt::LeftButton);
+    setCacheMode(QGraphicsItem::NoCache);
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+}
+
+void DelegateButton::setFileName(const QString &fileName)
+{
+    // The shared renderer stays with the other buttons.
+    setSharedRenderer(new QSvgRenderer(fileName, this));
+}
+
+qint64 DelegateButton::currentTime() const
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+void DelegateButton::press()
+{
+    if (mShowProgressIndicator)
+        QTimer::singleShot(progressDelayMs, this, &DelegateButton::startShowProgress);
+    mPressed = true;
+    mPressTime = currentTime();
 }
 
 void DelegateButton::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
-    mPressTime.start();
+    press();
     event->accept();
+}
+
+void DelegateButton::startShowProgress()
+{
+    if (mPressed && mProgressTimerId == -1)
+        mProgressTimerId = startTimer(progressTickMs);
+}
+
+void DelegateButton::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != mProgressTimerId) {
+        QGraphicsSvgItem::timerEvent(event);
+        return;
+    }
+    mHeldTime = int(qAbs(currentTime() - mPressTime));
+    update();
+}
+
+void DelegateButton::endPress(bool force)
+{
+    if (mShowProgressIndicator && mProgressTimerId != -1) {
+        killTimer(mProgressTimerId);
+        mProgressTimerId = -1;
+        mHeldTime = 0;
+    }
+    mPressed = false;
+    const qint64 held = qAbs(currentTime() - mPressTime);
+    if (!force && held >= longClickMs)
+        emit longClicked();
+    else
+        emit clicked(false);
+    update();
 }
 
 void DelegateButton::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    // The signals may take the button off its page, so the event is taken first.
     event->accept();
-    if (!isEnabled() || !mPressTime.isValid() || mPressTime.elapsed() >= longPressMs)
+    endPress(false);
+}
+
+void DelegateButton::release(bool force)
+{
+    endPress(force);
+}
+
+void DelegateButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    QGraphicsSvgItem::paint(painter, option, widget);
+    if (!mPressed || !mShowProgressIndicator)
         return;
-    emit clicked();
-    emit clicked(true);
+    painter->save();
+    const int penWidth = 3;
+    painter->setPen(QPen(Qt::white, penWidth));
+    painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    const QRectF arcRect = option->rect.adjusted(penWidth, penWidth, -penWidth, -penWidth);
+    const int span = -(qMin(mHeldTime, longClickMs) * 360 / longClickMs);
+    painter->drawArc(arcRect, 90 * 16, span * 16);
+    painter->restore();
 }

@@ -2,18 +2,19 @@
 
 #include "scene/OvItemEnums.h"
 
+#include <QPainter>
 #include <QPen>
 
-static const qreal itemSpacing = 2;
-static const qreal defaultHeight = 26;
+static const QColor toolBarColor(204, 202, 202);
 
 OvGraphicsToolBarItem::OvGraphicsToolBarItem(QGraphicsItem *parent)
     : QGraphicsRectItem(parent)
 {
-    setRect(0, 0, 0, defaultHeight);
+    setRect(0, 0, parent ? parent->boundingRect().width() : 0, defaultHeight);
     setPen(Qt::NoPen);
-    setBrush(QColor(127, 127, 127, 80));
+    setBrush(toolBarColor);
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+    hide();
 }
 
 void OvGraphicsToolBarItem::setItemsOnToolBar(const QList<QGraphicsItem *> &items)
@@ -28,19 +29,24 @@ void OvGraphicsToolBarItem::setItemsOnToolBar(const QList<QGraphicsItem *> &item
 
 void OvGraphicsToolBarItem::arrangeItems()
 {
-    const QRectF bar = rect();
-    qreal x = bar.left() + itemSpacing;
+    int x = 0;
     for (QGraphicsItem *item : qAsConst(mItems)) {
         if (!item) {
-            x += separatorWidth;
+            x += int(separatorWidth);
             continue;
         }
-        const QRectF bounds = item->boundingRect();
-        const qreal scale = bounds.height() > 0 ? (bar.height() - 2 * itemSpacing) / bounds.height() : 1;
-        item->setScale(scale);
-        item->setPos(x, bar.top() + itemSpacing);
-        const qreal width = bounds.width() * scale;
-        item->setVisible(x + width <= bar.right());
-        x += width + itemSpacing;
+        item->setPos(x, 0);
+        x += int(item->boundingRect().width());
+        item->setVisible(rect().width() > x);
+        x += mSpacing;
     }
+}
+
+void OvGraphicsToolBarItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    Q_UNUSED(option);
+    Q_UNUSED(widget);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush());
+    painter->drawRoundedRect(rect(), 2, 2);
 }

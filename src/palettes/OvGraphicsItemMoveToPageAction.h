@@ -2,7 +2,7 @@
 
 #include "palettes/OvGraphicsItemAction.h"
 
-// Shows another page of the document. Not done yet: moving the board.
+// Shows another page of the board's document.
 class OvGraphicsItemMoveToPageAction : public OvGraphicsItemAction
 {
     Q_OBJECT
@@ -15,6 +15,8 @@ public:
 
     int moveKind() const { return mMoveKind; }
     int page() const { return mPage; }
+    // A page outside the document, or another kind, does nothing.
+    void play() override;
     // ["1", move kind, page index].
     QStringList save() override;
 

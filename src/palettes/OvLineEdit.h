@@ -2,12 +2,27 @@
 
 #include <QLineEdit>
 
-// A one-line text field of the palettes. Not done yet: the restyling on
-// focus in and out.
+// The text field of the dialogs and palettes. While the user wants it
+// (App/AutoShowKeyboard), taking the focus shows the on-screen keyboard and
+// losing it hides the keyboard again.
 class OvLineEdit : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit OvLineEdit(QWidget *parent = nullptr);
+
+    // Takes the place of a line edit of a generated form: its parent,
+    // alignment, style, geometry and palette (and its place in the parent's
+    // layout, the other one being hidden), in black text.
+    void replace(QLineEdit *lineEdit);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // Triggers the keyboard action when auto showing is on and the keyboard
+    // is not in the state wanted.
+    static void showKeyboard(bool show);
 };

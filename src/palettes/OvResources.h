@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QCursor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-// The program's shared resources. Not done yet: the cursors; there are the
-// fonts of the customization folder, registered at creation.
+// The program's shared resources: the board's cursor of each stylus tool
+// and those of rotating and of drawing along a ruler, built once from the
+// compiled-in pictures, and the fonts of the customization folder and its
+// sub-folders, registered at creation.
 class OvResources : public QObject
 {
     Q_OBJECT
@@ -13,6 +16,24 @@ class OvResources : public QObject
 public:
     // Created on first use, as a child of the application object.
     static OvResources *resources();
+    // Deletes the resources; the next call of resources() builds them again.
+    static void destroy();
+
+    // One cursor per stylus tool.
+    QCursor penCursor;
+    QCursor eraserCursor;
+    QCursor markerCursor;
+    QCursor pointerCursor;
+    QCursor handCursor;
+    QCursor zoomInCursor;
+    QCursor zoomOutCursor;
+    QCursor arrowCursor;
+    QCursor playCursor;
+    QCursor textCursor;
+    QCursor richTextCursor;
+    // Turning items and drawing tools; drawing along the ruler-type tools.
+    QCursor rotateCursor;
+    QCursor drawLineRulerCursor;
 
     // The family names of the registered customization fonts.
     QStringList customFontList() const { return mCustomFontList; }

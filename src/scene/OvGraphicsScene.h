@@ -93,6 +93,7 @@ public:
 
     void setRenderTarget(int target) { mRenderTarget = target; }
     void setUndoRecording(bool enabled) { mUndoRecording = enabled; }
+    bool isUndoRecording() const { return mUndoRecording; }
 
     SceneViewState viewState() const { return mViewState; }
     void setViewState(const SceneViewState &state) { mViewState = state; }

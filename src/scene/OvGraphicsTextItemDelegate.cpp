@@ -183,7 +183,6 @@ void OvGraphicsTextItemDelegate::buildButtons()
 {
     OvGraphicsItemDelegate::buildButtons();
     OvGraphicsToolBarItem *toolBar = toolBarItem();
-    toolBar->setParentItem(mTextItem);
 
     struct ButtonSpec
     {
@@ -211,8 +210,8 @@ void OvGraphicsTextItemDelegate::buildButtons()
         {":/images/textEditor/table.svg", &OvGraphicsTextItemDelegate::showMenuTable},
     };
     for (const ButtonSpec &spec : specs) {
-        auto *button = new DelegateButton(QString::fromLatin1(spec.picture), mTextItem, toolBar, DelegateButton::ToolBar);
-        connect(button, QOverload<>::of(&DelegateButton::clicked), this, spec.slot);
+        auto *button = new DelegateButton(QString::fromLatin1(spec.picture), mTextItem, toolBar, Qt::TitleBarArea);
+        connect(button, &DelegateButton::clicked, this, spec.slot);
         mButtons.append(button);
     }
 

@@ -630,13 +630,12 @@ OvGraphicsItemAction *OvSvgSubsetAdaptor::OvSvgSubsetReader::readItemAction() co
     const QString second = attributes.value(ns, actionSecondParameterAttribute).toString();
     switch (type.toInt()) {
     case OvGraphicsItemAction::PlayAudio: {
-        qDebug() << mDocumentPath;
-        // The sound lives in the document; a parameter that leads out of it
-        // would let a page file name (and delete, with the action) any file.
-        const QString folder = QDir::cleanPath(mDocumentPath);
-        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + first);
-        if (!path.startsWith(folder + QLatin1Char('/'))) {
-            qWarning() << "sound file outside the document" << first;
+        // The sound lives in the document's audios folder; a parameter that
+        // leads out of it would let a page file name (and delete, with the
+        // action) any file.
+        const QString path = QDir::cleanPath(mDocumentPath + QLatin1Char('/') + first);
+        if (!OvGraphicsItemPlayAudioAction::isDocumentSound(mDocumentPath, path)) {
+            qWarning() << "sound file outside the document's audios folder" << first;
             return nullptr;
         }
         return new OvGraphicsItemPlayAudioAction(path, false);

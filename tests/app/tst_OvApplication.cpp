@@ -179,7 +179,9 @@ void tst_OvApplication::runsAndClosesInOrder()
     QTimer::singleShot(0, app, [&] {
         allMade = OvApplication::mainWindow && OvApplication::boardController && OvApplication::webController
                   && OvApplication::documentController && OvApplication::applicationController
-                  && OvApplication::stylusPalettes.size() == 4;
+                  // The board's palettes replace the start-up's empty
+                  // entries by user 0's stylus palette.
+                  && OvApplication::stylusPalettes.size() == 1 && OvApplication::stylusPalettes.first();
         startMode = OvApplication::applicationController->mainMode();
         OvApplication::undoStack->push(new QUndoCommand("step"));
         // Credentials without persistence do not outlive the run.

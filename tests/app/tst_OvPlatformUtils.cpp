@@ -17,6 +17,7 @@ private slots:
     void translationFilePath();
     void names();
     void nonActivableFlag();
+    void virtualKeyboardNeedsALayout();
 
 private:
     QString m_i18n;
@@ -78,6 +79,19 @@ void tst_OvPlatformUtils::nonActivableFlag()
     OvPlatformUtils::setWindowNonActivableFlag(&w, false);
     QVERIFY(w.isVisible());
     QVERIFY(!w.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+}
+
+void tst_OvPlatformUtils::virtualKeyboardNeedsALayout()
+{
+    // No layout table is built yet: no keyboard.
+    OvPlatformUtils::initializeKeyboardLayouts();
+    QVERIFY(!OvPlatformUtils::hasVirtualKeyboard());
+    OvPlatformUtils::setKeyboardLayoutCount(6);
+    QVERIFY(OvPlatformUtils::hasVirtualKeyboard());
+    OvPlatformUtils::destroyKeyboardLayouts();
+    QVERIFY(!OvPlatformUtils::hasVirtualKeyboard());
+    OvPlatformUtils::setKeyboardLayoutCount(-1);
+    QVERIFY(!OvPlatformUtils::hasVirtualKeyboard());
 }
 
 QTEST_MAIN(tst_OvPlatformUtils)

@@ -8,6 +8,7 @@
 
 #include "ImportExportFixture.h"
 #include "OvPdfFixture.h"
+#include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "app/OvPlatformUtils.h"
 #include "importexport/OvExportDocument.h"
@@ -27,11 +28,9 @@ private slots:
     void startedWithAPdfShowsItsFirstPage();
 
 private:
-    static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
-    // Starts the program with the file; its visible main window, "" when none came.
-    static QString startProgram(QProcess &program, const QString &file);
-    // The bounding boxes of the dark blobs of the screen that are at least
-    // minimumSide pixels on both sides, left to right.
+    // The bounding boxes of the dark blobs on the white page that are at
+    // least minimumSide pixels on both sides, left to right (the dark icons
+    // of the palettes over the board are left out).
     static QList<QRect> darkBlobs(const QImage &shot, int minimumSide);
     // The share of the screen's pixels that are the picture's red.
     static double redShare(const QImage &shot);
@@ -49,16 +48,6 @@ void tst_OvImportOnScreen::initTestCase()
     // This test's own repository (test mode) is not the program's.
     mEnvironment.reset(new OvTestEnvironment);
     QVERIFY(mTemp.isValid());
-}
-
-QString tst_OvImportOnScreen::run(const QString &tool, const QStringList &arguments, bool *ok)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(tool), arguments);
-    const bool finished = process.waitForFinished(30000);
-    if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
 double tst_OvImportOnScreen::redShare(const QImage &shot)
@@ -103,7 +92,7 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     QVERIFY(storedDocuments("Red lesson").isEmpty());
 
     QProcess program;
-    const QString window = startProgram(program, archive);
+    const QString window = OvProgramOnScreen::startProgram(program, {archive});
     QVERIFY2(!window.isEmpty(), "no visible main window");
     // The board lays itself out and paints before it is read back.
     QTest::qWait(1500);
@@ -113,23 +102,9 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     QVERIFY2(share > 0.1, qPrintable(QString("red covers %1 of the screen").arg(share)));
     QCOMPARE(storedDocuments("Red lesson").size(), 1);
 
-    run("xdotool", {"windowfocus", window});
-    run("xdotool", {"key", "alt+F4"});
+    OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
+    OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
     QVERIFY(program.waitForFinished(30000));
-}
-
-QString tst_OvImportOnScreen::startProgram(QProcess &program, const QString &file)
-{
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {file});
-    if (!program.waitForStarted())
-        return QString();
-    QString window;
-    for (int i = 0; i < 600 && window.isEmpty() && program.state() == QProcess::Running; ++i) {
-        QTest::qWait(100);
-        window = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
-    }
-    return window;
 }
 
 QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide)
@@ -138,6 +113,21 @@ QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide
     const QImage image = shot.convertToFormat(QImage::Format_RGB32);
     QVector<bool> seen(image.width() * image.height());
     const auto dark = [&](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 40; };
+    // Every pixel of the frame a few pixels around the box is nearly white.
+    const auto onWhite = [&](const QRect &box) {
+        const QRect frame = box.adjusted(-3, -3, 3, 3);
+        if (!image.rect().contains(frame))
+            return false;
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            if (QColor(image.pixel(x, frame.top())).lightness() < 230 || QColor(image.pixel(x, frame.bottom())).lightness() < 230)
+                return false;
+        }
+        for (int y = frame.top(); y <= frame.bottom(); ++y) {
+            if (QColor(image.pixel(frame.left(), y)).lightness() < 230 || QColor(image.pixel(frame.right(), y)).lightness() < 230)
+                return false;
+        }
+        return true;
+    };
     QList<QRect> blobs;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -156,7 +146,7 @@ QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide
                     stack.append(next);
                 }
             }
-            if (box.width() >= minimumSide && box.height() >= minimumSide)
+            if (box.width() >= minimumSide && box.height() >= minimumSide && onWhite(box))
                 blobs << box;
         }
     }
@@ -175,7 +165,7 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
     QVERIFY(storedDocuments("Black rectangles").isEmpty());
 
     QProcess program;
-    const QString window = startProgram(program, pdf);
+    const QString window = OvProgramOnScreen::startProgram(program, {pdf});
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(1500);
     QCOMPARE(storedDocuments("Black rectangles").size(), 1);
@@ -210,8 +200,8 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
     probe(1, "import-pdf-on-screen.png");
     QVERIFY(!QTest::currentTestFailed());
 
-    run("xdotool", {"windowfocus", window});
-    run("xdotool", {"key", "alt+F4"});
+    OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
+    OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
     QVERIFY(program.waitForFinished(30000));
 }
 

@@ -73,6 +73,7 @@ public:
     {
     }
     ~TestItemAction() override { *mDestroyed = true; }
+    void play() override {}
     QStringList save() override { return {QString::number(linkType())}; }
     void actionRemoved() override { ++*mRemovedCalls; }
 

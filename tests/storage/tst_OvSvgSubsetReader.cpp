@@ -585,6 +585,12 @@ void tst_OvSvgSubsetReader::itemActions_data()
                            << QStringList({"0", "audios/{x}.mp3"});
     QTest::newRow("sound outside the document")
         << "ov:actionType=\"0\" ov:actionFirstParameter=\"../../etc/passwd\"" << QStringList();
+    QTest::newRow("absolute sound path") << "ov:actionType=\"0\" ov:actionFirstParameter=\"/etc/passwd\""
+                                         << QStringList();
+    QTest::newRow("sound in another folder of the document")
+        << "ov:actionType=\"0\" ov:actionFirstParameter=\"images/{x}.mp3\"" << QStringList();
+    QTest::newRow("sound out through the audios folder")
+        << "ov:actionType=\"0\" ov:actionFirstParameter=\"audios/../metadata.rdf\"" << QStringList();
     QTest::newRow("type 3") << "ov:actionType=\"3\" ov:actionFirstParameter=\"x\"" << QStringList();
     QTest::newRow("empty type") << "ov:actionType=\"\"" << QStringList();
     QTest::newRow("older namespace") << "old:actionType=\"2\" old:actionFirstParameter=\"x\"" << QStringList();
@@ -594,7 +600,7 @@ void tst_OvSvgSubsetReader::itemActions()
 {
     QFETCH(QString, attributes);
     QFETCH(QStringList, saved);
-    if (attributes.contains("../"))
+    if (saved.isEmpty() && attributes.startsWith("ov:actionType=\"0\""))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sound file outside the document"));
     std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
         "ov:version=\"4.7.0\"", QString("<polygon points=\"0,0 1,1 \" ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\" "

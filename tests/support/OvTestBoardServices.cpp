@@ -1,6 +1,7 @@
 #include "OvTestBoardServices.h"
 
 #include "app/OvSettings.h"
+#include "palettes/OvCreateLinkPalette.h"
 #include "web/OvGraphicsWidgetItem.h"
 
 QColor OvTestBoardServices::penColorOnDarkBackground(int) const
@@ -54,4 +55,24 @@ bool OvTestBoardServices::warning(const QString &title, const QString &text)
 {
     warnings << title << text;
     return true;
+}
+
+void OvTestBoardServices::setCurrentZoom(qreal zoom)
+{
+    mCurrentZoom = zoom;
+    emit zoomChanged(zoom);
+}
+
+OvGraphicsItem *OvTestBoardServices::duplicateItem(OvItem *item, bool throughQueue, int actionType)
+{
+    duplicated << item;
+    duplicateArguments << qMakePair(throughQueue, actionType);
+    return nullptr;
+}
+
+OvCreateLinkPalette *OvTestBoardServices::createLinkPalette()
+{
+    delete linkPalette;
+    linkPalette = new OvCreateLinkPalette(container);
+    return linkPalette;
 }

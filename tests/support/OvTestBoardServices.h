@@ -7,16 +7,21 @@
 #include <QPointer>
 #include <QStringList>
 
+class OvCreateLinkPalette;
+class OvItem;
+
 // The one stand-in of the board and the application in tests: a test sets
 // what it answers and reads what it was asked. Like the program's board it
-// takes page sizes to its page, shows the ink colours of the settings and
-// takes tool widgets off their page.
+// takes page sizes to its page, shows the ink colours of the settings,
+// takes tool widgets off their page and makes create-link palettes over its
+// container; it copies no items.
 class OvTestBoardServices : public OvBoardServices
 {
     Q_OBJECT
 
 public:
     OvGraphicsScene *activeScene() const override { return scene; }
+    int activeSceneIndex() const override { return sceneIndex; }
     OvDocumentProxy *selectedDocument() const override { return document; }
     QGraphicsView *controlView() const override { return control; }
     QGraphicsView *displayView() const override { return display; }
@@ -25,7 +30,8 @@ public:
     qreal systemScaleFactor() const override { return mSystemScaleFactor; }
     qreal currentZoom() const override { return mCurrentZoom; }
     void setSystemScaleFactor(qreal factor) { mSystemScaleFactor = factor; }
-    void setCurrentZoom(qreal zoom) { mCurrentZoom = zoom; }
+    // Announced as the board announces its zoom.
+    void setCurrentZoom(qreal zoom);
 
     QColor penColorOnDarkBackground(int side) const override;
     QColor penColorOnLightBackground(int side) const override;
@@ -38,6 +44,17 @@ public:
     void notifyPageChanged() override { emit pageChanged(); }
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
 
+    // Each page move is recorded as "first", "last", "previous", "next" or
+    // "activate <index>".
+    void firstScene() override { pageMoves << QStringLiteral("first"); }
+    void lastScene() override { pageMoves << QStringLiteral("last"); }
+    void previousScene() override { pageMoves << QStringLiteral("previous"); }
+    void nextScene() override { pageMoves << QStringLiteral("next"); }
+    void activateScene(int index) override { pageMoves << QStringLiteral("activate %1").arg(index); }
+    OvGraphicsItem *duplicateItem(OvItem *item, bool throughQueue, int actionType) override;
+    OvCreateLinkPalette *createLinkPalette() override;
+    void returnToCreationMode(QGraphicsItem *item) override { returnedToCreation << item; }
+
     QAbstractButton *groupButton() const override { return button; }
     QString groupButtonText() const override { return QStringLiteral("Group"); }
     QString ungroupButtonText() const override { return QStringLiteral("Ungroup"); }
@@ -46,6 +63,8 @@ public:
     void insertThumbPage(int index) override { insertedThumbPages << index; }
     QWidget *mainWindow() const override { return window; }
     QModelIndex firstSelectedTreeIndex() const override { return selectedTreeIndex; }
+    QAction *virtualKeyboardAction() const override { return keyboardAction; }
+    bool isKeyboardActive() const override { return keyboardActive; }
 
     QUndoStack *undoStack() const override { return stack; }
     int splitMode() const override { return split; }
@@ -55,9 +74,11 @@ public:
 
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
 
     QPointer<OvGraphicsScene> scene;
+    int sceneIndex = -1;
     OvDocumentProxy *document = nullptr;
     QGraphicsView *control = nullptr;
     QGraphicsView *display = nullptr;
@@ -65,6 +86,8 @@ public:
     QAbstractButton *button = nullptr;
     QWidget *window = nullptr;
     QPersistentModelIndex selectedTreeIndex;
+    QAction *keyboardAction = nullptr;
+    bool keyboardActive = false;
     QUndoStack *stack = nullptr;
     int split = 0;
     bool presentation = false;
@@ -76,6 +99,14 @@ public:
     // Title and text of each warning, one after the other.
     QStringList warnings;
     QStringList loadedUrls;
+    int internetShown = 0;
+    QStringList pageMoves;
+    // The items asked to be duplicated, with the queue flag and action type of each.
+    QList<OvItem *> duplicated;
+    QList<QPair<bool, int>> duplicateArguments;
+    QList<QGraphicsItem *> returnedToCreation;
+    // The last palette made; deleted by the next one or with the container.
+    QPointer<OvCreateLinkPalette> linkPalette;
     // Each disabling (true) and enabling (false) of the board, in order.
     QList<bool> disabledStates;
     QList<int> insertedThumbPages;

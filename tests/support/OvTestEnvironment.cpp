@@ -2,6 +2,7 @@
 
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "palettes/OvCreateLinkPalette.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 
@@ -25,6 +26,7 @@ void OvTestEnvironment::reset()
 {
     stack.clear();
     board.scene = nullptr;
+    board.sceneIndex = -1;
     board.document = nullptr;
     board.control = nullptr;
     board.display = nullptr;
@@ -40,8 +42,16 @@ void OvTestEnvironment::reset()
     board.spinningWheels.clear();
     board.warnings.clear();
     board.loadedUrls.clear();
+    board.internetShown = 0;
+    board.pageMoves.clear();
+    board.duplicated.clear();
+    board.duplicateArguments.clear();
+    board.returnedToCreation.clear();
+    delete board.linkPalette;
     board.window = nullptr;
     board.selectedTreeIndex = QPersistentModelIndex();
+    board.keyboardAction = nullptr;
+    board.keyboardActive = false;
     board.disabledStates.clear();
     board.insertedThumbPages.clear();
     OvSettings *settings = OvSettings::settings();

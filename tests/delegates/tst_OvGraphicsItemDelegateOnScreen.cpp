@@ -1,0 +1,278 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "OvTestEnvironment.h"
+#include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+
+// The built program on a real X server, used as a teacher uses it: on a page
+// holding a picture, the selector; a click selects the picture and shows its
+// frame buttons; the duplicate button makes a copy lower right of it; the
+// picture's menu locks it, so that its close button goes. After a restart
+// the page shows both pictures, the first still locked.
+class tst_OvGraphicsItemDelegateOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void duplicateAndLockSurviveARestart();
+
+private:
+    bool start(QProcess &program);
+    bool quit(QProcess &program);
+    void click(const QPoint &point);
+    void key(const QString &name);
+    static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
+    static QImage screen();
+    // The bounds of the picture's green on the screen.
+    static QRect greenBounds(const QImage &shot);
+    // Whether a button of that colour lies within a few pixels of the point.
+    static bool buttonAt(const QImage &shot, const QPoint &point, const QColor &colour);
+    static QStringList storedPages();
+    static int count(const QString &page, const QString &xpath);
+
+    QString mWindow;
+};
+
+namespace {
+
+const QColor pictureGreen(0, 200, 0);
+const QColor closeRed(0xe5, 0x39, 0x35);
+const QColor menuBlue(0x2f, 0x7f, 0xd8);
+// The frame lies this far outside the picture on the screen at every zoom,
+// and the buttons of a row are this far apart.
+const int frameWidth = 20;
+const int buttonSpacing = 32;
+
+bool near(QRgb pixel, const QColor &colour)
+{
+    return qAbs(qRed(pixel) - colour.red()) < 30 && qAbs(qGreen(pixel) - colour.green()) < 30
+        && qAbs(qBlue(pixel) - colour.blue()) < 30;
+}
+
+} // namespace
+
+void tst_OvGraphicsItemDelegateOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    for (const char *tool : {"xdotool", "xmllint"})
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                 qPrintable(QString("%1 is needed (scripts/packages.txt)").arg(tool)));
+}
+
+QString tst_OvGraphicsItemDelegateOnScreen::run(const QString &tool, const QStringList &arguments, bool *ok)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    const bool finished = process.waitForFinished(30000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+bool tst_OvGraphicsItemDelegateOnScreen::start(QProcess &program)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), QStringList());
+    if (!program.waitForStarted())
+        return false;
+    for (int i = 0; i < 600; ++i) {
+        QTest::qWait(100);
+        if (program.state() != QProcess::Running)
+            return false;
+        bool ok = false;
+        mWindow = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}, &ok);
+        if (ok && !mWindow.isEmpty()) {
+            QTest::qWait(1500);
+            run("xdotool", {"windowfocus", mWindow});
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tst_OvGraphicsItemDelegateOnScreen::quit(QProcess &program)
+{
+    key("alt+F4");
+    if (program.state() != QProcess::NotRunning)
+        program.waitForFinished(30000);
+    return program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::NormalExit
+        && program.exitCode() == 0;
+}
+
+void tst_OvGraphicsItemDelegateOnScreen::click(const QPoint &point)
+{
+    run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    QTest::qWait(100);
+    run("xdotool", {"click", "1"});
+    QTest::qWait(700);
+}
+
+void tst_OvGraphicsItemDelegateOnScreen::key(const QString &name)
+{
+    run("xdotool", {"key", name});
+    QTest::qWait(700);
+}
+
+QImage tst_OvGraphicsItemDelegateOnScreen::screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+QRect tst_OvGraphicsItemDelegateOnScreen::greenBounds(const QImage &shot)
+{
+    QRect bounds;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (near(shot.pixel(x, y), pictureGreen))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+bool tst_OvGraphicsItemDelegateOnScreen::buttonAt(const QImage &shot, const QPoint &point, const QColor &colour)
+{
+    int hits = 0;
+    for (int dy = -6; dy <= 6; ++dy) {
+        for (int dx = -6; dx <= 6; ++dx) {
+            const QPoint at = point + QPoint(dx, dy);
+            if (shot.rect().contains(at) && near(shot.pixel(at), colour))
+                ++hits;
+        }
+    }
+    return hits > 20;
+}
+
+QStringList tst_OvGraphicsItemDelegateOnScreen::storedPages()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    QStringList pages;
+    QDirIterator it(data, {"page*.svg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages << it.next();
+    pages.sort();
+    return pages;
+}
+
+int tst_OvGraphicsItemDelegateOnScreen::count(const QString &page, const QString &xpath)
+{
+    bool ok = false;
+    const QString result = run("xmllint", {"--xpath", "count(" + xpath + ")", page}, &ok);
+    return ok ? result.toInt() : -1;
+}
+
+void tst_OvGraphicsItemDelegateOnScreen::duplicateAndLockSurviveARestart()
+{
+    // A first start and a short stroke leave a document of one page, which
+    // then gets a picture in the middle of the page from the program's own
+    // page writer.
+    QProcess program;
+    QVERIFY2(start(program), "no visible main window");
+    run("xdotool", {"mousemove", "60", "600"});
+    run("xdotool", {"mousedown", "1"});
+    for (int x = 70; x <= 120; x += 10) {
+        QTest::qWait(50);
+        run("xdotool", {"mousemove", QString::number(x), "600"});
+    }
+    run("xdotool", {"mouseup", "1"});
+    QTest::qWait(500);
+    QVERIFY(quit(program));
+    QStringList pages = storedPages();
+    QCOMPARE(pages.size(), 1);
+    const QString page = pages.first();
+    {
+        OvTestEnvironment environment;
+        OvDocumentProxy document(QFileInfo(page).absolutePath());
+        OvGraphicsScene scene(&document, false);
+        auto *picture = new OvGraphicsPixmapItem;
+        QPixmap pixels(200, 150);
+        pixels.fill(pictureGreen);
+        picture->setPixmap(pixels);
+        scene.addItem(picture, true);
+        picture->setPos(-100, -75);
+        QVERIFY(OvSvgSubsetAdaptor::persistScene(&document, &scene, 0));
+    }
+    QCOMPARE(count(page, "//*[local-name()='image']"), 1);
+
+    QVERIFY2(start(program), "no visible main window with the picture");
+    QImage shot = screen();
+    const QRect picture = greenBounds(shot);
+    QVERIFY2(picture.width() > 50 && picture.height() > 40, "the picture is not on the screen");
+    const qreal zoom = picture.width() / 200.0;
+    key("ctrl+f");
+
+    // Selected, the picture shows its close, duplicate and menu buttons above
+    // its top-left corner.
+    click(picture.center());
+    shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("delegate-selected.png")));
+    const QPoint close = picture.topLeft() - QPoint(frameWidth, frameWidth);
+    const QPoint duplicate = close + QPoint(buttonSpacing, 0);
+    const QPoint menu = close + QPoint(2 * buttonSpacing, 0);
+    QVERIFY2(buttonAt(shot, close, closeRed), "no close button at the frame's corner");
+    QVERIFY2(buttonAt(shot, menu, menuBlue), "no menu button in the frame's top row");
+
+    click(duplicate);
+    shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("delegate-duplicated.png")));
+    // The copy is selected in place of the picture, 20 units lower right.
+    const int offset = qRound(20 * zoom);
+    QVERIFY2(buttonAt(shot, close + QPoint(offset, offset), closeRed), "the copy is not selected");
+    QVERIFY(!buttonAt(shot, close, closeRed));
+
+    // A click beside the pictures ends the selection: both show whole.
+    click(picture.bottomRight() + QPoint(150, 60));
+    shot = screen();
+    const QRect both = greenBounds(shot);
+    QVERIFY2(both == picture.adjusted(0, 0, offset, offset),
+             qPrintable(QString("the pictures cover %1 x %2").arg(both.width()).arg(both.height())));
+    QVERIFY(!buttonAt(shot, close + QPoint(offset, offset), closeRed));
+    // A click on the strip of the first picture that the copy leaves free
+    // selects it again.
+    click(picture.topLeft() + QPoint(qMax(4, offset / 3), qMax(4, offset / 3)));
+    shot = screen();
+    QVERIFY2(buttonAt(shot, close, closeRed), "the first picture is not selected again");
+    click(menu);
+    key("Down");
+    key("Return");
+    shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("delegate-locked.png")));
+    QVERIFY2(!buttonAt(shot, close, closeRed), "a locked picture still shows its close button");
+    QVERIFY2(buttonAt(shot, menu, menuBlue), "a locked picture has no menu button");
+    QVERIFY(quit(program));
+
+    pages = storedPages();
+    QCOMPARE(pages, QStringList{page});
+    QCOMPARE(count(page, "//*[local-name()='image']"), 2);
+    QCOMPARE(count(page, "//*[local-name()='image'][@*[local-name()='locked']='true']"), 1);
+
+    QProcess again;
+    QVERIFY2(start(again), "no visible main window after the restart");
+    shot = screen();
+    QCOMPARE(greenBounds(shot), both);
+    key("ctrl+f");
+    click(picture.topLeft() + QPoint(qMax(4, offset / 3), qMax(4, offset / 3)));
+    shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("delegate-after-restart.png")));
+    QVERIFY2(buttonAt(shot, menu, menuBlue), "the first picture is not selected after the restart");
+    QVERIFY2(!buttonAt(shot, close, closeRed), "the first picture is no longer locked");
+    click(both.bottomRight() + QPoint(150, 60));
+    click(both.bottomRight() - QPoint(20, 20));
+    QVERIFY2(buttonAt(screen(), close + QPoint(offset, offset), closeRed), "the copy is locked");
+    QVERIFY(quit(again));
+}
+
+QTEST_MAIN(tst_OvGraphicsItemDelegateOnScreen)
+#include "tst_OvGraphicsItemDelegateOnScreen.moc"

@@ -1,0 +1,36 @@
+#include "OvProgramOnScreen.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace OvProgramOnScreen {
+
+QString runTool(const QString &tool, const QStringList &arguments, bool *ok)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(tool), arguments);
+    const bool finished = process.waitForFinished(30000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QString startProgram(QProcess &program, const QStringList &arguments)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), arguments);
+    if (!program.waitForStarted())
+        return QString();
+    QString window;
+    for (int i = 0; i < 600 && window.isEmpty(); ++i) {
+        QTest::qWait(100);
+        if (program.state() != QProcess::Running)
+            return QString();
+        window = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
+    }
+    return window;
+}
+
+} // namespace OvProgramOnScreen
