@@ -1,40 +1,18 @@
 #include "OvMimeDataGraphicsItem.h"
 
-#include <QGraphicsObject>
 #include <QGraphicsScene>
-#include <QHash>
-#include <QSet>
 
-OvMimeDataGraphicsItem::OvMimeDataGraphicsItem(const QList<QGraphicsItem *> &items)
+OvMimeDataGraphicsItem::OvMimeDataGraphicsItem(const QList<Entry> &entries)
+    : m_entries(entries)
 {
-    m_items.reserve(items.size());
-    for (QGraphicsItem *item : items) {
-        QGraphicsObject *object = item->toGraphicsObject();
-        m_items.append({item, object != nullptr, object, item->scene()});
-    }
 }
 
-QList<QGraphicsItem *> OvMimeDataGraphicsItem::items() const
+QList<OvMimeDataGraphicsItem::Entry> OvMimeDataGraphicsItem::entries() const
 {
-    // Only pointer values are compared here; no held item is touched
-    // before it is known to be alive.
-    QHash<const QGraphicsScene *, QSet<QGraphicsItem *>> sceneItems;
-    QList<QGraphicsItem *> result;
-    for (const HeldItem &held : m_items) {
-        if (held.isObject) {
-            if (held.object)
-                result << held.item;
-            continue;
-        }
-        if (!held.scene)
-            continue;
-        auto it = sceneItems.find(held.scene.data());
-        if (it == sceneItems.end()) {
-            const QList<QGraphicsItem *> all = held.scene->items();
-            it = sceneItems.insert(held.scene.data(), QSet<QGraphicsItem *>(all.begin(), all.end()));
-        }
-        if (it->contains(held.item))
-            result << held.item;
+    QList<Entry> alive;
+    for (const Entry &entry : m_entries) {
+        if (entry.scene)
+            alive << entry;
     }
-    return result;
+    return alive;
 }

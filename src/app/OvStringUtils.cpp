@@ -127,36 +127,74 @@ QByteArray utf8WithoutNul(const QByteArray &bytes)
     return text;
 }
 
+namespace {
+
+// Six significant digits of a magnitude from 10^-4 to below 10^15 by integer
+// arithmetic: the digits and the place of the point, or false where the
+// sixth digit is not certain (a seventh digit too close to 5), for the exact
+// way to decide.
+bool sixDigitsQuickly(double magnitude, char digits[6], int &exponent)
+{
+    static const double powers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!(magnitude >= powers[0] && magnitude < powers[19]))
+        return false;
+    int e = -4;
+    while (magnitude >= powers[e + 5])
+        ++e;
+    // One rounding: the powers of ten up to 10^15 are exact.
+    const double scaled = e <= 5 ? magnitude * powers[5 - e + 4] : magnitude / powers[e - 5 + 4];
+    const double fraction = scaled - std::floor(scaled);
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    qint64 rounded = qint64(std::floor(scaled + 0.5));
+    if (rounded >= 1000000) {
+        rounded /= 10;
+        ++e;
+    }
+    for (int i = 5; i >= 0; --i) {
+        digits[i] = char('0' + rounded % 10);
+        rounded /= 10;
+    }
+    exponent = e;
+    return true;
+}
+
+} // namespace
+
 QString toGeneralText(double value)
 {
-    // Eight significant digits "d.dddddddde±x", correctly rounded, give the
-    // six: a seventh and eighth digit of 50 may be a tie, which the toolkit
-    // rounds up and the C library to even; such numbers, zeros of either sign
-    // and those that are no finite number take the toolkit's own way.
-    char eight[32];
     const double magnitude = std::fabs(value);
-    const std::to_chars_result eightEnd = std::to_chars(eight, eight + sizeof eight, magnitude,
-                                                        std::chars_format::scientific, 7);
-    if (value == 0 || !std::isfinite(value) || eightEnd.ec != std::errc() || (eight[7] == '5' && eight[8] == '0'))
-        return QString::number(value, 'g', 6);
-
-    char digits[7];
-    digits[0] = eight[0];
-    for (int i = 1; i < 6; ++i)
-        digits[i] = eight[i + 1];
+    char digits[6];
     int exponent = 0;
-    std::from_chars(eight + 11, eightEnd.ptr, exponent);
-    if (eight[10] == '-')
-        exponent = -exponent;
-    if (eight[7] >= '5') {
-        int i = 5;
-        for (; i >= 0 && digits[i] == '9'; --i)
-            digits[i] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits[0] = '1';
-            ++exponent;
+    if (!sixDigitsQuickly(magnitude, digits, exponent)) {
+        // Eight significant digits "d.dddddddde±x", correctly rounded, give
+        // the six: a seventh and eighth digit of 50 may be a tie, which the
+        // toolkit rounds up and the C library to even; such numbers, zeros of
+        // either sign and those that are no finite number take the toolkit's
+        // own way.
+        char eight[32];
+        const std::to_chars_result eightEnd = std::to_chars(eight, eight + sizeof eight, magnitude,
+                                                            std::chars_format::scientific, 7);
+        if (value == 0 || !std::isfinite(value) || eightEnd.ec != std::errc()
+            || (eight[7] == '5' && eight[8] == '0'))
+            return QString::number(value, 'g', 6);
+        digits[0] = eight[0];
+        for (int i = 1; i < 6; ++i)
+            digits[i] = eight[i + 1];
+        std::from_chars(eight + 11, eightEnd.ptr, exponent);
+        if (eight[10] == '-')
+            exponent = -exponent;
+        if (eight[7] >= '5') {
+            int i = 5;
+            for (; i >= 0 && digits[i] == '9'; --i)
+                digits[i] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                digits[0] = '1';
+                ++exponent;
+            }
         }
     }
     int count = 6;

@@ -11,6 +11,7 @@
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
+#include "browser/OvDownloadManager.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentNavigator.h"
 #include "mainwindow/OvMainWindow.h"
@@ -80,6 +81,14 @@ void OvBoardController::init()
     connect(qApp, &QGuiApplication::lastWindowClosed, this, &OvBoardController::lastWindowClosed);
     connect(OvPersistenceManager::instance(), &OvPersistenceManager::documentWillBeDeleted, this,
             &OvBoardController::documentWillBeDeleted);
+    OvDownloadManager *downloads = OvDownloadManager::downloadManager();
+    connect(downloads, &OvDownloadManager::addDownloadedFileToBoard, this,
+            [this](bool success, QUrl sourceUrl, QUrl contentUrl, QString contentType, QByteArray data,
+                   QPointF position, QSize size, bool isSyncOperation, bool isBackground) {
+                downloadFinished(success, sourceUrl, contentUrl, contentType, data, position, size, isSyncOperation,
+                                 isBackground);
+            });
+    connect(downloads, &OvDownloadManager::downloadModalFinished, this, &OvBoardController::onDownloadModalFinished);
 
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     if (OvDocumentProxy *last = lastUsedDocument())
@@ -482,61 +491,6 @@ void OvBoardController::recenterControlView()
 {
     if (OvApplication::applicationController && mControlView)
         centerOn(QPointF(0, 0));
-}
-
-void OvBoardController::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item)
-{
-    if (item)
-        item->remove(false);
-}
-
-void OvBoardController::downloadURL(const QUrl &url, const QString &contentSourceUrl, const QPointF &position,
-                                    const QSize &size, bool isBackground, bool internalData, int disposition)
-{
-    Q_UNUSED(url);
-    Q_UNUSED(contentSourceUrl);
-    Q_UNUSED(position);
-    Q_UNUSED(size);
-    Q_UNUSED(isBackground);
-    Q_UNUSED(internalData);
-    Q_UNUSED(disposition);
-}
-
-void OvBoardController::cut() {}
-void OvBoardController::copy() {}
-void OvBoardController::paste() {}
-
-OvGraphicsItem *OvBoardController::duplicateItem(OvItem *item, bool throughQueue, eItemActionType actionType)
-{
-    Q_UNUSED(throughQueue);
-    Q_UNUSED(actionType);
-    auto *original = dynamic_cast<QGraphicsItem *>(item);
-    if (!original || !mActiveScene)
-        return nullptr;
-    const QPointF position = original->pos() + QPointF(OvSettings::objectFrameWidth, OvSettings::objectFrameWidth);
-    original->setSelected(false);
-
-    OvItem *copied = item->deepCopy();
-    auto *copy = dynamic_cast<QGraphicsItem *>(copied);
-    if (!copy) {
-        delete copied;
-        return nullptr;
-    }
-    // A copy is an item of its own, with files of its own when it is written.
-    copied->setUuid(QUuid::createUuid());
-    mActiveScene->addItem(copy, true);
-    copy->setPos(position);
-    copy->setSelected(true);
-    if (mActiveScene->isUndoRecording()) {
-        if (QUndoStack *stack = undoStack())
-            stack->push(new OvGraphicsItemUndoCommand(mActiveScene, nullptr, copy));
-    }
-    auto *boardItem = dynamic_cast<OvGraphicsItem *>(copy);
-    if (OvGraphicsItemDelegate *delegate = boardItem ? boardItem->delegate() : nullptr) {
-        if (delegate->isLocked())
-            delegate->lock(false);
-    }
-    return boardItem;
 }
 
 void OvBoardController::closing()

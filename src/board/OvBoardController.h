@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/OvMimeType.h"
 #include "board/eItemActionType.h"
 #include "documents/OvDocumentContainer.h"
 #include "scene/OvItemEnums.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -15,10 +17,13 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 class QAbstractButton;
 class QAction;
+class QGraphicsItem;
 class QHBoxLayout;
+class QMimeData;
 class QResizeEvent;
 class QToolButton;
 class QWidget;
@@ -27,20 +32,24 @@ class OvBoardView;
 class OvDocumentNavigator;
 class OvCreateLinkPalette;
 class OvGraphicsItem;
+class OvGraphicsMediaItem;
 class OvGraphicsScene;
 class OvGraphicsWidgetItem;
 class OvItem;
 class OvMainWindow;
 class OvMessageWindow;
+class OvToolWidget;
 
 // The interactive board: the document it shows and the page of it that both
 // board views show, the moves between pages and the page operations, zoom
 // and scrolling of the control view, each split user's ink colours, the
 // page backgrounds, the board toolbar with the controls of every split
-// user, and the status messages of the board.
-// Not done yet: content intake (downloads, drops, the clipboard, added
-// items and pages, captures, widgets moved off the page), the shape
-// factory, the keyboard and podcast palettes, and the tools of the library.
+// user, the status messages of the board, and the content that reaches the
+// page from outside it: addresses dropped, pasted or asked for, downloaded
+// content by its kind, the clipboard, copies of items, captures and widgets
+// moved off the page.
+// Not done yet: the shape factory, the keyboard and podcast palettes, and
+// the tools of the library.
 class OvBoardController : public OvDocumentContainer
 {
     Q_OBJECT
@@ -142,15 +151,18 @@ public:
     void removeUserToolbarControls(int count);
 
     // A copy of a board item on the page shown, 20 units lower right of it,
-    // selected and unlocked, as one undo step; null when none was placed.
-    // Not done yet: re-creating pictures, drawings, widgets and media from
-    // their source (media through the download queue), and groups copied
-    // member by member; every item is copied as it is.
+    // selected and unlocked, as one undo step. Pictures, drawings, widgets
+    // and media are made again from their source, groups member by member,
+    // anything else is copied as it is. Media go through the download queue
+    // when asked (throughQueue): the copy comes later and the result is null.
     OvGraphicsItem *duplicateItem(OvItem *item, bool throughQueue, eItemActionType actionType);
 
-    // Makes a tool window of a widget item that may not be page content; the
-    // item leaves its page without undo step. Not done yet: the tool window.
-    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
+    // Wraps an address, or the HTML when given, into a generated W3C widget
+    // placed at pos; nothing when no package could be written.
+    void addLinkToPage(QString url, const QSize &size, const QPointF &pos, const QString &html);
+    // Unpacks a zipped widget package into a temporary folder removed at
+    // exit; the package's URL, empty when it cannot be unpacked.
+    static QUrl expandWidgetToTempDir(const QByteArray &data, const QString &extension);
 
     // The two texts of the board's group button.
     const QString groupButtonText;
@@ -224,15 +236,52 @@ public slots:
     void setToolCursor(int tool, int splitNumber);
     void stylusToolDoubleClicked(int tool);
 
-    // Content intake. Not done yet: the content of an address, the clipboard.
+    // Content intake. Every address that reaches the board comes here: tools
+    // are placed at once, local pictures, widgets and links read at once,
+    // other local files and web addresses go through the download queue;
+    // each ends in downloadFinished. Only http and https reach the network.
     void downloadURL(const QUrl &url, const QString &contentSourceUrl = QString(), const QPointF &position = QPointF(),
                      const QSize &size = QSize(), bool isBackground = false, bool internalData = false,
                      int disposition = 0);
+    // Places content by its kind on the page shown; the item placed, or null
+    // when none was placed as one item (failures, tools, PDF pages, links).
+    OvItem *downloadFinished(bool pSuccess, QUrl sourceUrl, QUrl contentUrl, QString pHeader, QByteArray pData,
+                             QPointF pPos, QSize pSize, bool isSyncOperation = true, bool isBackground = false,
+                             bool internalData = false, eItemActionType actionType = eItemActionType_None,
+                             int disposition = 0);
+    // Stores a W3C widget package in the document and places it; null when
+    // it cannot be stored.
+    OvGraphicsWidgetItem *addW3cWidget(const QUrl &pUrl, const QPointF &pos);
+    // A media item for a local file, copied into the document first when
+    // asked (bUseSource); null when none could be made.
+    OvGraphicsMediaItem *addVideo(const QUrl &pUrl, bool startPlay, const QPointF &pos, bool bUseSource = false);
+    OvGraphicsMediaItem *addAudio(const QUrl &pUrl, bool startPlay, const QPointF &pos, bool bUseSource = false);
+
+    // Dropped or pasted content onto the page shown, at the scene point.
+    void processMimeData(const QMimeData *mimeData, const QPointF &position,
+                         eItemActionType actionType = eItemActionType_None);
     void cut();
     void copy();
     void paste();
-    // Has no effect: widgets on pages are never frozen in this system.
+
+    // A picture of that part of the page shown (scene coordinates) goes to
+    // the palette manager's add-item choice.
+    void grabScene(const QRectF &sceneRect);
+    // Makes a tool window of a copy of the widget item; the item leaves its
+    // page without undo step. A widget that cannot be copied stays.
+    void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
+    // Puts a tool window's widget back on the page under the window.
+    void moveToolWidgetToScene(OvToolWidget *toolWidget);
+    // The "Add Item" dialog; the chosen file goes to the add-item choice.
+    void addItem();
+    // Imports a file into the document and shows its first new page.
+    void importPage();
+    // Shows a W3C widget's frozen placeholder, or its start page again.
+    void freezeW3CWidget(QGraphicsItem *item, bool freeze);
+    // Has no effect: widgets on pages are never frozen all at once.
     void freezeW3CWidgets(bool freeze);
+    // Has no effect.
+    void onDownloadModalFinished();
 
 signals:
     // The board shows another page scene.
@@ -249,6 +298,9 @@ signals:
     void displayMetadata(const QMap<QString, QString> &metadata);
     void pageSelectionChanged(int index);
     void setDefaultIndex(int index, int index2);
+    // A wrapper package written for Flash content; its path, empty when
+    // writing failed.
+    void npapiWidgetCreated(const QString &path);
 
 private:
     // The per-user controls of the split toolbar, one entry per user.
@@ -284,6 +336,43 @@ private:
     void adjustDisplayView();
     void applyPageSizeSetting();
 
+    // Content placed from outside leaves user 0 with the selector.
+    void selectorStep();
+    // The item becomes the page's background with that disposition.
+    void backgroundStep(QGraphicsItem *item, const QUrl &sourceUrl, int disposition);
+    // A picture placed: the background, or fitted to the page and selected.
+    void settlePicture(QGraphicsItem *item, const QUrl &sourceUrl, bool isBackground, int disposition);
+    // "Downloading content ... failed" for content that cannot be placed.
+    void showContentFailed(const QUrl &sourceUrl);
+    // The branches of downloadFinished, by kind of content.
+    OvItem *placePicture(const QUrl &sourceUrl, const QByteArray &data, const QPointF &pos, bool isBackground,
+                         eItemActionType actionType, int disposition);
+    OvItem *placeVectorPicture(const QUrl &sourceUrl, const QByteArray &data, const QPointF &pos,
+                               bool isBackground, eItemActionType actionType, int disposition);
+    OvItem *placeAppleWidget(const QUrl &sourceUrl, const QByteArray &data, const QPointF &pos, bool isBackground,
+                             eItemActionType actionType, int disposition);
+    OvItem *placeW3CWidget(const QUrl &sourceUrl, const QByteArray &data, const QPointF &pos, bool isBackground,
+                           eItemActionType actionType, int disposition);
+    void placeTool(const QUrl &sourceUrl, const QPointF &pos);
+    void placeLinkDescription(const QByteArray &data, const QPointF &pos);
+    void placeBookmark(const QUrl &sourceUrl, const QPointF &pos);
+    OvItem *placeMedia(OvMimeType kind, const QUrl &sourceUrl, const QUrl &contentUrl, const QByteArray &data,
+                       const QPointF &pos, bool isSyncOperation);
+    OvItem *placeFlash(const QUrl &sourceUrl, const QString &mimeType, const QByteArray &data, const QPointF &pos,
+                       const QSize &size);
+    // Packaged simulations of the outside simulation site come by its address.
+    static bool isSimulationAddress(const QString &url);
+    OvItem *placeSimulation(const QUrl &sourceUrl, const QByteArray &data, const QPointF &pos, const QSize &size);
+    void importPdf(const QUrl &sourceUrl, const QByteArray &data);
+    OvGraphicsMediaItem *addMediaFile(const QUrl &pUrl, bool startPlay, const QPointF &pos, bool bUseSource,
+                                      const QString &subfolder);
+    // The size of Flash content: the given one when it has both sides, else
+    // most of the page.
+    QSize flashSize(const QSize &size) const;
+    // The live item a clipboard entry names: on its page, or taken off it
+    // and kept by the undo history; null when it is gone.
+    QGraphicsItem *clipboardItem(const QUuid &uuid, OvGraphicsScene *scene) const;
+
     OvMainWindow *mMainWindow;
     // Guarded: the page belongs to its document, which may go first at the
     // end of the run, while the views still report their last resize.
@@ -313,4 +402,7 @@ private:
     QAction *mEraserWidthGroupAction = nullptr;
     QList<UserToolbarControls> mUserControls;
     QList<QAction *> mToolbarSeparators;
+    // Set while a widget is copied for its tool window, so that the copy is
+    // not sent off the page in turn.
+    bool mMovingWidgetToControlView = false;
 };

@@ -122,10 +122,18 @@ OvCreateLinkPalette *OvBoardPaletteManager::linkPalette() const
 void OvBoardPaletteManager::addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor,
                                     const QUrl &sourceUrl)
 {
-    Q_UNUSED(pixmap);
-    Q_UNUSED(position);
-    Q_UNUSED(scaleFactor);
-    Q_UNUSED(sourceUrl);
+    mPendingPixmap = pixmap;
+    mPendingPosition = position;
+    mPendingScaleFactor = scaleFactor;
+    mPendingUrl = sourceUrl;
+}
+
+void OvBoardPaletteManager::addItem(const QUrl &url)
+{
+    mPendingUrl = url;
+    mPendingPixmap = QPixmap();
+    mPendingPosition = QPointF(0, 0);
+    mPendingScaleFactor = 1.0;
 }
 
 void OvBoardPaletteManager::slot_changeMainMode(OvApplicationController::MainMode mode)

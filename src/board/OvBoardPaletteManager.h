@@ -21,9 +21,11 @@ class OvZoomPalette;
 // Places the palettes of the board. Not done yet: the drawing and other
 // floating palettes, the layout of the palettes per mode and per split user
 // (user 0's stylus palette keeps to the bottom centre of the board, the
-// zoom palette to its bottom right corner), and the palette that adds a
-// captured picture; there are user 0's stylus palette, the zoom palette,
-// the right dock, the split-mode palette and the library page.
+// zoom palette to its bottom right corner), and the palette that asks where
+// a captured picture or a chosen file goes (it is kept as the pending item);
+// there are user 0's stylus palette, the zoom palette, the right dock, the
+// split-mode palette, the palette that defines an item's action and the
+// library page.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
@@ -74,13 +76,24 @@ public slots:
     void toggleDrawingPalette2nd(bool checked);
     void toggleDrawingPalette3rd(bool checked);
     void toggleDrawingPalette4th(bool checked);
+    // A picture or a file the user wants to place: kept as the pending item,
+    // which the next one replaces.
     virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
+    virtual void addItem(const QUrl &url);
     void slot_changeMainMode(OvApplicationController::MainMode mode);
     void slot_changeDesktopMode(bool desktopMode);
 
 signals:
     void connectToDocController();
     void imageCaptured(const QPixmap &pixmap, bool pageMode);
+
+public:
+    // The item of the last addItem: a file, or a picture with its place,
+    // scale and source.
+    QUrl pendingUrl() const { return mPendingUrl; }
+    QPixmap pendingPixmap() const { return mPendingPixmap; }
+    QPointF pendingPosition() const { return mPendingPosition; }
+    qreal pendingScaleFactor() const { return mPendingScaleFactor; }
 
 private:
     void createStylusPalettes();
@@ -92,5 +105,9 @@ private:
     OvFeaturesWidget *mFeaturesWidget;
     OvZoomPalette *mZoomPalette = nullptr;
     int mUserPaletteCount = 0;
+    QUrl mPendingUrl;
+    QPixmap mPendingPixmap;
+    QPointF mPendingPosition;
+    qreal mPendingScaleFactor = 1.0;
     QPointer<OvCreateLinkPalette> mLinkPalette;
 };

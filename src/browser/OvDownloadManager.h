@@ -2,17 +2,31 @@
 
 #include "browser/sDownloadFileDesc.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QUrl>
 #include <QVector>
 
+#include <memory>
+
+class QThread;
+class OvDownloadHttpFile;
+
 // The application's download queue: at most two requests run at a time, the
-// others wait in order, modal ones first. Not done yet: performing a running
-// request (the HTTP fetch and the local copy), handing its result to the
-// board, the library or a web widget, the download window of modal requests
-// and the board's downloads tab; until then a running request ends only
-// through a progress report of -1 or a cancel.
+// others wait in order, modal ones first. A running request fetches an http
+// or https address over the shared access manager, or copies a local file
+// ("file://" or an absolute path) into the board's document in a thread of
+// its own; requests of any other scheme fail without being fetched. A board
+// request ends with addDownloadedFileToBoard.
+// Not done yet: the results of library and web widget requests (they end
+// without being handed on), the download window of modal requests and the
+// board's downloads tab.
 class OvDownloadManager : public QObject
 {
     Q_OBJECT
@@ -20,6 +34,7 @@ class OvDownloadManager : public QObject
 public:
     static OvDownloadManager *downloadManager();
     static void destroy();
+    ~OvDownloadManager() override;
 
     // Queues the request and returns its id.
     int addFileToDownload(sDownloadFileDesc desc);
@@ -39,18 +54,57 @@ signals:
     void downloadFinished(int id);
     void cancelAllDownloads();
     void allDownloadsFinished();
+    // A board request ended. A local copy arrives as the stored copy's
+    // file URL with the address first asked for (the local path when none
+    // was given), no content type and no bytes; a fetched address with the
+    // address fetched, the content type received and the bytes.
+    void addDownloadedFileToBoard(bool pSuccess, QUrl sourceUrl, QUrl contentUrl, QString pContentTypeHeader,
+                                  QByteArray pData, QPointF pPos, QSize pSize, bool isSyncOperation,
+                                  bool isBackground);
+    // A modal request ended, whatever its outcome.
+    void downloadModalFinished();
 
 private:
+    // What the thread of a local copy hands back.
+    struct LocalCopyResult
+    {
+        bool copied = false;
+        QString storedPath;
+    };
+    struct LocalCopy
+    {
+        QThread *thread;
+        std::shared_ptr<LocalCopyResult> result;
+    };
+
     OvDownloadManager();
     void reset();
     void freeSlot(int id);
     void finishQueue(bool cancelled);
+
+    void startDownload(const sDownloadFileDesc &desc);
+    void startLocalCopy(const sDownloadFileDesc &desc);
+    void startHttpFetch(const sDownloadFileDesc &desc);
+    void localCopyFinished(int id, QThread *thread, const LocalCopyResult &result);
+    void httpFetchFinished(int id, const QUrl &sourceUrl, const QString &contentType, const QByteArray &data);
+    // Hands the result to the request's receiver, then ends the request.
+    void deliver(int id, bool success, const QUrl &sourceUrl, const QUrl &contentUrl, const QString &contentType,
+                 const QByteArray &data);
+    void endDownload(int id);
+    void stopWork(int id);
+    const sDownloadFileDesc *runningDownload(int id) const;
 
     QList<sDownloadFileDesc> mCurrentList;
     QList<sDownloadFileDesc> mPendingList;
     int mNextDownloadId = 1;
     // -1 marks a free slot, else the id of the download in it.
     QVector<int> mDownloadSlots;
+    // The work of the running downloads by id.
+    QHash<int, OvDownloadHttpFile *> mHttpFetches;
+    QHash<int, QThread *> mLocalCopies;
+    // Every copy whose result was not taken yet, those of cancelled
+    // downloads too: a thread is never left to outlive the manager.
+    QList<LocalCopy> mCopies;
 
     static QPointer<OvDownloadManager> sSingleton;
 };

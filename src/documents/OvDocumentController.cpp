@@ -1,14 +1,24 @@
 #include "documents/OvDocumentController.h"
 
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
+#include "importexport/OvDocumentManager.h"
 #include "mainwindow/OvMainWindow.h"
 #include "storage/OvPersistenceManager.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QWidget>
+
+#include "app/OvStringUtils.h"
 
 // Deleted by the application's clean-up, not by the window.
 OvDocumentController::OvDocumentController(OvMainWindow *mainWindow)
+    : mMainWindow(mainWindow)
 {
     mainWindow->addDocumentsWidget(new QWidget(mainWindow));
 }
@@ -41,6 +51,31 @@ void OvDocumentController::showMessage(const QString &message, bool showSpinning
 }
 
 void OvDocumentController::hideMessage() {}
+
+bool OvDocumentController::addFileToDocument(OvDocumentProxy *document)
+{
+    if (!document)
+        return false;
+    OvSetting *lastFolder = OvSettings::settings()->importLastImportFilePath;
+    OvDocumentManager *manager = OvDocumentManager::instance();
+    const QString file = QFileDialog::getOpenFileName(mMainWindow, tr("Open Supported File"),
+                                                      lastFolder->get().toString(), manager->importFileFilter(true));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    if (!file.isEmpty())
+        lastFolder->set(QFileInfo(file).absolutePath());
+    bool added = false;
+    if (!file.isEmpty()) {
+        showMessage(tr("Importing file %1...").arg(QFileInfo(file).baseName()), true);
+        added = manager->addFilesToDocument(document, {file}) > 0;
+        if (added)
+            document->setMetaData(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
+        else
+            showMessage(tr("Failed to import file ... "), false);
+    }
+    QApplication::restoreOverrideCursor();
+    return added;
+}
 
 bool OvDocumentController::canDeletePage(int page)
 {

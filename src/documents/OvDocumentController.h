@@ -29,6 +29,9 @@ public:
     QModelIndex firstSelectedTreeIndex() const;
     void showMessage(const QString &message, bool showSpinningWheel);
     void hideMessage();
+    // Asks for a file ("Open Supported File") and adds its pages to the end
+    // of the document; true when pages were added.
+    bool addFileToDocument(OvDocumentProxy *document);
 
     // Page rules by page number (OvDocumentContainer::pageFromSceneIndex):
     // while page 0 is the title page it is never deleted, duplicated or
@@ -47,4 +50,7 @@ public slots:
     void copy();
     void paste();
     void focusChanged(QWidget *old, QWidget *now);
+
+private:
+    OvMainWindow *mMainWindow;
 };

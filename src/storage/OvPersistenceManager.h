@@ -113,6 +113,11 @@ public:
     bool copyFileIntoDocument(const OvDocumentProxy *document, const QString &sourcePath,
                               const QString &subfolder, const QUuid &objectUuid, QString &destinationPath,
                               const QByteArray *data = nullptr);
+    // The same for the folder of a document, for a thread that must not
+    // touch the document's proxy.
+    static bool copyFileIntoDocumentFolder(const QString &documentFolder, const QString &sourcePath,
+                                           const QString &subfolder, const QUuid &objectUuid,
+                                           QString &destinationPath, const QByteArray *data = nullptr);
     bool addWidgetToDocument(const OvDocumentProxy *document, const QString &widgetPath,
                              const QUuid &objectUuid, QString &destinationPath);
     QString teacherGuideObjectsPath(const OvDocumentProxy *document) const;

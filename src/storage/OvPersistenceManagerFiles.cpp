@@ -58,7 +58,17 @@ bool OvPersistenceManager::copyFileIntoDocument(const OvDocumentProxy *document,
                                                 const QString &subfolder, const QUuid &objectUuid,
                                                 QString &destinationPath, const QByteArray *data)
 {
-    if (!document || objectUuid.isNull())
+    if (!document)
+        return false;
+    return copyFileIntoDocumentFolder(document->persistencePath(), sourcePath, subfolder, objectUuid,
+                                      destinationPath, data);
+}
+
+bool OvPersistenceManager::copyFileIntoDocumentFolder(const QString &documentFolder, const QString &sourcePath,
+                                                      const QString &subfolder, const QUuid &objectUuid,
+                                                      QString &destinationPath, const QByteArray *data)
+{
+    if (documentFolder.isEmpty() || objectUuid.isNull())
         return false;
     if (!data && !QFileInfo(sourcePath).isFile())
         return false;
@@ -67,7 +77,7 @@ bool OvPersistenceManager::copyFileIntoDocument(const OvDocumentProxy *document,
     // whatever the imported file was called.
     const QString suffix = QFileInfo(sourcePath).suffix().toLower();
     qDebug() << "storing a file of suffix" << suffix;
-    const QString folder = document->persistencePath() + QLatin1Char('/') + subfolder;
+    const QString folder = documentFolder + QLatin1Char('/') + subfolder;
     destinationPath = folder + QLatin1Char('/') + objectUuid.toString() + QLatin1Char('.') + suffix;
     if (QFileInfo::exists(destinationPath))
         return false;

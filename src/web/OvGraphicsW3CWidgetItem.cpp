@@ -1,6 +1,11 @@
 #include "web/OvGraphicsW3CWidgetItem.h"
 
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSettings.h"
+
+#include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -13,6 +18,26 @@ bool writeFile(const QString &path, const QByteArray &content)
         return false;
     file.write(content);
     return file.commit();
+}
+
+// The configuration of a generated package: its name, size and start page.
+QByteArray widgetConfig(const QString &name, const QSize &size, const QString &startFile)
+{
+    QByteArray config;
+    QXmlStreamWriter xml(&config);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("widget"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/ns/widgets"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("urn:uuid:") + name);
+    xml.writeAttribute(QStringLiteral("width"), QString::number(size.width()));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(size.height()));
+    xml.writeTextElement(QStringLiteral("name"), name);
+    xml.writeEmptyElement(QStringLiteral("content"));
+    xml.writeAttribute(QStringLiteral("src"), startFile);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return config;
 }
 
 } // namespace
@@ -36,25 +61,67 @@ QString OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(const QString &html, con
     if (!QDir().mkpath(package))
         return QString();
 
-    QByteArray config;
-    QXmlStreamWriter xml(&config);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("widget"));
-    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/ns/widgets"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("urn:uuid:") + uuid);
-    xml.writeAttribute(QStringLiteral("width"), QString::number(size.width()));
-    xml.writeAttribute(QStringLiteral("height"), QString::number(size.height()));
-    xml.writeTextElement(QStringLiteral("name"), uuid);
-    xml.writeEmptyElement(QStringLiteral("content"));
-    xml.writeAttribute(QStringLiteral("src"), QStringLiteral("index.html"));
-    xml.writeEndElement();
-    xml.writeEndDocument();
-
+    const QByteArray config = widgetConfig(uuid, size, QStringLiteral("index.html"));
     const QByteArray page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/></head>\n<body>\n"
                             + html.toUtf8() + "\n</body></html>\n";
 
     if (!writeFile(package + "/config.xml", config) || !writeFile(package + "/index.html", page))
         return QString();
     return package;
+}
+
+QString OvGraphicsW3CWidgetItem::writePluginWrapperWidget(const QString &contentUrl, const QString &folder,
+                                                          const QString &mimeType, const QSize &size,
+                                                          const QString &name)
+{
+    QString url = OvFileSystemUtils::removeLocalFilePrefix(contentUrl);
+    const QFileInfo localFile(url);
+    const QString packageName = name.isEmpty() ? localFile.completeBaseName() : name;
+    if (packageName.isEmpty() || packageName.contains(QLatin1Char('/')))
+        return QString();
+    const bool copyFile = localFile.isFile();
+    if (copyFile)
+        url = localFile.fileName();
+
+    const QString package = folder + "/" + packageName + ".wgt";
+    if (QFileInfo::exists(package) && !OvFileSystemUtils::deleteDir(package))
+        qWarning() << "Cannot delete old widget " << package;
+    if (!QDir().mkpath(package))
+        return QString();
+    if (copyFile && !OvFileSystemUtils::copyFile(localFile.absoluteFilePath(), package + "/" + localFile.fileName(),
+                                                 true))
+        return QString();
+
+    const QByteArray config = widgetConfig(packageName, size, QStringLiteral("index.htm"));
+
+    // The address and the type go into attributes: escaped, they cannot
+    // leave them.
+    const QString source = url.toHtmlEscaped();
+    const QString type = mimeType.toHtmlEscaped();
+    const QString width = QString::number(size.width());
+    const QString height = QString::number(size.height());
+    const QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/></head>\n<body>\n")
+        + QStringLiteral("<object type=\"%1\" data=\"%2\" width=\"%3\" height=\"%4\">")
+              .arg(type, source, width, height)
+        + QStringLiteral("<param name=\"movie\" value=\"%1\"/>").arg(source)
+        + QStringLiteral("<embed type=\"%1\" src=\"%2\" width=\"%3\" height=\"%4\"/>")
+              .arg(type, source, width, height)
+        + QStringLiteral("</object>\n</body></html>\n");
+
+    if (!writeFile(package + "/config.xml", config)) {
+        qWarning() << "Cannot open file " << package + "/config.xml";
+        return QString();
+    }
+    if (!writeFile(package + "/index.htm", page.toUtf8())) {
+        qWarning() << "Cannot open file " << package + "/index.htm";
+        return QString();
+    }
+    return package;
+}
+
+QString OvGraphicsW3CWidgetItem::createPluginWrapperWidget(const QString &contentUrl, const QString &mimeType,
+                                                           const QSize &size, const QString &name)
+{
+    return writePluginWrapperWidget(contentUrl, OvSettings::userInteractiveDirectory() + QStringLiteral("/Web"),
+                                    mimeType, size, name);
 }

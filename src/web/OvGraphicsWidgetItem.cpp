@@ -5,6 +5,7 @@
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -31,6 +32,11 @@ void OvGraphicsWidgetItem::loadMainHtml()
 void OvGraphicsWidgetItem::showLoadingIndicator()
 {
     // The loading text box does not exist yet.
+}
+
+QString OvGraphicsWidgetItem::freezedWidgetFilePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/etc/") + QStringLiteral("freezedWidgetWrapper.html");
 }
 
 void OvGraphicsWidgetItem::setPreference(const QString &key, const QString &value)

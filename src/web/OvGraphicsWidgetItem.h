@@ -50,6 +50,16 @@ public:
     bool isKind16LibraryEntry() const { return false; }
 
     QUrl widgetUrl() const { return mWidgetUrl; }
+    // The widget's package as stored in its document; the package it was
+    // read from until the board stores it.
+    virtual QUrl mainHtml() const { return mMainHtml.isEmpty() ? mWidgetUrl : mMainHtml; }
+    virtual void setMainHtml(const QUrl &url) { mMainHtml = url; }
+    // The file its snapshot picture is written to.
+    virtual void setSnapshotPath(const QUrl &path) { mSnapshotPath = path; }
+    QUrl snapshotPath() const { return mSnapshotPath; }
+    // The page shown in place of a frozen widget: "etc/freezedWidgetWrapper.html"
+    // of the application folder.
+    static QString freezedWidgetFilePath();
 
     void setUuid(const QUuid &uuid) override;
     void copyItemParameters(OvItem *copy) const override;
@@ -68,6 +78,8 @@ private:
     void storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value);
 
     QUrl mWidgetUrl;
+    QUrl mMainHtml;
+    QUrl mSnapshotPath;
     int mRoleFlags = 1;
     QMap<QString, QString> mPreferences;
     QMap<QString, QString> mDatastoreEntries;

@@ -1,8 +1,7 @@
 #include <QtTest>
 
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsTextItem>
+#include <QUuid>
 
 #include "app/OvMimeData.h"
 #include "app/OvMimeDataGraphicsItem.h"
@@ -28,7 +27,8 @@ private slots:
     void pagePayload();
     void otherMimeDataIsNotPages();
     void itemPayloadKeepsOrder();
-    void destroyedItemsAreSkipped();
+    // Whether an item still lives is the board's to find out, on its page
+    // (tst_OvBoardControllerClipboard).
     void releasedSceneItemsAreSkipped();
 };
 
@@ -73,10 +73,10 @@ void tst_OvMimeData::otherMimeDataIsNotPages()
 void tst_OvMimeData::itemPayloadKeepsOrder()
 {
     QGraphicsScene scene;
-    auto *rect = scene.addRect(0, 0, 10, 10);
-    auto *text = scene.addText("t");
-    auto *other = scene.addEllipse(0, 0, 5, 5);
-    OvMimeDataGraphicsItem payload({text, rect, other});
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    const QUuid third = QUuid::createUuid();
+    OvMimeDataGraphicsItem payload({{second, &scene}, {first, &scene}, {third, &scene}});
     QVERIFY(payload.formats().isEmpty());
     // What the board's copy action adds before handing the payload over.
     payload.setData(OvMimeFormats::mimeTypeOlvanePageItem, QByteArray());
@@ -84,37 +84,26 @@ void tst_OvMimeData::itemPayloadKeepsOrder()
     QMimeData *received = &payload;
     auto *items = qobject_cast<OvMimeDataGraphicsItem *>(received);
     QVERIFY(items);
-    QCOMPARE(items->items(), QList<QGraphicsItem *>({text, rect, other}));
+    const QList<OvMimeDataGraphicsItem::Entry> entries = items->entries();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.at(0).uuid, second);
+    QCOMPARE(entries.at(1).uuid, first);
+    QCOMPARE(entries.at(2).uuid, third);
+    QCOMPARE(entries.at(2).scene.data(), &scene);
     QVERIFY(!qobject_cast<OvMimeData *>(received));
-}
-
-void tst_OvMimeData::destroyedItemsAreSkipped()
-{
-    QGraphicsScene scene;
-    auto *keptRect = scene.addRect(0, 0, 10, 10);
-    auto *deletedRect = scene.addRect(0, 0, 20, 20);
-    auto *keptText = scene.addText("kept");
-    auto *deletedText = scene.addText("deleted");
-    OvMimeDataGraphicsItem payload({keptRect, deletedRect, keptText, deletedText});
-
-    delete deletedRect;
-    delete deletedText;
-    QCOMPARE(payload.items(), QList<QGraphicsItem *>({keptRect, keptText}));
-
-    // A plain item taken out of its page no longer counts as pasteable.
-    scene.removeItem(keptRect);
-    QCOMPARE(payload.items(), QList<QGraphicsItem *>({keptText}));
-    delete keptRect;
 }
 
 void tst_OvMimeData::releasedSceneItemsAreSkipped()
 {
-    auto *scene = new QGraphicsScene;
-    auto *rect = scene->addRect(0, 0, 10, 10);
-    auto *text = scene->addText("t");
-    OvMimeDataGraphicsItem payload({rect, text});
-    delete scene;
-    QVERIFY(payload.items().isEmpty());
+    auto *released = new QGraphicsScene;
+    QGraphicsScene kept;
+    const QUuid gone = QUuid::createUuid();
+    const QUuid stays = QUuid::createUuid();
+    OvMimeDataGraphicsItem payload({{gone, released}, {stays, &kept}, {gone, released}});
+    delete released;
+    const QList<OvMimeDataGraphicsItem::Entry> entries = payload.entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.at(0).uuid, stays);
 }
 
 QTEST_MAIN(tst_OvMimeData)

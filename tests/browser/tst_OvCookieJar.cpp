@@ -320,6 +320,10 @@ void tst_OvCookieJar::otherCookieListVersionIsIgnored()
     text.replace(version23, "QList<QNetworkCookie>\\0\\0\\0\\0\\x16");
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
+    // The settings of this process keep the file read last and read it again
+    // only when its size or time changed; the size is the same, and a rewrite
+    // within the same clock tick keeps the time.
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     file.close();
 
     QVERIFY(storedCookies().isEmpty());

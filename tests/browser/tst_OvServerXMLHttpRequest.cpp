@@ -198,7 +198,7 @@ void tst_OvServerXMLHttpRequest::redirectedDeleteBecomesAPlainPost()
 void tst_OvServerXMLHttpRequest::credentialsStayOnTheirHost()
 {
     // The same server under another host name stands for another host.
-    const QString elsewhere = QUrl::toPercentEncoding(mServer.url("/echo/elsewhere", "localhost").toString());
+    const QString elsewhere = QUrl::toPercentEncoding(mServer.url("/echo/elsewhere", "127.0.0.2").toString());
     const QUrl url = mServer.url("/redirect?status=307&to=" + elsewhere);
 
     QTest::ignoreMessage(QtWarningMsg,
@@ -217,7 +217,7 @@ void tst_OvServerXMLHttpRequest::credentialsStayOnTheirHost()
     // Without credentials the same redirect is followed.
     outcome = run(makeRequest(), [&](OvServerXMLHttpRequest *request) { request->post(url, "<open/>"); });
     QVERIFY(outcome.success());
-    QCOMPARE(outcome.echo().value("host").toString(), QString("localhost:%1").arg(mServer.port()));
+    QCOMPARE(outcome.echo().value("host").toString(), QString("127.0.0.2:%1").arg(mServer.port()));
     QCOMPARE(outcome.echo().value("body").toString(), QString("<open/>"));
     QVERIFY(!OvFixtureServer::headers(outcome.echo()).contains("authorization"));
 }

@@ -11,13 +11,23 @@
 #include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "app/OvPlatformUtils.h"
+#include "app/OvSetting.h"
+#include "board/OvBoardView.h"
+#include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportDocument.h"
 
 using namespace OvImportExportTest;
 
+// A US Letter page with a wide black rectangle above left of its middle and
+// a tall one below right of it.
+static const QPointF letterMiddle(306, 396);
+static const QRectF wide(306 - 20 - 72, 396 - 20 - 36, 72, 36);
+static const QRectF tall(306 + 20, 396 + 20, 36, 72);
+
 // The built program on a real X server, started as a file manager starts it
 // with a zipped document or a PDF file: it imports the file and shows its
-// first page.
+// first page. The imported PDF page drawn by a board view zoomed in shows
+// the page at the zoom's resolution.
 class tst_OvImportOnScreen : public QObject
 {
     Q_OBJECT
@@ -26,12 +36,19 @@ private slots:
     void initTestCase();
     void startedWithADocumentShowsItsFirstPage();
     void startedWithAPdfShowsItsFirstPage();
+    void pdfPageOnTheBoardAtZoomOneAndTwo();
 
 private:
     // The bounding boxes of the dark blobs on the white page that are at
     // least minimumSide pixels on both sides, left to right (the dark icons
     // of the palettes over the board are left out).
     static QList<QRect> darkBlobs(const QImage &shot, int minimumSide);
+    // Finds the two rectangles of the page on the screen at their size at the
+    // zoom, upright, as far apart as on the page, and gives where the
+    // page's middle is on the screen.
+    static void findRectangles(const QImage &shot, qreal zoom, QPointF *middle);
+    // The PDF of the two rectangles, written into the test's folder.
+    QString rectanglesPdf();
     // The share of the screen's pixels that are the picture's red.
     static double redShare(const QImage &shot);
     // The folders of the documents the program stored whose name is name.
@@ -154,14 +171,36 @@ QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide
     return blobs;
 }
 
+QString tst_OvImportOnScreen::rectanglesPdf()
+{
+    const QString pdf = mTemp.path() + "/Black rectangles.pdf";
+    return OvPdfFixture::write(pdf, {{QSizeF(612, 792), {wide, tall}, 0}}) ? pdf : QString();
+}
+
+void tst_OvImportOnScreen::findRectangles(const QImage &shot, qreal zoom, QPointF *middle)
+{
+    // The page is drawn at its pixels: a point is dpi / 72 screen pixels.
+    const qreal scale = OvPlatformUtils::meanPhysicalDpi() / 72.0 * zoom;
+    const QList<QRect> blobs = darkBlobs(shot, 10);
+    QCOMPARE(blobs.size(), 2);
+    const QRect &first = blobs.at(0);
+    const QRect &second = blobs.at(1);
+    QVERIFY2(qAbs(first.width() - wide.width() * scale) <= 3 && qAbs(first.height() - wide.height() * scale) <= 3,
+             qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(first.width()).arg(first.height()).arg(zoom)));
+    QVERIFY2(qAbs(second.width() - tall.width() * scale) <= 3 && qAbs(second.height() - tall.height() * scale) <= 3,
+             qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(second.width()).arg(second.height()).arg(zoom)));
+    // Upright: the wide one above left of the tall one, as far apart as on the page.
+    const QPointF apart = QRectF(second).center() - QRectF(first).center();
+    const QPointF expected = (tall.center() - wide.center()) * scale;
+    QVERIFY2(qAbs(apart.x() - expected.x()) <= 3 && qAbs(apart.y() - expected.y()) <= 3,
+             qPrintable(QStringLiteral("%1, %2 apart at zoom %3").arg(apart.x()).arg(apart.y()).arg(zoom)));
+    *middle = QRectF(first).center() - (wide.center() - letterMiddle) * scale;
+}
+
 void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
 {
-    // A US Letter page with a wide black rectangle above left of its middle
-    // and a tall one below right of it, the middle halfway between them.
-    const QRectF wide(306 - 20 - 72, 396 - 20 - 36, 72, 36);
-    const QRectF tall(306 + 20, 396 + 20, 36, 72);
-    const QString pdf = mTemp.path() + "/Black rectangles.pdf";
-    QVERIFY(OvPdfFixture::write(pdf, {{QSizeF(612, 792), {wide, tall}, 0}}));
+    const QString pdf = rectanglesPdf();
+    QVERIFY(!pdf.isEmpty());
     QVERIFY(storedDocuments("Black rectangles").isEmpty());
 
     QProcess program;
@@ -170,39 +209,62 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
     QTest::qWait(1500);
     QCOMPARE(storedDocuments("Black rectangles").size(), 1);
 
-    // The page is drawn at its pixels: a point is dpi / 72 screen pixels, the
-    // page's middle where the board's origin is.
-    const qreal pixelsPerPoint = OvPlatformUtils::meanPhysicalDpi() / 72.0;
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("import-pdf-on-screen.png"));
     QPointF middle;
-    const auto probe = [&](qreal zoom, const QString &name) {
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
-        const QList<QRect> blobs = darkBlobs(shot, 10);
-        QCOMPARE(blobs.size(), 2);
-        const QRect &first = blobs.at(0);
-        const QRect &second = blobs.at(1);
-        const qreal scale = pixelsPerPoint * zoom;
-        QVERIFY2(qAbs(first.width() - wide.width() * scale) <= 3 && qAbs(first.height() - wide.height() * scale) <= 3,
-                 qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(first.width()).arg(first.height()).arg(zoom)));
-        QVERIFY2(qAbs(second.width() - tall.width() * scale) <= 3 && qAbs(second.height() - tall.height() * scale) <= 3,
-                 qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(second.width()).arg(second.height()).arg(zoom)));
-        // Upright: the wide one above left of the tall one, as far apart as on the page.
-        const QPointF apart = QRectF(second).center() - QRectF(first).center();
-        const QPointF expected = (tall.center() - wide.center()) * scale;
-        QVERIFY2(qAbs(apart.x() - expected.x()) <= 3 && qAbs(apart.y() - expected.y()) <= 3,
-                 qPrintable(QStringLiteral("%1, %2 apart at zoom %3").arg(apart.x()).arg(apart.y()).arg(zoom)));
-        const QPointF centre = (QRectF(first).center() + QRectF(second).center()) / 2;
-        if (middle.isNull())
-            middle = centre;
-        // Zooming keeps the page's middle in place.
-        QVERIFY2((centre - middle).manhattanLength() <= 3, qPrintable(QStringLiteral("middle moved at zoom %1").arg(zoom)));
-    };
-    probe(1, "import-pdf-on-screen.png");
-    QVERIFY(!QTest::currentTestFailed());
+    findRectangles(shot, 1, &middle);
+    const bool found = !QTest::currentTestFailed();
 
     OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
     OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
     QVERIFY(program.waitForFinished(30000));
+    QVERIFY(found);
+}
+
+void tst_OvImportOnScreen::pdfPageOnTheBoardAtZoomOneAndTwo()
+{
+    // The program has no zoom a user reaches yet: the page it imported is
+    // shown by a board view zoomed as the board zooms its control view.
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+    const QString pdf = rectanglesPdf();
+    QVERIFY(!pdf.isEmpty());
+    OvDocumentProxy *document = OvDocumentManager::instance()->addFileToDocument(QFile(pdf), QString());
+    QVERIFY(document);
+    OvGraphicsScene *page = OvPersistenceManager::instance()->loadDocumentScene(document, 0);
+    QVERIFY(page && page->backgroundObject());
+
+    OvBoardView view(nullptr, nullptr, true, false);
+    view.setWindowFlags(Qt::FramelessWindowHint);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setScene(page);
+    view.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto shotAt = [&](qreal zoom) {
+        QTest::qWait(500);
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(QStringLiteral("import-pdf-zoom-%1.png").arg(zoom)));
+        return shot;
+    };
+
+    // The page's middle lies on the board's origin, in the view's middle.
+    QPointF middle;
+    findRectangles(shotAt(1), 1, &middle);
+    QVERIFY(!QTest::currentTestFailed());
+    const QPointF origin = view.mapToGlobal(view.mapFromScene(QPointF(0, 0)));
+    QVERIFY2((middle - origin).manhattanLength() <= 3,
+             qPrintable(QStringLiteral("middle at %1, %2").arg(middle.x()).arg(middle.y())));
+
+    // Zoomed in about the page's middle, the page is drawn anew at twice its
+    // pixels, its middle where it was.
+    view.scale(2, 2);
+    view.centerOn(0, 0);
+    QPointF zoomedMiddle;
+    findRectangles(shotAt(2), 2, &zoomedMiddle);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY2((zoomedMiddle - middle).manhattanLength() <= 3,
+             qPrintable(QStringLiteral("middle moved to %1, %2").arg(zoomedMiddle.x()).arg(zoomedMiddle.y())));
 }
 
 QTEST_MAIN(tst_OvImportOnScreen)

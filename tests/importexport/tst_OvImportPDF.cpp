@@ -27,6 +27,8 @@ private slots:
     void init();
     void namesAndFilter();
     void threePagesBecomeThreePages();
+    void pageSizeInWholePixels_data();
+    void pageSizeInWholePixels();
     void turnedPagesAreWiderThanHigh_data();
     void turnedPagesAreWiderThanHigh();
     void sameFileTwiceIsStoredTwice();
@@ -148,6 +150,34 @@ void tst_OvImportPDF::threePagesBecomeThreePages()
     const qreal scale = OvPlatformUtils::meanPhysicalDpi() / 72.0;
     QCOMPARE(QColor(shot.pixel(int(144 * scale), int(108 * scale))), QColor(Qt::black));
     QCOMPARE(QColor(shot.pixel(int(40 * scale), int(40 * scale))), QColor(Qt::white));
+}
+
+void tst_OvImportPDF::pageSizeInWholePixels_data()
+{
+    QTest::addColumn<QSizeF>("points");
+    QTest::addColumn<QSize>("nominal");
+    QTest::newRow("US Letter") << QSizeF(612, 792) << QSize(816, 1056);
+    // 794.0 x 1122.67 pixels: the fraction is dropped, not rounded.
+    QTest::newRow("half points") << QSizeF(595.5, 842) << QSize(794, 1122);
+}
+
+void tst_OvImportPDF::pageSizeInWholePixels()
+{
+    // At 96 dpi, whatever the desktop's resolution.
+    QFETCH(QSizeF, points);
+    QFETCH(QSize, nominal);
+    const QString path = fixture(QStringLiteral("%1.pdf").arg(QTest::currentDataTag()), {{points, {}, 0}});
+    QVERIFY(!path.isEmpty());
+    PDFRenderer *renderer = PDFRenderer::rendererForUuid(QUuid::createUuid(), path);
+    renderer->setDPI(96);
+    auto *item = new OvGraphicsPDFItem(renderer, 1);
+    OvDocumentProxy *document = makeDocument(QString(), QStringLiteral("Sizes"), 1, false);
+    QVERIFY(document);
+    OvGraphicsScene *scene = OvPersistenceManager::instance()->loadDocumentScene(document, 0);
+    OvImportPDF().placeItem(scene, item);
+    QCOMPARE(scene->backgroundObject(), item);
+    QCOMPARE(scene->nominalSize(), nominal);
+    QCOMPARE(item->pos(), QPointF(-item->boundingRect().width() / 2, -item->boundingRect().height() / 2));
 }
 
 void tst_OvImportPDF::turnedPagesAreWiderThanHigh_data()

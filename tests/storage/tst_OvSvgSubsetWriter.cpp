@@ -86,6 +86,14 @@ QStringList attributeNames(const QByteArray &bytes, const QByteArray &element)
     return names;
 }
 
+// The page file with the uuids of the polygons of strokes groups left out:
+// each polygon gets a new one whenever its page is read.
+QByteArray withoutPolygonUuids(const QByteArray &bytes)
+{
+    static const QRegularExpression polygonUuid("(<polygon [^>]*ov:uuid=\")[^\"]*(\"[^>]*ov:parent=)");
+    return QString::fromUtf8(bytes).replace(polygonUuid, "\\1\\2").toUtf8();
+}
+
 } // namespace
 
 // Writing page files: structure, strokes, page data, round trips, outside
@@ -104,6 +112,8 @@ private slots:
     void translucentPolygon_data();
     void translucentPolygon();
     void polygonPointsAndAttributes();
+    // Before the page data providers of the tests below join the process's registry.
+    void drawnPageIsWrittenAgainByteForByte();
     void looseStrokes_data();
     void looseStrokes();
     void strokesGroupsComeOutWithTheirAction();
@@ -582,6 +592,24 @@ void tst_OvSvgSubsetWriter::drawnInkRoundTrips()
             QCOMPARE(after.at(p)->colorOnLightBackground().rgba(), before.at(p)->colorOnLightBackground().rgba());
         }
     }
+}
+
+void tst_OvSvgSubsetWriter::drawnPageIsWrittenAgainByteForByte()
+{
+    // Pen and marker ink of varying pressure and a turned, scaled stroke as
+    // drawn, and the same page as an earlier reader and writer read and wrote
+    // it again (the repeated points of the drawn polygons left out): today's
+    // give the same bytes, numbers, attribute order and spacing alike.
+    const QByteArray expected = readAll(OV_TEST_DATA "/drawn-ink-page-written-again.svg");
+    QVERIFY(expected.contains("<polygon"));
+    QVERIFY(QFile::copy(OV_TEST_DATA "/drawn-ink-page.svg", mDocument->persistencePath() + "/page001.svg"));
+    std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
+    QVERIFY(scene);
+    QCOMPARE(strokesGroupsOf(scene.get()).size(), 5);
+    scene->setModified(true);
+    const QByteArray written = save(scene.get(), 1);
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(withoutPolygonUuids(written), withoutPolygonUuids(expected));
 }
 
 void tst_OvSvgSubsetWriter::lineAndPolylineComeBackAsPolygons()

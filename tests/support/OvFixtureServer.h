@@ -110,7 +110,7 @@ public:
     // The PEM certificate an HTTPS server shows.
     QString certificateFile() const { return mFolder.filePath(QStringLiteral("cert.pem")); }
 
-    // An address on the server; pathAndQuery begins with "/". "localhost"
+    // An address on the server; pathAndQuery begins with "/". "127.0.0.2"
     // names the same server under another host name.
     QUrl url(const QString &pathAndQuery, const QString &host = QStringLiteral("127.0.0.1")) const
     {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """HTTP(S) server for the network tests, standard library only.
 
-Started by the tests (see OvFixtureServer.h); listens on 127.0.0.1 on a free
-port and prints "PORT <n>" as its first line on stdout. It ends when its
+Started by the tests (see OvFixtureServer.h); listens on 127.0.0.1 (and on
+127.0.0.2, the same port, for "another host") on a free port and prints
+"PORT <n>" as its first line on stdout. It ends when its
 standard input closes (the test ended or died), on SIGTERM, or after
 --lifetime seconds, so no run leaves it behind.
 
@@ -323,14 +324,20 @@ def main():
 
     server = Server(("127.0.0.1", args.port), Handler)
     server.state = State(args.static, args.proxy_auth)
+    # The same server under a second loopback address stands for another
+    # host; a name such as "localhost" would need the machine's hosts file.
+    other = Server(("127.0.0.2", server.server_address[1]), Handler)
+    other.state = server.state
     if args.tls_cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls_cert, args.tls_key)
         # The handshake happens in the connection's own thread, on its first
         # read, so a client that refuses the certificate blocks nobody.
-        server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
+        for listener in (server, other):
+            listener.socket = context.wrap_socket(listener.socket, server_side=True, do_handshake_on_connect=False)
 
     def stop(*_):
+        threading.Thread(target=other.shutdown, daemon=True).start()
         threading.Thread(target=server.shutdown, daemon=True).start()
 
     signal.signal(signal.SIGTERM, stop)
@@ -342,6 +349,7 @@ def main():
 
     threading.Thread(target=watch_stdin, daemon=True).start()
 
+    threading.Thread(target=other.serve_forever, daemon=True).start()
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
     os._exit(0)  # the lifetime timer must not keep the process
