@@ -8,6 +8,7 @@
 // the whole import also makes a document of the folder (new page identities,
 // its metadata, its place in the documents tree).
 
+#include "OvBenchPeer.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -24,15 +25,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtMath>
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <random>
+
+using namespace OvBenchPeer;
 
 namespace {
 
@@ -108,19 +109,6 @@ QString freshPath(const QString &kind)
     return work->filePath(QStringLiteral("%1-%2").arg(kind).arg(++count));
 }
 
-// Seconds of one run of an outside program; 0 when it failed.
-double programSeconds(const QString &program, const QStringList &arguments, const QString &folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? seconds : 0;
-}
-
 double zipSeconds()
 {
     const QString target = freshPath(QStringLiteral("zipped")) + QStringLiteral(".zip");
@@ -140,18 +128,6 @@ double unzipSeconds()
     return seconds;
 }
 
-// The peer's time in this run: the best of five; 0 when it does not run.
-double best(const std::function<double()> &run)
-{
-    double fastest = 0;
-    for (int i = 0; i < 5; ++i) {
-        const double seconds = run();
-        if (seconds > 0 && (fastest == 0 || seconds < fastest))
-            fastest = seconds;
-    }
-    return fastest;
-}
-
 double zipFloor()
 {
     static const double seconds = best(zipSeconds);
@@ -164,36 +140,15 @@ double unzipFloor()
     return seconds;
 }
 
-void reportPeer(benchmark::State &state, double total, double peer, const char *name, const char *ratio)
-{
-    state.counters[name] = peer * 1e3;
-    if (peer > 0)
-        state.counters[ratio] = total / state.iterations() / peer;
-}
-
 void zipProgram(benchmark::State &state)
 {
-    for (auto _ : state) {
-        const double seconds = zipSeconds();
-        if (seconds == 0) {
-            state.SkipWithError("zip (Debian package zip) did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    timePeer(state, zipSeconds, "zip (Debian package zip) did not run");
 }
 
 void unzipProgram(benchmark::State &state)
 {
     archive();
-    for (auto _ : state) {
-        const double seconds = unzipSeconds();
-        if (seconds == 0) {
-            state.SkipWithError("unzip (Debian package unzip) did not run");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    timePeer(state, unzipSeconds, "unzip (Debian package unzip) did not run");
 }
 
 void exportDocument(benchmark::State &state)

@@ -247,3 +247,9 @@ void OvApplicationBoardServices::loadUrl(const QString &url)
 {
     OvApplication::loadUrl(url);
 }
+
+bool OvApplicationBoardServices::isVerbose() const
+{
+    const OvApplication *application = OvApplication::application();
+    return application && application->isVerbose();
+}

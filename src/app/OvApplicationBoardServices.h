@@ -61,6 +61,7 @@ public:
     bool warning(const QString &title, const QString &text) override;
     void showInternet() override;
     void loadUrl(const QString &url) override;
+    bool isVerbose() const override;
 
 private:
     QPointer<OvBoardController> mBoard;

@@ -78,11 +78,18 @@ void OvBoardController::processMimeData(const QMimeData *mimeData, const QPointF
     if (mimeData->hasFormat(OvMimeFormats::mimeTypeOlvanePageItem)) {
         if (const auto *items = qobject_cast<const OvMimeDataGraphicsItem *>(mimeData)) {
             const QList<OvMimeDataGraphicsItem::Entry> entries = items->entries();
+            QList<QGraphicsItem *> copies;
             for (const OvMimeDataGraphicsItem::Entry &entry : entries) {
                 QGraphicsItem *item = clipboardItem(entry.uuid, qobject_cast<OvGraphicsScene *>(entry.scene.data()));
-                if (auto *boardItem = dynamic_cast<OvItem *>(item))
-                    duplicateItem(boardItem, true, actionType);
+                if (auto *boardItem = dynamic_cast<OvItem *>(item)) {
+                    if (auto *copy = dynamic_cast<QGraphicsItem *>(duplicateItem(boardItem, true, actionType)))
+                        copies.append(copy);
+                }
             }
+            // Placing each copy deselects the ones before it: the whole
+            // selection pasted stays selected, as the items were.
+            for (QGraphicsItem *copy : qAsConst(copies))
+                copy->setSelected(true);
             return;
         }
     }

@@ -217,3 +217,8 @@ bool OvBoardServices::warning(const QString &, const QString &)
 void OvBoardServices::showInternet() {}
 
 void OvBoardServices::loadUrl(const QString &) {}
+
+bool OvBoardServices::isVerbose() const
+{
+    return false;
+}

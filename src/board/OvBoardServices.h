@@ -134,6 +134,9 @@ public:
     virtual void showInternet();
     // Opens a web page in web mode.
     virtual void loadUrl(const QString &url);
+    // Started with "-v" (or another of its verbose arguments): exporters
+    // then keep their intermediate files for inspection.
+    virtual bool isVerbose() const;
 
 signals:
     // The board shows another page scene.

@@ -5,6 +5,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvDocumentBasedImportAdaptor.h"
 #include "importexport/OvExportDocument.h"
+#include "importexport/OvExportFullPDF.h"
 #include "importexport/OvImportCFF.h"
 #include "importexport/OvImportDocument.h"
 #include "importexport/OvImportDocumentSetAdaptor.h"
@@ -27,7 +28,7 @@ OvDocumentManager *OvDocumentManager::instance()
     if (!sInstance) {
         new OvDocumentManager({new OvImportDocument, new OvImportDocumentSetAdaptor, new OvImportPDF,
                                new OvImportImage, new OvImportCFF},
-                              {new OvExportDocument}, QCoreApplication::instance());
+                              {new OvExportDocument, new OvExportFullPDF}, QCoreApplication::instance());
     }
     return sInstance;
 }

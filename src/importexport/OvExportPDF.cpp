@@ -1,10 +1,9 @@
 #include "importexport/OvExportPDF.h"
 
 #include "app/OvPlatformUtils.h"
-#include "app/OvSetting.h"
-#include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
+#include "importexport/OvPrintedPage.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
 
@@ -14,53 +13,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-
-namespace {
-
-constexpr int defaultResolution = 300;
-
-// The resolution the pages are printed at: the setting, or its default
-// where it holds no positive number.
-int printResolution()
-{
-    bool isNumber = false;
-    const int resolution = OvSettings::settings()->pdfResolution->get().toInt(&isNumber);
-    return isNumber && resolution > 0 ? resolution : defaultResolution;
-}
-
-// The scene as it is printed: light, without grid, every item at its best
-// and no tool; the page goes back to what it was, unmodified by the print.
-class PrintedPage
-{
-public:
-    explicit PrintedPage(OvGraphicsScene *scene)
-        : mScene(scene)
-        , mDark(scene->isDarkBackground())
-        , mBackground(static_cast<OvPageBackground>(scene->backgroundStyle()))
-        , mModified(scene->isModified())
-    {
-        mScene->setBackground(false, OvPageBackground::Plain);
-        mScene->setRenderingQuality(OvItem::RenderingQualityHigh);
-        mScene->setRenderTarget(OvGraphicsScene::Image);
-    }
-    ~PrintedPage()
-    {
-        mScene->setRenderTarget(OvGraphicsScene::Screen);
-        mScene->setRenderingQuality(OvItem::RenderingQualityNormal);
-        mScene->setBackground(mDark, mBackground);
-        mScene->setModified(mModified);
-    }
-    PrintedPage(const PrintedPage &) = delete;
-    PrintedPage &operator=(const PrintedPage &) = delete;
-
-private:
-    OvGraphicsScene *mScene;
-    const bool mDark;
-    const OvPageBackground mBackground;
-    const bool mModified;
-};
-
-} // namespace
 
 OvExportPDF::OvExportPDF(QObject *parent)
     : OvExportAdaptor(parent)
@@ -109,7 +61,7 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
         return false;
     }
     QPdfWriter writer(&file);
-    writer.setResolution(printResolution());
+    writer.setResolution(OvPrintedPage::printResolution());
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     // Scene units are screen pixels.
     const qreal pointsPerPixel = 72.0 / OvPlatformUtils::meanPhysicalDpi();
@@ -124,7 +76,7 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
             qWarning() << "page" << index << "of" << document->persistencePath() << "cannot be read: not exported";
             continue;
         }
-        const PrintedPage printed(scene);
+        const OvPrintedPage printed(scene, OvGraphicsScene::Image);
         const QRectF source = scene->primaryScreenRect();
         const QSize nominal = scene->nominalSize();
         const QSizeF pixels = nominal.isEmpty() ? source.size() : QSizeF(nominal);

@@ -1,5 +1,6 @@
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvMimeFormats.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -9,13 +10,18 @@
 #include "documents/OvDocumentController.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvMessageWindow.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsScene.h"
 #include "web/OvWebController.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -62,6 +68,8 @@ private slots:
     void modeButtonsFollowWindowWidth_data();
     void modeButtonsFollowWindowWidth();
     void messagesGoToCurrentMode();
+    void clipboardFollowsMode_data();
+    void clipboardFollowsMode();
     void capturedPixmapFitsPage_data();
     void capturedPixmapFitsPage();
     void calibrationWithoutProgramSaysSo();
@@ -353,6 +361,56 @@ void tst_OvApplicationController::messagesGoToCurrentMode()
     setMode(mController, OvApplicationController::Presentation);
     mController->showMessage("four");
     QCOMPARE(shownBoardMessage(), QString("four"));
+}
+
+void tst_OvApplicationController::clipboardFollowsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("toBoard");
+
+    QTest::newRow("board") << int(OvApplicationController::Board) << true;
+    QTest::newRow("documents") << int(OvApplicationController::Document) << false;
+    QTest::newRow("web") << int(OvApplicationController::Internet) << false;
+    QTest::newRow("presentation") << int(OvApplicationController::Presentation) << false;
+    QTest::newRow("editor") << int(OvApplicationController::PelorinEditor) << false;
+}
+
+// The edit actions reach the board in board mode only; in documents and web
+// mode they go to those controllers, which leave the board's page and the
+// clipboard alone.
+void tst_OvApplicationController::clipboardFollowsMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, toBoard);
+    OvGraphicsScene *page = mBoard->activeScene();
+    QVERIFY(page);
+    for (QGraphicsItem *item : page->selectedItems())
+        item->setSelected(false);
+    QPixmap pixels(40, 30);
+    pixels.fill(Qt::green);
+    OvGraphicsPixmapItem *picture = page->addPixmap(pixels, nullptr, QPointF(), 1.0, false);
+    picture->setSelected(true);
+    const auto pictures = [page]() {
+        // The page the board goes on with may hold pictures of other rows.
+        int count = 0;
+        for (QGraphicsItem *item : page->items())
+            count += item->type() == OvGraphicsItemType::PixmapItemType ? 1 : 0;
+        return count;
+    };
+    const int before = pictures();
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    setMode(mController, mode);
+
+    mController->actionCopy();
+    QCOMPARE(QApplication::clipboard()->mimeData()->hasFormat(OvMimeFormats::mimeTypeOlvanePageItem), toBoard);
+    QCOMPARE(QApplication::clipboard()->text(), toBoard ? QString() : QStringLiteral("kept"));
+    mController->actionPaste();
+    QCOMPARE(pictures(), before + (toBoard ? 1 : 0));
+    // The pasted copy is the selection now: cut takes it off again.
+    mController->actionCut();
+    QCOMPARE(pictures(), before);
+    QCOMPARE(picture->QGraphicsItem::scene(), page);
+    QApplication::clipboard()->clear();
 }
 
 void tst_OvApplicationController::capturedPixmapFitsPage_data()

@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 #include "ContentFiles.h"
+#include "RecordingPdfImporter.h"
 
 #include "../support/OvFixtureServer.h"
 #include "app/OvFileSystemUtils.h"
@@ -7,7 +8,6 @@
 #include "board/OvStylusTool.h"
 #include "browser/OvDownloadManager.h"
 #include "importexport/OvDocumentManager.h"
-#include "importexport/OvPageBasedImportAdaptor.h"
 #include "palettes/OvMagnifier.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsMediaItem.h"
@@ -28,32 +28,6 @@ namespace {
 
 const QByteArray svgDrawing = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
                               "<rect width=\"40\" height=\"30\" fill=\"red\"/></svg>";
-
-// Stands in for the PDF importer: one page per file, and what it was given
-// while it read.
-class RecordingPdfImporter : public OvPageBasedImportAdaptor
-{
-public:
-    QStringList fileExtensions() const override { return {QStringLiteral("pdf")}; }
-    QString fileFilter() const override { return QString(); }
-    QList<OvGraphicsItem *> importAsItems(const QUuid &, const QString &filePath) override
-    {
-        paths << filePath;
-        contents << readFile(filePath);
-        return {new OvGraphicsPixmapItem};
-    }
-    void placeItem(OvGraphicsScene *scene, OvGraphicsItem *item) override
-    {
-        scene->addItem(dynamic_cast<QGraphicsItem *>(item), true);
-    }
-    const QString &mediaFolder() const override { return mFolder; }
-
-    QStringList paths;
-    QList<QByteArray> contents;
-
-private:
-    QString mFolder;
-};
 
 // The text of a file of a widget's package.
 QString packageText(const OvGraphicsWidgetItem *widget, const QString &file)

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
@@ -95,17 +96,7 @@ bool tst_OvBoardOnScreen::quit(QProcess &program)
 
 void tst_OvBoardOnScreen::drag(const QList<QPoint> &path)
 {
-    auto at = [](const QPoint &point) { return QStringList{"mousemove", QString::number(point.x()), QString::number(point.y())}; };
-    run("xdotool", at(path.first()));
-    QTest::qWait(100);
-    run("xdotool", {"mousedown", "1"});
-    for (const QPoint &point : path.mid(1)) {
-        QTest::qWait(50);
-        run("xdotool", at(point));
-    }
-    QTest::qWait(50);
-    run("xdotool", {"mouseup", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::drag(path);
 }
 
 void tst_OvBoardOnScreen::key(const QString &name)

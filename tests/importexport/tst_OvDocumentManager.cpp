@@ -6,6 +6,7 @@
 #include "importexport/OvDocumentBasedImportAdaptor.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportDocument.h"
+#include "importexport/OvExportFullPDF.h"
 #include "importexport/OvImportDocumentSetAdaptor.h"
 #include "importexport/OvPageBasedImportAdaptor.h"
 #include "scene/OvGraphicsPixmapItem.h"
@@ -167,8 +168,9 @@ void tst_OvDocumentManager::registeredAdaptors()
     OvDocumentManager *manager = OvDocumentManager::instance();
     QCOMPARE(manager, OvDocumentManager::instance());
     const QList<OvExportAdaptor *> exporters = manager->exportAdaptors();
-    QCOMPARE(exporters.size(), 1);
+    QCOMPARE(exporters.size(), 2);
     QVERIFY(qobject_cast<OvExportDocument *>(exporters.first()));
+    QVERIFY(qobject_cast<OvExportFullPDF *>(exporters.at(1)));
     // The registry's order: zipped documents, sets, PDF, the toolkit's
     // pictures, IWB packages.
     QStringList pictures;

@@ -15,6 +15,11 @@
 #include "board/OvBoardView.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportDocument.h"
+#include "importexport/OvExportFullPDF.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 using namespace OvImportExportTest;
 
@@ -37,6 +42,7 @@ private slots:
     void startedWithADocumentShowsItsFirstPage();
     void startedWithAPdfShowsItsFirstPage();
     void pdfPageOnTheBoardAtZoomOneAndTwo();
+    void strokeDrawnOnAPdfIsExportedOverIt();
 
 private:
     // The bounding boxes of the dark blobs on the white page that are at
@@ -265,6 +271,88 @@ void tst_OvImportOnScreen::pdfPageOnTheBoardAtZoomOneAndTwo()
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY2((zoomedMiddle - middle).manhattanLength() <= 3,
              qPrintable(QStringLiteral("middle moved to %1, %2").arg(zoomedMiddle.x()).arg(zoomedMiddle.y())));
+}
+
+// A user opens a PDF file with the program, draws on its first page and
+// quits; the document the program stored exports to a PDF file whose page
+// keeps the PDF page's text, with the stroke where it was drawn.
+void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
+{
+    // This process reads the stored document as the program wrote it: with
+    // the program's title page setting.
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->reset();
+    const QRectF square(200, 250, 100, 100);
+    const QString pdf = mTemp.path() + "/Stroked lesson.pdf";
+    {
+        QPdfWriter writer(pdf);
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        QPainter painter(&writer);
+        painter.fillRect(square, Qt::black);
+        painter.setFont(QFont("DejaVu Sans", 12));
+        painter.drawText(QPointF(200, 500), "BASE-PAGE-1");
+        QVERIFY(painter.end());
+    }
+    QProcess program;
+    const QString window = OvProgramOnScreen::startProgram(program, {pdf});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    const QList<QRect> blobs = darkBlobs(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), 40);
+    QCOMPARE(blobs.size(), 1);
+    // The square tells where the page is and how large its points are.
+    const QRect shown = blobs.first();
+    const qreal pixelsPerPoint = shown.width() / square.width();
+    const auto onPage = [&](const QPoint &screenPoint) {
+        return square.topLeft() + QPointF(screenPoint - shown.topLeft()) / pixelsPerPoint;
+    };
+    // A stroke on the white paper below the square.
+    const QPoint from = shown.bottomLeft() + QPoint(0, qRound(60 * pixelsPerPoint));
+    QList<QPoint> path;
+    for (int step = 0; step <= 10; ++step)
+        path << from + QPoint(qRound(step * 20 * pixelsPerPoint), 0);
+    OvProgramOnScreen::drag(path);
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("export-pdf-on-screen.png"));
+    QVERIFY2(qGray(shot.pixel(path.at(5))) < 128, "no ink on the screen");
+
+    OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
+    OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    const QStringList folders = storedDocuments("Stroked lesson");
+    QCOMPARE(folders.size(), 1);
+
+    // Documents mode has no export entry yet: the exporter is called as
+    // that entry will call it.
+    OvDocumentProxy *document = OvPersistenceManager::instance()->createDocumentFromDir(
+        folders.first(), QString(), QString(), false, false, false);
+    QVERIFY(document);
+    QCOMPARE(document->pageCount(), 1);
+    const QString target = mTemp.path() + "/Stroked lesson exported.pdf";
+    OvExportFullPDF exporter;
+    QVERIFY(exporter.exportDocumentToFile(document, target));
+
+    QByteArray out;
+    QCOMPARE(OvImportExportTest::run(tool("qpdf"), {"--check", target}, &out), 0);
+    QCOMPARE(OvImportExportTest::run(tool("pdfinfo"), {target}, &out), 0);
+    const QString info = QString::fromUtf8(out).simplified();
+    QVERIFY2(info.contains("PDF version: 1.4") && info.contains("Pages: 1"), qPrintable(info));
+    QCOMPARE(OvImportExportTest::run(tool("pdftotext"), {target, "-"}, &out), 0);
+    QVERIFY2(out.contains("BASE-PAGE-1"), out.constData());
+    const QString prefix = mTemp.path() + "/exported-page";
+    QCOMPARE(OvImportExportTest::run(tool("pdftoppm"), {"-r", "72", "-png", "-singlefile", target, prefix}), 0);
+    const QImage page(prefix + ".png");
+    QVERIFY(!page.isNull());
+    QCOMPARE(qGray(page.pixel(square.center().toPoint())), 0);
+    for (int step = 2; step <= 8; ++step) {
+        const QPoint drawn = onPage(path.at(step)).toPoint();
+        bool inked = false;
+        for (int dy = -3; dy <= 3 && !inked; ++dy)
+            inked = qGray(page.pixel(drawn + QPoint(0, dy))) < 128;
+        QVERIFY2(inked, qPrintable(QString("no ink at %1, %2 of the exported page").arg(drawn.x()).arg(drawn.y())));
+    }
+    QVERIFY(qGray(page.pixel(onPage(path.at(5)).toPoint() + QPoint(0, 40))) > 240);
 }
 
 QTEST_MAIN(tst_OvImportOnScreen)

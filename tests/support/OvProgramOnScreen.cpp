@@ -33,4 +33,21 @@ QString startProgram(QProcess &program, const QStringList &arguments)
     return window;
 }
 
+void drag(const QList<QPoint> &path)
+{
+    const auto at = [](const QPoint &point) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
+    };
+    runTool("xdotool", at(path.first()));
+    QTest::qWait(100);
+    runTool("xdotool", {"mousedown", "1"});
+    for (const QPoint &point : path.mid(1)) {
+        QTest::qWait(50);
+        runTool("xdotool", at(point));
+    }
+    QTest::qWait(50);
+    runTool("xdotool", {"mouseup", "1"});
+    QTest::qWait(500);
+}
+
 } // namespace OvProgramOnScreen

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -15,5 +17,10 @@ QString runTool(const QString &tool, const QStringList &arguments, bool *ok = nu
 // Starts the built program with the arguments and waits until its main
 // window shows; returns that window's id, empty when none showed.
 QString startProgram(QProcess &program, const QStringList &arguments);
+
+// Presses the first mouse button at the first point, moves through the
+// others and lets go at the last, at a hand's pace; then lets the program
+// paint.
+void drag(const QList<QPoint> &path);
 
 } // namespace OvProgramOnScreen

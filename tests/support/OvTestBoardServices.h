@@ -76,6 +76,7 @@ public:
     bool warning(const QString &title, const QString &text) override;
     void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
+    bool isVerbose() const override { return verbose; }
 
     QPointer<OvGraphicsScene> scene;
     int sceneIndex = -1;
@@ -99,6 +100,7 @@ public:
     // Title and text of each warning, one after the other.
     QStringList warnings;
     QStringList loadedUrls;
+    bool verbose = false;
     int internetShown = 0;
     QStringList pageMoves;
     // The items asked to be duplicated, with the queue flag and action type of each.

@@ -42,6 +42,7 @@ void OvTestEnvironment::reset()
     board.spinningWheels.clear();
     board.warnings.clear();
     board.loadedUrls.clear();
+    board.verbose = false;
     board.internetShown = 0;
     board.pageMoves.clear();
     board.duplicated.clear();

@@ -12,7 +12,6 @@ class Page;
 
 // A parsed PDF file: it owns all its objects and its pages. Objects of one
 // document may link to objects of another (base pages hung into the overlay).
-// Not done yet: saveAs, which writes the merged file.
 class Document
 {
 public:

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+class PageMergeDescription;
+
 namespace merge_lib {
 
+class Document;
 class Object;
 
 // One page of a document: its page dictionary (not owned) and its number.
-// Not done yet: merge, which lays a base page and this overlay page onto one new page.
 class Page
 {
 public:
@@ -19,6 +25,19 @@ public:
     void setRotation(int rotation) { mRotation = rotation; }
 
     void recalculateObjectNumbers(unsigned &n);
+
+    // Called on a page of the overlay document: a new page takes its place
+    // in the page tree, drawing basePage (if any) and then this page, both
+    // as form XObjects placed by description, which gains the
+    // transformations that undo the base page's turn and box. The base
+    // page's annotations move onto the new page. duplicated: the base page
+    // serves other pages too, so a copy of it is merged.
+    void merge(Page *basePage, Document *overlayDocument, PageMergeDescription &description, bool duplicated);
+
+    // Turns a page object into a form XObject in place: its box becomes
+    // /BBox and /Matrix, its content streams its own stream, and the keys
+    // only pages carry go; its annotations are handed to annotations.
+    static Object *convertToFormXObject(Object *pageObject, std::vector<Object *> &annotations);
 
 private:
     Object *mPageObject = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "PageMergeDescription.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace merge_lib {
+class Document;
+}
+
+// Lays the pages of base PDF files under the pages of an overlay PDF: each
+// merged page draws its base page (if any) and then its overlay page, the
+// base page's text and vector drawing kept as they are. The merged file is
+// the overlay document with its pages replaced. Errors throw
+// merge_lib::Exception. The library keeps state for the whole process:
+// one merge at a time.
+class PdfMerger
+{
+public:
+    PdfMerger();
+    ~PdfMerger();
+    PdfMerger(const PdfMerger &) = delete;
+    PdfMerger &operator=(const PdfMerger &) = delete;
+
+    // A path loaded before is not parsed again.
+    void loadBaseDocument(const char *path);
+    void loadOverlayDocument(const char *path);
+    // Merges the pages the descriptions name, in their order; the
+    // descriptions gain the transformations of their pages. A description
+    // whose base document was not loaded, or whose base page it lacks, gives
+    // a page with the overlay alone.
+    void mergePages(const char *overlayPath, std::vector<PageMergeDescription> &descriptions);
+    void saveMerged(const char *path);
+
+private:
+    std::map<std::string, std::unique_ptr<merge_lib::Document>> mBaseDocuments;
+    std::unique_ptr<merge_lib::Document> mOverlayDocument;
+};

@@ -1,0 +1,142 @@
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ContentFiles.h"
+#include "OvFixtureServer.h"
+#include "OvProgramOnScreen.h"
+
+using namespace ContentFiles;
+using OvProgramOnScreen::runTool;
+
+// The built program on a real X server: a picture copied in another program
+// and the address of a picture on a web server, each pasted on the board
+// with Ctrl+V, are shown on the page and kept in the document when the
+// program ends.
+class tst_OvBoardIntakeOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pastedPictureAndAddressArePlacedAndKept();
+
+private:
+    // The share of the screen's pixels that are nearly that colour.
+    static double share(const QImage &shot, const QColor &color);
+    // The pictures the program stored in its documents.
+    static QList<QImage> storedPictures();
+    void pasteInto(const QString &window);
+
+    QTemporaryDir mStatic;
+};
+
+void tst_OvBoardIntakeOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
+    QVERIFY(mStatic.isValid());
+}
+
+double tst_OvBoardIntakeOnScreen::share(const QImage &shot, const QColor &color)
+{
+    qint64 found = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor pixel(shot.pixel(x, y));
+            if (qAbs(pixel.red() - color.red()) < 40 && qAbs(pixel.green() - color.green()) < 40
+                && qAbs(pixel.blue() - color.blue()) < 40)
+                ++found;
+        }
+    }
+    return double(found) / ((shot.width() / 2) * (shot.height() / 2));
+}
+
+QList<QImage> tst_OvBoardIntakeOnScreen::storedPictures()
+{
+    QList<QImage> pictures;
+    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"*.png"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).absolutePath().endsWith("/images"))
+            pictures << QImage(path);
+    }
+    return pictures;
+}
+
+void tst_OvBoardIntakeOnScreen::pasteInto(const QString &window)
+{
+    // The clipboard is this test's: it answers the program while it waits.
+    QTest::qWait(200);
+    runTool("xdotool", {"windowfocus", window});
+    runTool("xdotool", {"key", "ctrl+v"});
+}
+
+void tst_OvBoardIntakeOnScreen::pastedPictureAndAddressArePlacedAndKept()
+{
+    QVERIFY(writeFile(mStatic.filePath("blue.png"), png(QSize(400, 300), Qt::blue)));
+    OvFixtureServer::Options options;
+    options.staticDir = mStatic.path();
+    OvFixtureServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    QProcess program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    // The board lays itself out and paints before it is used.
+    QTest::qWait(1500);
+    const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QVERIFY(share(before, Qt::red) < 0.001);
+    QVERIFY(share(before, Qt::blue) < 0.001);
+
+    // A picture copied elsewhere.
+    QImage red(300, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(red);
+    pasteInto(window);
+    double redShare = 0;
+    for (int i = 0; i < 50 && redShare < 0.02; ++i) {
+        QTest::qWait(100);
+        redShare = share(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), Qt::red);
+    }
+    QVERIFY2(redShare >= 0.02, qPrintable(QString("red covers %1 of the screen").arg(redShare)));
+
+    // The address of a picture, fetched from the web server.
+    QGuiApplication::clipboard()->setText(server.url("/static/blue.png").toString());
+    pasteInto(window);
+    double blueShare = 0;
+    QImage shot;
+    for (int i = 0; i < 100 && blueShare < 0.03; ++i) {
+        QTest::qWait(100);
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        blueShare = share(shot, Qt::blue);
+    }
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("intake-on-screen.png")));
+    QVERIFY2(blueShare >= 0.03, qPrintable(QString("blue covers %1 of the screen").arg(blueShare)));
+
+    runTool("xdotool", {"windowfocus", window});
+    runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    QGuiApplication::clipboard()->clear();
+
+    // Both pictures are in the document, at their own size (the second may
+    // cover the first on the screen).
+    QList<QSize> sizes;
+    for (const QImage &picture : storedPictures())
+        sizes << picture.size();
+    QVERIFY2(sizes.contains(QSize(300, 200)) && sizes.contains(QSize(400, 300)),
+             qPrintable(QString::number(sizes.size()) + " pictures stored"));
+}
+
+QTEST_MAIN(tst_OvBoardIntakeOnScreen)
+#include "tst_OvBoardIntakeOnScreen.moc"
