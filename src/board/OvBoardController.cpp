@@ -13,6 +13,7 @@
 #include "board/OvStylusTool.h"
 #include "browser/OvDownloadManager.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentNavigator.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvMessageWindow.h"
@@ -51,6 +52,7 @@ OvBoardController::OvBoardController(OvMainWindow *mainWindow)
     , groupButtonText(tr("Group"))
     , ungroupButtonText(tr("Ungroup"))
     , mMainWindow(mainWindow)
+    , mShapeFactory(new OvShapeFactory(this))
 {
     OvSettings *settings = OvSettings::settings();
     mZoomFactor = settings->boardZoomFactor->get().toDouble();

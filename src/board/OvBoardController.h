@@ -38,6 +38,7 @@ class OvGraphicsWidgetItem;
 class OvItem;
 class OvMainWindow;
 class OvMessageWindow;
+class OvShapeFactory;
 class OvToolWidget;
 
 // The interactive board: the document it shows and the page of it that both
@@ -48,8 +49,8 @@ class OvToolWidget;
 // page from outside it: addresses dropped, pasted or asked for, downloaded
 // content by its kind, the clipboard, copies of items, captures and widgets
 // moved off the page.
-// Not done yet: the shape factory, the keyboard and podcast palettes, and
-// the tools of the library.
+// Not done yet: the keyboard and podcast palettes, and the tools of the
+// library.
 class OvBoardController : public OvDocumentContainer
 {
     Q_OBJECT
@@ -89,6 +90,9 @@ public:
     // The control view's horizontal scale over the system scale factor;
     // 1 without a control view.
     qreal currentZoom() const;
+    // Draws and restyles the split users' shapes.
+    OvShapeFactory *shapeFactory() const { return mShapeFactory; }
+
     // Page units to screen pixels; always 1 here.
     qreal systemScaleFactor() const { return mSystemScaleFactor; }
 
@@ -374,6 +378,7 @@ private:
     QGraphicsItem *clipboardItem(const QUuid &uuid, OvGraphicsScene *scene) const;
 
     OvMainWindow *mMainWindow;
+    OvShapeFactory *mShapeFactory;
     // Guarded: the page belongs to its document, which may go first at the
     // end of the run, while the views still report their last resize.
     QPointer<OvGraphicsScene> mActiveScene;

@@ -12,6 +12,7 @@
 #include "app/OvSettings.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
+#include "library/OvFeaturesMimeData.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
@@ -103,9 +104,7 @@ void OvBoardController::processMimeData(const QMimeData *mimeData, const QPointF
     }
 
     if (mimeData->hasUrls()) {
-        // Not done yet: the library's own payload class; until the library
-        // drags elements, its payloads are known by their class name.
-        const bool fromLibrary = mimeData->inherits("OvFeaturesMimeData");
+        const bool fromLibrary = qobject_cast<const OvFeaturesMimeData *>(mimeData) != nullptr;
         const QList<QUrl> urls = mimeData->urls();
         for (int i = 0; i < urls.size(); ++i)
             downloadURL(urls.at(i), QString(), position + QPointF(dropFanOut * i, dropFanOut * i), QSize(), false,

@@ -113,7 +113,9 @@ void OvBoardController::handScroll(qreal dx, qreal dy)
 {
     if (!mControlView)
         return;
-    mControlView->translate(dx, dy);
+    // Screen pixels: the page moves as far as the hand at any zoom.
+    const QTransform scale = mControlView->transform();
+    mControlView->translate(dx / scale.m11(), dy / scale.m22());
     adjustDisplayView();
     emit controlViewportChanged();
 }

@@ -1,5 +1,6 @@
 #include "board/OvBoardServices.h"
 
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -190,6 +191,20 @@ int OvBoardServices::userIndexAt(qreal x, qreal offset, int splitMode)
     if (index >= splitMode)
         return splitMode;
     return int(index);
+}
+
+int OvBoardServices::userIndexAtSceneX(const QGraphicsScene *scene, qreal x) const
+{
+    if (x == 0)
+        return 0;
+    const QGraphicsView *view = controlView();
+    if (view && scene && view->scene() == scene) {
+        const qreal viewX = view->viewportTransform().map(QPointF(x, 0)).x();
+        return viewX > 0 ? userIndexAt(viewX, 0) : 0;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int halfWidth = screen ? screen->geometry().width() / 2 : 0;
+    return userIndexAt(x, qreal(halfWidth));
 }
 
 bool OvBoardServices::isPresentationMode() const

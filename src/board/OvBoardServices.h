@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QAction;
 class QGraphicsItem;
+class QGraphicsScene;
 class QGraphicsView;
 class QSize;
 class QUndoStack;
@@ -119,6 +120,12 @@ public:
     // coordinates being centred on the page.
     int userIndexAt(qreal x, qreal offset) const;
     static int userIndexAt(qreal x, qreal offset, int splitMode);
+    // The user of the page's x: the one whose column of the control view
+    // shows it when the control view shows that page, so that the page and
+    // the board agree on the columns after zoom and scrolling; else the
+    // strips of the primary screen laid over the page's centre. x 0 is user
+    // 0's.
+    int userIndexAtSceneX(const QGraphicsScene *scene, qreal x) const;
     virtual bool isPresentationMode() const;
     // Where the control view was last scrolled to.
     virtual QPoint controlViewScroll() const;
@@ -143,4 +150,6 @@ signals:
     void activeSceneChanged();
     // The board's zoom changed; item controls keep their size on the screen.
     void zoomChanged(qreal zoom);
+    // A press on the control view hit no item of the page.
+    void clickOnBoard();
 };

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class QAction;
+class QGraphicsItem;
 
 // The tool state of one split user (0 to 3): the tool, the drawing tool used
 // before the last change, and which of the settings a width or colour choice
@@ -54,6 +55,12 @@ public:
     void setMarkerColor(bool onDarkBackground, const QColor &color, int index, int user);
     // The transparency of every marker colour.
     void setMarkerAlpha(qreal alpha);
+
+    // The ruler-type tool (ruler, set-square, aristo) under the user's
+    // pointer, which the ink is drawn along; null when none. Kept to be
+    // compared, never followed: the tool clears it when the pointer leaves.
+    const QGraphicsItem *activeRuler() const { return mActiveRuler; }
+    void setActiveRuler(const QGraphicsItem *ruler) { mActiveRuler = ruler; }
 
     // True while the user draws over the desktop.
     bool isInDesktopMode() const { return mIsInDesktopMode; }
@@ -120,5 +127,6 @@ private:
     int mStylusTool = -1;
     int mLatestDrawingTool = -1;
     bool mIsInDesktopMode = false;
+    const QGraphicsItem *mActiveRuler = nullptr;
     QList<QPointer<QAction>> mToolActions;
 };

@@ -8,7 +8,7 @@
 
 OvDesktopAnnotationController::OvDesktopAnnotationController(QObject *parent, QWidget *rightPalette)
     : QObject(parent)
-    , mTransparentDrawingView(new OvBoardView(OvApplication::boardController, -2000, 1000, nullptr))
+    , mTransparentDrawingView(new OvBoardView(OvApplication::boardController, nullptr, false, true))
 {
     Q_UNUSED(rightPalette);
     mTransparentDrawingView->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);

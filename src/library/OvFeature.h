@@ -1,7 +1,21 @@
 #pragma once
 
+#include <QUrl>
+
 // A library element (folder, picture, widget, tool ...), held by value.
-// Not done yet: its fields and operations come with the library browser.
+// Not done yet: its other fields and operations come with the library
+// browser; there is the file it stands for.
 class OvFeature
 {
+public:
+    explicit OvFeature(const QUrl &fullPath = QUrl())
+        : mFullPath(fullPath)
+    {
+    }
+
+    // The element's file; empty for the empty element.
+    QUrl fullPath() const { return mFullPath; }
+
+private:
+    QUrl mFullPath;
 };

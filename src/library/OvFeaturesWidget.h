@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class OvFeaturesCentralWidget;
+class OvFeaturesController;
+
 // The library page of the right dock. Not done yet: the folder tree, its
 // views and every action on the library's content.
 class OvFeaturesWidget : public QWidget
@@ -13,4 +16,11 @@ public:
 
     void showRootFolder();
     void showBookmarksFolder();
+
+    OvFeaturesController *featuresController() const { return mController; }
+    OvFeaturesCentralWidget *centralWidget() const { return mCentralWidget; }
+
+private:
+    OvFeaturesController *mController;
+    OvFeaturesCentralWidget *mCentralWidget;
 };

@@ -23,6 +23,7 @@ void OvSplitModePalette::applyUsersState(const QList<QChar> &flags)
     if (flags.size() != 5)
         return;
 
+    mEraser = flags.at(0) != QLatin1Char('0');
     int active = 0;
     for (int user = 0; user < mUserActive.size(); ++user) {
         mUserActive[user] = flags.at(user + 1) != QLatin1Char('0');

@@ -19,8 +19,8 @@ public:
     // Set by the shelf's general flag; the board's clearing actions clear it.
     bool split = false;
 
-    // The shelf's user flags in frame order: the general flag, then users 1
-    // to 4; '0' is off, anything else on. Acts only on the board and only when
+    // The shelf's user flags in frame order: the general flag (the eraser
+    // lifted), then users 1 to 4; '0' is off, anything else on. Acts only on the board and only when
     // the active shelf was enabled when the palette was made. With automatic
     // split mode the board gets one column per active user (one when none is).
     void applyUsersState(const QList<QChar> &flags);
@@ -30,6 +30,8 @@ public:
     void resetUsers();
     // Whether user (0 to 3) was last reported active.
     bool isUserActive(int user) const;
+    // Whether the shelf last reported its eraser lifted.
+    bool isEraserSelected() const { return mEraser; }
     // Lays out the users' columns up to lastUser. Not done yet: the columns.
     void layoutUsers(int lastUser);
     // The users' colours for a dark or a light page. Not done yet: the
@@ -39,5 +41,6 @@ public:
 private:
     bool mActiveShelf;
     bool mSwitching = false;
+    bool mEraser = false;
     QList<bool> mUserActive{true, true, true, true};
 };

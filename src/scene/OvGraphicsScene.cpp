@@ -371,18 +371,22 @@ void OvGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
     pen.setCosmetic(true);
     painter->setPen(pen);
 
-    const int spacing = OvSettings::gridSpacing;
-    if (spacing <= 0 || (mPageBackground != OvPageBackground::Crossed && mPageBackground != OvPageBackground::Ruled))
-        return;
+    painter->drawLines(gridLines(rect, OvSettings::gridSpacing, mPageBackground));
+}
 
+QVector<QLine> OvGraphicsScene::gridLines(const QRectF &rect, int spacing, OvPageBackground background)
+{
     QVector<QLine> lines;
+    if (spacing <= 0 || (background != OvPageBackground::Crossed && background != OvPageBackground::Ruled))
+        return lines;
+    // Lines on whole multiples of the spacing, their ends truncated to whole units.
     for (qreal y = std::trunc(rect.y() / spacing) * spacing; y < rect.y() + rect.height(); y += spacing)
         lines.append(QLine(int(rect.x()), int(y), int(rect.x() + rect.width()), int(y)));
-    if (mPageBackground == OvPageBackground::Crossed) {
+    if (background == OvPageBackground::Crossed) {
         for (qreal x = std::trunc(rect.x() / spacing) * spacing; x < rect.x() + rect.width(); x += spacing)
             lines.append(QLine(int(x), int(rect.y()), int(x), int(rect.y() + rect.height())));
     }
-    painter->drawLines(lines);
+    return lines;
 }
 
 bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
@@ -412,12 +416,26 @@ void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *ite
     }
     // The toolkit would paint the whole subtree of every item's top-level
     // item, children that the target leaves out among them; so each kept
-    // item is painted here by itself, in the given order.
+    // item is painted by itself, in the given order.
+    QVector<QGraphicsItem *> kept;
+    QVector<QStyleOptionGraphicsItem> keptOptions;
+    for (int i = 0; i < count; ++i) {
+        if (isPaintedFor(items[i])) {
+            kept.append(items[i]);
+            keptOptions.append(options[i]);
+        }
+    }
+    paintItemsOneByOne(painter, kept.size(), kept.data(), keptOptions.constData(), widget);
+}
+
+void OvGraphicsScene::paintItemsOneByOne(QPainter *painter, int count, QGraphicsItem *const items[],
+                                         const QStyleOptionGraphicsItem options[], QWidget *widget)
+{
     const QTransform viewTransform = painter->worldTransform();
     const qreal opacity = painter->opacity();
     for (int i = 0; i < count; ++i) {
         QGraphicsItem *item = items[i];
-        if (!item->isVisible() || !isPaintedFor(item))
+        if (!item->isVisible())
             continue;
         painter->save();
         painter->setWorldTransform(item->deviceTransform(viewTransform));

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QSize>
 #include <QUrl>
+#include <QVector>
 
 #include <memory>
 
@@ -92,6 +93,13 @@ public:
     QGraphicsItem *fitToPage(QGraphicsItem *item, bool center, int margin, bool enlarge, int disposition);
 
     void setRenderTarget(int target) { mRenderTarget = target; }
+    // Paints each item by itself, in the given order, as a view of the page
+    // shows it, leaving the item's children to their own entries.
+    static void paintItemsOneByOne(QPainter *painter, int count, QGraphicsItem *const items[],
+                                   const QStyleOptionGraphicsItem options[], QWidget *widget);
+    // The grid of a page background over rect: ruled pages have the
+    // horizontal lines, crossed ones both directions, plain ones none.
+    static QVector<QLine> gridLines(const QRectF &rect, int spacing, OvPageBackground background);
     void setUndoRecording(bool enabled) { mUndoRecording = enabled; }
     bool isUndoRecording() const { return mUndoRecording; }
 

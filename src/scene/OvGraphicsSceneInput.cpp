@@ -17,9 +17,7 @@
 #include <QDateTime>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsView>
-#include <QGuiApplication>
 #include <QPainterPath>
-#include <QScreen>
 #include <QUndoStack>
 #include <QtDebug>
 
@@ -59,14 +57,9 @@ qreal currentZoom()
 
 int OvGraphicsScene::sideOf(qreal x, const char *zeroMessage) const
 {
-    if (x == 0) {
-        if (zeroMessage)
-            qDebug() << zeroMessage;
-        return 0;
-    }
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int halfWidth = screen ? screen->geometry().width() / 2 : 0;
-    return OvBoardServices::instance()->userIndexAt(x, qreal(halfWidth));
+    if (x == 0 && zeroMessage)
+        qDebug() << zeroMessage;
+    return OvBoardServices::instance()->userIndexAtSceneX(this, x);
 }
 
 qreal OvGraphicsScene::drawingWidth(int side, qreal pressure) const

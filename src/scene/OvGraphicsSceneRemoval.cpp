@@ -165,26 +165,6 @@ void OvGraphicsScene::keyReleaseEvent(QKeyEvent *event)
     QGraphicsScene::keyReleaseEvent(event);
 }
 
-static bool isDeselectedByColumn(int type)
-{
-    switch (type) {
-    case OvGraphicsItemType::W3CWidgetItemType:
-    case OvGraphicsItemType::PixmapItemType:
-    case OvGraphicsItemType::MediaItemType:
-    case OvGraphicsItemType::SvgItemType:
-    case OvGraphicsItemType::TextItemType:
-    case OvGraphicsItemType::StrokeItemType:
-    case OvGraphicsItemType::GroupContainerItemType:
-    case OvGraphicsItemType::ShapeItemType:
-    case OvGraphicsItemType::EditablePolygonItemType:
-    case OvGraphicsItemType::RegularShapeItemType:
-    case OvGraphicsItemType::FreehandItemType:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A deselected text item also leaves its editor. Not done yet: editable
 // shapes leaving their edit mode, which come with those shapes.
 static void deselectFully(QGraphicsItem *item)
@@ -212,7 +192,7 @@ void OvGraphicsScene::deselectAllItems(int side)
     for (QGraphicsItem *item : found) {
         if (item->type() == OvGraphicsItemType::PolygonItemType && item->parentItem())
             item = item->parentItem();
-        if (isDeselectedByColumn(item->type()))
+        if (OvGraphicsItemType::isSelectableType(item->type()))
             item->setSelected(false);
     }
 }

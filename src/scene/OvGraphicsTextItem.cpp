@@ -69,7 +69,7 @@ OvGraphicsTextItem::OvGraphicsTextItem(QGraphicsItem *parent)
     connect(this, &QGraphicsTextItem::linkActivated, this, &OvGraphicsTextItem::loadUrl);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &OvGraphicsTextItem::documentSizeChanged);
-    // Not done yet: a press on an empty spot of the control view reaching changeHTMLMode.
+    connect(OvBoardServices::instance(), &OvBoardServices::clickOnBoard, this, &OvGraphicsTextItem::changeHTMLMode);
 
     // The first height; every later change of the laid-out document resizes the box.
     mTextHeight = qMax(document()->size().height(), lineHeight() + 2 * document()->documentMargin());

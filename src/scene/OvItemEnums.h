@@ -31,6 +31,28 @@ enum Type {
     FreehandItemType = QGraphicsItem::UserType + 23,
     HandleItemType = QGraphicsItem::UserType + 24
 };
+
+// The kinds the user selects as a whole: a column's deselection and a
+// selection band take them (a stroke polygon stands for its group).
+inline bool isSelectableType(int type)
+{
+    switch (type) {
+    case W3CWidgetItemType:
+    case PixmapItemType:
+    case MediaItemType:
+    case SvgItemType:
+    case TextItemType:
+    case StrokeItemType:
+    case GroupContainerItemType:
+    case ShapeItemType:
+    case EditablePolygonItemType:
+    case RegularShapeItemType:
+    case FreehandItemType:
+        return true;
+    default:
+        return false;
+    }
+}
 }
 
 // Keys of QGraphicsItem::data().

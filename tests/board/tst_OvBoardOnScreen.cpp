@@ -1,16 +1,11 @@
+#include "ProgramOnScreen.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QGuiApplication>
-#include <QImage>
-#include <QLineF>
-#include <QPixmap>
-#include <QProcess>
+#include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QtTest>
 
-#include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
@@ -29,20 +24,10 @@ private slots:
     void strokesOfTwoPagesSurviveARestart();
 
 private:
-    // Starts the program and waits for its window.
-    bool start(QProcess &program);
-    bool quit(QProcess &program);
-    void drag(const QList<QPoint> &path);
-    void key(const QString &name);
-    static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
-    static QImage screen();
-    // Whether ink lies along the whole segment on the screen.
-    static bool inkAlong(const QImage &shot, const QLineF &segment);
-    static bool blankAlong(const QImage &shot, const QLineF &segment);
     // The page files and thumbnails of the documents the program stored.
     static QStringList storedPages();
 
-    QString mWindow;
+    ProgramOnScreen mProgram;
 };
 
 void tst_OvBoardOnScreen::initTestCase()
@@ -51,87 +36,6 @@ void tst_OvBoardOnScreen::initTestCase()
     for (const char *tool : {"xdotool", "xmllint"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                  qPrintable(QString("%1 is needed (scripts/packages.txt)").arg(tool)));
-}
-
-QString tst_OvBoardOnScreen::run(const QString &tool, const QStringList &arguments, bool *ok)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(tool), arguments);
-    const bool finished = process.waitForFinished(30000);
-    if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-bool tst_OvBoardOnScreen::start(QProcess &program)
-{
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), QStringList());
-    if (!program.waitForStarted())
-        return false;
-    for (int i = 0; i < 600; ++i) {
-        QTest::qWait(100);
-        if (program.state() != QProcess::Running)
-            return false;
-        bool ok = false;
-        mWindow = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}, &ok);
-        if (ok && !mWindow.isEmpty()) {
-            // The board lays itself out and paints before it is used.
-            QTest::qWait(1500);
-            run("xdotool", {"windowfocus", mWindow});
-            return true;
-        }
-    }
-    return false;
-}
-
-bool tst_OvBoardOnScreen::quit(QProcess &program)
-{
-    key("alt+F4");
-    if (program.state() != QProcess::NotRunning)
-        program.waitForFinished(30000);
-    return program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::NormalExit
-        && program.exitCode() == 0;
-}
-
-void tst_OvBoardOnScreen::drag(const QList<QPoint> &path)
-{
-    OvProgramOnScreen::drag(path);
-}
-
-void tst_OvBoardOnScreen::key(const QString &name)
-{
-    run("xdotool", {"key", name});
-    QTest::qWait(1000);
-}
-
-QImage tst_OvBoardOnScreen::screen()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-bool tst_OvBoardOnScreen::inkAlong(const QImage &shot, const QLineF &segment)
-{
-    for (int step = 1; step < 10; ++step) {
-        const QPoint point = segment.pointAt(step / 10.0).toPoint();
-        bool dark = false;
-        for (int dy = -3; dy <= 3 && !dark; ++dy) {
-            for (int dx = -3; dx <= 3 && !dark; ++dx)
-                dark = qGray(shot.pixel(point + QPoint(dx, dy))) < 100;
-        }
-        if (!dark)
-            return false;
-    }
-    return true;
-}
-
-bool tst_OvBoardOnScreen::blankAlong(const QImage &shot, const QLineF &segment)
-{
-    for (int step = 1; step < 10; ++step) {
-        if (qGray(shot.pixel(segment.pointAt(step / 10.0).toPoint())) < 200)
-            return false;
-    }
-    return true;
 }
 
 QStringList tst_OvBoardOnScreen::storedPages()
@@ -149,24 +53,22 @@ void tst_OvBoardOnScreen::strokesOfTwoPagesSurviveARestart()
 {
     const QLineF first(400, 400, 600, 500);
     const QLineF second(300, 700, 500, 800);
-    const auto path = [](const QLineF &line) {
-        QList<QPoint> points;
-        for (int step = 0; step <= 8; ++step)
-            points << line.pointAt(step / 8.0).toPoint();
-        return points;
-    };
+    const auto path = ProgramOnScreen::path;
+    const auto screen = ProgramOnScreen::screen;
+    const auto inkAlong = ProgramOnScreen::inkAlong;
+    const auto blankAlong = ProgramOnScreen::blankAlong;
 
     QProcess program;
-    QVERIFY2(start(program), "no visible main window");
+    QVERIFY2(mProgram.start(program), "no visible main window");
     QVERIFY(blankAlong(screen(), first));
-    drag(path(first));
+    mProgram.drag(path(first));
     QImage shot = screen();
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("board-first-stroke.png")));
     QVERIFY2(inkAlong(shot, first), "the first stroke is not on the screen");
     // Page Down on the only page stays there.
-    key("Next");
+    mProgram.key("Next");
     QVERIFY2(inkAlong(screen(), first), "Page Down left the only page");
-    QVERIFY(quit(program));
+    QVERIFY(mProgram.quit(program));
 
     // The document the program made gets a blank second page, written by the
     // program's own page writer.
@@ -179,15 +81,15 @@ void tst_OvBoardOnScreen::strokesOfTwoPagesSurviveARestart()
         QVERIFY(OvSvgSubsetAdaptor::persistScene(&document, &blank, 1));
     }
 
-    QVERIFY2(start(program), "no visible main window after the second page was added");
+    QVERIFY2(mProgram.start(program), "no visible main window after the second page was added");
     QVERIFY2(inkAlong(screen(), first), "the first stroke is not shown again");
-    key("Next");
+    mProgram.key("Next");
     shot = screen();
     QVERIFY2(blankAlong(shot, first), "Page Down still shows the first page");
-    drag(path(second));
+    mProgram.drag(path(second));
     shot = screen();
     QVERIFY2(inkAlong(shot, second), "the second stroke is not on the screen");
-    QVERIFY(quit(program));
+    QVERIFY(mProgram.quit(program));
 
     pages = storedPages();
     QCOMPARE(pages.size(), 4);
@@ -198,7 +100,7 @@ void tst_OvBoardOnScreen::strokesOfTwoPagesSurviveARestart()
     for (int page : {0, 2}) {
         bool ok = false;
         const QString polygons =
-            run("xmllint", {"--xpath", "count(//*[local-name()='polygon'])", pages.at(page)}, &ok);
+            ProgramOnScreen::run("xmllint", {"--xpath", "count(//*[local-name()='polygon'])", pages.at(page)}, &ok);
         QVERIFY2(ok, qPrintable(pages.at(page)));
         QVERIFY2(polygons.toInt() > 0, qPrintable(pages.at(page) + ": " + polygons));
         QImage thumbnail(pages.at(page + 1));
@@ -214,16 +116,16 @@ void tst_OvBoardOnScreen::strokesOfTwoPagesSurviveARestart()
 
     // A new start goes on with that document, at its first page.
     QProcess again;
-    QVERIFY2(start(again), "no visible main window after the restart");
+    QVERIFY2(mProgram.start(again), "no visible main window after the restart");
     shot = screen();
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("board-after-restart.png")));
     QVERIFY2(inkAlong(shot, first), "the first stroke is not shown after the restart");
     QVERIFY(blankAlong(shot, second));
-    key("Next");
+    mProgram.key("Next");
     shot = screen();
     QVERIFY2(inkAlong(shot, second), "the second stroke is not shown after the restart");
     QVERIFY(blankAlong(shot, first));
-    QVERIFY(quit(again));
+    QVERIFY(mProgram.quit(again));
     QCOMPARE(storedPages(), pages);
 }
 

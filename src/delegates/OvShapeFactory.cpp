@@ -1,0 +1,42 @@
+#include "delegates/OvShapeFactory.h"
+
+#include "board/OvBoardServices.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvItemEnums.h"
+
+#include <QGraphicsView>
+
+bool isShapeItem(const QGraphicsItem *item)
+{
+    if (!item)
+        return false;
+    switch (item->type()) {
+    case OvGraphicsItemType::ShapeItemType:
+    case OvGraphicsItemType::EditablePolygonItemType:
+    case OvGraphicsItemType::RegularShapeItemType:
+    case OvGraphicsItemType::FreehandItemType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isShapeInEditMode(const QGraphicsItem *item)
+{
+    Q_UNUSED(item);
+    return false;
+}
+
+OvShapeFactory::OvShapeFactory(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void OvShapeFactory::changeFillColor(const QPointF &scenePoint, int user)
+{
+    Q_UNUSED(scenePoint);
+    Q_UNUSED(user);
+    const QGraphicsView *view = OvBoardServices::instance()->controlView();
+    if (auto *page = view ? qobject_cast<OvGraphicsScene *>(view->scene()) : nullptr)
+        page->setModified(true);
+}

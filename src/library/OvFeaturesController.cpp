@@ -1,0 +1,12 @@
+#include "library/OvFeaturesController.h"
+
+OvFeaturesController::OvFeaturesController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+OvFeature OvFeaturesController::featureByFullVirtualPath(const QString &path) const
+{
+    Q_UNUSED(path);
+    return OvFeature();
+}

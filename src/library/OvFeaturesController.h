@@ -1,0 +1,20 @@
+#pragma once
+
+#include "library/OvFeature.h"
+
+#include <QObject>
+#include <QString>
+
+// The library's elements and what is done with them. Not done yet: the
+// library's folders and their elements; every look-up finds nothing.
+class OvFeaturesController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvFeaturesController(QObject *parent = nullptr);
+
+    // The element at that path of the library ("/root/..."); the empty
+    // element when there is none.
+    OvFeature featureByFullVirtualPath(const QString &path) const;
+};

@@ -1,0 +1,6 @@
+#include "palettes/OvRubberBand.h"
+
+OvRubberBand::OvRubberBand(Shape shape, QWidget *parent)
+    : QRubberBand(shape, parent)
+{
+}

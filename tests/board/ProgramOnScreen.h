@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineF>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QtTest>
+
+#include "OvProgramOnScreen.h"
+
+// The built program on a real X server, used through xdotool as a person
+// uses it, and looked at on the screen.
+class ProgramOnScreen
+{
+public:
+    // Starts the program and waits for its window, which then has the focus.
+    bool start(QProcess &program)
+    {
+        mWindow = OvProgramOnScreen::startProgram(program, QStringList());
+        if (mWindow.isEmpty())
+            return false;
+        // The board lays itself out and paints before it is used.
+        QTest::qWait(1500);
+        run("xdotool", {"windowfocus", mWindow});
+        return true;
+    }
+
+    // Quits with the program's own key and waits for its end.
+    bool quit(QProcess &program)
+    {
+        key("alt+F4");
+        if (program.state() != QProcess::NotRunning)
+            program.waitForFinished(30000);
+        return program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::NormalExit
+            && program.exitCode() == 0;
+    }
+
+    // The left button pressed at the first point, moved along the others and released.
+    void drag(const QList<QPoint> &path) { OvProgramOnScreen::drag(path); }
+
+    void key(const QString &name)
+    {
+        run("xdotool", {"key", name});
+        QTest::qWait(1000);
+    }
+
+    static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr)
+    {
+        return OvProgramOnScreen::runTool(tool, arguments, ok);
+    }
+
+    static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    // Points along a segment, for a drag.
+    static QList<QPoint> path(const QLineF &line)
+    {
+        QList<QPoint> points;
+        for (int step = 0; step <= 8; ++step)
+            points << line.pointAt(step / 8.0).toPoint();
+        return points;
+    }
+
+    // Whether ink lies along the whole segment on the screen.
+    static bool inkAlong(const QImage &shot, const QLineF &segment)
+    {
+        for (int step = 1; step < 10; ++step) {
+            const QPoint point = segment.pointAt(step / 10.0).toPoint();
+            bool dark = false;
+            for (int dy = -3; dy <= 3 && !dark; ++dy) {
+                for (int dx = -3; dx <= 3 && !dark; ++dx)
+                    dark = qGray(shot.pixel(point + QPoint(dx, dy))) < 100;
+            }
+            if (!dark)
+                return false;
+        }
+        return true;
+    }
+
+    static bool blankAlong(const QImage &shot, const QLineF &segment)
+    {
+        for (int step = 1; step < 10; ++step) {
+            if (qGray(shot.pixel(segment.pointAt(step / 10.0).toPoint())) < 200)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QString mWindow;
+};
