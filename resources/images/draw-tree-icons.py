@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the icons of the documents tree (folders, trash, current document).
+"""Draws the icons of the documents tree (folders, trash, current document,
+the collapse-all and expand-all buttons above it).
 
 Run from anywhere: writes the SVG images and, through rsvg-convert, the PNG
 images next to this script.
@@ -25,7 +26,16 @@ CATALOG = svg('<rect x="4" y="6" width="24" height="21" rx="2" fill="#d9dfeb" st
               'fill="#6682b5"/><rect x="8" y="18" width="7" height="6" fill="#6682b5"/>'
               '<rect x="17" y="18" width="7" height="6" fill="#6682b5"/>')
 
+# Two stacked rows with chevrons pointing together (collapse) or apart (expand).
+ROWS = ('<rect x="4" y="13" width="24" height="2.5" rx="1" fill="#3f4f6b"/>'
+        '<rect x="4" y="17" width="24" height="2.5" rx="1" fill="#3f4f6b"/>')
+COLLAPSE = svg(ROWS + '<path d="M10 3 l6 6 l6 -6 M10 29 l6 -6 l6 6" fill="none" stroke="#2f5f9e" '
+               'stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>')
+EXPAND = svg(ROWS + '<path d="M10 9 l6 -6 l6 6 M10 23 l6 6 l6 -6" fill="none" stroke="#2f5f9e" '
+             'stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>')
+
 
 # The pictures are drawn at their own size, 32 pixels square.
 iconkit.write_selected([('folder.png', FOLDER), ('trash.png', TRASH), ('currentDocument.png', CURRENT),
+                        ('collapse-all.png', COLLAPSE), ('expand-all.png', EXPAND),
                         ('libpalette/ApplicationsCategory.svg', CATALOG)], (), None)

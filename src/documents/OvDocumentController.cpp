@@ -1,56 +1,744 @@
 #include "documents/OvDocumentController.h"
 
+#include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
+#include "app/OvMimeFormats.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "app/OvStringUtils.h"
+#include "board/OvBoardController.h"
 #include "documents/OvDocumentProxy.h"
+#include "documents/OvDocumentTreeItemDelegate.h"
 #include "documents/OvDocumentTreeModel.h"
+#include "documents/OvDocumentTreeNode.h"
+#include "documents/OvSceneThumbnailPixmap.h"
+#include "documents/OvSortFilterProxyModel.h"
 #include "importexport/OvDocumentManager.h"
+#include "importexport/OvExportAdaptor.h"
 #include "mainwindow/OvMainWindow.h"
+#include "palettes/OvDocumentToolsPalette.h"
+#include "palettes/OvMessageWindow.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvThumbnailAdaptor.h"
+
+#include "ui_documents.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QWidget>
+#include <QGraphicsScene>
+#include <QHeaderView>
+#include <QMenu>
+#include <QToolButton>
+#include <QUrl>
 
-#include "app/OvStringUtils.h"
+namespace {
+
+// The column the tree sorts by for each sort kind, and the role of its data.
+enum SortKind { NoSort = 0, CreationDate = 1, UpdateDate = 2, Alphabetical = 3 };
+
+void giveButtonMenu(QToolButton *button, QMenu *menu)
+{
+    if (!button || button->menu())
+        return;
+    button->setObjectName(QStringLiteral("ovButtonMenu"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    menu->setStyleSheet(QStringLiteral("color: #EBEBEB"));
+    button->setMenu(menu);
+}
+
+void setButtonEnabled(QToolButton *button, bool enabled)
+{
+    if (button)
+        button->setEnabled(enabled);
+}
+
+// Documents written by versions 4.1 to 4.7 of the program open without a
+// question; an absent version is taken for one of them.
+bool isKnownVersion(const QString &version)
+{
+    if (version.isEmpty())
+        return true;
+    const QStringList parts = version.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return false;
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = parts.at(0).toInt(&majorOk);
+    const int minor = parts.at(1).toInt(&minorOk);
+    return majorOk && minorOk && major == 4 && minor >= 1 && minor <= 7;
+}
+
+} // namespace
 
 // Deleted by the application's clean-up, not by the window.
 OvDocumentController::OvDocumentController(OvMainWindow *mainWindow)
-    : mMainWindow(mainWindow)
+    : OvDocumentContainer(mainWindow->centralWidget())
+    , mParentWidget(mainWindow->centralWidget())
+    , mBoardController(OvApplication::boardController)
+    , mMainWindow(mainWindow)
 {
-    mainWindow->addDocumentsWidget(new QWidget(mainWindow));
+    setupViews();
+    setupToolbar();
+    connect(this, &OvDocumentController::exportDone, mMainWindow, &OvMainWindow::onExportDone);
+    connect(this, &OvDocumentContainer::documentThumbnailsUpdated, this,
+            &OvDocumentController::refreshDocumentThumbnailsView);
 }
 
-void OvDocumentController::show() {}
+OvDocumentController::~OvDocumentController()
+{
+    delete mDocumentUI;
+}
+
+OvDocumentTreeModel *OvDocumentController::treeModel() const
+{
+    return OvPersistenceManager::instance()->documentTreeModel();
+}
+
+void OvDocumentController::setupViews()
+{
+    if (mDocumentWidget)
+        return;
+
+    mDocumentWidget = new QWidget(mMainWindow->centralWidget());
+    mMainWindow->addDocumentsWidget(mDocumentWidget);
+    mDocumentUI = new Ui_documents;
+    mDocumentUI->setupUi(mDocumentWidget);
+
+    const int thumbnailWidth = OvSettings::settings()->documentThumbnailWidth->get().toInt();
+    mDocumentUI->documentZoomSlider->setValue(thumbnailWidth);
+    mDocumentUI->thumbnailWidget->setThumbnailWidth(thumbnailWidth);
+    connect(mDocumentUI->documentZoomSlider, &QSlider::valueChanged, this,
+            &OvDocumentController::documentZoomSliderValueChanged);
+
+    // Not done yet: creating documents and folders, importing, adding pages,
+    // deleting and duplicating; their buttons are enabled as for the others.
+    if (QToolButton *open = mMainWindow->documentOpenButton)
+        connect(open, &QToolButton::clicked, this, &OvDocumentController::openSelectedItem);
+
+    auto *addMenu = new QMenu(mDocumentWidget);
+    mAddFolderOfImagesAction = addMenu->addAction(tr("Add Folder of Images"));
+    mAddImagesAction = addMenu->addAction(tr("Add Images"));
+    mAddFileToDocumentAction = addMenu->addAction(tr("Add Pages from File"));
+    if (mMainWindow->documentAddButton && !mMainWindow->documentAddButton->menu()) {
+        auto *menu = new QMenu(mDocumentWidget);
+        menu->addActions({mAddFolderOfImagesAction, mAddImagesAction, mAddFileToDocumentAction});
+        giveButtonMenu(mMainWindow->documentAddButton, menu);
+    }
+
+    auto *exportMenu = new QMenu(mDocumentWidget);
+    const QList<OvExportAdaptor *> exporters = OvDocumentManager::instance()->exportAdaptors();
+    for (int i = 0; i < exporters.size(); ++i) {
+        QAction *action = exportMenu->addAction(exporters.at(i)->displayName());
+        action->setData(i);
+        connect(action, &QAction::triggered, this, &OvDocumentController::exportDocument);
+        exporters.at(i)->setAssociatedAction(action);
+    }
+    giveButtonMenu(mMainWindow->documentExportButton, exportMenu);
+
+    if (QToolButton *rename = mMainWindow->documentRenameButton)
+        connect(rename, &QToolButton::clicked, this, &OvDocumentController::renameSelectedItem);
+
+    OvDocumentTreeView *tree = mDocumentUI->documentTreeView;
+    mSortFilterProxyModel = new OvSortFilterProxyModel;
+    mSortFilterProxyModel->setParent(this);
+    mSortFilterProxyModel->setSourceModel(treeModel());
+    applySort(Alphabetical, 0);
+    tree->setModel(mSortFilterProxyModel);
+    tree->setItemDelegate(new OvDocumentTreeItemDelegate(this));
+    tree->setDragEnabled(true);
+    tree->setAcceptDrops(true);
+    tree->viewport()->setAcceptDrops(true);
+    tree->setDropIndicatorShown(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    tree->hideColumn(1);
+    tree->hideColumn(2);
+    tree->setStyleSheet(QStringLiteral("background: #a3a3a3"));
+
+    mDocumentUI->sortOrder->hide();
+    connect(mDocumentUI->sortKind, QOverload<int>::of(&QComboBox::activated), this,
+            &OvDocumentController::onSortKindChanged);
+    connect(mDocumentUI->sortOrder, QOverload<int>::of(&QComboBox::activated), this,
+            &OvDocumentController::onSortOrderChanged);
+    connect(mDocumentUI->collapseAll, &QPushButton::clicked, this, &OvDocumentController::collapseAll);
+    connect(mDocumentUI->expandAll, &QPushButton::clicked, this, &OvDocumentController::expandAll);
+
+    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            QOverload<const QItemSelection &, const QItemSelection &>::of(
+                &OvDocumentController::TreeViewSelectionChanged));
+    connect(treeModel(), &OvDocumentTreeModel::indexChanged, tree, &OvDocumentTreeView::onModelIndexChanged);
+    connect(treeModel(), &OvDocumentTreeModel::currentIndexMoved, this, &OvDocumentController::currentIndexMoved);
+
+    OvDocumentThumbnailWidget *thumbnails = mDocumentUI->thumbnailWidget;
+    connect(thumbnails, &OvThumbnailWidget::resized, this, &OvDocumentController::thumbnailViewResized);
+    connect(thumbnails, &OvThumbnailWidget::mouseDoubleClick, this,
+            &OvDocumentController::thumbnailPageDoubleClicked);
+    connect(thumbnails, &OvThumbnailWidget::mouseClick, this, &OvDocumentController::pageClicked);
+    connect(thumbnails->scene(), &QGraphicsScene::selectionChanged, this,
+            &OvDocumentController::pageSelectionChanged);
+
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    connect(persistence, &OvPersistenceManager::documentSceneCreated, this,
+            &OvDocumentController::documentSceneChanged);
+    connect(persistence, &OvPersistenceManager::documentSceneWillBeDeleted, this,
+            &OvDocumentController::documentSceneChanged);
+
+    thumbnails->setBackgroundBrush(QColor(255, 255, 255));
+
+    mMessageWindow = new OvMessageWindow(thumbnails);
+    mMessageWindow->setCustomPosition(true);
+    mMessageWindow->hide();
+}
+
+void OvDocumentController::setupToolbar()
+{
+    OvApplication::insertSpaceToToolbarBeforeAction(mMainWindow->documentToolBar,
+                                                    mMainWindow->documentPresentationAction, -1);
+    if (QToolButton *tools = mMainWindow->documentToolsButton)
+        connect(tools, &QToolButton::clicked, this, &OvDocumentController::toggleDocumentToolsPalette);
+}
 
 void OvDocumentController::setDocument(OvDocumentProxy *document, bool forceReload)
 {
-    Q_UNUSED(document);
-    Q_UNUSED(forceReload);
+    OvDocumentContainer::setDocument(document, forceReload);
 }
 
-void OvDocumentController::selectDocument(OvDocumentProxy *document, bool setAsCurrentDocument)
+// Sorting ---------------------------------------------------------------
+
+void OvDocumentController::applySort(int kind, int order)
 {
-    Q_UNUSED(document);
-    Q_UNUSED(setAsCurrentDocument);
+    Qt::SortOrder sortOrder;
+    if (!mUserHasChosenSortOrder) {
+        const bool byDate = kind == CreationDate || kind == UpdateDate;
+        sortOrder = byDate ? Qt::DescendingOrder : Qt::AscendingOrder;
+        if (mDocumentUI)
+            mDocumentUI->sortOrder->setCurrentIndex(byDate ? 1 : 0);
+    } else {
+        sortOrder = order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+
+    OvDocumentTreeView *tree = mDocumentUI->documentTreeView;
+    int column = 0;
+    int role = Qt::DisplayRole;
+    if (kind == CreationDate) {
+        column = 1;
+        role = OvDocumentTreeModel::CreationDateRole;
+    } else if (kind == UpdateDate) {
+        column = 2;
+        role = OvDocumentTreeModel::UpdateDateRole;
+    }
+    mSortFilterProxyModel->setSortRole(role);
+    mSortFilterProxyModel->sort(column, sortOrder);
+    tree->setColumnHidden(1, column != 1);
+    tree->setColumnHidden(2, column != 2);
+}
+
+void OvDocumentController::onSortKindChanged(int kind)
+{
+    const int order = mDocumentUI->sortOrder->currentIndex();
+    mDocumentUI->sortOrder->setVisible(kind != -1 && kind != NoSort);
+    applySort(kind, order);
+}
+
+void OvDocumentController::onSortOrderChanged(int order)
+{
+    const int kind = mDocumentUI->sortKind->currentIndex();
+    mUserHasChosenSortOrder = true;
+    applySort(kind, order);
+}
+
+void OvDocumentController::expandAll()
+{
+    OvDocumentTreeView *tree = mDocumentUI->documentTreeView;
+    tree->setAnimated(false);
+    tree->expandAll();
+    tree->setAnimated(true);
+}
+
+void OvDocumentController::collapseAll()
+{
+    OvDocumentTreeView *tree = mDocumentUI->documentTreeView;
+    tree->setAnimated(false);
+    tree->collapseAll();
+    tree->expand(mSortFilterProxyModel->mapFromSource(treeModel()->myDocumentsIndex()));
+    tree->expand(mSortFilterProxyModel->mapFromSource(treeModel()->untitledDocumentsIndex()));
+    tree->setAnimated(true);
+}
+
+// Selection ---------------------------------------------------------------
+
+QModelIndex OvDocumentController::toSourceIndex(const QModelIndex &index) const
+{
+    return mDocumentUI->documentTreeView->toSourceIndex(index);
+}
+
+QModelIndexList OvDocumentController::toSourceIndexes(const QModelIndexList &indexes) const
+{
+    return mDocumentUI->documentTreeView->toSourceIndexes(indexes);
+}
+
+QModelIndexList OvDocumentController::selectedTreeIndexes() const
+{
+    QModelIndexList rows;
+    for (const QModelIndex &index : mDocumentUI->documentTreeView->selectionModel()->selectedIndexes()) {
+        if (index.column() == 0)
+            rows.append(toSourceIndex(index));
+    }
+    return rows;
 }
 
 QModelIndex OvDocumentController::firstSelectedTreeIndex() const
 {
-    const OvDocumentTreeModel *model = OvPersistenceManager::instance()->documentTreeModel();
-    OvDocumentTreeNode *node = model->currentNode();
-    return node ? model->indexForNode(node) : QModelIndex();
+    return selectedTreeIndexes().value(0);
 }
+
+OvDocumentProxy *OvDocumentController::selectedDocument() const
+{
+    const QModelIndexList indexes = toSourceIndexes(mDocumentUI->documentTreeView->selectionModel()->selectedIndexes());
+    return indexes.isEmpty() ? nullptr : treeModel()->proxyForIndex(indexes.first());
+}
+
+OvDocumentProxy *OvDocumentController::firstSelectedTreeDocument() const
+{
+    return treeModel()->proxyForIndex(firstSelectedTreeIndex());
+}
+
+void OvDocumentController::TreeViewSelectionChanged(const QItemSelection &selected, const QItemSelection &)
+{
+    const QModelIndexList newlySelected = selected.indexes();
+    if (newlySelected.isEmpty())
+        return;
+
+    OvDocumentTreeView *tree = mDocumentUI->documentTreeView;
+    QItemSelectionModel *selection = tree->selectionModel();
+    const OvDocumentTreeModel *model = treeModel();
+    const QModelIndexList rows = selection->selectedRows();
+    if (rows.size() > 1) {
+        const QModelIndex last = toSourceIndex(rows.at(rows.size() - 1));
+        const QModelIndex previous = toSourceIndex(rows.at(rows.size() - 2));
+        const bool together = (model->inModel(last) && model->inModel(previous))
+                              || (model->inTrash(last) && model->inTrash(previous))
+                              || (model->inMyDocuments(last) && model->inMyDocuments(previous));
+        if (!together) {
+            selection->clearSelection();
+            selection->select(rows.last(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    const QModelIndex first = newlySelected.first();
+    const QModelIndexList selectedNow = selection->selectedRows();
+    for (QModelIndex ancestor = first.parent(); ancestor.isValid(); ancestor = ancestor.parent()) {
+        if (selectedNow.contains(ancestor.siblingAtColumn(0))) {
+            selection->select(first, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            return;
+        }
+    }
+    TreeViewSelectionChanged(first, QModelIndex());
+}
+
+void OvDocumentController::TreeViewSelectionChanged(const QModelIndex &current, const QModelIndex &)
+{
+    const QModelIndex index = toSourceIndex(current);
+    OvDocumentTreeModel *model = treeModel();
+    OvDocumentProxy *document = nullptr;
+    if (index.isValid() && mDocumentUI->documentTreeView->selectionModel()->selectedRows().size() == 1) {
+        document = model->proxyForIndex(index);
+        // After the tree moved the document shown, its thumbnails are read anew.
+        setDocument(document, mCurrentIndexMoved);
+    }
+    if (mCurrentIndexMoved) {
+        if (model->isDocument(index))
+            model->setCurrentDocument(document);
+        else
+            model->setCurrentDocument(nullptr);
+        mCurrentIndexMoved = false;
+    }
+    itemSelectionChanged(model->isFolder(index) ? FolderSelected : DocumentSelected);
+}
+
+void OvDocumentController::itemSelectionChanged(LastSelectedElementType type)
+{
+    mSelectionType = type;
+    updateActions();
+}
+
+void OvDocumentController::pageSelectionChanged()
+{
+    itemSelectionChanged(mDocumentUI->thumbnailWidget->selectedThumbnails().isEmpty() ? NoneSelected : PageSelected);
+    updateActions();
+}
+
+void OvDocumentController::pageClicked(QGraphicsItem *, int)
+{
+    pageSelectionChanged();
+}
+
+void OvDocumentController::focusChanged(QWidget *old, QWidget *now)
+{
+    QWidget *thumbnails = mDocumentUI->thumbnailWidget;
+    QWidget *slider = mDocumentUI->documentZoomSlider;
+    QWidget *tree = mDocumentUI->documentTreeView;
+    if (now && (now == thumbnails || now == slider)) {
+        mSelectionType = mDocumentUI->thumbnailWidget->selectedThumbnails().isEmpty() ? NoneSelected : PageSelected;
+    } else if (now && now == tree) {
+        const QModelIndex index = firstSelectedTreeIndex();
+        if (treeModel()->isDocument(index))
+            mSelectionType = DocumentSelected;
+        else if (treeModel()->isFolder(index))
+            mSelectionType = FolderSelected;
+        else
+            mSelectionType = NoneSelected;
+    } else if (!old || (old != thumbnails && old != tree && old != slider)) {
+        mSelectionType = NoneSelected;
+    }
+}
+
+void OvDocumentController::currentIndexMoved(const QModelIndex &newIndex, const QModelIndex &)
+{
+    // The document keeps its one proxy: the board and this screen go on
+    // showing it, and its next selection reloads its thumbnails.
+    if (OvDocumentProxy *document = treeModel()->proxyForIndex(newIndex)) {
+        setDocumentWithoutReload(document);
+        if (mBoardController)
+            mBoardController->setDocumentWithoutReload(document);
+    }
+    mCurrentIndexMoved = true;
+}
+
+void OvDocumentController::documentSceneChanged(OvDocumentProxy *document, int)
+{
+    if (document && document == firstSelectedTreeDocument())
+        reloadThumbnails();
+    const QModelIndexList rows = mDocumentUI->documentTreeView->selectionModel()->selectedRows();
+    TreeViewSelectionChanged(rows.value(0), QModelIndex());
+}
+
+// Buttons ---------------------------------------------------------------
+
+OvDocumentController::DeletionType
+OvDocumentController::selectionDeletionType(LastSelectedElementType type, const QModelIndex &index,
+                                            const OvDocumentTreeModel *model) const
+{
+    const OvDocumentTreeNode *node = model->nodeFromIndex(index);
+    qDebug() << "Parent2: " << node << (node ? node->parentNode() : nullptr);
+
+    if (type == PageSelected)
+        return firstPageSelected() ? NoDeletion : DeletePage;
+    if (model->isConstant(index))
+        return index == model->trashIndex() ? EmptyTrash : EmptyFolder;
+    if (type == NoneSelected)
+        return NoDeletion;
+    return model->inTrash(index) ? CompleteDelete : MoveToTrash;
+}
+
+bool OvDocumentController::firstPageSelected() const
+{
+    for (QGraphicsItem *item : mDocumentUI->thumbnailWidget->selectedThumbnails()) {
+        const auto *page = dynamic_cast<OvSceneThumbnailPixmap *>(item);
+        if (page && page->sceneIndex() == 0)
+            return true;
+    }
+    return false;
+}
+
+int OvDocumentController::firstSelectedPageIndex() const
+{
+    const QList<QGraphicsItem *> selected = mDocumentUI->thumbnailWidget->selectedThumbnails();
+    const auto *page = selected.isEmpty() ? nullptr : dynamic_cast<OvSceneThumbnailPixmap *>(selected.first());
+    return page ? page->sceneIndex() : -1;
+}
+
+void OvDocumentController::updateActions()
+{
+    OvMainWindow *w = mMainWindow;
+    const QList<QToolButton *> buttons = {w->documentNewDocumentButton, w->documentNewFolderButton,
+                                          w->documentExportButton,      w->documentDuplicateButton,
+                                          w->documentOpenButton,        w->documentRenameButton,
+                                          w->documentAddToWorkingDocumentButton, w->documentAddButton,
+                                          w->documentImportButton};
+    if (mDocumentUI->documentTreeView->selectionModel()->selectedRows().size() > 1) {
+        for (QToolButton *button : buttons)
+            setButtonEnabled(button, false);
+        setButtonEnabled(w->documentDeleteButton, true);
+        return;
+    }
+
+    OvDocumentTreeModel *model = treeModel();
+    const QModelIndex index = firstSelectedTreeIndex();
+    OvDocumentProxy *document = model->proxyForIndex(index);
+    const int pages = document ? document->pageCount() : -1;
+    const bool pageSelected = mSelectionType == PageSelected;
+    const bool documentSelected = !pageSelected && model->isDocument(index);
+    const bool folderSelected = !pageSelected && !documentSelected && model->isFolder(index);
+    const bool trashed = index == model->trashIndex() || model->inTrash(index);
+    const bool modeled = index == model->modelsIndex() || model->inModel(index);
+    const DeletionType deletion = selectionDeletionType(mSelectionType, index, model);
+
+    setButtonEnabled(w->documentNewDocumentButton, model->isOutsideTrash(index) && !modeled);
+    setButtonEnabled(w->documentNewFolderButton, model->isOutsideTrash(index));
+    setButtonEnabled(w->documentExportButton, (documentSelected || pageSelected || folderSelected) && !trashed);
+    updateExportSubActions(index);
+
+    bool duplicate = false;
+    if (documentSelected) {
+        duplicate = !trashed && !modeled;
+    } else if (pageSelected) {
+        duplicate = !trashed;
+        if (duplicate && (pages == 1 || firstPageSelected()))
+            duplicate = canDuplicatePage(pageFromSceneIndex(0));
+    }
+    setButtonEnabled(w->documentDuplicateButton, duplicate);
+    setButtonEnabled(w->documentOpenButton, (documentSelected || pageSelected) && !trashed && !modeled);
+    setButtonEnabled(w->documentRenameButton, model->flags(index).testFlag(Qt::ItemIsEditable));
+    const OvDocumentProxy *boardDocument = mBoardController ? mBoardController->selectedDocument() : nullptr;
+    setButtonEnabled(w->documentAddToWorkingDocumentButton, pageSelected && document != boardDocument && !trashed);
+    setButtonEnabled(w->documentDeleteButton, deletion != NoDeletion);
+    setButtonEnabled(w->documentAddButton, (documentSelected || pageSelected) && !trashed && !modeled);
+    setButtonEnabled(w->documentImportButton, !trashed);
+
+    if (QToolButton *button = w->documentDeleteButton) {
+        switch (deletion) {
+        case CompleteDelete:
+            button->setIcon(QIcon(QStringLiteral(":/images/toolbar/deleteDocument.png")));
+            button->setText(tr("Delete"));
+            break;
+        case EmptyFolder:
+            button->setIcon(QIcon(QStringLiteral(":/images/trash.png")));
+            button->setText(tr("Empty"));
+            break;
+        case EmptyTrash:
+            button->setIcon(QIcon(QStringLiteral(":/images/toolbar/deleteDocument.png")));
+            button->setText(tr("Empty"));
+            break;
+        case MoveToTrash:
+        case DeletePage:
+            button->setIcon(QIcon(QStringLiteral(":/images/trash.png")));
+            button->setText(tr("Trash"));
+            break;
+        case NoDeletion:
+            break;
+        }
+    }
+}
+
+void OvDocumentController::updateExportSubActions(const QModelIndex &index)
+{
+    for (OvExportAdaptor *exporter : OvDocumentManager::instance()->exportAdaptors()) {
+        if (QAction *action = exporter->associatedAction())
+            action->setEnabled(exporter->appliesTo(index));
+    }
+}
+
+// The mode ----------------------------------------------------------------
+
+void OvDocumentController::show()
+{
+    selectDocument(mBoardController ? mBoardController->selectedDocument() : nullptr, true, false);
+    updateActions();
+    if (!mToolsPalette)
+        createToolsPalette();
+}
+
+void OvDocumentController::hide() {}
+
+void OvDocumentController::createToolsPalette()
+{
+    mToolsPalette = new OvDocumentToolsPalette(mDocumentWidget);
+    mToolsPalette->show();
+    mToolsPalette->updateMargins();
+    mToolsPalette->hide();
+    if (QToolButton *tools = mMainWindow->documentToolsButton) {
+        tools->setVisible(!mToolsPalette->isEmpty());
+        if (!mToolsPalette->isEmpty())
+            tools->click();
+    }
+}
+
+void OvDocumentController::toggleDocumentToolsPalette()
+{
+    if (!mToolsPalette)
+        return;
+    if (!mToolsPalette->isVisible() && !mToolsPalettePositioned) {
+        mToolsPalette->adjustSizeAndPosition(true, true);
+        mToolsPalette->setCustomPosition(true);
+        mToolsPalette->move(mDocumentWidget->width() - 20 - mToolsPalette->width(),
+                            (mDocumentWidget->height() - mToolsPalette->height()) / 2);
+        mToolsPalettePositioned = true;
+    }
+    mToolsPalette->setVisible(!mToolsPalette->isVisible());
+}
+
+void OvDocumentController::selectDocument(OvDocumentProxy *document, bool setAsCurrentDocument, bool onImport)
+{
+    if (!document) {
+        setDocument(nullptr);
+        return;
+    }
+    if (setAsCurrentDocument) {
+        OvDocumentTreeModel *model = treeModel();
+        model->setCurrentDocument(document);
+        mDocumentUI->documentTreeView->setSelectedAndExpanded(model->indexForProxy(document), true);
+        if (mBoardController && mBoardController->selectedDocument() != document)
+            mBoardController->activateDocumentScene(document, 0, false, onImport);
+    }
+    mSelectionType = DocumentSelected;
+    setDocument(document);
+}
+
+// Opening on the board ----------------------------------------------------
+
+bool OvDocumentController::confirmDocumentVersion(OvDocumentProxy *document)
+{
+    const QString version = document->metaData(OvDocumentProxy::versionKey).toString();
+    if (isKnownVersion(version))
+        return true;
+    return mMainWindow->yesNoQuestion(
+        tr("Open Document"),
+        tr("The document '%1' has been generated with a newer version of Tremando (%2). By opening it, you may "
+           "lose some information. Do you want to proceed?")
+            .arg(document->metaData(OvDocumentProxy::lessonKey).toString(), version));
+}
+
+void OvDocumentController::openOnBoard(OvDocumentProxy *document, int pageIndex)
+{
+    if (!document || !confirmDocumentVersion(document))
+        return;
+    if (mBoardController)
+        mBoardController->activateDocumentScene(document, pageIndex, false, false);
+    if (OvApplicationController *application = OvApplication::applicationController)
+        application->showBoard();
+}
+
+void OvDocumentController::openSelectedItem()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<QGraphicsItem *> selected = mDocumentUI->thumbnailWidget->selectedThumbnails();
+    if (selected.isEmpty()) {
+        openOnBoard(firstSelectedTreeDocument(), 0);
+    } else if (auto *page = dynamic_cast<OvSceneThumbnailPixmap *>(selected.first())) {
+        openOnBoard(page->documentProxy(), page->sceneIndex());
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void OvDocumentController::thumbnailPageDoubleClicked(QGraphicsItem *item, int pageIndex)
+{
+    const QModelIndex index = firstSelectedTreeIndex();
+    if (index.isValid() && treeModel()->inModel(index)) {
+        OvApplication::showMessage(tr("The model documents are not editable. Copy it to \"My documents\" to be "
+                                      "able to work with"));
+        return;
+    }
+    if (index.isValid() && treeModel()->inTrash(index))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (auto *page = dynamic_cast<OvSceneThumbnailPixmap *>(item))
+        openOnBoard(page->documentProxy(), pageIndex);
+    QApplication::restoreOverrideCursor();
+}
+
+// The thumbnails ----------------------------------------------------------
+
+void OvDocumentController::refreshDocumentThumbnailsView(OvDocumentContainer *)
+{
+    OvDocumentProxy *document = OvDocumentContainer::selectedDocument();
+    OvDocumentTreeModel *model = treeModel();
+    const QModelIndex index = model->indexForProxy(document);
+    OvDocumentThumbnailWidget *view = mDocumentUI->thumbnailWidget;
+    if (!index.isValid()) {
+        view->setGraphicsItems({}, {}, {}, OvMimeFormats::mimeTypeOlvanePage);
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The container has just read the page thumbnails from storage.
+    const bool onBoard = mBoardController && mBoardController->selectedDocument() == document;
+    QList<QGraphicsItem *> items;
+    QList<QUrl> urls;
+    QStringList labels;
+    OvSceneThumbnailPixmap *highlighted = nullptr;
+    for (int i = 0; i < pageCount(); ++i) {
+        const QPixmap *pixmap = pageAt(i);
+        auto *item = new OvSceneThumbnailPixmap(pixmap ? *pixmap : QPixmap(), document, i);
+        if (onBoard && i == mBoardController->activeSceneIndex())
+            highlighted = item;
+        const int page = pageFromSceneIndex(i);
+        labels << (page == 0 ? tr("Title page") : tr("Page %1").arg(page));
+        urls << QUrl::fromLocalFile(document->persistencePath() + QStringLiteral("/pages/%1").arg(page));
+        items << item;
+    }
+    view->setGraphicsItems(items, urls, labels, OvMimeFormats::mimeTypeOlvanePage);
+    view->setDragEnabled(!model->inTrash(index) && !model->inModel(index));
+    view->ensureVisible(0, 0, 10, 10, 50, 50);
+
+    if (highlighted) {
+        // The board's page is shown selected without being the user's choice.
+        disconnect(view->scene(), &QGraphicsScene::selectionChanged, this,
+                   &OvDocumentController::pageSelectionChanged);
+        view->selectThumbnailAt(highlighted->sceneIndex());
+        connect(view->scene(), &QGraphicsScene::selectionChanged, this,
+                &OvDocumentController::pageSelectionChanged);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void OvDocumentController::documentZoomSliderValueChanged(int value)
+{
+    mDocumentUI->thumbnailWidget->setThumbnailWidth(value);
+    OvSettings::settings()->documentThumbnailWidth->set(value);
+}
+
+void OvDocumentController::thumbnailViewResized()
+{
+    mDocumentUI->documentZoomSlider->setMaximum(
+        qMin(OvThumbnailAdaptor::thumbnailWidth, mDocumentUI->thumbnailWidget->width()));
+}
+
+// Messages ------------------------------------------------------------------
 
 void OvDocumentController::showMessage(const QString &message, bool showSpinningWheel)
 {
-    Q_UNUSED(message);
-    Q_UNUSED(showSpinningWheel);
+    if (!mMessageWindow)
+        return;
+    const int viewHeight = mDocumentUI->thumbnailWidget->height();
+    mMessageWindow->move(10, viewHeight - mMessageWindow->height() - 10);
+    mMessageWindow->showMessage(message, showSpinningWheel);
 }
 
-void OvDocumentController::hideMessage() {}
+OvMessageWindow *OvDocumentController::messageWindow() const
+{
+    return mMessageWindow;
+}
+
+void OvDocumentController::hideMessage()
+{
+    if (mMessageWindow)
+        mMessageWindow->hideMessage();
+}
+
+// Rows ----------------------------------------------------------------------
+
+void OvDocumentController::renameSelectedItem()
+{
+    const QModelIndexList rows = mDocumentUI->documentTreeView->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        mDocumentUI->documentTreeView->edit(rows.first());
+}
+
+void OvDocumentController::exportDocument()
+{
+    const auto *action = qobject_cast<QAction *>(sender());
+    const QList<OvExportAdaptor *> exporters = OvDocumentManager::instance()->exportAdaptors();
+    const int position = action ? action->data().toInt() : -1;
+    if (position >= 0 && position < exporters.size())
+        exporters.at(position)->exportDocument(selectedDocument());
+    emit exportDone();
+}
 
 bool OvDocumentController::addFileToDocument(OvDocumentProxy *document)
 {
@@ -77,6 +765,14 @@ bool OvDocumentController::addFileToDocument(OvDocumentProxy *document)
     return added;
 }
 
+void OvDocumentController::sendIndexesToTrash(const QModelIndexList &indexes, OvDocumentTreeModel *model)
+{
+    model->moveIndexes(indexes, model->trashIndex());
+    mDocumentUI->documentTreeView->selectionModel()->clearSelection();
+}
+
+// Page rules ------------------------------------------------------------------
+
 bool OvDocumentController::canDeletePage(int page)
 {
     return page != 0;
@@ -96,7 +792,7 @@ bool OvDocumentController::canMovePageUp(int page)
 
 bool OvDocumentController::canMovePageDown(int page) const
 {
-    const OvDocumentProxy *document = selectedDocument();
+    const OvDocumentProxy *document = OvDocumentContainer::selectedDocument();
     return canMovePageDown(page, document ? document->pageCount() : 0);
 }
 
@@ -111,9 +807,3 @@ bool OvDocumentController::canMovePageDown(int page, int pageCount)
 void OvDocumentController::cut() {}
 void OvDocumentController::copy() {}
 void OvDocumentController::paste() {}
-
-void OvDocumentController::focusChanged(QWidget *old, QWidget *now)
-{
-    Q_UNUSED(old);
-    Q_UNUSED(now);
-}

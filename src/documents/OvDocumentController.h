@@ -3,35 +3,75 @@
 #include "documents/OvDocumentContainer.h"
 
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 
+class QAction;
+class QGraphicsItem;
+class QItemSelection;
 class QWidget;
+class Ui_documents;
+class OvBoardController;
 class OvDocumentProxy;
+class OvDocumentToolsPalette;
+class OvDocumentTreeModel;
 class OvMainWindow;
+class OvMessageWindow;
+class OvSortFilterProxyModel;
 
-// The controller of documents mode. Not done yet: the documents tree, the
-// page thumbnails, every document operation and the status messages; there
-// is the mode's page of the main window.
+// Documents mode: every stored document as a tree of folders, the pages of
+// the selected document as thumbnails, the documents toolbar's buttons
+// enabled by what is selected, sorting, zoom and status messages, and the
+// way back to the board at a chosen page. The document shown with its
+// thumbnails is the container's current document.
+// Not done yet: creating, duplicating, deleting and importing documents,
+// folders and pages from the toolbar.
 class OvDocumentController : public OvDocumentContainer
 {
     Q_OBJECT
 
 public:
-    explicit OvDocumentController(OvMainWindow *mainWindow);
+    enum LastSelectedElementType { NoneSelected = 0, FolderSelected, DocumentSelected, PageSelected };
+    Q_ENUM(LastSelectedElementType)
 
-    void show();
-    // Not done yet: the document is not shown.
-    void setDocument(OvDocumentProxy *document, bool forceReload) override;
-    void selectDocument(OvDocumentProxy *document, bool setAsCurrentDocument);
-    // The first node selected in the documents tree; invalid when none.
-    // Not done yet: without the tree view the tree's current node stands
-    // for the selection.
+    enum DeletionType { MoveToTrash = 0, CompleteDelete, EmptyFolder, EmptyTrash, DeletePage, NoDeletion };
+    Q_ENUM(DeletionType)
+
+    explicit OvDocumentController(OvMainWindow *mainWindow);
+    ~OvDocumentController() override;
+
+    QWidget *controlView() const { return mDocumentWidget; }
+    Ui_documents *form() const { return mDocumentUI; }
+    OvSortFilterProxyModel *sortProxy() const { return mSortFilterProxyModel; }
+    OvMessageWindow *messageWindow() const;
+    OvDocumentToolsPalette *toolsPalette() const { return mToolsPalette; }
+    LastSelectedElementType lastSelectedElementType() const { return mSelectionType; }
+
+    void setDocument(OvDocumentProxy *document, bool forceReload = false) override;
+
+    // The first selected row of the documents tree, in the tree model;
+    // invalid when none.
     QModelIndex firstSelectedTreeIndex() const;
-    void showMessage(const QString &message, bool showSpinningWheel);
-    void hideMessage();
+    QModelIndexList selectedTreeIndexes() const;
+    // The document of the first selected row; null for a folder or nothing.
+    OvDocumentProxy *selectedDocument() const;
+    OvDocumentProxy *firstSelectedTreeDocument() const;
+    QModelIndex toSourceIndex(const QModelIndex &index) const;
+    QModelIndexList toSourceIndexes(const QModelIndexList &indexes) const;
+
+    // What the delete button does for that selection.
+    DeletionType selectionDeletionType(LastSelectedElementType type, const QModelIndex &index,
+                                       const OvDocumentTreeModel *model) const;
+    bool firstPageSelected() const;
+    int firstSelectedPageIndex() const;
+    // Whether a document may open: written by this version or the user agrees.
+    bool confirmDocumentVersion(OvDocumentProxy *document);
     // Asks for a file ("Open Supported File") and adds its pages to the end
     // of the document; true when pages were added.
     bool addFileToDocument(OvDocumentProxy *document);
+    // Moves the rows into the Trash.
+    // Not done yet: when the document shown goes, another takes its place.
+    void sendIndexesToTrash(const QModelIndexList &indexes, OvDocumentTreeModel *model);
 
     // Page rules by page number (OvDocumentContainer::pageFromSceneIndex):
     // while page 0 is the title page it is never deleted, duplicated or
@@ -45,12 +85,68 @@ public:
     static bool canMovePageDown(int page, int pageCount);
 
 public slots:
+    void selectDocument(OvDocumentProxy *document, bool setAsCurrentDocument = true, bool onImport = false);
+    void show();
+    void hide();
+    void showMessage(const QString &message, bool showSpinningWheel = false);
+    void hideMessage();
+    void toggleDocumentToolsPalette();
     // The documents mode has nothing to cut, copy or paste.
     void cut();
     void copy();
     void paste();
     void focusChanged(QWidget *old, QWidget *now);
+    void updateActions();
+    void updateExportSubActions(const QModelIndex &index);
+    void currentIndexMoved(const QModelIndex &newIndex, const QModelIndex &previous);
+    void onSortKindChanged(int kind);
+    void onSortOrderChanged(int order);
+    void collapseAll();
+    void expandAll();
+    void TreeViewSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void TreeViewSelectionChanged(const QModelIndex &current, const QModelIndex &previous);
+    void itemSelectionChanged(LastSelectedElementType type);
+    void documentZoomSliderValueChanged(int value);
+    void thumbnailViewResized();
+    void pageSelectionChanged();
+    void pageClicked(QGraphicsItem *item, int index);
+    void documentSceneChanged(OvDocumentProxy *document, int pageIndex);
+    void thumbnailPageDoubleClicked(QGraphicsItem *item, int pageIndex);
+    void openSelectedItem();
+    void refreshDocumentThumbnailsView(OvDocumentContainer *container);
+    void renameSelectedItem();
+    void exportDocument();
+
+signals:
+    void exportDone();
+
+protected:
+    virtual void setupViews();
+    virtual void setupToolbar();
 
 private:
+    void applySort(int kind, int order);
+    void createToolsPalette();
+    // Shows the page of the document on the board under the wait cursor,
+    // once its version is accepted.
+    void openOnBoard(OvDocumentProxy *document, int pageIndex);
+    OvDocumentTreeModel *treeModel() const;
+
+    LastSelectedElementType mSelectionType = NoneSelected;
+    QWidget *mParentWidget;
+    OvBoardController *mBoardController;
+    Ui_documents *mDocumentUI = nullptr;
     OvMainWindow *mMainWindow;
+    QWidget *mDocumentWidget = nullptr;
+    QPointer<OvMessageWindow> mMessageWindow;
+    QAction *mAddFolderOfImagesAction = nullptr;
+    QAction *mAddFileToDocumentAction = nullptr;
+    QAction *mAddImagesAction = nullptr;
+    OvDocumentToolsPalette *mToolsPalette = nullptr;
+    bool mToolsPalettePositioned = false;
+    // The tree moved the document shown: its next selection reloads its
+    // thumbnails (the same proxy is kept).
+    bool mCurrentIndexMoved = false;
+    OvSortFilterProxyModel *mSortFilterProxyModel = nullptr;
+    bool mUserHasChosenSortOrder = false;
 };

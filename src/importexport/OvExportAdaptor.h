@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,10 @@ public:
     // Without status messages the exporter shows none of its status texts.
     virtual void setShowStatusMessages(bool show);
     virtual bool showsStatusMessages() const;
+    // The exporter's entry in the documents screen's export menu; null once
+    // the menu is gone.
+    void setAssociatedAction(QAction *action) { mAssociatedAction = action; }
+    QAction *associatedAction() const { return mAssociatedAction; }
 
     // The file the user chose in a save dialog over the main window that
     // proposes the document's name in the last export folder; the file's
@@ -58,4 +64,5 @@ protected:
 
 private:
     bool mShowStatusMessages = true;
+    QPointer<QAction> mAssociatedAction;
 };

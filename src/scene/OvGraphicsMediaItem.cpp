@@ -70,8 +70,8 @@ OvGraphicsMediaItem::OvGraphicsMediaItem(const QUrl &mediaFileUrl, QGraphicsItem
         setWidget(mAudioWidget);
 
     delegate->createControls();
-    delegate->frame()->setOperationMode(mMediaType == Audio ? OvGraphicsDelegateFrame::ResizingHorizontally
-                                                            : OvGraphicsDelegateFrame::Resizing);
+    delegate->frame()->setOperationMode(mMediaType == Audio ? OvGraphicsDelegateFrame::ResizeWidthOnly
+                                                            : OvGraphicsDelegateFrame::ResizeItem);
 
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::ObjectScope);
 

@@ -51,7 +51,7 @@ OvGraphicsTextItem::OvGraphicsTextItem(QGraphicsItem *parent)
     auto *delegate = new OvGraphicsTextItemDelegate(this, nullptr);
     setDelegate(delegate);
     delegate->createControls();
-    delegate->frame()->setOperationMode(OvGraphicsDelegateFrame::Resizing);
+    delegate->frame()->setOperationMode(OvGraphicsDelegateFrame::ResizeItem);
     delegate->setFlippable(false);
     delegate->setRotatable(true);
     delegate->setCanHaveAction(true);

@@ -83,6 +83,7 @@ private:
     OvApplicationController *makeController();
     void setMode(OvApplicationController *controller, int mode);
     QString shownBoardMessage() const;
+    QString shownDocumentsMessage() const;
 
     OvMainWindow *mWindow = nullptr;
     OvBoardController *mBoard = nullptr;
@@ -177,6 +178,13 @@ QString tst_OvApplicationController::shownBoardMessage() const
         return QString();
     const auto *text = bubble->findChild<QLabel *>();
     return text ? text->text() : QString();
+}
+
+// The same for the bubble over the documents screen's pages.
+QString tst_OvApplicationController::shownDocumentsMessage() const
+{
+    const OvMessageWindow *bubble = mDocuments->messageWindow();
+    return bubble && !bubble->isHidden() ? bubble->text() : QString();
 }
 
 void tst_OvApplicationController::boardModeShowsBoardToolbar()
@@ -350,17 +358,22 @@ void tst_OvApplicationController::messagesGoToCurrentMode()
     mController->showMessage("one");
     QCOMPARE(shownBoardMessage(), QString("one"));
 
+    QCOMPARE(shownDocumentsMessage(), QString());
+
     setMode(mController, OvApplicationController::Document);
     mController->showMessage("two");
     QCOMPARE(shownBoardMessage(), QString());
+    QCOMPARE(shownDocumentsMessage(), QString("two"));
     // A message the board put up by itself goes down at the next one.
     mBoard->showMessage("board's own");
     mController->showMessage("three");
     QCOMPARE(shownBoardMessage(), QString());
+    QCOMPARE(shownDocumentsMessage(), QString("three"));
 
     setMode(mController, OvApplicationController::Presentation);
     mController->showMessage("four");
     QCOMPARE(shownBoardMessage(), QString("four"));
+    QCOMPARE(shownDocumentsMessage(), QString());
 }
 
 void tst_OvApplicationController::clipboardFollowsMode_data()

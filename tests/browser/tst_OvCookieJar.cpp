@@ -322,7 +322,9 @@ void tst_OvCookieJar::otherCookieListVersionIsIgnored()
     file.write(text);
     // The settings of this process keep the file read last and read it again
     // only when its size or time changed; the size is the same, and a rewrite
-    // within the same clock tick keeps the time.
+    // within the same clock tick keeps the time. The text goes out first, or
+    // its write at closing would set the time again.
+    QVERIFY(file.flush());
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     file.close();
 

@@ -1,14 +1,13 @@
 #include <QDir>
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsPixmapItem.h"
@@ -132,14 +131,7 @@ QImage tst_OvGraphicsItemDelegateOnScreen::screen()
 
 QRect tst_OvGraphicsItemDelegateOnScreen::greenBounds(const QImage &shot)
 {
-    QRect bounds;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            if (near(shot.pixel(x, y), pictureGreen))
-                bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
+    return OvProgramOnScreen::colourBounds(shot, pictureGreen);
 }
 
 bool tst_OvGraphicsItemDelegateOnScreen::buttonAt(const QImage &shot, const QPoint &point, const QColor &colour)
@@ -157,13 +149,7 @@ bool tst_OvGraphicsItemDelegateOnScreen::buttonAt(const QImage &shot, const QPoi
 
 QStringList tst_OvGraphicsItemDelegateOnScreen::storedPages()
 {
-    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
-    QStringList pages;
-    QDirIterator it(data, {"page*.svg"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pages << it.next();
-    pages.sort();
-    return pages;
+    return OvProgramOnScreen::storedPages();
 }
 
 int tst_OvGraphicsItemDelegateOnScreen::count(const QString &page, const QString &xpath)

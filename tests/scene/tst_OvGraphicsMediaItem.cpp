@@ -76,8 +76,8 @@ void tst_OvGraphicsMediaItem::mediaTypeFromUrl()
     QCOMPARE(item.data(OvGraphicsItemData::LayerTypeKey).toInt(), int(OvItemLayerType::ObjectLayer));
     QVERIFY(item.delegate());
     QCOMPARE(item.delegate()->frame()->operationMode(),
-             type == OvGraphicsMediaItem::Audio ? int(OvGraphicsDelegateFrame::ResizingHorizontally)
-                                                : int(OvGraphicsDelegateFrame::Resizing));
+             type == OvGraphicsMediaItem::Audio ? int(OvGraphicsDelegateFrame::ResizeWidthOnly)
+                                                : int(OvGraphicsDelegateFrame::ResizeItem));
     QCOMPARE(item.mediaObject()->tickInterval(), qint32(50));
 }
 

@@ -1,6 +1,11 @@
 #include "OvProgramOnScreen.h"
 
+#include <QColor>
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QRect>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -31,6 +36,33 @@ QString startProgram(QProcess &program, const QStringList &arguments)
         window = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
     }
     return window;
+}
+
+QStringList storedPages()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    QStringList pages;
+    QDirIterator it(data, {"page*.svg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages << it.next();
+    pages.sort();
+    return pages;
+}
+
+QRect colourBounds(const QImage &shot, const QColor &colour)
+{
+    const auto near = [&colour](QRgb pixel) {
+        return qAbs(qRed(pixel) - colour.red()) < 30 && qAbs(qGreen(pixel) - colour.green()) < 30
+            && qAbs(qBlue(pixel) - colour.blue()) < 30;
+    };
+    QRect bounds;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (near(shot.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
 }
 
 void drag(const QList<QPoint> &path)

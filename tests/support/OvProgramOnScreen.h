@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+class QImage;
 class QProcess;
+class QRect;
 
 // Driving the built program on the test's X server, as a user does.
 namespace OvProgramOnScreen {
@@ -17,6 +20,12 @@ QString runTool(const QString &tool, const QStringList &arguments, bool *ok = nu
 // Starts the built program with the arguments and waits until its main
 // window shows; returns that window's id, empty when none showed.
 QString startProgram(QProcess &program, const QStringList &arguments);
+
+// The page files the program stored in the test's data folder, sorted.
+QStringList storedPages();
+
+// The bounds of the pixels of shot within a small distance of colour.
+QRect colourBounds(const QImage &shot, const QColor &colour);
 
 // Presses the first mouse button at the first point, moves through the
 // others and lets go at the last, at a hand's pace; then lets the program

@@ -1,0 +1,193 @@
+// Documents mode over a repository of documents in 50 folders, at 100 and at
+// 1,000 documents: entering the mode, every sort kind, and a change of the
+// selected document; then selecting a document of 50 and of 200 pages, whose
+// thumbnails are read from disk. Beside them, floors measured in the same
+// run: the same rows sorted by a plain sort proxy over a plain item model,
+// and the same page thumbnails read as plain pictures.
+
+#include "../tests/documents/DocumentsFixture.h"
+
+#include "documents/OvDocumentFolderNames.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int folderCount = 50;
+
+DocumentsFixture &fixture()
+{
+    static std::unique_ptr<DocumentsFixture> shell(new DocumentsFixture);
+    return *shell;
+}
+
+QList<OvDocumentProxy *> &documents()
+{
+    static QList<OvDocumentProxy *> list;
+    return list;
+}
+
+// The repository grows to count documents of one page, spread over the folders.
+void ensureDocuments(int count)
+{
+    while (documents().size() < count) {
+        const int n = documents().size();
+        documents() << fixture().makeDocument(QStringLiteral("Folder %1").arg(n % folderCount),
+                                              QStringLiteral("Lesson %1").arg(n));
+    }
+}
+
+OvDocumentProxy *documentOfPages(int pages)
+{
+    static QHash<int, OvDocumentProxy *> made;
+    if (!made.contains(pages))
+        made.insert(pages, fixture().makeDocument(QStringLiteral("Long"), QStringLiteral("Pages %1").arg(pages), pages));
+    return made.value(pages);
+}
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+// As a click on its row does; the row is found before the clock runs.
+void selectRow(const QModelIndex &viewIndex)
+{
+    QItemSelectionModel *selection = fixture().view()->selectionModel();
+    selection->select(viewIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QPersistentModelIndex rowOf(OvDocumentProxy *document)
+{
+    return fixture().viewIndex(DocumentsFixture::tree()->indexForProxy(document));
+}
+
+void enterMode(benchmark::State &state)
+{
+    ensureDocuments(int(state.range(0)));
+    fixture().board.activateDocumentScene(documents().first(), 0);
+    for (auto _ : state)
+        fixture().documents->show();
+    state.counters["documents"] = double(state.range(0));
+}
+
+void everySortKind(benchmark::State &state)
+{
+    ensureDocuments(int(state.range(0)));
+    fixture().view()->expandAll();
+    for (auto _ : state) {
+        for (int kind : {1, 2, 3, 0})
+            fixture().documents->onSortKindChanged(kind);
+    }
+    state.counters["documents"] = double(state.range(0));
+}
+
+// The same rows, names and dates sorted four times by a plain proxy.
+void floorPlainSort(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    QStandardItemModel model;
+    for (int folder = 0; folder < folderCount; ++folder) {
+        auto *row = new QStandardItem(QStringLiteral("Folder %1").arg(folder));
+        for (int n = folder; n < count; n += folderCount) {
+            row->appendRow({new QStandardItem(QStringLiteral("Lesson %1").arg(n)),
+                            new QStandardItem(QStringLiteral("2020-01-01T10:%1:00Z").arg(n % 60)),
+                            new QStandardItem(QStringLiteral("2021-01-01T10:%1:00Z").arg(n % 60))});
+        }
+        model.appendRow(row);
+    }
+    QSortFilterProxyModel proxy;
+    proxy.setDynamicSortFilter(true);
+    proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setSourceModel(&model);
+    // Every folder's rows are mapped, as the unfolded tree's are.
+    for (int folder = 0; folder < folderCount; ++folder)
+        proxy.rowCount(proxy.index(folder, 0));
+    for (auto _ : state) {
+        for (int column : {1, 2, 0, 0})
+            proxy.sort(column, column ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    state.counters["documents"] = double(count);
+}
+
+void selectionChange(benchmark::State &state)
+{
+    ensureDocuments(int(state.range(0)));
+    const QPersistentModelIndex first = rowOf(documents().at(1));
+    const QPersistentModelIndex second = rowOf(documents().at(2));
+    for (auto _ : state) {
+        selectRow(first);
+        selectRow(second);
+    }
+    state.counters["documents"] = double(state.range(0));
+}
+
+void selectLongDocument(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const QPersistentModelIndex document = rowOf(documentOfPages(pages));
+    const QPersistentModelIndex other = rowOf(documents().first());
+    // One round first: the allocator keeps what it was given once, so the
+    // level to come back to is the one after the first round.
+    selectRow(document);
+    selectRow(other);
+    const double before = residentMegabytes();
+    for (auto _ : state) {
+        selectRow(document);
+        selectRow(other);
+    }
+    state.SetComplexityN(pages);
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_after_mb"] = residentMegabytes();
+}
+
+// The same thumbnail files read as pictures, nothing else.
+void floorReadThumbnails(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    OvDocumentProxy *document = documentOfPages(pages);
+    for (auto _ : state) {
+        for (int i = 0; i < pages; ++i) {
+            QPixmap picture(OvDocumentContainer::pageFilePath(document->persistencePath(),
+                                                              OvDocumentFolderNames::thumbnailFile, i));
+            benchmark::DoNotOptimize(picture);
+        }
+    }
+    state.SetComplexityN(pages);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The documents go to a repository of their own.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    OvSettings::settings()->init();
+    benchmark::Initialize(&argc, argv);
+    // In this order: the repository only grows.
+    for (const int count : {100, 1000}) {
+        benchmark::RegisterBenchmark("enterMode", enterMode)->Arg(count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("everySortKind", everySortKind)->Arg(count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("floorPlainSort", floorPlainSort)->Arg(count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("selectionChange", selectionChange)->Arg(count)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("selectLongDocument", selectLongDocument)
+        ->Arg(50)->Arg(200)->MinTime(2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    benchmark::RegisterBenchmark("floorReadThumbnails", floorReadThumbnails)
+        ->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,187 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QtTest>
+
+#include "OvProgramOnScreen.h"
+
+using OvProgramOnScreen::runTool;
+
+// The built program of one run; a failed check leaves none behind.
+struct ProgramRun : QProcess
+{
+    ~ProgramRun() override
+    {
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished();
+        }
+    }
+};
+
+// The built program on a real X server: the user draws on the board and
+// opens documents mode, the board's document is selected in the tree, and a
+// name given to it there is kept after a restart.
+class tst_OvDocumentsOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void renamedDocumentIsKeptAfterARestart();
+
+private:
+    static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+    static void save(const QImage &shot, const QString &name);
+    // Opens documents mode with its shortcut and waits for the tree's grey.
+    static QImage openDocumentsMode(const QString &window);
+    // The middle of the tree's selected row: the band of the selection's
+    // colour on the tree's side of the screen.
+    static QPoint selectedRow(const QImage &shot);
+    // The folders of the stored documents whose name is name.
+    static QStringList storedDocuments(const QString &name);
+};
+
+void tst_OvDocumentsOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
+}
+
+void tst_OvDocumentsOnScreen::save(const QImage &shot, const QString &name)
+{
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name)));
+}
+
+QImage tst_OvDocumentsOnScreen::openDocumentsMode(const QString &window)
+{
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    runTool("xdotool", {"key", "ctrl+d"});
+    // The tree's background is the grey #a3a3a3.
+    QImage shot;
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(200);
+        shot = screen();
+        if (shot.pixelColor(200, shot.height() - 60) == QColor(0xa3, 0xa3, 0xa3)) {
+            // The tree unfolds to the selected row, animated.
+            QTest::qWait(1000);
+            return screen();
+        }
+    }
+    return QImage();
+}
+
+QPoint tst_OvDocumentsOnScreen::selectedRow(const QImage &shot)
+{
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    int top = -1;
+    int bottom = -1;
+    int middle = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = 0; x < 420 && x < shot.width(); ++x) {
+            run = shot.pixelColor(x, y) == highlight ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                middle = x - run / 2;
+            }
+        }
+        if (longest > 100) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    return top < 0 ? QPoint() : QPoint(middle, (top + bottom) / 2);
+}
+
+QStringList tst_OvDocumentsOnScreen::storedDocuments(const QString &name)
+{
+    QStringList folders;
+    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"metadata.rdf"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(">" + name.toUtf8() + "<"))
+            folders << QFileInfo(file.fileName()).path();
+    }
+    return folders;
+}
+
+void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
+{
+    const QString name = QStringLiteral("Renamed lesson");
+    QVERIFY(storedDocuments(name).isEmpty());
+    {
+        ProgramRun program;
+        const QString window = OvProgramOnScreen::startProgram(program, {});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTest::qWait(1500);
+        // A stroke with the pen: an empty new document is not kept.
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        bool drawn = false;
+        runTool("xdotool", {"mousemove", "400", "400", "mousedown", "1", "mousemove", "450", "420", "sleep", "0.05",
+                            "mousemove", "500", "440", "sleep", "0.05", "mousemove", "600", "460", "mouseup", "1"},
+                &drawn);
+        QVERIFY(drawn);
+        QTest::qWait(300);
+        const QImage shot = openDocumentsMode(window);
+        QVERIFY2(!shot.isNull(), "documents mode shows no tree");
+        save(shot, "documents-mode.png");
+        const QPoint row = selectedRow(shot);
+        QVERIFY2(!row.isNull(), "the board's document is not selected in the tree");
+
+        // A double click opens the name for editing, all of it selected.
+        bool ok = false;
+        runTool("xdotool", {"mousemove", QString::number(row.x()), QString::number(row.y()), "click", "--repeat", "2",
+                            "--delay", "80", "1"},
+                &ok);
+        QVERIFY(ok);
+        QTest::qWait(500);
+        // A colon is refused: the field turns pink and nothing is kept.
+        runTool("xdotool", {"type", "--delay", "30", "a:b"});
+        QTest::qWait(300);
+        const QImage pink = screen();
+        save(pink, "documents-name-refused.png");
+        int pinkPixels = 0;
+        for (int x = row.x(); x < row.x() + 100; ++x)
+            pinkPixels += pink.pixelColor(x, row.y()) == QColor(0xFF, 0xB3, 0xC8) ? 1 : 0;
+        QVERIFY2(pinkPixels > 80, qPrintable(QString("a name with a colon is not shown pink (%1 at %2, %3)")
+                                                  .arg(pink.pixelColor(row).name()).arg(row.x()).arg(row.y())));
+        runTool("xdotool", {"key", "ctrl+a"});
+        runTool("xdotool", {"type", "--delay", "30", name});
+        runTool("xdotool", {"key", "Return"});
+        QTRY_COMPARE_WITH_TIMEOUT(storedDocuments(name).size(), 1, 5000);
+        save(screen(), "documents-renamed.png");
+
+        runTool("xdotool", {"key", "alt+F4"});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+    QVERIFY(storedDocuments("a:b").isEmpty());
+    const QStringList renamed = storedDocuments(name);
+    QCOMPARE(renamed.size(), 1);
+
+    // After a restart the document is still there under its new name, and
+    // the tree shows the board's document selected again.
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
+    QTest::qWait(1500);
+    const QImage shot = openDocumentsMode(window);
+    QVERIFY2(!shot.isNull(), "documents mode shows no tree after the restart");
+    save(shot, "documents-after-restart.png");
+    QVERIFY(!selectedRow(shot).isNull());
+    QCOMPARE(storedDocuments(name), renamed);
+    runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(storedDocuments(name), renamed);
+}
+
+QTEST_MAIN(tst_OvDocumentsOnScreen)
+#include "tst_OvDocumentsOnScreen.moc"
