@@ -6,6 +6,7 @@
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvColorPickerButton.h"
+#include "palettes/OvShapeChoiceSubPalette.h"
 
 #include <QButtonGroup>
 #include <QAction>
@@ -17,12 +18,6 @@ OvShapeFactory *shapeFactory()
 {
     return OvApplication::boardController ? OvApplication::boardController->shapeFactory() : nullptr;
 }
-
-QAction *formAction(QAction *Ui_MainWindow::*member)
-{
-    OvMainWindow *window = OvApplication::mainWindow;
-    return window ? window->*member : nullptr;
-}
 } // namespace
 
 OvDrawingFillPropertiesPalette::OvDrawingFillPropertiesPalette(Qt::Orientation orientation, int user,
@@ -33,17 +28,17 @@ OvDrawingFillPropertiesPalette::OvDrawingFillPropertiesPalette(Qt::Orientation o
 {
     hide();
     OvShapeFactory *factory = shapeFactory();
-    mTransparent = addStyleButton(formAction(&Ui_MainWindow::actionColorStyleTransparent),
+    mTransparent = addStyleButton(OvShapeChoiceSubPalette::formAction(&Ui_MainWindow::actionColorStyleTransparent),
                                   &OvDrawingFillPropertiesPalette::onBtnColorTransparent);
     mFirstColor = addColorButton(tr("Select and set filling color"),
                                  factory ? factory->fillFirstColor(user) : QColor(Qt::transparent),
                                  &OvDrawingFillPropertiesPalette::onBtnSelectFillFirstColor);
-    mFull = addStyleButton(formAction(&Ui_MainWindow::actionColorStyleFull), &OvDrawingFillPropertiesPalette::onBtnColorFull);
-    mDense = addStyleButton(formAction(&Ui_MainWindow::actionFillStyleDense),
+    mFull = addStyleButton(OvShapeChoiceSubPalette::formAction(&Ui_MainWindow::actionColorStyleFull), &OvDrawingFillPropertiesPalette::onBtnColorFull);
+    mDense = addStyleButton(OvShapeChoiceSubPalette::formAction(&Ui_MainWindow::actionFillStyleDense),
                             &OvDrawingFillPropertiesPalette::onBtnFillStyleDense);
-    mDiagonal = addStyleButton(formAction(&Ui_MainWindow::actionFillStyleDiag),
+    mDiagonal = addStyleButton(OvShapeChoiceSubPalette::formAction(&Ui_MainWindow::actionFillStyleDiag),
                                &OvDrawingFillPropertiesPalette::onBtnFillStyleDiag);
-    mGradient = addStyleButton(formAction(&Ui_MainWindow::actionColorStyleGradient),
+    mGradient = addStyleButton(OvShapeChoiceSubPalette::formAction(&Ui_MainWindow::actionColorStyleGradient),
                                &OvDrawingFillPropertiesPalette::onBtnColorGradient);
     mSecondColor = addColorButton(tr("Select and set second filling color"),
                                   factory ? factory->fillSecondColor(user) : QColor(Qt::transparent),
