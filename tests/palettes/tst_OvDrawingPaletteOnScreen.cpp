@@ -15,7 +15,8 @@ using OvProgramOnScreen::runTool;
 
 // The built program on a real X server: a teacher opens the drawing
 // palette from the toolbar, picks the rectangle from its shapes, drags one
-// out on the board and finds it in the stored page after a restart.
+// out on the board, fills it in a colour of the fill palette and finds it
+// filled in the stored page and on the board after a restart.
 class tst_OvDrawingPaletteOnScreen : public QObject
 {
     Q_OBJECT
@@ -103,6 +104,50 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     shot = screen();
     save(shot, "drawing-palette-rectangle.png");
     QVERIFY2(qGray(shot.pixel(from + QPoint(120, 0))) < 100, "no outline along the rectangle's top edge");
+    QVERIFY2(qGray(shot.pixel(from + QPoint(120, 70))) > 200, "the new rectangle is filled");
+
+    // The fill palette's colour from its dialog: the first basic colour, black.
+    const QPoint fill = findPicture(shot, QStringLiteral(":/images/drawingPalette/fillArrow.png"), board);
+    QVERIFY2(!fill.isNull(), "no fill button on the drawing palette");
+    click(fill);
+    shot = screen();
+    save(shot, "drawing-palette-fill.png");
+    const QPoint full = findPicture(shot, QStringLiteral(":/images/drawingPalette/fill-plain.png"),
+                                    QRect(fill - QPoint(400, 400), QSize(800, 800)).intersected(shot.rect()));
+    QVERIFY2(!full.isNull(), "no full fill in the fill sub-palette");
+    // The colour button sits just before the full fill button.
+    const bool vertical = qAbs(full.x() - fill.x()) < qAbs(full.y() - fill.y());
+    click(full - (vertical ? QPoint(0, 45) : QPoint(45, 0)));
+    QString dialog;
+    for (int i = 0; i < 50 && dialog.isEmpty(); ++i) {
+        QTest::qWait(100);
+        dialog = runTool("xdotool", {"search", "--onlyvisible", "--name", "Select Color"});
+    }
+    QVERIFY2(!dialog.isEmpty(), "no colour dialog");
+    runTool("xdotool", {"windowfocus", dialog.split('\n').first()});
+    QTest::qWait(300);
+    // The basic colours take the keys: from the last one (white) to the
+    // first (black), chosen with the space bar.
+    QStringList keys;
+    for (int i = 0; i < 7; ++i)
+        keys << QStringLiteral("Left");
+    for (int i = 0; i < 5; ++i)
+        keys << QStringLiteral("Up");
+    runTool("xdotool", QStringList({"key", "--delay", "50"}) + keys + QStringList({"space"}));
+    QTest::qWait(300);
+    save(screen(), "drawing-palette-dialog.png");
+    runTool("xdotool", {"key", "Return"});
+    QTest::qWait(700);
+
+    // Fill mode: a click inside the rectangle fills it.
+    shot = screen();
+    const QPoint bucket = findPicture(shot, QStringLiteral(":/images/drawingPalette/paint-bucket.png"), board);
+    QVERIFY2(!bucket.isNull(), "no fill mode button on the drawing palette");
+    click(bucket);
+    click(from + QPoint(120, 70));
+    shot = screen();
+    save(shot, "drawing-palette-filled.png");
+    QVERIFY2(qGray(shot.pixel(from + QPoint(120, 70))) < 100, "the rectangle was not filled");
     QVERIFY(quit(program));
 
     QStringList pages = OvProgramOnScreen::storedPages();
@@ -111,6 +156,7 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     const QString shape = QStringLiteral("//*[local-name()='rect' and @*[local-name()='shapeRect']='true'");
     QCOMPARE(count(pages.first(), shape + "]"), 1);
     QCOMPARE(count(pages.first(), shape + " and @width='240' and @height='140']"), 1);
+    QCOMPARE(count(pages.first(), shape + " and @fill-opacity='1']"), 1);
 
     // After a restart the page still holds it.
     window = OvProgramOnScreen::startProgram(program, {});
@@ -118,7 +164,7 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     QTest::qWait(1500);
     shot = screen();
     save(shot, "drawing-palette-restarted.png");
-    QVERIFY2(qGray(shot.pixel(from + QPoint(120, 0))) < 100, "the rectangle is gone after the restart");
+    QVERIFY2(qGray(shot.pixel(from + QPoint(120, 70))) < 100, "the filled rectangle is gone after the restart");
     QVERIFY(quit(program));
     pages = OvProgramOnScreen::storedPages();
     QCOMPARE(count(pages.first(), shape + "]"), 1);
