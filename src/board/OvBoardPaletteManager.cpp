@@ -9,6 +9,7 @@
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvCreateLinkPalette.h"
+#include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvDrawingPalette.h"
 #include "palettes/OvSplitModePalette.h"
@@ -43,7 +44,10 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     , mRightPalette(new OvDockPalette(1, container, "OvDockPalette"))
     , mSplitModePalette(new OvSplitModePalette(container))
     , mFeaturesWidget(new OvFeaturesWidget(mRightPalette))
+    , mDownloadsPage(new OvDockDownloadWidget(mRightPalette, "OvDockDownloadWidget"))
 {
+    mRightPalette->registerWidget(mDownloadsPage);
+    mRightPalette->connectSignals();
     mRightPalette->setOrientation(OvDockPalette::Right);
     // Kept out of sight until its pages and per-mode widths are placed.
     mRightPalette->hide();
@@ -53,6 +57,23 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     mZoomPalette = new OvZoomPalette(container, controller);
     if (OvStylusPalette *stylus = stylusPalette(0))
         stylus->stackUnder(mZoomPalette);
+}
+
+void OvBoardPaletteManager::showDownloadsTab()
+{
+    mDownloadsPage->setVisibleState(true);
+    mRightPalette->addTab(mDownloadsPage);
+    mRightPalette->moveTabs();
+    mRightPalette->show();
+}
+
+void OvBoardPaletteManager::hideDownloadsTab()
+{
+    mDownloadsPage->setVisibleState(false);
+    mRightPalette->removeTab(mDownloadsPage);
+    mRightPalette->moveTabs();
+    if (mRightPalette->tabCount() == 0)
+        mRightPalette->hide();
 }
 
 OvStylusPalette *OvBoardPaletteManager::stylusPalette(int user)
