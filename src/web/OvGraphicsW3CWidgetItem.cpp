@@ -2,10 +2,13 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "web/OvW3CWidgetConfigReader.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QPalette>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
@@ -45,6 +48,64 @@ QByteArray widgetConfig(const QString &name, const QSize &size, const QString &s
 OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent)
     : OvGraphicsWidgetItem(widgetUrl, parent)
 {
+    const QString folder = packageFolder(widgetUrl);
+    mConfig = OvW3CWidgetConfigReader::readPackage(folder, QLocale::system().name());
+    if (mConfig.transparent) {
+        QPalette transparentBase = palette();
+        transparentBase.setBrush(QPalette::Base, Qt::transparent);
+        setPalette(transparentBase);
+    }
+    setRoles(mConfig.contentRoles, mConfig.toolRoles);
+
+    const QUrl startUrl = OvW3CWidgetConfigReader::startFileUrl(folder, mConfig);
+    QString start;
+    if (startUrl.isLocalFile()) {
+        fixFlashWindowMode(startUrl.toLocalFile());
+        start = QDir(QDir(folder).canonicalPath()).relativeFilePath(startUrl.toLocalFile());
+    } else {
+        start = startUrl.toString();
+    }
+    setStartFile(start, startUrl);
+    loadMainHtml();
+    setPackageSizes(QSize(mConfig.width, mConfig.height), QSize(mConfig.minimumWidth, mConfig.minimumHeight));
+}
+
+QString OvGraphicsW3CWidgetItem::packageFolder(const QUrl &widgetUrl)
+{
+    // A file inside the package stands for its folder.
+    QString path = widgetUrl.toLocalFile();
+    if (!path.endsWith(QLatin1String(".wgt")) && !path.endsWith(QLatin1String(".wgt/")) && !QFileInfo(path).isDir()) {
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash > 0)
+            path.truncate(slash + 1);
+    }
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+bool OvGraphicsW3CWidgetItem::fixFlashWindowMode(const QString &startFilePath)
+{
+    // A start page is a page, not a movie: a larger file is left alone.
+    constexpr qint64 maximumStartFileBytes = 16 * 1024 * 1024;
+    QByteArray bytes;
+    if (!OvFileSystemUtils::readRegularFile(startFilePath, maximumStartFileBytes, bytes))
+        return false;
+    QString text = QString::fromUtf8(bytes);
+    const int mode = text.indexOf(QLatin1String("wmode"), 0, Qt::CaseInsensitive);
+    if (mode < 0)
+        return false;
+    const int value = text.indexOf(QLatin1String("value"), mode, Qt::CaseInsensitive);
+    if (value < 0)
+        return false;
+    const int open = text.indexOf(QLatin1Char('"'), value);
+    const int close = open < 0 ? -1 : text.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0)
+        return false;
+    if (text.midRef(open + 1, close - open - 1).compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0)
+        return false;
+    text.replace(open + 1, close - open - 1, QStringLiteral("window"));
+    return writeFile(startFilePath, text.toUtf8());
 }
 
 OvItem *OvGraphicsW3CWidgetItem::deepCopy() const

@@ -1,13 +1,14 @@
 #include "web/OvGraphicsWidgetItem.h"
 
-#include "app/OvBoundedXml.h"
-#include "app/OvFileSystemUtils.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
 
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QPainter>
+#include <QWebPage>
+#include <QWidget>
+
+#include <cmath>
 #include <QStyleOptionGraphicsItem>
 
 OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent)
@@ -26,7 +27,10 @@ OvGraphicsWidgetItem::~OvGraphicsWidgetItem() = default;
 
 void OvGraphicsWidgetItem::loadMainHtml()
 {
-    // The start page comes from the package, which is not read yet.
+    // A package without a start page shows nothing rather than a page from
+    // elsewhere.
+    if (mStartFileUrl.isValid())
+        load(mStartFileUrl);
 }
 
 void OvGraphicsWidgetItem::showLoadingIndicator()
@@ -61,24 +65,52 @@ void OvGraphicsWidgetItem::storeEntry(QMap<QString, QString> &entries, const QSt
         boardScene->setModified(true);
 }
 
-QString OvGraphicsWidgetItem::startFile() const
+void OvGraphicsWidgetItem::setRoles(int contentRoles, int toolRoles)
 {
-    // A W3C package names its start page in the "content" element of its
-    // configuration; without one the page is "index.html".
-    const QString defaultStartFile = QStringLiteral("index.html");
-    // A configuration is a few lines; the package comes with a document.
-    constexpr qint64 maximumConfigBytes = 1024 * 1024;
-    QByteArray config;
-    if (!mWidgetUrl.isLocalFile()
-        || !OvFileSystemUtils::readRegularFile(mWidgetUrl.toLocalFile() + QStringLiteral("/config.xml"),
-                                               maximumConfigBytes, config))
-        return defaultStartFile;
-    QDomDocument document;
-    if (!setBoundedDomContent(document, config, false))
-        return defaultStartFile;
-    const QString source = document.documentElement().firstChildElement(QStringLiteral("content")).attribute(
-        QStringLiteral("src"));
-    return source.isEmpty() ? defaultStartFile : source;
+    mContentRoles = contentRoles;
+    mToolRoles = toolRoles;
+}
+
+void OvGraphicsWidgetItem::setStartFile(const QString &startFile, const QUrl &startFileUrl)
+{
+    mStartFile = startFile;
+    mStartFileUrl = startFileUrl;
+}
+
+void OvGraphicsWidgetItem::setPackageSizes(const QSize &nominal, const QSize &minimum)
+{
+    mNominalSize = nominal;
+    mMinimumSize = minimum;
+    setMinimumSize(nominal);
+    setMaximumSize(nominal);
+    QGraphicsWebView::resize(nominal);
+    if (QWebPage *webPage = page())
+        webPage->setViewportSize(nominal);
+}
+
+void OvGraphicsWidgetItem::resize(const QSizeF &requested)
+{
+    const QSizeF current = size();
+    if (qFuzzyCompare(requested.width(), current.width()) && qFuzzyCompare(requested.height(), current.height()))
+        return;
+    // Sizes come from page files too: none is larger than a widget can be.
+    const auto side = [](qreal requestedSide, int least) {
+        const qreal finite = std::isfinite(requestedSide) ? requestedSide : 0.0;
+        return qBound(qreal(qMax(least, 0)), finite, qreal(QWIDGETSIZE_MAX));
+    };
+    const QSizeF layoutSize(side(requested.width(), mMinimumSize.width()),
+                            side(requested.height(), mMinimumSize.height()));
+    if (QWebPage *webPage = page())
+        webPage->setViewportSize(layoutSize.toSize());
+    // The nominal size is the smallest the widget itself gets; the page may
+    // still lay out smaller, down to the package minimum.
+    const QSizeF newSize = layoutSize.expandedTo(minimumSize());
+    setMaximumSize(newSize);
+    QGraphicsWebView::resize(newSize);
+    if (OvGraphicsItemDelegate *itemDelegate = delegate())
+        itemDelegate->positionHandles();
+    if (OvGraphicsScene *boardScene = scene())
+        boardScene->setModified(true);
 }
 
 QPixmap OvGraphicsWidgetItem::takeSnapshot()

@@ -9,9 +9,9 @@
 #include <QPixmap>
 #include <QUrl>
 
-// A web widget on a board page, read from its package. Not done yet: reading
-// the package (start page, role flags, preferences), the loading text box and
-// the scripting bridge; every widget counts as page content.
+// A web widget on a board page, read from its package by the kind that
+// derives from it. Not done yet: the loading text box, the scripting bridge
+// and the board's notifications to the page.
 class OvGraphicsWidgetItem : public QGraphicsWebView, public OvItem, public OvGraphicsItem
 {
     Q_OBJECT
@@ -24,8 +24,15 @@ public:
 
     int type() const override { return Type; }
 
-    // Bit 0 of the role flags: the widget may live on a page.
-    bool canBeContent() const { return mRoleFlags & 1; }
+    // Bit 0 of the role sets: the widget may live on a page, or be a tool.
+    bool canBeContent() const { return mContentRoles & 1; }
+    bool canBeTool() const { return mToolRoles & 1; }
+    // The size the package asks for; an invalid size when it names none.
+    QSize nominalSize() const { return mNominalSize; }
+    // Never smaller than the package's minimum; the page is laid out at the
+    // new size and the page marked modified.
+    void resize(const QSizeF &size);
+    void resize(qreal width, qreal height) { resize(QSizeF(width, height)); }
     void loadMainHtml();
     void showLoadingIndicator();
     // An empty key is ignored; a changed value marks the page modified.
@@ -36,9 +43,10 @@ public:
     void setDatastoreEntry(const QString &key, const QString &value);
     QMap<QString, QString> datastoreEntries() const { return mDatastoreEntries; }
 
-    // The start page: a path inside the package, or a full "http://" address.
-    // Only the "content" element of a W3C configuration is read so far.
-    QString startFile() const;
+    // The start page: a path inside the package, or a full "http://" address;
+    // empty when the package has none.
+    QString startFile() const { return mStartFile; }
+    QUrl startFileUrl() const { return mStartFileUrl; }
     // Paints the widget at its size into a new transparent picture, which
     // becomes its snapshot.
     QPixmap takeSnapshot();
@@ -71,6 +79,12 @@ public slots:
     void freeze();
 
 protected:
+    // What the kind read from its package.
+    void setRoles(int contentRoles, int toolRoles);
+    void setStartFile(const QString &startFile, const QUrl &startFileUrl);
+    // Makes the nominal size the smallest the widget gets and its size.
+    void setPackageSizes(const QSize &nominal, const QSize &minimum);
+
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
@@ -80,7 +94,12 @@ private:
     QUrl mWidgetUrl;
     QUrl mMainHtml;
     QUrl mSnapshotPath;
-    int mRoleFlags = 1;
+    int mContentRoles = 1;
+    int mToolRoles = 0;
+    QSize mNominalSize;
+    QSize mMinimumSize;
+    QString mStartFile;
+    QUrl mStartFileUrl;
     QMap<QString, QString> mPreferences;
     QMap<QString, QString> mDatastoreEntries;
     QPixmap mSnapshot;
