@@ -1,9 +1,14 @@
 #include "web/OvGraphicsWidgetItem.h"
 
+#include "app/OvBoundedXml.h"
+#include "app/OvFileSystemUtils.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
+#include "web/OvW3CWidgetConfigReader.h"
+#include "web/OvWidgetPackage.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QPainter>
 #include <QWebPage>
 #include <QWidget>
@@ -36,6 +41,63 @@ void OvGraphicsWidgetItem::loadMainHtml()
 void OvGraphicsWidgetItem::showLoadingIndicator()
 {
     // The loading text box does not exist yet.
+}
+
+int OvGraphicsWidgetItem::widgetType(const QUrl &packageUrl)
+{
+    const QString mimeType = OvFileSystemUtils::mimeTypeFromFileName(packageUrl.toString());
+    if (mimeType == QLatin1String("application/vnd.apple-widget"))
+        return 1;
+    if (mimeType == QLatin1String("application/widget"))
+        return 0;
+    return 2;
+}
+
+QString OvGraphicsWidgetItem::widgetName(const QUrl &packageUrl)
+{
+    const QString folder = packageUrl.toLocalFile();
+    QString name;
+    QString version;
+    QByteArray text;
+    QDomDocument document;
+    if (OvFileSystemUtils::readRegularFile(folder + QStringLiteral("/config.xml"),
+                                           OvW3CWidgetConfigReader::maximumConfigBytes, text)) {
+        if (setBoundedDomContent(document, text, false)) {
+            const QDomElement widget = document.firstChildElement(QStringLiteral("widget"));
+            name = widget.firstChildElement(QStringLiteral("name")).text();
+            version = widget.attribute(QStringLiteral("version"));
+        }
+    } else if (OvFileSystemUtils::readRegularFile(folder + QStringLiteral("/Info.plist"),
+                                                  OvW3CWidgetConfigReader::maximumConfigBytes, text)
+               && setBoundedDomContent(document, text, false)) {
+        const QDomNodeList entries = document.firstChildElement(QStringLiteral("plist"))
+                                         .firstChildElement(QStringLiteral("dict"))
+                                         .childNodes();
+        for (int i = 0; i + 1 < entries.count(); ++i) {
+            const QDomElement key = entries.item(i).toElement();
+            const QDomElement value = entries.item(i + 1).toElement();
+            if (key.isNull() || value.isNull())
+                continue;
+            if (key.text() == QLatin1String("CFBundleDisplayName"))
+                name = value.text();
+            else if (key.text() == QLatin1String("CFBundleShortVersionString"))
+                version = value.text();
+        }
+    }
+    if (name.isEmpty())
+        return QString();
+    return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
+}
+
+QString OvGraphicsWidgetItem::iconFilePath(const QUrl &packageUrl)
+{
+    const QString folder = packageUrl.toLocalFile();
+    for (const char *candidate : {"icon.svg", "icon.ico", "icon.png", "icon.gif", "Icon.png"}) {
+        const QString icon = OvWidgetPackage::fileInside(folder, QLatin1String(candidate));
+        if (!icon.isEmpty())
+            return icon;
+    }
+    return QStringLiteral(":/images/defaultWidgetIcon.png");
 }
 
 QString OvGraphicsWidgetItem::freezedWidgetFilePath()

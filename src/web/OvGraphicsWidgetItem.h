@@ -57,6 +57,15 @@ public:
     // source; the library is not consulted yet, so never.
     bool isKind16LibraryEntry() const { return false; }
 
+    // 0 for a W3C package, 1 for an Apple package, 2 for anything else, by
+    // the file name of the URL.
+    static int widgetType(const QUrl &packageUrl);
+    // "<name> <version>", the name alone without a version; empty when the
+    // package names none.
+    static QString widgetName(const QUrl &packageUrl);
+    // The package's icon, else the default widget icon.
+    static QString iconFilePath(const QUrl &packageUrl);
+
     QUrl widgetUrl() const { return mWidgetUrl; }
     // The widget's package as stored in its document; the package it was
     // read from until the board stores it.
@@ -94,7 +103,7 @@ private:
     QUrl mWidgetUrl;
     QUrl mMainHtml;
     QUrl mSnapshotPath;
-    int mContentRoles = 1;
+    int mContentRoles = 0;
     int mToolRoles = 0;
     QSize mNominalSize;
     QSize mMinimumSize;

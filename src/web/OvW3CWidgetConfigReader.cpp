@@ -2,11 +2,10 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "web/OvWidgetPackage.h"
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -124,21 +123,8 @@ OvW3CWidgetConfig OvW3CWidgetConfigReader::readPackage(const QString &packageFol
 
 QUrl OvW3CWidgetConfigReader::startFileUrl(const QString &packageFolder, const OvW3CWidgetConfig &config)
 {
-    const QDir package(packageFolder);
-    const QString packagePath = package.canonicalPath();
-    // A file of the package: no link or ".." may lead it out of the folder.
-    const auto insidePackage = [&](const QString &file) -> QString {
-        if (packagePath.isEmpty() || file.isEmpty())
-            return QString();
-        const QFileInfo info(package.filePath(file));
-        const QString path = info.canonicalFilePath();
-        if (!info.isFile() || !path.startsWith(packagePath + QLatin1Char('/')))
-            return QString();
-        return path;
-    };
-
     if (!config.startFile.isEmpty()) {
-        const QString local = insidePackage(config.startFile);
+        const QString local = OvWidgetPackage::fileInside(packageFolder, config.startFile);
         if (!local.isEmpty())
             return QUrl::fromLocalFile(local);
         const QUrl remote(config.startFile, QUrl::StrictMode);
@@ -147,7 +133,7 @@ QUrl OvW3CWidgetConfigReader::startFileUrl(const QString &packageFolder, const O
         return QUrl();
     }
     for (const QString &fallback : {QStringLiteral("index.htm"), QStringLiteral("index.html")}) {
-        const QString local = insidePackage(fallback);
+        const QString local = OvWidgetPackage::fileInside(packageFolder, fallback);
         if (!local.isEmpty())
             return QUrl::fromLocalFile(local);
     }

@@ -1,9 +1,8 @@
+#include "OvWidgetTestSupport.h"
 #include "OvTestEnvironment.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,34 +26,16 @@ private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
 };
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 void tst_OvGraphicsW3CWidgetItem::readsThePackage()
 {
     QTemporaryDir root;
     const QString package = root.filePath("clock.wgt");
-    writeFile(package + "/config.xml",
+    writePackageFile(package + "/config.xml",
               "<widget xmlns=\"http://www.w3.org/ns/widgets\" id=\"urn:clock\" width=\"200\" height=\"120\" "
               "minimum_width=\"80\" minimum_height=\"60\" ov:roles=\"tool\" ov:resizable=\"true\">"
               "<name>Clock</name><content src=\"pages/start.html\"/>"
               "<preference name=\"zone\" value=\"UTC\" readonly=\"true\"/></widget>");
-    writeFile(package + "/pages/start.html", "<html><body style=\"background:#00ff00\">clock</body></html>");
+    writePackageFile(package + "/pages/start.html", "<html><body style=\"background:#00ff00\">clock</body></html>");
 
     OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
     QCOMPARE(item.metadata().id, QStringLiteral("urn:clock"));
@@ -77,9 +58,9 @@ void tst_OvGraphicsW3CWidgetItem::resizeKeepsTheMinimum()
 {
     QTemporaryDir root;
     const QString package = root.filePath("note.wgt");
-    writeFile(package + "/config.xml",
+    writePackageFile(package + "/config.xml",
               "<widget width=\"200\" height=\"120\" minimum_width=\"80\" minimum_height=\"60\"/>");
-    writeFile(package + "/index.html", "<p>note</p>");
+    writePackageFile(package + "/index.html", "<p>note</p>");
 
     OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
     QVERIFY(item.canBeContent());
@@ -94,8 +75,8 @@ void tst_OvGraphicsW3CWidgetItem::withoutConfigurationIsNoContent()
 {
     QTemporaryDir root;
     const QString package = root.filePath("bare.wgt");
-    writeFile(package + "/index.htm", "<p>bare</p>");
-    writeFile(root.filePath("outside.html"), "<p>outside</p>");
+    writePackageFile(package + "/index.htm", "<p>bare</p>");
+    writePackageFile(root.filePath("outside.html"), "<p>outside</p>");
 
     OvGraphicsW3CWidgetItem bare(QUrl::fromLocalFile(package));
     QVERIFY(!bare.canBeContent());
@@ -103,7 +84,7 @@ void tst_OvGraphicsW3CWidgetItem::withoutConfigurationIsNoContent()
     QCOMPARE(bare.startFile(), QStringLiteral("index.htm"));
 
     const QString escaping = root.filePath("escaping.wgt");
-    writeFile(escaping + "/config.xml", "<widget><content src=\"../outside.html\"/></widget>");
+    writePackageFile(escaping + "/config.xml", "<widget><content src=\"../outside.html\"/></widget>");
     OvGraphicsW3CWidgetItem outside(QUrl::fromLocalFile(escaping));
     QVERIFY(outside.startFile().isEmpty());
     QVERIFY(!outside.startFileUrl().isValid());
@@ -133,10 +114,10 @@ void tst_OvGraphicsW3CWidgetItem::fixesFlashWindowMode()
 
     QTemporaryDir root;
     const QString package = root.filePath("movie.wgt");
-    writeFile(package + "/config.xml", "<widget><content src=\"index.htm\"/></widget>");
-    writeFile(package + "/index.htm", page);
+    writePackageFile(package + "/config.xml", "<widget><content src=\"index.htm\"/></widget>");
+    writePackageFile(package + "/index.htm", page);
     OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
-    QCOMPARE(readFile(package + "/index.htm"), expected);
+    QCOMPARE(readPackageFile(package + "/index.htm"), expected);
 }
 
 QTEST_MAIN(tst_OvGraphicsW3CWidgetItem)

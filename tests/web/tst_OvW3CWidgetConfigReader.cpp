@@ -1,7 +1,6 @@
+#include "OvWidgetTestSupport.h"
 #include "web/OvW3CWidgetConfigReader.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,14 +23,6 @@ QByteArray config(const QByteArray &attributes, const QByteArray &children = QBy
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<widget xmlns=\"http://www.w3.org/ns/widgets\" "
         + attributes + ">" + children + "</widget>\n";
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 } // namespace
@@ -172,9 +163,9 @@ void tst_OvW3CWidgetConfigReader::startFile()
     QTemporaryDir root;
     const QString package = root.filePath("clock.wgt");
     QDir().mkpath(package);
-    writeFile(root.filePath("outside.html"), "<p>outside</p>");
+    writePackageFile(root.filePath("outside.html"), "<p>outside</p>");
     for (const QString &file : files)
-        writeFile(package + "/" + file, "<p>inside</p>");
+        writePackageFile(package + "/" + file, "<p>inside</p>");
     OvW3CWidgetConfig config;
     config.startFile = src;
 
@@ -194,7 +185,7 @@ void tst_OvW3CWidgetConfigReader::missingConfigKeepsDefaults()
     QCOMPARE(QSize(empty.width, empty.height), QSize(300, 150));
     QCOMPARE(empty.contentRoles, 0);
 
-    writeFile(root.filePath("config.xml"), config("width=\"120\""));
+    writePackageFile(root.filePath("config.xml"), config("width=\"120\""));
     QCOMPARE(OvW3CWidgetConfigReader::readPackage(root.path(), QStringLiteral("en_US")).width, 120);
 }
 
