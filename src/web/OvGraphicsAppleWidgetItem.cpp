@@ -45,6 +45,7 @@ OvGraphicsAppleWidgetItem::OvGraphicsAppleWidgetItem(const QUrl &widgetUrl, QGra
     const QString picture = OvWidgetPackage::fileInside(folder, QStringLiteral("Default.png"));
     const QSize size = picture.isEmpty() ? QSize(0, 0) : QImageReader(picture).size().expandedTo(QSize(0, 0));
     setPackageSizes(size, QSize());
+    initialize();
 }
 
 QString OvGraphicsAppleWidgetItem::mainHtmlOf(const QString &propertyList)

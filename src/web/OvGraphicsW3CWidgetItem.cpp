@@ -68,6 +68,7 @@ OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphic
     setStartFile(start, startUrl);
     loadMainHtml();
     setPackageSizes(QSize(mConfig.width, mConfig.height), QSize(mConfig.minimumWidth, mConfig.minimumHeight));
+    initialize();
 }
 
 QString OvGraphicsW3CWidgetItem::packageFolder(const QUrl &widgetUrl)

@@ -5,11 +5,18 @@
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
 #include "web/OvW3CWidgetConfigReader.h"
+#include "web/OvRoundedBackgroundEffect.h"
 #include "web/OvWidgetPackage.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QWebFrame>
+#include <QWebSettings>
 #include <QWebPage>
 #include <QWidget>
 
@@ -30,17 +37,186 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
 
 OvGraphicsWidgetItem::~OvGraphicsWidgetItem() = default;
 
+namespace {
+
+const QString loadingText = QStringLiteral("Loading ...");
+
+} // namespace
+
+void OvGraphicsWidgetItem::initialize()
+{
+    setAcceptHoverEvents(true);
+    QWebPage *webPage = page();
+    // A widget page keeps its data but reaches no plug-in and no clipboard.
+    QWebSettings *settings = webPage->settings();
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebSettings::LocalStorageEnabled, true);
+    settings->setAttribute(QWebSettings::OfflineStorageDatabaseEnabled, true);
+    settings->setAttribute(QWebSettings::OfflineWebApplicationCacheEnabled, true);
+    QPalette transparentBase = webPage->palette();
+    transparentBase.setBrush(QPalette::Base, Qt::transparent);
+    webPage->setPalette(transparentBase);
+    webPage->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    connect(webPage, &QWebPage::linkClicked, this, [this](const QUrl &url) { load(url); });
+    connect(webPage, &QWebPage::geometryChangeRequested, this,
+            [this](const QRect &rect) { resize(QSizeF(rect.size())); });
+    connect(this, &QGraphicsWebView::loadFinished, this, [this](bool ok) {
+        mLoadFailed = !ok;
+        update();
+    });
+    connect(webPage->mainFrame(), &QWebFrame::initialLayoutCompleted, this, [this] {
+        mLoaded = true;
+        if (mLoadingIndicator)
+            mLoadingIndicator->hide();
+        update();
+    });
+}
+
 void OvGraphicsWidgetItem::loadMainHtml()
 {
+    mLoaded = false;
     // A package without a start page shows nothing rather than a page from
     // elsewhere.
     if (mStartFileUrl.isValid())
         load(mStartFileUrl);
+    placeLoadingIndicator();
 }
 
 void OvGraphicsWidgetItem::showLoadingIndicator()
 {
-    // The loading text box does not exist yet.
+    placeLoadingIndicator();
+    if (mLoadingIndicator && !mLoaded)
+        mLoadingIndicator->show();
+}
+
+void OvGraphicsWidgetItem::placeLoadingIndicator()
+{
+    if (!mLoadingIndicator) {
+        if (!QGraphicsWebView::scene())
+            return;
+        auto *label = new QLabel(loadingText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        const QRect textBounds = label->fontMetrics().boundingRect(loadingText);
+        label->setFixedSize(textBounds.width() + 10, textBounds.height() + 10);
+        mLoadingIndicator = new QGraphicsProxyWidget(this);
+        mLoadingIndicator->setWidget(label);
+        mLoadingIndicator->setGraphicsEffect(new OvRoundedBackgroundEffect);
+    }
+    const QRectF bounds = boundingRect();
+    const QSizeF indicator = mLoadingIndicator->size();
+    mLoadingIndicator->setPos((bounds.width() - indicator.width()) / 2,
+                              int(bounds.top() + (bounds.height() - indicator.height()) / 2));
+    mLoadingIndicator->setVisible(!mLoaded);
+}
+
+void OvGraphicsWidgetItem::runHook(const QString &script)
+{
+    if (QWebPage *webPage = page())
+        if (QWebFrame *frame = webPage->mainFrame())
+            frame->evaluateJavaScript(script);
+}
+
+void OvGraphicsWidgetItem::sendJSChangeBackgroundEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onChangeBackground) { widget.onChangeBackground();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSClickEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onClick) { widget.onClick();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSEnterEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onenter) { widget.onenter();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSLeaveEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onleave) { widget.onleave();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSRemoveEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onremove) { widget.onremove();}"));
+}
+
+void OvGraphicsWidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const OvGraphicsScene *boardScene = qobject_cast<OvGraphicsScene *>(QGraphicsWebView::scene());
+    if (!boardScene)
+        return;
+    // Before its first layout a page would show a blank box on the board.
+    if (!mLoaded && boardScene->renderTarget() == OvGraphicsScene::Screen)
+        return;
+    if (boardScene->renderTarget() == OvGraphicsScene::PdfExport) {
+        painter->drawPixmap(0, 0, mSnapshot);
+        return;
+    }
+    QGraphicsWebView::paint(painter, option, widget);
+}
+
+bool OvGraphicsWidgetItem::event(QEvent *event)
+{
+    if (mMoving && event->type() == QEvent::GraphicsSceneMouseMove) {
+        auto *move = static_cast<QGraphicsSceneMouseEvent *>(event);
+        if (move->buttons() & Qt::LeftButton) {
+            setPos(pos() + move->scenePos() - mLastScenePosition);
+            mLastScenePosition = move->scenePos();
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride)
+        event->accept();
+    return QGraphicsWebView::event(event);
+}
+
+void OvGraphicsWidgetItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!delegateTakesMousePress(event))
+        setSelected(true);
+    event->ignore();
+    QGraphicsWebView::mousePressEvent(event);
+    mMoving = !event->isAccepted() && event->button() == Qt::LeftButton;
+    mLastScenePosition = event->scenePos();
+    event->accept();
+}
+
+void OvGraphicsWidgetItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    mMoving = false;
+    sendJSClickEvent();
+    delegateMouseRelease(event);
+    QGraphicsWebView::mouseReleaseEvent(event);
+}
+
+void OvGraphicsWidgetItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    sendJSEnterEvent();
+    if (OvGraphicsItemDelegate *itemDelegate = delegate())
+        itemDelegate->hoverEnterEvent(event);
+    QGraphicsWebView::hoverEnterEvent(event);
+}
+
+void OvGraphicsWidgetItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    sendJSLeaveEvent();
+    if (OvGraphicsItemDelegate *itemDelegate = delegate())
+        itemDelegate->hoverLeaveEvent(event);
+    QGraphicsWebView::hoverLeaveEvent(event);
+}
+
+void OvGraphicsWidgetItem::wheelEvent(QGraphicsSceneWheelEvent *event)
+{
+    OvGraphicsItemDelegate *itemDelegate = delegate();
+    if (itemDelegate && itemDelegate->wheelEvent(event)) {
+        QGraphicsWebView::wheelEvent(event);
+        event->accept();
+    }
 }
 
 int OvGraphicsWidgetItem::widgetType(const QUrl &packageUrl)
@@ -183,6 +359,7 @@ QPixmap OvGraphicsWidgetItem::takeSnapshot()
     QPainter painter(&picture);
     QStyleOptionGraphicsItem option;
     option.exposedRect = QRectF(QPointF(0, 0), size());
+    // The live page, whatever the scene renders for.
     QGraphicsWebView::paint(&painter, &option, nullptr);
     painter.end();
     mSnapshot = picture;

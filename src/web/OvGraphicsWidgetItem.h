@@ -4,14 +4,15 @@
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
+#include <QGraphicsProxyWidget>
 #include <QGraphicsWebView>
 #include <QMap>
 #include <QPixmap>
 #include <QUrl>
 
 // A web widget on a board page, read from its package by the kind that
-// derives from it. Not done yet: the loading text box, the scripting bridge
-// and the board's notifications to the page.
+// derives from it. Not done yet: the scripting bridge ("pelorin", "widget")
+// and the board's background notification.
 class OvGraphicsWidgetItem : public QGraphicsWebView, public OvItem, public OvGraphicsItem
 {
     Q_OBJECT
@@ -33,8 +34,12 @@ public:
     // new size and the page marked modified.
     void resize(const QSizeF &size);
     void resize(qreal width, qreal height) { resize(QSizeF(width, height)); }
+    // Loads the start page again and shows "Loading ..." until its first
+    // layout.
     void loadMainHtml();
     void showLoadingIndicator();
+    bool isLoaded() const { return mLoaded; }
+    bool hasLoadedSuccessfully() const { return mLoaded && !mLoadFailed; }
     // An empty key is ignored; a changed value marks the page modified.
     void setPreference(const QString &key, const QString &value);
     QString preference(const QString &key) const { return mPreferences.value(key); }
@@ -82,12 +87,26 @@ public:
     void copyItemParameters(OvItem *copy) const override;
     OvGraphicsScene *scene() override;
 
+    // The page's hooks: each runs the widget's handler when it has one.
+    void sendJSClickEvent();
+    void sendJSEnterEvent();
+    void sendJSLeaveEvent();
+    // Runs before the widget leaves the page.
+    void sendJSRemoveEvent();
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
 public slots:
-    // Takes a fresh snapshot and shows it instead of the live page; the
-    // snapshot is not drawn in place of the page yet.
+    // Takes a fresh snapshot; the board chooses what a frozen widget shows.
     void freeze();
+    void unFreeze() { mFrozen = false; }
+    void sendJSChangeBackgroundEvent();
 
 protected:
+    // What a kind calls once it has read its package: the page's links stay
+    // in the widget, its size requests resize it, its first layout ends the
+    // loading indicator.
+    void initialize();
     // What the kind read from its package.
     void setRoles(int contentRoles, int toolRoles);
     void setStartFile(const QString &startFile, const QUrl &startFileUrl);
@@ -95,8 +114,16 @@ protected:
     void setPackageSizes(const QSize &nominal, const QSize &minimum);
 
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    bool event(QEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent *event) override;
 
 private:
+    void runHook(const QString &script);
+    void placeLoadingIndicator();
     // Stores a new or changed pair and marks the page modified.
     void storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value);
 
@@ -113,4 +140,10 @@ private:
     QMap<QString, QString> mDatastoreEntries;
     QPixmap mSnapshot;
     bool mFrozen = false;
+    bool mLoaded = false;
+    bool mLoadFailed = false;
+    // A press the page refused drags the whole widget.
+    bool mMoving = false;
+    QPointF mLastScenePosition;
+    QGraphicsProxyWidget *mLoadingIndicator = nullptr;
 };

@@ -1,12 +1,19 @@
 #include "OvWidgetTestSupport.h"
 #include "OvTestEnvironment.h"
+#include "scene/OvGraphicsScene.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 class tst_OvGraphicsW3CWidgetItem : public QObject
@@ -21,6 +28,8 @@ private slots:
     void withoutConfigurationIsNoContent();
     void fixesFlashWindowMode_data();
     void fixesFlashWindowMode();
+    void hooksReachThePage();
+    void paintsForItsTarget();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -118,6 +127,96 @@ void tst_OvGraphicsW3CWidgetItem::fixesFlashWindowMode()
     writePackageFile(package + "/index.htm", page);
     OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
     QCOMPARE(readPackageFile(package + "/index.htm"), expected);
+}
+
+namespace {
+
+// A page whose "widget" counts the board's calls.
+const QByteArray countingPage
+    = "<html><body style=\"margin:0;background:#00ff00\"><script>"
+      "var calls = {onenter: 0, onleave: 0, onClick: 0, onChangeBackground: 0, onremove: 0};"
+      "var widget = {};"
+      "Object.keys(calls).forEach(function (hook) { widget[hook] = function () { calls[hook]++; }; });"
+      "</script></body></html>";
+
+QString startCountingWidget(const QString &package)
+{
+    writePackageFile(package + "/config.xml", "<widget width=\"120\" height=\"80\"/>");
+    writePackageFile(package + "/index.html", countingPage);
+    return package;
+}
+
+} // namespace
+
+void tst_OvGraphicsW3CWidgetItem::hooksReachThePage()
+{
+    QTemporaryDir root;
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(startCountingWidget(root.filePath("count.wgt"))));
+    scene.addItem(item, true);
+    item->showLoadingIndicator();
+    const QList<QGraphicsItem *> children = item->childItems();
+    const auto indicator = std::find_if(children.begin(), children.end(), [](QGraphicsItem *child) {
+        auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(child);
+        return proxy && proxy->widget() && proxy->widget()->property("text").toString() == "Loading ...";
+    });
+    QVERIFY(indicator != children.end());
+    QVERIFY((*indicator)->isVisible());
+    QTRY_VERIFY(item->isLoaded());
+    QVERIFY(!(*indicator)->isVisible());
+
+    item->sendJSEnterEvent();
+    item->sendJSEnterEvent();
+    item->sendJSLeaveEvent();
+    item->sendJSClickEvent();
+    item->sendJSChangeBackgroundEvent();
+    item->sendJSRemoveEvent();
+    QWebFrame *frame = item->page()->mainFrame();
+    QCOMPARE(frame->evaluateJavaScript("JSON.stringify(calls)").toString(),
+             QStringLiteral("{\"onenter\":2,\"onleave\":1,\"onClick\":1,\"onChangeBackground\":1,\"onremove\":1}"));
+
+    // The page's settings: no plug-ins, no clipboard; storage stays.
+    const QWebSettings *settings = item->page()->settings();
+    QVERIFY(!settings->testAttribute(QWebSettings::PluginsEnabled));
+    QVERIFY(!settings->testAttribute(QWebSettings::JavascriptCanAccessClipboard));
+    QVERIFY(settings->testAttribute(QWebSettings::LocalStorageEnabled));
+
+    // An unchanged preference leaves the page as it was.
+    item->setPreference("zone", "UTC");
+    scene.setModified(false);
+    item->setPreference("zone", "UTC");
+    QVERIFY(!scene.isModified());
+}
+
+void tst_OvGraphicsW3CWidgetItem::paintsForItsTarget()
+{
+    QTemporaryDir root;
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(startCountingWidget(root.filePath("paint.wgt"))));
+    scene.addItem(item, true);
+    const auto centreOfPainting = [item] {
+        QImage canvas(120, 80, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = QRectF(0, 0, 120, 80);
+        item->paint(&painter, &option, nullptr);
+        painter.end();
+        return canvas.pixelColor(60, 40);
+    };
+    // Before its first layout the widget shows nothing on screen.
+    QCOMPARE(centreOfPainting().alpha(), 0);
+    QTRY_VERIFY(item->isLoaded());
+    QTRY_COMPARE(centreOfPainting(), QColor(0, 255, 0));
+
+    QPixmap snapshot(120, 80);
+    snapshot.fill(Qt::red);
+    item->setSnapshot(snapshot);
+    scene.setRenderTarget(OvGraphicsScene::PdfExport);
+    QCOMPARE(centreOfPainting(), QColor(Qt::red));
+    // A snapshot taken for the export shows the live page.
+    QCOMPARE(item->takeSnapshot().toImage().pixelColor(60, 40), QColor(0, 255, 0));
+    scene.setRenderTarget(OvGraphicsScene::Screen);
 }
 
 QTEST_MAIN(tst_OvGraphicsW3CWidgetItem)
