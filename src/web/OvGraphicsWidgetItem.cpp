@@ -6,6 +6,8 @@
 #include "scene/OvGraphicsScene.h"
 #include "web/OvW3CWidgetConfigReader.h"
 #include "web/OvRoundedBackgroundEffect.h"
+#include "web/OvGraphicsWidgetItemDelegate.h"
+#include "web/OvWebPage.h"
 #include "web/OvWidgetPackage.h"
 
 #include <QCoreApplication>
@@ -29,7 +31,8 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
 {
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::ObjectScope);
-    auto *delegate = new OvGraphicsItemDelegate(this, nullptr, true, false, false, true);
+    setPage(new OvWebPage(this));
+    auto *delegate = new OvGraphicsWidgetItemDelegate(this);
     setDelegate(delegate);
     delegate->createControls();
     setUuid(QUuid::createUuid());
