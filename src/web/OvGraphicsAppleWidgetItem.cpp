@@ -37,7 +37,7 @@ OvGraphicsAppleWidgetItem::OvGraphicsAppleWidgetItem(const QUrl &widgetUrl, QGra
                                            propertyList))
         start = mainHtmlOf(QString::fromUtf8(propertyList));
     const QString startPath = OvWidgetPackage::fileInside(folder, start);
-    setStartFile(startPath.isEmpty() ? QString() : start,
+    setStartFile(folder, startPath.isEmpty() ? QString() : start,
                  startPath.isEmpty() ? QUrl() : QUrl::fromLocalFile(startPath));
     loadMainHtml();
 

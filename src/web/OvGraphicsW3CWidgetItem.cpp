@@ -2,6 +2,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "web/OvW3CWidgetAPI.h"
 #include "web/OvW3CWidgetConfigReader.h"
 
 #include <QDebug>
@@ -10,6 +11,8 @@
 #include <QLocale>
 #include <QPalette>
 #include <QSaveFile>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -65,10 +68,21 @@ OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphic
     } else {
         start = startUrl.toString();
     }
-    setStartFile(start, startUrl);
+    setStartFile(folder, start, startUrl);
     loadMainHtml();
     setPackageSizes(QSize(mConfig.width, mConfig.height), QSize(mConfig.minimumWidth, mConfig.minimumHeight));
     initialize();
+}
+
+void OvGraphicsW3CWidgetItem::javaScriptWindowObjectCleared()
+{
+    OvGraphicsWidgetItem::javaScriptWindowObjectCleared();
+    QWebFrame *frame = page() ? page()->mainFrame() : nullptr;
+    if (!frame || !isOwnPage(frame->url()))
+        return;
+    if (!mWidgetApi)
+        mWidgetApi = new OvW3CWidgetAPI(this, this);
+    frame->addToJavaScriptWindowObject(QStringLiteral("widget"), mWidgetApi);
 }
 
 QString OvGraphicsW3CWidgetItem::packageFolder(const QUrl &widgetUrl)

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class OvW3CWidgetAPI;
+
 // A widget item read from a W3C widget package: a ".wgt" folder described by
 // its "config.xml".
 class OvGraphicsW3CWidgetItem : public OvGraphicsWidgetItem
@@ -46,9 +48,14 @@ public:
     static QString createPluginWrapperWidget(const QString &contentUrl, const QString &mimeType, const QSize &size,
                                              const QString &name);
 
+public slots:
+    // Adds the window object "widget" beside "pelorin" on the widget's own page.
+    void javaScriptWindowObjectCleared() override;
+
 private:
     // The package folder of a package URL, ending in "/".
     static QString packageFolder(const QUrl &widgetUrl);
 
     OvW3CWidgetConfig mConfig;
+    OvW3CWidgetAPI *mWidgetApi = nullptr;
 };

@@ -8,10 +8,13 @@
 #include "web/OvRoundedBackgroundEffect.h"
 #include "web/OvGraphicsWidgetItemDelegate.h"
 #include "web/OvWebPage.h"
+#include "web/OvWidgetOlvaneAPI.h"
 #include "web/OvWidgetPackage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -69,12 +72,41 @@ void OvGraphicsWidgetItem::initialize()
         mLoadFailed = !ok;
         update();
     });
+    connect(webPage->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+            &OvGraphicsWidgetItem::javaScriptWindowObjectCleared);
     connect(webPage->mainFrame(), &QWebFrame::initialLayoutCompleted, this, [this] {
         mLoaded = true;
         if (mLoadingIndicator)
             mLoadingIndicator->hide();
         update();
     });
+}
+
+bool OvGraphicsWidgetItem::isOwnPage(const QUrl &url) const
+{
+    if (!mStartFileUrl.isValid() || !url.isValid())
+        return false;
+    const QUrl page = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
+    if (page == mStartFileUrl.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery))
+        return true;
+    if (mStartFileUrl.isLocalFile()) {
+        if (!page.isLocalFile() || mPackageFolder.isEmpty())
+            return false;
+        const QString path = QFileInfo(page.toLocalFile()).canonicalFilePath();
+        return path.startsWith(mPackageFolder + QLatin1Char('/'));
+    }
+    return page.scheme() == mStartFileUrl.scheme() && page.host() == mStartFileUrl.host()
+        && page.port(-1) == mStartFileUrl.port(-1);
+}
+
+void OvGraphicsWidgetItem::javaScriptWindowObjectCleared()
+{
+    QWebFrame *frame = page() ? page()->mainFrame() : nullptr;
+    if (!frame || !isOwnPage(frame->url()))
+        return;
+    if (!mOlvaneApi)
+        mOlvaneApi = new OvWidgetOlvaneAPI(this, this);
+    frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"), mOlvaneApi);
 }
 
 void OvGraphicsWidgetItem::loadMainHtml()
@@ -312,8 +344,10 @@ void OvGraphicsWidgetItem::setRoles(int contentRoles, int toolRoles)
     mToolRoles = toolRoles;
 }
 
-void OvGraphicsWidgetItem::setStartFile(const QString &startFile, const QUrl &startFileUrl)
+void OvGraphicsWidgetItem::setStartFile(const QString &packageFolder, const QString &startFile,
+                                        const QUrl &startFileUrl)
 {
+    mPackageFolder = QDir(packageFolder).canonicalPath();
     mStartFile = startFile;
     mStartFileUrl = startFileUrl;
 }

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QUrl>
 
+class OvWidgetOlvaneAPI;
+
 // A web widget on a board page, read from its package by the kind that
 // derives from it. Not done yet: the scripting bridge ("pelorin", "widget")
 // and the board's background notification.
@@ -97,6 +99,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 public slots:
+    // Gives the widget's own page its scripting object "pelorin".
+    virtual void javaScriptWindowObjectCleared();
     // Takes a fresh snapshot; the board chooses what a frozen widget shows.
     void freeze();
     void unFreeze() { mFrozen = false; }
@@ -109,7 +113,12 @@ protected:
     void initialize();
     // What the kind read from its package.
     void setRoles(int contentRoles, int toolRoles);
-    void setStartFile(const QString &startFile, const QUrl &startFileUrl);
+    // The package folder bounds the pages that get the scripting objects.
+    void setStartFile(const QString &packageFolder, const QString &startFile, const QUrl &startFileUrl);
+    // True for the page at the start file, a page of the package folder and,
+    // for a remote start file, a page of its origin: the pages that get the
+    // scripting objects. A link or redirect elsewhere gets none.
+    bool isOwnPage(const QUrl &url) const;
     // Makes the nominal size the smallest the widget gets and its size.
     void setPackageSizes(const QSize &nominal, const QSize &minimum);
 
@@ -134,8 +143,10 @@ private:
     int mToolRoles = 0;
     QSize mNominalSize;
     QSize mMinimumSize;
+    QString mPackageFolder;
     QString mStartFile;
     QUrl mStartFileUrl;
+    OvWidgetOlvaneAPI *mOlvaneApi = nullptr;
     QMap<QString, QString> mPreferences;
     QMap<QString, QString> mDatastoreEntries;
     QPixmap mSnapshot;

@@ -1,9 +1,11 @@
 #include "OvWidgetTestSupport.h"
+#include "OvFixtureServer.h"
 #include "OvTestEnvironment.h"
 #include "scene/OvGraphicsScene.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QApplication>
+#include <QNetworkProxy>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QWebFrame>
@@ -30,6 +32,8 @@ private slots:
     void fixesFlashWindowMode();
     void hooksReachThePage();
     void paintsForItsTarget();
+    void bridgeOnlyOnItsOwnPages_data();
+    void bridgeOnlyOnItsOwnPages();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -135,7 +139,6 @@ namespace {
 const QByteArray countingPage
     = "<html><body style=\"margin:0;background:#00ff00\"><script>"
       "var calls = {onenter: 0, onleave: 0, onClick: 0, onChangeBackground: 0, onremove: 0};"
-      "var widget = {};"
       "Object.keys(calls).forEach(function (hook) { widget[hook] = function () { calls[hook]++; }; });"
       "</script></body></html>";
 
@@ -217,6 +220,74 @@ void tst_OvGraphicsW3CWidgetItem::paintsForItsTarget()
     // A snapshot taken for the export shows the live page.
     QCOMPARE(item->takeSnapshot().toImage().pixelColor(60, 40), QColor(0, 255, 0));
     scene.setRenderTarget(OvGraphicsScene::Screen);
+}
+
+void tst_OvGraphicsW3CWidgetItem::bridgeOnlyOnItsOwnPages_data()
+{
+    QTest::addColumn<QString>("start");     // "local" or a server path
+    QTest::addColumn<QString>("leaveTo");   // a server address to go to, or empty
+    QTest::addColumn<QString>("expected");  // typeof pelorin, typeof widget
+
+    QTest::newRow("start page") << "local" << "" << "object object";
+    QTest::newRow("another page of the package") << "local" << "local:second.html" << "object object";
+    QTest::newRow("a page elsewhere") << "local" << "http://127.0.0.1/echo/elsewhere" << "undefined undefined";
+    QTest::newRow("remote start page") << "/echo/start" << "" << "object object";
+    QTest::newRow("same origin") << "/echo/start" << "http://127.0.0.1/echo/more" << "object object";
+    QTest::newRow("another host") << "/echo/start" << "http://127.0.0.2/echo/other" << "undefined undefined";
+    QTest::newRow("redirect to another host") << "/redirect?to=http://127.0.0.2:PORT/echo/x" << ""
+                                              << "undefined undefined";
+}
+
+void tst_OvGraphicsW3CWidgetItem::bridgeOnlyOnItsOwnPages()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, leaveTo);
+    QFETCH(QString, expected);
+
+    OvFixtureServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString port = QString::number(server.url("/").port());
+    // Fixture addresses name the server's port.
+    const auto address = [&](QString text) {
+        text.replace("PORT", port);
+        QUrl url(text);
+        if (url.host().startsWith("127.0.0."))
+            url.setPort(port.toInt());
+        return url;
+    };
+
+    QTemporaryDir root;
+    const QString package = root.filePath("bridge.wgt");
+    if (start == "local") {
+        writePackageFile(package + "/config.xml", "<widget/>");
+    } else {
+        const QUrl remote = server.url(start.replace("PORT", port));
+        writePackageFile(package + "/config.xml",
+                         "<widget><content src=\"" + remote.toString().toHtmlEscaped().toUtf8() + "\"/></widget>");
+    }
+    writePackageFile(package + "/index.html", "<p>start</p>");
+    writePackageFile(package + "/second.html", "<p>second</p>");
+
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    scene.addItem(item, true);
+    item->page()->networkAccessManager()->setProxy(QNetworkProxy::NoProxy);
+    QSignalSpy loaded(item, &QGraphicsWebView::loadFinished);
+    item->loadMainHtml();
+    QVERIFY(loaded.wait(10000));
+    if (!leaveTo.isEmpty()) {
+        const QUrl target = leaveTo.startsWith("local:")
+            ? QUrl::fromLocalFile(package + "/" + leaveTo.mid(6))
+            : address(leaveTo);
+        loaded.clear();
+        item->page()->mainFrame()->evaluateJavaScript("window.location.href = '" + target.toString() + "';");
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(item->page()->mainFrame()->url(), target);
+    }
+    QCOMPARE(item->page()->mainFrame()->evaluateJavaScript("typeof pelorin + ' ' + typeof widget").toString(),
+             expected);
+    if (expected.startsWith("object"))
+        QCOMPARE(item->page()->mainFrame()->evaluateJavaScript("widget.uuid").toString(), item->uuid().toString());
 }
 
 QTEST_MAIN(tst_OvGraphicsW3CWidgetItem)
