@@ -85,6 +85,16 @@ void OvGraphicsW3CWidgetItem::javaScriptWindowObjectCleared()
     frame->addToJavaScriptWindowObject(QStringLiteral("widget"), mWidgetApi);
 }
 
+QVariant OvGraphicsW3CWidgetItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange && scene() && page() && page()->mainFrame()) {
+        page()->mainFrame()->evaluateJavaScript(isSelected()
+                                                    ? QStringLiteral("if(widget && widget.onblur) { widget.onblur();}")
+                                                    : QStringLiteral("if(widget && widget.onfocus) { widget.onfocus();}"));
+    }
+    return OvGraphicsWidgetItem::itemChange(change, value);
+}
+
 QString OvGraphicsW3CWidgetItem::packageFolder(const QUrl &widgetUrl)
 {
     // A file inside the package stands for its folder.

@@ -52,6 +52,11 @@ public slots:
     // Adds the window object "widget" beside "pelorin" on the widget's own page.
     void javaScriptWindowObjectCleared() override;
 
+protected:
+    // A widget about to be selected hears onfocus, one about to lose the
+    // selection onblur.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
     // The package folder of a package URL, ending in "/".
     static QString packageFolder(const QUrl &widgetUrl);

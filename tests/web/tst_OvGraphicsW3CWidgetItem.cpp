@@ -138,7 +138,7 @@ namespace {
 // A page whose "widget" counts the board's calls.
 const QByteArray countingPage
     = "<html><body style=\"margin:0;background:#00ff00\"><script>"
-      "var calls = {onenter: 0, onleave: 0, onClick: 0, onChangeBackground: 0, onremove: 0};"
+      "var calls = {onenter: 0, onleave: 0, onClick: 0, onChangeBackground: 0, onremove: 0, onfocus: 0, onblur: 0};"
       "Object.keys(calls).forEach(function (hook) { widget[hook] = function () { calls[hook]++; }; });"
       "</script></body></html>";
 
@@ -174,9 +174,13 @@ void tst_OvGraphicsW3CWidgetItem::hooksReachThePage()
     item->sendJSClickEvent();
     item->sendJSChangeBackgroundEvent();
     item->sendJSRemoveEvent();
+    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    item->setSelected(true);
+    item->setSelected(false);
     QWebFrame *frame = item->page()->mainFrame();
     QCOMPARE(frame->evaluateJavaScript("JSON.stringify(calls)").toString(),
-             QStringLiteral("{\"onenter\":2,\"onleave\":1,\"onClick\":1,\"onChangeBackground\":1,\"onremove\":1}"));
+             QStringLiteral("{\"onenter\":2,\"onleave\":1,\"onClick\":1,\"onChangeBackground\":1,\"onremove\":1,"
+                            "\"onfocus\":1,\"onblur\":1}"));
 
     // The page's settings: no plug-ins, no clipboard; storage stays.
     const QWebSettings *settings = item->page()->settings();
