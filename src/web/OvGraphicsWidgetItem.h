@@ -13,8 +13,8 @@
 class OvWidgetOlvaneAPI;
 
 // A web widget on a board page, read from its package by the kind that
-// derives from it. Not done yet: the scripting bridge ("pelorin", "widget")
-// and the board's background notification.
+// derives from it. Not done yet: the board's background change does not
+// reach sendJSChangeBackgroundEvent; drops are not handed to the page.
 class OvGraphicsWidgetItem : public QGraphicsWebView, public OvItem, public OvGraphicsItem
 {
     Q_OBJECT
