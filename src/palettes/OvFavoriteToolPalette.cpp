@@ -1,6 +1,7 @@
 #include "palettes/OvFavoriteToolPalette.h"
 
 #include "app/OvApplication.h"
+#include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "palettes/OvActionPaletteButton.h"

@@ -1,8 +1,6 @@
 #include "palettes/OvPresentationPalette.h"
 
 #include "app/OvApplication.h"
-#include "desktop/OvDesktopEraserPalette.h"
-#include "desktop/OvDesktopMarkerPalette.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvActionPaletteButton.h"
 

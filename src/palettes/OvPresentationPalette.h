@@ -1,11 +1,10 @@
 #pragma once
 
+#include "desktop/OvDesktopEraserPalette.h"
+#include "desktop/OvDesktopMarkerPalette.h"
 #include "palettes/OvActionPalette.h"
 
 #include <QPointer>
-
-class OvDesktopEraserPalette;
-class OvDesktopMarkerPalette;
 
 // The tool column of presentation mode: back to the board, marker and
 // eraser (each opening its property palette beside the column), selector,

@@ -112,4 +112,3 @@ void OvStylusPalette::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     paintWithGrip(orientation());
 }
-}
