@@ -34,6 +34,9 @@ QRect colourBounds(const QImage &shot, const QColor &colour);
 QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area,
                    const QSize &iconSize = QSize(50, 50));
 
+// The share of shot's pixels (every second one each way) that are nearly colour.
+double colourShare(const QImage &shot, const QColor &colour);
+
 // Presses the first mouse button at the first point, moves through the
 // others and lets go at the last, at a hand's pace; then lets the program
 // paint.
