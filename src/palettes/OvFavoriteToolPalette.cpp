@@ -62,6 +62,8 @@ OvFavoriteToolPalette::OvFavoriteToolPalette(QWidget *parent)
         }
     }
 
+    // Before the buttons, which take their size from it.
+    setButtonIconSize(QSize(128, 128));
     for (QAction *entry : qAsConst(entries)) {
         const int at = mActions.size();
         grid->addWidget(createPaletteButton(entry, container), at / columns, at % columns);
@@ -69,7 +71,6 @@ OvFavoriteToolPalette::OvFavoriteToolPalette(QWidget *parent)
     }
 
     setClosable(true);
-    setButtonIconSize(QSize(128, 128));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     groupActions();
     adjustSizeAndPosition(true, true);
