@@ -61,6 +61,24 @@ void OvGraphicsWidgetItem::storeEntry(QMap<QString, QString> &entries, const QSt
         boardScene->setModified(true);
 }
 
+int OvGraphicsWidgetItem::widgetType(const QUrl &url)
+{
+    const QString mimeType = OvFileSystemUtils::mimeTypeFromFileName(url.toString());
+    if (mimeType == QLatin1String("application/vnd.apple-widget"))
+        return 1;
+    if (mimeType == QLatin1String("application/widget"))
+        return 0;
+    return 2;
+}
+
+QUrl OvGraphicsWidgetItem::startFileUrl() const
+{
+    const QString file = startFile();
+    if (file.startsWith(QLatin1String("http://")) || file.startsWith(QLatin1String("https://")))
+        return QUrl(file);
+    return QUrl::fromLocalFile(mWidgetUrl.toLocalFile() + QLatin1Char('/') + file);
+}
+
 QString OvGraphicsWidgetItem::startFile() const
 {
     // A W3C package names its start page in the "content" element of its

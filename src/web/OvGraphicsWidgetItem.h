@@ -24,6 +24,9 @@ public:
 
     int type() const override { return Type; }
 
+    // The kind of a package by its file name: 0 W3C, 1 Apple, 2 neither.
+    static int widgetType(const QUrl &url);
+
     // Bit 0 of the role flags: the widget may live on a page.
     bool canBeContent() const { return mRoleFlags & 1; }
     void loadMainHtml();
@@ -39,6 +42,9 @@ public:
     // The start page: a path inside the package, or a full "http://" address.
     // Only the "content" element of a W3C configuration is read so far.
     QString startFile() const;
+    // The start page as an address: a full "http://" address as it is,
+    // otherwise the page inside the package.
+    QUrl startFileUrl() const;
     // Paints the widget at its size into a new transparent picture, which
     // becomes its snapshot.
     QPixmap takeSnapshot();
