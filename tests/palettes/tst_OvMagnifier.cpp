@@ -6,16 +6,9 @@
 
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
-#include <QtTest>
+#include "WidgetMouse.h"
 
-namespace {
-void send(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-}
+#include <QtTest>
 
 // The board's magnifying glass, alone: its size, shapes, buttons and mask.
 class tst_OvMagnifier : public QObject
@@ -112,8 +105,8 @@ void tst_OvMagnifier::shapeAlternatesAndIsStored()
     QSignalSpy modeAsked(magnifier, &OvMagnifier::magnifierDrawingModeChange_Signal);
 
     // The shape button asks; the owner sets the mode.
-    send(magnifier, QEvent::MouseButtonPress, magnifier->shapeRect().center(), Qt::LeftButton);
-    send(magnifier, QEvent::MouseButtonRelease, magnifier->shapeRect().center(), Qt::NoButton);
+    sendMouse(magnifier, QEvent::MouseButtonPress, magnifier->shapeRect().center(), Qt::LeftButton);
+    sendMouse(magnifier, QEvent::MouseButtonRelease, magnifier->shapeRect().center(), Qt::NoButton);
     QCOMPARE(modeAsked.count(), 1);
     QCOMPARE(modeAsked.first().first().toInt(), 1);
     magnifier->setDrawingMode(1);
@@ -123,8 +116,8 @@ void tst_OvMagnifier::shapeAlternatesAndIsStored()
     QCOMPARE(resized.count(), 1);
     QCOMPARE(resized.first().first().toReal(), qreal(50 * 100 / 500));
 
-    send(magnifier, QEvent::MouseButtonPress, magnifier->shapeRect().center(), Qt::LeftButton);
-    send(magnifier, QEvent::MouseButtonRelease, magnifier->shapeRect().center(), Qt::NoButton);
+    sendMouse(magnifier, QEvent::MouseButtonPress, magnifier->shapeRect().center(), Qt::LeftButton);
+    sendMouse(magnifier, QEvent::MouseButtonRelease, magnifier->shapeRect().center(), Qt::NoButton);
     QCOMPARE(modeAsked.last().first().toInt(), 0);
     magnifier->setDrawingMode(0);
     QCOMPARE(mode->get().toString(), QStringLiteral("0"));
@@ -155,9 +148,9 @@ void tst_OvMagnifier::resizeZone()
     QSignalSpy resized(magnifier, &OvMagnifier::magnifierResized_Signal);
     QSignalSpy moved(magnifier, &OvMagnifier::magnifierMoved_Signal);
     const QPoint press = QPoint(150, 150) + offset;
-    send(magnifier, QEvent::MouseButtonPress, press, Qt::LeftButton);
-    send(magnifier, QEvent::MouseMove, press + QPoint(10, 0), Qt::LeftButton);
-    send(magnifier, QEvent::MouseButtonRelease, press + QPoint(10, 0), Qt::NoButton);
+    sendMouse(magnifier, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    sendMouse(magnifier, QEvent::MouseMove, press + QPoint(10, 0), Qt::LeftButton);
+    sendMouse(magnifier, QEvent::MouseButtonRelease, press + QPoint(10, 0), Qt::NoButton);
     QCOMPARE(resized.count(), resizes ? 1 : 0);
     QCOMPARE(moved.count(), resizes ? 0 : 1);
     if (resizes)
@@ -178,9 +171,9 @@ void tst_OvMagnifier::buttonsEmitOnRelease()
     const QList<std::pair<QRect, QSignalSpy *>> buttons{
         {magnifier->closeRect(), &close}, {magnifier->zoomInRect(), &zoomIn}, {magnifier->zoomOutRect(), &zoomOut}};
     for (const auto &button : buttons) {
-        send(magnifier, QEvent::MouseButtonPress, button.first.center(), Qt::LeftButton);
+        sendMouse(magnifier, QEvent::MouseButtonPress, button.first.center(), Qt::LeftButton);
         QCOMPARE(button.second->count(), 0);
-        send(magnifier, QEvent::MouseButtonRelease, button.first.center(), Qt::NoButton);
+        sendMouse(magnifier, QEvent::MouseButtonRelease, button.first.center(), Qt::NoButton);
         QCOMPARE(button.second->count(), 1);
     }
 }
@@ -191,9 +184,9 @@ void tst_OvMagnifier::passiveIgnoresInput()
     QSignalSpy close(magnifier, &OvMagnifier::magnifierClose_Signal);
     QSignalSpy moved(magnifier, &OvMagnifier::magnifierMoved_Signal);
     const QPoint place = magnifier->pos();
-    send(magnifier, QEvent::MouseButtonPress, QPoint(75, 75), Qt::LeftButton);
-    send(magnifier, QEvent::MouseMove, QPoint(95, 85), Qt::LeftButton);
-    send(magnifier, QEvent::MouseButtonRelease, magnifier->closeRect().center(), Qt::NoButton);
+    sendMouse(magnifier, QEvent::MouseButtonPress, QPoint(75, 75), Qt::LeftButton);
+    sendMouse(magnifier, QEvent::MouseMove, QPoint(95, 85), Qt::LeftButton);
+    sendMouse(magnifier, QEvent::MouseButtonRelease, magnifier->closeRect().center(), Qt::NoButton);
     QCOMPARE(close.count(), 0);
     QCOMPARE(moved.count(), 0);
     QCOMPARE(magnifier->pos(), place);

@@ -1,16 +1,11 @@
 #include "palettes/OvMousePressFilter.h"
 #include "palettes/OvRubberBand.h"
 
+#include "WidgetMouse.h"
+
 #include <QtTest>
 
 namespace {
-void send(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
 // Counts the double clicks it gets.
 class ClickCounter : public QWidget
 {
@@ -104,9 +99,9 @@ void tst_OvRubberBand::edgeDragMovesThatEdge()
     auto *band = new OvRubberBand(QRubberBand::Rectangle, &parent);
     band->setGeometry(100, 100, 200, 100);
     band->show();
-    send(band, QEvent::MouseButtonPress, press, Qt::LeftButton);
-    send(band, QEvent::MouseMove, to, Qt::LeftButton);
-    send(band, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    sendMouse(band, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    sendMouse(band, QEvent::MouseMove, to, Qt::LeftButton);
+    sendMouse(band, QEvent::MouseButtonRelease, to, Qt::NoButton);
     QCOMPARE(band->geometry(), geometry);
 }
 
@@ -118,13 +113,13 @@ void tst_OvRubberBand::bandTakesTheMouse()
     QVERIFY(band.hasMouseTracking());
     band.resize(200, 100);
     // The cursor follows the zone under the pointer and goes at the release.
-    send(&band, QEvent::MouseMove, QPoint(5, 50), Qt::NoButton);
+    sendMouse(&band, QEvent::MouseMove, QPoint(5, 50), Qt::NoButton);
     QVERIFY(band.testAttribute(Qt::WA_SetCursor));
-    send(&band, QEvent::MouseMove, QPoint(100, 50), Qt::NoButton);
+    sendMouse(&band, QEvent::MouseMove, QPoint(100, 50), Qt::NoButton);
     QVERIFY(!band.testAttribute(Qt::WA_SetCursor));
-    send(&band, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton);
+    sendMouse(&band, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton);
     QCOMPARE(band.cursor().shape(), Qt::SizeAllCursor);
-    send(&band, QEvent::MouseButtonRelease, QPoint(100, 50), Qt::NoButton);
+    sendMouse(&band, QEvent::MouseButtonRelease, QPoint(100, 50), Qt::NoButton);
     QVERIFY(!band.testAttribute(Qt::WA_SetCursor));
 }
 
@@ -134,9 +129,9 @@ void tst_OvRubberBand::heldPressGivesOneDoubleClick()
     widget.resize(100, 100);
     OvMousePressFilter filter;
     widget.installEventFilter(&filter);
-    send(&widget, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    sendMouse(&widget, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
     // A small tremble within the drag distance keeps it waiting.
-    send(&widget, QEvent::MouseMove, QPoint(53, 54), Qt::LeftButton);
+    sendMouse(&widget, QEvent::MouseMove, QPoint(53, 54), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(widget.doubleClicks, 1, 3000);
     QTest::qWait(1200);
     QCOMPARE(widget.doubleClicks, 1);
@@ -156,11 +151,11 @@ void tst_OvRubberBand::releaseOrMoveCancels()
     widget.resize(100, 100);
     OvMousePressFilter filter;
     widget.installEventFilter(&filter);
-    send(&widget, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    sendMouse(&widget, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
     if (release)
-        send(&widget, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
+        sendMouse(&widget, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
     else
-        send(&widget, QEvent::MouseMove, QPoint(55, 54), Qt::LeftButton);
+        sendMouse(&widget, QEvent::MouseMove, QPoint(55, 54), Qt::LeftButton);
     QTest::qWait(1500);
     QCOMPARE(widget.doubleClicks, 0);
 }
