@@ -59,6 +59,8 @@ public:
     int toolBarHeight() const override;
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    void setDownloadWindowShown(bool shown) override;
+    void setDownloadsTabShown(bool shown) override;
     void showInternet() override;
     void loadUrl(const QString &url) override;
     bool isVerbose() const override;

@@ -136,6 +136,11 @@ public:
     virtual void showMessage(const QString &message, bool showSpinningWheel = false);
     // A warning box; false when there is no window to show it over.
     virtual bool warning(const QString &title, const QString &text);
+    // The window of the download queue over the application, shown while
+    // the user waits for a download.
+    virtual void setDownloadWindowShown(bool shown);
+    // The board's tab of running downloads, shown while the queue works.
+    virtual void setDownloadsTabShown(bool shown);
     // Switches the application to web mode (or, with the system browser
     // configured, to desktop mode).
     virtual void showInternet();

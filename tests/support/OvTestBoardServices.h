@@ -74,6 +74,8 @@ public:
 
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    void setDownloadWindowShown(bool shown) override { downloadWindowStates << shown; }
+    void setDownloadsTabShown(bool shown) override { downloadsTabStates << shown; }
     void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
     bool isVerbose() const override { return verbose; }
@@ -100,6 +102,8 @@ public:
     // Title and text of each warning, one after the other.
     QStringList warnings;
     QStringList loadedUrls;
+    QList<bool> downloadWindowStates;
+    QList<bool> downloadsTabStates;
     bool verbose = false;
     int internetShown = 0;
     QStringList pageMoves;
