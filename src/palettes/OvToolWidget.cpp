@@ -11,6 +11,7 @@
 #include "web/OvWidgetOlvaneAPI.h"
 
 #include <QDebug>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -28,7 +29,8 @@ const QPixmap &closePicture()
 
 const QPixmap &unpinPicture()
 {
-    static const QPixmap picture(QStringLiteral(":/images/unpin.svg"));
+    // Drawn larger for menus: the button is as big as the close button.
+    static const QPixmap picture(QIcon(QStringLiteral(":/images/unpin.svg")).pixmap(26, 26));
     return picture;
 }
 }
@@ -110,10 +112,12 @@ void OvToolWidget::javaScriptWindowObjectCleared()
 {
     if (!mWebView || !mGraphicsWidget)
         return;
-    OvGraphicsScene *active = OvApplication::boardController ? OvApplication::boardController->activeScene() : nullptr;
     QWebFrame *frame = mWebView->page()->mainFrame();
-    frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"),
-                                       new OvWidgetOlvaneAPI(active, mGraphicsWidget, mWebView->page()),
+    // As on a page: a link or redirect away from the widget's own pages gets
+    // no scripting objects.
+    if (!mGraphicsWidget->isOwnPage(frame->url()))
+        return;
+    frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"), new OvWidgetOlvaneAPI(mGraphicsWidget, mWebView->page()),
                                        QWebFrame::ScriptOwnership);
     if (auto *w3c = dynamic_cast<OvGraphicsW3CWidgetItem *>(mGraphicsWidget))
         frame->addToJavaScriptWindowObject(QStringLiteral("widget"), new OvW3CWidgetAPI(w3c, mWebView->page()),

@@ -1,10 +1,14 @@
 #include "web/OvWidgetOlvaneAPI.h"
 
-#include "scene/OvGraphicsScene.h"
+#include "web/OvGraphicsWidgetItem.h"
 
-OvWidgetOlvaneAPI::OvWidgetOlvaneAPI(OvGraphicsScene *scene, OvGraphicsWidgetItem *widget, QObject *parent)
+OvWidgetOlvaneAPI::OvWidgetOlvaneAPI(OvGraphicsWidgetItem *widget, QObject *parent)
     : QObject(parent)
-    , mScene(scene)
     , mWidget(widget)
 {
+}
+
+QString OvWidgetOlvaneAPI::uuid() const
+{
+    return mWidget ? mWidget->uuid().toString() : QString();
 }

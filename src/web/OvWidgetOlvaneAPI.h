@@ -2,25 +2,24 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
-class OvGraphicsScene;
 class OvGraphicsWidgetItem;
 
-// The board as a web widget's page sees it, as the "pelorin" object. The
-// scene and the widget may be null.
-// Not done yet: the board calls themselves (tools, colours, drawing, adding
-// items, the data store); the object exposes nothing so far.
+// The board as a widget page's script sees it: the window object "pelorin".
+// Not done yet: the board operations (tools, drawing, pages, drops,
+// messages, datastore); it tells the page which widget it is.
 class OvWidgetOlvaneAPI : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString uuid READ uuid CONSTANT)
 
 public:
-    OvWidgetOlvaneAPI(OvGraphicsScene *scene, OvGraphicsWidgetItem *widget, QObject *parent = nullptr);
+    explicit OvWidgetOlvaneAPI(OvGraphicsWidgetItem *widget, QObject *parent = nullptr);
 
-    OvGraphicsScene *scene() const { return mScene; }
-    OvGraphicsWidgetItem *widget() const { return mWidget; }
+    // The widget's uuid with braces.
+    QString uuid() const;
 
 private:
-    QPointer<OvGraphicsScene> mScene;
-    OvGraphicsWidgetItem *mWidget;
+    QPointer<OvGraphicsWidgetItem> mWidget;
 };

@@ -40,13 +40,16 @@ private slots:
     void toolWindowFollowsItsDocument();
     void toolWindowOfADeletedScene();
     void toolWindowButtons();
+    void toolOnlyWidgetHasNoUnpinButton();
     void addItemDialogOffersPictures();
     void importedPagesAreShown();
     void onlyW3CWidgetsFreeze();
 
 private:
     OvGraphicsScene *scene() const { return mBoard->board.activeScene(); }
-    OvGraphicsW3CWidgetItem *placeWidget();
+    // A widget of a downloaded package of the roles given; null when it
+    // went to a tool window instead of the page.
+    OvGraphicsW3CWidgetItem *placeWidget(const QString &roles = QStringLiteral("content tool"));
 
     std::unique_ptr<BoardFixture> mBoard;
     RecordingPdfImporter *mPdfImporter = nullptr;
@@ -79,14 +82,19 @@ void tst_OvBoardControllerWidgets::cleanupTestCase()
     OvPersistenceManager::destroyInstance();
 }
 
-OvGraphicsW3CWidgetItem *tst_OvBoardControllerWidgets::placeWidget()
+OvGraphicsW3CWidgetItem *tst_OvBoardControllerWidgets::placeWidget(const QString &roles)
 {
-    const QByteArray package =
-        zip({{"config.xml", "<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"200\" height=\"100\">"
-                            "<content src=\"index.html\"/></widget>"},
-             {"index.html", "<p>clock</p>"}});
-    return dynamic_cast<OvGraphicsW3CWidgetItem *>(mBoard->board.downloadFinished(
-        true, QUrl("http://h/clock.wgt"), QUrl(), "application/widget", package, QPointF(100, 50), QSize()));
+    const QByteArray config = QStringLiteral("<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"200\" "
+                                             "height=\"100\" ov:roles=\"%1\"><content src=\"index.html\"/></widget>")
+                                  .arg(roles)
+                                  .toUtf8();
+    const QByteArray package = zip({{"config.xml", config}, {"index.html", "<p>clock</p>"}});
+    const int windows = mBoard->board.controlView()->findChildren<OvToolWidget *>().size();
+    OvItem *item = mBoard->board.downloadFinished(true, QUrl("http://h/clock.wgt"), QUrl(),
+                                                          "application/widget", package, QPointF(100, 50), QSize());
+    if (mBoard->board.controlView()->findChildren<OvToolWidget *>().size() > windows)
+        return nullptr;
+    return dynamic_cast<OvGraphicsW3CWidgetItem *>(item);
 }
 
 void tst_OvBoardControllerWidgets::captureIsOfTheRectangleAndKeepsTransparency()
@@ -179,6 +187,18 @@ void tst_OvBoardControllerWidgets::toolWindowFollowsItsDocument()
     QVERIFY(loaded.wait());
     QCOMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("object"));
     QCOMPARE(frame->evaluateJavaScript("typeof widget").toString(), QStringLiteral("object"));
+    // A page from outside its package gets neither.
+    QFile elsewhere(mFiles.filePath("elsewhere.html"));
+    QVERIFY(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.write("<p>elsewhere</p>");
+    elsewhere.close();
+    window->webView()->load(QUrl::fromLocalFile(elsewhere.fileName()));
+    QVERIFY(loaded.wait());
+    QCOMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("undefined"));
+    QCOMPARE(frame->evaluateJavaScript("typeof widget").toString(), QStringLiteral("undefined"));
+    window->webView()->back();
+    QVERIFY(loaded.wait());
+    QCOMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("object"));
 
     mBoard->showNewDocument(1);
     QVERIFY(!window->isVisible());
@@ -190,8 +210,13 @@ void tst_OvBoardControllerWidgets::toolWindowFollowsItsDocument()
 void tst_OvBoardControllerWidgets::toolWindowOfADeletedScene()
 {
     auto *page = new OvGraphicsScene(nullptr, false);
-    auto *widget = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(mFiles.path() + "/none.wgt"));
-    widget->resize(200, 100);
+    const QString package = mFiles.filePath("small.wgt");
+    QVERIFY(QDir().mkpath(package));
+    QFile config(package + "/config.xml");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"200\" height=\"100\"/>");
+    config.close();
+    auto *widget = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
     page->QGraphicsScene::addItem(widget);
     OvToolWidget window(widget, mBoard->board.controlView());
     QVERIFY(!page->items().contains(widget));
@@ -238,6 +263,26 @@ void tst_OvBoardControllerWidgets::toolWindowButtons()
     QVERIFY(!window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
+}
+
+void tst_OvBoardControllerWidgets::toolOnlyWidgetHasNoUnpinButton()
+{
+    // A package that may only be a tool goes to its window, not the page.
+    QVERIFY(!placeWidget(QStringLiteral("tool")));
+    QPointer<OvToolWidget> window = mBoard->board.controlView()->findChild<OvToolWidget *>();
+    QVERIFY(window && window->isVisible());
+    OvGraphicsWidgetItem *widget = window->graphicsWidget();
+    QVERIFY(widget && !widget->canBeContent());
+    QVERIFY(itemsOfType(scene(), OvGraphicsItemType::W3CWidgetItemType).isEmpty());
+    const int steps = mBoard->stack.count();
+
+    // Where the unpin button would be, a click does nothing of its own.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->graphicsWidget(), widget);
+    QVERIFY(itemsOfType(scene(), OvGraphicsItemType::W3CWidgetItemType).isEmpty());
+    QCOMPARE(mBoard->stack.count(), steps);
 }
 
 void tst_OvBoardControllerWidgets::addItemDialogOffersPictures()
