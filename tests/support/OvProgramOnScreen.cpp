@@ -165,4 +165,12 @@ QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area
     return best <= opaque.size() * 12 ? found : QPoint();
 }
 
+void click(const QPoint &point)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    QTest::qWait(100);
+    runTool("xdotool", {"click", "1"});
+    QTest::qWait(700);
+}
+
 } // namespace OvProgramOnScreen
