@@ -52,14 +52,6 @@ void saveShot(const QImage &shot, const QString &name)
     shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
 }
 
-void click(const QPoint &point)
-{
-    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
-    QTest::qWait(100);
-    runTool("xdotool", {"click", "1"});
-    QTest::qWait(700);
-}
-
 bool quit(QProcess &program)
 {
     runTool("xdotool", {"key", "alt+F4"});

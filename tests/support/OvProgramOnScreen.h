@@ -29,10 +29,6 @@ QImage grabScreen();
 // looked at.
 void saveShot(const QImage &shot, const QString &name);
 
-// Moves the mouse to the point and clicks the first button; then lets the
-// program answer.
-void click(const QPoint &point);
-
 // Closes the program's window as a user does (alt+F4); true when it ended
 // normally and with status 0.
 bool quit(QProcess &program);
