@@ -54,6 +54,10 @@ public:
     // empty when the package has none.
     QString startFile() const { return mStartFile; }
     QUrl startFileUrl() const { return mStartFileUrl; }
+    // True for the page at the start file, a page of the package folder and,
+    // for a remote start file, a page of its origin: the pages that get the
+    // scripting objects. A link or redirect elsewhere gets none.
+    bool isOwnPage(const QUrl &url) const;
     // Paints the widget at its size into a new transparent picture, which
     // becomes its snapshot.
     QPixmap takeSnapshot();
@@ -115,10 +119,6 @@ protected:
     void setRoles(int contentRoles, int toolRoles);
     // The package folder bounds the pages that get the scripting objects.
     void setStartFile(const QString &packageFolder, const QString &startFile, const QUrl &startFileUrl);
-    // True for the page at the start file, a page of the package folder and,
-    // for a remote start file, a page of its origin: the pages that get the
-    // scripting objects. A link or redirect elsewhere gets none.
-    bool isOwnPage(const QUrl &url) const;
     // Makes the nominal size the smallest the widget gets and its size.
     void setPackageSizes(const QSize &nominal, const QSize &minimum);
 
