@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace BrowserPages;
@@ -40,6 +41,7 @@ private slots:
     void damagedTabStateChangesNothing_data();
     void damagedTabStateChangesNothing();
     void pageClosingItsWindowLeavesAFreshTab();
+    void buttonsFollowTheCurrentPage();
     void dragOutOfTheBar_data();
     void dragOutOfTheBar();
 
@@ -277,6 +279,28 @@ void tst_WBTabWidget::pageClosingItsWindowLeavesAFreshTab()
     mTabs->newTab(true)->loadUrl(page("closing.html"));
     QTRY_COMPARE_WITH_TIMEOUT(mTabs->count(), 1, 10000);
     QCOMPARE(mTabs->currentWebView()->url(), page("a.html"));
+}
+
+void tst_WBTabWidget::buttonsFollowTheCurrentPage()
+{
+    QToolButton back;
+    mTabs->addWebAction(&back, QWebPage::Back);
+    QVERIFY(!back.isEnabled());
+    openTabs(2, {"a.html"});
+    mTabs->setCurrentIndex(0);
+    WBWebView *view = mTabs->webView(0);
+    view->loadUrl(page("b.html"));
+    QVERIFY(waitForLoad(view));
+    QTRY_VERIFY(back.isEnabled());
+
+    // The second tab has nothing to go back to; the first again has.
+    mTabs->setCurrentIndex(1);
+    QVERIFY(!back.isEnabled());
+    mTabs->setCurrentIndex(0);
+    QVERIFY(back.isEnabled());
+    back.click();
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("A"), 10000);
+    QTRY_VERIFY(!back.isEnabled());
 }
 
 void tst_WBTabWidget::dragOutOfTheBar_data()
