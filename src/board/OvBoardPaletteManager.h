@@ -14,6 +14,9 @@ class OvBoardController;
 class OvCreateLinkPalette;
 class OvDockDownloadWidget;
 class OvDockPalette;
+class OvLeftPalette;
+class OvPageNavigationWidget;
+class OvRightPalette;
 class OvFeaturesWidget;
 class OvSplitModePalette;
 class OvStylusPalette;
@@ -35,7 +38,10 @@ public:
     OvBoardPaletteManager(QWidget *container, OvBoardController *controller);
 
     void notifyDocumentControllerReady();
-    OvDockPalette *rightPalette() const { return mRightPalette; }
+    OvDockPalette *rightPalette() const;
+    // The left dock with the page strip, shown in board mode.
+    OvLeftPalette *leftPalette() const { return mLeftPalette; }
+    OvPageNavigationWidget *pageNavigationWidget() const { return mPageNavigationWidget; }
     // The right dock's page of running downloads, with its tab while the
     // download queue works; the dock shows while it has a tab.
     void showDownloadsTab();
@@ -75,8 +81,9 @@ public:
     void connectUserStylusButton(QAbstractButton *button, int user);
 
 public slots:
-    // Not done yet: the palettes that follow the page shown.
-    void activeSceneChanged() {}
+    // The page counter follows the page shown. Not done yet: the other
+    // palettes that follow it.
+    void activeSceneChanged();
     // The drawing palette of user 0, 1, 2 or 3. Not done yet: the palettes.
     void toggleDrawingPalette(bool checked);
     void toggleDrawingPalette2nd(bool checked);
@@ -103,10 +110,14 @@ public:
 
 private:
     void createStylusPalettes();
+    // The page counter shows the page shown of the board's pages.
+    void updatePageNumber();
 
     QWidget *mContainer;
     OvBoardController *mBoardController;
-    OvDockPalette *mRightPalette;
+    OvLeftPalette *mLeftPalette;
+    OvPageNavigationWidget *mPageNavigationWidget;
+    OvRightPalette *mRightPalette;
     OvSplitModePalette *mSplitModePalette;
     OvFeaturesWidget *mFeaturesWidget;
     OvDockDownloadWidget *mDownloadsPage;

@@ -35,4 +35,8 @@ double colourShare(const QImage &shot, const QColor &colour);
 // paint.
 void drag(const QList<QPoint> &path);
 
+// The centre of the place in area where the compiled-in picture shows as a
+// button's icon of size x size; null when it shows nowhere.
+QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area, int size = 50);
+
 } // namespace OvProgramOnScreen
