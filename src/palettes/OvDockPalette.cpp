@@ -288,7 +288,8 @@ void OvDockPalette::placeWidth(int width)
 
 bool OvDockPalette::placementResize(const QResizeEvent *event)
 {
-    if (mPlacing)
+    // The board's height changing is no choice of a width either.
+    if (mPlacing || event->size().width() == event->oldSize().width())
         return true;
     const bool pending = mPendingPlacedWidth >= 0 && event->size().width() == mPendingPlacedWidth;
     mPendingPlacedWidth = -1;

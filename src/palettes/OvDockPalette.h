@@ -104,7 +104,8 @@ protected:
     void storeModeWidth(OvSetting *width, OvSetting *collapsed, int w) const;
     // Gives the dock the width it keeps for a mode. The resize this causes,
     // at once or when a hidden dock is shown, is no width the user chose, so
-    // placementResize tells it apart and it is stored under no mode.
+    // placementResize tells it apart (with resizes that keep the width) and
+    // it is stored under no mode.
     void placeWidth(int width);
     bool placementResize(const QResizeEvent *event);
 

@@ -106,14 +106,14 @@ void tst_OvPageNavigationOnScreen::dockShowsTheStripCounterAndClock()
     OvPageNavigationWidget *page = fixture.board.paletteManager()->pageNavigationWidget();
     OvLeftPalette *dock = fixture.board.paletteManager()->leftPalette();
     QVERIFY(page);
-    QTRY_VERIFY(page->isVisible());
-    QCOMPARE(dock->width(), 270);
-    // Back from documents mode, the dock shows the page again.
+    // The fixture puts the dock away; documents mode leaves it hidden and
+    // board mode shows it with the page.
     fixture.board.paletteManager()->slot_changeMainMode(OvApplicationController::Document);
     QVERIFY(!dock->isVisible());
     fixture.board.paletteManager()->slot_changeMainMode(OvApplicationController::Board);
     QVERIFY(dock->isVisible());
     QTRY_VERIFY(page->isVisible());
+    QCOMPARE(dock->width(), 270);
     QTest::qWait(500);
 
     const QImage shot = screen();
@@ -169,8 +169,15 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
 
-    // The left dock shows the strip with the page buttons under it.
+    // The left dock starts collapsed; a click on its tab opens it with the
+    // strip and the page buttons under it.
     QImage shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-page-strip-collapsed.png")));
+    const QPoint tab = OvProgramOnScreen::findPicture(shot, QStringLiteral(":/images/pages_open.png"),
+                                                      QRect(0, 70, 100, 200));
+    QVERIFY2(!tab.isNull(), "no tab of the page strip at the board's left edge");
+    click(tab);
+    shot = screen();
     const QPoint pages = OvProgramOnScreen::findPicture(shot, QStringLiteral(":/images/toolbar/newDocument.png"),
                                                         QRect(0, 70, 270, shot.height() - 70), 42);
     QVERIFY2(!pages.isNull(), "no pages button on the left dock");
