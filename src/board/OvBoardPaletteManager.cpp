@@ -8,9 +8,11 @@
 #include "board/OvStylusTool.h"
 #include "documents/OvDocumentProxy.h"
 #include "library/OvFeaturesWidget.h"
+#include "mainwindow/OvMainWindow.h"
 #include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvDockPalette.h"
+#include "palettes/OvDrawingPalette.h"
 #include "palettes/OvLeftPalette.h"
 #include "palettes/OvPageNavigationWidget.h"
 #include "palettes/OvRightPalette.h"
@@ -20,6 +22,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolButton>
 
 namespace {
 
@@ -63,6 +66,7 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     mRightPalette->hide();
 
     createStylusPalettes();
+    createDrawingPalette();
     mZoomPalette = new OvZoomPalette(container, controller);
     if (OvStylusPalette *stylus = stylusPalette(0))
         stylus->stackUnder(mZoomPalette);
@@ -117,6 +121,24 @@ void OvBoardPaletteManager::createStylusPalettes()
             &OvBoardController::stylusToolDoubleClicked);
     OvDrawingController::drawingController(0)->connectStylusPalette(stylus->toolActions());
     stylus->show();
+}
+
+void OvBoardPaletteManager::createDrawingPalette()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    if (!window)
+        return;
+    const bool vertical = OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
+    mDrawingPalette = new OvDrawingPalette(mContainer, vertical ? Qt::Vertical : Qt::Horizontal, 0);
+    mDrawingPalette->hide();
+    if (window->boardDrawingButton)
+        connect(window->boardDrawingButton, &QToolButton::toggled, this, &OvBoardPaletteManager::toggleDrawingPalette);
+    // Any tool but shape drawing closes the open sub-palette.
+    connect(OvDrawingController::drawingController(0), &OvDrawingController::stylusToolChanged, mDrawingPalette,
+            [palette = mDrawingPalette](int tool) {
+                if (tool != OvStylusTool::ShapeDrawing)
+                    palette->hideSubPalettes();
+            });
 }
 
 void OvBoardPaletteManager::containerResized()
@@ -249,7 +271,16 @@ void OvBoardPaletteManager::connectUserStylusButton(QAbstractButton *button, int
 
 void OvBoardPaletteManager::toggleDrawingPalette(bool checked)
 {
-    Q_UNUSED(checked);
+    if (!mDrawingPalette)
+        return;
+    mDrawingPalette->setVisible(checked);
+    if (checked && !mDrawingPalettePlaced) {
+        mDrawingPalette->adjustSizeAndPosition(true, true);
+        mDrawingPalette->initPosition();
+        mDrawingPalettePlaced = true;
+    }
+    if (checked)
+        mDrawingPalette->raise();
 }
 
 void OvBoardPaletteManager::toggleDrawingPalette2nd(bool checked)

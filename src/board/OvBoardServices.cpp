@@ -157,6 +157,11 @@ QAction *OvBoardServices::virtualKeyboardAction() const
     return nullptr;
 }
 
+QAction *OvBoardServices::polygonAction() const
+{
+    return nullptr;
+}
+
 bool OvBoardServices::isKeyboardActive() const
 {
     return false;
@@ -231,6 +236,16 @@ void OvBoardServices::setDownloadsTabShown(bool) {}
 bool OvBoardServices::warning(const QString &, const QString &)
 {
     return false;
+}
+
+QStringList OvBoardServices::widgetInlineJavaScripts() const
+{
+    return QStringList();
+}
+
+int OvBoardServices::libraryElementKind(const QString &) const
+{
+    return -1;
 }
 
 void OvBoardServices::showInternet() {}

@@ -56,7 +56,6 @@ double shareAlong(const QImage &shot, const QLineF &segment, int darkest, int li
 
 } // namespace
 
-using OvProgramOnScreen::findPicture;
 using OvProgramOnScreen::runTool;
 
 // The board's palettes on a real X server of the smallest supported screen,
@@ -78,6 +77,8 @@ private:
     // Where the panel of the palette at the bottom of the screen begins: its
     // top left corner, found from the grey along the screen's middle.
     static QPoint bottomPanelCorner(const QImage &shot);
+    // The centre of the place in area where the compiled-in picture shows
+    // as a palette button's icon; null when it shows nowhere.
 };
 
 void tst_OvBoardPalettesOnScreen::initTestCase()
@@ -253,6 +254,7 @@ void tst_OvBoardPalettesOnScreen::programsStylusPaletteChoosesTheTools()
     QVERIFY2(corner.y() > shot.height() / 2, "no stylus palette at the bottom of the board");
     // The buttons, found by their pictures as the user finds them.
     const QRect band(0, corner.y(), shot.width(), shot.height() - corner.y());
+    using OvProgramOnScreen::findPicture;
     const QPoint marker = findPicture(shot, QStringLiteral(":/images/stylusPalette/marker.png"), band);
     const QPoint pen = findPicture(shot, QStringLiteral(":/images/stylusPalette/pen.png"), band);
     QVERIFY2(!marker.isNull() && !pen.isNull(), "the pen and the marker are not on the stylus palette");

@@ -179,7 +179,7 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     click(tab);
     shot = screen();
     const QPoint pages = OvProgramOnScreen::findPicture(shot, QStringLiteral(":/images/toolbar/newDocument.png"),
-                                                        QRect(0, 70, 270, shot.height() - 70), 42);
+                                                        QRect(0, 70, 270, shot.height() - 70), QSize(42, 42));
     QVERIFY2(!pages.isNull(), "no pages button on the left dock");
     QCOMPARE(pagePictureTops(shot, pages.y() - 60).size(), 1);
 

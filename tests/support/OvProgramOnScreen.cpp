@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QIcon>
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QIcon>
 #include <QRect>
 #include <QSettings>
 #include <QProcess>
@@ -112,10 +112,11 @@ void drag(const QList<QPoint> &path)
     QTest::qWait(500);
 }
 
-QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area, int size)
+QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area, const QSize &iconSize)
 {
-    // Only the icon's opaque pixels count, whatever lies under them.
-    const QImage icon = QIcon(picture).pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    // The icon as the buttons show it; only its opaque pixels count,
+    // whatever lies under them.
+    const QImage icon = QIcon(picture).pixmap(iconSize).toImage().convertToFormat(QImage::Format_ARGB32);
     QList<QPoint> opaque;
     for (int y = 0; y < icon.height(); y += 2)
         for (int x = 0; x < icon.width(); x += 2)
@@ -143,6 +144,14 @@ QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area
     }
     // Near enough the picture itself on every opaque pixel.
     return best <= opaque.size() * 12 ? found : QPoint();
+}
+
+void click(const QPoint &point)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    QTest::qWait(100);
+    runTool("xdotool", {"click", "1"});
+    QTest::qWait(700);
 }
 
 } // namespace OvProgramOnScreen
