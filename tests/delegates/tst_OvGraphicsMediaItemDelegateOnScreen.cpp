@@ -142,6 +142,11 @@ void tst_OvGraphicsMediaItemDelegateOnScreen::pastedVideoPlaysAndPausesFromItsTo
     xclip.write(QUrl::fromLocalFile(video).toEncoded() + "\r\n");
     xclip.closeWriteChannel();
     QVERIFY(xclip.waitForFinished());
+    // A paste lands under the pointer: wherever the pointer was left, the
+    // video could reach below the part of the screen the frame is looked for
+    // in, so the pointer goes to the middle first.
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    runTool("xdotool", {"mousemove", QString::number(size.width() / 2), QString::number(size.height() / 2)});
     runTool("xdotool", {"key", "ctrl+v"});
 
     // The video shows black until it plays; a click selects it, which shows
