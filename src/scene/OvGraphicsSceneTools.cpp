@@ -75,6 +75,12 @@ void OvGraphicsScene::addAristo(QPointF pos)
     setModified(true);
 }
 
+void OvGraphicsScene::addToolItem(QGraphicsItem *tool)
+{
+    addItem(tool, true);
+    mTools.insert(tool);
+}
+
 void OvGraphicsScene::addCache()
 {
     OvGraphicsCache *cache = OvGraphicsCache::instance(this);
