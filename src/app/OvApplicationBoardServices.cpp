@@ -7,6 +7,8 @@
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "documents/OvDocumentController.h"
+#include "library/OvFeaturesController.h"
+#include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 
 #include <QToolButton>
@@ -19,6 +21,7 @@ OvApplicationBoardServices::OvApplicationBoardServices(OvBoardController *board,
     if (board) {
         connect(board, &OvBoardController::activeSceneChanged, this, &OvBoardServices::activeSceneChanged);
         connect(board, &OvBoardController::zoomChanged, this, &OvBoardServices::zoomChanged);
+        connect(board, &OvBoardController::backgroundChanged, this, &OvBoardServices::backgroundChanged);
     }
 }
 
@@ -104,6 +107,28 @@ void OvApplicationBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidge
 {
     if (mBoard)
         mBoard->moveGraphicsWidgetToControlView(item);
+}
+
+QStringList OvApplicationBoardServices::widgetInlineJavaScripts() const
+{
+    if (!mWidgetInlineJavaScriptsRead) {
+        const OvApplicationController *application = OvApplication::applicationController;
+        if (!application)
+            return QStringList();
+        mWidgetInlineJavaScripts = application->widgetInlineJavaScripts();
+        mWidgetInlineJavaScriptsRead = true;
+    }
+    return mWidgetInlineJavaScripts;
+}
+
+int OvApplicationBoardServices::libraryElementKind(const QString &filePath) const
+{
+    const OvBoardPaletteManager *palettes = mBoard ? mBoard->paletteManager() : nullptr;
+    const OvFeaturesWidget *library = palettes ? palettes->featuresWidget() : nullptr;
+    if (!library || filePath.isEmpty())
+        return -1;
+    const OvFeature element = library->featuresController()->featureByFullPath(filePath);
+    return element.fullPath().isEmpty() ? -1 : element.type();
 }
 
 void OvApplicationBoardServices::firstScene()

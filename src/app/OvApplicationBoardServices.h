@@ -34,6 +34,8 @@ public:
     void setCacheEnabled(bool enabled) override;
     void notifyPageChanged() override;
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
+    QStringList widgetInlineJavaScripts() const override;
+    int libraryElementKind(const QString &filePath) const override;
     void firstScene() override;
     void lastScene() override;
     void previousScene() override;
@@ -68,4 +70,7 @@ public:
 
 private:
     QPointer<OvBoardController> mBoard;
+    // Read from the installation at the first widget of the run.
+    mutable QStringList mWidgetInlineJavaScripts;
+    mutable bool mWidgetInlineJavaScriptsRead = false;
 };

@@ -238,6 +238,16 @@ bool OvBoardServices::warning(const QString &, const QString &)
     return false;
 }
 
+QStringList OvBoardServices::widgetInlineJavaScripts() const
+{
+    return QStringList();
+}
+
+int OvBoardServices::libraryElementKind(const QString &) const
+{
+    return -1;
+}
+
 void OvBoardServices::showInternet() {}
 
 void OvBoardServices::loadUrl(const QString &) {}

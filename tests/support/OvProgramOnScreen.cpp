@@ -96,4 +96,12 @@ void drag(const QList<QPoint> &path)
     QTest::qWait(500);
 }
 
+void click(const QPoint &point)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    QTest::qWait(100);
+    runTool("xdotool", {"click", "1"});
+    QTest::qWait(700);
+}
+
 } // namespace OvProgramOnScreen

@@ -35,4 +35,7 @@ double colourShare(const QImage &shot, const QColor &colour);
 // paint.
 void drag(const QList<QPoint> &path);
 
+// Clicks the first mouse button at the point; then lets the program paint.
+void click(const QPoint &point);
+
 } // namespace OvProgramOnScreen

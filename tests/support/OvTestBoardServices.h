@@ -4,6 +4,7 @@
 #include "scene/OvGraphicsScene.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 
@@ -43,6 +44,8 @@ public:
     bool isCacheEnabled() const { return mCacheEnabled; }
     void notifyPageChanged() override { emit pageChanged(); }
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
+    QStringList widgetInlineJavaScripts() const override { return inlineScripts; }
+    int libraryElementKind(const QString &filePath) const override { return libraryKinds.value(filePath, -1); }
 
     // Each page move is recorded as "first", "last", "previous", "next" or
     // "activate <index>".
@@ -98,6 +101,9 @@ public:
     bool displayScreen = false;
     QPoint scroll;
     int toolBar = 0;
+    QStringList inlineScripts;
+    // The library's elements: the kind of each by its file.
+    QMap<QString, int> libraryKinds;
 
     QStringList messages;
     QList<bool> spinningWheels;

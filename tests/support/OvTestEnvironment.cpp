@@ -38,6 +38,8 @@ void OvTestEnvironment::reset()
     board.presentation = false;
     board.scroll = QPoint();
     board.toolBar = 0;
+    board.inlineScripts.clear();
+    board.libraryKinds.clear();
     board.messages.clear();
     board.spinningWheels.clear();
     board.warnings.clear();
