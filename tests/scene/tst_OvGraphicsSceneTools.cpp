@@ -152,6 +152,9 @@ void tst_OvGraphicsSceneTools::maskCoversQuarterOfScreen()
                                      screen.height() / 2.0));
     QVERIFY(curtain->isSelected());
     QVERIFY(scene.isTool(curtain));
+    // It is known by its uuid in the page file from the start.
+    QVERIFY(!curtain->uuid().isNull());
+    QCOMPARE(OvGraphicsItem::ownUuid(curtain), curtain->uuid());
     QCOMPARE(mEnvironment->stack.count(), 0);
 }
 
