@@ -6,6 +6,7 @@
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
+#include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentController.h"
 #include "library/OvFeaturesController.h"
 #include "library/OvFeaturesWidget.h"
@@ -208,6 +209,18 @@ QAction *OvApplicationBoardServices::virtualKeyboardAction() const
 {
     OvMainWindow *window = OvApplication::mainWindow;
     return window ? window->actionVirtualKeyboard : nullptr;
+}
+
+QAction *OvApplicationBoardServices::polygonAction() const
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    return window ? window->actionPolygon : nullptr;
+}
+
+void OvApplicationBoardServices::returnToCreationMode(QGraphicsItem *item)
+{
+    if (mBoard && mBoard->shapeFactory())
+        mBoard->shapeFactory()->returnToCreationMode(item);
 }
 
 bool OvApplicationBoardServices::isKeyboardActive() const

@@ -9,8 +9,7 @@ class OvBoardController;
 // The board services of the running program: the board part answered by the
 // board controller the application made, the application part by the
 // application, its controller, main window and web controller, each as long
-// as it exists. Not done yet: shapes taken back into creation, which the
-// board's shape factory does.
+// as it exists.
 class OvApplicationBoardServices : public OvBoardServices
 {
     Q_OBJECT
@@ -52,6 +51,8 @@ public:
     QWidget *mainWindow() const override;
     QModelIndex firstSelectedTreeIndex() const override;
     QAction *virtualKeyboardAction() const override;
+    QAction *polygonAction() const override;
+    void returnToCreationMode(QGraphicsItem *item) override;
     bool isKeyboardActive() const override;
 
     QUndoStack *undoStack() const override;

@@ -157,6 +157,11 @@ QAction *OvBoardServices::virtualKeyboardAction() const
     return nullptr;
 }
 
+QAction *OvBoardServices::polygonAction() const
+{
+    return nullptr;
+}
+
 bool OvBoardServices::isKeyboardActive() const
 {
     return false;

@@ -117,6 +117,9 @@ public:
     // null without one, and whether the keyboard is shown.
     virtual QAction *virtualKeyboardAction() const;
     virtual bool isKeyboardActive() const;
+    // The main window's polygon action, null without one: a shape taken
+    // back into creation checks it.
+    virtual QAction *polygonAction() const;
 
     // The application: the one undo stack every page change is pushed to.
     virtual QUndoStack *undoStack() const;

@@ -67,6 +67,7 @@ public:
     QWidget *mainWindow() const override { return window; }
     QModelIndex firstSelectedTreeIndex() const override { return selectedTreeIndex; }
     QAction *virtualKeyboardAction() const override { return keyboardAction; }
+    QAction *polygonAction() const override { return polygon; }
     bool isKeyboardActive() const override { return keyboardActive; }
 
     QUndoStack *undoStack() const override { return stack; }
@@ -94,6 +95,7 @@ public:
     QWidget *window = nullptr;
     QPersistentModelIndex selectedTreeIndex;
     QAction *keyboardAction = nullptr;
+    QAction *polygon = nullptr;
     bool keyboardActive = false;
     QUndoStack *stack = nullptr;
     int split = 0;

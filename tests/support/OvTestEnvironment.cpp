@@ -32,6 +32,7 @@ void OvTestEnvironment::reset()
     board.display = nullptr;
     board.container = nullptr;
     board.button = nullptr;
+    board.polygon = nullptr;
     board.setSystemScaleFactor(1);
     board.setCurrentZoom(1);
     board.split = 0;
