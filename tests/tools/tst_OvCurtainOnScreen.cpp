@@ -42,6 +42,10 @@ private:
     // The share of the page's pixels that differ between two shots.
     static double differingShare(const QImage &a, const QImage &b);
     static void quit(QProcess &program);
+    // Starts the program again and takes the selector, the pointer aside.
+    static bool restart(QProcess &program);
+    // The screen while the first button is held down at the point.
+    static QImage pressedScreen(const QPoint &point);
     // The page file holding the tools, and the lines of its tool elements.
     static QString toolPage();
     static QStringList toolElements(const QString &page);
@@ -134,6 +138,30 @@ double tst_OvCurtainOnScreen::differingShare(const QImage &a, const QImage &b)
     return double(differing) / all;
 }
 
+bool tst_OvCurtainOnScreen::restart(QProcess &program)
+{
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    if (window.isEmpty())
+        return false;
+    QTest::qWait(2000);
+    runTool("xdotool", {"windowfocus", window});
+    runTool("xdotool", {"key", "ctrl+f"});
+    runTool("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y())});
+    QTest::qWait(500);
+    return true;
+}
+
+QImage tst_OvCurtainOnScreen::pressedScreen(const QPoint &point)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    QTest::qWait(200);
+    runTool("xdotool", {"mousedown", "1"});
+    QTest::qWait(500);
+    const QImage shot = screen();
+    runTool("xdotool", {"mouseup", "1"});
+    return shot;
+}
+
 void tst_OvCurtainOnScreen::quit(QProcess &program)
 {
     runTool("xdotool", {"key", "alt+F4"});
@@ -170,7 +198,7 @@ QStringList tst_OvCurtainOnScreen::toolElements(const QString &page)
 void tst_OvCurtainOnScreen::curtainsToolsAndMaskStay()
 {
     QProcess program;
-    QString window = OvProgramOnScreen::startProgram(program, {});
+    const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
@@ -232,13 +260,7 @@ void tst_OvCurtainOnScreen::curtainsToolsAndMaskStay()
 
     // After a restart the tools are where they were.
     QProcess again;
-    window = OvProgramOnScreen::startProgram(again, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
-    QTest::qWait(2000);
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "ctrl+f"});
-    runTool("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y())});
-    QTest::qWait(500);
+    QVERIFY2(restart(again), "no visible main window after the restart");
     const QImage restored = screen();
     keep(restored, "curtain-restored.png");
     QVERIFY2(differingShare(allTools, restored) < 0.01,
@@ -252,12 +274,7 @@ void tst_OvCurtainOnScreen::curtainsToolsAndMaskStay()
     keep(masked, "mask-shown.png");
     QVERIFY2(OvProgramOnScreen::colourShare(masked, maskBlack) > 0.5, "the mask does not darken the page");
     QVERIFY(near(masked.pixel(openPage), maskBlack));
-    runTool("xdotool", {"mousemove", QString::number(openPage.x()), QString::number(openPage.y())});
-    QTest::qWait(200);
-    runTool("xdotool", {"mousedown", "1"});
-    QTest::qWait(500);
-    const QImage hole = screen();
-    runTool("xdotool", {"mouseup", "1"});
+    const QImage hole = pressedScreen(openPage);
     keep(hole, "mask-hole.png");
     QVERIFY2(near(hole.pixel(openPage), Qt::white), "no hole where the mask was pressed");
     QVERIFY2(near(hole.pixel(openPage + QPoint(20, 0)), maskBlack), "the hole is larger than the default 20");
@@ -270,23 +287,11 @@ void tst_OvCurtainOnScreen::curtainsToolsAndMaskStay()
     // After another restart the mask hides the page again, the curtain
     // still under it: the hole shows the curtain's grey.
     QProcess third;
-    window = OvProgramOnScreen::startProgram(third, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window after the second restart");
-    QTest::qWait(2000);
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "ctrl+f"});
-    runTool("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y())});
-    QTest::qWait(500);
+    QVERIFY2(restart(third), "no visible main window after the second restart");
     QVERIFY2(OvProgramOnScreen::colourShare(screen(), maskBlack) > 0.5, "the mask is not back");
-    const QPoint underMask = onCurtain;
-    runTool("xdotool", {"mousemove", QString::number(underMask.x()), QString::number(underMask.y())});
-    QTest::qWait(200);
-    runTool("xdotool", {"mousedown", "1"});
-    QTest::qWait(500);
-    const QImage through = screen();
-    runTool("xdotool", {"mouseup", "1"});
+    const QImage through = pressedScreen(onCurtain);
     keep(through, "mask-over-curtain.png");
-    QVERIFY2(near(through.pixel(underMask), curtainGrey), "the hole does not show the curtain under the mask");
+    QVERIFY2(near(through.pixel(onCurtain), curtainGrey), "the hole does not show the curtain under the mask");
     quit(third);
 }
 
