@@ -98,9 +98,9 @@ bool tst_OvCurtainOnScreen::near(QRgb pixel, const QColor &colour)
 
 QRect tst_OvCurtainOnScreen::newColourBounds(const QImage &before, const QImage &after, const QColor &colour)
 {
-    // The page between the tool bars; their buttons change with the page.
+    // The page below the tool bar, whose buttons change with the page.
     QRect bounds;
-    for (int y = 80; y < after.height() - 150; ++y) {
+    for (int y = 70; y < after.height(); ++y) {
         for (int x = 0; x < after.width(); ++x) {
             if (near(after.pixel(x, y), colour) && !near(before.pixel(x, y), colour))
                 bounds |= QRect(x, y, 1, 1);
