@@ -221,7 +221,7 @@ void tst_OvGraphicsMediaItemDelegate::videoToolBarHidesAfterTheLastPress()
     OvGraphicsMediaItemDelegate *delegate = makeItem(QStringLiteral("videos"));
     QVERIFY(delegate->toolBarHideTimer());
     QCOMPARE(delegate->toolBarHideTimer()->interval(), 5000);
-    delegate->setToolBarHideInterval(200);
+    delegate->setToolBarHideInterval(800);
     mItem->setFlag(QGraphicsItem::ItemIsSelectable, true);
     mItem->setSelected(true);
     delegate->positionHandles();
@@ -231,10 +231,13 @@ void tst_OvGraphicsMediaItemDelegate::videoToolBarHidesAfterTheLastPress()
     delegate->mousePressEvent(&press);
     QVERIFY(delegate->toolBarItem()->isVisible());
     QVERIFY(delegate->toolBarHideTimer()->isActive());
-    // A use of the seek bar starts the wait again.
-    QTest::qWait(120);
+    // A use of the seek bar starts the wait again. The timer is read, not
+    // slept against: a loaded machine may oversleep any short wait.
+    QTimer *hide = delegate->toolBarHideTimer();
+    QTRY_VERIFY(hide->isActive() && hide->remainingTime() < 500);
     emit delegate->mediaControl()->used();
-    QTest::qWait(120);
+    QVERIFY(hide->isActive());
+    QVERIFY2(hide->remainingTime() > 600, qPrintable(QString::number(hide->remainingTime())));
     QVERIFY(delegate->toolBarItem()->isVisible());
     QTRY_VERIFY(!delegate->toolBarItem()->isVisible());
     // The next press brings it back.
