@@ -141,6 +141,14 @@ bool OvWidgetOlvaneAPI::isSupportedContentType(const QString &contentType)
     return false;
 }
 
+QString OvWidgetOlvaneAPI::pathInStorageFolder(const QString &filePath) const
+{
+    const QString storageFolder = mWidget ? mWidget->storageFolderUrl().toLocalFile() + QLatin1Char('/') : QString();
+    if (storageFolder.size() > 1 && filePath.startsWith(storageFolder))
+        return filePath.mid(storageFolder.size());
+    return filePath;
+}
+
 QString OvWidgetOlvaneAPI::createMimeText(bool ready, const QString &contentType, const QString &filePath) const
 {
     QString text;
@@ -152,11 +160,7 @@ QString OvWidgetOlvaneAPI::createMimeText(bool ready, const QString &contentType
     if (ready) {
         if (!contentType.isEmpty())
             writer.writeTextElement(QStringLiteral("type"), contentType);
-        QString relative = filePath;
-        const QString storageFolder = mWidget ? mWidget->storageFolderUrl().toLocalFile() + QLatin1Char('/') : QString();
-        if (!storageFolder.isEmpty() && relative.startsWith(storageFolder))
-            relative.remove(0, storageFolder.size());
-        writer.writeTextElement(QStringLiteral("path"), relative);
+        writer.writeTextElement(QStringLiteral("path"), pathInStorageFolder(filePath));
     }
     writer.writeEndElement();
     writer.writeEndDocument();
@@ -585,11 +589,7 @@ void OvWidgetOlvaneAPI::ProcessDropEvent(QGraphicsSceneDragDropEvent *event)
     const QString mimeText = createMimeText(ready, contentType, destination);
     if (!mWidget || !mWidget->isKind16LibraryEntry())
         prepared->setData(QStringLiteral("text/plain"), mimeText.toLatin1());
-    const QString storageFolder = mWidget ? mWidget->storageFolderUrl().toLocalFile() + QLatin1Char('/') : QString();
-    QString relative = destination;
-    if (!storageFolder.isEmpty() && relative.startsWith(storageFolder))
-        relative.remove(0, storageFolder.size());
-    callDropHook(relative, contentType);
+    callDropHook(pathInStorageFolder(destination), contentType);
     event->setMimeData(prepared.get());
     mDropMimeData = std::move(prepared);
 }

@@ -133,6 +133,8 @@ private:
     // The local folder of the package the widget's page lies in, ending in
     // "/"; empty when the page lies in no ".wgt" folder.
     QString packageFolder() const;
+    // "objects/<file>" for a file of the widget's storage folder.
+    QString pathInStorageFolder(const QString &filePath) const;
     void callDropHook(const QString &filePath, const QString &contentType);
 
     QPointer<OvGraphicsScene> mScene;
