@@ -6,6 +6,7 @@
 #include "app/OvSettings.h"
 #include "board/OvStylusTool.h"
 #include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvItemEnums.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QGraphicsSceneDragDropEvent>
@@ -44,6 +45,7 @@ private slots:
     void droppedLocalFiles();
     void droppedAddressIsDownloaded();
     void removeFileStaysInThePackage();
+    void localFilesOnlyFromPackagePages();
 
 private:
     OvGraphicsScene *scene() const { return mBoard->board.activeScene(); }
@@ -426,6 +428,39 @@ void tst_OvWidgetOlvaneAPI::removeFileStaysInThePackage()
     QVERIFY(!js(item, "pelorin.removeFile('link')").toBool());
     QVERIFY(QFile::exists(mFiles->filePath("a/secret")));
     QVERIFY(!js(item, "pelorin.removeFile('absent')").toBool());
+}
+
+void tst_OvWidgetOlvaneAPI::localFilesOnlyFromPackagePages()
+{
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    const QString local = mFiles->filePath("local.png");
+    QVERIFY(picture.save(local));
+    const auto pictures = [this] {
+        int count = 0;
+        for (QGraphicsItem *item : scene()->items())
+            count += item->type() == OvGraphicsItemType::PixmapItemType ? 1 : 0;
+        return count;
+    };
+
+    // A page of its package may place a file of the disk.
+    OvGraphicsW3CWidgetItem *packaged = addWidget(scene(), "packaged", "<widget width=\"100\" height=\"100\"/>");
+    QVERIFY(packaged);
+    js(packaged, "pelorin.addObject('" + QUrl::fromLocalFile(local).toString() + "', 8, 8, 10, 10)");
+    QTRY_COMPARE(pictures(), 1);
+
+    // A page from the web may not.
+    OvFixtureServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QByteArray remoteConfig = "<widget width=\"100\" height=\"100\"><content src=\""
+        + server.url("/echo/page").toString().toUtf8() + "\"/></widget>";
+    OvGraphicsW3CWidgetItem *remote = addWidget(scene(), "remote", remoteConfig);
+    QVERIFY(remote);
+    QCOMPARE(js(remote, "typeof pelorin").toString(), QStringLiteral("object"));
+    js(remote, "pelorin.addObject('" + QUrl::fromLocalFile(local).toString() + "', 8, 8, 20, 20)");
+    js(remote, "pelorin.addObject('" + local + "')");
+    QTest::qWait(300);
+    QCOMPARE(pictures(), 1);
 }
 
 QTEST_MAIN(tst_OvWidgetOlvaneAPI)
