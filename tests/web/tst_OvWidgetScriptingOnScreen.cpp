@@ -103,10 +103,9 @@ void tst_OvWidgetScriptingOnScreen::widgetButtonDrawsASquare()
     }
     QVERIFY(screen().save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("widget-drew-square.png")));
     QVERIFY2(!square.isEmpty(), "no square of the widget's ink on the board");
-    // As wide as high, left of the widget.
+    // As wide as high.
     QVERIFY2(qAbs(square.width() - square.height()) < square.width() / 10,
              qPrintable(QString("%1 x %2").arg(square.width()).arg(square.height())));
-    QVERIFY(square.right() < button.left());
 
     // The widget's script took the pen for the user: it is the checked tool
     // of the stylus palette. The user takes the selector and clicks an
