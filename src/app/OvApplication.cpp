@@ -3,6 +3,7 @@
 #include "app/OvApplicationBoardServices.h"
 #include "app/OvApplicationController.h"
 #include "app/OvBoundedXml.h"
+#include "app/OvStringUtils.h"
 #include "app/OvBrand.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvDisplayManager.h"
@@ -606,20 +607,5 @@ bool OvApplication::isFromWeb(const QString &url)
 
 QString OvApplication::urlFromHtml(const QString &html)
 {
-    static const QRegularExpression comments(
-        QStringLiteral("\\<![ \r\n\t]*(--([^\\-]|[\r\n]|-[^\\-])*--[ \r\n\t]*)\\>"));
-    QString text = html;
-    text.remove(comments);
-    text.remove(QChar(0));
-
-    QDomDocument document;
-    if (!setBoundedDomContent(document, text, false))
-        return QString();
-    const QDomElement root = document.documentElement();
-    if (root.tagName().toLower().contains(QLatin1String("meta"))) {
-        const QDomElement child = root.firstChildElement();
-        qDebug() << child.tagName();
-        return child.attribute(QStringLiteral("src"));
-    }
-    return root.attribute(QStringLiteral("src"));
+    return ::urlFromHtml(html);
 }

@@ -4,6 +4,7 @@
 #include "app/OvApplicationController.h"
 #include "app/OvDisplayManager.h"
 #include "board/OvBoardController.h"
+#include "browser/OvDownloadManager.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "delegates/OvShapeFactory.h"
@@ -11,6 +12,7 @@
 #include "library/OvFeaturesController.h"
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
+#include "storage/OvThumbnailAdaptor.h"
 
 #include <QToolButton>
 #include <QUndoStack>
@@ -24,6 +26,9 @@ OvApplicationBoardServices::OvApplicationBoardServices(OvBoardController *board,
         connect(board, &OvBoardController::zoomChanged, this, &OvBoardServices::zoomChanged);
         connect(board, &OvBoardController::backgroundChanged, this, &OvBoardServices::backgroundChanged);
     }
+    connect(OvDownloadManager::downloadManager(),
+            QOverload<bool, sDownloadFileDesc, QByteArray>::of(&OvDownloadManager::downloadFinished), this,
+            &OvBoardServices::downloadFinished);
 }
 
 OvGraphicsScene *OvApplicationBoardServices::activeScene() const
@@ -318,4 +323,64 @@ bool OvApplicationBoardServices::isVerbose() const
 {
     const OvApplication *application = OvApplication::application();
     return application && application->isVerbose();
+}
+
+void OvApplicationBoardServices::setPenColors(int side, const QColor &onDarkBackground,
+                                              const QColor &onLightBackground)
+{
+    if (!mBoard)
+        return;
+    mBoard->setPenColorOnDarkBackground(onDarkBackground, side);
+    mBoard->setPenColorOnLightBackground(onLightBackground, side);
+}
+
+void OvApplicationBoardServices::setMarkerColors(int side, const QColor &onDarkBackground,
+                                                 const QColor &onLightBackground)
+{
+    if (!mBoard)
+        return;
+    mBoard->setMarkerColorOnDarkBackground(onDarkBackground, side);
+    mBoard->setMarkerColorOnLightBackground(onLightBackground, side);
+}
+
+void OvApplicationBoardServices::zoomBoard(qreal factor, const QPointF &scenePoint)
+{
+    if (mBoard)
+        mBoard->zoom(factor, scenePoint);
+}
+
+void OvApplicationBoardServices::handScroll(qreal dx, qreal dy)
+{
+    if (mBoard)
+        mBoard->handScroll(dx, dy);
+}
+
+void OvApplicationBoardServices::centerOn(const QPointF &scenePoint)
+{
+    if (mBoard)
+        mBoard->centerOn(scenePoint);
+}
+
+void OvApplicationBoardServices::downloadUrl(const QUrl &url, const QPointF &position, const QSize &size,
+                                             bool isBackground)
+{
+    if (mBoard)
+        mBoard->downloadURL(url, QString(), position, size, isBackground, false, 0);
+}
+
+void OvApplicationBoardServices::displayMetadata(const QMap<QString, QString> &metadata)
+{
+    if (mBoard)
+        emit mBoard->displayMetadata(metadata);
+}
+
+QUrl OvApplicationBoardServices::pageThumbnailUrl(int pageIndex) const
+{
+    OvDocumentProxy *document = selectedDocument();
+    return document ? OvThumbnailAdaptor::thumbnailUrl(document, pageIndex) : QUrl();
+}
+
+int OvApplicationBoardServices::queueDownload(const sDownloadFileDesc &request)
+{
+    return OvDownloadManager::downloadManager()->addFileToDownload(request);
 }

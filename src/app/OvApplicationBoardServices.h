@@ -29,6 +29,15 @@ public:
     QColor penColorOnLightBackground(int side) const override;
     QColor markerColorOnDarkBackground(int side) const override;
     QColor markerColorOnLightBackground(int side) const override;
+    void setPenColors(int side, const QColor &onDarkBackground, const QColor &onLightBackground) override;
+    void setMarkerColors(int side, const QColor &onDarkBackground, const QColor &onLightBackground) override;
+    void zoomBoard(qreal factor, const QPointF &scenePoint) override;
+    void handScroll(qreal dx, qreal dy) override;
+    void centerOn(const QPointF &scenePoint) override;
+    void downloadUrl(const QUrl &url, const QPointF &position, const QSize &size, bool isBackground) override;
+    void displayMetadata(const QMap<QString, QString> &metadata) override;
+    QUrl pageThumbnailUrl(int pageIndex) const override;
+    int queueDownload(const sDownloadFileDesc &request) override;
     void applyPageSize(const QSize &size) override;
     void setCacheEnabled(bool enabled) override;
     void notifyPageChanged() override;

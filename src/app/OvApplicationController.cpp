@@ -513,7 +513,7 @@ void OvApplicationController::addCapturedEmbedCode(const QString &embedCode)
     showBoard();
     const QString folder = OvSettings::userInteractiveDirectory() + "/" + tr("Web");
     const QString package = OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(
-        embedCode, folder, QSize(300, 150), toCanonicalUuid(QUuid::createUuid()));
+        embedCode, QDir(folder), QSize(300, 150), toCanonicalUuid(QUuid::createUuid()));
     if (!package.isEmpty() && OvApplication::boardController)
         OvApplication::boardController->downloadURL(QUrl::fromLocalFile(package), QString(), QPointF(0, 0), QSize(),
                                                     false);

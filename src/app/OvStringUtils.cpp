@@ -1,5 +1,10 @@
 #include "OvStringUtils.h"
 
+#include "app/OvBoundedXml.h"
+
+#include <QDebug>
+#include <QDomDocument>
+
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -234,4 +239,48 @@ QString toGeneralText(double value)
         }
     }
     return QString::fromLatin1(text, length);
+}
+
+QString urlFromHtml(const QString &html)
+{
+    static const QRegularExpression comments(
+        QStringLiteral("\\<![ \r\n\t]*(--([^\\-]|[\r\n]|-[^\\-])*--[ \r\n\t]*)\\>"));
+    QString text = html;
+    text.remove(comments);
+    text.remove(QChar(0));
+
+    QDomDocument document;
+    if (!setBoundedDomContent(document, text, false))
+        return QString();
+    const QDomElement root = document.documentElement();
+    if (root.tagName().toLower().contains(QLatin1String("meta"))) {
+        const QDomElement child = root.firstChildElement();
+        qDebug() << child.tagName();
+        return child.attribute(QStringLiteral("src"));
+    }
+    return root.attribute(QStringLiteral("src"));
+}
+
+QString toJavaScriptStringContent(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '\\': escaped += QLatin1String("\\\\"); break;
+        case '\'': escaped += QLatin1String("\\'"); break;
+        case '"': escaped += QLatin1String("\\\""); break;
+        case '\n': escaped += QLatin1String("\\n"); break;
+        case '\r': escaped += QLatin1String("\\r"); break;
+        case 0x2028: escaped += QLatin1String("\\u2028"); break;
+        case 0x2029: escaped += QLatin1String("\\u2029"); break;
+        case '/':
+            // "</script>" must not end an inline script the text lands in.
+            escaped += (i > 0 && text.at(i - 1) == QLatin1Char('<')) ? QLatin1String("\\/") : QLatin1String("/");
+            break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
 }

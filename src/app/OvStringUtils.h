@@ -40,3 +40,13 @@ QByteArray utf8WithoutNul(const QByteArray &bytes);
 // The number as QString::number(value, 'g', 6) writes it, without the
 // toolkit's locale machinery: the page files hold them by the million.
 QString toGeneralText(double value);
+
+// The "src" address of an HTML fragment's root element (or, for a "meta"
+// root, of its first child); empty when the fragment is no well-formed
+// element.
+QString urlFromHtml(const QString &html);
+
+// The text as the content of a single-quoted JavaScript string literal, so
+// that it stays one value inside a script and inside an inline script
+// element: quotes, backslashes, line breaks and "</" are escaped.
+QString toJavaScriptStringContent(const QString &text);

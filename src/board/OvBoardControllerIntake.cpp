@@ -494,14 +494,14 @@ void OvBoardController::addLinkToPage(QString url, const QSize &size, const QPoi
     QString package;
     if (kind == OvMimeType::Flash) {
         package = OvGraphicsW3CWidgetItem::writePluginWrapperWidget(
-            url, folder, OvFileSystemUtils::mimeTypeFromFileName(url), QSize(300, 150), name);
+            url, QDir(folder), OvFileSystemUtils::mimeTypeFromFileName(url), QSize(300, 150), name);
     } else {
         if (html.isEmpty() && isRefusedRedirect(url)) {
             qWarning() << "link to" << QUrl(url).scheme() << "address refused";
             return;
         }
         const QString page = html.isEmpty() ? linkPageFor(url, kind) : html;
-        package = OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(page, folder, size, name);
+        package = OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(page, QDir(folder), size, name);
     }
     if (package.isEmpty())
         return;

@@ -261,3 +261,27 @@ bool OvBoardServices::isVerbose() const
 {
     return false;
 }
+
+void OvBoardServices::setPenColors(int, const QColor &, const QColor &) {}
+
+void OvBoardServices::setMarkerColors(int, const QColor &, const QColor &) {}
+
+void OvBoardServices::zoomBoard(qreal, const QPointF &) {}
+
+void OvBoardServices::handScroll(qreal, qreal) {}
+
+void OvBoardServices::centerOn(const QPointF &) {}
+
+void OvBoardServices::downloadUrl(const QUrl &, const QPointF &, const QSize &, bool) {}
+
+void OvBoardServices::displayMetadata(const QMap<QString, QString> &) {}
+
+QUrl OvBoardServices::pageThumbnailUrl(int) const
+{
+    return QUrl();
+}
+
+int OvBoardServices::queueDownload(const sDownloadFileDesc &)
+{
+    return 0;
+}

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "browser/sDownloadFileDesc.h"
+
+#include <QByteArray>
 #include <QColor>
+#include <QMap>
 #include <QModelIndex>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QAbstractButton;
 class QAction;
@@ -64,6 +69,28 @@ public:
     virtual QColor penColorOnLightBackground(int side) const;
     virtual QColor markerColorOnDarkBackground(int side) const;
     virtual QColor markerColorOnLightBackground(int side) const;
+
+    // Makes a colour the pen's or the marker's current one on dark and on
+    // light pages for split user side.
+    virtual void setPenColors(int side, const QColor &onDarkBackground, const QColor &onLightBackground);
+    virtual void setMarkerColors(int side, const QColor &onDarkBackground, const QColor &onLightBackground);
+    // The board's zoom by a factor around a page point, its hand scroll by a
+    // distance in view pixels and its centring on a page point.
+    virtual void zoomBoard(qreal factor, const QPointF &scenePoint);
+    virtual void handScroll(qreal dx, qreal dy);
+    virtual void centerOn(const QPointF &scenePoint);
+    // Puts the content of an address on the page the board shows, as the
+    // board does with every address that reaches it.
+    virtual void downloadUrl(const QUrl &url, const QPointF &position, const QSize &size, bool isBackground);
+    // Hands file metadata to the board, which announces it.
+    virtual void displayMetadata(const QMap<QString, QString> &metadata);
+    // The thumbnail file of the page at index in the board's document;
+    // invalid without one.
+    virtual QUrl pageThumbnailUrl(int pageIndex) const;
+    // Queues a request with the application's download queue; its id, 0
+    // when there is no queue. Every finished download is announced by
+    // downloadFinished.
+    virtual int queueDownload(const sDownloadFileDesc &request);
 
     // Sets the nominal size of the page the board shows.
     virtual void applyPageSize(const QSize &size);
@@ -171,4 +198,6 @@ signals:
     void clickOnBoard();
     // The page shown got another background (colour or grid).
     void backgroundChanged();
+    // A download of the application's queue ended, whoever asked for it.
+    void downloadFinished(bool success, sDownloadFileDesc request, QByteArray data);
 };

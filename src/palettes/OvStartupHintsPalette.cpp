@@ -30,7 +30,7 @@ OvStartupHintsPalette::OvStartupHintsPalette(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 28, 10, 10);
 
-    mApi = new OvWidgetOlvaneAPI(nullptr, this);
+    mApi = new OvWidgetOlvaneAPI(nullptr, nullptr, this);
     mWebView = new QWebView(this);
     mWebView->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("pelorin"), mApi);
     connect(mWebView->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,

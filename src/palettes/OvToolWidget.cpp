@@ -117,7 +117,12 @@ void OvToolWidget::javaScriptWindowObjectCleared()
     // no scripting objects.
     if (!mGraphicsWidget->isOwnPage(frame->url()))
         return;
-    frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"), new OvWidgetOlvaneAPI(mGraphicsWidget, mWebView->page()),
+    // A tool works on whatever page the board shows: its object is made
+    // anew, for that page, each time the board shows another.
+    OvGraphicsScene *activeScene =
+        OvApplication::boardController ? OvApplication::boardController->activeScene() : nullptr;
+    frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"),
+                                       new OvWidgetOlvaneAPI(activeScene, mGraphicsWidget, mWebView->page()),
                                        QWebFrame::ScriptOwnership);
     if (auto *w3c = dynamic_cast<OvGraphicsW3CWidgetItem *>(mGraphicsWidget))
         frame->addToJavaScriptWindowObject(QStringLiteral("widget"), new OvW3CWidgetAPI(w3c, mWebView->page()),

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMap>
+#include <QUuid>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -31,24 +34,48 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.commit();
 }
 
-// The configuration of a generated package: its name, size and start page.
-QByteArray widgetConfig(const QString &name, const QSize &size, const QString &startFile)
+// Written into the wrapper packages this program makes.
+const QString widgetNamespaceUri = QStringLiteral("http://www.tremando.example/ns/widgets");
+const QString widgetIdentifierPrefix = QStringLiteral("http://www.tremando.example/widgets/");
+const QString pluginTemplatePrefix = QStringLiteral("npapi-wrapper");
+const QString pluginConfigTemplateName = QStringLiteral("npapi-wrapper.config.xml");
+const QString pluginStartFile = QStringLiteral("index.htm");
+
+// The plug-in page templates of the installation, by MIME type and by
+// extension, and the configuration template they share; read once a run.
+struct PluginTemplates
 {
-    QByteArray config;
-    QXmlStreamWriter xml(&config);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("widget"));
-    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/ns/widgets"));
-    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("urn:uuid:") + name);
-    xml.writeAttribute(QStringLiteral("width"), QString::number(size.width()));
-    xml.writeAttribute(QStringLiteral("height"), QString::number(size.height()));
-    xml.writeTextElement(QStringLiteral("name"), name);
-    xml.writeEmptyElement(QStringLiteral("content"));
-    xml.writeAttribute(QStringLiteral("src"), startFile);
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return config;
+    bool read = false;
+    QMap<QString, QString> pages;
+    QString config;
+};
+
+PluginTemplates &pluginTemplates()
+{
+    static PluginTemplates templates;
+    return templates;
+}
+
+QString installationEtcFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/etc");
+}
+
+// A text that goes into an XML attribute or element, or an HTML attribute.
+QString xmlEscaped(const QString &text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    return escaped;
+}
+
+// A wrapper's name becomes a folder name: no separators, never empty.
+QString wrapperFolderName(const QString &name)
+{
+    const QString clean = OvFileSystemUtils::cleanName(name).trimmed();
+    if (clean.isEmpty() || clean == QLatin1String(".") || clean == QLatin1String(".."))
+        return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return clean;
 }
 
 // The package of the library's rich-text widget, whose editor copies HTML.
@@ -175,66 +202,138 @@ OvItem *OvGraphicsW3CWidgetItem::deepCopy() const
     return copy;
 }
 
-QString OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(const QString &html, const QString &folder,
-                                                        const QSize &size, const QString &uuid)
+QString OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(const QString &html, const QDir &folder, const QSize &size,
+                                                        const QString &name)
 {
-    const QString package = folder + "/" + uuid + ".wgt";
+    const QString widgetName = wrapperFolderName(name);
+    const QString package =
+        OvFileSystemUtils::nextAvailableFileName(folder.absolutePath() + "/" + widgetName + ".wgt");
     if (!QDir().mkpath(package))
         return QString();
 
-    const QByteArray config = widgetConfig(uuid, size, QStringLiteral("index.html"));
-    const QByteArray page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/></head>\n<body>\n"
-                            + html.toUtf8() + "\n</body></html>\n";
-
-    if (!writeFile(package + "/config.xml", config) || !writeFile(package + "/index.html", page))
+    const QString xmlName = xmlEscaped(widgetName);
+    const QString config = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+        + QStringLiteral("<widget xmlns=\"http://www.w3.org/ns/widgets\"\n")
+        + QStringLiteral("    xmlns:ov=\"%1\"\n").arg(widgetNamespaceUri)
+        + QStringLiteral("    id=\"%1%2\"\n").arg(widgetIdentifierPrefix, xmlName)
+        + QStringLiteral("    version=\"1.0\"\n")
+        + QStringLiteral("    width=\"%1\"\n").arg(size.width())
+        + QStringLiteral("    height=\"%1\"\n").arg(size.height())
+        + QStringLiteral("    ov:resizable=\"true\">\n")
+        + QStringLiteral("  <name>%1</name>\n").arg(xmlName)
+        + QStringLiteral("  <content src=\"%1.html\"/>\n").arg(xmlName)
+        + QStringLiteral("</widget>\n");
+    const QString configPath = package + "/config.xml";
+    QFile::remove(configPath);
+    if (!writeFile(configPath, config.toUtf8())) {
+        qWarning() << "Cannot open file " << configPath;
         return QString();
+    }
+
+    // The embed code goes in as given: showing it is what the wrapper is for.
+    const QString page = QStringLiteral(
+                             "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                             "\"http://www.w3.org/TR/html4/strict.dtd\">\n")
+        + QStringLiteral("<html>\n<head>\n")
+        + QStringLiteral("    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n")
+        + QStringLiteral("</head>\n  <body>\n") + html + QStringLiteral("\n  </body>\n</html>\n");
+    const QString pagePath = package + "/" + widgetName + ".html";
+    QFile::remove(pagePath);
+    if (!writeFile(pagePath, page.toUtf8())) {
+        qWarning() << "cannot open file " << pagePath;
+        return QString();
+    }
     return package;
 }
 
-QString OvGraphicsW3CWidgetItem::writePluginWrapperWidget(const QString &contentUrl, const QString &folder,
+void OvGraphicsW3CWidgetItem::loadPluginWrapperTemplates()
+{
+    PluginTemplates &templates = pluginTemplates();
+    if (templates.read)
+        return;
+    templates.read = true;
+    const QDir etc(installationEtcFolder());
+    const QStringList entries = etc.entryList(QDir::Files);
+    qDebug() << "etc folder entries:" << entries.size();
+    for (const QString &fileName : entries) {
+        if (!fileName.startsWith(pluginTemplatePrefix))
+            continue;
+        if (fileName == pluginConfigTemplateName) {
+            templates.config = OvFileSystemUtils::readTextFile(etc.filePath(fileName));
+            continue;
+        }
+        if (!fileName.endsWith(QLatin1String(".htm")) && !fileName.endsWith(QLatin1String(".html")))
+            continue;
+        const QStringList parts = fileName.split(QLatin1Char('.'));
+        if (parts.size() < 4)
+            continue;
+        const QString text = OvFileSystemUtils::readTextFile(etc.filePath(fileName));
+        if (text.isEmpty())
+            continue;
+        const int n = parts.size();
+        templates.pages.insert(parts.at(n - 4) + QLatin1Char('/') + parts.at(n - 3), text);
+        templates.pages.insert(parts.at(n - 2), text);
+    }
+}
+
+bool OvGraphicsW3CWidgetItem::hasPluginWrapperTemplate(const QString &mimeTypeOrExtension)
+{
+    loadPluginWrapperTemplates();
+    return pluginTemplates().pages.contains(mimeTypeOrExtension);
+}
+
+QString OvGraphicsW3CWidgetItem::writePluginWrapperWidget(const QString &contentUrl, const QDir &folder,
                                                           const QString &mimeType, const QSize &size,
                                                           const QString &name)
 {
     QString url = OvFileSystemUtils::removeLocalFilePrefix(contentUrl);
     const QFileInfo localFile(url);
-    const QString packageName = name.isEmpty() ? localFile.completeBaseName() : name;
-    if (packageName.isEmpty() || packageName.contains(QLatin1Char('/')))
-        return QString();
+    const QString widgetName = wrapperFolderName(name.isEmpty() ? localFile.completeBaseName() : name);
     const bool copyFile = localFile.isFile();
     if (copyFile)
         url = localFile.fileName();
 
-    const QString package = folder + "/" + packageName + ".wgt";
+    loadPluginWrapperTemplates();
+    const PluginTemplates &templates = pluginTemplates();
+    QString page;
+    if (!mimeType.isEmpty() && templates.pages.contains(mimeType))
+        page = templates.pages.value(mimeType);
+    else
+        page = templates.pages.value(OvFileSystemUtils::extension(url));
+    if (page.isEmpty())
+        return QString();
+
+    // The address lands in attributes and text of the page and the
+    // configuration: escaped, it cannot leave them.
+    const QString escapedUrl = xmlEscaped(url);
+    const QString width = QString::number(size.width());
+    const QString height = QString::number(size.height());
+    page.replace(QLatin1String("{in.url}"), escapedUrl);
+    page.replace(QLatin1String("{in.width}"), width);
+    page.replace(QLatin1String("{in.height}"), height);
+    QString config = templates.config;
+    config.replace(QLatin1String("{in.id}"), escapedUrl);
+    config.replace(QLatin1String("{in.width}"), width);
+    config.replace(QLatin1String("{in.height}"), height);
+    config.replace(QLatin1String("{in.name}"), xmlEscaped(widgetName));
+    config.replace(QLatin1String("{in.startFile}"), pluginStartFile);
+
+    const QString target = folder.absolutePath();
+    QDir().mkpath(target);
+    const QString package = target + "/" + widgetName + ".wgt";
     if (QFileInfo::exists(package) && !OvFileSystemUtils::deleteDir(package))
         qWarning() << "Cannot delete old widget " << package;
     if (!QDir().mkpath(package))
         return QString();
-    if (copyFile && !OvFileSystemUtils::copyFile(localFile.absoluteFilePath(), package + "/" + localFile.fileName(),
-                                                 true))
-        return QString();
+    if (copyFile)
+        OvFileSystemUtils::copyFile(localFile.absoluteFilePath(), package + "/" + localFile.fileName(), true);
 
-    const QByteArray config = widgetConfig(packageName, size, QStringLiteral("index.htm"));
-
-    // The address and the type go into attributes: escaped, they cannot
-    // leave them.
-    const QString source = url.toHtmlEscaped();
-    const QString type = mimeType.toHtmlEscaped();
-    const QString width = QString::number(size.width());
-    const QString height = QString::number(size.height());
-    const QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/></head>\n<body>\n")
-        + QStringLiteral("<object type=\"%1\" data=\"%2\" width=\"%3\" height=\"%4\">")
-              .arg(type, source, width, height)
-        + QStringLiteral("<param name=\"movie\" value=\"%1\"/>").arg(source)
-        + QStringLiteral("<embed type=\"%1\" src=\"%2\" width=\"%3\" height=\"%4\"/>")
-              .arg(type, source, width, height)
-        + QStringLiteral("</object>\n</body></html>\n");
-
-    if (!writeFile(package + "/config.xml", config)) {
+    if (!writeFile(package + "/config.xml", config.toUtf8())) {
         qWarning() << "Cannot open file " << package + "/config.xml";
         return QString();
     }
-    if (!writeFile(package + "/index.htm", page.toUtf8())) {
-        qWarning() << "Cannot open file " << package + "/index.htm";
+    if (!writeFile(package + "/" + pluginStartFile, page.toUtf8())) {
+        qWarning() << "Cannot open file " << package + "/" + pluginStartFile;
         return QString();
     }
     return package;
@@ -243,6 +342,6 @@ QString OvGraphicsW3CWidgetItem::writePluginWrapperWidget(const QString &content
 QString OvGraphicsW3CWidgetItem::createPluginWrapperWidget(const QString &contentUrl, const QString &mimeType,
                                                            const QSize &size, const QString &name)
 {
-    return writePluginWrapperWidget(contentUrl, OvSettings::userInteractiveDirectory() + QStringLiteral("/Web"),
+    return writePluginWrapperWidget(contentUrl, QDir(OvSettings::userInteractiveDirectory() + QStringLiteral("/Web")),
                                     mimeType, size, name);
 }

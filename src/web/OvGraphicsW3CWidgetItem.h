@@ -3,6 +3,7 @@
 #include "web/OvGraphicsWidgetItem.h"
 #include "web/OvW3CWidgetConfig.h"
 
+#include <QDir>
 #include <QSize>
 #include <QString>
 
@@ -27,24 +28,27 @@ public:
     // the file is left as it was.
     static bool fixFlashWindowMode(const QString &startFilePath);
 
-    // Writes "<folder>/<uuid>.wgt" with a configuration and a start page that
-    // holds the HTML at the given size; returns the package's path, or an
-    // empty text when it cannot be written.
-    static QString writeHtmlWrapperWidget(const QString &html, const QString &folder, const QSize &size,
-                                          const QString &uuid);
+    // Writes "<folder>/<name>.wgt" (the next free name when taken) whose
+    // start page "<name>.html" holds the HTML, at the given size; an empty
+    // name gets a uuid. Returns the package's path, or an empty text when it
+    // cannot be written.
+    static QString writeHtmlWrapperWidget(const QString &html, const QDir &folder, const QSize &size,
+                                          const QString &name);
 
-    // Writes "<folder>/<name>.wgt" whose start page shows the content (an
-    // address or a local file, copied into the package) in a plug-in object
-    // of that MIME type at the given size; an empty name takes the file's
-    // base name and a package of that name is replaced. Returns the
-    // package's path, or an empty text when it cannot be written.
-    // Not done yet: the installation's page templates per MIME type; every
-    // type gets the same object element.
-    static QString writePluginWrapperWidget(const QString &contentUrl, const QString &folder,
+    // Writes "<folder>/<name>.wgt" from the installation's page template for
+    // the MIME type (else for the content's extension), showing the content
+    // (an address, or a local file copied into the package) at the given
+    // size; an empty name takes the file's base name and a package of that
+    // name is replaced. Returns the package's path, or an empty text when no
+    // template fits or it cannot be written.
+    static QString writePluginWrapperWidget(const QString &contentUrl, const QDir &folder,
                                             const QString &mimeType, const QSize &size, const QString &name);
     // The same into the user's interactive web content folder.
     static QString createPluginWrapperWidget(const QString &contentUrl, const QString &mimeType, const QSize &size,
                                              const QString &name);
+    // Reads the installation's "etc/npapi-wrapper*" templates, once a run.
+    static void loadPluginWrapperTemplates();
+    static bool hasPluginWrapperTemplate(const QString &mimeTypeOrExtension);
 
 public slots:
     // Adds the window object "widget" beside "pelorin" on the widget's own page.

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ void OvGraphicsWidgetItem::javaScriptWindowObjectCleared()
         return;
     injectInlineJavaScript();
     if (!mOlvaneApi)
-        mOlvaneApi = new OvWidgetOlvaneAPI(this, this);
+        mOlvaneApi = new OvWidgetOlvaneAPI(nullptr, this, this);
     frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"), mOlvaneApi);
 }
 
@@ -353,6 +354,27 @@ QString OvGraphicsWidgetItem::iconFilePath(const QUrl &packageUrl)
 QString OvGraphicsWidgetItem::freezedWidgetFilePath()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/etc/") + QStringLiteral("freezedWidgetWrapper.html");
+}
+
+QString OvGraphicsWidgetItem::freezedWidgetPage()
+{
+    static QString page;
+    if (!page.isNull())
+        return page;
+    const QString path = freezedWidgetFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "can't open wrapper file " + path;
+        page = QStringLiteral("");
+        return page;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.isEmpty()) {
+        qDebug() << "content of " + path + "is empty";
+        return QString();
+    }
+    page = text;
+    return page;
 }
 
 void OvGraphicsWidgetItem::setPreference(const QString &key, const QString &value)

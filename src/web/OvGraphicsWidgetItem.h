@@ -57,6 +57,12 @@ public:
     // An entry of the widget's document datastore; an empty key is ignored.
     void setDatastoreEntry(const QString &key, const QString &value);
     QMap<QString, QString> datastoreEntries() const { return mDatastoreEntries; }
+    // Removals do not mark the page modified: the next real change, or the
+    // page's own save, writes the maps out.
+    void removePreference(const QString &key) { mPreferences.remove(key); }
+    void removeAllPreferences() { mPreferences.clear(); }
+    void removeDatastoreEntry(const QString &key) { mDatastoreEntries.remove(key); }
+    void removeAllDatastoreEntries() { mDatastoreEntries.clear(); }
 
     // The start page: a path inside the package, or a full "http://" address;
     // empty when the package has none.
@@ -100,6 +106,9 @@ public:
     // The page shown in place of a frozen widget: "etc/freezedWidgetWrapper.html"
     // of the application folder.
     static QString freezedWidgetFilePath();
+    // The text of that page, read once: an empty file is read again at the
+    // next call, one that cannot be opened gives an empty text for the run.
+    static QString freezedWidgetPage();
 
     void setUuid(const QUuid &uuid) override;
     void copyItemParameters(OvItem *copy) const override;

@@ -1,10 +1,12 @@
 #include "web/OvW3CWidgetAPI.h"
 
 #include "web/OvGraphicsW3CWidgetItem.h"
+#include "web/OvW3CWidgetPreferenceAPI.h"
 
 OvW3CWidgetAPI::OvW3CWidgetAPI(OvGraphicsW3CWidgetItem *widget, QObject *parent)
     : QObject(parent)
     , mWidget(widget)
+    , mPreferences(new OvW3CWidgetPreferenceAPI(widget, this))
 {
 }
 
@@ -43,14 +45,20 @@ QString OvW3CWidgetAPI::version() const
     return mWidget ? mWidget->metadata().version : QString();
 }
 
+// The package's size, not the size the user gave the widget.
 int OvW3CWidgetAPI::width() const
 {
-    return mWidget ? int(mWidget->size().width()) : 0;
+    return mWidget ? mWidget->nominalSize().width() : 0;
 }
 
 int OvW3CWidgetAPI::height() const
 {
-    return mWidget ? int(mWidget->size().height()) : 0;
+    return mWidget ? mWidget->nominalSize().height() : 0;
+}
+
+QObject *OvW3CWidgetAPI::preferences() const
+{
+    return mPreferences;
 }
 
 QString OvW3CWidgetAPI::uuid() const

@@ -5,9 +5,10 @@
 #include <QString>
 
 class OvGraphicsW3CWidgetItem;
+class OvW3CWidgetPreferenceAPI;
 
 // A W3C widget's own description as its page sees it: the window object
-// "widget". Not done yet: "preferences", the page's view of the stored values.
+// "widget", with its declared size and its preferences.
 class OvW3CWidgetAPI : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ class OvW3CWidgetAPI : public QObject
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(int width READ width)
     Q_PROPERTY(int height READ height)
+    Q_PROPERTY(QObject *preferences READ preferences)
     Q_PROPERTY(QString uuid READ uuid CONSTANT)
 
 public:
@@ -34,8 +36,11 @@ public:
     QString version() const;
     int width() const;
     int height() const;
+    QObject *preferences() const;
+    // The uuid with braces.
     QString uuid() const;
 
 private:
     QPointer<OvGraphicsW3CWidgetItem> mWidget;
+    OvW3CWidgetPreferenceAPI *mPreferences = nullptr;
 };

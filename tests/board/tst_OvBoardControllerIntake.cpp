@@ -398,7 +398,7 @@ void tst_OvBoardControllerIntake::linkWidgets()
     OvGraphicsW3CWidgetItem *link = w3cWidgets(scene()).first();
     QVERIFY(packageText(link, "config.xml").contains("width=\"320\""));
     QVERIFY(packageText(link, "config.xml").contains("height=\"-1\""));
-    QVERIFY(packageText(link, "index.html").contains("content=\"0; http://e/x\""));
+    QVERIFY(packageText(link, link->startFile()).contains("content=\"0; http://e/x\""));
     QVERIFY(!link->isSelected());
     QCOMPARE(link->sourceUrl(), link->widgetUrl());
     QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Selector));
@@ -419,13 +419,13 @@ void tst_OvBoardControllerIntake::linkWidgets()
     QCOMPARE(w3cWidgets(scene()).size(), 3);
     OvGraphicsW3CWidgetItem *marked = nullptr;
     for (OvGraphicsW3CWidgetItem *widget : w3cWidgets(scene())) {
-        if (packageText(widget, "index.html").contains("http://e/page"))
+        if (packageText(widget, widget->startFile()).contains("http://e/page"))
             marked = widget;
     }
     QVERIFY(marked);
     QVERIFY(packageText(marked, "config.xml").contains("width=\"640\""));
     QVERIFY(packageText(marked, "config.xml").contains("height=\"480\""));
-    const QString redirect = packageText(marked, "index.html");
+    const QString redirect = packageText(marked, marked->startFile());
     QVERIFY(redirect.contains("<meta http-equiv=\"refresh\" content=\"0; http://e/page\">\r\n"));
     QVERIFY(redirect.contains("    <body>\r\n        Redirect to target...\r\n    </body>\r\n"));
 
@@ -436,7 +436,7 @@ void tst_OvBoardControllerIntake::linkWidgets()
     board.addLinkToPage("http://e/p.png", QSize(320, 240), QPointF(), QString());
     QStringList pages;
     for (OvGraphicsW3CWidgetItem *widget : w3cWidgets(scene()))
-        pages << packageText(widget, "index.html");
+        pages << packageText(widget, widget->startFile());
     const auto holds = [&pages](const QString &text) {
         return std::any_of(pages.cbegin(), pages.cend(), [&text](const QString &page) { return page.contains(text); });
     };
@@ -453,7 +453,7 @@ void tst_OvBoardControllerIntake::linkAddressesCannotLeaveTheirAttribute()
     board.addLinkToPage("http://e/page?a=1&b=\"2\"", QSize(100, 100), QPointF(), QString());
     QCOMPARE(w3cWidgets(scene()).size(), 2);
     for (OvGraphicsW3CWidgetItem *widget : w3cWidgets(scene())) {
-        const QString page = packageText(widget, "index.html");
+        const QString page = packageText(widget, widget->startFile());
         QVERIFY2(!page.contains("<script>") && !page.contains("\"2\""), qPrintable(page));
         QVERIFY(page.contains("&quot;"));
     }
@@ -660,12 +660,13 @@ void tst_OvBoardControllerIntake::flashWrappers()
     QCOMPARE(movies.size(), 1);
     QCOMPARE(readFile(package + "/" + movies.first()), QByteArray("FWS flash"));
 
-    // Told by its name, written with the type received.
+    // Told by its name: a type without a page template takes the template
+    // of its extension.
     auto *named = dynamic_cast<OvGraphicsW3CWidgetItem *>(board.downloadFinished(
         true, QUrl("http://h/movie.swf"), QUrl(), "application/octet-stream", "FWS", QPointF(), QSize(300, 200)));
     QVERIFY(named);
     QCOMPARE(named->size(), QSizeF(300, 200));
-    QVERIFY(packageText(named, "index.htm").contains("type=\"application/octet-stream\""));
+    QVERIFY(packageText(named, "index.htm").contains("type=\"application/x-shockwave-flash\""));
 }
 
 void tst_OvBoardControllerIntake::simulationPackages()

@@ -84,6 +84,20 @@ public:
     void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
     bool isVerbose() const override { return verbose; }
+    void downloadUrl(const QUrl &url, const QPointF &position, const QSize &size, bool isBackground) override
+    {
+        placed << PlacedUrl{url, position, size, isBackground};
+    }
+
+    // Each address handed to the board to put on its page.
+    struct PlacedUrl
+    {
+        QUrl url;
+        QPointF position;
+        QSize size;
+        bool isBackground = false;
+    };
+    QList<PlacedUrl> placed;
 
     QPointer<OvGraphicsScene> scene;
     int sceneIndex = -1;

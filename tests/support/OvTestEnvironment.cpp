@@ -38,6 +38,7 @@ void OvTestEnvironment::reset()
     board.split = 0;
     board.presentation = false;
     board.scroll = QPoint();
+    board.placed.clear();
     board.toolBar = 0;
     board.inlineScripts.clear();
     board.libraryKinds.clear();

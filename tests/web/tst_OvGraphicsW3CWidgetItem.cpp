@@ -500,7 +500,9 @@ void tst_OvGraphicsW3CWidgetItem::dropsReachThePage()
     send(QEvent::GraphicsSceneDragEnter);
     send(QEvent::GraphicsSceneDragMove);
     send(QEvent::GraphicsSceneDrop);
-    QTRY_COMPARE(item->page()->mainFrame()->title(), QStringLiteral("dropped text"));
+    // The page gets what the scripting object made of the drop: text is
+    // no file, so nothing is ready.
+    QTRY_VERIFY(item->page()->mainFrame()->title().contains(QStringLiteral("<ready>false</ready>")));
 }
 
 QTEST_MAIN(tst_OvGraphicsW3CWidgetItem)
