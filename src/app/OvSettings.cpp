@@ -393,6 +393,10 @@ void OvSettings::init()
     appSwapControlAndDisplayScreens = createSetting("App", "SwapControlAndDisplayScreens", false);
     angleTolerance = createSetting("App", "AngleTolerance", 4);
     webHistoryLimit = createSetting("Web", "HistoryLimit", 15);
+    // Browser plug-ins found on the system would run for any site.
+    webEnablePlugins = createSetting("Web", "EnablePlugins", false);
+    // Where the browser's search box sends its searches.
+    webSearchAddress = createSetting("Web", "SearchAddress", QStringLiteral("http://www.google.com/search"));
     dockPaletteTeacherGuideActivatePageZero =
         createSetting("DockPalette", "TeacherGuideActivatePageZero", true);
     dockPaletteTeacherGuideActivateLessonPages =

@@ -256,6 +256,8 @@ public:
     OvSetting *webAddBookmarkURL = nullptr;
     OvSetting *webShowAddBookmarkButton = nullptr;
     OvSetting *webHistoryLimit = nullptr;
+    OvSetting *webEnablePlugins = nullptr;
+    OvSetting *webSearchAddress = nullptr;
 
     // Folders and dialogs
     OvSetting *importLastImportFilePath = nullptr;

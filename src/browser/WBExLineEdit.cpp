@@ -24,6 +24,7 @@ WBExLineEdit::WBExLineEdit(QWidget *parent)
     , mClearButton(new WBClearButton(this))
 {
     setFocusPolicy(mLineEdit->focusPolicy());
+    mLineEdit->installEventFilter(this);
     setAttribute(Qt::WA_InputMethodEnabled);
     setSizePolicy(mLineEdit->sizePolicy());
     setBackgroundRole(mLineEdit->backgroundRole());
@@ -112,9 +113,21 @@ void WBExLineEdit::focusOutEvent(QFocusEvent *event)
     QWidget::focusOutEvent(event);
 }
 
+bool WBExLineEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mLineEdit && event->type() == QEvent::KeyPress)
+        mLineKeyEvent = event;
+    return QWidget::eventFilter(watched, event);
+}
+
 void WBExLineEdit::keyPressEvent(QKeyEvent *event)
 {
-    mLineEdit->event(event);
+    // A key the inner line ignored (Return among them, after it announced
+    // it) comes up to the container: handing it back would announce it twice.
+    const bool fromLine = event == mLineKeyEvent;
+    mLineKeyEvent = nullptr;
+    if (!fromLine)
+        mLineEdit->event(event);
     QWidget::keyPressEvent(event);
 }
 

@@ -34,6 +34,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -42,4 +43,8 @@ protected:
     QWidget *mLeftWidget = nullptr;
     QLineEdit *mLineEdit;
     WBClearButton *mClearButton;
+
+private:
+    // The key press the inner line saw last, to know it when it comes up.
+    const QEvent *mLineKeyEvent = nullptr;
 };

@@ -447,6 +447,8 @@ void tst_OvSettings::catalogue_data()
         {"Web/ShowPageImediatelyOnMirroredScreen", true},
         {"Web/ShowAddBookmarkButton", false},
         {"Web/HistoryLimit", 15},
+        {"Web/EnablePlugins", false},
+        {"Web/SearchAddress", QStringLiteral("http://www.google.com/search")},
         {"Import/LastImportFilePath", documents},
         {"Import/LastImportFolderPath", documents},
         {"Export/LastExportFilePath", documents},
@@ -519,8 +521,8 @@ void tst_OvSettings::catalogueCounts()
     QSet<QString> paths;
     for (OvSetting *setting : settings)
         paths.insert(setting->path());
-    QCOMPARE(settings.size(), 130);
-    QCOMPARE(paths.size(), 129);
+    QCOMPARE(settings.size(), 132);
+    QCOMPARE(paths.size(), 131);
 
     // The defaults of deployment values are not empty texts by accident.
     QVERIFY(mRegistry->appProductWebAddress->defaultValue.toString().startsWith("https://"));

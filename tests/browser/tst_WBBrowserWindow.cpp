@@ -1,0 +1,273 @@
+#include "BrowserPages.h"
+
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "browser/WBBrowserWindow.h"
+#include "browser/WBChaseWidget.h"
+#include "browser/WBTabWidget.h"
+#include "browser/WBWebView.h"
+#include "mainwindow/Ui_MainWindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebHistory>
+#include <QWebSettings>
+#include <QtTest>
+
+using namespace BrowserPages;
+
+// The browser window on a main window's web toolbar: address guessing, the
+// history menus of the back and forward buttons over pages of the fixture
+// server, the toolbar it builds, zoom, the focus key and the loading
+// indicator.
+class tst_WBBrowserWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void guessUrl_data();
+    void guessUrl();
+    void historyMenus();
+    void toolBarAndSecondWindow();
+    void zoomAndFocus();
+    void loadingIndicator();
+    void pluginsOffAndBookmarkEscaped();
+
+private:
+    // Loads the pages one after the other into the window's current view.
+    bool loadPages(WBBrowserWindow &window, int count);
+    static QStringList texts(const QMenu *menu);
+
+    PageServer mPages;
+    QMainWindow mMain;
+    Ui_MainWindow mForm;
+};
+
+void tst_WBBrowserWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
+    mForm.setupUi(&mMain);
+    QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
+    for (int i = 0; i <= 20; ++i)
+        QVERIFY(writePage(mPages.folder(), QStringLiteral("p%1.html").arg(i), page(QStringLiteral("P%1").arg(i), "p")));
+}
+
+void tst_WBBrowserWindow::guessUrl_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("word") << "word" << "http://word.com";
+    QTest::newRow("dotted") << "a.b" << "http://a.b";
+    QTest::newRow("scheme without dot") << "about:x" << "about:x.com";
+    QTest::newRow("scheme and dot") << "  http://example.org/a?b=c  " << "http://example.org/a?b=c";
+    QTest::newRow("trimmed") << " \tword \n" << "http://word.com";
+    QTest::newRow("missing file") << "missing-file.txt" << "http://missing-file.txt";
+}
+
+void tst_WBBrowserWindow::guessUrl()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(WBBrowserWindow::guessUrlFromString(text).toString(), expected);
+}
+
+bool tst_WBBrowserWindow::loadPages(WBBrowserWindow &window, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        window.loadUrl(mPages.page(QStringLiteral("p%1.html").arg(i)));
+        if (!waitForLoad(window.currentWebView()))
+            return false;
+    }
+    return true;
+}
+
+QStringList tst_WBBrowserWindow::texts(const QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *action : menu->actions())
+        result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return result;
+}
+
+void tst_WBBrowserWindow::historyMenus()
+{
+    // A relative file in the current folder is a file, not a host.
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QFile file("here.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(WBBrowserWindow::guessUrlFromString(" here.txt "),
+             QUrl::fromLocalFile(QDir(folder.path()).absoluteFilePath("here.txt")));
+    QDir::setCurrent(previous);
+
+    WBBrowserWindow window(nullptr, &mForm);
+    OvSettings::settings()->webHistoryLimit->set(15);
+    QVERIFY(loadPages(window, 21));
+    QWebHistory *history = window.currentWebView()->history();
+    QCOMPARE(history->backItems(100).size(), 20);
+
+    QMenu *back = window.backMenu();
+    window.aboutToShowBackMenu();
+    QStringList expected;
+    for (int i = 19; i >= 5; --i)
+        expected << QStringLiteral("P%1").arg(i);
+    QCOMPARE(texts(back), expected + QStringList({"-", "Clear history"}));
+
+    // Seven steps back lands on P13.
+    window.openActionUrl(back->actions().at(6));
+    QTRY_COMPARE(window.currentWebView()->title(), QStringLiteral("P13"));
+    QCOMPARE(history->currentItemIndex(), 13);
+
+    // Forward, nearest first, also limited to 15.
+    window.aboutToShowForwardMenu();
+    QMenu *forward = window.forwardMenu();
+    expected.clear();
+    for (int i = 14; i <= 20; ++i)
+        expected << QStringLiteral("P%1").arg(i);
+    QCOMPARE(texts(forward), expected + QStringList({"-", "Clear history"}));
+    window.openActionUrl(forward->actions().at(3));
+    QTRY_COMPARE(window.currentWebView()->title(), QStringLiteral("P17"));
+    QCOMPARE(history->currentItemIndex(), 17);
+
+    // A back entry again, after having moved forward.
+    window.aboutToShowBackMenu();
+    QCOMPARE(back->actions().first()->text(), QStringLiteral("P16"));
+    window.openActionUrl(back->actions().at(1));
+    QTRY_COMPARE(window.currentWebView()->title(), QStringLiteral("P15"));
+
+    // "Clear history" clears this tab's page history only.
+    window.aboutToShowBackMenu();
+    window.openActionUrl(back->actions().last());
+    QCOMPARE(history->backItems(100).size(), 0);
+    window.aboutToShowBackMenu();
+    QCOMPARE(texts(back), QStringList({"-", "Clear history"}));
+}
+
+void tst_WBBrowserWindow::toolBarAndSecondWindow()
+{
+    QToolBar *bar = mForm.webToolBar;
+    auto *backButton = qobject_cast<QToolButton *>(bar->widgetForAction(mForm.actionWebBack));
+    auto *forwardButton = qobject_cast<QToolButton *>(bar->widgetForAction(mForm.actionWebForward));
+    QVERIFY(backButton && forwardButton);
+    const int before = bar->actions().size();
+    const auto indexOf = [bar](QWidget *widget) {
+        const QList<QAction *> actions = bar->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            if (bar->widgetForAction(actions.at(i)) == widget)
+                return i;
+        }
+        return -1;
+    };
+
+    auto *first = new WBBrowserWindow(nullptr, &mForm);
+    QCOMPARE(bar->actions().size(), before + 3);
+    const int zoomIn = bar->actions().indexOf(mForm.actionWebBigger);
+    QCOMPARE(indexOf(first->tabWidget()->lineEditStack()), zoomIn - 3);
+    QCOMPARE(indexOf(first->loadingIndicator()), zoomIn - 2);
+    QVERIFY(qobject_cast<QFrame *>(bar->widgetForAction(bar->actions().at(zoomIn - 1))));
+    // The first window to come gives the buttons their menus; this test's
+    // earlier window already went, so its menus went with it.
+    QMenu *backMenu = backButton->menu();
+    QMenu *forwardMenu = forwardButton->menu();
+    QVERIFY(backMenu && forwardMenu);
+
+    auto *second = new WBBrowserWindow(nullptr, &mForm);
+    QCOMPARE(bar->actions().size(), before + 6);
+    QCOMPARE(backButton->menu(), backMenu);
+    QCOMPARE(forwardButton->menu(), forwardMenu);
+    QVERIFY(second->backMenu() != backMenu);
+    const int zoomInNow = bar->actions().indexOf(mForm.actionWebBigger);
+    QCOMPARE(indexOf(second->tabWidget()->lineEditStack()), zoomInNow - 3);
+    QCOMPARE(indexOf(second->loadingIndicator()), zoomInNow - 2);
+    QCOMPARE(indexOf(first->loadingIndicator()), zoomInNow - 5);
+    delete second;
+    delete first;
+}
+
+void tst_WBBrowserWindow::zoomAndFocus()
+{
+    // The address line lives on the main window's toolbar: the main window
+    // is shown, the browser window in its centre.
+    auto *browser = new WBBrowserWindow(nullptr, &mForm);
+    WBBrowserWindow &window = *browser;
+    mMain.setCentralWidget(browser);
+    mMain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mMain));
+    QVERIFY(loadPages(window, 1));
+    WBWebView *view = window.currentWebView();
+    auto *bigger = qobject_cast<QToolButton *>(mForm.webToolBar->widgetForAction(mForm.actionWebBigger));
+    auto *smaller = qobject_cast<QToolButton *>(mForm.webToolBar->widgetForAction(mForm.actionWebSmaller));
+    QVERIFY(bigger && smaller);
+    const qreal start = view->zoomFactor();
+    // Every window built on this toolbar so far zooms its own view; this
+    // window's view takes one step per click.
+    bigger->click();
+    QVERIFY(qAbs(view->zoomFactor() - (start + 0.1)) < 1e-6);
+    smaller->click();
+    smaller->click();
+    QVERIFY(qAbs(view->zoomFactor() - (start - 0.1)) < 1e-6);
+
+    // F6 moves the focus between the page and its address line.
+    QApplication::setActiveWindow(&mMain);
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_F6);
+    QTRY_VERIFY(window.tabWidget()->currentLineEdit()->hasFocus());
+    QTest::keyClick(window.tabWidget()->currentLineEdit(), Qt::Key_F6);
+    QTRY_VERIFY(view->hasFocus());
+    mMain.hide();
+    delete browser;
+}
+
+void tst_WBBrowserWindow::loadingIndicator()
+{
+    WBBrowserWindow browser(nullptr, &mForm);
+    QSignalSpy pageChanged(&browser, &WBBrowserWindow::activeViewPageChanged);
+    emit browser.tabWidget()->loadProgress(50);
+    QVERIFY(browser.loadingIndicator()->isSpinning());
+    emit browser.tabWidget()->loadProgress(100);
+    QVERIFY(!browser.loadingIndicator()->isSpinning());
+    emit browser.tabWidget()->loadProgress(1);
+    QVERIFY(browser.loadingIndicator()->isSpinning());
+    emit browser.tabWidget()->loadProgress(0);
+    QVERIFY(!browser.loadingIndicator()->isSpinning());
+
+    // A real load turns it and stops it.
+    QSignalSpy loaded(browser.tabWidget(), &WBTabWidget::loadFinished);
+    browser.loadUrl(mPages.page("a.html"));
+    QTRY_VERIFY(loaded.count() >= 1);
+    QVERIFY(!browser.loadingIndicator()->isSpinning());
+    QVERIFY(pageChanged.count() >= 1);
+
+    WBBrowserWindow tutorial(nullptr, &mForm, true);
+    emit tutorial.tabWidget()->loadProgress(50);
+    QVERIFY(!tutorial.loadingIndicator()->isSpinning());
+}
+
+void tst_WBBrowserWindow::pluginsOffAndBookmarkEscaped()
+{
+    WBBrowserWindow window(nullptr, &mForm);
+    QVERIFY(!QWebSettings::globalSettings()->testAttribute(QWebSettings::PluginsEnabled));
+    QVERIFY(QWebSettings::globalSettings()->testAttribute(QWebSettings::JavascriptEnabled));
+
+    const QUrl page = mPages.server().url("/static/a.html?x=1&y=2#top");
+    window.loadUrl(page);
+    QVERIFY(waitForLoad(window.currentWebView()));
+    OvSettings::settings()->webAddBookmarkURL->set(mPages.server().url("/static/b.html?url=").toString());
+    window.addBookmark();
+    QVERIFY(waitForLoad(window.currentWebView()));
+    const QUrlQuery query(window.currentWebView()->url());
+    QCOMPARE(query.queryItemValue("url", QUrl::FullyDecoded), page.toString());
+    QCOMPARE(window.currentWebView()->title(), QStringLiteral("B"));
+}
+
+QTEST_MAIN(tst_WBBrowserWindow)
+#include "tst_WBBrowserWindow.moc"
