@@ -14,6 +14,7 @@
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvActionPalette.h"
+#include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvBackgroundPalette.h"
 #include "palettes/OvCachePropertiesWidget.h"
 #include "palettes/OvCreateLinkPalette.h"
@@ -74,6 +75,14 @@ QList<QAbstractButton *> buttonsOf(QAction *action)
     return buttons;
 }
 
+// Plain, crossed, ruled; light, then dark.
+QList<QAction *> backgroundActions(const OvMainWindow *window)
+{
+    return {window->actionPlainLightBackground, window->actionCrossedLightBackground,
+            window->actionRuledLightBackground,  window->actionPlainDarkBackground,
+            window->actionCrossedDarkBackground, window->actionRuledDarkBackground};
+}
+
 void uncheck(QAbstractButton *button)
 {
     if (button)
@@ -119,10 +128,7 @@ void OvBoardPaletteManager::setupPalettes()
 
     if (!window)
         return;
-    mBackgroundPalette = new OvBackgroundPalette(
-        {window->actionPlainLightBackground, window->actionCrossedLightBackground, window->actionRuledLightBackground,
-         window->actionPlainDarkBackground, window->actionCrossedDarkBackground, window->actionRuledDarkBackground},
-        mContainer);
+    mBackgroundPalette = new OvBackgroundPalette(backgroundActions(window), mContainer);
     mBackgroundPalette->setButtonIconSize(backgroundButtonSize);
     mBackgroundPalette->groupActions();
     mBackgroundPalette->setClosable(true);
@@ -220,8 +226,21 @@ void OvBoardPaletteManager::connectPalettes()
         connect(window->boardBackgroundsButton, &QAbstractButton::toggled, this,
                 &OvBoardPaletteManager::toggleBackgroundPalette);
     connect(mBackgroundPalette, &OvActionPalette::closed, this, &OvBoardPaletteManager::backgroundPaletteClosed);
-    for (QAction *background : mBackgroundPalette->actions())
-        connect(background, &QAction::triggered, this, &OvBoardPaletteManager::changeBackground);
+    // A click on one of the palette's buttons: plain, crossed, ruled; light,
+    // then dark. The grouped actions themselves are no guide: checking one
+    // from the code (as a page shown does) makes the group report triggers
+    // of the others.
+    const QList<QAction *> backgrounds = backgroundActions(window);
+    for (int i = 0; i < backgrounds.size(); ++i) {
+        QAbstractButton *button = mBackgroundPalette->buttonForAction(backgrounds.at(i));
+        const bool isDark = i >= 3;
+        const auto background = static_cast<OvPageBackground>(i % 3);
+        if (button)
+            connect(button, &QAbstractButton::clicked, this, [this, isDark, background]() {
+                mBoardController->changeBackground(isDark, background);
+                uncheck(OvApplication::mainWindow->boardBackgroundsButton);
+            });
+    }
 
     connect(window->actionPodcast, &QAction::triggered, this, &OvBoardPaletteManager::tooglePodcastPalette);
     connect(window->actionAddItemToCurrentPage, &QAction::triggered, this,

@@ -5,6 +5,7 @@
 #include "board/OvStylusTool.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvActionPalette.h"
+#include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvBackgroundPalette.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvDrawingPalette.h"
@@ -229,6 +230,15 @@ private slots:
         manager()->changeBackground();
         QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Ruled));
         QVERIFY(mBoard->board.activeScene()->isDarkBackground());
+
+        // A click on the palette, and the next page keeps its own.
+        manager()->backgroundPalette()->buttonForAction(w.actionCrossedLightBackground)->click();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Crossed));
+        QVERIFY(!mBoard->board.activeScene()->isDarkBackground());
+        mBoard->board.nextScene();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Plain));
+        mBoard->board.previousScene();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Crossed));
     }
 
     void aCapturedPictureGoesToTheLibraryScaled()
