@@ -45,7 +45,16 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
     setUuid(QUuid::createUuid());
 }
 
-OvGraphicsWidgetItem::~OvGraphicsWidgetItem() = default;
+OvGraphicsWidgetItem::~OvGraphicsWidgetItem()
+{
+    // The page goes with the web view's own destructor and still reports its
+    // load then, when nothing of this widget is left to hear it.
+    if (QWebPage *webPage = page()) {
+        webPage->mainFrame()->disconnect(this);
+        webPage->disconnect(this);
+    }
+    disconnect(this, nullptr, this, nullptr);
+}
 
 namespace {
 
