@@ -21,6 +21,9 @@
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvDrawingPalette.h"
+#include "palettes/OvLeftPalette.h"
+#include "palettes/OvPageNavigationWidget.h"
+#include "palettes/OvRightPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
 #include "palettes/OvZoomPalette.h"
@@ -176,12 +179,16 @@ void OvBoardPaletteManager::setupDockPaletteWidgets()
 {
     mCachePropertiesWidget = new OvCachePropertiesWidget(nullptr, "OvCachePropertiesWidget");
 
-    // Not done yet: the page navigator, the left dock's page.
-    mLeftPalette = new OvDockPalette(0, mContainer, "OvLeftPalette");
-    mLeftPalette->setOrientation(OvDockPalette::Left);
+    mLeftPalette = new OvLeftPalette(mContainer, "OvLeftPalette");
+    mPageNavigationWidget = new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget");
+    mLeftPalette->registerWidget(mPageNavigationWidget);
+    mLeftPalette->addTab(mPageNavigationWidget);
     mLeftPalette->connectSignals();
+    // Pages added or removed beside the one shown change the count.
+    connect(mBoardController, &OvDocumentContainer::documentThumbnailsUpdated, this,
+            &OvBoardPaletteManager::updatePageNumber);
 
-    mRightPalette = new OvDockPalette(1, mContainer, "OvRightPalette");
+    mRightPalette = new OvRightPalette(mContainer, "OvRightPalette");
     mRightPalette->setOrientation(OvDockPalette::Right);
     // Not done yet: the library page's tab; the library is there without one.
     mFeaturesWidget = new OvFeaturesWidget(mRightPalette);
@@ -477,9 +484,25 @@ void OvBoardPaletteManager::activeSceneChanged()
             connect(palette, &OvFloatingPalette::mouseEntered, scene, &OvGraphicsScene::hideEraser,
                     Qt::UniqueConnection);
     }
-    // Not done yet: the page navigator's counter.
+    updatePageNumber();
     if (mLeftPalette->tabCount() > 0)
         mLeftPalette->showTabWidget(mLeftPalette->currentTabIndex());
+}
+
+void OvBoardPaletteManager::updatePageNumber()
+{
+    const OvDocumentProxy *document = mBoardController->selectedDocument();
+    mPageNavigationWidget->setPageNumber(mBoardController->activeSceneIndex(), document ? document->pageCount() : 0);
+}
+
+OvDockPalette *OvBoardPaletteManager::rightPalette() const
+{
+    return mRightPalette;
+}
+
+QList<OvDockPalette *> OvBoardPaletteManager::docks() const
+{
+    return {mLeftPalette, mRightPalette};
 }
 
 void OvBoardPaletteManager::showDownloadsTab()
@@ -573,10 +596,10 @@ void OvBoardPaletteManager::containerResized()
         mZoomPalette->move(m + w - mZoomPalette->width(), m + h - m - mZoomPalette->height());
         mZoomPalette->adjustSizeAndPosition(true, false);
     }
-    for (OvDockPalette *dock : {mLeftPalette, mRightPalette}) {
-        if (dock)
-            dock->resize(dock->width() - 1, mContainer->height());
-    }
+    // Both docks keep to the board's full height, and take the width of
+    // their mode again within the board's new width.
+    for (OvDockPalette *dock : docks())
+        dock->fitParent();
     applySplitMode(userCount() - 1);
     // A single user's palettes keep their places on the board as it changes
     // size; their tools stay as they are.

@@ -25,6 +25,9 @@ class OvDockDownloadWidget;
 class OvDockPalette;
 class OvDrawingPalette;
 class OvFeaturesWidget;
+class OvLeftPalette;
+class OvPageNavigationWidget;
+class OvRightPalette;
 class OvSplitModePalette;
 class OvStylusPalette;
 class OvZoomPalette;
@@ -38,8 +41,8 @@ class OvZoomPalette;
 // hands over until the user says where it goes, and follows the main mode,
 // desktop mode, the board's size and the number of split users.
 // Not done yet: the on-screen keyboard palette, the presentation palette,
-// the podcast palette, the page navigator of the left dock and the library's
-// tab in the right dock, which come with their own classes.
+// the podcast palette and the library's tab in the right dock, which come
+// with their own classes.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
@@ -54,8 +57,10 @@ public:
     static constexpr int shortPressMaxMs = 900;
 
     void notifyDocumentControllerReady();
-    OvDockPalette *leftPalette() const { return mLeftPalette; }
-    OvDockPalette *rightPalette() const { return mRightPalette; }
+    // The left dock with the page strip, shown in board mode.
+    OvLeftPalette *leftPalette() const { return mLeftPalette; }
+    OvPageNavigationWidget *pageNavigationWidget() const { return mPageNavigationWidget; }
+    OvDockPalette *rightPalette() const;
     // The right dock's page of running downloads, with its tab while the
     // download queue works; the dock shows while it has a tab.
     void showDownloadsTab();
@@ -181,6 +186,10 @@ private:
     };
 
     void setupPalettes();
+    // The page counter shows the page shown of the board's pages.
+    void updatePageNumber();
+    // Both docks.
+    QList<OvDockPalette *> docks() const;
     void setupDockPaletteWidgets();
     void connectPalettes();
     void createStylusPalettes();
@@ -200,8 +209,9 @@ private:
 
     QWidget *mContainer;
     OvBoardController *mBoardController;
-    OvDockPalette *mLeftPalette = nullptr;
-    OvDockPalette *mRightPalette = nullptr;
+    OvLeftPalette *mLeftPalette = nullptr;
+    OvPageNavigationWidget *mPageNavigationWidget = nullptr;
+    OvRightPalette *mRightPalette = nullptr;
     OvSplitModePalette *mSplitModePalette = nullptr;
     OvFeaturesWidget *mFeaturesWidget = nullptr;
     OvDockDownloadWidget *mDownloadsPage = nullptr;
