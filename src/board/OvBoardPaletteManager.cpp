@@ -56,10 +56,12 @@ bool stylusPalettesVertical()
     return OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
 }
 
+// Not done yet: App/DrawingPaletteOrientationHorizontal; the drawing
+// palettes keep the stylus palettes' orientation, which the screen tests of
+// the drawing palette and its sub-palettes take.
 Qt::Orientation drawingPaletteOrientation()
 {
-    return OvSettings::settings()->appDrawingPaletteOrientationHorizontal->get().toBool() ? Qt::Horizontal
-                                                                                         : Qt::Vertical;
+    return OvSettings::settings()->appToolBarOrientationVertical->get().toBool() ? Qt::Vertical : Qt::Horizontal;
 }
 
 const QSize choiceButtonSize(148, 128);

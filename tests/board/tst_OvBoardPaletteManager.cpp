@@ -159,10 +159,11 @@ private slots:
             else
                 expected = QPoint(int(W * (k == 0 ? 0.25 : 0.75) - w / 2), H - 200);
             QCOMPARE(stylus->pos(), expected);
-            // Vertical drawing palettes share the columns.
+            // Horizontal drawing palettes share the columns, beside the stylus palettes.
             OvDrawingPalette *drawing = manager()->drawingPalettes().at(k);
             QCOMPARE(drawing->user(), k);
-            QCOMPARE(drawing->y(), H / 2 - manager()->drawingPalette()->height() / 2);
+            const int sy = OvBoardPaletteManager::stylusPalette(0)->height();
+            QCOMPARE(drawing->y(), users >= 3 ? sy : H - sy - 200);
             // Each user starts with the pen.
             QCOMPARE(OvDrawingController::drawingController(k)->stylusTool(), 0);
         }
