@@ -1,17 +1,22 @@
 #include "tools/OvGraphicsCache.h"
 
 #include "app/OvColorListSetting.h"
-#include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "scene/OvGraphicsScene.h"
 
-#include <QBrush>
+#include <QBitmap>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPen>
+
+namespace {
+// The properties page finds the mask among a page's items by this mark.
+// How far, in display view sizes, the mask reaches round the page's centre.
+constexpr int reach = 15;
+}
 
 // One mask per scene. A mask that is off its page when the page goes is
 // deleted with it; a mask on its page goes with the page's items.
@@ -31,6 +36,32 @@ OvGraphicsCache *OvGraphicsCache::instance(OvGraphicsScene *scene)
     return cache;
 }
 
+OvGraphicsCache::OvGraphicsCache(OvGraphicsScene *scene)
+    : mScene(scene)
+{
+    setMode(0);
+    mHoleSize = OvSettings::settings()->cacheLastHoleSize->get().toSize();
+    mMaskColor = colorFromSetting();
+    const QGraphicsView *display = OvBoardServices::instance()->displayView();
+    const int w = display ? display->width() : 0;
+    const int h = display ? display->height() : 0;
+    setRect(-reach * w, -reach * h, 2 * reach * w, 2 * reach * h);
+    setData(nameKey, name);
+    setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::CacheScope);
+
+    QBitmap blank(1, 1);
+    blank.clear();
+    mBlankCursor = QCursor(blank, blank, 0, 0);
+}
+
+OvGraphicsCache::~OvGraphicsCache()
+{
+    // A copy is in no entry: it must not take the page's real mask out.
+    const auto entry = caches().constFind(mScene);
+    if (entry != caches().constEnd() && entry.value() == this)
+        caches().remove(mScene);
+}
+
 bool OvGraphicsCache::exists(const OvGraphicsCache *cache)
 {
     for (const OvGraphicsCache *known : qAsConst(caches())) {
@@ -40,24 +71,18 @@ bool OvGraphicsCache::exists(const OvGraphicsCache *cache)
     return false;
 }
 
-OvGraphicsCache::OvGraphicsCache(OvGraphicsScene *scene)
-    : mScene(scene)
+QColor OvGraphicsCache::colorFromSetting()
 {
-    setRect(scene->primaryScreenRect());
-    setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::CacheScope);
-    setData(nameKey, name);
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setPen(Qt::NoPen);
-    OvSettings *settings = OvSettings::settings();
-    const QList<QColor> colors = settings->cacheColor->colors();
-    mMaskColor = colors.isEmpty() ? QColor(0, 0, 0, 200) : colors.first();
-    mShapeSize = settings->cacheLastHoleSize->get().toSizeF();
-    setMode(settings->cacheCasheMode->get().toInt());
-}
-
-OvGraphicsCache::~OvGraphicsCache()
-{
-    caches().remove(mScene);
+    const QVariant value = OvSettings::settings()->cacheColor->get();
+    const QString text = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(' '))
+                                                              : value.toString();
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QColor color;
+    if (parts.size() == 3)
+        color = QColor(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt());
+    else if (parts.size() == 4)
+        color = QColor(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt());
+    return color.isValid() ? color : QColor(0, 0, 0, 190);
 }
 
 void OvGraphicsCache::setMaskColor(const QColor &color)
@@ -68,54 +93,174 @@ void OvGraphicsCache::setMaskColor(const QColor &color)
 
 void OvGraphicsCache::setMaskShape(int shape)
 {
-    mMaskShape = shape;
+    mShape = shape;
     update();
+}
+
+void OvGraphicsCache::storeHoleSize()
+{
+    OvSettings::settings()->cacheLastHoleSize->set(mHoleSize);
+}
+
+void OvGraphicsCache::setShapeWidth(int width)
+{
+    mHoleSize.setWidth(width);
+    storeHoleSize();
+}
+
+void OvGraphicsCache::setShapeHeight(int height)
+{
+    mHoleSize.setHeight(height);
+    storeHoleSize();
+}
+
+void OvGraphicsCache::setShapeSize(const QSize &size)
+{
+    const QGraphicsView *control = OvBoardServices::instance()->controlView();
+    qreal scale = control ? control->viewportTransform().m11() : 1;
+    if (scale == 0)
+        scale = 1;
+    mHoleSize = QSize(qRound(size.width() / scale), qRound(size.height() / scale));
+    storeHoleSize();
 }
 
 void OvGraphicsCache::setMode(int mode)
 {
     mMode = mode;
-    setAcceptHoverEvents(mode == 1);
+    if (mode == 0)
+        setAcceptHoverEvents(false);
+    else if (mode == 1)
+        setAcceptHoverEvents(true);
+    showHole(false);
+    mShowOnEnter = false;
 }
 
-void OvGraphicsCache::setShapeWidth(int width)
+void OvGraphicsCache::enableMoving()
 {
-    mShapeSize.setWidth(width);
-    storeShapeSize();
+    setFlag(QGraphicsItem::ItemIsMovable, true);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
 }
 
-void OvGraphicsCache::setShapeHeight(int height)
+OvGraphicsScene *OvGraphicsCache::scene()
 {
-    mShapeSize.setHeight(height);
-    storeShapeSize();
+    return qobject_cast<OvGraphicsScene *>(QGraphicsRectItem::scene());
 }
 
-void OvGraphicsCache::setShapeSize(const QSize &viewSize)
+OvItem *OvGraphicsCache::deepCopy() const
 {
-    const QGraphicsView *view = OvBoardServices::instance()->controlView();
-    const qreal zoom = view && view->transform().m11() > 0 ? view->transform().m11() : 1.0;
-    mShapeSize = QSizeF(viewSize.width() / zoom, viewSize.height() / zoom);
-    storeShapeSize();
+    auto *copy = new OvGraphicsCache(mScene);
+    copyItemParameters(copy);
+    return copy;
 }
 
-void OvGraphicsCache::storeShapeSize()
+void OvGraphicsCache::copyItemParameters(OvItem *copy) const
 {
-    OvSettings::settings()->cacheLastHoleSize->set(mShapeSize.toSize());
-    update();
+    auto *cache = dynamic_cast<OvGraphicsCache *>(copy);
+    if (!cache)
+        return;
+    cache->setPos(pos());
+    cache->setRect(rect());
+    cache->setTransform(transform());
 }
 
-void OvGraphicsCache::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+void OvGraphicsCache::showHole(bool shown)
 {
-    Q_UNUSED(option);
-    Q_UNUSED(widget);
-    QPainterPath mask;
-    mask.addRect(rect());
-    QRectF hole(QPointF(), mShapeSize);
-    hole.moveCenter(holeCenter());
-    QPainterPath cut;
-    if (mMaskShape == Square)
-        cut.addRect(hole);
-    else
-        cut.addEllipse(hole);
-    painter->fillPath(mask.subtracted(cut), mMaskColor);
+    mHoleShown = shown;
+    if (shown) {
+        mSavedCursor = cursor();
+        setCursor(mBlankCursor);
+    } else {
+        setCursor(mSavedCursor);
+    }
+}
+
+QRect OvGraphicsCache::repaintRegion(const QPointF &position) const
+{
+    const int w = mHoleSize.width();
+    const int h = mHoleSize.height();
+    const QPointF &last = mPreviousHolePosition;
+    const int x = int(qMin(last.x() - int(mPreviousHoleSize.width() / 2), position.x() - int(w / 2)));
+    const int y = int(qMin(last.y() - int(mPreviousHoleSize.height() / 2), position.y() - int(h / 2)));
+    return QRect(x, y, int(w + qAbs(position.x() - last.x())), int(h + qAbs(position.y() - last.y())));
+}
+
+void OvGraphicsCache::repaintAround(const QPointF &position)
+{
+    update(repaintRegion(position));
+    mPreviousHoleSize = mHoleSize;
+    mPreviousHolePosition = position;
+}
+
+void OvGraphicsCache::moveHole(const QPointF &position)
+{
+    mHolePosition = position;
+    repaintAround(position);
+}
+
+void OvGraphicsCache::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    showHole(mMode == 0 ? true : !mHoleShown);
+    moveHole(event->pos());
+}
+
+void OvGraphicsCache::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    moveHole(event->pos());
+}
+
+void OvGraphicsCache::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (mMode == 0)
+        showHole(false);
+    repaintAround(event->pos());
+}
+
+void OvGraphicsCache::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (mShowOnEnter)
+        showHole(true);
+    mShowOnEnter = false;
+    update(repaintRegion(event->pos()));
+}
+
+void OvGraphicsCache::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    moveHole(event->pos());
+}
+
+void OvGraphicsCache::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    mShowOnEnter = mHoleShown;
+    showHole(false);
+    update(repaintRegion(event->pos()));
+}
+
+QPainterPath OvGraphicsCache::maskPath() const
+{
+    QPainterPath path;
+    path.addRect(rect());
+    if (mHoleShown) {
+        const int w = mHoleSize.width();
+        const int h = mHoleSize.height();
+        if (mShape == Circle)
+            path.addEllipse(mHolePosition, w / 2, h / 2);
+        else
+            path.addRect(mHolePosition.x() - w / 2, mHolePosition.y() - h / 2, w, h);
+    }
+    path.setFillRule(Qt::OddEvenFill);
+    return path;
+}
+
+void OvGraphicsCache::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
+{
+    QColor color = mMaskColor;
+    // The audience always sees the page hidden; the teacher sees through
+    // the mask by its own alpha.
+    const QGraphicsView *control = OvBoardServices::instance()->controlView();
+    if (!control || widget != control->viewport())
+        color.setAlpha(255);
+    painter->setBrush(color);
+    painter->setPen(color);
+    painter->drawPath(maskPath());
 }

@@ -1,24 +1,28 @@
 #pragma once
 
+#include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QGraphicsRectItem>
-#include <QSizeF>
+#include <QPoint>
+#include <QSize>
 
 class OvGraphicsScene;
 
-// The spotlight mask of a page: it darkens the page in the mask colour around
-// a hole, a circle or a square. Each page scene has at most one. Not done
-// yet: moving the hole with the pointer and what the two modes do with it.
-class OvGraphicsCache : public QGraphicsRectItem
+// The spotlight mask of a page: it darkens the whole page but for a hole, a
+// circle or a square, that opens where the pointer presses (mode 0) or
+// follows the hovering pointer once a press has opened it (mode 1). Each
+// page scene has at most one, made by instance().
+class OvGraphicsCache : public QGraphicsRectItem, public OvItem
 {
 public:
     enum { Type = OvGraphicsItemType::CacheItemType };
+    enum Shape { Circle = 0, Square = 1 };
     // The item data under which the mask carries its name.
     static constexpr int nameKey = 32;
     static inline const QString name = QStringLiteral("Cache");
-    enum Shape { Circle = 0, Square = 1 };
 
     // The scene's mask, made on the first request.
     static OvGraphicsCache *instance(OvGraphicsScene *scene);
@@ -30,31 +34,59 @@ public:
 
     QColor maskColor() const { return mMaskColor; }
     void setMaskColor(const QColor &color);
-    int maskShape() const { return mMaskShape; }
+    int maskShape() const { return mShape; }
     void setMaskShape(int shape);
-    int mode() const { return mMode; }
-    // 0 "On Click", 1 "Persistent"; only a persistent mask follows the hover.
-    void setMode(int mode);
-
-    // The hole in page units.
-    int shapeWidth() const { return int(mShapeSize.width()); }
-    int shapeHeight() const { return int(mShapeSize.height()); }
+    int shapeWidth() const { return mHoleSize.width(); }
+    int shapeHeight() const { return mHoleSize.height(); }
+    // Each keeps the new hole size for the next mask.
     void setShapeWidth(int width);
     void setShapeHeight(int height);
-    // A size in pixels of the control view: the hole keeps it on the screen
-    // at the view's present zoom.
-    void setShapeSize(const QSize &viewSize);
-    QPointF holeCenter() const { return rect().center(); }
+    // A size seen on the control view, in its pixels, at its scale.
+    void setShapeSize(const QSize &size);
+    int mode() const { return mMode; }
+    void setMode(int mode);
+    bool isHoleShown() const { return mHoleShown; }
+    QPointF holePosition() const { return mHolePosition; }
+    // The mask as movable and selectable as a page item.
+    void enableMoving();
+
+    OvGraphicsScene *scene() override;
+    OvItem *deepCopy() const override;
+    void copyItemParameters(OvItem *copy) const override;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The mask with its hole, in item coordinates.
+    QPainterPath maskPath() const;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
 
 private:
     explicit OvGraphicsCache(OvGraphicsScene *scene);
-    void storeShapeSize();
 
-    OvGraphicsScene *mScene;
+    static QColor colorFromSetting();
+    void showHole(bool shown);
+    void moveHole(const QPointF &position);
+    // The old and the new hole, for a hole moving to position.
+    QRect repaintRegion(const QPointF &position) const;
+    void repaintAround(const QPointF &position);
+    void storeHoleSize();
+
     QColor mMaskColor;
-    int mMaskShape = Circle;
+    int mShape = Circle;
+    bool mHoleShown = false;
+    QPointF mHolePosition;
+    QSize mPreviousHoleSize = QSize(-1, -1);
+    QPointF mPreviousHolePosition;
+    OvGraphicsScene *mScene;
+    bool mShowOnEnter = false;
     int mMode = 0;
-    QSizeF mShapeSize;
+    QSize mHoleSize;
+    QCursor mSavedCursor;
+    QCursor mBlankCursor;
 };
