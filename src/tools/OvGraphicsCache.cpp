@@ -13,7 +13,6 @@
 #include <QPainterPath>
 
 namespace {
-// The properties page finds the mask among a page's items by this mark.
 // How far, in display view sizes, the mask reaches round the page's centre.
 constexpr int reach = 15;
 }
