@@ -153,6 +153,8 @@ public:
     int userToolbarControlCount() const { return qMax(0, mUserControls.size() - 1); }
     void addUserToolbarControls(int count);
     void removeUserToolbarControls(int count);
+    // Whether the drawing-palette button of that split user is checked.
+    bool isUserDrawingButtonChecked(int user) const;
 
     // A copy of a board item on the page shown, 20 units lower right of it,
     // selected and unlocked, as one undo step. Pictures, drawings, widgets

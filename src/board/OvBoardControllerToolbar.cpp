@@ -210,6 +210,12 @@ void OvBoardController::connectDrawingButton(int user)
     connect(mUserControls.at(user).drawingButton, &QToolButton::toggled, mPaletteManager, toggles[user]);
 }
 
+bool OvBoardController::isUserDrawingButtonChecked(int user) const
+{
+    const QToolButton *button = mUserControls.value(user).drawingButton;
+    return button && button->isChecked();
+}
+
 void OvBoardController::addUserToolbarControls(int count)
 {
     OvMainWindow *w = mMainWindow;

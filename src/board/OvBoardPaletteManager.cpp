@@ -4,11 +4,19 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
+#include "desktop/OvDesktopAnnotationController.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentController.h"
 #include "documents/OvDocumentProxy.h"
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
+#include "palettes/OvActionPalette.h"
+#include "palettes/OvActionPaletteButton.h"
+#include "palettes/OvBackgroundPalette.h"
+#include "palettes/OvCachePropertiesWidget.h"
 #include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvDockPalette.h"
@@ -19,25 +27,72 @@
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
 #include "palettes/OvZoomPalette.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsScene.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QDateTime>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
 
 // The size of the control screen: the second screen while the screens are
-// swapped and there is one, else the first.
+// swapped and there is one, else the primary one.
 QSize controlScreenSize()
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
     const bool swapped = OvSettings::settings()->appSwapControlAndDisplayScreens->get().toBool();
-    const QScreen *screen = screens.value(swapped && screens.size() > 1 ? 1 : 0, QGuiApplication::primaryScreen());
+    const QScreen *screen = swapped && screens.size() > 1 ? screens.at(1) : QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
 }
 
-// Room above the bottom of the control screen for a single user's palette.
-constexpr int singleUserStylusRise = 150;
+bool stylusPalettesVertical()
+{
+    return OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
+}
+
+// Not done yet: App/DrawingPaletteOrientationHorizontal; the drawing
+// palettes keep the stylus palettes' orientation, which the screen tests of
+// the drawing palette and its sub-palettes take.
+Qt::Orientation drawingPaletteOrientation()
+{
+    return OvSettings::settings()->appToolBarOrientationVertical->get().toBool() ? Qt::Vertical : Qt::Horizontal;
+}
+
+const QSize choiceButtonSize(148, 128);
+const QSize backgroundButtonSize(128, 128);
+
+// Every button a toolbar made for the action.
+QList<QAbstractButton *> buttonsOf(QAction *action)
+{
+    QList<QAbstractButton *> buttons;
+    if (!action)
+        return buttons;
+    for (QWidget *widget : action->associatedWidgets()) {
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            buttons << button;
+    }
+    return buttons;
+}
+
+// Plain, crossed, ruled; light, then dark.
+QList<QAction *> backgroundActions(const OvMainWindow *window)
+{
+    return {window->actionPlainLightBackground, window->actionCrossedLightBackground,
+            window->actionRuledLightBackground,  window->actionPlainDarkBackground,
+            window->actionCrossedDarkBackground, window->actionRuledDarkBackground};
+}
+
+void uncheck(QAbstractButton *button)
+{
+    if (button)
+        button->setChecked(false);
+}
 
 } // namespace
 
@@ -45,31 +100,401 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     : QObject(controller)
     , mContainer(container)
     , mBoardController(controller)
-    , mLeftPalette(new OvLeftPalette(container, "OvLeftPalette"))
-    , mPageNavigationWidget(new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget"))
-    , mRightPalette(new OvRightPalette(container, "OvRightPalette"))
-    , mSplitModePalette(new OvSplitModePalette(container))
-    , mFeaturesWidget(new OvFeaturesWidget(mRightPalette))
-    , mDownloadsPage(new OvDockDownloadWidget(mRightPalette, "OvDockDownloadWidget"))
 {
+    mDrawingPalettes << nullptr;
+    mDrawingPalettePlaced << false;
+    setupPalettes();
+    connectPalettes();
+}
+
+OvBoardPaletteManager::~OvBoardPaletteManager() = default;
+
+void OvBoardPaletteManager::setupPalettes()
+{
+    // Not done yet: the on-screen keyboard palette.
+    setupDockPaletteWidgets();
+    createStylusPalettes();
+
+    OvMainWindow *window = OvApplication::mainWindow;
+    if (window) {
+        mDrawingPalettes[0] = newDrawingPalette(0);
+        mDrawingPalettes[0]->hide();
+    }
+
+    mZoomPalette = new OvZoomPalette(mContainer, mBoardController);
+    if (OvStylusPalette *stylus = stylusPalette(0)) {
+        stylus->stackUnder(mZoomPalette);
+        stylus->setObjectName(QStringLiteral("StylusPalette"));
+    }
+    if (OvDrawingPalette *drawing = drawingPalette())
+        drawing->stackUnder(mZoomPalette);
+
+    mSplitModePalette = new OvSplitModePalette(mContainer);
+
+    if (!window)
+        return;
+    mBackgroundPalette = new OvBackgroundPalette(backgroundActions(window), mContainer);
+    mBackgroundPalette->setButtonIconSize(backgroundButtonSize);
+    mBackgroundPalette->groupActions();
+    mBackgroundPalette->setClosable(true);
+    mBackgroundPalette->setAutoClose(true);
+    mBackgroundPalette->adjustSizeAndPosition(true, true);
+    mBackgroundPalette->hide();
+
+    mAddItemPalette = newChoicePalette(
+        {window->actionAddItemToCurrentPage, window->actionAddItemToNewPage, window->actionAddItemToLibrary});
+    mErasePalette = newChoicePalette({window->actionEraseAnnotations, window->actionEraseItems,
+                                      window->actionClearPage, window->actionEraseBackground});
+    mPagePalette =
+        newChoicePalette({window->actionNewPage, window->actionDuplicatePage, window->actionImportPage});
+
+    const QList<QAction *> imageBackgrounds = {
+        window->actionCenterImageBackground, window->actionAdjustImageBackground, window->actionMosaicImageBackground,
+        window->actionFillImageBackground, window->actionExtendImageBackground};
+    const QStringList icons = {QStringLiteral("center"), QStringLiteral("adjust"), QStringLiteral("mosaic"),
+                               QStringLiteral("fill"), QStringLiteral("extend")};
+    for (int i = 0; i < imageBackgrounds.size(); ++i)
+        imageBackgrounds.at(i)->setIcon(
+            QIcon(QStringLiteral(":/images/imageBackgroundPalette/%1Background.png").arg(icons.at(i))));
+    mImageBackgroundPalette = newChoicePalette(imageBackgrounds);
+
+    OvSettings *settings = OvSettings::settings();
+    connect(settings->appToolBarOrientationVertical, &OvSetting::changed, this,
+            &OvBoardPaletteManager::changeStylusPaletteOrientation);
+    connect(settings->appDrawingPaletteOrientationHorizontal, &OvSetting::changed, this,
+            &OvBoardPaletteManager::changeDrawingPaletteOrientation);
+}
+
+OvActionPalette *OvBoardPaletteManager::newChoicePalette(const QList<QAction *> &actions)
+{
+    auto *palette = new OvActionPalette(actions, Qt::Horizontal, mContainer, choiceButtonSize);
+    palette->setButtonIconSize(choiceButtonSize);
+    palette->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    palette->groupActions();
+    palette->setClosable(true);
+    palette->adjustSizeAndPosition(true, true);
+    palette->hide();
+    return palette;
+}
+
+void OvBoardPaletteManager::setupDockPaletteWidgets()
+{
+    mCachePropertiesWidget = new OvCachePropertiesWidget(nullptr, "OvCachePropertiesWidget");
+
+    mLeftPalette = new OvLeftPalette(mContainer, "OvLeftPalette");
+    mPageNavigationWidget = new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget");
     mLeftPalette->registerWidget(mPageNavigationWidget);
+    mLeftPalette->addTab(mPageNavigationWidget);
     mLeftPalette->connectSignals();
-    mLeftPalette->switchMode(eOvDockPaletteWidget_BoardMode);
     // Pages added or removed beside the one shown change the count.
-    connect(controller, &OvDocumentContainer::documentThumbnailsUpdated, this,
+    connect(mBoardController, &OvDocumentContainer::documentThumbnailsUpdated, this,
             &OvBoardPaletteManager::updatePageNumber);
 
+    mRightPalette = new OvRightPalette(mContainer, "OvRightPalette");
+    mRightPalette->setOrientation(OvDockPalette::Right);
+    // Not done yet: the library page's tab; the library is there without one.
+    mFeaturesWidget = new OvFeaturesWidget(mRightPalette);
+    mFeaturesWidget->setObjectName(QStringLiteral("OvFeaturesWidget"));
+    mFeaturesWidget->hide();
+    mDownloadsPage = new OvDockDownloadWidget(nullptr, "OvDockDownloadWidget");
+    mRightPalette->registerWidget(mCachePropertiesWidget);
     mRightPalette->registerWidget(mDownloadsPage);
     mRightPalette->connectSignals();
-    mRightPalette->setOrientation(OvDockPalette::Right);
-    // Kept out of sight until its pages and per-mode widths are placed.
-    mRightPalette->hide();
 
-    createStylusPalettes();
-    createDrawingPalette();
-    mZoomPalette = new OvZoomPalette(container, controller);
-    if (OvStylusPalette *stylus = stylusPalette(0))
-        stylus->stackUnder(mZoomPalette);
+    changeMode(eOvDockPaletteWidget_BoardMode, true);
+
+    mRightPalette->removeTab(mDownloadsPage);
+    mRightPalette->removeTab(mCachePropertiesWidget);
+    // A dock without a tab is kept out of sight.
+    mRightPalette->setVisible(mRightPalette->tabCount() > 0);
+    mLeftPalette->setVisible(mLeftPalette->tabCount() > 0);
+}
+
+void OvBoardPaletteManager::connectPalettes()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    if (!window)
+        return;
+    if (window->boardDrawingButton)
+        connect(window->boardDrawingButton, &QAbstractButton::toggled, this,
+                &OvBoardPaletteManager::toggleDrawingPalette);
+    if (window->boardStylusButton)
+        connect(window->boardStylusButton, &QAbstractButton::toggled, this,
+                &OvBoardPaletteManager::toggleStylusPalette);
+
+    mZoomPress.timer = new QTimer(this);
+    for (QAction *zoom : {window->actionZoomIn, window->actionZoomOut}) {
+        for (QAbstractButton *button : buttonsOf(zoom))
+            setupLongPress(mZoomPress, button, &OvBoardPaletteManager::zoomButtonReleased);
+    }
+    mPanPress.timer = new QTimer(this);
+    for (QAbstractButton *button : buttonsOf(window->actionHand))
+        setupLongPress(mPanPress, button, &OvBoardPaletteManager::panButtonReleased);
+
+    if (window->boardBackgroundsButton)
+        connect(window->boardBackgroundsButton, &QAbstractButton::toggled, this,
+                &OvBoardPaletteManager::toggleBackgroundPalette);
+    connect(mBackgroundPalette, &OvActionPalette::closed, this, &OvBoardPaletteManager::backgroundPaletteClosed);
+    // A click on one of the palette's buttons: plain, crossed, ruled; light,
+    // then dark. The grouped actions themselves are no guide: checking one
+    // from the code (as a page shown does) makes the group report triggers
+    // of the others.
+    const QList<QAction *> backgrounds = backgroundActions(window);
+    for (int i = 0; i < backgrounds.size(); ++i) {
+        QAbstractButton *button = mBackgroundPalette->buttonForAction(backgrounds.at(i));
+        const bool isDark = i >= 3;
+        const auto background = static_cast<OvPageBackground>(i % 3);
+        if (button)
+            connect(button, &QAbstractButton::clicked, this, [this, isDark, background]() {
+                mBoardController->changeBackground(isDark, background);
+                uncheck(OvApplication::mainWindow->boardBackgroundsButton);
+            });
+    }
+
+    connect(window->actionPodcast, &QAction::triggered, this, &OvBoardPaletteManager::tooglePodcastPalette);
+    connect(window->actionAddItemToCurrentPage, &QAction::triggered, this,
+            &OvBoardPaletteManager::addItemToCurrentPage);
+    connect(window->actionAddItemToNewPage, &QAction::triggered, this, &OvBoardPaletteManager::addItemToNewPage);
+    connect(window->actionAddItemToLibrary, &QAction::triggered, this, &OvBoardPaletteManager::addItemToLibrary);
+
+    for (QAction *erase : mErasePalette->actions())
+        connect(erase, &QAction::triggered, mErasePalette, &OvActionPalette::closeThisWindow);
+    connect(mErasePalette, &OvActionPalette::closed, this, &OvBoardPaletteManager::erasePaletteClosed);
+    for (QAction *disposition : mImageBackgroundPalette->actions())
+        connect(disposition, &QAction::triggered, mImageBackgroundPalette, &OvActionPalette::closeThisWindow);
+    mErasePress.timer = new QTimer(this);
+    if (window->boardEraseButton)
+        setupLongPress(mErasePress, window->boardEraseButton, &OvBoardPaletteManager::erasePaletteButtonReleased);
+
+    for (QAction *page : mPagePalette->actions())
+        connect(page, &QAction::triggered, mPagePalette, &OvActionPalette::closeThisWindow);
+    connect(mPagePalette, &OvActionPalette::closed, this, &OvBoardPaletteManager::pagePaletteClosed);
+    mPagePress.timer = new QTimer(this);
+    if (window->pagesButton)
+        setupLongPress(mPagePress, window->pagesButton, &OvBoardPaletteManager::pagePaletteButtonReleased);
+
+    // Any tool but shape drawing closes the open sub-palette.
+    connect(OvDrawingController::drawingController(0), &OvDrawingController::stylusToolChanged, this,
+            [this](int tool) {
+                if (tool != OvStylusTool::ShapeDrawing && drawingPalette())
+                    drawingPalette()->hideSubPalettes();
+            });
+}
+
+void OvBoardPaletteManager::setupLongPress(LongPress &press, QAbstractButton *button,
+                                           void (OvBoardPaletteManager::*released)())
+{
+    if (!press.timer)
+        press.timer = new QTimer(this);
+    press.timer->setSingleShot(true);
+    press.timer->setInterval(longPressMs);
+    connect(press.timer, &QTimer::timeout, this, released, Qt::UniqueConnection);
+    connect(button, &QAbstractButton::pressed, this, [this, &press]() { pressStarted(press); });
+    connect(button, &QAbstractButton::released, this, released);
+}
+
+void OvBoardPaletteManager::pressStarted(LongPress &press)
+{
+    press.since.start();
+    press.pressed = true;
+    // A timer of an earlier press ends no later one.
+    press.timer->start();
+}
+
+bool OvBoardPaletteManager::pressEnded(LongPress &press, bool &wasLong)
+{
+    if (!press.pressed)
+        return false;
+    press.timer->stop();
+    press.pressed = false;
+    wasLong = press.since.elapsed() > shortPressMaxMs;
+    return true;
+}
+
+void OvBoardPaletteManager::pagePaletteButtonPressed()
+{
+    pressStarted(mPagePress);
+}
+
+void OvBoardPaletteManager::pagePaletteButtonReleased()
+{
+    bool wasLong = false;
+    if (!pressEnded(mPagePress, wasLong))
+        return;
+    if (!wasLong) {
+        OvApplication::mainWindow->actionNewPage->trigger();
+        return;
+    }
+    rebuildPagePalette();
+    togglePagePalette(true);
+}
+
+void OvBoardPaletteManager::rebuildPagePalette()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    delete mPagePalette;
+    // The title page cannot be duplicated.
+    QList<QAction *> actions{window->actionNewPage};
+    if (OvDocumentContainer::pageFromSceneIndex(mBoardController->activeSceneIndex()) != 0)
+        actions << window->actionDuplicatePage;
+    actions << window->actionImportPage;
+    mPagePalette = new OvActionPalette(actions, Qt::Horizontal, mContainer, choiceButtonSize);
+    mPagePalette->setButtonIconSize(choiceButtonSize);
+    mPagePalette->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mPagePalette->groupActions();
+    mPagePalette->setClosable(true);
+    for (QAction *page : actions)
+        connect(page, &QAction::triggered, mPagePalette, &OvActionPalette::closeThisWindow, Qt::UniqueConnection);
+    connect(mPagePalette, &OvActionPalette::closed, this, &OvBoardPaletteManager::pagePaletteClosed);
+}
+
+void OvBoardPaletteManager::erasePaletteButtonPressed()
+{
+    pressStarted(mErasePress);
+}
+
+void OvBoardPaletteManager::erasePaletteButtonReleased()
+{
+    bool wasLong = false;
+    if (!pressEnded(mErasePress, wasLong))
+        return;
+    if (wasLong)
+        toggleErasePalette(true);
+    else
+        OvApplication::mainWindow->actionClearPage->trigger();
+}
+
+void OvBoardPaletteManager::zoomButtonPressed()
+{
+    pressStarted(mZoomPress);
+}
+
+void OvBoardPaletteManager::zoomButtonReleased()
+{
+    bool wasLong = false;
+    if (pressEnded(mZoomPress, wasLong) && wasLong)
+        mBoardController->zoomRestore();
+}
+
+void OvBoardPaletteManager::panButtonPressed()
+{
+    pressStarted(mPanPress);
+}
+
+void OvBoardPaletteManager::panButtonReleased()
+{
+    bool wasLong = false;
+    if (pressEnded(mPanPress, wasLong) && wasLong)
+        mBoardController->centerRestore();
+}
+
+void OvBoardPaletteManager::showPalette(OvActionPalette *palette, bool checked,
+                                        const QList<QAbstractButton *> &unchecked)
+{
+    if (!palette)
+        return;
+    palette->setVisible(checked);
+    if (!checked)
+        return;
+    for (QAbstractButton *button : unchecked)
+        uncheck(button);
+    palette->adjustSizeAndPosition(true, true);
+    palette->raise();
+}
+
+void OvBoardPaletteManager::toggleBackgroundPalette(bool checked)
+{
+    showPalette(mBackgroundPalette, checked, {OvApplication::mainWindow->boardEraseButton});
+}
+
+void OvBoardPaletteManager::backgroundPaletteClosed()
+{
+    uncheck(OvApplication::mainWindow->boardBackgroundsButton);
+}
+
+void OvBoardPaletteManager::toggleErasePalette(bool checked)
+{
+    showPalette(mErasePalette, checked, {OvApplication::mainWindow->boardBackgroundsButton});
+}
+
+void OvBoardPaletteManager::erasePaletteClosed()
+{
+    uncheck(OvApplication::mainWindow->boardEraseButton);
+}
+
+void OvBoardPaletteManager::togglePagePalette(bool checked)
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    showPalette(mPagePalette, checked, {window->boardBackgroundsButton, window->boardEraseButton});
+}
+
+void OvBoardPaletteManager::pagePaletteClosed()
+{
+    uncheck(OvApplication::mainWindow->pagesButton);
+}
+
+void OvBoardPaletteManager::toggleImageBackgroundPalette(bool checked, bool isDefault)
+{
+    if (OvDocumentProxy *document = mBoardController->selectedDocument())
+        document->setHasDefaultImageBackground(isDefault);
+    OvMainWindow *window = OvApplication::mainWindow;
+    showPalette(mImageBackgroundPalette, checked, {window->boardBackgroundsButton, window->boardEraseButton});
+}
+
+void OvBoardPaletteManager::tooglePodcastPalette(bool checked)
+{
+    // Not done yet: the podcast recording palette.
+    Q_UNUSED(checked);
+}
+
+void OvBoardPaletteManager::changeBackground()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    bool isDark = false;
+    OvPageBackground background = OvPageBackground::Plain;
+    if (window->actionCrossedLightBackground->isChecked()) {
+        background = OvPageBackground::Crossed;
+    } else if (window->actionRuledLightBackground->isChecked()) {
+        background = OvPageBackground::Ruled;
+    } else if (window->actionPlainDarkBackground->isChecked()) {
+        isDark = true;
+    } else if (window->actionCrossedDarkBackground->isChecked()) {
+        isDark = true;
+        background = OvPageBackground::Crossed;
+    } else if (window->actionRuledDarkBackground->isChecked()) {
+        isDark = true;
+        background = OvPageBackground::Ruled;
+    }
+    mBoardController->changeBackground(isDark, background);
+    uncheck(window->boardBackgroundsButton);
+}
+
+void OvBoardPaletteManager::activeSceneChanged()
+{
+    OvGraphicsScene *scene = mBoardController->activeScene();
+    if (!scene)
+        return;
+    // The eraser circle goes when the pointer reaches a palette.
+    for (OvStylusPalette *stylus : qAsConst(OvApplication::stylusPalettes)) {
+        if (stylus)
+            connect(stylus, &OvFloatingPalette::mouseEntered, scene, &OvGraphicsScene::hideEraser,
+                    Qt::UniqueConnection);
+    }
+    for (OvFloatingPalette *palette : {static_cast<OvFloatingPalette *>(mZoomPalette),
+                                       static_cast<OvFloatingPalette *>(mBackgroundPalette)}) {
+        if (palette)
+            connect(palette, &OvFloatingPalette::mouseEntered, scene, &OvGraphicsScene::hideEraser,
+                    Qt::UniqueConnection);
+    }
+    updatePageNumber();
+    if (mLeftPalette->tabCount() > 0)
+        mLeftPalette->showTabWidget(mLeftPalette->currentTabIndex());
+}
+
+void OvBoardPaletteManager::updatePageNumber()
+{
+    const OvDocumentProxy *document = mBoardController->selectedDocument();
+    mPageNavigationWidget->setPageNumber(mBoardController->activeSceneIndex(), document ? document->pageCount() : 0);
 }
 
 OvDockPalette *OvBoardPaletteManager::rightPalette() const
@@ -77,8 +502,16 @@ OvDockPalette *OvBoardPaletteManager::rightPalette() const
     return mRightPalette;
 }
 
+QList<OvDockPalette *> OvBoardPaletteManager::docks() const
+{
+    return {mLeftPalette, mRightPalette};
+}
+
 void OvBoardPaletteManager::showDownloadsTab()
 {
+    if (mDownloadsTabShown)
+        return;
+    mDownloadsTabShown = true;
     mDownloadsPage->setVisibleState(true);
     mRightPalette->addTab(mDownloadsPage);
     mRightPalette->moveTabs();
@@ -87,6 +520,9 @@ void OvBoardPaletteManager::showDownloadsTab()
 
 void OvBoardPaletteManager::hideDownloadsTab()
 {
+    if (!mDownloadsTabShown)
+        return;
+    mDownloadsTabShown = false;
     mDownloadsPage->setVisibleState(false);
     mRightPalette->removeTab(mDownloadsPage);
     mRightPalette->moveTabs();
@@ -97,6 +533,27 @@ void OvBoardPaletteManager::hideDownloadsTab()
 OvStylusPalette *OvBoardPaletteManager::stylusPalette(int user)
 {
     return OvApplication::stylusPalettes.value(user, nullptr);
+}
+
+int OvBoardPaletteManager::userCount()
+{
+    return OvApplication::stylusPalettes.size();
+}
+
+OvStylusPalette *OvBoardPaletteManager::newStylusPalette(Qt::Orientation orientation)
+{
+    auto *stylus = new OvStylusPalette(mContainer, orientation);
+    connect(stylus, QOverload<int>::of(&OvStylusPalette::stylusToolDoubleClicked), mBoardController,
+            &OvBoardController::stylusToolDoubleClicked);
+    return stylus;
+}
+
+OvDrawingPalette *OvBoardPaletteManager::newDrawingPalette(int user)
+{
+    auto *palette = new OvDrawingPalette(mContainer, drawingPaletteOrientation(), user);
+    if (mZoomPalette)
+        palette->stackUnder(mZoomPalette);
+    return palette;
 }
 
 void OvBoardPaletteManager::createStylusPalettes()
@@ -115,56 +572,41 @@ void OvBoardPaletteManager::createStylusPalettes()
     if (!OvApplication::mainWindow)
         return;
 
-    const bool vertical = OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
-    auto *stylus = new OvStylusPalette(mContainer, vertical ? Qt::Vertical : Qt::Horizontal);
-    connect(stylus, QOverload<int>::of(&OvStylusPalette::stylusToolDoubleClicked), mBoardController,
-            &OvBoardController::stylusToolDoubleClicked);
+    OvStylusPalette *stylus = newStylusPalette(stylusPalettesVertical() ? Qt::Vertical : Qt::Horizontal);
     OvDrawingController::drawingController(0)->connectStylusPalette(stylus->toolActions());
     stylus->show();
-}
-
-void OvBoardPaletteManager::createDrawingPalette()
-{
-    OvMainWindow *window = OvApplication::mainWindow;
-    if (!window)
-        return;
-    const bool vertical = OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
-    mDrawingPalette = new OvDrawingPalette(mContainer, vertical ? Qt::Vertical : Qt::Horizontal, 0);
-    mDrawingPalette->hide();
-    if (window->boardDrawingButton)
-        connect(window->boardDrawingButton, &QToolButton::toggled, this, &OvBoardPaletteManager::toggleDrawingPalette);
-    // Any tool but shape drawing closes the open sub-palette.
-    connect(OvDrawingController::drawingController(0), &OvDrawingController::stylusToolChanged, mDrawingPalette,
-            [palette = mDrawingPalette](int tool) {
-                if (tool != OvStylusTool::ShapeDrawing)
-                    palette->hideSubPalettes();
-            });
+    const QSize screen = controlScreenSize();
+    stylus->moveInsideParent(QPoint(int(screen.width() * 0.5 - stylus->width() / 2), screen.height() - 50));
 }
 
 void OvBoardPaletteManager::containerResized()
 {
-    // Both docks keep to the board's full height, and take the width of
-    // their mode again within the board's new width.
-    for (OvDockPalette *dock : {static_cast<OvDockPalette *>(mLeftPalette), static_cast<OvDockPalette *>(mRightPalette)})
-        dock->fitParent();
-    const QSize screen = controlScreenSize();
-    if (OvStylusPalette *stylus = stylusPalette(0)) {
-        stylus->adjustSizeAndPosition(true, false);
-        // Not done yet: the places of two to four users' palettes.
-        if (stylus->orientation() == Qt::Vertical)
-            stylus->moveInsideParent(
-                QPoint(screen.width() - stylus->width(), screen.height() / 2 - stylus->height() / 2));
-        else
-            stylus->moveInsideParent(QPoint(int(screen.width() * 0.5 - stylus->width() / 2),
-                                            screen.height() - singleUserStylusRise));
+    for (OvStylusPalette *stylus : qAsConst(OvApplication::stylusPalettes)) {
+        if (stylus)
+            stylus->adjustSizeAndPosition(true, false);
     }
+    for (OvDrawingPalette *drawing : qAsConst(mDrawingPalettes)) {
+        if (drawing) {
+            drawing->adjustSizeAndPosition(true, false);
+            drawing->initPosition();
+        }
+    }
+    const int m = paletteMargin;
+    const int w = mContainer->width() - 2 * m;
+    const int h = mContainer->height() - 2 * m;
     if (mZoomPalette) {
-        const int m = paletteMargin;
-        const int w = mContainer->width() - 2 * m;
-        const int h = mContainer->height() - 2 * m;
         mZoomPalette->move(m + w - mZoomPalette->width(), m + h - m - mZoomPalette->height());
         mZoomPalette->adjustSizeAndPosition(true, false);
     }
+    // Both docks keep to the board's full height, and take the width of
+    // their mode again within the board's new width.
+    for (OvDockPalette *dock : docks())
+        dock->fitParent();
+    applySplitMode(userCount() - 1);
+    // A single user's palettes keep their places on the board as it changes
+    // size; their tools stay as they are.
+    if (userCount() == 1)
+        placeUserPalettes(0);
 }
 
 void OvBoardPaletteManager::notifyDocumentControllerReady()
@@ -191,111 +633,527 @@ void OvBoardPaletteManager::addItem(const QPixmap &pixmap, const QPointF &positi
     mPendingPosition = position;
     mPendingScaleFactor = scaleFactor;
     mPendingUrl = sourceUrl;
+    if (mAddItemPalette) {
+        mAddItemPalette->show();
+        mAddItemPalette->adjustSizeAndPosition(true, true);
+        mAddItemPalette->raise();
+    }
 }
 
 void OvBoardPaletteManager::addItem(const QUrl &url)
 {
-    mPendingUrl = url;
-    mPendingPixmap = QPixmap();
-    mPendingPosition = QPointF(0, 0);
-    mPendingScaleFactor = 1.0;
+    addItem(QPixmap(), QPointF(0, 0), 1.0, url);
 }
 
-void OvBoardPaletteManager::activeSceneChanged()
+void OvBoardPaletteManager::addItemToCurrentPage()
 {
-    updatePageNumber();
-}
-
-void OvBoardPaletteManager::updatePageNumber()
-{
-    const OvDocumentProxy *document = mBoardController->selectedDocument();
-    mPageNavigationWidget->setPageNumber(mBoardController->activeSceneIndex(), document ? document->pageCount() : 0);
-}
-
-// Not done yet: the right dock and the floating palettes of each mode.
-void OvBoardPaletteManager::slot_changeMainMode(OvApplicationController::MainMode mode)
-{
-    int dockMode = eOvDockPaletteWidget_BoardMode;
-    switch (mode) {
-    case OvApplicationController::Internet:
-        dockMode = eOvDockPaletteWidget_WebMode;
-        break;
-    case OvApplicationController::Document:
-        dockMode = eOvDockPaletteWidget_DocumentMode;
-        break;
-    case OvApplicationController::Presentation:
-        dockMode = eOvDockPaletteWidget_PresentationMode;
-        break;
-    default:
-        break;
+    OvApplicationController *application = OvApplication::applicationController;
+    if (application
+        && ((application->mainMode() != OvApplicationController::Board
+             && application->mainMode() != OvApplicationController::Presentation)
+            || application->isShowingDesktop()))
+        application->showBoard();
+    if (mAddItemPalette)
+        mAddItemPalette->hide();
+    if (mPendingPixmap.isNull()) {
+        mBoardController->downloadURL(mPendingUrl, QString(), QPointF(0, 0), QSize(), false, false, 0);
+        return;
     }
-    mLeftPalette->setVisible(mLeftPalette->switchMode(dockMode));
+    if (OvStylusPalette *stylus = stylusPalette(0))
+        stylus->selectorAction()->trigger();
+    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
+    OvGraphicsScene *scene = mBoardController->activeScene();
+    if (!scene)
+        return;
+    if (OvGraphicsPixmapItem *item = scene->addPixmap(mPendingPixmap, nullptr, mPendingPosition, mPendingScaleFactor)) {
+        item->setSourceUrl(mPendingUrl);
+        item->setSelected(true);
+    }
 }
 
-void OvBoardPaletteManager::slot_changeDesktopMode(bool desktopMode)
+void OvBoardPaletteManager::addItemToNewPage()
 {
-    if (desktopMode)
-        mLeftPalette->setVisible(mLeftPalette->switchMode(eOvDockPaletteWidget_DesktopMode));
-    else if (OvApplication::applicationController)
-        slot_changeMainMode(OvApplication::applicationController->mainMode());
+    mBoardController->addScene();
+    addItemToCurrentPage();
 }
 
-void OvBoardPaletteManager::addUserPalettes(int count)
+void OvBoardPaletteManager::addItemToLibrary()
 {
-    mUserPaletteCount = qBound(0, mUserPaletteCount + count, OvSettings::splitUserCount - 1);
-    mSplitModePalette->layoutUsers(mUserPaletteCount);
-}
-
-void OvBoardPaletteManager::removeUserPalettes(int count)
-{
-    mUserPaletteCount = qBound(0, mUserPaletteCount - count, OvSettings::splitUserCount - 1);
-    mSplitModePalette->layoutUsers(mUserPaletteCount);
-}
-
-void OvBoardPaletteManager::applySplitMode(int splitMode)
-{
-    const int users = qMax(0, splitMode) + 1;
-    for (int user = 0; user < users; ++user)
-        OvDrawingController::drawingController(user)->setStylusTool(0);
+    QPixmap pixmap = mPendingPixmap;
+    if (pixmap.isNull())
+        pixmap = QPixmap(mPendingUrl.toLocalFile());
+    if (pixmap.isNull()) {
+        OvApplication::showMessage(tr("Error Adding Image to Library"));
+    } else {
+        if (mPendingScaleFactor != 1.0)
+            pixmap = pixmap.scaled(int(pixmap.width() * mPendingScaleFactor),
+                                   int(pixmap.height() * mPendingScaleFactor), Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation);
+        const QString name = tr("CapturedImage") + QLatin1Char('-')
+            + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) + QStringLiteral(".png");
+        mFeaturesWidget->importImage(pixmap.toImage(), name);
+    }
+    if (mAddItemPalette)
+        mAddItemPalette->hide();
 }
 
 void OvBoardPaletteManager::showVirtualKeyboard(bool show)
 {
+    Q_UNUSED(show);
     if (show)
         OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
 }
 
 void OvBoardPaletteManager::connectUserStylusButton(QAbstractButton *button, int user)
 {
-    Q_UNUSED(button);
-    Q_UNUSED(user);
+    void (OvBoardPaletteManager::*const toggles[])(bool) = {
+        &OvBoardPaletteManager::toggleStylusPalette, &OvBoardPaletteManager::toggleStylusPalette2nd,
+        &OvBoardPaletteManager::toggleStylusPalette3rd, &OvBoardPaletteManager::toggleStylusPalette4th};
+    if (!button || user < 0 || user >= OvSettings::splitUserCount)
+        return;
+    connect(button, &QAbstractButton::toggled, this, toggles[user]);
+}
+
+void OvBoardPaletteManager::toggleUserStylusPalette(int user, bool checked)
+{
+    if (OvStylusPalette *stylus = stylusPalette(user))
+        stylus->setVisible(checked);
+}
+
+void OvBoardPaletteManager::toggleUserDrawingPalette(int user, bool checked)
+{
+    OvDrawingPalette *palette = mDrawingPalettes.value(user);
+    if (!palette)
+        return;
+    palette->setVisible(checked);
+    if (checked && !mDrawingPalettePlaced.value(user)) {
+        palette->adjustSizeAndPosition(true, true);
+        palette->initPosition();
+        mDrawingPalettePlaced[user] = true;
+    }
+    if (checked)
+        palette->raise();
+}
+
+void OvBoardPaletteManager::toggleStylusPalette(bool checked)
+{
+    toggleUserStylusPalette(0, checked);
+}
+
+void OvBoardPaletteManager::toggleStylusPalette2nd(bool checked)
+{
+    toggleUserStylusPalette(1, checked);
+}
+
+void OvBoardPaletteManager::toggleStylusPalette3rd(bool checked)
+{
+    toggleUserStylusPalette(2, checked);
+}
+
+void OvBoardPaletteManager::toggleStylusPalette4th(bool checked)
+{
+    toggleUserStylusPalette(3, checked);
 }
 
 void OvBoardPaletteManager::toggleDrawingPalette(bool checked)
 {
-    if (!mDrawingPalette)
-        return;
-    mDrawingPalette->setVisible(checked);
-    if (checked && !mDrawingPalettePlaced) {
-        mDrawingPalette->adjustSizeAndPosition(true, true);
-        mDrawingPalette->initPosition();
-        mDrawingPalettePlaced = true;
-    }
-    if (checked)
-        mDrawingPalette->raise();
+    toggleUserDrawingPalette(0, checked);
 }
 
 void OvBoardPaletteManager::toggleDrawingPalette2nd(bool checked)
 {
-    Q_UNUSED(checked);
+    toggleUserDrawingPalette(1, checked);
 }
 
 void OvBoardPaletteManager::toggleDrawingPalette3rd(bool checked)
 {
-    Q_UNUSED(checked);
+    toggleUserDrawingPalette(2, checked);
 }
 
 void OvBoardPaletteManager::toggleDrawingPalette4th(bool checked)
 {
-    Q_UNUSED(checked);
+    toggleUserDrawingPalette(3, checked);
+}
+
+void OvBoardPaletteManager::slot_changeMainMode(OvApplicationController::MainMode mode)
+{
+    const OvApplicationController *application = OvApplication::applicationController;
+    switch (mode) {
+    case OvApplicationController::Board:
+        if (!application || !application->isShowingDesktop())
+            changeMode(eOvDockPaletteWidget_BoardMode);
+        break;
+    case OvApplicationController::Internet:
+        changeMode(eOvDockPaletteWidget_WebMode);
+        break;
+    case OvApplicationController::Document:
+        changeMode(eOvDockPaletteWidget_DocumentMode);
+        break;
+    case OvApplicationController::Presentation:
+        changeMode(eOvDockPaletteWidget_PresentationMode);
+        break;
+    default:
+        // Tutorial and editor keep the palettes; only the keyboard would go.
+        break;
+    }
+}
+
+void OvBoardPaletteManager::slot_changeDesktopMode(bool isDesktop)
+{
+    const OvApplicationController *application = OvApplication::applicationController;
+    if (isDesktop)
+        changeMode(eOvDockPaletteWidget_DesktopMode);
+    else if (!application || application->mainMode() == OvApplicationController::Board)
+        changeMode(eOvDockPaletteWidget_BoardMode);
+}
+
+void OvBoardPaletteManager::reparentAddItemPalette(QWidget *parent)
+{
+    if (mAddItemPalette && mAddItemPalette->parentWidget() != parent) {
+        const bool shown = mAddItemPalette->isVisible();
+        mAddItemPalette->setParent(parent);
+        mAddItemPalette->setVisible(shown);
+    }
+}
+
+void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isInitializing)
+{
+    mCurrentMode = mode;
+    bool rightVisible = mRightPalette->switchMode(mode);
+    const bool leftVisible = mLeftPalette->switchMode(mode);
+    // The dock gives every page of the mode a tab; the downloads page has one
+    // only while downloads run, the cache page while the page shown has a mask.
+    if (!mDownloadsTabShown)
+        mRightPalette->removeTab(mDownloadsPage);
+    if (!mCachePropertiesWidget->currentCache())
+        mRightPalette->removeTab(mCachePropertiesWidget);
+    rightVisible = rightVisible && mRightPalette->tabCount() > 0;
+
+    const QList<OvFloatingPalette *> floating = {mZoomPalette, mPagePalette, mErasePalette, mAddItemPalette};
+    if (mode != eOvDockPaletteWidget_BoardMode) {
+        if (mBackgroundPalette)
+            mBackgroundPalette->savePosition();
+        for (OvFloatingPalette *palette : floating) {
+            if (palette)
+                palette->savePosition();
+        }
+    } else {
+        if (mBackgroundPalette)
+            mBackgroundPalette->restorePosition();
+        for (OvFloatingPalette *palette : floating) {
+            if (palette)
+                palette->restorePosition();
+        }
+    }
+
+    OvMainWindow *window = OvApplication::mainWindow;
+    if (window) {
+        window->actionSelector->setIcon(QIcon(QStringLiteral(":images/stylusPalette/arrow.png")));
+        window->actionSelector->setText(tr("Select"));
+    }
+    OvStylusPalette *stylus = stylusPalette(0);
+    OvDrawingPalette *drawing = drawingPalette();
+
+    switch (mode) {
+    case eOvDockPaletteWidget_BoardMode:
+        reparentAddItemPalette(mBoardController->controlContainer());
+        mLeftPalette->assignParent(mContainer);
+        mRightPalette->assignParent(mContainer);
+        if (drawing && stylus)
+            drawing->stackUnder(stylus);
+        if (drawing) {
+            mLeftPalette->stackUnder(drawing);
+            mRightPalette->stackUnder(drawing);
+        }
+        mLeftPalette->setVisible(leftVisible);
+        mRightPalette->setVisible(rightVisible);
+        if (rightVisible)
+            mRightPalette->setTabsVerticalOffset(0);
+        if (!isInitializing)
+            containerResized();
+        break;
+    case eOvDockPaletteWidget_WebMode:
+        reparentAddItemPalette(window);
+        // Not done yet: the browser window of web mode; without one the
+        // right dock stays hidden rather than becoming a window of its own.
+        mRightPalette->setVisible(false);
+        break;
+    case eOvDockPaletteWidget_DocumentMode: {
+        mLeftPalette->setVisible(leftVisible);
+        mRightPalette->setVisible(rightVisible);
+        QWidget *documents = OvApplication::documentController ? OvApplication::documentController->controlView()
+                                                                 : nullptr;
+        mLeftPalette->assignParent(documents);
+        mRightPalette->assignParent(documents);
+        // A re-parented dock is hidden until shown.
+        mLeftPalette->hide();
+        mRightPalette->hide();
+        break;
+    }
+    case eOvDockPaletteWidget_DesktopMode: {
+        const OvApplicationController *application = OvApplication::applicationController;
+        OvDesktopAnnotationController *desktop = application ? application->desktopAnnotationController() : nullptr;
+        QWidget *view = desktop ? desktop->drawingView() : nullptr;
+        if (view) {
+            reparentAddItemPalette(view);
+            mLeftPalette->assignParent(view);
+            mRightPalette->assignParent(view);
+        }
+        if (stylus)
+            stylus->raise();
+        if (drawing)
+            drawing->raise();
+        mLeftPalette->setVisible(leftVisible);
+        mRightPalette->setVisible(rightVisible);
+        if (rightVisible) {
+            const bool atTop = OvSettings::settings()->appToolBarPositionedAtTop->get().toBool();
+            const QScreen *screen = mRightPalette->screen();
+            const int offset = atTop || !screen ? 30 : -(screen->geometry().height() - screen->availableGeometry().height());
+            mRightPalette->setTabsVerticalOffset(offset);
+        }
+        break;
+    }
+    case eOvDockPaletteWidget_PresentationMode:
+        mLeftPalette->hide();
+        mRightPalette->hide();
+        if (drawing)
+            drawing->hide();
+        if (stylus) {
+            stylus->selectorAction()->setChecked(true);
+            stylus->hide();
+        }
+        if (window) {
+            window->actionSelector->setIcon(QIcon(QStringLiteral(":images/stylusPalette/handPlay.png")));
+            window->actionSelector->setText(tr("Play"));
+        }
+        mBoardController->setAllPagesInteraction(false);
+        // Not done yet: the presentation palette, which also leaves the
+        // mode through goToOlvane.
+        emit setpresentationTool(true);
+        break;
+    }
+
+    if (!isInitializing)
+        mBoardController->notifyPageChanged();
+}
+
+void OvBoardPaletteManager::goToOlvane()
+{
+    goToOlvane(true);
+}
+
+void OvBoardPaletteManager::goToOlvane(bool backToBoard)
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    if (window && window->boardStylusButton && window->boardStylusButton->isChecked())
+        toggleStylusPalette(true);
+    if (window && window->boardDrawingButton && window->boardDrawingButton->isChecked())
+        toggleDrawingPalette(true);
+    mBoardController->setAllPagesInteraction(true);
+    if (backToBoard && window && window->boardBoardAction)
+        window->boardBoardAction->trigger();
+    applySplitMode(-1);
+}
+
+void OvBoardPaletteManager::addUserPalettes(int count)
+{
+    if (!OvApplication::mainWindow)
+        return;
+    const Qt::Orientation orientation = stylusPalettesVertical() ? Qt::Vertical : Qt::Horizontal;
+    for (int i = 0; i < count && userCount() < OvSettings::splitUserCount; ++i) {
+        OvStylusPalette *stylus = newStylusPalette(orientation);
+        const int user = userCount() - 1;
+        stylus->show();
+        stylus->stackUnder(mZoomPalette);
+        OvDrawingPalette *drawing = newDrawingPalette(user);
+        drawing->hide();
+        mDrawingPalettes << drawing;
+        mDrawingPalettePlaced << false;
+    }
+    mSplitModePalette->layoutUsers(userCount() - 1);
+}
+
+void OvBoardPaletteManager::removeUserPalettes(int count)
+{
+    for (int i = 0; i < count && userCount() > 1; ++i) {
+        delete OvApplication::stylusPalettes.takeLast();
+        delete mDrawingPalettes.takeLast();
+        mDrawingPalettePlaced.removeLast();
+    }
+    mSplitModePalette->layoutUsers(userCount() - 1);
+}
+
+void OvBoardPaletteManager::applySplitMode(int lastUser)
+{
+    const OvApplicationController *application = OvApplication::applicationController;
+    if (application && application->mainMode() == OvApplicationController::Presentation)
+        return;
+    const bool vertical = stylusPalettesVertical();
+    OvStylusPalette *first = stylusPalette(0);
+    if (!first)
+        return;
+    if (lastUser == 0) {
+        if (first->orientation() == (vertical ? Qt::Vertical : Qt::Horizontal))
+            return;
+        changeStylusPaletteOrientation(vertical);
+    } else if (lastUser == -1) {
+        changeStylusPaletteOrientation(vertical);
+        if (OvStylusPalette *stylus = stylusPalette(0))
+            stylus->actions().first()->setChecked(true);
+    }
+    const int last = qMax(0, lastUser);
+    for (int user = 0; user <= last; ++user) {
+        if (OvStylusPalette *stylus = stylusPalette(user)) {
+            OvDrawingController *controller = OvDrawingController::drawingController(user);
+            controller->connectStylusPalette(stylus->toolActions());
+            controller->setExtraToolsVisible(lastUser <= 0);
+        }
+    }
+    layoutUserPalettes(lastUser);
+    // Every user starts with the pen.
+    for (int user = 0; user <= last; ++user) {
+        if (OvStylusPalette *stylus = stylusPalette(user)) {
+            // Triggered from unchecked, the pen ends checked.
+            stylus->penAction()->setChecked(false);
+            stylus->penAction()->trigger();
+        }
+    }
+    if (OvGraphicsScene *scene = mBoardController->activeScene())
+        scene->updateGroupButtonState();
+}
+
+void OvBoardPaletteManager::changeStylusPaletteOrientation(const QVariant &value)
+{
+    const bool vertical = value.toBool();
+    const int users = qMax(1, userCount());
+    const QList<OvStylusPalette *> old = OvApplication::stylusPalettes;
+    OvApplication::stylusPalettes.clear();
+    for (OvStylusPalette *palette : old) {
+        if (palette) {
+            palette->disconnect();
+            palette->deleteLater();
+        }
+    }
+    if (!OvApplication::mainWindow)
+        return;
+    const QSize screen = controlScreenSize();
+    for (int user = 0; user < users; ++user) {
+        OvStylusPalette *stylus = newStylusPalette(vertical ? Qt::Vertical : Qt::Horizontal);
+        if (user == 0)
+            stylus->setObjectName(QStringLiteral("StylusPalette"));
+        if (vertical && users == 1)
+            stylus->moveInsideParent(
+                QPoint(screen.width() - stylus->width(), screen.height() / 2 - stylus->height() / 2));
+        stylus->show();
+        if (mZoomPalette)
+            stylus->stackUnder(mZoomPalette);
+        OvDrawingController *controller = OvDrawingController::drawingController(user);
+        controller->connectStylusPalette(stylus->toolActions());
+        controller->setExtraToolsVisible(users == 1);
+    }
+    layoutUserPalettes(users - 1);
+}
+
+void OvBoardPaletteManager::changeDrawingPaletteOrientation(const QVariant &value)
+{
+    Q_UNUSED(value);
+    const int users = qMax(1, userCount());
+    qDeleteAll(mDrawingPalettes);
+    mDrawingPalettes.clear();
+    mDrawingPalettePlaced.clear();
+    if (!OvApplication::mainWindow)
+        return;
+    for (int user = 0; user < users; ++user) {
+        OvDrawingPalette *drawing = newDrawingPalette(user);
+        mDrawingPalettes << drawing;
+        mDrawingPalettePlaced << true;
+        QAbstractButton *button = OvApplication::mainWindow->boardDrawingButton;
+        const bool shown = user == 0 ? button && button->isChecked()
+                                     : mBoardController->isUserDrawingButtonChecked(user);
+        drawing->setVisible(shown);
+        drawing->initPosition();
+        OvDrawingController::drawingController(user)->setExtraToolsVisible(users == 1);
+    }
+    layoutUserPalettes(users - 1);
+}
+
+void OvBoardPaletteManager::layoutUserPalettes(int lastUser)
+{
+    placeUserPalettes(lastUser);
+    OvStylusPalette *first = stylusPalette(0);
+    if (first && lastUser <= 0) {
+        OvDrawingController::drawingController(0)->connectStylusPalette(first->toolActions());
+        first->actions().first()->setChecked(true);
+    }
+}
+
+void OvBoardPaletteManager::placeUserPalettes(int lastUser)
+{
+    const QSize screen = controlScreenSize();
+    const int W = screen.width();
+    const int H = screen.height();
+    const int users = qBound(1, lastUser + 1, OvSettings::splitUserCount);
+    OvStylusPalette *first = stylusPalette(0);
+    if (!first)
+        return;
+    const bool stylusVertical = first->orientation() == Qt::Vertical;
+    const int sx = stylusVertical ? first->width() : 0;
+    const int sy = stylusVertical ? 0 : (users >= 2 ? first->height() : 10);
+
+    // x of user k's palette of width w in the columns of the users.
+    const auto columnX = [&](int k, int w, bool vertical, int offset) -> int {
+        switch (users) {
+        case 4:
+            return vertical ? int(W * k / 4.0 + offset) : (W / 8) * (2 * k + 1) - w / 2;
+        case 3: {
+            if (vertical) {
+                const qreal share[] = {0, 0.33, 0.66};
+                return int(W * share[k] + offset);
+            }
+            const int centre[] = {W / 6, W / 2, (W / 6) * 5};
+            return centre[k] - w / 2;
+        }
+        case 2:
+            if (vertical)
+                return k == 0 ? offset : W - offset - w;
+            return int(W * (k == 0 ? 0.25 : 0.75) - w / 2);
+        default:
+            return vertical ? W - offset - w : int(W * 0.5 - w / 2);
+        }
+    };
+
+    for (int k = 0; k < users; ++k) {
+        OvStylusPalette *stylus = stylusPalette(k);
+        if (!stylus)
+            continue;
+        const int w = stylus->width();
+        int y;
+        if (stylusVertical)
+            y = H / 2 - stylus->height() / 2;
+        else
+            y = users >= 3 ? 0 : (users == 2 ? H - 200 : H - 150);
+        // A single user's palette is kept on the board where the board is
+        // smaller than the screen; the columns of split users are exact.
+        const QPoint at(columnX(k, w, stylusVertical, 0), y);
+        if (users == 1)
+            stylus->moveInsideParent(at);
+        else
+            stylus->move(at);
+    }
+
+    for (int k = 0; k < users; ++k) {
+        OvDrawingPalette *drawing = mDrawingPalettes.value(k);
+        if (!drawing)
+            continue;
+        const bool vertical = drawing->orientation() == Qt::Vertical;
+        const int w = drawing->width();
+        int y;
+        if (vertical) {
+            OvDrawingPalette *firstDrawing = drawingPalette();
+            y = stylusVertical ? first->y() : H / 2 - (firstDrawing ? firstDrawing->height() : 0) / 2;
+        } else {
+            y = users >= 3 ? sy : H - sy - 200;
+        }
+        drawing->move(columnX(k, w, vertical, sx), y);
+    }
 }

@@ -1,110 +1,118 @@
 #pragma once
 
+#include "app/OvApplicationController.h"
+#include "palettes/eOvDockPaletteWidgetMode.h"
+
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QPointF>
 #include <QUrl>
-
-#include "app/OvApplicationController.h"
+#include <QVariant>
 
 class QAbstractButton;
+class QAction;
+class QTimer;
 class QWidget;
+class OvActionPalette;
+class OvBackgroundPalette;
 class OvBoardController;
+class OvCachePropertiesWidget;
 class OvCreateLinkPalette;
 class OvDockDownloadWidget;
-class OvDrawingPalette;
 class OvDockPalette;
+class OvDrawingPalette;
+class OvFeaturesWidget;
 class OvLeftPalette;
 class OvPageNavigationWidget;
 class OvRightPalette;
-class OvFeaturesWidget;
 class OvSplitModePalette;
 class OvStylusPalette;
 class OvZoomPalette;
 
-// Places the palettes of the board. Not done yet: the added users' drawing
-// palettes and the other floating palettes, the layout of the palettes per mode and per split user
-// (user 0's stylus palette keeps to the bottom centre of the board, the
-// zoom palette to its bottom right corner), and the palette that asks where
-// a captured picture or a chosen file goes (it is kept as the pending item);
-// there are user 0's stylus palette, the zoom palette, the right dock, the
-// split-mode palette, the palette that defines an item's action and the
-// library page.
+// Makes, places, shows and hides every palette that floats over the board
+// and the docks at its sides: the stylus and drawing palettes of each split
+// user, the zoom, background, erase, page, picture-background and add-item
+// palettes, the left and right docks with their pages. It wires the board
+// toolbar's buttons to them (a long press on the pages, erase, zoom and hand
+// buttons does more than a click), keeps the picture a capture or a download
+// hands over until the user says where it goes, and follows the main mode,
+// desktop mode, the board's size and the number of split users.
+// Not done yet: the on-screen keyboard palette, the presentation palette,
+// the podcast palette and the library's tab in the right dock, which come
+// with their own classes.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
 
 public:
     OvBoardPaletteManager(QWidget *container, OvBoardController *controller);
+    ~OvBoardPaletteManager() override;
+
+    // Held this long, a button of the board toolbar does its long action.
+    static constexpr int longPressMs = 1000;
+    // Released later than this, a press counts as long.
+    static constexpr int shortPressMaxMs = 900;
 
     void notifyDocumentControllerReady();
-    OvDockPalette *rightPalette() const;
     // The left dock with the page strip, shown in board mode.
     OvLeftPalette *leftPalette() const { return mLeftPalette; }
     OvPageNavigationWidget *pageNavigationWidget() const { return mPageNavigationWidget; }
+    OvDockPalette *rightPalette() const;
     // The right dock's page of running downloads, with its tab while the
     // download queue works; the dock shows while it has a tab.
     void showDownloadsTab();
     void hideDownloadsTab();
     OvDockDownloadWidget *downloadsPage() const { return mDownloadsPage; }
+    OvCachePropertiesWidget *cachePropertiesWidget() const { return mCachePropertiesWidget; }
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
     OvZoomPalette *zoomPalette() const { return mZoomPalette; }
+    OvBackgroundPalette *backgroundPalette() const { return mBackgroundPalette; }
+    OvActionPalette *addItemPalette() const { return mAddItemPalette; }
+    OvActionPalette *erasePalette() const { return mErasePalette; }
+    OvActionPalette *pagePalette() const { return mPagePalette; }
+    OvActionPalette *imageBackgroundPalette() const { return mImageBackgroundPalette; }
     // User 0's drawing palette; null without a main window.
-    OvDrawingPalette *drawingPalette() const { return mDrawingPalette; }
+    OvDrawingPalette *drawingPalette() const { return mDrawingPalettes.value(0); }
+    // One per split user, index = user.
+    QList<OvDrawingPalette *> drawingPalettes() const { return mDrawingPalettes; }
     // The stylus palette of a split user; null for a user without one.
     static OvStylusPalette *stylusPalette(int user);
+    // The number of stylus palettes, one per split user.
+    static int userCount();
     // A new palette in which the user defines an item's action, over the
     // board and hidden; the one made before is deleted.
     OvCreateLinkPalette *createLinkPalette();
     OvCreateLinkPalette *linkPalette() const;
 
-    // The split users beside user 0 that have palettes of their own (0 to 3).
-    // Not done yet: the added users' stylus and drawing palettes themselves.
-    int userPaletteCount() const { return mUserPaletteCount; }
+    // Split users: palettes for count more or fewer users, then their places.
     void addUserPalettes(int count);
     void removeUserPalettes(int count);
-    // Gives each user of split mode (-1 for the single user, else users
-    // minus one) a fresh pen.
-    void applySplitMode(int splitMode);
+    // lastUser is the number of users minus one; -1 goes back to one user.
+    void applySplitMode(int lastUser);
+    void layoutUserPalettes(int lastUser);
+    // Only the places of the users' stylus and drawing palettes.
+    void placeUserPalettes(int lastUser);
 
     // The board's layout step; the palettes place themselves.
     void setupLayout() {}
-    // User 0's stylus palette and the zoom palette follow the board's size.
-    // Not done yet: the other palettes and the docks.
-    void containerResized();
     // Whether the on-screen keyboard is shown; false without a keyboard.
     bool isKeyboardActive() const { return false; }
     // Shows or hides the on-screen keyboard; showing it first gives user 0
-    // the selector. Not done yet: the keyboard palette.
+    // the selector.
     void showVirtualKeyboard(bool show);
-    // A split user's own stylus button on the split toolbar. Not done yet:
-    // the button shows and hides that user's stylus palette.
+    // A split user's own stylus button on the split toolbar shows and hides
+    // that user's stylus palette.
     void connectUserStylusButton(QAbstractButton *button, int user);
 
-public slots:
-    // The page counter follows the page shown. Not done yet: the other
-    // palettes that follow it.
-    void activeSceneChanged();
-    // The drawing palette of user 0, 1, 2 or 3. Not done yet: the palettes
-    // of users 1 to 3.
-    void toggleDrawingPalette(bool checked);
-    void toggleDrawingPalette2nd(bool checked);
-    void toggleDrawingPalette3rd(bool checked);
-    void toggleDrawingPalette4th(bool checked);
-    // A picture or a file the user wants to place: kept as the pending item,
-    // which the next one replaces.
-    virtual void addItem(const QPixmap &pixmap, const QPointF &position, qreal scaleFactor, const QUrl &sourceUrl);
-    virtual void addItem(const QUrl &url);
-    void slot_changeMainMode(OvApplicationController::MainMode mode);
-    void slot_changeDesktopMode(bool desktopMode);
+    // The docks and palettes for the mode; isInitializing only while the
+    // manager is being made.
+    void changeMode(eOvDockPaletteWidgetMode mode, bool isInitializing = false);
+    eOvDockPaletteWidgetMode currentMode() const { return mCurrentMode; }
 
-signals:
-    void connectToDocController();
-    void imageCaptured(const QPixmap &pixmap, bool pageMode);
-
-public:
     // The item of the last addItem: a file, or a picture with its place,
     // scale and source.
     QUrl pendingUrl() const { return mPendingUrl; }
@@ -112,24 +120,118 @@ public:
     QPointF pendingPosition() const { return mPendingPosition; }
     qreal pendingScaleFactor() const { return mPendingScaleFactor; }
 
+public slots:
+    void activeSceneChanged();
+    void containerResized();
+    void changeBackground();
+    void toggleBackgroundPalette(bool checked);
+    void backgroundPaletteClosed();
+    void toggleErasePalette(bool checked);
+    void erasePaletteClosed();
+    void togglePagePalette(bool checked);
+    void pagePaletteClosed();
+    void toggleImageBackgroundPalette(bool checked, bool isDefault = false);
+    void tooglePodcastPalette(bool checked);
+
+    // The stylus and the drawing palette of user 0, 1, 2 or 3.
+    void toggleStylusPalette(bool checked);
+    void toggleStylusPalette2nd(bool checked);
+    void toggleStylusPalette3rd(bool checked);
+    void toggleStylusPalette4th(bool checked);
+    void toggleDrawingPalette(bool checked);
+    void toggleDrawingPalette2nd(bool checked);
+    void toggleDrawingPalette3rd(bool checked);
+    void toggleDrawingPalette4th(bool checked);
+
+    // A picture or a file the user wants to place: kept as the pending item,
+    // which the next one replaces, and the add-item palette asks where it goes.
+    virtual void addItem(const QPixmap &pixmap, const QPointF &position = QPointF(), qreal scaleFactor = 1.0,
+                         const QUrl &sourceUrl = QUrl());
+    virtual void addItem(const QUrl &url);
+    void addItemToCurrentPage();
+    void addItemToNewPage();
+    void addItemToLibrary();
+
+    void pagePaletteButtonPressed();
+    void pagePaletteButtonReleased();
+    void erasePaletteButtonPressed();
+    void erasePaletteButtonReleased();
+    void zoomButtonPressed();
+    void zoomButtonReleased();
+    void panButtonPressed();
+    void panButtonReleased();
+
+    void slot_changeMainMode(OvApplicationController::MainMode mode);
+    void slot_changeDesktopMode(bool isDesktop);
+    void changeStylusPaletteOrientation(const QVariant &vertical);
+    void changeDrawingPaletteOrientation(const QVariant &horizontal);
+    // Leaves presentation mode; with backToBoard the board mode comes back.
+    void goToOlvane(bool backToBoard);
+    void goToOlvane();
+
+signals:
+    void connectToDocController();
+    void imageCaptured(const QPixmap &pixmap, bool pageMode);
+    // True on entering presentation mode.
+    void setpresentationTool(bool presentation);
+
 private:
-    void createStylusPalettes();
+    // One button's long press: the time since the press and the timer that
+    // ends it at longPressMs, restarted at each press.
+    struct LongPress
+    {
+        QElapsedTimer since;
+        QTimer *timer = nullptr;
+        bool pressed = false;
+    };
+
+    void setupPalettes();
     // The page counter shows the page shown of the board's pages.
     void updatePageNumber();
-    void createDrawingPalette();
+    // Both docks.
+    QList<OvDockPalette *> docks() const;
+    void setupDockPaletteWidgets();
+    void connectPalettes();
+    void createStylusPalettes();
+    OvStylusPalette *newStylusPalette(Qt::Orientation orientation);
+    OvDrawingPalette *newDrawingPalette(int user);
+    OvActionPalette *newChoicePalette(const QList<QAction *> &actions);
+    void rebuildPagePalette();
+    void setupLongPress(LongPress &press, QAbstractButton *button, void (OvBoardPaletteManager::*released)());
+    // Starts a press; ends it and says whether it was held longer than
+    // shortPressMaxMs (nothing when it was ended already).
+    void pressStarted(LongPress &press);
+    bool pressEnded(LongPress &press, bool &wasLong);
+    void toggleUserStylusPalette(int user, bool checked);
+    void toggleUserDrawingPalette(int user, bool checked);
+    void showPalette(OvActionPalette *palette, bool checked, const QList<QAbstractButton *> &unchecked);
+    void reparentAddItemPalette(QWidget *parent);
 
     QWidget *mContainer;
     OvBoardController *mBoardController;
-    OvLeftPalette *mLeftPalette;
-    OvPageNavigationWidget *mPageNavigationWidget;
-    OvRightPalette *mRightPalette;
-    OvSplitModePalette *mSplitModePalette;
-    OvFeaturesWidget *mFeaturesWidget;
-    OvDockDownloadWidget *mDownloadsPage;
+    OvLeftPalette *mLeftPalette = nullptr;
+    OvPageNavigationWidget *mPageNavigationWidget = nullptr;
+    OvRightPalette *mRightPalette = nullptr;
+    OvSplitModePalette *mSplitModePalette = nullptr;
+    OvFeaturesWidget *mFeaturesWidget = nullptr;
+    OvDockDownloadWidget *mDownloadsPage = nullptr;
+    OvCachePropertiesWidget *mCachePropertiesWidget = nullptr;
     OvZoomPalette *mZoomPalette = nullptr;
-    OvDrawingPalette *mDrawingPalette = nullptr;
-    bool mDrawingPalettePlaced = false;
-    int mUserPaletteCount = 0;
+    OvBackgroundPalette *mBackgroundPalette = nullptr;
+    OvActionPalette *mAddItemPalette = nullptr;
+    OvActionPalette *mErasePalette = nullptr;
+    OvActionPalette *mPagePalette = nullptr;
+    OvActionPalette *mImageBackgroundPalette = nullptr;
+    QList<OvDrawingPalette *> mDrawingPalettes;
+    QList<bool> mDrawingPalettePlaced;
+    bool mDownloadsTabShown = false;
+    eOvDockPaletteWidgetMode mCurrentMode = eOvDockPaletteWidget_BoardMode;
+
+    LongPress mPagePress;
+    LongPress mErasePress;
+    LongPress mZoomPress;
+    LongPress mPanPress;
+
     QUrl mPendingUrl;
     QPixmap mPendingPixmap;
     QPointF mPendingPosition;

@@ -3,6 +3,13 @@
 #include "library/OvFeaturesCentralWidget.h"
 #include "library/OvFeaturesController.h"
 
+#include "app/OvSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
 OvFeaturesWidget::OvFeaturesWidget(QWidget *parent)
     : QWidget(parent)
     , mController(new OvFeaturesController(this))
@@ -13,3 +20,14 @@ OvFeaturesWidget::OvFeaturesWidget(QWidget *parent)
 void OvFeaturesWidget::showRootFolder() {}
 
 void OvFeaturesWidget::showBookmarksFolder() {}
+
+bool OvFeaturesWidget::importImage(const QImage &image, const QString &name)
+{
+    const QString folder = OvSettings::userImageDirectory();
+    QDir().mkpath(folder);
+    // Only the file name counts: the picture stays in the pictures folder.
+    QSaveFile file(QDir(folder).filePath(QFileInfo(name).fileName()));
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
+        return false;
+    return file.commit();
+}

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QImage;
+
 class OvFeaturesCentralWidget;
 class OvFeaturesController;
 
@@ -16,6 +18,9 @@ public:
 
     void showRootFolder();
     void showBookmarksFolder();
+    // Stores the picture under the name among the user's pictures, where the
+    // library's pictures folder lists it; false when it could not be written.
+    bool importImage(const QImage &image, const QString &name);
 
     OvFeaturesController *featuresController() const { return mController; }
     OvFeaturesCentralWidget *centralWidget() const { return mCentralWidget; }

@@ -58,7 +58,12 @@ OvDockPalette::OvDockPalette(int type, QWidget *parent, const char *name)
 OvDockPalette::~OvDockPalette()
 {
     // The strip belongs to the dock's parent but serves only the dock.
-    delete mTabPalette;
+    delete mTabPalette.data();
+}
+
+OvTabDockPalette *OvDockPalette::tabPalette() const
+{
+    return mTabPalette;
 }
 
 void OvDockPalette::setOrientation(int side)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -60,7 +61,7 @@ public:
     void setTabsVerticalOffset(int offset);
     // The tab strip, in the parent's coordinates.
     QRect tabPaletteRect() const;
-    OvTabDockPalette *tabPalette() const { return mTabPalette; }
+    OvTabDockPalette *tabPalette() const;
     // Whether a press on the tab strip is going on.
     bool isTabStripPressed() const { return mCanResize; }
 
@@ -130,5 +131,6 @@ private:
     QList<OvDockPaletteWidget *> mRegisteredWidgets;
     QString mCurrentTabWidgetName;
     int mDockType;
-    OvTabDockPalette *mTabPalette;
+    // Owned by the dock's parent, which may delete it first.
+    QPointer<OvTabDockPalette> mTabPalette;
 };

@@ -13,8 +13,6 @@
 #include <QPainterPath>
 
 namespace {
-// The properties page finds the mask among a page's items by this mark.
-const QString cacheMark = QStringLiteral("Cache");
 // How far, in display view sizes, the mask reaches round the page's centre.
 constexpr int reach = 15;
 }
@@ -47,7 +45,7 @@ OvGraphicsCache::OvGraphicsCache(OvGraphicsScene *scene)
     const int w = display ? display->width() : 0;
     const int h = display ? display->height() : 0;
     setRect(-reach * w, -reach * h, 2 * reach * w, 2 * reach * h);
-    setData(Qt::UserRole, cacheMark);
+    setData(nameKey, name);
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::CacheScope);
 
     QBitmap blank(1, 1);
@@ -61,6 +59,15 @@ OvGraphicsCache::~OvGraphicsCache()
     const auto entry = caches().constFind(mScene);
     if (entry != caches().constEnd() && entry.value() == this)
         caches().remove(mScene);
+}
+
+bool OvGraphicsCache::exists(const OvGraphicsCache *cache)
+{
+    for (const OvGraphicsCache *known : qAsConst(caches())) {
+        if (known == cache)
+            return true;
+    }
+    return false;
 }
 
 QColor OvGraphicsCache::colorFromSetting()

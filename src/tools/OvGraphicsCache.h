@@ -20,9 +20,14 @@ class OvGraphicsCache : public QGraphicsRectItem, public OvItem
 public:
     enum { Type = OvGraphicsItemType::CacheItemType };
     enum Shape { Circle = 0, Square = 1 };
+    // The item data under which the mask carries its name.
+    static constexpr int nameKey = 32;
+    static inline const QString name = QStringLiteral("Cache");
 
     // The scene's mask, made on the first request.
     static OvGraphicsCache *instance(OvGraphicsScene *scene);
+    // Whether the mask still exists; compares, never follows the pointer.
+    static bool exists(const OvGraphicsCache *cache);
     ~OvGraphicsCache() override;
 
     int type() const override { return Type; }

@@ -88,7 +88,9 @@ void tst_OvSplitUsers::switches()
 
     QCOMPARE(OvApplicationController::splitMode, to - 1);
     QCOMPARE(OvSettings::settings()->inSplitMode, to > 1);
-    QCOMPARE(mShell->board.paletteManager()->userPaletteCount(), to - 1);
+    // One stylus and one drawing palette per user.
+    QCOMPARE(OvBoardPaletteManager::userCount(), to);
+    QCOMPARE(mShell->board.paletteManager()->drawingPalettes().size(), to);
     QCOMPARE(mShell->board.userToolbarControlCount(), to - 1);
     QCOMPARE(mShell->window.splitToolBar->isVisible(), to > 1);
     QCOMPARE(colours.count(), 1);
@@ -108,7 +110,7 @@ void tst_OvSplitUsers::repeatingTheSplitChangesNothing()
     switchTo(2);
     QCOMPARE(colours.count(), 0);
     QCOMPARE(zoom.count(), 0);
-    QCOMPARE(mShell->board.paletteManager()->userPaletteCount(), 1);
+    QCOMPARE(OvBoardPaletteManager::userCount(), 2);
 
     switchTo(1);
     colours.clear();

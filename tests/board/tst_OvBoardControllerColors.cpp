@@ -203,10 +203,10 @@ void tst_OvBoardControllerColors::backgroundActions()
     const QList<QAction *> actions{w.actionPlainLightBackground,  w.actionCrossedLightBackground,
                                    w.actionRuledLightBackground,  w.actionPlainDarkBackground,
                                    w.actionCrossedDarkBackground, w.actionRuledDarkBackground};
-    for (QAction *action : actions) {
-        action->setCheckable(true);
-        action->setChecked(false);
-    }
+    // The background palette groups them exclusively: the action of the
+    // row before is unchecked only by checking another.
+    for (QAction *action : actions)
+        QVERIFY(action->isCheckable());
     mBoard->board.updateBackgroundActionsState(dark, static_cast<OvPageBackground>(background));
     for (QAction *action : actions)
         QCOMPARE(action->isChecked(), action->objectName() == checked);

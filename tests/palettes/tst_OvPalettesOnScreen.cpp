@@ -1,6 +1,7 @@
 #include "app/OvApplication.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "browser/OvDownloadManager.h"
 #include "mainwindow/OvMainWindow.h"
@@ -218,15 +219,10 @@ void tst_OvPalettesOnScreen::initTestCase()
     mStylus->moveInsideParent(QPoint((mSurface->width() - mStylus->width()) / 2, mSurface->height()));
     mStylus->show();
 
-    // The backgrounds, as the palette manager makes them, opened in the middle.
-    mBackgrounds = new OvBackgroundPalette({mWindow->actionPlainLightBackground, mWindow->actionCrossedLightBackground,
-                                            mWindow->actionRuledLightBackground, mWindow->actionPlainDarkBackground,
-                                            mWindow->actionCrossedDarkBackground, mWindow->actionRuledDarkBackground},
-                                           mSurface);
-    mBackgrounds->setButtonIconSize(QSize(128, 128));
-    mBackgrounds->groupActions();
-    mBackgrounds->setClosable(true);
-    mBackgrounds->setAutoClose(true);
+    // The board's backgrounds palette, as its toolbar button opens it.
+    mBackgrounds = mBoard->paletteManager()->backgroundPalette();
+    QVERIFY(mBackgrounds);
+    QCOMPARE(mBackgrounds->buttonSize(), QSize(128, 128));
     mBackgrounds->adjustSizeAndPosition(true, true);
     mBackgrounds->show();
 

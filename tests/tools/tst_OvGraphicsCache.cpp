@@ -99,7 +99,7 @@ void tst_OvGraphicsCache::onePerPage()
     OvGraphicsScene other(mDocument.get());
     QVERIFY(OvGraphicsCache::instance(&other) != cache);
     QCOMPARE(cache->type(), 65551);
-    QCOMPARE(cache->data(Qt::UserRole).toString(), QStringLiteral("Cache"));
+    QCOMPARE(cache->data(32).toString(), QStringLiteral("Cache"));
     QCOMPARE(cache->data(OvGraphicsItemData::ZLayerScopeKey).toInt(), int(OvZLayerScope::CacheScope));
     QVERIFY(!(cache->flags() & (QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable)));
 }

@@ -1,0 +1,289 @@
+#include "BoardFixture.h"
+
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvStylusTool.h"
+#include "palettes/OvDockDownloadWidget.h"
+#include "palettes/OvActionPalette.h"
+#include "palettes/OvActionPaletteButton.h"
+#include "palettes/OvBackgroundPalette.h"
+#include "palettes/OvDockPalette.h"
+#include "palettes/OvDrawingPalette.h"
+#include "palettes/OvStylusPalette.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+// The palettes of the board the application makes: which exist and show
+// after start-up, the long presses of the toolbar buttons, the places of
+// the split users' palettes and what the modes show and hide.
+class tst_OvBoardPaletteManager : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<BoardFixture> mBoard;
+
+    OvBoardPaletteManager *manager() const { return mBoard->board.paletteManager(); }
+    static QSize screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
+    void switchTo(int users)
+    {
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("zmiana na tryb %1-osobowy").arg(users)));
+        void (OvApplicationController::*const switches[])() = {
+            &OvApplicationController::changeToSplit1, &OvApplicationController::changeToSplit2,
+            &OvApplicationController::changeToSplit3, &OvApplicationController::changeToSplit4};
+        (mBoard->controller->*switches[users - 1])();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        OvSettings::settings()->init();
+    }
+
+    void init()
+    {
+        OvSettings::settings()->appToolBarOrientationVertical->set(false);
+        OvSettings::settings()->appDrawingPaletteOrientationHorizontal->set(false);
+        mBoard = std::make_unique<BoardFixture>();
+        mBoard->showNewDocument(2);
+        mBoard->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mBoard->window));
+    }
+
+    void cleanup()
+    {
+        if (OvApplicationController::splitMode > 0)
+            switchTo(1);
+        mBoard.reset();
+    }
+
+    void afterStartUpOnlyUserZerosStylusPaletteShows()
+    {
+        QCOMPARE(OvBoardPaletteManager::userCount(), 1);
+        OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(0);
+        QVERIFY(stylus && stylus->isVisible());
+        QCOMPARE(stylus->objectName(), QStringLiteral("StylusPalette"));
+        QCOMPARE(manager()->drawingPalettes().size(), 1);
+        QVERIFY(manager()->drawingPalette()->isHidden());
+        for (QWidget *palette : {static_cast<QWidget *>(manager()->backgroundPalette()),
+                                 static_cast<QWidget *>(manager()->addItemPalette()),
+                                 static_cast<QWidget *>(manager()->erasePalette()),
+                                 static_cast<QWidget *>(manager()->pagePalette()),
+                                 static_cast<QWidget *>(manager()->imageBackgroundPalette())})
+            QVERIFY(palette && palette->isHidden());
+        QCOMPARE(manager()->erasePalette()->actions().size(), 4);
+        QCOMPARE(manager()->imageBackgroundPalette()->actions().size(), 5);
+        QVERIFY(!manager()->rightPalette()->tabWidgets().contains(manager()->downloadsPage()));
+    }
+
+    void theToolbarButtonsOpenTheirPalettes()
+    {
+        OvMainWindow &w = mBoard->window;
+        w.boardDrawingButton->setChecked(true);
+        QVERIFY(manager()->drawingPalette()->isVisible());
+        w.boardEraseButton->setChecked(true);
+        w.boardBackgroundsButton->setChecked(true);
+        QVERIFY(manager()->backgroundPalette()->isVisible());
+        QVERIFY(!w.boardEraseButton->isChecked());
+        w.boardStylusButton->setChecked(true);
+        w.boardStylusButton->setChecked(false);
+        QVERIFY(OvBoardPaletteManager::stylusPalette(0)->isHidden());
+    }
+
+    void aShortPressOnPagesAddsAPageALongOneOpensThePalette()
+    {
+        QSignalSpy newPage(mBoard->window.actionNewPage, &QAction::triggered);
+        manager()->pagePaletteButtonPressed();
+        manager()->pagePaletteButtonReleased();
+        QCOMPARE(newPage.count(), 1);
+
+        manager()->pagePaletteButtonPressed();
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->pagePalette()->isVisible(), 2000);
+        manager()->pagePaletteButtonReleased();
+        QCOMPARE(newPage.count(), 1);
+        QVERIFY(manager()->pagePalette()->isVisible());
+    }
+
+    void anEarlierPressesTimerEndsNoLaterPress()
+    {
+        QSignalSpy clear(mBoard->window.actionClearPage, &QAction::triggered);
+        manager()->erasePaletteButtonPressed();
+        QTest::qWait(600);
+        manager()->erasePaletteButtonReleased();
+        QCOMPARE(clear.count(), 1);
+        // Pressed again 600 ms into the first timer: still down when that
+        // timer would have run out, and long when it is let go.
+        manager()->erasePaletteButtonPressed();
+        QTest::qWait(600);
+        QVERIFY(manager()->erasePalette()->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(manager()->erasePalette()->isVisible(), 2000);
+        manager()->erasePaletteButtonReleased();
+        QCOMPARE(clear.count(), 1);
+    }
+
+    void splitUsersGetTheirColumns_data()
+    {
+        QTest::addColumn<int>("users");
+        QTest::newRow("two") << 2;
+        QTest::newRow("three") << 3;
+        QTest::newRow("four") << 4;
+    }
+    void splitUsersGetTheirColumns()
+    {
+        QFETCH(int, users);
+        switchTo(users);
+        QCOMPARE(OvBoardPaletteManager::userCount(), users);
+        QCOMPARE(manager()->drawingPalettes().size(), users);
+        const int W = screen().width();
+        const int H = screen().height();
+        for (int k = 0; k < users; ++k) {
+            OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(k);
+            QVERIFY(stylus);
+            const int w = stylus->width();
+            QPoint expected;
+            if (users == 4)
+                expected = QPoint((W / 8) * (2 * k + 1) - w / 2, 0);
+            else if (users == 3)
+                expected = QPoint(QList<int>{W / 6, W / 2, (W / 6) * 5}.at(k) - w / 2, 0);
+            else
+                expected = QPoint(int(W * (k == 0 ? 0.25 : 0.75) - w / 2), H - 200);
+            QCOMPARE(stylus->pos(), expected);
+            // Horizontal drawing palettes share the columns, beside the stylus palettes.
+            OvDrawingPalette *drawing = manager()->drawingPalettes().at(k);
+            QCOMPARE(drawing->user(), k);
+            const int sy = OvBoardPaletteManager::stylusPalette(0)->height();
+            QCOMPARE(drawing->y(), users >= 3 ? sy : H - sy - 200);
+            // Each user starts with the pen.
+            QCOMPARE(OvDrawingController::drawingController(k)->stylusTool(), 0);
+        }
+    }
+
+    void backFromFourUsersToOne()
+    {
+        switchTo(4);
+        switchTo(1);
+        QCOMPARE(OvBoardPaletteManager::userCount(), 1);
+        QCOMPARE(manager()->drawingPalettes().size(), 1);
+        OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(0);
+        QVERIFY(stylus->actions().first()->isChecked());
+        QCOMPARE(stylus->pos(), QPoint(int(screen().width() * 0.5 - stylus->width() / 2), screen().height() - 150));
+    }
+
+    void anOrientationSettingRebuildsTheStylusPalettes()
+    {
+        switchTo(3);
+        OvSettings::settings()->appToolBarOrientationVertical->set(true);
+        QCOMPARE(OvBoardPaletteManager::userCount(), 3);
+        const int W = screen().width();
+        const int xs[] = {0, int(W * 0.33), int(W * 0.66)};
+        for (int k = 0; k < 3; ++k) {
+            OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(k);
+            QCOMPARE(stylus->orientation(), Qt::Vertical);
+            QCOMPARE(stylus->x(), xs[k]);
+        }
+        OvSettings::settings()->appToolBarOrientationVertical->set(false);
+    }
+
+    void presentationHidesTheDocksAndPalettes()
+    {
+        mBoard->window.boardDrawingButton->setChecked(true);
+        const bool leftShown = manager()->leftPalette()->isVisible();
+        manager()->changeMode(eOvDockPaletteWidget_WebMode);
+        QCOMPARE(manager()->leftPalette()->isVisible(), leftShown);
+
+        QSignalSpy presentation(manager(), &OvBoardPaletteManager::setpresentationTool);
+        manager()->changeMode(eOvDockPaletteWidget_PresentationMode);
+        QCOMPARE(presentation.count(), 1);
+        QVERIFY(manager()->leftPalette()->isHidden());
+        QVERIFY(manager()->rightPalette()->isHidden());
+        QVERIFY(manager()->drawingPalette()->isHidden());
+        QVERIFY(OvBoardPaletteManager::stylusPalette(0)->isHidden());
+        QCOMPARE(mBoard->window.actionSelector->text(), QStringLiteral("Play"));
+
+        manager()->changeMode(eOvDockPaletteWidget_BoardMode);
+        manager()->goToOlvane(false);
+        QCOMPARE(mBoard->window.actionSelector->text(), QStringLiteral("Select"));
+        QVERIFY(manager()->drawingPalette()->isVisible());
+    }
+
+    void noBackgroundChoiceMeansPlainLight()
+    {
+        OvMainWindow &w = mBoard->window;
+        for (QAction *action : {w.actionCrossedLightBackground, w.actionRuledLightBackground,
+                                w.actionPlainDarkBackground, w.actionCrossedDarkBackground,
+                                w.actionRuledDarkBackground})
+            action->setChecked(false);
+        manager()->changeBackground();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Plain));
+        QVERIFY(!mBoard->board.activeScene()->isDarkBackground());
+        w.actionRuledDarkBackground->setChecked(true);
+        manager()->changeBackground();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Ruled));
+        QVERIFY(mBoard->board.activeScene()->isDarkBackground());
+
+        // A click on the palette, and the next page keeps its own.
+        manager()->backgroundPalette()->buttonForAction(w.actionCrossedLightBackground)->click();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Crossed));
+        QVERIFY(!mBoard->board.activeScene()->isDarkBackground());
+        mBoard->board.nextScene();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Plain));
+        mBoard->board.previousScene();
+        QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Crossed));
+    }
+
+    void aCapturedPictureGoesToTheLibraryScaled()
+    {
+        QPixmap picture(400, 300);
+        picture.fill(Qt::green);
+        manager()->addItem(picture, QPointF(0, 0), 0.5, QUrl());
+        QVERIFY(manager()->addItemPalette()->isVisible());
+        const QDir pictures(OvSettings::userImageDirectory());
+        const QStringList before = pictures.entryList({QStringLiteral("CapturedImage-*.png")});
+        manager()->addItemToLibrary();
+        QVERIFY(manager()->addItemPalette()->isHidden());
+        const QStringList after = pictures.entryList({QStringLiteral("CapturedImage-*.png")});
+        QCOMPARE(after.size(), before.size() + 1);
+        QString added;
+        for (const QString &name : after)
+            if (!before.contains(name))
+                added = name;
+        QVERIFY(QRegularExpression(QStringLiteral("^CapturedImage-\\d\\d-\\d\\d-\\d{4} \\d\\d-\\d\\d-\\d\\d\\.png$"))
+                    .match(added).hasMatch());
+        QCOMPARE(QImage(pictures.filePath(added)).size(), QSize(200, 150));
+    }
+
+    void aCapturedPictureOnThePageIsSelected()
+    {
+        QPixmap picture(40, 30);
+        picture.fill(Qt::red);
+        manager()->addItem(picture, QPointF(10, 10), 1.0, QUrl(QStringLiteral("http://example.org/a.png")));
+        manager()->addItemToCurrentPage();
+        const QList<QGraphicsItem *> selected = mBoard->board.activeScene()->selectedItems();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Selector));
+    }
+
+    void theDownloadsTabComesOnce()
+    {
+        manager()->showDownloadsTab();
+        manager()->showDownloadsTab();
+        QCOMPARE(manager()->rightPalette()->tabWidgets().count(manager()->downloadsPage()), 1);
+        manager()->hideDownloadsTab();
+        manager()->hideDownloadsTab();
+        QVERIFY(!manager()->rightPalette()->tabWidgets().contains(manager()->downloadsPage()));
+    }
+};
+
+QTEST_MAIN(tst_OvBoardPaletteManager)
+#include "tst_OvBoardPaletteManager.moc"
