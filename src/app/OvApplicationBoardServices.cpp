@@ -6,6 +6,7 @@
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "documents/OvDocumentController.h"
+#include "documents/OvDocumentReplaceDialog.h"
 #include "mainwindow/OvMainWindow.h"
 
 #include <QToolButton>
@@ -235,6 +236,19 @@ bool OvApplicationBoardServices::warning(const QString &title, const QString &te
         return false;
     OvApplication::mainWindow->warning(title, text);
     return true;
+}
+
+bool OvApplicationBoardServices::chooseDocumentName(const QString &name, const QStringList &existingNames,
+                                                    QString &chosen)
+{
+    OvDocumentController *documents = OvApplication::documentController;
+    if (!documents || !documents->controlView())
+        return false;
+    OvDocumentReplaceDialog dialog(name, existingNames, OvApplication::mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.lineEditText().trimmed();
+    return !chosen.isEmpty();
 }
 
 void OvApplicationBoardServices::showInternet()

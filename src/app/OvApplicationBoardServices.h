@@ -59,6 +59,7 @@ public:
     int toolBarHeight() const override;
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    bool chooseDocumentName(const QString &name, const QStringList &existingNames, QString &chosen) override;
     void showInternet() override;
     void loadUrl(const QString &url) override;
     bool isVerbose() const override;

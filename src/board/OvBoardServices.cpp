@@ -229,6 +229,11 @@ bool OvBoardServices::warning(const QString &, const QString &)
     return false;
 }
 
+bool OvBoardServices::chooseDocumentName(const QString &, const QStringList &, QString &)
+{
+    return false;
+}
+
 void OvBoardServices::showInternet() {}
 
 void OvBoardServices::loadUrl(const QString &) {}

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QAbstractButton;
 class QAction;
@@ -136,6 +137,10 @@ public:
     virtual void showMessage(const QString &message, bool showSpinningWheel = false);
     // A warning box; false when there is no window to show it over.
     virtual bool warning(const QString &title, const QString &text);
+    // Asks for the name of a new document whose name its folder already
+    // holds (existingNames): the chosen name, trimmed, in chosen; false when
+    // the user cancels or there is no documents mode to ask in.
+    virtual bool chooseDocumentName(const QString &name, const QStringList &existingNames, QString &chosen);
     // Switches the application to web mode (or, with the system browser
     // configured, to desktop mode).
     virtual void showInternet();

@@ -6,6 +6,9 @@
 #include "OvTestEnvironment.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSetting.h"
+#include "documents/OvDocumentProxy.h"
+#include "documents/OvDocumentTreeModel.h"
+#include "storage/OvPersistenceManager.h"
 #include "importexport/OvExportDocument.h"
 #include "importexport/OvImportDocument.h"
 
@@ -253,9 +256,14 @@ void tst_OvImportDocument::takenNameLeavesNoFolder()
     OvImportDocument importer;
     QVERIFY(importer.importAsDocument(QFile(archive), QStringLiteral("Twice")));
     const QStringList folders = repositoryFolders();
-    // Until the replace dialog exists, the name taken in the folder drops the new one.
+    // The user cancels the question about the taken name: nothing is
+    // imported, and the import does not claim it was.
+    mEnvironment->board.messages.clear();
     QVERIFY(!importer.importAsDocument(QFile(archive), QStringLiteral("Twice")));
+    QCOMPARE(mEnvironment->board.askedDocumentNames, QStringList({"twice"}));
     QCOMPARE(repositoryFolders(), folders);
+    QVERIFY(!mEnvironment->board.messages.contains("Import successful."));
+    QCOMPARE(mEnvironment->board.messages.last(), QString("Import of file twice failed."));
 }
 
 QTEST_MAIN(tst_OvImportDocument)

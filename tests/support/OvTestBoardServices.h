@@ -74,6 +74,13 @@ public:
 
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    // Answers with documentName (trimmed), or cancels while it is empty.
+    bool chooseDocumentName(const QString &name, const QStringList &, QString &chosen) override
+    {
+        askedDocumentNames << name;
+        chosen = documentName.trimmed();
+        return !chosen.isEmpty();
+    }
     void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
     bool isVerbose() const override { return verbose; }
@@ -96,6 +103,8 @@ public:
     int toolBar = 0;
 
     QStringList messages;
+    QString documentName;
+    QStringList askedDocumentNames;
     QList<bool> spinningWheels;
     // Title and text of each warning, one after the other.
     QStringList warnings;

@@ -39,6 +39,8 @@ void OvTestEnvironment::reset()
     board.scroll = QPoint();
     board.toolBar = 0;
     board.messages.clear();
+    board.documentName.clear();
+    board.askedDocumentNames.clear();
     board.spinningWheels.clear();
     board.warnings.clear();
     board.loadedUrls.clear();
