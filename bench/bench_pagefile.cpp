@@ -297,14 +297,19 @@ void drawnRender(benchmark::State &state)
     DrawnPage &page = *drawn;
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     QImage image(a4, QImage::Format_ARGB32);
-    timePhase(state, page, [&] {
+    const auto render = [&] {
         return secondsOf([&] {
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing, true);
             scene->render(&painter, QRectF(QPointF(), a4), pageRect);
         });
-    });
+    };
+    // The first paint of a page builds the scene's item index as well: it is
+    // reported by itself, and the timed paints are those that follow.
+    const double first = render();
+    timePhase(state, page, render);
+    state.counters["first_ms"] = first * 1e3;
 }
 
 void drawnThumbnail(benchmark::State &state)

@@ -230,6 +230,27 @@ void OvApplicationBoardServices::showMessage(const QString &message, bool showSp
     OvApplication::showMessage(message, showSpinningWheel);
 }
 
+void OvApplicationBoardServices::setDownloadWindowShown(bool shown)
+{
+    if (!OvApplication::mainWindow)
+        return;
+    if (shown)
+        OvApplication::mainWindow->showDownloadWidget();
+    else
+        OvApplication::mainWindow->hideDownloadWidget();
+}
+
+void OvApplicationBoardServices::setDownloadsTabShown(bool shown)
+{
+    OvBoardPaletteManager *palettes = mBoard ? mBoard->paletteManager() : nullptr;
+    if (!palettes)
+        return;
+    if (shown)
+        palettes->showDownloadsTab();
+    else
+        palettes->hideDownloadsTab();
+}
+
 bool OvApplicationBoardServices::warning(const QString &title, const QString &text)
 {
     if (!OvApplication::mainWindow)

@@ -60,6 +60,8 @@ public:
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
     bool chooseDocumentName(const QString &name, const QStringList &existingNames, QString &chosen) override;
+    void setDownloadWindowShown(bool shown) override;
+    void setDownloadsTabShown(bool shown) override;
     void showInternet() override;
     void loadUrl(const QString &url) override;
     bool isVerbose() const override;

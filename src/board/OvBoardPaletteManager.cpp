@@ -8,6 +8,7 @@
 #include "board/OvStylusTool.h"
 #include "library/OvFeaturesWidget.h"
 #include "palettes/OvCreateLinkPalette.h"
+#include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
@@ -40,7 +41,10 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     , mRightPalette(new OvDockPalette(1, container, "OvDockPalette"))
     , mSplitModePalette(new OvSplitModePalette(container))
     , mFeaturesWidget(new OvFeaturesWidget(mRightPalette))
+    , mDownloadsPage(new OvDockDownloadWidget(mRightPalette, "OvDockDownloadWidget"))
 {
+    mRightPalette->registerWidget(mDownloadsPage);
+    mRightPalette->connectSignals();
     mRightPalette->setOrientation(OvDockPalette::Right);
     // Kept out of sight until its pages and per-mode widths are placed.
     mRightPalette->hide();
@@ -49,6 +53,23 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     mZoomPalette = new OvZoomPalette(container, controller);
     if (OvStylusPalette *stylus = stylusPalette(0))
         stylus->stackUnder(mZoomPalette);
+}
+
+void OvBoardPaletteManager::showDownloadsTab()
+{
+    mDownloadsPage->setVisibleState(true);
+    mRightPalette->addTab(mDownloadsPage);
+    mRightPalette->moveTabs();
+    mRightPalette->show();
+}
+
+void OvBoardPaletteManager::hideDownloadsTab()
+{
+    mDownloadsPage->setVisibleState(false);
+    mRightPalette->removeTab(mDownloadsPage);
+    mRightPalette->moveTabs();
+    if (mRightPalette->tabCount() == 0)
+        mRightPalette->hide();
 }
 
 OvStylusPalette *OvBoardPaletteManager::stylusPalette(int user)

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QWidget;
 class OvBoardController;
 class OvCreateLinkPalette;
+class OvDockDownloadWidget;
 class OvDockPalette;
 class OvFeaturesWidget;
 class OvSplitModePalette;
@@ -35,6 +36,11 @@ public:
 
     void notifyDocumentControllerReady();
     OvDockPalette *rightPalette() const { return mRightPalette; }
+    // The right dock's page of running downloads, with its tab while the
+    // download queue works; the dock shows while it has a tab.
+    void showDownloadsTab();
+    void hideDownloadsTab();
+    OvDockDownloadWidget *downloadsPage() const { return mDownloadsPage; }
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
     OvZoomPalette *zoomPalette() const { return mZoomPalette; }
@@ -103,6 +109,7 @@ private:
     OvDockPalette *mRightPalette;
     OvSplitModePalette *mSplitModePalette;
     OvFeaturesWidget *mFeaturesWidget;
+    OvDockDownloadWidget *mDownloadsPage;
     OvZoomPalette *mZoomPalette = nullptr;
     int mUserPaletteCount = 0;
     QUrl mPendingUrl;

@@ -224,6 +224,10 @@ int OvBoardServices::toolBarHeight() const
 
 void OvBoardServices::showMessage(const QString &, bool) {}
 
+void OvBoardServices::setDownloadWindowShown(bool) {}
+
+void OvBoardServices::setDownloadsTabShown(bool) {}
+
 bool OvBoardServices::warning(const QString &, const QString &)
 {
     return false;

@@ -141,6 +141,11 @@ public:
     // holds (existingNames): the chosen name, trimmed, in chosen; false when
     // the user cancels or there is no documents mode to ask in.
     virtual bool chooseDocumentName(const QString &name, const QStringList &existingNames, QString &chosen);
+    // The window of the download queue over the application, shown while
+    // the user waits for a download.
+    virtual void setDownloadWindowShown(bool shown);
+    // The board's tab of running downloads, shown while the queue works.
+    virtual void setDownloadsTabShown(bool shown);
     // Switches the application to web mode (or, with the system browser
     // configured, to desktop mode).
     virtual void showInternet();

@@ -7,6 +7,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "storage/OvPersistenceManager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QThread>
@@ -20,6 +21,81 @@ namespace {
 constexpr int slotCount = 2;
 constexpr int unusedSlot = -1;
 constexpr int boardDestination = 0;
+constexpr int libraryDestination = 1;
+constexpr int webWidgetDestination = 2;
+
+struct FailureText
+{
+    QNetworkReply::NetworkError code;
+    const char *text;
+};
+
+// What the user is told of a fetch that failed with each code.
+const FailureText failureTexts[] = {
+    {QNetworkReply::ConnectionRefusedError,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "the remote server refused the connection (the server is not accepting requests)")},
+    {QNetworkReply::RemoteHostClosedError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the remote server closed the connection prematurely, before the entire "
+                                            "reply was received and processed")},
+    {QNetworkReply::HostNotFoundError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the remote host name was not found (invalid hostname)")},
+    {QNetworkReply::TimeoutError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the connection to the remote server timed out")},
+    {QNetworkReply::OperationCanceledError,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "the operation was canceled via calls to abort() or close() before it was finished.")},
+    {QNetworkReply::SslHandshakeFailedError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the SSL/TLS handshake failed and the encrypted channel could not be "
+                                            "established. The sslErrors() signal should have been emitted.")},
+    {QNetworkReply::TemporaryNetworkFailureError,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "the connection was broken due to disconnection from the network, however the system has "
+                       "initiated roaming to another access point. The request should be resubmitted and will be "
+                       "processed as soon as the connection is re-established.")},
+    {QNetworkReply::UnknownNetworkError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "an unknown network-related error was detected")},
+    {QNetworkReply::ProxyConnectionRefusedError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the connection to the proxy server was refused (the proxy server is not "
+                                            "accepting requests)")},
+    {QNetworkReply::ProxyConnectionClosedError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the proxy server closed the connection prematurely, before the entire "
+                                            "reply was received and processed")},
+    {QNetworkReply::ProxyNotFoundError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the proxy host name was not found (invalid proxy hostname)")},
+    {QNetworkReply::ProxyTimeoutError,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "the connection to the proxy timed out or the proxy did not reply in time to the request sent")},
+    {QNetworkReply::ProxyAuthenticationRequiredError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the proxy requires authentication in order to honour the request but "
+                                            "did not accept any credentials offered (if any)")},
+    {QNetworkReply::UnknownProxyError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "an unknown proxy-related error was detected")},
+    {QNetworkReply::ContentAccessDenied,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "the access to the remote content was denied (similar to HTTP error 401)")},
+    {QNetworkReply::ContentOperationNotPermittedError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the operation requested on the remote content is not permitted")},
+    {QNetworkReply::ContentNotFoundError,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "the remote content was not found at the server (similar to HTTP error 404)")},
+    {QNetworkReply::AuthenticationRequiredError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the remote server requires authentication to serve the content but the "
+                                            "credentials provided were not accepted (if any)")},
+    {QNetworkReply::ContentReSendError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the request needed to be sent again, but this failed for example because "
+                                            "the upload data could not be read a second time.")},
+    {QNetworkReply::UnknownContentError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "an unknown error related to the remote content was detected")},
+    {QNetworkReply::ProtocolUnknownError,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "the Network Access API cannot honor the request because the protocol is not known")},
+    {QNetworkReply::ProtocolInvalidOperationError,
+     QT_TRANSLATE_NOOP("OvDownloadManager", "the requested operation is invalid for this protocol")},
+    {QNetworkReply::ProtocolFailure,
+     QT_TRANSLATE_NOOP("OvDownloadManager",
+                       "a breakdown in protocol was detected (parsing error, invalid or unexpected responses, etc.)")},
+};
 
 bool isLocalSource(const QString &source)
 {
@@ -100,9 +176,12 @@ int OvDownloadManager::addFileToDownload(sDownloadFileDesc desc)
 {
     desc.id = mNextDownloadId++;
     mPendingList.append(desc);
-    if (desc.modal)
+    if (desc.modal) {
         std::stable_partition(mPendingList.begin(), mPendingList.end(),
                               [](const sDownloadFileDesc &pending) { return pending.modal; });
+        OvBoardServices::instance()->setDownloadWindowShown(true);
+    }
+    OvBoardServices::instance()->setDownloadsTabShown(true);
     emit fileAddedToDownload();
     return desc.id;
 }
@@ -218,12 +297,31 @@ void OvDownloadManager::startHttpFetch(const sDownloadFileDesc &desc)
             [this](int id, bool, QUrl sourceUrl, QUrl, QString contentType, QByteArray data, QPointF, QSize, bool) {
                 httpFetchFinished(id, sourceUrl, contentType, data);
             });
-    connect(fetch, &OvDownloadHttpFile::downloadError, this, [this](int id) {
-        if (const sDownloadFileDesc *running = runningDownload(id))
-            deliver(id, false, QUrl(running->sourceUrl), urlOfText(running->contentSourceUrl), QString(),
-                    QByteArray());
-    });
+    connect(fetch, &OvDownloadHttpFile::downloadError, this, &OvDownloadManager::fetchFailed);
     fetch->get(QUrl(desc.sourceUrl), desc.position, desc.size, desc.isBackground);
+}
+
+QString OvDownloadManager::failureMessage(QNetworkReply::NetworkError code)
+{
+    QString message = QCoreApplication::translate("OvDownloadManager", "Download failed.");
+    for (const FailureText &failure : failureTexts) {
+        if (failure.code == code)
+            return message + QLatin1Char(' ') + QCoreApplication::translate("OvDownloadManager", failure.text);
+    }
+    return message;
+}
+
+void OvDownloadManager::fetchFailed(int id)
+{
+    const sDownloadFileDesc *running = runningDownload(id);
+    OvDownloadHttpFile *fetch = mHttpFetches.value(id);
+    if (!running || !fetch)
+        return;
+    const QNetworkReply *reply = fetch->reply();
+    OvBoardServices::instance()->showMessage(failureMessage(reply ? reply->error() : QNetworkReply::NoError));
+    // The receiver still hears of the failure: a widget or the library may
+    // be waiting for this request.
+    deliver(id, false, QUrl(running->sourceUrl), urlOfText(running->contentSourceUrl), QString(), QByteArray());
 }
 
 void OvDownloadManager::httpFetchFinished(int id, const QUrl &sourceUrl, const QString &contentType,
@@ -241,14 +339,34 @@ void OvDownloadManager::deliver(int id, bool success, const QUrl &sourceUrl, con
     const sDownloadFileDesc *running = runningDownload(id);
     if (!running)
         return;
-    const sDownloadFileDesc desc = *running;
+    sDownloadFileDesc desc = *running;
     stopWork(id);
-    if (desc.destination == boardDestination)
+    switch (desc.destination) {
+    case boardDestination:
         emit addDownloadedFileToBoard(success, sourceUrl, contentUrl, contentType, data, desc.position, desc.size,
                                       false, desc.isBackground);
+        break;
+    case libraryDestination:
+        emit addDownloadedFileToLibrary(success, sourceUrl, contentType, data, desc.name);
+        break;
+    case webWidgetDestination:
+        desc.contentTypeHeader = contentType;
+        emit downloadFinished(success, desc, data);
+        break;
+    default:
+        break;
+    }
     endDownload(id);
-    if (desc.modal)
-        emit downloadModalFinished();
+}
+
+void OvDownloadManager::checkModal()
+{
+    const auto isModal = [](const sDownloadFileDesc &desc) { return desc.modal; };
+    if (std::any_of(mCurrentList.cbegin(), mCurrentList.cend(), isModal)
+        || std::any_of(mPendingList.cbegin(), mPendingList.cend(), isModal))
+        return;
+    OvBoardServices::instance()->setDownloadWindowShown(false);
+    emit downloadModalFinished();
 }
 
 void OvDownloadManager::endDownload(int id)
@@ -260,6 +378,7 @@ void OvDownloadManager::endDownload(int id)
     stopWork(id);
     mCurrentList.erase(running);
     freeSlot(id);
+    checkModal();
     onUpdateDownloadLists();
     emit downloadFinished(id);
     if (mCurrentList.isEmpty() && mPendingList.isEmpty())
@@ -300,6 +419,7 @@ void OvDownloadManager::cancelDownload(int id)
         mPendingList.erase(pending);
     }
     freeSlot(id);
+    checkModal();
     onUpdateDownloadLists();
     if (mCurrentList.isEmpty() && mPendingList.isEmpty())
         finishQueue(false);
@@ -308,6 +428,7 @@ void OvDownloadManager::cancelDownload(int id)
 void OvDownloadManager::cancelDownloads()
 {
     reset();
+    checkModal();
     finishQueue(true);
 }
 
@@ -321,6 +442,7 @@ void OvDownloadManager::freeSlot(int id)
 
 void OvDownloadManager::finishQueue(bool cancelled)
 {
+    OvBoardServices::instance()->setDownloadsTabShown(false);
     if (cancelled)
         emit cancelAllDownloads();
     else

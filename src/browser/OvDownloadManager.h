@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QNetworkReply>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -22,11 +23,10 @@ class OvDownloadHttpFile;
 // others wait in order, modal ones first. A running request fetches an http
 // or https address over the shared access manager, or copies a local file
 // ("file://" or an absolute path) into the board's document in a thread of
-// its own; requests of any other scheme fail without being fetched. A board
-// request ends with addDownloadedFileToBoard.
-// Not done yet: the results of library and web widget requests (they end
-// without being handed on), the download window of modal requests and the
-// board's downloads tab.
+// its own; requests of any other scheme fail without being fetched. The
+// result goes to the receiver the request names: the board, the library or
+// a web widget. While a modal request remains, the download window is shown;
+// while the queue works, the board's downloads tab.
 class OvDownloadManager : public QObject
 {
     Q_OBJECT
@@ -61,8 +61,18 @@ signals:
     void addDownloadedFileToBoard(bool pSuccess, QUrl sourceUrl, QUrl contentUrl, QString pContentTypeHeader,
                                   QByteArray pData, QPointF pPos, QSize pSize, bool isSyncOperation,
                                   bool isBackground);
-    // A modal request ended, whatever its outcome.
+    // A library request ended; pTitle is the request's name.
+    void addDownloadedFileToLibrary(bool pSuccess, QUrl sourceUrl, QString pContentTypeHeader, QByteArray pData,
+                                    QString pTitle);
+    // A web widget request ended; desc carries the content type received.
+    void downloadFinished(bool pSuccess, sDownloadFileDesc desc, QByteArray pData);
+    // No modal request remains, running or pending.
     void downloadModalFinished();
+
+public:
+    // The status line text of a failed fetch: "Download failed." followed
+    // by what the code means, when it is one the user can be told about.
+    static QString failureMessage(QNetworkReply::NetworkError code);
 
 private:
     // What the thread of a local copy hands back.
@@ -91,6 +101,9 @@ private:
     void deliver(int id, bool success, const QUrl &sourceUrl, const QUrl &contentUrl, const QString &contentType,
                  const QByteArray &data);
     void endDownload(int id);
+    void fetchFailed(int id);
+    // Hides the download window once no modal request remains.
+    void checkModal();
     void stopWork(int id);
     const sDownloadFileDesc *runningDownload(int id) const;
 

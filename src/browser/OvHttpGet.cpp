@@ -91,3 +91,8 @@ void OvHttpGet::fail(const QUrl &url, const QString &reason)
     mRedirectCount = 0;
     emit downloadFinished(false, url, reason, QByteArray(), mPosition, mSize, mIsBackground);
 }
+
+QNetworkReply *OvHttpGet::reply() const
+{
+    return mReply;
+}

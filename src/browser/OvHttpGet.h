@@ -23,6 +23,8 @@ public:
 
     // Starts the fetch; the reply is returned so that the caller can abort it.
     QNetworkReply *get(QUrl url, QPointF pos = QPointF(), QSize size = QSize(), bool isBackground = false);
+    // The reply of the request now running (the last of its redirects).
+    QNetworkReply *reply() const;
 
 signals:
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
@@ -34,3 +35,5 @@ struct sDownloadFileDesc
     Qt::MouseButtons dropMouseButtons;
     Qt::KeyboardModifiers dropModifiers;
 };
+
+Q_DECLARE_METATYPE(sDownloadFileDesc)

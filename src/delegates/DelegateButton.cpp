@@ -29,6 +29,7 @@ DelegateButton::DelegateButton(const QString &fileName, QGraphicsItem *delegated
                                Qt::WindowFrameSection section)
     : QGraphicsSvgItem(parent)
     , mDelegated(delegated)
+    , mFileName(fileName)
     , mSection(section)
 {
     setSharedRenderer(sharedRenderer(fileName));
@@ -39,6 +40,7 @@ DelegateButton::DelegateButton(const QString &fileName, QGraphicsItem *delegated
 
 void DelegateButton::setFileName(const QString &fileName)
 {
+    mFileName = fileName;
     // The shared renderer stays with the other buttons.
     setSharedRenderer(new QSvgRenderer(fileName, this));
 }

@@ -34,6 +34,7 @@ public:
 
     // Shows another picture, with a renderer of the button's own.
     void setFileName(const QString &fileName);
+    QString fileName() const { return mFileName; }
     void setShowProgressIndicator(bool show) { mShowProgressIndicator = show; }
     bool showsProgressIndicator() const { return mShowProgressIndicator; }
     bool isPressed() const { return mPressed; }
@@ -63,6 +64,7 @@ private:
     void endPress(bool force);
 
     QGraphicsItem *mDelegated;
+    QString mFileName;
     qint64 mPressTime = 0;
     bool mPressed = false;
     int mProgressTimerId = -1;

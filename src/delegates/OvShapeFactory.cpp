@@ -1,6 +1,7 @@
 #include "delegates/OvShapeFactory.h"
 
 #include "board/OvBoardServices.h"
+#include "delegates/OvAbstractEditable.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
 
@@ -23,8 +24,8 @@ bool isShapeItem(const QGraphicsItem *item)
 
 bool isShapeInEditMode(const QGraphicsItem *item)
 {
-    Q_UNUSED(item);
-    return false;
+    const auto *editable = dynamic_cast<const OvAbstractEditable *>(item);
+    return editable && editable->isInEditMode();
 }
 
 OvShapeFactory::OvShapeFactory(QObject *parent)

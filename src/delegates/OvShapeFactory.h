@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QVector>
 
 class QGraphicsItem;
 
@@ -12,14 +13,18 @@ bool isShapeItem(const QGraphicsItem *item);
 bool isShapeInEditMode(const QGraphicsItem *item);
 
 // Draws and restyles the editable shapes of each split user. Not done yet:
-// the shapes themselves, drawing them from the board view's input, their
-// stroke, fill and arrow settings; filling finds no shape to fill.
+// drawing the shapes from the board view's input, their stroke, fill and
+// arrow settings; filling finds no shape to fill.
 class OvShapeFactory : public QObject
 {
     Q_OBJECT
 
 public:
     explicit OvShapeFactory(QObject *parent = nullptr);
+
+    // Dash and gap of the dotted outline with round caps that the shape
+    // tool draws and the page file brings back.
+    static QVector<qreal> dashPattern() { return {0.1, 3}; }
 
     // Fills the shape under the scene point of the control view's page with
     // the user's fill; the page counts as changed.

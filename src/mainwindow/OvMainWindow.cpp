@@ -170,8 +170,13 @@ void OvMainWindow::createToolBarButtons()
         toolBarButtons.append(button);
     }
 
-    for (const ButtonSpec &spec : pageButtonSpecs)
-        makeButton(spec, new QToolButton(this));
+    // Hidden until the page navigator puts them on its toolbar: a child of the
+    // window left unplaced would sit over the top-left corner of the toolbar.
+    for (const ButtonSpec &spec : pageButtonSpecs) {
+        auto *button = new QToolButton(this);
+        button->hide();
+        makeButton(spec, button);
+    }
 
     keepShortcuts(keys);
 }

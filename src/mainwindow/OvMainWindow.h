@@ -110,6 +110,8 @@ public:
     QAction *documentDocumentAction = nullptr;
 
     // Page buttons, placed by the page navigator, which also stores their toolbar entries.
+    // They start hidden, so their entries start invisible: the navigator shows each entry
+    // it adds.
     QToolButton *pagesButton = nullptr;
     QToolButton *previousPageButton = nullptr;
     QToolButton *nextPageButton = nullptr;

@@ -26,6 +26,9 @@
 // The board controller's toolbar takes this much of the screen's height.
 static constexpr int toolBarHeight = 59;
 
+// The toolkit's item index cuts the page into 2^depth leaves.
+static constexpr int itemIndexDepth = 10;
+
 static QSize primaryScreenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -41,6 +44,12 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
     setUuid(QUuid::createUuid());
     setDocument(parent);
 
+    // The toolkit deepens its item index with the number of items, and a
+    // page of drawn ink holds tens of thousands of segment polygons inside
+    // strokes groups that span many leaves: the first paint of such a page,
+    // which builds the index, grew 18-fold from 1,000 to 9,000 strokes. A
+    // fixed 1,024 leaves keep it in step with the page.
+    setBspTreeDepth(itemIndexDepth);
     createEraserCircles();
     createPointerDots();
 

@@ -19,6 +19,10 @@ inline const QString imageElement = QStringLiteral("image");
 inline const QString foreignObjectElement = QStringLiteral("foreignObject");
 inline const QString audioElement = QStringLiteral("audio");
 inline const QString videoElement = QStringLiteral("video");
+inline const QString rectElement = QStringLiteral("rect");
+inline const QString ellipseElement = QStringLiteral("ellipse");
+inline const QString linearGradientElement = QStringLiteral("linearGradient");
+inline const QString stopElement = QStringLiteral("stop");
 inline const QString preferenceElement = QStringLiteral("preference");
 inline const QString datastoreEntryElement = QStringLiteral("datastoreEntry");
 // The item groups after the page data, each a "group" of members.
@@ -47,6 +51,13 @@ inline const QString fillOpacityAttribute = QStringLiteral("fill-opacity");
 inline const QString strokeAttribute = QStringLiteral("stroke");
 inline const QString strokeOpacityAttribute = QStringLiteral("stroke-opacity");
 inline const QString strokeWidthAttribute = QStringLiteral("stroke-width");
+inline const QString cxAttribute = QStringLiteral("cx");
+inline const QString cyAttribute = QStringLiteral("cy");
+inline const QString rxAttribute = QStringLiteral("rx");
+inline const QString ryAttribute = QStringLiteral("ry");
+inline const QString offsetAttribute = QStringLiteral("offset");
+inline const QString strokeDasharrayAttribute = QStringLiteral("stroke-dasharray");
+inline const QString strokeLinecapAttribute = QStringLiteral("stroke-linecap");
 inline const QString styleAttribute = QStringLiteral("style");
 inline const QString keyAttribute = QStringLiteral("key");
 inline const QString valueAttribute = QStringLiteral("value");
@@ -77,5 +88,28 @@ inline const QString frozenAttribute = QStringLiteral("frozen");
 inline const QString actionTypeAttribute = QStringLiteral("actionType");
 inline const QString actionFirstParameterAttribute = QStringLiteral("actionFirstParameter");
 inline const QString actionSecondParameterAttribute = QStringLiteral("actionSecondParameter");
+
+// The editable shapes' markers and attributes, all in the document namespace.
+inline const QString shapeRectAttribute = QStringLiteral("shapeRect");
+inline const QString isSquareAttribute = QStringLiteral("isSquare");
+inline const QString shapeEllipseAttribute = QStringLiteral("shapeEllipse");
+inline const QString isCircleAttribute = QStringLiteral("isCircle");
+inline const QString shapePathAttribute = QStringLiteral("shapePath");
+inline const QString isLineAttribute = QStringLiteral("isLine");
+inline const QString startArrowTypeAttribute = QStringLiteral("startArrowType");
+inline const QString endArrowTypeAttribute = QStringLiteral("endArrowType");
+inline const QString nVerticesAttribute = QStringLiteral("nVertices");
+inline const QString startPointXAttribute = QStringLiteral("startPointX");
+inline const QString startPointYAttribute = QStringLiteral("startPointY");
+inline const QString cCenterXAttribute = QStringLiteral("cCenterX");
+inline const QString cCenterYAttribute = QStringLiteral("cCenterY");
+inline const QString cRadiusAttribute = QStringLiteral("cRadius");
+inline const QString fillStyleAttribute = QStringLiteral("fill-style");
+inline const QString fillPatternAttribute = QStringLiteral("fill-pattern");
+// The values the shape elements use.
+inline const QString trueValue = QStringLiteral("true");
+inline const QString noneValue = QStringLiteral("none");
+inline const QString roundValue = QStringLiteral("round");
+inline const QString dottedDashArray = QStringLiteral("20 10");
 
 } // namespace OvSvgSubsetNames

@@ -147,6 +147,9 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandler(const QStringRef &name)
         {polygonElement, &OvSvgSubsetReader::readPolygonElement},
         {lineElement, &OvSvgSubsetReader::readLineElement},
         {polylineElement, &OvSvgSubsetReader::readPolylineElement},
+        {rectElement, &OvSvgSubsetReader::readRectElement},
+        {ellipseElement, &OvSvgSubsetReader::readEllipseElement},
+        {linearGradientElement, &OvSvgSubsetReader::readLinearGradientElement},
         {imageElement, &OvSvgSubsetReader::readImageElement},
         {audioElement, &OvSvgSubsetReader::readAudioElement},
         {videoElement, &OvSvgSubsetReader::readVideoElement},
@@ -300,11 +303,13 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLineElement(qreal, const QUuid &
     addToStrokesGroup({polygon}, parentKey(), true);
 }
 
-void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal, const QUuid &)
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal zValue, const QUuid &uuid)
 {
     // A polyline that marks itself as a shape belongs to the editable shapes.
-    if (mReader.attributes().hasAttribute(OvDocumentProxy::documentNamespaceUri, QStringLiteral("shapePath")))
+    if (hasShapeAttribute(shapePathAttribute)) {
+        readShapePolyline(zValue, uuid);
         return;
+    }
     const QList<OvGraphicsPolygonItem *> polygons = readPolyline(defaultColor());
     takeGroupElementTransform(polygons);
     addToStrokesGroup(polygons, QUuid::createUuid().toString(), false);

@@ -4,12 +4,14 @@
 
 #include <QColor>
 #include <QHash>
+#include <QLinearGradient>
 #include <QList>
 #include <QSet>
 #include <QUuid>
 #include <QXmlStreamReader>
 
 class QGraphicsItem;
+class OvAbstractGraphicsItem;
 class OvGraphicsAppleWidgetItem;
 class OvGraphicsItemAction;
 class OvGraphicsMediaItem;
@@ -49,6 +51,32 @@ private:
     void readPolygonElement(qreal zValue, const QUuid &uuid);
     void readLineElement(qreal zValue, const QUuid &uuid);
     void readPolylineElement(qreal zValue, const QUuid &uuid);
+
+    // Editable shapes, each built at (0, 0) and placed by its transform.
+    void readRectElement(qreal zValue, const QUuid &uuid);
+    void readEllipseElement(qreal zValue, const QUuid &uuid);
+    void readShapePolyline(qreal zValue, const QUuid &uuid);
+    void readLinearGradientElement(qreal zValue, const QUuid &uuid);
+    // Gives the shape the pending gradient, if any, and puts it on the page.
+    void placeShape(OvAbstractGraphicsItem *item, qreal zValue, const QUuid &uuid);
+    OvAbstractGraphicsItem *readRectangle(const QColor &defaultColor);
+    OvAbstractGraphicsItem *readSquare(const QColor &defaultColor);
+    OvAbstractGraphicsItem *readEllipse(const QColor &defaultColor);
+    OvAbstractGraphicsItem *readCircle(const QColor &defaultColor);
+    // Null, with a warning, for a type that is no path shape.
+    OvAbstractGraphicsItem *readPathShape(const QColor &defaultColor, int type);
+    OvAbstractGraphicsItem *readRegularShape(const QColor &defaultColor);
+    // The "points" of a shape, each within the largest extent; none, with a
+    // warning, when the element has none.
+    QVector<QPointF> readShapePoints() const;
+    // The two colours of the "stop" elements after the current element.
+    QLinearGradient readLinearGradient();
+    void readShapeStyle(OvAbstractGraphicsItem *item, const QColor &defaultColor);
+    // A real of the current element, fallback when absent, 0 when not a
+    // number, kept within the largest extent a shape may have.
+    qreal shapeNumber(const QString &name, qreal fallback, bool ownNamespace = false) const;
+    int shapeInteger(const QString &name, int fallback) const;
+    bool hasShapeAttribute(const QString &name) const;
 
     // Content items: each handler builds the item with its reader below and
     // places it on the scene.
@@ -147,6 +175,9 @@ private:
     // The widget that the "preference" and "datastoreEntry" elements after
     // it belong to; owned by the scene.
     OvGraphicsWidgetItem *mCurrentWidget = nullptr;
+    // The gradient a "linearGradient" gave, waiting for the next shape.
+    QLinearGradient mPendingGradient;
+    bool mGradientPending = false;
     // How deep the group being read lies inside other groups.
     int mGroupDepth = 0;
 };

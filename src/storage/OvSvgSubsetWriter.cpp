@@ -98,6 +98,10 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
         {OvGraphicsItemType::W3CWidgetItemType, &OvSvgSubsetWriter::writeWidgetItem},
         {OvGraphicsItemType::TextItemType, &OvSvgSubsetWriter::writeTextGraphicsItem},
         {OvGraphicsItemType::GroupContainerItemType, &OvSvgSubsetWriter::writeGroupItem},
+        {OvGraphicsItemType::ShapeItemType, &OvSvgSubsetWriter::writeShapeItem},
+        {OvGraphicsItemType::EditablePolygonItemType, &OvSvgSubsetWriter::writeShapeItem},
+        {OvGraphicsItemType::FreehandItemType, &OvSvgSubsetWriter::writeShapeItem},
+        {OvGraphicsItemType::RegularShapeItemType, &OvSvgSubsetWriter::writeShapeItem},
     };
     return writers;
 }

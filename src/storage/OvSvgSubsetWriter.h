@@ -10,6 +10,13 @@
 #include <QXmlStreamWriter>
 
 class QGraphicsItem;
+class Ov1HEditableGraphicsCircleItem;
+class Ov1HEditableGraphicsSquareItem;
+class Ov3HEditableGraphicsEllipseItem;
+class Ov3HEditableGraphicsRectItem;
+class OvAbstractGraphicsItem;
+class OvAbstractGraphicsPathItem;
+class OvEditableGraphicsRegularShapeItem;
 class OvGraphicsItemAction;
 class OvGraphicsPolygonItem;
 class OvGraphicsMediaItem;
@@ -70,6 +77,20 @@ private:
     void writeTextItem(OvGraphicsTextItem *item);
     // The href of a picture or drawing in the images folder.
     QString imageHref(QGraphicsItem *item, bool isBackground, const QString &suffix) const;
+    // Editable shapes.
+    void writeShapeItem(QGraphicsItem *item);
+    void writeRectangle(Ov3HEditableGraphicsRectItem *item);
+    void writeSquare(Ov1HEditableGraphicsSquareItem *item);
+    void writeEllipse(Ov3HEditableGraphicsEllipseItem *item);
+    void writeCircle(Ov1HEditableGraphicsCircleItem *item);
+    void writePathShape(OvAbstractGraphicsPathItem *item);
+    void writeRegularShape(OvEditableGraphicsRegularShapeItem *item);
+    void writeRectGeometry(const QRectF &rect);
+    void writeEllipseGeometry(const QPointF &center, qreal rx, qreal ry);
+    // The gradient element of a gradient-filled shape, else nothing.
+    void writeLinearGradient(OvAbstractGraphicsItem *item);
+    void writeShapeStyle(OvAbstractGraphicsItem *item);
+
     void closeStrokeGroup();
     void writePageData();
     void writePageDataRecord(const tDataStorageElement &record, int &openElements);

@@ -3,7 +3,9 @@
 #include "browser/OvDownloadManager.h"
 #include "documents/OvDocumentProxy.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 namespace {
@@ -57,6 +59,14 @@ QStringList names(const QList<sDownloadFileDesc> &downloads)
     return result;
 }
 
+// A port of this machine nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
 } // namespace
 
 // The queue of the download manager: two running at most, the order of the
@@ -85,6 +95,14 @@ private slots:
     void localFileIsCopiedIntoTheDocument();
     void localCopyFailure();
     void cancelledCopyLeavesNothing();
+
+    // Against the server: what runs at once, what the user is told of a
+    // failure, and which receiver hears of the result.
+    void slowDownloadsRunTwoAtATime();
+    void failureIsShownAndEndsTheDownload_data();
+    void failureIsShownAndEndsTheDownload();
+    void resultGoesToTheNamedReceiver();
+    void modalRequestsShowTheDownloadWindow();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -281,6 +299,7 @@ void tst_OvDownloadManager::localFileIsCopiedIntoTheDocument_data()
     QTest::addColumn<QString>("contentSource");
     QTest::addColumn<QString>("subfolder");
     QTest::newRow("video path") << "clip.avi" << false << "/dropped/clip.avi" << "videos";
+    QTest::newRow("video file URL") << "clip.mp4" << true << "" << "videos";
     QTest::newRow("audio file URL") << "sound.mp3" << true << "" << "audios";
     QTest::newRow("pdf into the document folder") << "paper.pdf" << false << "" << "";
 }
@@ -365,6 +384,163 @@ void tst_OvDownloadManager::cancelledCopyLeavesNothing()
     QCOMPARE(results.count(), 0);
     QVERIFY(QDir(mDocumentFolder.filePath("videos")).entryList(QDir::Files).isEmpty());
     QVERIFY(QFileInfo::exists(sources.filePath("long.avi")));
+}
+
+void tst_OvDownloadManager::slowDownloadsRunTwoAtATime()
+{
+    mServer->stats(true);
+    mServer->requests(true);
+    QSignalSpy allFinished(manager(), &OvDownloadManager::allDownloadsFinished);
+    QSignalSpy finished(manager(), qOverload<int>(&OvDownloadManager::downloadFinished));
+    QList<int> ids;
+    for (const QString &name : {"one", "two", "three", "four"}) {
+        sDownloadFileDesc desc = request(name);
+        desc.sourceUrl = mServer->url("/slow?size=1500&chunk=100&delay=40&name=" + name).toString();
+        ids << manager()->addFileToDownload(desc);
+    }
+    QCOMPARE(ids, QList<int>({1, 2, 3, 4}));
+    // Queued behind two waiting ones, the modal request goes first.
+    sDownloadFileDesc modal = request("modal", true);
+    modal.sourceUrl = mServer->url("/slow?size=500&chunk=100&delay=40&name=modal").toString();
+    QCOMPARE(manager()->addFileToDownload(modal), 5);
+    QCOMPARE(names(manager()->currentDownloads()), QStringList({"one", "two"}));
+    QCOMPARE(names(manager()->pendingDownloads()), QStringList({"modal", "three", "four"}));
+
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(manager()->currentDownloads().size(), 2);
+    QVERIFY(names(manager()->currentDownloads()).contains("modal"));
+    QTRY_COMPARE_WITH_TIMEOUT(allFinished.count(), 1, 30000);
+    QCOMPARE(finished.count(), 5);
+
+    const QJsonObject stats = mServer->stats();
+    // Pipelined over one connection or not, never more than two at once.
+    QVERIFY(stats.value("max_open").toInt() >= 1);
+    QVERIFY(stats.value("max_open").toInt() <= 2);
+    QCOMPARE(stats.value("total").toInt(), 5);
+    QStringList order;
+    for (const QJsonValue &seen : mServer->requests())
+        order << QUrlQuery(seen.toObject().value("query").toString()).queryItemValue("name");
+    QCOMPARE(order.mid(2, 1), QStringList({"modal"}));
+
+    // Cancelling everything starts the ids again.
+    sDownloadFileDesc again = request("again");
+    again.sourceUrl = mServer->url("/slow?size=5000&chunk=100&delay=100").toString();
+    QCOMPARE(manager()->addFileToDownload(again), 6);
+    manager()->cancelDownloads();
+    QCOMPARE(manager()->addFileToDownload(request("first")), 1);
+}
+
+void tst_OvDownloadManager::failureIsShownAndEndsTheDownload_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not found") << mServer->url("/status/404").toString()
+                               << "Download failed. the remote content was not found at the server (similar to "
+                                  "HTTP error 404)";
+    QTest::newRow("connection refused")
+        << QStringLiteral("http://127.0.0.1:%1/static/clip.png").arg(closedPort())
+        << "Download failed. the remote server refused the connection (the server is not accepting requests)";
+    QTest::newRow("server error, a code of no text")
+        << mServer->url("/status/500").toString() << "Download failed.";
+}
+
+void tst_OvDownloadManager::failureIsShownAndEndsTheDownload()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    QSignalSpy finished(manager(), qOverload<int>(&OvDownloadManager::downloadFinished));
+    sDownloadFileDesc desc = request("failing");
+    desc.sourceUrl = source;
+    const int id = manager()->addFileToDownload(desc);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toInt(), id);
+    QCOMPARE(mEnvironment->board.messages, QStringList({message}));
+    QCOMPARE(mEnvironment->board.spinningWheels, QList<bool>({false}));
+    QVERIFY(manager()->currentDownloads().isEmpty());
+}
+
+void tst_OvDownloadManager::resultGoesToTheNamedReceiver()
+{
+    QSignalSpy board(manager(), &OvDownloadManager::addDownloadedFileToBoard);
+    QSignalSpy library(manager(), &OvDownloadManager::addDownloadedFileToLibrary);
+    QSignalSpy widget(manager(), qOverload<bool, sDownloadFileDesc, QByteArray>(&OvDownloadManager::downloadFinished));
+    QSignalSpy added(manager(), &OvDownloadManager::fileAddedToDownload);
+    QSignalSpy updated(manager(), &OvDownloadManager::downloadUpdated);
+    QSignalSpy ended(manager(), qOverload<int>(&OvDownloadManager::downloadFinished));
+    QSignalSpy allFinished(manager(), &OvDownloadManager::allDownloadsFinished);
+    // The order in which the download list hears of a request.
+    QStringList heard;
+    connect(manager(), &OvDownloadManager::fileAddedToDownload, this, [&heard] { heard << "added"; });
+    connect(manager(), &OvDownloadManager::downloadUpdated, this, [&heard] {
+        if (heard.last() != "updated")
+            heard << "updated";
+    });
+    connect(manager(), qOverload<int>(&OvDownloadManager::downloadFinished), this, [&heard] { heard << "finished"; });
+    connect(manager(), &OvDownloadManager::allDownloadsFinished, this, [&heard] { heard << "all finished"; });
+
+    const QString picture = mServer->url("/static/clip.png").toString();
+    sDownloadFileDesc nobody = request("nobody");
+    nobody.destination = 3;
+    nobody.sourceUrl = picture;
+    manager()->addFileToDownload(nobody);
+    QVERIFY(allFinished.wait(10000));
+    QCOMPARE(heard, QStringList({"added", "updated", "finished", "all finished"}));
+    QCOMPARE(board.count() + library.count() + widget.count(), 0);
+    QCOMPARE(ended.count(), 1);
+
+    sDownloadFileDesc forLibrary = request("Clip title");
+    forLibrary.destination = 1;
+    forLibrary.sourceUrl = picture;
+    manager()->addFileToDownload(forLibrary);
+    QVERIFY(library.wait(10000));
+    QCOMPARE(library.first().at(0).toBool(), true);
+    QCOMPARE(library.first().at(1).toUrl(), QUrl(picture));
+    QCOMPARE(library.first().at(2).toString(), QStringLiteral("image/png"));
+    QCOMPARE(library.first().at(3).toByteArray(), QByteArray("\x89PNG not really a picture"));
+    QCOMPARE(library.first().at(4).toString(), QStringLiteral("Clip title"));
+
+    sDownloadFileDesc forWidget = request("clip.png", true);
+    forWidget.destination = 2;
+    forWidget.sourceUrl = picture;
+    forWidget.dropPoint = QPoint(12, 34);
+    forWidget.dropActions = Qt::CopyAction;
+    const int widgetId = manager()->addFileToDownload(forWidget);
+    QVERIFY(widget.wait(10000));
+    QVERIFY(widget.first().at(0).toBool());
+    const auto delivered = widget.first().at(1).value<sDownloadFileDesc>();
+    QCOMPARE(delivered.id, widgetId);
+    QCOMPARE(delivered.contentTypeHeader, QStringLiteral("image/png"));
+    QCOMPARE(delivered.dropPoint, QPoint(12, 34));
+    QCOMPARE(delivered.dropActions, Qt::DropActions(Qt::CopyAction));
+    QCOMPARE(widget.first().at(2).toByteArray(), QByteArray("\x89PNG not really a picture"));
+
+    // A failed widget request is still handed back, so the widget stops waiting.
+    forWidget.sourceUrl = mServer->url("/status/404").toString();
+    manager()->addFileToDownload(forWidget);
+    QVERIFY(widget.wait(10000));
+    QVERIFY(!widget.last().at(0).toBool());
+    QCOMPARE(board.count(), 0);
+    QCOMPARE(added.count(), 3 + 0 + 1);
+    QVERIFY(updated.count() >= 1);
+}
+
+void tst_OvDownloadManager::modalRequestsShowTheDownloadWindow()
+{
+    QSignalSpy modalFinished(manager(), &OvDownloadManager::downloadModalFinished);
+    const int plain = manager()->addFileToDownload(request("plain"));
+    QVERIFY(mEnvironment->board.downloadWindowStates.isEmpty());
+    QCOMPARE(mEnvironment->board.downloadsTabStates, QList<bool>({true}));
+    const int modal = manager()->addFileToDownload(request("modal", true));
+    QCOMPARE(mEnvironment->board.downloadWindowStates, QList<bool>({true}));
+    // The plain one ends first: the user still waits for the modal one.
+    manager()->onDownloadProgress(plain, -1, -1);
+    QCOMPARE(modalFinished.count(), 0);
+    QCOMPARE(mEnvironment->board.downloadWindowStates, QList<bool>({true}));
+    manager()->onDownloadProgress(modal, -1, -1);
+    QCOMPARE(modalFinished.count(), 1);
+    QCOMPARE(mEnvironment->board.downloadWindowStates, QList<bool>({true, false}));
+    // The queue is done: the board's tab goes too.
+    QCOMPARE(mEnvironment->board.downloadsTabStates, QList<bool>({true, true, false}));
 }
 
 QTEST_MAIN(tst_OvDownloadManager)

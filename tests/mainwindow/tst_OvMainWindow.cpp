@@ -432,9 +432,16 @@ void tst_OvMainWindow::pageButtons()
     QVERIFY(!window.previousPageAction);
     QVERIFY(!window.nextPageAction);
 
+    // Unplaced, they stay out of sight over the shown window's toolbar.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const auto &pair : buttons)
+        QVERIFY2(!pair.first->isVisible(), qPrintable(pair.second));
+
     // The page navigator puts them on a toolbar of its own.
     QToolBar navigator;
     window.pagesAction = navigator.addWidget(window.pagesButton);
+    window.pagesAction->setVisible(true);
     navigator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&navigator));
     navigator.layout()->activate();

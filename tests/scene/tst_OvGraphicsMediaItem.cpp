@@ -167,20 +167,21 @@ void tst_OvGraphicsMediaItem::dragMovesBeyondStartDistance()
     auto *item = new OvGraphicsMediaItem(QUrl::fromLocalFile(QStringLiteral("/doc/audios/a.wav")));
     item->setFlag(QGraphicsItem::ItemIsSelectable, true);
     scene.addItem(item, true);
-    const QPointF start = item->sceneBoundingRect().center();
+    // On the item's border: its tool bar takes presses inside.
+    const QPointF start = item->mapToScene(QPointF(5, 23));
 
     // A right-button press selects the item but does not move it.
     sendMouse(scene, QEvent::GraphicsSceneMousePress, start, Qt::RightButton);
     QVERIFY(item->isSelected());
     sendMouse(scene, QEvent::GraphicsSceneMouseMove, start + QPointF(30, 0), Qt::RightButton);
-    QCOMPARE(item->sceneBoundingRect().center(), start);
+    QCOMPARE(item->mapToScene(QPointF(5, 23)), start);
     sendMouse(scene, QEvent::GraphicsSceneMouseRelease, start + QPointF(30, 0), Qt::NoButton);
 
     sendMouse(scene, QEvent::GraphicsSceneMousePress, start, Qt::LeftButton);
     sendMouse(scene, QEvent::GraphicsSceneMouseMove, start + QPointF(4, 4), Qt::LeftButton);
-    QCOMPARE(item->sceneBoundingRect().center(), start);
+    QCOMPARE(item->mapToScene(QPointF(5, 23)), start);
     sendMouse(scene, QEvent::GraphicsSceneMouseMove, start + QPointF(20, 5), Qt::LeftButton);
-    QCOMPARE(item->sceneBoundingRect().center(), start + QPointF(16, 1));
+    QCOMPARE(item->mapToScene(QPointF(5, 23)), start + QPointF(16, 1));
     sendMouse(scene, QEvent::GraphicsSceneMouseRelease, start + QPointF(20, 5), Qt::NoButton);
 }
 
@@ -208,7 +209,8 @@ void tst_OvGraphicsMediaItem::pressInsideAGroupMakesItCurrent()
     OvGraphicsToolBarItem *toolBar = text->delegate()->toolBarItem();
     QVERIFY(toolBar->isVisible());
 
-    const QPointF start = media->sceneBoundingRect().center();
+    // On the sound's border: its tool bar takes presses inside.
+    const QPointF start = media->mapToScene(QPointF(5, 23));
     const QPointF inGroup = media->mapToItem(group, QPointF(0, 0));
     sendMouse(scene, QEvent::GraphicsSceneMousePress, start, Qt::LeftButton);
     QCOMPARE(group->currentItem(), media);

@@ -81,6 +81,8 @@ public:
         chosen = documentName.trimmed();
         return !chosen.isEmpty();
     }
+    void setDownloadWindowShown(bool shown) override { downloadWindowStates << shown; }
+    void setDownloadsTabShown(bool shown) override { downloadsTabStates << shown; }
     void showInternet() override { ++internetShown; }
     void loadUrl(const QString &url) override { loadedUrls << url; }
     bool isVerbose() const override { return verbose; }
@@ -109,6 +111,8 @@ public:
     // Title and text of each warning, one after the other.
     QStringList warnings;
     QStringList loadedUrls;
+    QList<bool> downloadWindowStates;
+    QList<bool> downloadsTabStates;
     bool verbose = false;
     int internetShown = 0;
     QStringList pageMoves;

@@ -44,6 +44,8 @@ void OvTestEnvironment::reset()
     board.spinningWheels.clear();
     board.warnings.clear();
     board.loadedUrls.clear();
+    board.downloadWindowStates.clear();
+    board.downloadsTabStates.clear();
     board.verbose = false;
     board.internetShown = 0;
     board.pageMoves.clear();

@@ -49,7 +49,9 @@ Endpoints (any method unless said otherwise; a request body is always read):
   /set-cookie?c=RAW[&c=RAW]   200 with one "Set-Cookie: RAW" per c, the echo
                               as body.
   /static/PATH                the file PATH of the --static folder (404 when
-                              missing or outside it), type from its suffix.
+                              missing or outside it), type from its suffix
+                              (".wgt" is application/widget); with
+                              ?chunk=K&delay=MS sent K bytes every MS ms.
   /requests[?clear=1]         JSON list of the requests received so far
                               (method, path, host, headers, body_length),
                               /requests and /stats themselves not counted;
@@ -72,6 +74,9 @@ import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+# Web widget packages, as a server that offers them announces them.
+mimetypes.add_type("application/widget", ".wgt")
 
 
 class Server(ThreadingHTTPServer):
@@ -214,7 +219,8 @@ class Handler(BaseHTTPRequestHandler):
         elif path == "/set-cookie":
             self._send_json(200, self._record(), headers=[("Set-Cookie", c) for c in query.get("c", [])])
         elif parts[0] == "static":
-            self._static(urllib.parse.unquote(path[len("/static/"):]))
+            self._static(urllib.parse.unquote(path[len("/static/"):]), int(first("chunk", "0")),
+                         int(first("delay", "0")))
         elif path == "/requests":
             with state.lock:
                 snapshot = [dict(r, body=None) for r in state.requests]
@@ -297,7 +303,7 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(delay / 1000.0)
         self.wfile.write(b"0\r\n\r\n")
 
-    def _static(self, relative):
+    def _static(self, relative, chunk=0, delay=0):
         root = self.server.state.static_dir
         if not root:
             self._send(404, "no static folder")
@@ -309,7 +315,18 @@ class Handler(BaseHTTPRequestHandler):
         with open(target, "rb") as f:
             data = f.read()
         kind = mimetypes.guess_type(target)[0] or "application/octet-stream"
-        self._send(200, data, kind)
+        if chunk <= 0 or delay <= 0:
+            self._send(200, data, kind)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        for start in range(0, len(data), chunk):
+            self.wfile.write(data[start:start + chunk])
+            self.wfile.flush()
+            if start + chunk < len(data):
+                time.sleep(delay / 1000.0)
 
 
 def main():

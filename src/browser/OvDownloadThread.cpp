@@ -1,0 +1,61 @@
+#include "browser/OvDownloadThread.h"
+
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+// How often the loop looks whether the thread was stopped: a stop that
+// comes before the loop runs is seen too.
+constexpr int stopCheckMs = 50;
+} // namespace
+
+OvDownloadThread::OvDownloadThread(QObject *parent, const char *name)
+    : QThread(parent)
+{
+    setObjectName(QString::fromUtf8(name));
+}
+
+OvDownloadThread::~OvDownloadThread()
+{
+    stop();
+    wait();
+}
+
+void OvDownloadThread::download(int id, const QString &url)
+{
+    mDownloadId = id;
+    mUrl = url;
+    mRunning = true;
+    start(QThread::InheritPriority);
+}
+
+void OvDownloadThread::stop()
+{
+    mRunning = false;
+}
+
+void OvDownloadThread::run()
+{
+    qDebug() << mUrl;
+    // The manager and its reply live and report in this thread; the loop
+    // below delivers their signals until stop().
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(mUrl)));
+    const int id = mDownloadId;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [this, id](qint64 received, qint64 total) {
+        qDebug() << received << " on " << total;
+        emit downloadProgress(id, received, total);
+    });
+    connect(reply, &QNetworkReply::finished, reply, [this, id] { emit downloadFinised(id); });
+    QTimer stopCheck;
+    connect(&stopCheck, &QTimer::timeout, &stopCheck, [this] {
+        if (!mRunning)
+            exit();
+    });
+    stopCheck.start(stopCheckMs);
+    exec();
+    delete reply;
+}
