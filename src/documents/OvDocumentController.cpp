@@ -788,8 +788,10 @@ void OvDocumentController::addToDocument()
     for (const auto &page : pages)
         mBoardController->addScene(page.first, page.second, false);
     const int target = selected.size() == board->pageCount() ? 0 : active + 1;
-    mDocumentUI->thumbnailWidget->selectThumbnailAt(target, false);
+    // The board's document is shown first: its grid would otherwise mark
+    // the page the additions left the board on.
     selectDocument(board, true, false);
+    mDocumentUI->thumbnailWidget->selectThumbnailAt(target, false);
     stamp(board);
     mBoardController->reloadThumbnails();
     if (OvDocumentNavigator *navigator = mBoardController->navigator())

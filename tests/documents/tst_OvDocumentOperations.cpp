@@ -4,11 +4,20 @@
 #include "documents/OvDocumentThumbnailWidget.h"
 #include "documents/OvDocumentTreeNode.h"
 #include "documents/OvSceneThumbnailPixmap.h"
+#include "documents/OvDocumentReplaceDialog.h"
+#include "importexport/OvExportDocumentSetAdaptor.h"
+#include "palettes/OvLineEdit.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 // What the documents toolbar does to folders, documents, the Trash and
 // pages, on the real tree and repository; the questions are answered as a
@@ -31,6 +40,11 @@ private slots:
     void duplicatingPagesSelectsAfterTheCopies();
     void removingPagesSelectsTheFirstSurvivor();
     void movingAPage();
+    void addingPagesToTheBoardsDocument();
+    void cancelledDialogsKeepTheRememberedFolders();
+    void fileNoImporterTakesChangesNothing();
+    void documentSetReplacesTheDocumentOfItsName();
+    void secondExportEntryRunsTheSecondExporter();
     // Last: it empties My documents, which the other cases use.
     void emptyingMyDocumentsLeavesOneNewDocument();
 
@@ -311,6 +325,139 @@ void tst_OvDocumentOperations::movingAPage()
     // The title page stays where it is while it is on.
     mFixture->documents->moveSceneToIndex(document, 0, 2);
     QCOMPARE(selectedPages(), QList<int>({3}));
+}
+
+void tst_OvDocumentOperations::addingPagesToTheBoardsDocument()
+{
+    OvDocumentProxy *board = mFixture->makeDocument("Adding", "Board", 10);
+    OvDocumentProxy *source = mFixture->makeDocument("Adding", "Source", 4);
+    mFixture->board.activateDocumentScene(board, 3);
+    board->setMetaData(OvDocumentProxy::updatedAtKey, "2001-01-01T00:00:00Z");
+    OvMetadataDcSubsetAdaptor::persist(board);
+    selectPages(source, {1, 2});
+    mFixture->documents->addToDocument();
+    QCOMPARE(board->pageCount(), 12);
+    QCOMPARE(mFixture->board.selectedDocument(), board);
+    QCOMPARE(mFixture->board.activeSceneIndex(), 4);
+    QCOMPARE(mFixture->documents->OvDocumentContainer::selectedDocument(), board);
+    QCOMPARE(selectedPages(), QList<int>({4}));
+    QCOMPARE(mFixture->controller->mainMode(), OvApplicationController::Board);
+    QVERIFY(OvMetadataDcSubsetAdaptor::load(board->persistencePath()).value(OvDocumentProxy::updatedAtKey)
+            != QVariant("2001-01-01T00:00:00Z"));
+}
+
+void tst_OvDocumentOperations::cancelledDialogsKeepTheRememberedFolders()
+{
+    OvSettings *settings = OvSettings::settings();
+    settings->importLastImportFilePath->set("/remembered/files");
+    settings->importLastImportFolderPath->set("/remembered/pictures");
+    OvDocumentProxy *document = mFixture->makeDocument("Imports", "Target");
+    mFixture->select({treeIndex(document)});
+
+    QStringList filters;
+    {
+        OvModalAnswerer<QFileDialog> answerer([&](QFileDialog *dialog) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        });
+        mFixture->documents->addImages();
+    }
+    QCOMPARE(filters, QStringList({"All Images ( *.jpg *.jpeg *.png *.tiff *.tif *.bmp *.gif *.svg *.svgz)"}));
+    QCOMPARE(OvDocumentController::imagesFilter(), filters.first());
+    {
+        OvModalAnswerer<QFileDialog> answerer([](QFileDialog *dialog) { dialog->reject(); });
+        mFixture->documents->importFile();
+    }
+    {
+        OvModalAnswerer<QFileDialog> answerer([](QFileDialog *dialog) { dialog->reject(); });
+        mFixture->documents->addFolderOfImages();
+    }
+    {
+        OvModalAnswerer<QFileDialog> answerer([](QFileDialog *dialog) { dialog->reject(); });
+        mFixture->documents->addFileToDocument();
+    }
+    QCOMPARE(settings->importLastImportFilePath->get().toString(), QString("/remembered/files"));
+    QCOMPARE(settings->importLastImportFolderPath->get().toString(), QString("/remembered/pictures"));
+    QCOMPARE(document->pageCount(), 1);
+}
+
+void tst_OvDocumentOperations::fileNoImporterTakesChangesNothing()
+{
+    QTemporaryDir folder;
+    const QString notes = folder.filePath("notes.xyz");
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("nothing anyone reads");
+    file.close();
+    const auto repositoryFolders = [] {
+        return QDir(OvSettings::userDocumentDirectory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList before = repositoryFolders();
+
+    OvModalAnswerer<QFileDialog> answerer([&](QFileDialog *dialog) {
+        dialog->selectFile(notes);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    mFixture->documents->importFile();
+    QCOMPARE(mFixture->shownMessage(), QString("Failed to import file ... "));
+    QCOMPARE(repositoryFolders(), before);
+    QCOMPARE(OvSettings::settings()->importLastImportFilePath->get().toString(), folder.path());
+}
+
+void tst_OvDocumentOperations::documentSetReplacesTheDocumentOfItsName()
+{
+    OvDocumentTreeModel *tree = DocumentsFixture::tree();
+    OvDocumentProxy *original = mFixture->makeDocument("Sets", "Set lesson", 2);
+    QTemporaryDir folder;
+    // The suffix in capitals still takes the road of document sets.
+    const QString archive = folder.filePath("LESSONS.OVX");
+    OvExportDocumentSetAdaptor exporter;
+    QVERIFY(exporter.persistIndex(treeIndex(original).parent(), archive));
+
+    QString label;
+    QString button;
+    OvModalAnswerer<QFileDialog> files([&](QFileDialog *dialog) {
+        dialog->selectFile(archive);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    OvModalAnswerer<OvDocumentReplaceDialog> replace([&](OvDocumentReplaceDialog *dialog) {
+        label = dialog->findChild<QLabel *>()->text();
+        button = dialog->acceptButton()->text();
+        dialog->acceptButton()->click();
+    });
+    mFixture->documents->importFile();
+    QVERIFY2(label.startsWith("The name Set lesson is allready used.\n"), qPrintable(label));
+    QCOMPARE(button, QString("Replace"));
+    // One document of that name in the folder, the old one whole in the Trash.
+    const QModelIndex sets = mFixture->folder("Sets");
+    QCOMPARE(tree->nodeNameList(sets), QStringList({"Set lesson"}));
+    OvDocumentProxy *imported = tree->proxyForIndex(tree->index(0, 0, sets));
+    QVERIFY(imported != original);
+    QCOMPARE(imported->pageCount(), 2);
+    QVERIFY(tree->inTrash(treeIndex(original)));
+    QVERIFY(QFileInfo::exists(original->persistencePath() + "/page001.svg"));
+}
+
+void tst_OvDocumentOperations::secondExportEntryRunsTheSecondExporter()
+{
+    OvDocumentProxy *document = mFixture->makeDocument("Export", "Exported");
+    mFixture->select({treeIndex(document)});
+    const QList<OvExportAdaptor *> exporters = OvDocumentManager::instance()->exportAdaptors();
+    QVERIFY(exporters.size() > 1);
+    QAction *second = exporters.at(1)->associatedAction();
+    QVERIFY(second);
+    QCOMPARE(second->data().toInt(), 1);
+    QCOMPARE(mFixture->window.documentExportButton->menu()->actions().at(1), second);
+    // The annotated PDF export asks where to write: the dialog shows it ran.
+    QString title;
+    OvModalAnswerer<QFileDialog> answerer([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    QSignalSpy done(mFixture->documents, &OvDocumentController::exportDone);
+    second->trigger();
+    QVERIFY2(!title.isEmpty(), "the second exporter asked for no file");
+    QCOMPARE(done.count(), 1);
 }
 
 void tst_OvDocumentOperations::emptyingMyDocumentsLeavesOneNewDocument()
