@@ -15,6 +15,15 @@ public:
     OvGeometryUtils() = delete;
 
     static const qreal PI;
+    static constexpr float inchSize = 25.4f; // millimetres per inch
+
+    // The graduations of the measuring tools: tick heights and the steps
+    // between the long ticks, in millimetres.
+    static constexpr int centimeterGraduationHeight = 15;
+    static constexpr int halfCentimeterGraduationHeight = 10;
+    static constexpr int millimeterGraduationHeight = 5;
+    static constexpr int millimetersPerCentimeter = 10;
+    static constexpr int millimetersPerHalfCentimeter = 5;
 
     // The band of the given width around the line, with a half disc at each
     // end; a line of length 0 gives a disc of diameter width.

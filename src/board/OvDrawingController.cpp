@@ -6,6 +6,7 @@
 #include "board/OvBoardServices.h"
 #include "board/OvStylusTool.h"
 #include "scene/OvGraphicsScene.h"
+#include "tools/OvAbstractDrawRuler.h"
 
 #include <QAction>
 #include <QDebug>
@@ -63,6 +64,24 @@ void OvDrawingController::destroyDrawingControllers()
     QList<OvDrawingController *> &list = controllers();
     while (!list.isEmpty())
         delete list.takeLast();
+}
+
+OvAbstractDrawRuler *OvDrawingController::activeRuler() const
+{
+    return mActiveRuler.data();
+}
+
+void OvDrawingController::setActiveRuler(OvAbstractDrawRuler *ruler)
+{
+    mActiveRuler = ruler;
+}
+
+void OvDrawingController::releaseActiveRuler(const OvAbstractDrawRuler *ruler)
+{
+    for (OvDrawingController *controller : controllers()) {
+        if (controller->mActiveRuler == ruler)
+            controller->mActiveRuler = nullptr;
+    }
 }
 
 bool OvDrawingController::isDrawingTool(int tool)

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 class QAction;
-class QGraphicsItem;
+class OvAbstractDrawRuler;
 
 // The tool state of one split user (0 to 3): the tool, the drawing tool used
 // before the last change, and which of the settings a width or colour choice
@@ -57,10 +57,13 @@ public:
     void setMarkerAlpha(qreal alpha);
 
     // The ruler-type tool (ruler, set-square, aristo) under the user's
-    // pointer, which the ink is drawn along; null when none. Kept to be
-    // compared, never followed: the tool clears it when the pointer leaves.
-    const QGraphicsItem *activeRuler() const { return mActiveRuler; }
-    void setActiveRuler(const QGraphicsItem *ruler) { mActiveRuler = ruler; }
+    // pointer, which the ink is drawn along; null when none. The tool sets
+    // it on hover and lets it go when the pointer leaves, when it is hidden
+    // or leaves its page; a deleted tool clears itself.
+    OvAbstractDrawRuler *activeRuler() const;
+    void setActiveRuler(OvAbstractDrawRuler *ruler);
+    // Clears the ruler in every user's controller that holds it.
+    static void releaseActiveRuler(const OvAbstractDrawRuler *ruler);
 
     // True while the user draws over the desktop.
     bool isInDesktopMode() const { return mIsInDesktopMode; }
@@ -127,6 +130,6 @@ private:
     int mStylusTool = -1;
     int mLatestDrawingTool = -1;
     bool mIsInDesktopMode = false;
-    const QGraphicsItem *mActiveRuler = nullptr;
+    QPointer<OvAbstractDrawRuler> mActiveRuler;
     QList<QPointer<QAction>> mToolActions;
 };

@@ -70,7 +70,9 @@ QToolButton *OvCreateLinkPalette::createButton(const QString &icon, const QStrin
     button->setIconSize(QSize(100, 100));
     button->setText(text);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setStyleSheet(QStringLiteral("background-color:transparent; board : none;"));
+    // A transparent background needs the border gone as well: with the
+    // style's own border left, the button is filled black under its text.
+    button->setStyleSheet(QStringLiteral("background-color:transparent; border : none;"));
     return button;
 }
 

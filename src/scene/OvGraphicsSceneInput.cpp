@@ -13,6 +13,7 @@
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "tools/OvAbstractDrawRuler.h"
 
 #include <QDateTime>
 #include <QGraphicsEllipseItem>
@@ -41,6 +42,16 @@ bool isDrawingToolOf(int side)
 {
     const OvDrawingController *controller = OvDrawingController::drawingController(side);
     return controller && controller->isDrawingTool();
+}
+
+// The ruler-type tool the user's ink follows: only a shown tool of this page.
+OvAbstractDrawRuler *activeRulerOf(int side, const QGraphicsScene *page)
+{
+    OvAbstractDrawRuler *ruler = OvDrawingController::drawingController(side)->activeRuler();
+    if (!ruler || !ruler->toolItem())
+        return nullptr;
+    const QGraphicsItem *item = ruler->toolItem();
+    return item->scene() == page && item->isVisible() ? ruler : nullptr;
 }
 
 qreal systemScaleFactor()
@@ -117,9 +128,13 @@ bool OvGraphicsScene::inputDevicePress(const QPointF &scenePos, bool continueWhe
                 mAddedItems.clear();
                 mRemovedItems.clear();
             }
-            // The press leaves a round dot.
-            moveTo(scenePos, touchId);
-            drawLineTo(scenePos, width, toolOf(side) == OvStylusTool::Line, side, touchId);
+            if (OvAbstractDrawRuler *ruler = activeRulerOf(side, this)) {
+                ruler->StartLine(scenePos, width);
+            } else {
+                // The press leaves a round dot.
+                moveTo(scenePos, touchId);
+                drawLineTo(scenePos, width, toolOf(side) == OvStylusTool::Line, side, touchId);
+            }
             accepted = true;
         } else if (toolOf(side) == OvStylusTool::Eraser) {
             if (startsAction) {
@@ -158,10 +173,12 @@ bool OvGraphicsScene::inputDeviceMove(const QPointF &scenePos, const qreal &pres
     if (isDrawingToolOf(side)) {
         const qreal width = drawingWidth(side, pressure);
         QPointF point = scenePos;
-        if (tool == OvStylusTool::Line) {
-            // The line keeps one segment from the press point: the previous one goes.
+        OvAbstractDrawRuler *ruler = activeRulerOf(side, this);
+        if (tool == OvStylusTool::Line || ruler) {
+            // The line, and the pen along a ruler, keep one segment from the
+            // press point: the previous one goes. The marker adds segments.
             OvGraphicsPolygonItem *previous = slot.lastPolygon;
-            if (previous && slot.currentStroke && !mAddedItems.isEmpty()) {
+            if (tool != OvStylusTool::Marker && previous && slot.currentStroke && !mAddedItems.isEmpty()) {
                 removeItemFromDeletion(previous);
                 mAddedItems.remove(previous);
                 const bool strokeGoes = slot.currentStroke->polygons() == QList<OvGraphicsPolygonItem *>{previous};
@@ -183,7 +200,10 @@ bool OvGraphicsScene::inputDeviceMove(const QPointF &scenePos, const qreal &pres
             if (QLineF(point, snapped).length() < std::min(16, int(length / 20)))
                 point = snapped;
         }
-        drawLineTo(point, width, tool == OvStylusTool::Line, side, touchId);
+        if (ruler)
+            ruler->DrawLine(point, width);
+        else
+            drawLineTo(point, width, tool == OvStylusTool::Line, side, touchId);
         accepted = true;
     } else if (tool == OvStylusTool::Eraser) {
         eraseLineTo(scenePos, eraserWidth(side), touchId);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
-// One tool of the tools catalogue.
-// Only the identifier for now; icon, label and version come with the full catalogue.
+// One tool of the tools catalogue; a default one is empty.
 class OvToolDescriptor
 {
 public:
     QString id;
+    QPixmap icon;
+    QString label;
+    QString version;
 };

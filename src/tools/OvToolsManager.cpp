@@ -8,6 +8,8 @@ QPointer<OvToolsManager> OvToolsManager::sInstance;
 
 OvToolsManager *OvToolsManager::manager()
 {
+    // The application object outlives every user; the application deletes
+    // the catalogue earlier, at its own exit.
     if (!sInstance)
         sInstance = new OvToolsManager(QCoreApplication::instance());
     return sInstance;
@@ -21,11 +23,25 @@ void OvToolsManager::destroy()
 OvToolsManager::OvToolsManager(QObject *parent)
     : QObject(parent)
 {
-    for (const QString &id : OvToolIds::all) {
-        OvToolDescriptor tool;
-        tool.id = id;
-        tools.append(tool);
-    }
+    addTool(mask, OvToolIds::mask, QStringLiteral(":/images/toolPalette/maskTool.png"), tr("Mask"));
+    addTool(ruler, OvToolIds::ruler, QStringLiteral(":/images/toolPalette/rulerTool.png"), tr("Ruler"));
+    addTool(compass, OvToolIds::compass, QStringLiteral(":/images/toolPalette/compassTool.png"), tr("Compass"));
+    addTool(protractor, OvToolIds::protractor, QStringLiteral(":/images/toolPalette/protractorTool.png"),
+            tr("Protractor"));
+    addTool(triangle, OvToolIds::triangle, QStringLiteral(":/images/toolPalette/triangleTool.png"), tr("Triangle"));
+    addTool(magnifier, OvToolIds::magnifier, QStringLiteral(":/images/toolPalette/magnifierTool.png"),
+            tr("Magnifier"));
+    addTool(cache, OvToolIds::cache, QStringLiteral(":/images/toolPalette/cacheTool.png"), tr("Cache"));
+}
+
+void OvToolsManager::addTool(OvToolDescriptor &tool, const QString &id, const QString &iconPath, const QString &label)
+{
+    tool.id = id;
+    tool.icon = QPixmap(iconPath);
+    tool.label = label;
+    tool.version = QStringLiteral("1.0");
+    toolIconPaths.insert(id, iconPath);
+    tools.append(tool);
 }
 
 QList<OvToolDescriptor> OvToolsManager::allTools() const
@@ -33,10 +49,24 @@ QList<OvToolDescriptor> OvToolsManager::allTools() const
     return tools;
 }
 
-QStringList OvToolsManager::allToolIds() const
+QStringList OvToolsManager::allToolIDs() const
 {
     QStringList ids;
     for (const OvToolDescriptor &tool : tools)
         ids << tool.id;
     return ids;
+}
+
+OvToolDescriptor OvToolsManager::toolByID(const QString &id) const
+{
+    for (const OvToolDescriptor &tool : tools) {
+        if (tool.id == id)
+            return tool;
+    }
+    return OvToolDescriptor();
+}
+
+QString OvToolsManager::iconFromToolId(const QString &id) const
+{
+    return toolIconPaths.value(id);
 }

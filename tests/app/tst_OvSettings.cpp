@@ -378,7 +378,7 @@ void tst_OvSettings::catalogue_data()
         {"App/AutoShowKeyboard", false},
         {"App/PageCacheSize", 20},
         {"App/OnlineUserName", ""},
-        {"App/FavoriteToolURIs", OvToolsManager::manager()->allToolIds()},
+        {"App/FavoriteToolURIs", OvToolsManager::manager()->allToolIDs()},
         {"App/SwapControlAndDisplayScreens", false},
         {"App/AngleTolerance", 4},
         {"App/CalibrateAppPath", ""},

@@ -325,9 +325,18 @@ void tst_OvGraphicsMediaItemDelegate::realSoundFilePlays()
     QVERIFY(delegate);
     Phonon::MediaObject *media = item->mediaObject();
     QTRY_VERIFY_WITH_TIMEOUT(media->state() != Phonon::LoadingState, 10000);
+    // Without a sound device the medium may leave the playing state before a
+    // poll sees it: the button is read as the state is entered.
+    QList<Phonon::State> states;
+    QString buttonWhilePlaying;
+    connect(media, &Phonon::MediaObject::stateChanged, this, [&](Phonon::State state) {
+        states << state;
+        if (state == Phonon::PlayingState)
+            buttonWhilePlaying = delegate->playPauseButton()->fileName();
+    });
     emit delegate->playPauseButton()->clicked();
-    QTRY_COMPARE_WITH_TIMEOUT(media->state(), Phonon::PlayingState, 10000);
-    QCOMPARE(delegate->playPauseButton()->fileName(), QStringLiteral(":/images/pause.svg"));
+    QTRY_VERIFY_WITH_TIMEOUT(states.contains(Phonon::PlayingState), 10000);
+    QCOMPARE(buttonWhilePlaying, QStringLiteral(":/images/pause.svg"));
     QCOMPARE(delegate->mediaControl()->totalTime(), media->totalTime());
     QVERIFY(qAbs(media->totalTime() - 3000) < 100);
     QCOMPARE(delegate->mediaControl()->displayFormat(), QStringLiteral("ss"));

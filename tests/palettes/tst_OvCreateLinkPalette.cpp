@@ -108,6 +108,18 @@ private slots:
         palette.onBackButtonClicked();
         QCOMPARE(palette.currentPage(), int(OvCreateLinkPalette::ChoicePage));
         QCOMPARE(palette.size(), QSize(433, 180));
+        // The kinds show on the palette's own grey, their texts readable:
+        // hardly a dark pixel outside their icons' pictures.
+        palette.show();
+        for (QToolButton *kind : kinds) {
+            const QImage shot = kind->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x)
+                    dark += qAlpha(shot.pixel(x, y)) > 128 && qGray(shot.pixel(x, y)) < 60 ? 1 : 0;
+            }
+            QVERIFY2(dark < shot.width() * shot.height() / 4, qPrintable(kind->text() + " is filled dark"));
+        }
     }
 
     void pageChoices_data()

@@ -50,8 +50,9 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               as body.
   /static/PATH                the file PATH of the --static folder (404 when
                               missing or outside it), type from its suffix
-                              (".wgt" is application/widget); with
-                              ?chunk=K&delay=MS sent K bytes every MS ms.
+                              (".wgt" is application/widget).
+  /paced/MS/PATH              the same file in 20 parts, MS ms apart (an
+                              address without a query, as the board fetches).
   /requests[?clear=1]         JSON list of the requests received so far
                               (method, path, host, headers, body_length),
                               /requests and /stats themselves not counted;
@@ -218,9 +219,10 @@ class Handler(BaseHTTPRequestHandler):
             self._chunked(int(first("parts", "5")), int(first("delay", "50")))
         elif path == "/set-cookie":
             self._send_json(200, self._record(), headers=[("Set-Cookie", c) for c in query.get("c", [])])
+        elif parts[0] == "paced" and len(parts) > 2:
+            self._static(urllib.parse.unquote("/".join(parts[2:])), pace=int(parts[1]))
         elif parts[0] == "static":
-            self._static(urllib.parse.unquote(path[len("/static/"):]), int(first("chunk", "0")),
-                         int(first("delay", "0")))
+            self._static(urllib.parse.unquote(path[len("/static/"):]))
         elif path == "/requests":
             with state.lock:
                 snapshot = [dict(r, body=None) for r in state.requests]
@@ -303,7 +305,7 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(delay / 1000.0)
         self.wfile.write(b"0\r\n\r\n")
 
-    def _static(self, relative, chunk=0, delay=0):
+    def _static(self, relative, pace=0):
         root = self.server.state.static_dir
         if not root:
             self._send(404, "no static folder")
@@ -315,18 +317,19 @@ class Handler(BaseHTTPRequestHandler):
         with open(target, "rb") as f:
             data = f.read()
         kind = mimetypes.guess_type(target)[0] or "application/octet-stream"
-        if chunk <= 0 or delay <= 0:
+        if pace <= 0:
             self._send(200, data, kind)
             return
         self.send_response(200)
         self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
+        chunk = max(1, -(-len(data) // 20))
         for start in range(0, len(data), chunk):
             self.wfile.write(data[start:start + chunk])
             self.wfile.flush()
             if start + chunk < len(data):
-                time.sleep(delay / 1000.0)
+                time.sleep(pace / 1000.0)
 
 
 def main():

@@ -1,0 +1,139 @@
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "OvFixtureServer.h"
+#include "OvProgramOnScreen.h"
+
+using OvProgramOnScreen::runTool;
+
+// The built program on a real X server: the address of a picture on a slow
+// web server, pasted on the board, shows in the board's list of downloads
+// while it comes in, and the picture is on the page when it has come.
+class tst_OvDownloadsOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pastedAddressShowsInTheDownloadListUntilPlaced();
+
+private:
+    static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+    // The share of the pixels of the area that are nearly that colour.
+    static double share(const QImage &shot, const QColor &color);
+    // The share of the pixels of the right quarter that differ between the
+    // two screens.
+    static double rightQuarterChange(const QImage &a, const QImage &b);
+
+    QTemporaryDir mStatic;
+};
+
+void tst_OvDownloadsOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
+    QVERIFY(mStatic.isValid());
+}
+
+double tst_OvDownloadsOnScreen::share(const QImage &shot, const QColor &color)
+{
+    qint64 found = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor pixel(shot.pixel(x, y));
+            if (qAbs(pixel.red() - color.red()) < 40 && qAbs(pixel.green() - color.green()) < 40
+                && qAbs(pixel.blue() - color.blue()) < 40)
+                ++found;
+        }
+    }
+    return double(found) / ((shot.width() / 2) * (shot.height() / 2));
+}
+
+double tst_OvDownloadsOnScreen::rightQuarterChange(const QImage &a, const QImage &b)
+{
+    qint64 changed = 0;
+    qint64 seen = 0;
+    for (int y = 0; y < a.height(); y += 2) {
+        for (int x = a.width() * 3 / 4; x < a.width(); x += 2) {
+            ++seen;
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+        }
+    }
+    return double(changed) / seen;
+}
+
+void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+    QFile file(mStatic.filePath("blue.png"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    OvFixtureServer::Options options;
+    options.staticDir = mStatic.path();
+    OvFixtureServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    QProcess program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    const QImage before = screen();
+    QVERIFY(share(before, Qt::blue) < 0.001);
+
+    // Twenty parts, 300 ms apart: six seconds for the whole picture.
+    QGuiApplication::clipboard()->setText(server.url("/paced/300/blue.png").toString());
+    runTool("xdotool", {"windowactivate", "--sync", window});
+    runTool("xdotool", {"windowfocus", window});
+    runTool("xdotool", {"key", "ctrl+v"});
+
+    // While it comes in, the board's dock shows its list of downloads at the
+    // right, and the picture is not there yet.
+    double change = 0;
+    QImage during;
+    for (int i = 0; i < 30 && change < 0.02; ++i) {
+        QTest::qWait(100);
+        during = screen();
+        change = rightQuarterChange(before, during);
+    }
+    QVERIFY(during.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-running.png")));
+    QVERIFY2(change >= 0.02, qPrintable(QString("%1 of the right quarter changed").arg(change)));
+    QVERIFY(share(during, Qt::blue) < 0.01);
+
+    // Then the picture is placed and the list goes.
+    double blueShare = 0;
+    QImage after;
+    for (int i = 0; i < 150 && blueShare < 0.03; ++i) {
+        QTest::qWait(100);
+        after = screen();
+        blueShare = share(after, Qt::blue);
+    }
+    QTest::qWait(500);
+    after = screen();
+    QVERIFY(after.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-done.png")));
+    QVERIFY2(blueShare >= 0.03, qPrintable(QString("blue covers %1 of the screen").arg(blueShare)));
+    QVERIFY2(rightQuarterChange(before, after) < change / 2,
+             qPrintable(QString("%1 of the right quarter still changed").arg(rightQuarterChange(before, after))));
+
+    runTool("xdotool", {"windowfocus", window});
+    runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    QGuiApplication::clipboard()->clear();
+}
+
+QTEST_MAIN(tst_OvDownloadsOnScreen)
+#include "tst_OvDownloadsOnScreen.moc"
