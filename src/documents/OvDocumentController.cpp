@@ -1108,19 +1108,19 @@ void OvDocumentController::deleteSelectedItem()
             const QModelIndex &index = indexes.at(i);
             qDebug() << "Parent?: " << model->nodeFromIndex(index) << model->nodeFromIndex(index.parent());
         }
-        // Persistent, as each step may move or remove rows before the others.
-        QList<QPersistentModelIndex> rows;
-        for (const QModelIndex &index : indexes)
-            rows << QPersistentModelIndex(index);
+        // Persistent, as each step may move or remove rows before the others;
+        // a row whose parent is selected goes with its parent. Both are
+        // judged before the first step changes the selection.
         const QItemSelectionModel *selection = mDocumentUI->documentTreeView->selectionModel();
-        QList<bool> parentSelected;
-        for (const QModelIndex &index : indexes)
-            parentSelected << (index.parent().isValid()
-                               && selection->isRowSelected(mSortFilterProxyModel->mapFromSource(index.parent()).row(),
-                                                           mSortFilterProxyModel->mapFromSource(index.parent()).parent()));
+        QList<QPersistentModelIndex> rows;
+        for (const QModelIndex &index : indexes) {
+            const QModelIndex parent = mSortFilterProxyModel->mapFromSource(index.parent());
+            const bool parentSelected = parent.isValid() && selection->isRowSelected(parent.row(), parent.parent());
+            rows << (parentSelected ? QPersistentModelIndex() : QPersistentModelIndex(index));
+        }
         for (int i = rows.size() - 1; i >= 0; --i) {
             const QModelIndex index = rows.at(i);
-            if (!index.isValid() || parentSelected.at(i))
+            if (!index.isValid())
                 continue;
             switch (type) {
             case MoveToTrash:
