@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 // What the documents toolbar does to folders, documents, the Trash and
 // pages, on the real tree and repository; the questions are answered as a
@@ -45,6 +46,8 @@ private slots:
     void fileNoImporterTakesChangesNothing();
     void documentSetReplacesTheDocumentOfItsName();
     void secondExportEntryRunsTheSecondExporter();
+    void deleteButtonOnPagesAsksTwice();
+    void emptyingModelsWithTheCurrentDocument();
     // Last: it empties My documents, which the other cases use.
     void emptyingMyDocumentsLeavesOneNewDocument();
 
@@ -458,6 +461,50 @@ void tst_OvDocumentOperations::secondExportEntryRunsTheSecondExporter()
     second->trigger();
     QVERIFY2(!title.isEmpty(), "the second exporter asked for no file");
     QCOMPARE(done.count(), 1);
+}
+
+void tst_OvDocumentOperations::deleteButtonOnPagesAsksTwice()
+{
+    OvDocumentProxy *document = mFixture->makeDocument("Pages", "Asked twice", 5);
+    mFixture->board.activateDocumentScene(document, 0);
+    selectPages(document, {2, 3});
+    // Each question answered with Yes as it comes.
+    QStringList titles;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, &answering, [&titles] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        titles << box->windowTitle() + ": " + box->text();
+        for (QAbstractButton *choice : box->buttons()) {
+            if (choice->text() == "Yes")
+                choice->click();
+        }
+    });
+    answering.start(10);
+    mFixture->documents->deleteSelectedItem();
+    QCOMPARE(titles.size(), 2);
+    QVERIFY2(titles.at(0).startsWith("Delete page: ") && titles.at(0).endsWith("remove 1 document(s)?"),
+             qPrintable(titles.at(0)));
+    QVERIFY2(titles.at(1).startsWith("Remove Page: "), qPrintable(titles.at(1)));
+    QCOMPARE(document->pageCount(), 3);
+}
+
+void tst_OvDocumentOperations::emptyingModelsWithTheCurrentDocument()
+{
+    OvDocumentTreeModel *tree = DocumentsFixture::tree();
+    OvDocumentProxy *model = mFixture->makeDocument("Models/Lessons", "Current model");
+    tree->setCurrentDocument(model);
+    mFixture->select({tree->modelsIndex()});
+    Answer answer;
+    mFixture->documents->deleteSelectedItem();
+    QCOMPARE(answer.title, QString("Empty the folder"));
+    QCOMPARE(tree->rowCount(tree->modelsIndex()), 0);
+    QVERIFY(tree->inTrash(treeIndex(model)));
+    OvDocumentProxy *made = tree->currentNode()->proxyData();
+    QVERIFY(made && made != model);
+    QVERIFY(tree->inUntitledDocuments(treeIndex(made)));
 }
 
 void tst_OvDocumentOperations::emptyingMyDocumentsLeavesOneNewDocument()
