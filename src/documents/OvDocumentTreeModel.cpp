@@ -562,20 +562,24 @@ QModelIndex OvDocumentTreeModel::folderIndex(const QModelIndex &parent, const QS
     const QModelIndex parentIndex = parent.siblingAtColumn(0);
 
     // Only folders make up a path; a document of the same name is no step of it.
-    const QList<OvDocumentTreeNode *> children = parentNode->children();
     int row = -1;
-    if (foldersInOrder(parentNode)) {
-        const auto folders = children.cbegin() + folderRowCount(parentNode);
-        const auto found = std::lower_bound(children.cbegin(), folders, folderName,
-                                            [](const OvDocumentTreeNode *node, const QString &text) {
-                                                return node->nodeName() < text;
-                                            });
-        if (found != folders && (*found)->nodeName() == folderName)
-            row = int(found - children.cbegin());
-    } else {
-        for (int i = 0; i < children.size() && row < 0; ++i) {
-            if (isFolderNode(children.at(i)) && children.at(i)->nodeName() == folderName)
-                row = i;
+    {
+        // The copy of the list goes before a folder is added: while it
+        // lives, each insertion copies the whole list.
+        const QList<OvDocumentTreeNode *> children = parentNode->children();
+        if (foldersInOrder(parentNode)) {
+            const auto folders = children.cbegin() + folderRowCount(parentNode);
+            const auto found = std::lower_bound(children.cbegin(), folders, folderName,
+                                                [](const OvDocumentTreeNode *node, const QString &text) {
+                                                    return node->nodeName() < text;
+                                                });
+            if (found != folders && (*found)->nodeName() == folderName)
+                row = int(found - children.cbegin());
+        } else {
+            for (int i = 0; i < children.size() && row < 0; ++i) {
+                if (isFolderNode(children.at(i)) && children.at(i)->nodeName() == folderName)
+                    row = i;
+            }
         }
     }
     if (row >= 0)

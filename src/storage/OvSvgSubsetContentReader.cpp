@@ -532,7 +532,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
     while (!mReader.atEnd()) {
         // The end of "groups": the page loop reads on from the next token.
         if (mReader.isEndElement())
-            return;
+            break;
         if (mReader.isStartElement() && mReader.name() == itemGroupElement) {
             OvGraphicsItemAction *action = readItemAction();
             const QXmlStreamAttributes attributes = mReader.attributes();
@@ -540,12 +540,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
                                        .toString();
             const QString id = attributes.value(idAttribute).toString();
             auto *group = static_cast<OvGraphicsGroupContainerItem *>(readGroup(action, id));
-            // A group of one member has been dissolved: the member stays on
+            // A group of fewer than two members is none: its member stays on
             // the page by itself.
-            if (group && !group->childItems().isEmpty()) {
+            if (group) {
                 if (!locked.isEmpty())
                     group->delegate()->setLocked(locked.contains(QLatin1String("true")));
-                mScene->addGroup(group);
+                mGroupsToPlace.append({group, true});
             }
         } else if (mReader.isStartElement()) {
             mReader.skipCurrentElement();
@@ -554,6 +554,30 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
             mReader.readNext();
         }
     }
+    placeGroups();
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeGroups()
+{
+    // The groups go on the page only once all of them took their members
+    // off it: the toolkit sorts the page's items again whenever an item
+    // comes after one has left, which made each group cost the whole page.
+    for (const PendingGroup &pending : qAsConst(mGroupsToPlace)) {
+        if (pending.wholeGroup)
+            mScene->addGroup(static_cast<OvGraphicsGroupContainerItem *>(pending.group));
+        else
+            mScene->addItem(pending.group, true);
+        // The groups inside it came with it; each gets its height above its
+        // fellow members, and its members leave the page's own lists.
+        QList<QGraphicsItem *> inner = pending.group->childItems();
+        for (int i = 0; i < inner.size(); ++i) {
+            if (inner.at(i)->type() != OvGraphicsItemType::GroupContainerItemType)
+                continue;
+            mScene->addItem(inner.at(i), false);
+            inner += inner.at(i)->childItems();
+        }
+    }
+    mGroupsToPlace.clear();
 }
 
 QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAction *action, const QString &uuid)
@@ -604,28 +628,23 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
         }
     }
 
+    if (members.size() < 2) {
+        // A group of one is no group: its member stays on the page by
+        // itself, a group inside it as a group of the page.
+        if (!members.isEmpty() && members.first()->type() == OvGraphicsItemType::GroupContainerItemType
+            && !members.first()->scene())
+            mGroupsToPlace.append({members.first(), false});
+        delete action;
+        delete group;
+        return nullptr;
+    }
     for (QGraphicsItem *member : qAsConst(members))
         group->addToGroup(member, false);
     // The action was made for this group only; nobody else holds it.
-    if (action && !listsItself && !members.isEmpty())
+    if (action && !listsItself)
         group->delegate()->setAction(action);
     else
         delete action;
-    if (members.isEmpty()) {
-        delete group;
-        return nullptr;
-    }
-    mScene->addItem(group, true);
-    if (members.size() == 1) {
-        // A group of one is no group: its member stays on the page by
-        // itself, and the empty container goes.
-        group->dissolve(false);
-        if (group->scene())
-            mScene->removeItem(group);
-        mScene->removeItemFromDeletion(group);
-        delete group;
-        return nullptr;
-    }
     return group;
 }
 

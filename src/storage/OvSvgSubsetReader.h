@@ -132,6 +132,7 @@ private:
     // Item groups: the content of "groups", one "group" into a new group
     // container, and the page item one "element" of a group names.
     void readGroupRoot();
+    void placeGroups();
     QGraphicsItem *readGroup(OvGraphicsItemAction *action, const QString &uuid);
     QGraphicsItem *readElementFromGroup();
 
@@ -180,4 +181,12 @@ private:
     bool mGradientPending = false;
     // How deep the group being read lies inside other groups.
     int mGroupDepth = 0;
+    // The groups read, in their order, until all of them are read. A group
+    // inside one that turned out to be none is placed by itself.
+    struct PendingGroup
+    {
+        QGraphicsItem *group;
+        bool wholeGroup;
+    };
+    QList<PendingGroup> mGroupsToPlace;
 };

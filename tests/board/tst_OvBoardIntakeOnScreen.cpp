@@ -30,8 +30,6 @@ private slots:
     void pastedPictureAndAddressArePlacedAndKept();
 
 private:
-    // The share of the screen's pixels that are nearly that colour.
-    static double share(const QImage &shot, const QColor &color);
     // The pictures the program stored in its documents.
     static QList<QImage> storedPictures();
     void pasteInto(const QString &window);
@@ -44,20 +42,6 @@ void tst_OvBoardIntakeOnScreen::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
     QVERIFY(mStatic.isValid());
-}
-
-double tst_OvBoardIntakeOnScreen::share(const QImage &shot, const QColor &color)
-{
-    qint64 found = 0;
-    for (int y = 0; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width(); x += 2) {
-            const QColor pixel(shot.pixel(x, y));
-            if (qAbs(pixel.red() - color.red()) < 40 && qAbs(pixel.green() - color.green()) < 40
-                && qAbs(pixel.blue() - color.blue()) < 40)
-                ++found;
-        }
-    }
-    return double(found) / ((shot.width() / 2) * (shot.height() / 2));
 }
 
 QList<QImage> tst_OvBoardIntakeOnScreen::storedPictures()
@@ -95,8 +79,8 @@ void tst_OvBoardIntakeOnScreen::pastedPictureAndAddressArePlacedAndKept()
     // The board lays itself out and paints before it is used.
     QTest::qWait(1500);
     const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QVERIFY(share(before, Qt::red) < 0.001);
-    QVERIFY(share(before, Qt::blue) < 0.001);
+    QVERIFY(OvProgramOnScreen::colourShare(before, Qt::red) < 0.001);
+    QVERIFY(OvProgramOnScreen::colourShare(before, Qt::blue) < 0.001);
 
     // A picture copied elsewhere.
     QImage red(300, 200, QImage::Format_RGB32);
@@ -106,7 +90,7 @@ void tst_OvBoardIntakeOnScreen::pastedPictureAndAddressArePlacedAndKept()
     double redShare = 0;
     for (int i = 0; i < 50 && redShare < 0.02; ++i) {
         QTest::qWait(100);
-        redShare = share(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), Qt::red);
+        redShare = OvProgramOnScreen::colourShare(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), Qt::red);
     }
     QVERIFY2(redShare >= 0.02, qPrintable(QString("red covers %1 of the screen").arg(redShare)));
 
@@ -118,7 +102,7 @@ void tst_OvBoardIntakeOnScreen::pastedPictureAndAddressArePlacedAndKept()
     for (int i = 0; i < 100 && blueShare < 0.03; ++i) {
         QTest::qWait(100);
         shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        blueShare = share(shot, Qt::blue);
+        blueShare = OvProgramOnScreen::colourShare(shot, Qt::blue);
     }
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("intake-on-screen.png")));
     QVERIFY2(blueShare >= 0.03, qPrintable(QString("blue covers %1 of the screen").arg(blueShare)));

@@ -27,8 +27,6 @@ private slots:
 
 private:
     static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-    // The share of the pixels of the area that are nearly that colour.
-    static double share(const QImage &shot, const QColor &color);
     // The share of the pixels of the right quarter that differ between the
     // two screens.
     static double rightQuarterChange(const QImage &a, const QImage &b);
@@ -41,20 +39,6 @@ void tst_OvDownloadsOnScreen::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
     QVERIFY(mStatic.isValid());
-}
-
-double tst_OvDownloadsOnScreen::share(const QImage &shot, const QColor &color)
-{
-    qint64 found = 0;
-    for (int y = 0; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width(); x += 2) {
-            const QColor pixel(shot.pixel(x, y));
-            if (qAbs(pixel.red() - color.red()) < 40 && qAbs(pixel.green() - color.green()) < 40
-                && qAbs(pixel.blue() - color.blue()) < 40)
-                ++found;
-        }
-    }
-    return double(found) / ((shot.width() / 2) * (shot.height() / 2));
 }
 
 double tst_OvDownloadsOnScreen::rightQuarterChange(const QImage &a, const QImage &b)
@@ -92,7 +76,7 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(1500);
     const QImage before = screen();
-    QVERIFY(share(before, Qt::blue) < 0.001);
+    QVERIFY(OvProgramOnScreen::colourShare(before, Qt::blue) < 0.001);
 
     // Twenty parts, 300 ms apart: six seconds for the whole picture.
     QGuiApplication::clipboard()->setText(server.url("/paced/300/blue.png").toString());
@@ -111,7 +95,7 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     }
     QVERIFY(during.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-running.png")));
     QVERIFY2(change >= 0.02, qPrintable(QString("%1 of the right quarter changed").arg(change)));
-    QVERIFY(share(during, Qt::blue) < 0.01);
+    QVERIFY(OvProgramOnScreen::colourShare(during, Qt::blue) < 0.01);
 
     // Then the picture is placed and the list goes.
     double blueShare = 0;
@@ -119,7 +103,7 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     for (int i = 0; i < 150 && blueShare < 0.03; ++i) {
         QTest::qWait(100);
         after = screen();
-        blueShare = share(after, Qt::blue);
+        blueShare = OvProgramOnScreen::colourShare(after, Qt::blue);
     }
     QTest::qWait(500);
     after = screen();

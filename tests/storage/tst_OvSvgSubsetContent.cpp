@@ -160,6 +160,7 @@ private slots:
     void groupsKeepMembersLockAndAction();
     void groupElements_data();
     void groupElements();
+    void nestedGroupsComeBackWhole();
     void manyGroupsOfTwo();
     void inkKeepsItsStackingOnReopen_data();
     void inkKeepsItsStackingOnReopen();
@@ -1182,6 +1183,47 @@ void tst_OvSvgSubsetContent::groupElements()
         for (OvGraphicsPixmapItem *picture : itemsOf<OvGraphicsPixmapItem>(read.get()))
             QVERIFY(!picture->parentItem());
     }
+}
+
+void tst_OvSvgSubsetContent::nestedGroupsComeBackWhole()
+{
+    // The groups of a page go on it only once all of them are read. A group
+    // inside a group (other programs write them) comes with it, over its
+    // fellow member, and the page goes away without freeing anything twice.
+    const QString image = "<image xlink:href=\"images/x.png\" ov:uuid=\"%1\" width=\"10\" height=\"10\"/>";
+    const QString member = "<element id=\"{%1}\"/>";
+    QString items;
+    QStringList uuids;
+    for (int i = 1; i <= 3; ++i) {
+        uuids << QString("00000000-0000-0000-0000-%1").arg(i, 12, 10, QChar('0'));
+        items += image.arg(uuids.last());
+    }
+    const QString groups = "<groups><group id=\"{" + QUuid::createUuid().toString(QUuid::WithoutBraces) + "}\"><group>"
+                           + member.arg(uuids.at(0)) + member.arg(uuids.at(1)) + "</group>" + member.arg(uuids.at(2))
+                           + "</group></groups>";
+    std::unique_ptr<OvGraphicsScene> read(load(pageFile("ov:version=\"4.7.0\"", items + groups)));
+    QVERIFY(read);
+    QList<OvGraphicsGroupContainerItem *> outer;
+    for (OvGraphicsGroupContainerItem *group : itemsOf<OvGraphicsGroupContainerItem>(read.get())) {
+        if (!group->parentItem())
+            outer << group;
+    }
+    QCOMPARE(outer.size(), 1);
+    QGraphicsItem *inner = nullptr;
+    QGraphicsItem *alone = nullptr;
+    for (QGraphicsItem *child : outer.first()->childItems())
+        (child->type() == OvGraphicsGroupContainerItem::Type ? inner : alone) = child;
+    QVERIFY(inner && alone);
+    QCOMPARE(inner->childItems().size(), 2);
+    QVERIFY2(inner->zValue() > alone->zValue(), qPrintable(QString("%1 under %2").arg(inner->zValue()).arg(alone->zValue())));
+    QVERIFY(!read->isModified());
+
+    // Saved, the page keeps both groups and every member.
+    read->setModified(true);
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), read.get(), 2));
+    const QByteArray again = readAll(docPath("page002.svg"));
+    QCOMPARE(elements(again, "group").size(), 2);
+    QCOMPARE(elements(again, "element").size(), 3);
 }
 
 void tst_OvSvgSubsetContent::manyGroupsOfTwo()

@@ -70,6 +70,20 @@ QRect colourBounds(const QImage &shot, const QColor &colour)
     return bounds;
 }
 
+double colourShare(const QImage &shot, const QColor &colour)
+{
+    qint64 found = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor pixel(shot.pixel(x, y));
+            if (qAbs(pixel.red() - colour.red()) < 40 && qAbs(pixel.green() - colour.green()) < 40
+                && qAbs(pixel.blue() - colour.blue()) < 40)
+                ++found;
+        }
+    }
+    return double(found) / ((shot.width() / 2) * (shot.height() / 2));
+}
+
 void drag(const QList<QPoint> &path)
 {
     const auto at = [](const QPoint &point) {

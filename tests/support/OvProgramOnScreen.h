@@ -39,6 +39,9 @@ QStringList storedPages();
 // The bounds of the pixels of shot within a small distance of colour.
 QRect colourBounds(const QImage &shot, const QColor &colour);
 
+// The share of shot's pixels (every second one each way) that are nearly colour.
+double colourShare(const QImage &shot, const QColor &colour);
+
 // Presses the first mouse button at the first point, moves through the
 // others and lets go at the last, at a hand's pace; then lets the program
 // paint.
