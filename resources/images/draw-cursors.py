@@ -67,6 +67,14 @@ DRAW_RULER_LINE = picture('<line x1="3" y1="12" x2="30" y2="12" stroke="#1e88e5"
                           'stroke-linejoin="round"/>'
                           '<polygon points="3,12 6,10.5 6,13.5" fill="%s"/></g>' % (OUT, OUT), 32)
 
+# Drawing with the compass: a pencil lead at the hot spot (16, 16), with the
+# turn it will draw.
+DRAW_COMPASS = picture('<path d="M16 4 A12 12 0 0 1 28 16" fill="none" stroke="#1e88e5" stroke-width="1.5" '
+                       'stroke-dasharray="3 2"/>'
+                       '<polygon points="16,16 20,8 24,10" fill="#90a4ae" stroke="%s" stroke-width="1.2" '
+                       'stroke-linejoin="round"/>'
+                       '<circle cx="16" cy="16" r="2" fill="%s"/>' % (OUT, OUT), 32)
+
 PICTURES = [
     ('cursors/eraser.png', ERASER, 42),
     ('cursors/marker.png', MARKER, 32),
@@ -76,6 +84,7 @@ PICTURES = [
     ('cursors/play.png', PLAY, 32),
     ('cursors/rotate.png', ROTATE, None),
     ('cursors/drawRulerLine.png', DRAW_RULER_LINE, 32),
+    ('cursors/drawCompass.png', DRAW_COMPASS, 32),
 ]
 
 if __name__ == '__main__':

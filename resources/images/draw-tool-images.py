@@ -45,6 +45,28 @@ RESIZE_RULER = framed('<rect x="0.75" y="0.75" width="15.5" height="94.5" rx="4"
                       % (OUT, OUT, OUT, OUT, OUT), 17, 96)
 
 
+# The protractor's reset: an arrow turning back to a zero mark.
+RESET = button('<line x1="7" y1="16" x2="20" y2="16" stroke="%s" stroke-width="1.5"/>'
+               '<path d="M9 12 A5 5 0 1 1 18 12" fill="none" stroke="%s" stroke-width="2"/>'
+               '<polygon points="6,9 12,10 8,15" fill="%s"/>' % (OUT, OUT, OUT))
+
+# Resizing the protractor and the aristo: a diagonal double arrow.
+RESIZE_TOOL = button('<line x1="9" y1="15" x2="18" y2="7" stroke="%s" stroke-width="2"/>'
+                     '<polygon points="6,18 7,12 12,17" fill="%s"/><polygon points="21,4 20,10 15,5" fill="%s"/>'
+                     % (OUT, OUT, OUT))
+
+# The angle marker's grip: an arrow head pointing outwards along the marker.
+ANGLE_MARKER = framed('<polygon points="0.75,0.75 24,7 0.75,13.25 5,7" fill="#1e88e5" fill-opacity="0.9" '
+                      'stroke="%s" stroke-width="1.5" stroke-linejoin="round"/>' % OUT, 25, 14)
+
+# Opening and closing the compass: a button with arrows along the legs.
+RESIZE_COMPASS = framed('<rect x="0.75" y="0.75" width="20.5" height="20.5" rx="4" fill="#ffffff" '
+                        'fill-opacity="0.85" stroke="%s" stroke-width="1.5"/>'
+                        '<line x1="6" y1="11" x2="16" y2="11" stroke="%s" stroke-width="2"/>'
+                        '<polygon points="3,11 8,7 8,15" fill="%s"/><polygon points="19,11 14,7 14,15" fill="%s"/>'
+                        % (OUT, OUT, OUT, OUT), 22, 22)
+
+
 def icon(body):
     return iconkit.svg(body)
 
@@ -78,6 +100,10 @@ PICTURES = {
     'hflipTool.svg': HFLIP,
     'vflipTool.svg': VFLIP,
     'resizeRuler.svg': RESIZE_RULER,
+    'resetTool.svg': RESET,
+    'resizeTool.svg': RESIZE_TOOL,
+    'angleMarker.svg': ANGLE_MARKER,
+    'resizeCompass.svg': RESIZE_COMPASS,
 }
 
 if __name__ == '__main__':

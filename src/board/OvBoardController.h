@@ -276,6 +276,9 @@ public slots:
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
     // Puts a tool window's widget back on the page under the window.
     void moveToolWidgetToScene(OvToolWidget *toolWidget);
+    // Hides the tool window and deletes it with its widget, once the event
+    // that asked for it is over.
+    void removeTool(OvToolWidget *toolWidget);
     // The "Add Item" dialog; the chosen file goes to the add-item choice.
     void addItem();
     // Imports a file into the document and shows its first new page.

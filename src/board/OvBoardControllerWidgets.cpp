@@ -57,9 +57,7 @@ void OvBoardController::moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *it
         mActiveScene->setUndoRecording(recording);
         return;
     }
-    // The tool window holds the copy from now on.
-    mActiveScene->removeItem(copy);
-    mActiveScene->removeItemFromDeletion(copy);
+    // The tool window takes the copy off the page and holds it from now on.
     auto *toolWidget = new OvToolWidget(copy, mControlView);
 
     const QRectF bounds = item->sceneBoundingRect();
@@ -83,6 +81,14 @@ void OvBoardController::moveToolWidgetToScene(OvToolWidget *toolWidget)
         mActiveScene->addGraphicsWidget(widget, scenePoint);
     }
     toolWidget->remove();
+}
+
+void OvBoardController::removeTool(OvToolWidget *toolWidget)
+{
+    if (!toolWidget)
+        return;
+    toolWidget->hide();
+    toolWidget->deleteLater();
 }
 
 void OvBoardController::addItem()

@@ -52,14 +52,6 @@ qreal currentAntiScaleRatio()
     return scale > 0 ? 1 / scale : 1.0;
 }
 
-QIcon onOffIcon(const QString &on, const QString &off)
-{
-    QIcon icon;
-    icon.addFile(on, QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(off, QSize(), QIcon::Normal, QIcon::Off);
-    return icon;
-}
-
 QString removalText(int linkType)
 {
     switch (linkType) {
@@ -622,6 +614,14 @@ void OvGraphicsItemDelegate::addLockAndDisplayEntries(QMenu *menu)
     mShowOnDisplayAction->setCheckable(true);
     mShowOnDisplayAction->setIcon(
         onOffIcon(QStringLiteral(":/images/eyeOpened.svg"), QStringLiteral(":/images/eyeClosed.svg")));
+}
+
+QIcon OvGraphicsItemDelegate::onOffIcon(const QString &on, const QString &off)
+{
+    QIcon icon;
+    icon.addFile(on, QSize(), QIcon::Normal, QIcon::On);
+    icon.addFile(off, QSize(), QIcon::Normal, QIcon::Off);
+    return icon;
 }
 
 void OvGraphicsItemDelegate::decorateMenu(QMenu *menu)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGraphicsItem>
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -155,6 +156,8 @@ signals:
     void lockChanged(bool locked);
 
 protected:
+    // An entry icon: the first picture when checked, the second when not.
+    static QIcon onOffIcon(const QString &on, const QString &off);
     // Subclasses add their item-specific buttons here.
     virtual void buildButtons() {}
     void updateButtons(bool show);

@@ -99,13 +99,6 @@ QString OvExportFullPDF::basePdfPath(const QString &documentFolder, const QUuid 
     return objects.filePath(name);
 }
 
-QRectF OvExportFullPDF::printedRect(const OvGraphicsScene *scene)
-{
-    const QSizeF size = scene->nominalSize().isEmpty() ? scene->primaryScreenRect().size()
-                                                       : QSizeF(scene->nominalSize());
-    return QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
-}
-
 bool OvExportFullPDF::exportDocumentToFile(OvDocumentProxy *document, const QString &filePath)
 {
     if (!document || filePath.isEmpty())
@@ -144,7 +137,7 @@ void OvExportFullPDF::mergeWithBasePages(OvDocumentProxy *document, const QStrin
     std::vector<PageMergeDescription> descriptions;
     for (int index = 0; index < document->pageCount(); ++index) {
         OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        const QRectF page = scene ? printedRect(scene) : QRectF();
+        const QRectF page = scene ? OvPrintedPage::pageRect(scene) : QRectF();
         const auto *pdfItem = scene ? qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()) : nullptr;
         const PDFRenderer *renderer = pdfItem ? pdfItem->renderer() : nullptr;
         const QSizeF rendered = renderer ? renderer->pageSize(pdfItem->pageNumber()) : QSizeF();
@@ -193,7 +186,7 @@ bool OvExportFullPDF::saveOverlayPdf(OvDocumentProxy *document, const QString &o
         const OvPrintedPage printed(scene, OvGraphicsScene::PdfExport, true);
         if (qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()))
             mHasPDFBackground = true;
-        const QRectF source = printedRect(scene);
+        const QRectF source = OvPrintedPage::pageRect(scene);
         writer.setPageSize(
             QPageSize(source.size() * mScaleFactor, QPageSize::Point, QString(), QPageSize::ExactMatch));
         if (painter.isActive()) {

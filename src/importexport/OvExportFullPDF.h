@@ -39,9 +39,6 @@ public:
     static QString basePdfPath(const QString &documentFolder, const QUuid &fileUuid);
 
 private:
-    // Where the page is printed: the page itself, its nominal rectangle
-    // centred on the scene's origin, as the board shows it.
-    static QRectF printedRect(const OvGraphicsScene *scene);
     // Merges the overlay with the PDF pages the board pages show into
     // filePath; throws the merge library's errors.
     void mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath, const QString &filePath);

@@ -77,11 +77,12 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
             continue;
         }
         const OvPrintedPage printed(scene, OvGraphicsScene::Image);
-        const QRectF source = scene->primaryScreenRect();
-        const QSize nominal = scene->nominalSize();
-        const QSizeF pixels = nominal.isEmpty() ? source.size() : QSizeF(nominal);
+        // The whole page is printed, not only the part a screen shows: a
+        // tall PDF page would otherwise lose its foot.
+        const QRectF source = OvPrintedPage::pageRect(scene);
         // A page takes the size the writer has when it is started.
-        writer.setPageSize(QPageSize(pixels * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageSize(
+            QPageSize(source.size() * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
         if (painter.isActive()) {
             writer.newPage();
         } else if (!painter.begin(&writer)) {

@@ -38,3 +38,10 @@ int OvPrintedPage::printResolution()
     const int resolution = OvSettings::settings()->pdfResolution->get().toInt(&isNumber);
     return isNumber && resolution > 0 ? resolution : defaultResolution;
 }
+
+QRectF OvPrintedPage::pageRect(const OvGraphicsScene *scene)
+{
+    const QSizeF size = scene->nominalSize().isEmpty() ? scene->primaryScreenRect().size()
+                                                       : QSizeF(scene->nominalSize());
+    return QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+}

@@ -18,6 +18,10 @@ public:
     // The resolution pages are printed at: the PDF/Resolution setting, or
     // its default where it holds no positive number.
     static int printResolution();
+    // Where a page is printed: the page itself, its nominal rectangle
+    // centred on the scene's origin as the board shows it (the primary
+    // screen's rectangle for a page without a nominal size).
+    static QRectF pageRect(const OvGraphicsScene *scene);
 
 private:
     OvGraphicsScene *mScene;

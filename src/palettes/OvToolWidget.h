@@ -3,31 +3,58 @@
 #include <QPointer>
 #include <QWidget>
 
-class QGraphicsScene;
-class QGraphicsView;
+class QWebView;
+class OvGraphicsScene;
 class OvGraphicsWidgetItem;
 
-// A frameless window that shows a web widget over the control view, off
-// every page. It owns the widget while the widget is in it; a page that takes
-// the widget back owns it from then on.
-// Not done yet: dragging the window and its release over the board, which
-// hands the widget back to the page.
+// A frameless window over the control view that shows a web widget off every
+// page, in a web view of its own, with a drag bar, a close button and, for a
+// widget that may live on a page, an unpin button that puts it back. It owns
+// the widget item while the item is in it; a page that takes the item back
+// owns it from then on. It shows itself only while the board shows the
+// document of the page the widget came from.
 class OvToolWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     OvToolWidget(OvGraphicsWidgetItem *widget, QWidget *parent);
+    // Makes the item from the package by its kind; an unknown kind leaves
+    // the window empty.
+    OvToolWidget(const QUrl &widgetUrl, QWidget *parent);
     ~OvToolWidget() override;
 
     OvGraphicsWidgetItem *graphicsWidget() const { return mGraphicsWidget; }
+    QWebView *webView() const { return mWebView; }
     // Moves the window so that its centre is at the point (parent coordinates).
     void centerOn(const QPoint &point);
+    QPoint webViewCenter() const;
     // Drops the widget, hides the window and deletes it later.
     void remove();
 
+public slots:
+    // Gives the page its "pelorin" object (and "widget" for a W3C widget),
+    // bound to the page the board shows.
+    void javaScriptWindowObjectCleared();
+    void reactOnBoardChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    QGraphicsScene *mScene;
-    QGraphicsView *mView;
-    OvGraphicsWidgetItem *mGraphicsWidget;
+    void initialize();
+    QRect closeRect() const;
+    QRect unpinRect() const;
+
+    QWebView *mWebView = nullptr;
+    OvGraphicsWidgetItem *mGraphicsWidget = nullptr;
+    QPoint mPressPosition;
+    bool mMoving = false;
+    int mContentMargin = 0;
+    int mFrameWidth = 0;
+    QPointer<OvGraphicsScene> mScene;
 };

@@ -93,6 +93,7 @@ public:
     QGraphicsItem *fitToPage(QGraphicsItem *item, bool center, int margin, bool enlarge, int disposition);
 
     void setRenderTarget(int target) { mRenderTarget = target; }
+    int renderTarget() const { return mRenderTarget; }
     // Paints each item by itself, in the given order, as a view of the page
     // shows it, leaving the item's children to their own entries.
     static void paintItemsOneByOne(QPainter *painter, int count, QGraphicsItem *const items[],

@@ -31,14 +31,17 @@ constexpr int highestPlausibleDpi = 600;
 int OvAbstractDrawRuler::sPixelsPerMillimeterOverride = 0;
 
 OvAbstractDrawRuler::OvAbstractDrawRuler()
+    : pixelsPerMillimeter(screenPixelsPerMillimeter())
 {
-    if (sPixelsPerMillimeterOverride > 0) {
-        pixelsPerMillimeter = sPixelsPerMillimeterOverride;
-    } else {
-        const QWidget *desktop = QApplication::desktop();
-        pixelsPerMillimeter = pixelsPerMillimeterFor(desktop->physicalDpiX(), desktop->physicalDpiY(),
-                                                     desktop->logicalDpiX(), desktop->logicalDpiY());
-    }
+}
+
+int OvAbstractDrawRuler::screenPixelsPerMillimeter()
+{
+    if (sPixelsPerMillimeterOverride > 0)
+        return sPixelsPerMillimeterOverride;
+    const QWidget *desktop = QApplication::desktop();
+    return pixelsPerMillimeterFor(desktop->physicalDpiX(), desktop->physicalDpiY(), desktop->logicalDpiX(),
+                                  desktop->logicalDpiY());
 }
 
 OvAbstractDrawRuler::~OvAbstractDrawRuler()
@@ -64,10 +67,31 @@ void OvAbstractDrawRuler::create(QGraphicsItem &item)
 {
     mItem = &item;
     item.setFlag(QGraphicsItem::ItemIsMovable, true);
-    item.setFlag(QGraphicsItem::ItemIsSelectable, true);
     item.setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     item.setAcceptHoverEvents(true);
     closeButton = addControlButton(QStringLiteral(":/images/closeTool.svg"), &item);
+    item.setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::DrawingToolScope);
+    item.setFlag(QGraphicsItem::ItemIsSelectable, false);
+}
+
+QRadialGradient OvAbstractDrawRuler::bodyGradient(const QPointF &centre, qreal radius) const
+{
+    QRadialGradient gradient(centre, radius, centre);
+    gradient.setColorAt(0, fillColor());
+    gradient.setColorAt(1, middleFillColor());
+    return gradient;
+}
+
+void OvAbstractDrawRuler::closeTool()
+{
+    mItem->hide();
+    emit hidden();
+}
+
+void OvAbstractDrawRuler::markPageModified()
+{
+    if (auto *page = qobject_cast<OvGraphicsScene *>(mItem->scene()))
+        page->setModified(true);
 }
 
 QGraphicsSvgItem *OvAbstractDrawRuler::addControlButton(const QString &image, QGraphicsItem *parent)
@@ -90,7 +114,12 @@ void OvAbstractDrawRuler::turnAboutRotationCenter(qreal angle)
 
 QCursor OvAbstractDrawRuler::turnedResizeCursor(const QLineF &sceneEdge)
 {
-    const QPixmap image(QStringLiteral(":/images/cursors/resize.png"));
+    return turnedCursor(QStringLiteral(":/images/cursors/resize.png"), sceneEdge);
+}
+
+QCursor OvAbstractDrawRuler::turnedCursor(const QString &picture, const QLineF &sceneEdge)
+{
+    const QPixmap image(picture);
     QTransform turn;
     turn.rotate(-sceneEdge.angle());
     return QCursor(image.transformed(turn, Qt::SmoothTransformation), image.width() / 2, image.height() / 2);
@@ -174,26 +203,46 @@ bool OvAbstractDrawRuler::onDarkBackground() const
     return page && page->isDarkBackground();
 }
 
-QColor OvAbstractDrawRuler::drawColor() const
+QColor OvAbstractDrawRuler::drawColorOn(bool darkBackground)
 {
-    return onDarkBackground() ? darkDrawColor : lightDrawColor;
+    return darkBackground ? darkDrawColor : lightDrawColor;
 }
 
-QColor OvAbstractDrawRuler::fillColor() const
+QColor OvAbstractDrawRuler::fillColorOn(bool darkBackground)
 {
-    return onDarkBackground() ? darkFillColor : lightFillColor;
+    return darkBackground ? darkFillColor : lightFillColor;
 }
 
-QColor OvAbstractDrawRuler::middleFillColor() const
+QColor OvAbstractDrawRuler::middleFillColorOn(bool darkBackground)
 {
-    return onDarkBackground() ? darkMiddleFillColor : lightMiddleFillColor;
+    return darkBackground ? darkMiddleFillColor : lightMiddleFillColor;
 }
 
-QFont OvAbstractDrawRuler::font() const
+QFont OvAbstractDrawRuler::labelFont()
 {
     QFont labels(QStringLiteral("Arial"));
     labels.setPixelSize(16);
     return labels;
+}
+
+QColor OvAbstractDrawRuler::drawColor() const
+{
+    return drawColorOn(onDarkBackground());
+}
+
+QColor OvAbstractDrawRuler::fillColor() const
+{
+    return fillColorOn(onDarkBackground());
+}
+
+QColor OvAbstractDrawRuler::middleFillColor() const
+{
+    return middleFillColorOn(onDarkBackground());
+}
+
+QFont OvAbstractDrawRuler::font() const
+{
+    return labelFont();
 }
 
 int OvAbstractDrawRuler::userAtSceneX(qreal sceneX)

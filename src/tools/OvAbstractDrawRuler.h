@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QObject>
 #include <QPointF>
+#include <QRadialGradient>
 #include <QRectF>
 
 class QGraphicsItem;
@@ -28,8 +29,9 @@ public:
     OvAbstractDrawRuler();
     ~OvAbstractDrawRuler() override;
 
-    // The item set-up of every such tool: movable, selectable, sending its
-    // geometry changes, taking hover events, with a hidden close button.
+    // The item set-up of every such tool: movable, sending its geometry
+    // changes, taking hover events, with a hidden close button, in the
+    // drawing tools' layer; a tool is moved, never selected.
     void create(QGraphicsItem &item);
 
     virtual void StartLine(const QPointF &scenePoint, qreal width);
@@ -48,6 +50,17 @@ public:
     // The value every tool made afterwards takes instead of the desktop's;
     // 0 measures the desktop again.
     static void overridePixelsPerMillimeter(int value);
+    // What a tool made now measures with: the override, else the desktop's.
+    static int screenPixelsPerMillimeter();
+
+    // The colours of every measuring tool, the compass's too, on a dark or a light page.
+    static QColor drawColorOn(bool darkBackground);
+    static QColor fillColorOn(bool darkBackground);
+    static QColor middleFillColorOn(bool darkBackground);
+    static QFont labelFont();
+    // A cursor picture turned with a tool's edge, given in scene
+    // coordinates, its hot spot in the middle.
+    static QCursor turnedCursor(const QString &image, const QLineF &sceneEdge);
 
     // The tool's own graphics item, as given to create.
     QGraphicsItem *toolItem() const { return mItem; }
@@ -96,8 +109,14 @@ protected:
     void turnAboutRotationCenter(qreal angle);
     // The resize cursor along an edge of the tool, given in scene coordinates.
     static QCursor turnedResizeCursor(const QLineF &sceneEdge);
-    // The tick height of a millimetre mark.
+    // The tick height of a millimetre mark, or of a degree mark.
     static int graduationHeight(int mm);
+    // The round tools' body: from the fill colour at the centre to the middle fill colour at the radius.
+    QRadialGradient bodyGradient(const QPointF &centre, qreal radius) const;
+    // The close button's work: the tool leaves the page's face but stays on the page.
+    void closeTool();
+    // A release on the tool changes what the page holds.
+    void markPageModified();
     // Ink along the edge: the edge point starts the stroke or goes on with
     // it, for the user at the pointer's scene x. The marker builds its
     // stroke segment by segment, the others redraw one straight segment.

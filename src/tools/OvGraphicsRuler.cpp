@@ -37,8 +37,6 @@ OvGraphicsRuler::OvGraphicsRuler()
     resizeButton = addControlButton(resizeImage, this);
     rotateButton = addControlButton(rotateImage, this);
     create(*this);
-    setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::DrawingToolScope);
-    setFlag(ItemIsSelectable, false);
     updateResizeCursor();
 }
 
@@ -330,12 +328,10 @@ void OvGraphicsRuler::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         update(QRectF(rotationCenter(), QSizeF(rotationRadius, rotationRadius)));
         event->accept();
     } else if (closeButtonRect().contains(event->pos())) {
-        hide();
-        emit hidden();
+        closeTool();
         event->accept();
     } else {
         QGraphicsRectItem::mouseReleaseEvent(event);
     }
-    if (OvGraphicsScene *page = scene())
-        page->setModified(true);
+    markPageModified();
 }

@@ -45,8 +45,6 @@ OvGraphicsTriangle::OvGraphicsTriangle()
     hFlipButton = addControlButton(QStringLiteral(":/images/hflipTool.svg"), this);
     vFlipButton = addControlButton(QStringLiteral(":/images/vflipTool.svg"), this);
     rotateButton = addControlButton(QStringLiteral(":/images/rotateTool.svg"), this);
-    setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::DrawingToolScope);
-    setFlag(ItemIsSelectable, false);
     updateResizeCursor();
 }
 
@@ -443,8 +441,7 @@ void OvGraphicsTriangle::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         resizingHorizontally = resizingVertically = rotating = false;
         event->accept();
     } else if (closeButtonRect().contains(event->pos())) {
-        hide();
-        emit hidden();
+        closeTool();
         event->accept();
     } else if (hFlipButtonRect().contains(event->pos())) {
         static const Orientation flipped[] = {BottomRight, BottomLeft, TopRight, TopLeft};
@@ -459,6 +456,5 @@ void OvGraphicsTriangle::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     }
     showButtons = true;
     update();
-    if (OvGraphicsScene *page = scene())
-        page->setModified(true);
+    markPageModified();
 }

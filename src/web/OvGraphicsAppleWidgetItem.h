@@ -2,7 +2,8 @@
 
 #include "web/OvGraphicsWidgetItem.h"
 
-// A widget item read from a Apple widget package.
+// A widget item read from an Apple widget package: a ".wdgt" folder whose
+// "Info.plist" names the start page and whose "Default.png" gives the size.
 class OvGraphicsAppleWidgetItem : public OvGraphicsWidgetItem
 {
     Q_OBJECT
@@ -11,4 +12,8 @@ public:
     explicit OvGraphicsAppleWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent = nullptr);
 
     OvItem *deepCopy() const override;
+
+    // The text after the first "MainHTML" key of a property list, between the
+    // next "<string>" and "</string>"; empty without one.
+    static QString mainHtmlOf(const QString &propertyList);
 };

@@ -2,11 +2,17 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "web/OvW3CWidgetAPI.h"
+#include "web/OvW3CWidgetConfigReader.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QPalette>
 #include <QSaveFile>
+#include <QWebFrame>
+#include <QWebPage>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -45,6 +51,86 @@ QByteArray widgetConfig(const QString &name, const QSize &size, const QString &s
 OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent)
     : OvGraphicsWidgetItem(widgetUrl, parent)
 {
+    const QString folder = packageFolder(widgetUrl);
+    mConfig = OvW3CWidgetConfigReader::readPackage(folder, QLocale::system().name());
+    if (mConfig.transparent) {
+        QPalette transparentBase = palette();
+        transparentBase.setBrush(QPalette::Base, Qt::transparent);
+        setPalette(transparentBase);
+    }
+    setRoles(mConfig.contentRoles, mConfig.toolRoles);
+
+    const QUrl startUrl = OvW3CWidgetConfigReader::startFileUrl(folder, mConfig);
+    QString start;
+    if (startUrl.isLocalFile()) {
+        fixFlashWindowMode(startUrl.toLocalFile());
+        start = QDir(QDir(folder).canonicalPath()).relativeFilePath(startUrl.toLocalFile());
+    } else {
+        start = startUrl.toString();
+    }
+    setStartFile(folder, start, startUrl);
+    loadMainHtml();
+    setPackageSizes(QSize(mConfig.width, mConfig.height), QSize(mConfig.minimumWidth, mConfig.minimumHeight));
+    initialize();
+}
+
+void OvGraphicsW3CWidgetItem::javaScriptWindowObjectCleared()
+{
+    OvGraphicsWidgetItem::javaScriptWindowObjectCleared();
+    QWebFrame *frame = page() ? page()->mainFrame() : nullptr;
+    if (!frame || !isOwnPage(frame->url()))
+        return;
+    if (!mWidgetApi)
+        mWidgetApi = new OvW3CWidgetAPI(this, this);
+    frame->addToJavaScriptWindowObject(QStringLiteral("widget"), mWidgetApi);
+}
+
+QVariant OvGraphicsW3CWidgetItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange && scene() && page() && page()->mainFrame()) {
+        page()->mainFrame()->evaluateJavaScript(isSelected()
+                                                    ? QStringLiteral("if(widget && widget.onblur) { widget.onblur();}")
+                                                    : QStringLiteral("if(widget && widget.onfocus) { widget.onfocus();}"));
+    }
+    return OvGraphicsWidgetItem::itemChange(change, value);
+}
+
+QString OvGraphicsW3CWidgetItem::packageFolder(const QUrl &widgetUrl)
+{
+    // A file inside the package stands for its folder.
+    QString path = widgetUrl.toLocalFile();
+    if (!path.endsWith(QLatin1String(".wgt")) && !path.endsWith(QLatin1String(".wgt/")) && !QFileInfo(path).isDir()) {
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash > 0)
+            path.truncate(slash + 1);
+    }
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+bool OvGraphicsW3CWidgetItem::fixFlashWindowMode(const QString &startFilePath)
+{
+    // A start page is a page, not a movie: a larger file is left alone.
+    constexpr qint64 maximumStartFileBytes = 16 * 1024 * 1024;
+    QByteArray bytes;
+    if (!OvFileSystemUtils::readRegularFile(startFilePath, maximumStartFileBytes, bytes))
+        return false;
+    QString text = QString::fromUtf8(bytes);
+    const int mode = text.indexOf(QLatin1String("wmode"), 0, Qt::CaseInsensitive);
+    if (mode < 0)
+        return false;
+    const int value = text.indexOf(QLatin1String("value"), mode, Qt::CaseInsensitive);
+    if (value < 0)
+        return false;
+    const int open = text.indexOf(QLatin1Char('"'), value);
+    const int close = open < 0 ? -1 : text.indexOf(QLatin1Char('"'), open + 1);
+    if (close < 0)
+        return false;
+    if (text.midRef(open + 1, close - open - 1).compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0)
+        return false;
+    text.replace(open + 1, close - open - 1, QStringLiteral("window"));
+    return writeFile(startFilePath, text.toUtf8());
 }
 
 OvItem *OvGraphicsW3CWidgetItem::deepCopy() const

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "web/OvGraphicsWidgetItem.h"
+#include "web/OvW3CWidgetConfig.h"
 
 #include <QSize>
 #include <QString>
 
-// A widget item read from a W3C widget package.
+class OvW3CWidgetAPI;
+
+// A widget item read from a W3C widget package: a ".wgt" folder described by
+// its "config.xml".
 class OvGraphicsW3CWidgetItem : public OvGraphicsWidgetItem
 {
     Q_OBJECT
@@ -14,6 +18,16 @@ public:
     explicit OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent = nullptr);
 
     OvItem *deepCopy() const override;
+
+    OvW3CWidgetMetadata metadata() const { return mConfig.metadata; }
+    QMap<QString, OvW3CWidgetPreference> declaredPreferences() const { return mConfig.preferences; }
+    bool isResizable() const { return mConfig.resizable; }
+    bool isFreezable() const { return mConfig.freezable; }
+
+    // A plug-in start page asking for a transparent "wmode" gets "window":
+    // the first "wmode" parameter's value is rewritten in place. False when
+    // the file is left as it was.
+    static bool fixFlashWindowMode(const QString &startFilePath);
 
     // Writes "<folder>/<uuid>.wgt" with a configuration and a start page that
     // holds the HTML at the given size; returns the package's path, or an
@@ -33,4 +47,20 @@ public:
     // The same into the user's interactive web content folder.
     static QString createPluginWrapperWidget(const QString &contentUrl, const QString &mimeType, const QSize &size,
                                              const QString &name);
+
+public slots:
+    // Adds the window object "widget" beside "pelorin" on the widget's own page.
+    void javaScriptWindowObjectCleared() override;
+
+protected:
+    // A widget about to be selected hears onfocus, one about to lose the
+    // selection onblur.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    // The package folder of a package URL, ending in "/".
+    static QString packageFolder(const QUrl &widgetUrl);
+
+    OvW3CWidgetConfig mConfig;
+    OvW3CWidgetAPI *mWidgetApi = nullptr;
 };

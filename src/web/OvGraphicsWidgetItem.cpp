@@ -4,10 +4,28 @@
 #include "app/OvFileSystemUtils.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
+#include "web/OvW3CWidgetConfigReader.h"
+#include "web/OvRoundedBackgroundEffect.h"
+#include "web/OvGraphicsWidgetItemDelegate.h"
+#include "web/OvWebPage.h"
+#include "web/OvWidgetOlvaneAPI.h"
+#include "web/OvWidgetPackage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QWebFrame>
+#include <QWebSettings>
+#include <QWebPage>
+#include <QWidget>
+
+#include <cmath>
 #include <QStyleOptionGraphicsItem>
 
 OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent)
@@ -16,7 +34,8 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
 {
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::ObjectScope);
-    auto *delegate = new OvGraphicsItemDelegate(this, nullptr, true, false, false, true);
+    setPage(new OvWebPage(this));
+    auto *delegate = new OvGraphicsWidgetItemDelegate(this);
     setDelegate(delegate);
     delegate->createControls();
     setUuid(QUuid::createUuid());
@@ -24,14 +43,272 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
 
 OvGraphicsWidgetItem::~OvGraphicsWidgetItem() = default;
 
+namespace {
+
+const QString loadingText = QStringLiteral("Loading ...");
+
+} // namespace
+
+void OvGraphicsWidgetItem::initialize()
+{
+    setAcceptHoverEvents(true);
+    QWebPage *webPage = page();
+    // A widget page keeps its data but reaches no plug-in and no clipboard.
+    QWebSettings *settings = webPage->settings();
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebSettings::LocalStorageEnabled, true);
+    settings->setAttribute(QWebSettings::OfflineStorageDatabaseEnabled, true);
+    settings->setAttribute(QWebSettings::OfflineWebApplicationCacheEnabled, true);
+    QPalette transparentBase = webPage->palette();
+    transparentBase.setBrush(QPalette::Base, Qt::transparent);
+    webPage->setPalette(transparentBase);
+    webPage->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    connect(webPage, &QWebPage::linkClicked, this, [this](const QUrl &url) { load(url); });
+    connect(webPage, &QWebPage::geometryChangeRequested, this,
+            [this](const QRect &rect) { resize(QSizeF(rect.size())); });
+    connect(this, &QGraphicsWebView::loadFinished, this, [this](bool ok) {
+        mLoadFailed = !ok;
+        update();
+    });
+    connect(webPage->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+            &OvGraphicsWidgetItem::javaScriptWindowObjectCleared);
+    connect(webPage->mainFrame(), &QWebFrame::initialLayoutCompleted, this, [this] {
+        mLoaded = true;
+        if (mLoadingIndicator)
+            mLoadingIndicator->hide();
+        update();
+    });
+}
+
+bool OvGraphicsWidgetItem::isOwnPage(const QUrl &url) const
+{
+    if (!mStartFileUrl.isValid() || !url.isValid())
+        return false;
+    const QUrl page = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
+    if (page == mStartFileUrl.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery))
+        return true;
+    if (mStartFileUrl.isLocalFile()) {
+        if (!page.isLocalFile() || mPackageFolder.isEmpty())
+            return false;
+        const QString path = QFileInfo(page.toLocalFile()).canonicalFilePath();
+        return path.startsWith(mPackageFolder + QLatin1Char('/'));
+    }
+    return page.scheme() == mStartFileUrl.scheme() && page.host() == mStartFileUrl.host()
+        && page.port(-1) == mStartFileUrl.port(-1);
+}
+
+void OvGraphicsWidgetItem::javaScriptWindowObjectCleared()
+{
+    QWebFrame *frame = page() ? page()->mainFrame() : nullptr;
+    if (!frame || !isOwnPage(frame->url()))
+        return;
+    if (!mOlvaneApi)
+        mOlvaneApi = new OvWidgetOlvaneAPI(this, this);
+    frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"), mOlvaneApi);
+}
+
 void OvGraphicsWidgetItem::loadMainHtml()
 {
-    // The start page comes from the package, which is not read yet.
+    mLoaded = false;
+    // A package without a start page shows nothing rather than a page from
+    // elsewhere.
+    if (mStartFileUrl.isValid())
+        load(mStartFileUrl);
+    placeLoadingIndicator();
 }
 
 void OvGraphicsWidgetItem::showLoadingIndicator()
 {
-    // The loading text box does not exist yet.
+    placeLoadingIndicator();
+    if (mLoadingIndicator && !mLoaded)
+        mLoadingIndicator->show();
+}
+
+void OvGraphicsWidgetItem::placeLoadingIndicator()
+{
+    if (!mLoadingIndicator) {
+        if (!QGraphicsWebView::scene())
+            return;
+        auto *label = new QLabel(loadingText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        const QRect textBounds = label->fontMetrics().boundingRect(loadingText);
+        label->setFixedSize(textBounds.width() + 10, textBounds.height() + 10);
+        mLoadingIndicator = new QGraphicsProxyWidget(this);
+        mLoadingIndicator->setWidget(label);
+        mLoadingIndicator->setGraphicsEffect(new OvRoundedBackgroundEffect);
+    }
+    const QRectF bounds = boundingRect();
+    const QSizeF indicator = mLoadingIndicator->size();
+    mLoadingIndicator->setPos((bounds.width() - indicator.width()) / 2,
+                              int(bounds.top() + (bounds.height() - indicator.height()) / 2));
+    mLoadingIndicator->setVisible(!mLoaded);
+}
+
+void OvGraphicsWidgetItem::runHook(const QString &script)
+{
+    if (QWebPage *webPage = page())
+        if (QWebFrame *frame = webPage->mainFrame())
+            frame->evaluateJavaScript(script);
+}
+
+void OvGraphicsWidgetItem::sendJSChangeBackgroundEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onChangeBackground) { widget.onChangeBackground();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSClickEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onClick) { widget.onClick();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSEnterEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onenter) { widget.onenter();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSLeaveEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onleave) { widget.onleave();}"));
+}
+
+void OvGraphicsWidgetItem::sendJSRemoveEvent()
+{
+    runHook(QStringLiteral("if(widget && widget.onremove) { widget.onremove();}"));
+}
+
+void OvGraphicsWidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const OvGraphicsScene *boardScene = qobject_cast<OvGraphicsScene *>(QGraphicsWebView::scene());
+    if (!boardScene)
+        return;
+    // Before its first layout a page would show a blank box on the board.
+    if (!mLoaded && boardScene->renderTarget() == OvGraphicsScene::Screen)
+        return;
+    if (boardScene->renderTarget() == OvGraphicsScene::PdfExport) {
+        painter->drawPixmap(0, 0, mSnapshot);
+        return;
+    }
+    QGraphicsWebView::paint(painter, option, widget);
+}
+
+bool OvGraphicsWidgetItem::event(QEvent *event)
+{
+    if (mMoving && event->type() == QEvent::GraphicsSceneMouseMove) {
+        auto *move = static_cast<QGraphicsSceneMouseEvent *>(event);
+        if (move->buttons() & Qt::LeftButton) {
+            setPos(pos() + move->scenePos() - mLastScenePosition);
+            mLastScenePosition = move->scenePos();
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride)
+        event->accept();
+    return QGraphicsWebView::event(event);
+}
+
+void OvGraphicsWidgetItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!delegateTakesMousePress(event))
+        setSelected(true);
+    event->ignore();
+    QGraphicsWebView::mousePressEvent(event);
+    mMoving = !event->isAccepted() && event->button() == Qt::LeftButton;
+    mLastScenePosition = event->scenePos();
+    event->accept();
+}
+
+void OvGraphicsWidgetItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    mMoving = false;
+    sendJSClickEvent();
+    delegateMouseRelease(event);
+    QGraphicsWebView::mouseReleaseEvent(event);
+}
+
+void OvGraphicsWidgetItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    sendJSEnterEvent();
+    if (OvGraphicsItemDelegate *itemDelegate = delegate())
+        itemDelegate->hoverEnterEvent(event);
+    QGraphicsWebView::hoverEnterEvent(event);
+}
+
+void OvGraphicsWidgetItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    sendJSLeaveEvent();
+    if (OvGraphicsItemDelegate *itemDelegate = delegate())
+        itemDelegate->hoverLeaveEvent(event);
+    QGraphicsWebView::hoverLeaveEvent(event);
+}
+
+void OvGraphicsWidgetItem::wheelEvent(QGraphicsSceneWheelEvent *event)
+{
+    OvGraphicsItemDelegate *itemDelegate = delegate();
+    if (itemDelegate && itemDelegate->wheelEvent(event)) {
+        QGraphicsWebView::wheelEvent(event);
+        event->accept();
+    }
+}
+
+int OvGraphicsWidgetItem::widgetType(const QUrl &packageUrl)
+{
+    const QString mimeType = OvFileSystemUtils::mimeTypeFromFileName(packageUrl.toString());
+    if (mimeType == QLatin1String("application/vnd.apple-widget"))
+        return 1;
+    if (mimeType == QLatin1String("application/widget"))
+        return 0;
+    return 2;
+}
+
+QString OvGraphicsWidgetItem::widgetName(const QUrl &packageUrl)
+{
+    const QString folder = packageUrl.toLocalFile();
+    QString name;
+    QString version;
+    QByteArray text;
+    QDomDocument document;
+    if (OvFileSystemUtils::readRegularFile(folder + QStringLiteral("/config.xml"),
+                                           OvW3CWidgetConfigReader::maximumConfigBytes, text)) {
+        if (setBoundedDomContent(document, text, false)) {
+            const QDomElement widget = document.firstChildElement(QStringLiteral("widget"));
+            name = widget.firstChildElement(QStringLiteral("name")).text();
+            version = widget.attribute(QStringLiteral("version"));
+        }
+    } else if (OvFileSystemUtils::readRegularFile(folder + QStringLiteral("/Info.plist"),
+                                                  OvW3CWidgetConfigReader::maximumConfigBytes, text)
+               && setBoundedDomContent(document, text, false)) {
+        const QDomNodeList entries = document.firstChildElement(QStringLiteral("plist"))
+                                         .firstChildElement(QStringLiteral("dict"))
+                                         .childNodes();
+        for (int i = 0; i + 1 < entries.count(); ++i) {
+            const QDomElement key = entries.item(i).toElement();
+            const QDomElement value = entries.item(i + 1).toElement();
+            if (key.isNull() || value.isNull())
+                continue;
+            if (key.text() == QLatin1String("CFBundleDisplayName"))
+                name = value.text();
+            else if (key.text() == QLatin1String("CFBundleShortVersionString"))
+                version = value.text();
+        }
+    }
+    if (name.isEmpty())
+        return QString();
+    return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
+}
+
+QString OvGraphicsWidgetItem::iconFilePath(const QUrl &packageUrl)
+{
+    const QString folder = packageUrl.toLocalFile();
+    for (const char *candidate : {"icon.svg", "icon.ico", "icon.png", "icon.gif", "Icon.png"}) {
+        const QString icon = OvWidgetPackage::fileInside(folder, QLatin1String(candidate));
+        if (!icon.isEmpty())
+            return icon;
+    }
+    return QStringLiteral(":/images/defaultWidgetIcon.png");
 }
 
 QString OvGraphicsWidgetItem::freezedWidgetFilePath()
@@ -61,24 +338,54 @@ void OvGraphicsWidgetItem::storeEntry(QMap<QString, QString> &entries, const QSt
         boardScene->setModified(true);
 }
 
-QString OvGraphicsWidgetItem::startFile() const
+void OvGraphicsWidgetItem::setRoles(int contentRoles, int toolRoles)
 {
-    // A W3C package names its start page in the "content" element of its
-    // configuration; without one the page is "index.html".
-    const QString defaultStartFile = QStringLiteral("index.html");
-    // A configuration is a few lines; the package comes with a document.
-    constexpr qint64 maximumConfigBytes = 1024 * 1024;
-    QByteArray config;
-    if (!mWidgetUrl.isLocalFile()
-        || !OvFileSystemUtils::readRegularFile(mWidgetUrl.toLocalFile() + QStringLiteral("/config.xml"),
-                                               maximumConfigBytes, config))
-        return defaultStartFile;
-    QDomDocument document;
-    if (!setBoundedDomContent(document, config, false))
-        return defaultStartFile;
-    const QString source = document.documentElement().firstChildElement(QStringLiteral("content")).attribute(
-        QStringLiteral("src"));
-    return source.isEmpty() ? defaultStartFile : source;
+    mContentRoles = contentRoles;
+    mToolRoles = toolRoles;
+}
+
+void OvGraphicsWidgetItem::setStartFile(const QString &packageFolder, const QString &startFile,
+                                        const QUrl &startFileUrl)
+{
+    mPackageFolder = QDir(packageFolder).canonicalPath();
+    mStartFile = startFile;
+    mStartFileUrl = startFileUrl;
+}
+
+void OvGraphicsWidgetItem::setPackageSizes(const QSize &nominal, const QSize &minimum)
+{
+    mNominalSize = nominal;
+    mMinimumSize = minimum;
+    setMinimumSize(nominal);
+    setMaximumSize(nominal);
+    QGraphicsWebView::resize(nominal);
+    if (QWebPage *webPage = page())
+        webPage->setViewportSize(nominal);
+}
+
+void OvGraphicsWidgetItem::resize(const QSizeF &requested)
+{
+    const QSizeF current = size();
+    if (qFuzzyCompare(requested.width(), current.width()) && qFuzzyCompare(requested.height(), current.height()))
+        return;
+    // Sizes come from page files too: none is larger than a widget can be.
+    const auto side = [](qreal requestedSide, int least) {
+        const qreal finite = std::isfinite(requestedSide) ? requestedSide : 0.0;
+        return qBound(qreal(qMax(least, 0)), finite, qreal(QWIDGETSIZE_MAX));
+    };
+    const QSizeF layoutSize(side(requested.width(), mMinimumSize.width()),
+                            side(requested.height(), mMinimumSize.height()));
+    if (QWebPage *webPage = page())
+        webPage->setViewportSize(layoutSize.toSize());
+    // The nominal size is the smallest the widget itself gets; the page may
+    // still lay out smaller, down to the package minimum.
+    const QSizeF newSize = layoutSize.expandedTo(minimumSize());
+    setMaximumSize(newSize);
+    QGraphicsWebView::resize(newSize);
+    if (OvGraphicsItemDelegate *itemDelegate = delegate())
+        itemDelegate->positionHandles();
+    if (OvGraphicsScene *boardScene = scene())
+        boardScene->setModified(true);
 }
 
 QPixmap OvGraphicsWidgetItem::takeSnapshot()
@@ -89,6 +396,7 @@ QPixmap OvGraphicsWidgetItem::takeSnapshot()
     QPainter painter(&picture);
     QStyleOptionGraphicsItem option;
     option.exposedRect = QRectF(QPointF(0, 0), size());
+    // The live page, whatever the scene renders for.
     QGraphicsWebView::paint(&painter, &option, nullptr);
     painter.end();
     mSnapshot = picture;

@@ -4,14 +4,17 @@
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
+#include <QGraphicsProxyWidget>
 #include <QGraphicsWebView>
 #include <QMap>
 #include <QPixmap>
 #include <QUrl>
 
-// A web widget on a board page, read from its package. Not done yet: reading
-// the package (start page, role flags, preferences), the loading text box and
-// the scripting bridge; every widget counts as page content.
+class OvWidgetOlvaneAPI;
+
+// A web widget on a board page, read from its package by the kind that
+// derives from it. Not done yet: the board's background change does not
+// reach sendJSChangeBackgroundEvent; drops are not handed to the page.
 class OvGraphicsWidgetItem : public QGraphicsWebView, public OvItem, public OvGraphicsItem
 {
     Q_OBJECT
@@ -24,10 +27,21 @@ public:
 
     int type() const override { return Type; }
 
-    // Bit 0 of the role flags: the widget may live on a page.
-    bool canBeContent() const { return mRoleFlags & 1; }
+    // Bit 0 of the role sets: the widget may live on a page, or be a tool.
+    bool canBeContent() const { return mContentRoles & 1; }
+    bool canBeTool() const { return mToolRoles & 1; }
+    // The size the package asks for; an invalid size when it names none.
+    QSize nominalSize() const { return mNominalSize; }
+    // Never smaller than the package's minimum; the page is laid out at the
+    // new size and the page marked modified.
+    void resize(const QSizeF &size);
+    void resize(qreal width, qreal height) { resize(QSizeF(width, height)); }
+    // Loads the start page again and shows "Loading ..." until its first
+    // layout.
     void loadMainHtml();
     void showLoadingIndicator();
+    bool isLoaded() const { return mLoaded; }
+    bool hasLoadedSuccessfully() const { return mLoaded && !mLoadFailed; }
     // An empty key is ignored; a changed value marks the page modified.
     void setPreference(const QString &key, const QString &value);
     QString preference(const QString &key) const { return mPreferences.value(key); }
@@ -36,9 +50,14 @@ public:
     void setDatastoreEntry(const QString &key, const QString &value);
     QMap<QString, QString> datastoreEntries() const { return mDatastoreEntries; }
 
-    // The start page: a path inside the package, or a full "http://" address.
-    // Only the "content" element of a W3C configuration is read so far.
-    QString startFile() const;
+    // The start page: a path inside the package, or a full "http://" address;
+    // empty when the package has none.
+    QString startFile() const { return mStartFile; }
+    QUrl startFileUrl() const { return mStartFileUrl; }
+    // True for the page at the start file, a page of the package folder and,
+    // for a remote start file, a page of its origin: the pages that get the
+    // scripting objects. A link or redirect elsewhere gets none.
+    bool isOwnPage(const QUrl &url) const;
     // Paints the widget at its size into a new transparent picture, which
     // becomes its snapshot.
     QPixmap takeSnapshot();
@@ -48,6 +67,15 @@ public:
     // True when the library holds an entry of kind 16 for the widget's
     // source; the library is not consulted yet, so never.
     bool isKind16LibraryEntry() const { return false; }
+
+    // 0 for a W3C package, 1 for an Apple package, 2 for anything else, by
+    // the file name of the URL.
+    static int widgetType(const QUrl &packageUrl);
+    // "<name> <version>", the name alone without a version; empty when the
+    // package names none.
+    static QString widgetName(const QUrl &packageUrl);
+    // The package's icon, else the default widget icon.
+    static QString iconFilePath(const QUrl &packageUrl);
 
     QUrl widgetUrl() const { return mWidgetUrl; }
     // The widget's package as stored in its document; the package it was
@@ -65,24 +93,68 @@ public:
     void copyItemParameters(OvItem *copy) const override;
     OvGraphicsScene *scene() override;
 
+    // The page's hooks: each runs the widget's handler when it has one.
+    void sendJSClickEvent();
+    void sendJSEnterEvent();
+    void sendJSLeaveEvent();
+    // Runs before the widget leaves the page.
+    void sendJSRemoveEvent();
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
 public slots:
-    // Takes a fresh snapshot and shows it instead of the live page; the
-    // snapshot is not drawn in place of the page yet.
+    // Gives the widget's own page its scripting object "pelorin".
+    virtual void javaScriptWindowObjectCleared();
+    // Takes a fresh snapshot; the board chooses what a frozen widget shows.
     void freeze();
+    void unFreeze() { mFrozen = false; }
+    void sendJSChangeBackgroundEvent();
 
 protected:
+    // What a kind calls once it has read its package: the page's links stay
+    // in the widget, its size requests resize it, its first layout ends the
+    // loading indicator.
+    void initialize();
+    // What the kind read from its package.
+    void setRoles(int contentRoles, int toolRoles);
+    // The package folder bounds the pages that get the scripting objects.
+    void setStartFile(const QString &packageFolder, const QString &startFile, const QUrl &startFileUrl);
+    // Makes the nominal size the smallest the widget gets and its size.
+    void setPackageSizes(const QSize &nominal, const QSize &minimum);
+
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    bool event(QEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent *event) override;
 
 private:
+    void runHook(const QString &script);
+    void placeLoadingIndicator();
     // Stores a new or changed pair and marks the page modified.
     void storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value);
 
     QUrl mWidgetUrl;
     QUrl mMainHtml;
     QUrl mSnapshotPath;
-    int mRoleFlags = 1;
+    int mContentRoles = 0;
+    int mToolRoles = 0;
+    QSize mNominalSize;
+    QSize mMinimumSize;
+    QString mPackageFolder;
+    QString mStartFile;
+    QUrl mStartFileUrl;
+    OvWidgetOlvaneAPI *mOlvaneApi = nullptr;
     QMap<QString, QString> mPreferences;
     QMap<QString, QString> mDatastoreEntries;
     QPixmap mSnapshot;
     bool mFrozen = false;
+    bool mLoaded = false;
+    bool mLoadFailed = false;
+    // A press the page refused drags the whole widget.
+    bool mMoving = false;
+    QPointF mLastScenePosition;
+    QGraphicsProxyWidget *mLoadingIndicator = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
@@ -52,6 +53,14 @@ public:
     }
 
     static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    // Keeps a screenshot in the build folder, for a look after a failure.
+    static bool keep(const QImage &shot, const QString &name)
+    {
+        const QString file = QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name);
+        qInfo("screenshot: %s", qPrintable(file));
+        return shot.save(file);
+    }
 
     // Points along a segment, for a drag.
     static QList<QPoint> path(const QLineF &line)

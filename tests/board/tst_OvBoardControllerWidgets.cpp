@@ -13,6 +13,8 @@
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QFileDialog>
+#include <QWebFrame>
+#include <QWebView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -35,13 +37,19 @@ private slots:
 
     void captureIsOfTheRectangleAndKeepsTransparency();
     void widgetGoesToItsWindowAndBack();
+    void toolWindowFollowsItsDocument();
+    void toolWindowOfADeletedScene();
+    void toolWindowButtons();
+    void toolOnlyWidgetHasNoUnpinButton();
     void addItemDialogOffersPictures();
     void importedPagesAreShown();
     void onlyW3CWidgetsFreeze();
 
 private:
     OvGraphicsScene *scene() const { return mBoard->board.activeScene(); }
-    OvGraphicsW3CWidgetItem *placeWidget();
+    // A widget of a downloaded package of the roles given; null when it
+    // went to a tool window instead of the page.
+    OvGraphicsW3CWidgetItem *placeWidget(const QString &roles = QStringLiteral("content tool"));
 
     std::unique_ptr<BoardFixture> mBoard;
     RecordingPdfImporter *mPdfImporter = nullptr;
@@ -74,14 +82,19 @@ void tst_OvBoardControllerWidgets::cleanupTestCase()
     OvPersistenceManager::destroyInstance();
 }
 
-OvGraphicsW3CWidgetItem *tst_OvBoardControllerWidgets::placeWidget()
+OvGraphicsW3CWidgetItem *tst_OvBoardControllerWidgets::placeWidget(const QString &roles)
 {
-    const QByteArray package =
-        zip({{"config.xml", "<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"200\" height=\"100\">"
-                            "<content src=\"index.html\"/></widget>"},
-             {"index.html", "<p>clock</p>"}});
-    return dynamic_cast<OvGraphicsW3CWidgetItem *>(mBoard->board.downloadFinished(
-        true, QUrl("http://h/clock.wgt"), QUrl(), "application/widget", package, QPointF(100, 50), QSize()));
+    const QByteArray config = QStringLiteral("<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"200\" "
+                                             "height=\"100\" ov:roles=\"%1\"><content src=\"index.html\"/></widget>")
+                                  .arg(roles)
+                                  .toUtf8();
+    const QByteArray package = zip({{"config.xml", config}, {"index.html", "<p>clock</p>"}});
+    const int windows = mBoard->board.controlView()->findChildren<OvToolWidget *>().size();
+    OvItem *item = mBoard->board.downloadFinished(true, QUrl("http://h/clock.wgt"), QUrl(),
+                                                          "application/widget", package, QPointF(100, 50), QSize());
+    if (mBoard->board.controlView()->findChildren<OvToolWidget *>().size() > windows)
+        return nullptr;
+    return dynamic_cast<OvGraphicsW3CWidgetItem *>(item);
 }
 
 void tst_OvBoardControllerWidgets::captureIsOfTheRectangleAndKeepsTransparency()
@@ -126,7 +139,9 @@ void tst_OvBoardControllerWidgets::widgetGoesToItsWindowAndBack()
     QVERIFY(copy->mainHtml().toLocalFile() != widget->mainHtml().toLocalFile());
     QCOMPARE(QFileInfo(copy->mainHtml().toLocalFile()).absolutePath(),
              board.selectedDocument()->persistencePath() + "/widgets");
-    const QPoint centre = board.controlView()->mapToGlobal(board.controlView()->mapFromScene(bounds.center()));
+    // A child window over the control view, centred where the widget was.
+    QCOMPARE(window->parentWidget(), static_cast<QWidget *>(board.controlView()));
+    const QPoint centre = board.controlView()->mapFromScene(bounds.center());
     QVERIFY2((window->geometry().center() - centre).manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(window->geometry().center().x()).arg(centre.x())));
 
@@ -149,6 +164,125 @@ void tst_OvBoardControllerWidgets::widgetGoesToItsWindowAndBack()
     QVERIFY(scene()->items().contains(orphan));
     QVERIFY(board.controlView()->findChildren<OvToolWidget *>().isEmpty());
     QVERIFY(scene()->isUndoRecording());
+}
+
+void tst_OvBoardControllerWidgets::toolWindowFollowsItsDocument()
+{
+    OvBoardController &board = mBoard->board;
+    OvDocumentProxy *first = board.selectedDocument();
+    OvGraphicsW3CWidgetItem *widget = placeWidget();
+    QVERIFY(widget);
+    board.moveGraphicsWidgetToControlView(widget);
+    QPointer<OvToolWidget> window = board.controlView()->findChild<OvToolWidget *>();
+    QVERIFY(window && window->isVisible());
+    const QRectF bounds = window->graphicsWidget()->boundingRect();
+    // The web view sits inside a margin of half the close button and the frame.
+    QCOMPARE(window->size(), QSize(int(bounds.width()) + 66, int(bounds.height()) + 66));
+
+    // The page gets its board object, and again after every load.
+    QWebFrame *frame = window->webView()->page()->mainFrame();
+    QTRY_COMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("object"));
+    QSignalSpy loaded(window->webView(), &QWebView::loadFinished);
+    window->webView()->reload();
+    QVERIFY(loaded.wait());
+    QCOMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("object"));
+    QCOMPARE(frame->evaluateJavaScript("typeof widget").toString(), QStringLiteral("object"));
+    // A page from outside its package gets neither.
+    QFile elsewhere(mFiles.filePath("elsewhere.html"));
+    QVERIFY(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.write("<p>elsewhere</p>");
+    elsewhere.close();
+    window->webView()->load(QUrl::fromLocalFile(elsewhere.fileName()));
+    QVERIFY(loaded.wait());
+    QCOMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("undefined"));
+    QCOMPARE(frame->evaluateJavaScript("typeof widget").toString(), QStringLiteral("undefined"));
+    window->webView()->back();
+    QVERIFY(loaded.wait());
+    QCOMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("object"));
+
+    mBoard->showNewDocument(1);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(frame->evaluateJavaScript("typeof pelorin").toString(), QStringLiteral("object"));
+    board.activateDocumentScene(first, 0, false, false);
+    QVERIFY(window->isVisible());
+}
+
+void tst_OvBoardControllerWidgets::toolWindowOfADeletedScene()
+{
+    auto *page = new OvGraphicsScene(nullptr, false);
+    const QString package = mFiles.filePath("small.wgt");
+    QVERIFY(QDir().mkpath(package));
+    QFile config(package + "/config.xml");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"200\" height=\"100\"/>");
+    config.close();
+    auto *widget = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    page->QGraphicsScene::addItem(widget);
+    OvToolWidget window(widget, mBoard->board.controlView());
+    QVERIFY(!page->items().contains(widget));
+    QCOMPARE(window.size(), QSize(266, 166));
+    window.show();
+    delete page;
+    mBoard->showNewDocument(1);
+    QVERIFY(window.isVisible());
+    window.hide();
+    mBoard->showNewDocument(1);
+    QVERIFY(!window.isVisible());
+}
+
+void tst_OvBoardControllerWidgets::toolWindowButtons()
+{
+    OvBoardController &board = mBoard->board;
+    OvGraphicsW3CWidgetItem *widget = placeWidget();
+    QVERIFY(widget);
+    board.moveGraphicsWidgetToControlView(widget);
+    QPointer<OvToolWidget> window = board.controlView()->findChild<OvToolWidget *>();
+    QVERIFY(window);
+    OvGraphicsWidgetItem *copy = window->graphicsWidget();
+    // The drag bar moves the window.
+    const QPoint start = window->pos();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    QMouseEvent drag(QEvent::MouseMove, QPoint(130, 30), window->mapToGlobal(QPoint(130, 30)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drag);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(130, 30));
+    QCOMPARE(window->pos(), start + QPoint(30, 10));
+
+    // The unpin button puts the widget back on the page.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    QVERIFY(scene()->items().contains(copy));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+
+    // The close button ends a window and its widget.
+    OvGraphicsW3CWidgetItem *other = placeWidget();
+    board.moveGraphicsWidgetToControlView(other);
+    window = board.controlView()->findChild<OvToolWidget *>();
+    QVERIFY(window);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(!window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+}
+
+void tst_OvBoardControllerWidgets::toolOnlyWidgetHasNoUnpinButton()
+{
+    // A package that may only be a tool goes to its window, not the page.
+    QVERIFY(!placeWidget(QStringLiteral("tool")));
+    QPointer<OvToolWidget> window = mBoard->board.controlView()->findChild<OvToolWidget *>();
+    QVERIFY(window && window->isVisible());
+    OvGraphicsWidgetItem *widget = window->graphicsWidget();
+    QVERIFY(widget && !widget->canBeContent());
+    QVERIFY(itemsOfType(scene(), OvGraphicsItemType::W3CWidgetItemType).isEmpty());
+    const int steps = mBoard->stack.count();
+
+    // Where the unpin button would be, a click does nothing of its own.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->graphicsWidget(), widget);
+    QVERIFY(itemsOfType(scene(), OvGraphicsItemType::W3CWidgetItemType).isEmpty());
+    QCOMPARE(mBoard->stack.count(), steps);
 }
 
 void tst_OvBoardControllerWidgets::addItemDialogOffersPictures()

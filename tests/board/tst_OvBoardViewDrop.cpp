@@ -163,6 +163,8 @@ void tst_OvBoardViewDrop::dropOnAWidgetIsTheWidgets()
         page()->addW3CWidget(QUrl::fromLocalFile(package), view()->mapToScene(QPoint(300, 300)));
     QVERIFY(widget);
     widget->resize(200, 150);
+    // Until its first layout the widget's centre shows "Loading ...".
+    QTRY_VERIFY(widget->isLoaded());
     const QPoint onWidget = view()->mapFromScene(widget->sceneBoundingRect().center());
     QCOMPARE(view()->itemAt(onWidget), static_cast<QGraphicsItem *>(widget));
 

@@ -69,6 +69,7 @@ private slots:
     void selectorDragMovesAnUnselectedPicture();
     void bandSelectsWhatItTouches();
     void bandMovesTheItemsItEncloses();
+    void draggingTheBandsInsideCarriesItsItems();
     void memberOfAGroup();
     void captureNeedsSeventeenPixels_data();
     void captureNeedsSeventeenPixels();
@@ -265,6 +266,33 @@ void tst_OvBoardViewMouse::bandMovesTheItemsItEncloses()
     QVERIFY(view()->rubberedItems().contains(picture));
     view()->moveRubberedItems(QPointF(10, -4));
     QCOMPARE(picture->pos() - before, QPointF(5, -2));
+}
+
+void tst_OvBoardViewMouse::draggingTheBandsInsideCarriesItsItems()
+{
+    setTool(0, OvStylusTool::Selector);
+    OvGraphicsPixmapItem *under = page()->addPixmap(solid(Qt::red), nullptr, view()->mapToScene(QPoint(200, 200)));
+    OvGraphicsPixmapItem *elsewhere = page()->addPixmap(solid(Qt::blue), nullptr, view()->mapToScene(QPoint(500, 400)));
+    drag(view(), {{120, 120}, {160, 160}, {300, 300}});
+    auto *band = view()->findChild<OvRubberBand *>();
+    QVERIFY(band);
+    // The capture window keeps its band on screen: the user drags it by its inside.
+    band->show();
+    const QRect start = band->geometry();
+    const QPointF underBefore = under->pos();
+    const QPointF elsewhereBefore = elsewhere->pos();
+    const QPoint inside = band->rect().center();
+    for (const auto &step : {std::make_pair(QEvent::MouseButtonPress, inside),
+                             std::make_pair(QEvent::MouseMove, inside + QPoint(30, 10)),
+                             std::make_pair(QEvent::MouseButtonRelease, inside)}) {
+        QMouseEvent event(step.first, step.second, band->mapToGlobal(step.second),
+                          step.first == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          step.first == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(band, &event);
+    }
+    QCOMPARE(band->geometry(), start.translated(30, 10));
+    QCOMPARE(under->pos() - underBefore, QPointF(30, 10));
+    QCOMPARE(elsewhere->pos(), elsewhereBefore);
 }
 
 void tst_OvBoardViewMouse::memberOfAGroup()

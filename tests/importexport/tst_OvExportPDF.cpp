@@ -40,8 +40,10 @@ private:
     QTemporaryDir mTemp;
 };
 
-// The black square of the PDF page, in points from its top left corner.
+// The black squares of the PDF page, in points from its top left corner:
+// one in its middle, one at its foot, below what a screen shows of it.
 static const QRectF blackSquare(256, 346, 100, 100);
+static const QRectF footSquare(276, 712, 60, 60);
 static const QRect redPicture(0, 0, 120, 90);
 static const QSize widePage(1000, 600);
 
@@ -74,7 +76,7 @@ OvDocumentProxy *tst_OvExportPDF::threePages(const QString &name)
     persistence->persistDocumentScene(document, dark, 0);
 
     const QString pdf = mTemp.filePath(name + ".pdf");
-    if (!OvPdfFixture::write(pdf, {{QSizeF(612, 792), {blackSquare}, 0}})
+    if (!OvPdfFixture::write(pdf, {{QSizeF(612, 792), {blackSquare, footSquare}, 0}})
         || OvDocumentManager::instance()->addFilesToDocument(document, {pdf}) != 1)
         return nullptr;
 
@@ -141,13 +143,12 @@ void tst_OvExportPDF::pagesArePrintedAtTheirSizes()
     }
     QCOMPARE(sizes, 3);
 
-    // The primary screen's rectangle of each page fills its page from the
-    // top left corner, at the one scale that keeps it whole.
-    const QRectF screen = persistence->loadDocumentScene(document, 0)->primaryScreenRect();
+    // Each page is printed whole: its nominal rectangle, centred on the
+    // scene's origin, fills the paper.
     const auto printedAt = [&](int index, const QPointF &scenePoint) {
-        const QSizeF paper = QSizeF(nominal.at(index)) * pointsPerPixel;
-        const qreal scale = qMin(paper.width() / screen.width(), paper.height() / screen.height());
-        return ((scenePoint - screen.topLeft()) * scale).toPoint();
+        const QSizeF size(nominal.at(index));
+        const QPointF topLeft(-size.width() / 2, -size.height() / 2);
+        return ((scenePoint - topLeft) * pointsPerPixel).toPoint();
     };
 
     // The dark page prints light, without its grid; the picture is there.
@@ -172,6 +173,12 @@ void tst_OvExportPDF::pagesArePrintedAtTheirSizes()
     QVERIFY(QColor(pdfPage.pixel(printedAt(1, squareCentre))).lightness() < 15);
     const QPointF besideSquare = item->mapToScene((blackSquare.topLeft() - QPointF(10, 10)) * pixelsPerPoint);
     QVERIFY(QColor(pdfPage.pixel(printedAt(1, besideSquare))).lightness() > 240);
+    // The foot of a page taller than the screen is printed too.
+    const QPointF footCentre = item->mapToScene(footSquare.center() * pixelsPerPoint);
+    QVERIFY2(!persistence->loadDocumentScene(document, 1)->primaryScreenRect().contains(footCentre),
+             "the fixture's foot square must lie outside the screen's rectangle");
+    QVERIFY(QColor(pdfPage.pixel(printedAt(1, footCentre))).lightness() < 15);
+    QVERIFY(QColor(pdfPage.pixel(footSquare.center().toPoint())).lightness() < 15);
     QCOMPARE(run(tool("pdfimages"), {"-list", "-f", "2", "-l", "2", target}, &out), 0);
     const QRegularExpression imageLine("image\\s+(\\d+)\\s+(\\d+)\\s.*\\s(\\d+)\\s+(\\d+)\\s+\\S+\\s+\\S+\\s*$",
                                        QRegularExpression::MultilineOption);

@@ -12,6 +12,8 @@
 #include "scene/OvGraphicsTextItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTextCursor>
@@ -236,7 +238,14 @@ void tst_OvGraphicsSceneContent::addW3CWidgetIsContent()
     mEnvironment->board.setSystemScaleFactor(2);
     OvDocumentProxy document(mDir.path() + QStringLiteral("/widget"));
     OvGraphicsScene scene(&document);
-    OvGraphicsW3CWidgetItem *item = scene.addW3CWidget(QUrl::fromLocalFile(mDir.path() + "/w.wgt"), QPointF(0, 0));
+    // A package whose configuration leaves the roles at "content tool".
+    const QString package = mDir.path() + "/w.wgt";
+    QVERIFY(QDir().mkpath(package));
+    QFile config(package + "/config.xml");
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\"/>");
+    config.close();
+    OvGraphicsW3CWidgetItem *item = scene.addW3CWidget(QUrl::fromLocalFile(package), QPointF(0, 0));
     QVERIFY(item);
     QCOMPARE(item->type(), int(QGraphicsItem::UserType + 19));
     QCOMPARE(item->scene(), &scene);
@@ -267,8 +276,12 @@ void tst_OvGraphicsSceneContent::addEmbeddedVideo()
     // The folder is made when missing; an empty library has no such widget.
     QVERIFY(!scene.addEmbeddedVideo(page, QPointF()));
     QVERIFY(QFileInfo(library).isDir());
-    for (const char *name : {"Alpha.wgt", "sel video.wgt", "Sel video.wgt", "Zulu Sel video.wgt"})
+    for (const char *name : {"Alpha.wgt", "sel video.wgt", "Sel video.wgt", "Zulu Sel video.wgt"}) {
         QVERIFY(QDir(library).mkpath(QString::fromLatin1(name)));
+        QFile config(library + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral("/config.xml"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\"/>");
+    }
     QFile(library + QStringLiteral("/Sel video file")).open(QIODevice::WriteOnly);
 
     OvGraphicsW3CWidgetItem *item = scene.addEmbeddedVideo(page, QPointF(10, 10));

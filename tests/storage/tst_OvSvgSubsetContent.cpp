@@ -550,7 +550,8 @@ void tst_OvSvgSubsetContent::widgetPackageCopiedOnceWithSnapshotAndPreferences()
     const QString package = QFileInfo(docPath()).path() + "/library/clock.wgt";
     QVERIFY(QDir().mkpath(package + "/icons"));
     QVERIFY(writeAll(package + "/config.xml",
-                     "<widget xmlns=\"http://www.w3.org/ns/widgets\"><content src=\"index.html\"/></widget>"));
+                     "<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"100\" height=\"50\">"
+                     "<content src=\"index.html\"/></widget>"));
     QVERIFY(writeAll(package + "/index.html", "<html><body>clock</body></html>"));
     QVERIFY(writeAll(package + "/icons/icon.svg", drawing("red")));
 

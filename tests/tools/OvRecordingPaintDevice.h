@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 #include <QTextItem>
@@ -35,6 +36,10 @@ public:
             mTransform = state.transform();
     }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    // Bodies and outlines are not kept; without these the engine's defaults
+    // hand polygons back and forth for ever.
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
     Type type() const override { return QPaintEngine::User; }
 
     void drawLines(const QLineF *lines, int count) override

@@ -1,0 +1,298 @@
+#include "OvWidgetTestSupport.h"
+#include "OvFixtureServer.h"
+#include "OvTestEnvironment.h"
+#include "scene/OvGraphicsScene.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
+
+#include <QApplication>
+#include <QNetworkProxy>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+class tst_OvGraphicsW3CWidgetItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { mEnvironment = std::make_unique<OvTestEnvironment>(); }
+    void cleanupTestCase() { mEnvironment.reset(); }
+    void readsThePackage();
+    void resizeKeepsTheMinimum();
+    void withoutConfigurationIsNoContent();
+    void fixesFlashWindowMode_data();
+    void fixesFlashWindowMode();
+    void hooksReachThePage();
+    void paintsForItsTarget();
+    void bridgeOnlyOnItsOwnPages_data();
+    void bridgeOnlyOnItsOwnPages();
+
+private:
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
+};
+
+void tst_OvGraphicsW3CWidgetItem::readsThePackage()
+{
+    QTemporaryDir root;
+    const QString package = root.filePath("clock.wgt");
+    writePackageFile(package + "/config.xml",
+              "<widget xmlns=\"http://www.w3.org/ns/widgets\" id=\"urn:clock\" width=\"200\" height=\"120\" "
+              "minimum_width=\"80\" minimum_height=\"60\" ov:roles=\"tool\" ov:resizable=\"true\">"
+              "<name>Clock</name><content src=\"pages/start.html\"/>"
+              "<preference name=\"zone\" value=\"UTC\" readonly=\"true\"/></widget>");
+    writePackageFile(package + "/pages/start.html", "<html><body style=\"background:#00ff00\">clock</body></html>");
+
+    OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
+    QCOMPARE(item.metadata().id, QStringLiteral("urn:clock"));
+    QCOMPARE(item.metadata().name, QStringLiteral("Clock"));
+    QVERIFY(item.declaredPreferences().value("zone").readonly);
+    QVERIFY(item.isResizable());
+    QVERIFY(!item.canBeContent());
+    QVERIFY(item.canBeTool());
+    QCOMPARE(item.nominalSize(), QSize(200, 120));
+    QCOMPARE(item.size(), QSizeF(200, 120));
+    QCOMPARE(item.startFile(), QStringLiteral("pages/start.html"));
+    QCOMPARE(item.startFileUrl(), QUrl::fromLocalFile(QDir(package).canonicalPath() + "/pages/start.html"));
+
+    // A file inside the package names the same package.
+    OvGraphicsW3CWidgetItem fromFile(QUrl::fromLocalFile(package + "/config.xml"));
+    QCOMPARE(fromFile.startFile(), QStringLiteral("pages/start.html"));
+}
+
+void tst_OvGraphicsW3CWidgetItem::resizeKeepsTheMinimum()
+{
+    QTemporaryDir root;
+    const QString package = root.filePath("note.wgt");
+    writePackageFile(package + "/config.xml",
+              "<widget width=\"200\" height=\"120\" minimum_width=\"80\" minimum_height=\"60\"/>");
+    writePackageFile(package + "/index.html", "<p>note</p>");
+
+    OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
+    QVERIFY(item.canBeContent());
+    item.resize(400, 300);
+    QCOMPARE(item.size(), QSizeF(400, 300));
+    // Below the package minimum the widget keeps its nominal size.
+    item.resize(20, 10);
+    QCOMPARE(item.size(), QSizeF(200, 120));
+}
+
+void tst_OvGraphicsW3CWidgetItem::withoutConfigurationIsNoContent()
+{
+    QTemporaryDir root;
+    const QString package = root.filePath("bare.wgt");
+    writePackageFile(package + "/index.htm", "<p>bare</p>");
+    writePackageFile(root.filePath("outside.html"), "<p>outside</p>");
+
+    OvGraphicsW3CWidgetItem bare(QUrl::fromLocalFile(package));
+    QVERIFY(!bare.canBeContent());
+    QCOMPARE(bare.nominalSize(), QSize(300, 150));
+    QCOMPARE(bare.startFile(), QStringLiteral("index.htm"));
+
+    const QString escaping = root.filePath("escaping.wgt");
+    writePackageFile(escaping + "/config.xml", "<widget><content src=\"../outside.html\"/></widget>");
+    OvGraphicsW3CWidgetItem outside(QUrl::fromLocalFile(escaping));
+    QVERIFY(outside.startFile().isEmpty());
+    QVERIFY(!outside.startFileUrl().isValid());
+}
+
+void tst_OvGraphicsW3CWidgetItem::fixesFlashWindowMode_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("transparent") << QByteArray("<param name=\"wmode\" value=\"Transparent\"/>")
+                                 << QByteArray("<param name=\"wmode\" value=\"window\"/>");
+    QTest::newRow("opaque") << QByteArray("<param name=\"wmode\" value=\"opaque\"/>")
+                            << QByteArray("<param name=\"wmode\" value=\"opaque\"/>");
+    QTest::newRow("only the first") << QByteArray("<param name=\"WMode\" VALUE=\"gpu\"/><embed wmode value=\"transparent\"/>")
+                                    << QByteArray("<param name=\"WMode\" VALUE=\"gpu\"/><embed wmode value=\"transparent\"/>");
+    QTest::newRow("no wmode") << QByteArray("<p value=\"transparent\">x</p>")
+                              << QByteArray("<p value=\"transparent\">x</p>");
+    QTest::newRow("no closing quote") << QByteArray("<param name=\"wmode\" value=\"transparent")
+                                      << QByteArray("<param name=\"wmode\" value=\"transparent");
+}
+
+void tst_OvGraphicsW3CWidgetItem::fixesFlashWindowMode()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir root;
+    const QString package = root.filePath("movie.wgt");
+    writePackageFile(package + "/config.xml", "<widget><content src=\"index.htm\"/></widget>");
+    writePackageFile(package + "/index.htm", page);
+    OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
+    QCOMPARE(readPackageFile(package + "/index.htm"), expected);
+}
+
+namespace {
+
+// A page whose "widget" counts the board's calls.
+const QByteArray countingPage
+    = "<html><body style=\"margin:0;background:#00ff00\"><script>"
+      "var calls = {onenter: 0, onleave: 0, onClick: 0, onChangeBackground: 0, onremove: 0, onfocus: 0, onblur: 0};"
+      "Object.keys(calls).forEach(function (hook) { widget[hook] = function () { calls[hook]++; }; });"
+      "</script></body></html>";
+
+QString startCountingWidget(const QString &package)
+{
+    writePackageFile(package + "/config.xml", "<widget width=\"120\" height=\"80\"/>");
+    writePackageFile(package + "/index.html", countingPage);
+    return package;
+}
+
+} // namespace
+
+void tst_OvGraphicsW3CWidgetItem::hooksReachThePage()
+{
+    QTemporaryDir root;
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(startCountingWidget(root.filePath("count.wgt"))));
+    scene.addItem(item, true);
+    item->showLoadingIndicator();
+    const QList<QGraphicsItem *> children = item->childItems();
+    const auto indicator = std::find_if(children.begin(), children.end(), [](QGraphicsItem *child) {
+        auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(child);
+        return proxy && proxy->widget() && proxy->widget()->property("text").toString() == "Loading ...";
+    });
+    QVERIFY(indicator != children.end());
+    QVERIFY((*indicator)->isVisible());
+    QTRY_VERIFY(item->isLoaded());
+    QVERIFY(!(*indicator)->isVisible());
+
+    item->sendJSEnterEvent();
+    item->sendJSEnterEvent();
+    item->sendJSLeaveEvent();
+    item->sendJSClickEvent();
+    item->sendJSChangeBackgroundEvent();
+    item->sendJSRemoveEvent();
+    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    item->setSelected(true);
+    item->setSelected(false);
+    QWebFrame *frame = item->page()->mainFrame();
+    QCOMPARE(frame->evaluateJavaScript("JSON.stringify(calls)").toString(),
+             QStringLiteral("{\"onenter\":2,\"onleave\":1,\"onClick\":1,\"onChangeBackground\":1,\"onremove\":1,"
+                            "\"onfocus\":1,\"onblur\":1}"));
+
+    // The page's settings: no plug-ins, no clipboard; storage stays.
+    const QWebSettings *settings = item->page()->settings();
+    QVERIFY(!settings->testAttribute(QWebSettings::PluginsEnabled));
+    QVERIFY(!settings->testAttribute(QWebSettings::JavascriptCanAccessClipboard));
+    QVERIFY(settings->testAttribute(QWebSettings::LocalStorageEnabled));
+
+    // An unchanged preference leaves the page as it was.
+    item->setPreference("zone", "UTC");
+    scene.setModified(false);
+    item->setPreference("zone", "UTC");
+    QVERIFY(!scene.isModified());
+}
+
+void tst_OvGraphicsW3CWidgetItem::paintsForItsTarget()
+{
+    QTemporaryDir root;
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(startCountingWidget(root.filePath("paint.wgt"))));
+    scene.addItem(item, true);
+    const auto centreOfPainting = [item] {
+        QImage canvas(120, 80, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = QRectF(0, 0, 120, 80);
+        item->paint(&painter, &option, nullptr);
+        painter.end();
+        return canvas.pixelColor(60, 40);
+    };
+    // Before its first layout the widget shows nothing on screen.
+    QCOMPARE(centreOfPainting().alpha(), 0);
+    QTRY_VERIFY(item->isLoaded());
+    QTRY_COMPARE(centreOfPainting(), QColor(0, 255, 0));
+
+    QPixmap snapshot(120, 80);
+    snapshot.fill(Qt::red);
+    item->setSnapshot(snapshot);
+    scene.setRenderTarget(OvGraphicsScene::PdfExport);
+    QCOMPARE(centreOfPainting(), QColor(Qt::red));
+    // A snapshot taken for the export shows the live page.
+    QCOMPARE(item->takeSnapshot().toImage().pixelColor(60, 40), QColor(0, 255, 0));
+    scene.setRenderTarget(OvGraphicsScene::Screen);
+}
+
+void tst_OvGraphicsW3CWidgetItem::bridgeOnlyOnItsOwnPages_data()
+{
+    QTest::addColumn<QString>("start");     // "local" or a server path
+    QTest::addColumn<QString>("leaveTo");   // a server address to go to, or empty
+    QTest::addColumn<QString>("expected");  // typeof pelorin, typeof widget
+
+    QTest::newRow("start page") << "local" << "" << "object object";
+    QTest::newRow("another page of the package") << "local" << "local:second.html" << "object object";
+    QTest::newRow("a page elsewhere") << "local" << "http://127.0.0.1/echo/elsewhere" << "undefined undefined";
+    QTest::newRow("remote start page") << "/echo/start" << "" << "object object";
+    QTest::newRow("same origin") << "/echo/start" << "http://127.0.0.1/echo/more" << "object object";
+    QTest::newRow("another host") << "/echo/start" << "http://127.0.0.2/echo/other" << "undefined undefined";
+    QTest::newRow("redirect to another host") << "/redirect?to=http://127.0.0.2:PORT/echo/x" << ""
+                                              << "undefined undefined";
+}
+
+void tst_OvGraphicsW3CWidgetItem::bridgeOnlyOnItsOwnPages()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, leaveTo);
+    QFETCH(QString, expected);
+
+    OvFixtureServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString port = QString::number(server.url("/").port());
+    // Fixture addresses name the server's port.
+    const auto address = [&](QString text) {
+        text.replace("PORT", port);
+        QUrl url(text);
+        if (url.host().startsWith("127.0.0."))
+            url.setPort(port.toInt());
+        return url;
+    };
+
+    QTemporaryDir root;
+    const QString package = root.filePath("bridge.wgt");
+    if (start == "local") {
+        writePackageFile(package + "/config.xml", "<widget/>");
+    } else {
+        const QUrl remote = server.url(start.replace("PORT", port));
+        writePackageFile(package + "/config.xml",
+                         "<widget><content src=\"" + remote.toString().toHtmlEscaped().toUtf8() + "\"/></widget>");
+    }
+    writePackageFile(package + "/index.html", "<p>start</p>");
+    writePackageFile(package + "/second.html", "<p>second</p>");
+
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    scene.addItem(item, true);
+    item->page()->networkAccessManager()->setProxy(QNetworkProxy::NoProxy);
+    QSignalSpy loaded(item, &QGraphicsWebView::loadFinished);
+    item->loadMainHtml();
+    QVERIFY(loaded.wait(10000));
+    if (!leaveTo.isEmpty()) {
+        const QUrl target = leaveTo.startsWith("local:")
+            ? QUrl::fromLocalFile(package + "/" + leaveTo.mid(6))
+            : address(leaveTo);
+        loaded.clear();
+        item->page()->mainFrame()->evaluateJavaScript("window.location.href = '" + target.toString() + "';");
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(item->page()->mainFrame()->url(), target);
+    }
+    QCOMPARE(item->page()->mainFrame()->evaluateJavaScript("typeof pelorin + ' ' + typeof widget").toString(),
+             expected);
+    if (expected.startsWith("object"))
+        QCOMPARE(item->page()->mainFrame()->evaluateJavaScript("widget.uuid").toString(), item->uuid().toString());
+}
+
+QTEST_MAIN(tst_OvGraphicsW3CWidgetItem)
+#include "tst_OvGraphicsW3CWidgetItem.moc"
