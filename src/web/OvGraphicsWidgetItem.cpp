@@ -41,7 +41,17 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
     setUuid(QUuid::createUuid());
 }
 
-OvGraphicsWidgetItem::~OvGraphicsWidgetItem() = default;
+OvGraphicsWidgetItem::~OvGraphicsWidgetItem()
+{
+    // The web view's own destructor deletes the page, whose stopped load
+    // still reports its end: by then this item's members are gone, so none
+    // of its slots may hear the page any more.
+    disconnect(this, nullptr, this, nullptr);
+    if (QWebPage *webPage = page()) {
+        webPage->disconnect(this);
+        webPage->mainFrame()->disconnect(this);
+    }
+}
 
 namespace {
 
