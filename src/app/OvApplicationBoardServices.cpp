@@ -5,8 +5,11 @@
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
+#include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentController.h"
 #include "documents/OvDocumentReplaceDialog.h"
+#include "library/OvFeaturesController.h"
+#include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 
 #include <QToolButton>
@@ -19,6 +22,7 @@ OvApplicationBoardServices::OvApplicationBoardServices(OvBoardController *board,
     if (board) {
         connect(board, &OvBoardController::activeSceneChanged, this, &OvBoardServices::activeSceneChanged);
         connect(board, &OvBoardController::zoomChanged, this, &OvBoardServices::zoomChanged);
+        connect(board, &OvBoardController::backgroundChanged, this, &OvBoardServices::backgroundChanged);
     }
 }
 
@@ -106,6 +110,28 @@ void OvApplicationBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidge
         mBoard->moveGraphicsWidgetToControlView(item);
 }
 
+QStringList OvApplicationBoardServices::widgetInlineJavaScripts() const
+{
+    if (!mWidgetInlineJavaScriptsRead) {
+        const OvApplicationController *application = OvApplication::applicationController;
+        if (!application)
+            return QStringList();
+        mWidgetInlineJavaScripts = application->widgetInlineJavaScripts();
+        mWidgetInlineJavaScriptsRead = true;
+    }
+    return mWidgetInlineJavaScripts;
+}
+
+int OvApplicationBoardServices::libraryElementKind(const QString &filePath) const
+{
+    const OvBoardPaletteManager *palettes = mBoard ? mBoard->paletteManager() : nullptr;
+    const OvFeaturesWidget *library = palettes ? palettes->featuresWidget() : nullptr;
+    if (!library || filePath.isEmpty())
+        return -1;
+    const OvFeature element = library->featuresController()->featureByFullPath(filePath);
+    return element.fullPath().isEmpty() ? -1 : element.type();
+}
+
 void OvApplicationBoardServices::firstScene()
 {
     if (mBoard)
@@ -183,6 +209,18 @@ QAction *OvApplicationBoardServices::virtualKeyboardAction() const
 {
     OvMainWindow *window = OvApplication::mainWindow;
     return window ? window->actionVirtualKeyboard : nullptr;
+}
+
+QAction *OvApplicationBoardServices::polygonAction() const
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    return window ? window->actionPolygon : nullptr;
+}
+
+void OvApplicationBoardServices::returnToCreationMode(QGraphicsItem *item)
+{
+    if (mBoard && mBoard->shapeFactory())
+        mBoard->shapeFactory()->returnToCreationMode(item);
 }
 
 bool OvApplicationBoardServices::isKeyboardActive() const

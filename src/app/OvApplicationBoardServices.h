@@ -9,8 +9,7 @@ class OvBoardController;
 // The board services of the running program: the board part answered by the
 // board controller the application made, the application part by the
 // application, its controller, main window and web controller, each as long
-// as it exists. Not done yet: shapes taken back into creation, which the
-// board's shape factory does.
+// as it exists.
 class OvApplicationBoardServices : public OvBoardServices
 {
     Q_OBJECT
@@ -34,6 +33,8 @@ public:
     void setCacheEnabled(bool enabled) override;
     void notifyPageChanged() override;
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
+    QStringList widgetInlineJavaScripts() const override;
+    int libraryElementKind(const QString &filePath) const override;
     void firstScene() override;
     void lastScene() override;
     void previousScene() override;
@@ -50,6 +51,8 @@ public:
     QWidget *mainWindow() const override;
     QModelIndex firstSelectedTreeIndex() const override;
     QAction *virtualKeyboardAction() const override;
+    QAction *polygonAction() const override;
+    void returnToCreationMode(QGraphicsItem *item) override;
     bool isKeyboardActive() const override;
 
     QUndoStack *undoStack() const override;
@@ -68,4 +71,7 @@ public:
 
 private:
     QPointer<OvBoardController> mBoard;
+    // Read from the installation at the first widget of the run.
+    mutable QStringList mWidgetInlineJavaScripts;
+    mutable bool mWidgetInlineJavaScriptsRead = false;
 };

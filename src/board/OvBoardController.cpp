@@ -131,6 +131,13 @@ void OvBoardController::setupViews()
     mPaletteManager = new OvBoardPaletteManager(mControlContainer, this);
     connect(this, &OvBoardController::activeSceneChanged, mPaletteManager,
             &OvBoardPaletteManager::activeSceneChanged);
+
+    mShapeFactory->init(mControlView);
+    // A shape in progress belongs to the page it was started on.
+    connect(this, &OvBoardController::activeSceneChanged, mShapeFactory, [this] {
+        for (int user = 0; user < OvShapeFactory::userCount; ++user)
+            mShapeFactory->terminateShape(user);
+    });
 }
 
 void OvBoardController::setupLayout()

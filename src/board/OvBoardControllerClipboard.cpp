@@ -293,7 +293,7 @@ OvGraphicsItem *OvBoardController::duplicateItem(OvItem *item, bool throughQueue
         case OvMimeType::AppleWidget:
         case OvMimeType::W3CWidget:
             if (const auto *widget = dynamic_cast<OvGraphicsWidgetItem *>(original))
-                contentUrl = widget->mainHtml();
+                contentUrl = widget->storageFolderUrl().isEmpty() ? widget->widgetUrl() : widget->storageFolderUrl();
             break;
         case OvMimeType::Video:
         case OvMimeType::Audio:

@@ -399,11 +399,11 @@ OvGraphicsWidgetItem *OvBoardController::addW3cWidget(const QUrl &pUrl, const QP
         return nullptr;
     OvGraphicsW3CWidgetItem *item = mActiveScene->addW3CWidget(QUrl::fromLocalFile(stored), pos);
     item->setUuid(uuid);
-    item->setMainHtml(QUrl::fromLocalFile(stored));
+    item->setStorageFolderUrl(QUrl::fromLocalFile(stored));
     item->setSourceUrl(pUrl);
-    item->setSnapshotPath(QUrl::fromLocalFile(document->persistencePath() + QLatin1Char('/')
-                                              + OvDocumentFolderNames::widgetsFolder + QLatin1Char('/')
-                                              + uuid.toString(QUuid::WithoutBraces) + QStringLiteral(".png")));
+    item->setSnapshotFileUrl(QUrl::fromLocalFile(document->persistencePath() + QLatin1Char('/')
+                                                 + OvDocumentFolderNames::widgetsFolder + QLatin1Char('/')
+                                                 + uuid.toString(QUuid::WithoutBraces) + QStringLiteral(".png")));
     return item;
 }
 

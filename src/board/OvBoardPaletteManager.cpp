@@ -7,15 +7,18 @@
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "library/OvFeaturesWidget.h"
+#include "mainwindow/OvMainWindow.h"
 #include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvDockPalette.h"
+#include "palettes/OvDrawingPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
 #include "palettes/OvZoomPalette.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolButton>
 
 namespace {
 
@@ -50,6 +53,7 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     mRightPalette->hide();
 
     createStylusPalettes();
+    createDrawingPalette();
     mZoomPalette = new OvZoomPalette(container, controller);
     if (OvStylusPalette *stylus = stylusPalette(0))
         stylus->stackUnder(mZoomPalette);
@@ -99,6 +103,24 @@ void OvBoardPaletteManager::createStylusPalettes()
             &OvBoardController::stylusToolDoubleClicked);
     OvDrawingController::drawingController(0)->connectStylusPalette(stylus->toolActions());
     stylus->show();
+}
+
+void OvBoardPaletteManager::createDrawingPalette()
+{
+    OvMainWindow *window = OvApplication::mainWindow;
+    if (!window)
+        return;
+    const bool vertical = OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
+    mDrawingPalette = new OvDrawingPalette(mContainer, vertical ? Qt::Vertical : Qt::Horizontal, 0);
+    mDrawingPalette->hide();
+    if (window->boardDrawingButton)
+        connect(window->boardDrawingButton, &QToolButton::toggled, this, &OvBoardPaletteManager::toggleDrawingPalette);
+    // Any tool but shape drawing closes the open sub-palette.
+    connect(OvDrawingController::drawingController(0), &OvDrawingController::stylusToolChanged, mDrawingPalette,
+            [palette = mDrawingPalette](int tool) {
+                if (tool != OvStylusTool::ShapeDrawing)
+                    palette->hideSubPalettes();
+            });
 }
 
 void OvBoardPaletteManager::containerResized()
@@ -198,7 +220,16 @@ void OvBoardPaletteManager::connectUserStylusButton(QAbstractButton *button, int
 
 void OvBoardPaletteManager::toggleDrawingPalette(bool checked)
 {
-    Q_UNUSED(checked);
+    if (!mDrawingPalette)
+        return;
+    mDrawingPalette->setVisible(checked);
+    if (checked && !mDrawingPalettePlaced) {
+        mDrawingPalette->adjustSizeAndPosition(true, true);
+        mDrawingPalette->initPosition();
+        mDrawingPalettePlaced = true;
+    }
+    if (checked)
+        mDrawingPalette->raise();
 }
 
 void OvBoardPaletteManager::toggleDrawingPalette2nd(bool checked)

@@ -13,14 +13,15 @@ class QWidget;
 class OvBoardController;
 class OvCreateLinkPalette;
 class OvDockDownloadWidget;
+class OvDrawingPalette;
 class OvDockPalette;
 class OvFeaturesWidget;
 class OvSplitModePalette;
 class OvStylusPalette;
 class OvZoomPalette;
 
-// Places the palettes of the board. Not done yet: the drawing and other
-// floating palettes, the layout of the palettes per mode and per split user
+// Places the palettes of the board. Not done yet: the added users' drawing
+// palettes and the other floating palettes, the layout of the palettes per mode and per split user
 // (user 0's stylus palette keeps to the bottom centre of the board, the
 // zoom palette to its bottom right corner), and the palette that asks where
 // a captured picture or a chosen file goes (it is kept as the pending item);
@@ -44,6 +45,8 @@ public:
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
     OvZoomPalette *zoomPalette() const { return mZoomPalette; }
+    // User 0's drawing palette; null without a main window.
+    OvDrawingPalette *drawingPalette() const { return mDrawingPalette; }
     // The stylus palette of a split user; null for a user without one.
     static OvStylusPalette *stylusPalette(int user);
     // A new palette in which the user defines an item's action, over the
@@ -77,7 +80,8 @@ public:
 public slots:
     // Not done yet: the palettes that follow the page shown.
     void activeSceneChanged() {}
-    // The drawing palette of user 0, 1, 2 or 3. Not done yet: the palettes.
+    // The drawing palette of user 0, 1, 2 or 3. Not done yet: the palettes
+    // of users 1 to 3.
     void toggleDrawingPalette(bool checked);
     void toggleDrawingPalette2nd(bool checked);
     void toggleDrawingPalette3rd(bool checked);
@@ -103,6 +107,7 @@ public:
 
 private:
     void createStylusPalettes();
+    void createDrawingPalette();
 
     QWidget *mContainer;
     OvBoardController *mBoardController;
@@ -111,6 +116,8 @@ private:
     OvFeaturesWidget *mFeaturesWidget;
     OvDockDownloadWidget *mDownloadsPage;
     OvZoomPalette *mZoomPalette = nullptr;
+    OvDrawingPalette *mDrawingPalette = nullptr;
+    bool mDrawingPalettePlaced = false;
     int mUserPaletteCount = 0;
     QUrl mPendingUrl;
     QPixmap mPendingPixmap;

@@ -157,6 +157,11 @@ QAction *OvBoardServices::virtualKeyboardAction() const
     return nullptr;
 }
 
+QAction *OvBoardServices::polygonAction() const
+{
+    return nullptr;
+}
+
 bool OvBoardServices::isKeyboardActive() const
 {
     return false;
@@ -236,6 +241,16 @@ bool OvBoardServices::warning(const QString &, const QString &)
 bool OvBoardServices::chooseDocumentName(const QString &, const QStringList &, QString &)
 {
     return false;
+}
+
+QStringList OvBoardServices::widgetInlineJavaScripts() const
+{
+    return QStringList();
+}
+
+int OvBoardServices::libraryElementKind(const QString &) const
+{
+    return -1;
 }
 
 void OvBoardServices::showInternet() {}

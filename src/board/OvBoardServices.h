@@ -73,6 +73,12 @@ public:
     virtual void notifyPageChanged();
     // Makes a tool window of a widget item that may not be page content.
     virtual void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item);
+    // The scripts every widget page runs as it starts, in order; read once
+    // a run from the installation.
+    virtual QStringList widgetInlineJavaScripts() const;
+    // The kind of the library element of that local file; -1 when the
+    // library holds none.
+    virtual int libraryElementKind(const QString &filePath) const;
 
     // Shows another page of the board's document: the first, the last, the
     // one before or after the page shown, or the page at an index.
@@ -111,6 +117,9 @@ public:
     // null without one, and whether the keyboard is shown.
     virtual QAction *virtualKeyboardAction() const;
     virtual bool isKeyboardActive() const;
+    // The main window's polygon action, null without one: a shape taken
+    // back into creation checks it.
+    virtual QAction *polygonAction() const;
 
     // The application: the one undo stack every page change is pushed to.
     virtual QUndoStack *undoStack() const;
@@ -162,4 +171,6 @@ signals:
     void zoomChanged(qreal zoom);
     // A press on the control view hit no item of the page.
     void clickOnBoard();
+    // The page shown got another background (colour or grid).
+    void backgroundChanged();
 };

@@ -5,6 +5,7 @@
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "board/OvStylusTool.h"
+#include "delegates/OvShapeFactory.h"
 #include "scene/OvGraphicsScene.h"
 #include "tools/OvAbstractDrawRuler.h"
 
@@ -201,12 +202,20 @@ void OvDrawingController::setStylusTool(int tool)
     OvBoardServices *board = OvBoardServices::instance();
     if (board->splitMode() < mUser)
         return;
-    if (tool == mStylusTool)
+    if (tool == mStylusTool) {
+        emit stylusToolSet(tool, mUser);
         return;
+    }
 
-    if (tool != OvStylusTool::ShapeDrawing) {
-        if (OvGraphicsScene *scene = board->activeScene())
+    if (OvGraphicsScene *scene = board->activeScene()) {
+        if (tool == OvStylusTool::ShapeDrawing) {
+            // Drawing shapes hides the handles of the selected ones.
+            const QList<QGraphicsItem *> selection = scene->selectedItems();
+            for (QGraphicsItem *item : selection)
+                leaveShapeEditMode(item);
+        } else {
             scene->deselectAllItems(mUser);
+        }
     }
     if (isDrawingTool(mStylusTool))
         mLatestDrawingTool = mStylusTool;
@@ -237,6 +246,7 @@ void OvDrawingController::setStylusTool(int tool)
     }
     emit stylusToolChanged(tool, mUser);
     emit colorPaletteChanged(mUser);
+    emit stylusToolSet(tool, mUser);
 }
 
 void OvDrawingController::setLineWidthIndex(int index, int splitNumber)

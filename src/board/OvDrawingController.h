@@ -14,8 +14,7 @@ class OvAbstractDrawRuler;
 // until the program ends; the board view asks it which tool a press starts,
 // the scene which width a stroke takes, and the palettes, the toolbar groups
 // and the tool actions set it.
-// Not done yet: the shapes a change of tool ends (shape edit and creation
-// modes, the shape factory), the sub-palettes of the user's drawing palette,
+// Not done yet: the sub-palettes of the user's drawing palette,
 // the tool buttons of the presentation and desktop palettes, and what the
 // palettes show or hide with the extra tools beside their actions.
 class OvDrawingController : public QObject
@@ -111,6 +110,9 @@ public slots:
 
 signals:
     void stylusToolChanged(int tool, int splitNumber = 0);
+    // Every choice of a tool, also of the one the user has; the shape
+    // factory ends the shapes still in creation then.
+    void stylusToolSet(int tool, int splitNumber);
     // The colours of a user's palette changed; 4 means every user at once.
     void colorPaletteChanged(int splitNumber = 0);
     void lineWidthIndexChanged(int index, int splitNumber = 0);

@@ -59,8 +59,17 @@ void OvEditableGraphicsPolygonItem::addPoint(const QPointF &scenePoint)
     }
 }
 
+void OvEditableGraphicsPolygonItem::setCreationMode(bool creationMode)
+{
+    if (creationMode == mCreationMode)
+        return;
+    prepareGeometryChange();
+    mCreationMode = creationMode;
+}
+
 void OvEditableGraphicsPolygonItem::setClosed(bool closed)
 {
+    prepareGeometryChange();
     mClosed = closed;
     QPainterPath path = mPath;
     if (closed) {

@@ -23,7 +23,9 @@ public:
     bool isClosed() const { return mClosed; }
     // Takes a closed polygon's closing segment off, so drawing can go on.
     void reopen();
-    void setCreationMode(bool creationMode) { mCreationMode = creationMode; }
+    // The capture margin around the points belongs to the bounds only while
+    // points are taken, so the page's index learns of the change.
+    void setCreationMode(bool creationMode);
     bool isInCreationMode() const { return mCreationMode; }
     void setOpenEnded(bool openEnded) { mOpenEnded = openEnded; }
     bool isOpenEnded() const { return mOpenEnded; }

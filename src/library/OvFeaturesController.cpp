@@ -10,3 +10,9 @@ OvFeature OvFeaturesController::featureByFullVirtualPath(const QString &path) co
     Q_UNUSED(path);
     return OvFeature();
 }
+
+OvFeature OvFeaturesController::featureByFullPath(const QString &filePath) const
+{
+    Q_UNUSED(filePath);
+    return OvFeature();
+}

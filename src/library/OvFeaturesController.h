@@ -17,4 +17,7 @@ public:
     // The element at that path of the library ("/root/..."); the empty
     // element when there is none.
     OvFeature featureByFullVirtualPath(const QString &path) const;
+    // The element whose file is at that local path; the empty element when
+    // there is none.
+    OvFeature featureByFullPath(const QString &filePath) const;
 };

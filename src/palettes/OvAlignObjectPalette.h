@@ -1,26 +1,33 @@
 #pragma once
 
-#include <QWidget>
+#include "palettes/OvAbstractSubPalette.h"
+#include "palettes/OvSelectionAligner.h"
 
-class OvSelectionAligner;
+#include <QList>
 
-// The palette of alignment buttons for the selected items. Not done yet: its
-// buttons and its place among the board's palettes; its slots do the work.
-class OvAlignObjectPalette : public QWidget
+class OvActionPaletteButton;
+
+// The drawing palette's sub-palette of six buttons that line up the items
+// selected on the active page; the aligner does the work, one undo step per
+// click.
+class OvAlignObjectPalette : public OvAbstractSubPalette
 {
     Q_OBJECT
 
 public:
-    explicit OvAlignObjectPalette(QWidget *parent = nullptr);
+    OvAlignObjectPalette(Qt::Orientation orientation, QWidget *parent);
+
+    QList<OvActionPaletteButton *> alignButtons() const { return mAlignButtons; }
 
 public slots:
     void onBtnAlignToLeft();
+    void onBtnAlignVerticalCenter();
     void onBtnAlignToRight();
     void onBtnAlignToTop();
-    void onBtnAlignToBottom();
-    void onBtnAlignVerticalCenter();
     void onBtnAlignHorizontalCenter();
+    void onBtnAlignToBottom();
 
 private:
-    OvSelectionAligner *mAligner;
+    OvSelectionAligner mAligner;
+    QList<OvActionPaletteButton *> mAlignButtons;
 };

@@ -1,12 +1,18 @@
 #include "scene/OvGraphicsItem.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "scene/OvItem.h"
+#include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsItem>
 
 OvGraphicsItem::~OvGraphicsItem()
@@ -144,4 +150,24 @@ void OvGraphicsItem::copyItemAction(const OvGraphicsItem *item, OvGraphicsItem *
             new OvGraphicsItemLinkToWebPageAction(static_cast<OvGraphicsItemLinkToWebPageAction *>(action)->url()));
         break;
     }
+}
+
+QString OvGraphicsItem::deletableDocumentPath(const QGraphicsItem *item, const QUrl &url)
+{
+    const auto *boardScene = qobject_cast<const OvGraphicsScene *>(item->scene());
+    const OvDocumentProxy *document = boardScene ? boardScene->document() : nullptr;
+    if (!document) {
+        qDebug() << "cannot delete file: " << url.toLocalFile() << "(the item belongs to no document)";
+        return QString();
+    }
+    const QString documentFolder = document->persistencePath();
+    QString path = url.toLocalFile();
+    if (QFileInfo(path).isRelative())
+        path = documentFolder + QLatin1Char('/') + path;
+    path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (documentFolder.isEmpty() || !isSubPathOf(path, documentFolder) || path == QDir::cleanPath(documentFolder)) {
+        qDebug() << "cannot delete file: " << path << "(outside the document folder" << documentFolder << ")";
+        return QString();
+    }
+    return path;
 }

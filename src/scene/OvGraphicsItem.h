@@ -5,6 +5,7 @@
 #include <QGraphicsItem>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 class QGraphicsSceneMouseEvent;
@@ -44,6 +45,12 @@ public:
     // a delegate deletes the action it drops, so the two never share one.
     // A sound is copied into the document for the copy.
     static void copyItemAction(const OvGraphicsItem *item, OvGraphicsItem *copy);
+    // The absolute path of a file or folder the item may delete with its
+    // source: the local file of url (a relative path counts from the
+    // document folder) when it lies inside the document of the item's page,
+    // else "" and the reason in the log. A page from elsewhere may name any
+    // path, and the board may be showing another document.
+    static QString deletableDocumentPath(const QGraphicsItem *item, const QUrl &url);
 
 protected:
     // What every board item hands its delegate: the delegate sees each item

@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QGraphicsSceneMouseEvent>
 
 #include <phonon/AudioOutput>
@@ -167,24 +165,8 @@ QString OvGraphicsMediaItem::resolvedMediaFile() const
 
 void OvGraphicsMediaItem::clearSource()
 {
-    // Only a file of the item's own document goes: a page from elsewhere may
-    // name any path, and the board may be showing another document.
-    const OvGraphicsScene *boardScene = scene();
-    const OvDocumentProxy *document = boardScene ? boardScene->document() : nullptr;
-    if (!document) {
-        qDebug() << "cannot delete file: " << mMediaFileUrl.toLocalFile() << "(the item belongs to no document)";
-        return;
-    }
-    const QString documentFolder = document->persistencePath();
-    QString path = mMediaFileUrl.toLocalFile();
-    if (QFileInfo(path).isRelative())
-        path = documentFolder + QLatin1Char('/') + path;
-    path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (documentFolder.isEmpty() || !isSubPathOf(path, documentFolder) || path == QDir::cleanPath(documentFolder)) {
-        qDebug() << "cannot delete file: " << path << "(outside the document folder" << documentFolder << ")";
-        return;
-    }
-    if (!OvFileSystemUtils::deleteFile(path))
+    const QString path = deletableDocumentPath(this, mMediaFileUrl);
+    if (!path.isEmpty() && !OvFileSystemUtils::deleteFile(path))
         qDebug() << "cannot delete file: " << path;
 }
 

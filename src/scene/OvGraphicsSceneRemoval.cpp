@@ -5,6 +5,7 @@
 
 #include "board/OvBoardServices.h"
 #include "board/OvStylusTool.h"
+#include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
@@ -165,13 +166,13 @@ void OvGraphicsScene::keyReleaseEvent(QKeyEvent *event)
     QGraphicsScene::keyReleaseEvent(event);
 }
 
-// A deselected text item also leaves its editor. Not done yet: editable
-// shapes leaving their edit mode, which come with those shapes.
+// A deselected text item also leaves its editor, a shape its handles.
 static void deselectFully(QGraphicsItem *item)
 {
     item->setSelected(false);
     if (auto *text = dynamic_cast<OvGraphicsTextItem *>(item))
         text->activateTextEditor(false);
+    leaveShapeEditMode(item);
 }
 
 void OvGraphicsScene::deselectAllItems(int side)

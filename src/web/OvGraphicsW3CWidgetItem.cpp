@@ -2,13 +2,18 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
+#include "board/OvBoardServices.h"
 #include "web/OvW3CWidgetAPI.h"
 #include "web/OvW3CWidgetConfigReader.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMimeData>
 #include <QPalette>
 #include <QSaveFile>
 #include <QWebFrame>
@@ -46,6 +51,9 @@ QByteArray widgetConfig(const QString &name, const QSize &size, const QString &s
     return config;
 }
 
+// The package of the library's rich-text widget, whose editor copies HTML.
+const QString richTextWidgetName = QStringLiteral("Revez Urariri.wgt");
+
 } // namespace
 
 OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent)
@@ -59,6 +67,7 @@ OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphic
         setPalette(transparentBase);
     }
     setRoles(mConfig.contentRoles, mConfig.toolRoles);
+    setPackageFlags(mConfig.resizable, mConfig.freezable);
 
     const QUrl startUrl = OvW3CWidgetConfigReader::startFileUrl(folder, mConfig);
     QString start;
@@ -69,9 +78,13 @@ OvGraphicsW3CWidgetItem::OvGraphicsW3CWidgetItem(const QUrl &widgetUrl, QGraphic
         start = startUrl.toString();
     }
     setStartFile(folder, start, startUrl);
+    // Another page shown on the board hands the page its objects again.
+    connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, this,
+            &OvGraphicsW3CWidgetItem::javaScriptWindowObjectCleared);
     loadMainHtml();
     setPackageSizes(QSize(mConfig.width, mConfig.height), QSize(mConfig.minimumWidth, mConfig.minimumHeight));
     initialize();
+    setStorageFolderUrl(widgetUrl);
 }
 
 void OvGraphicsW3CWidgetItem::javaScriptWindowObjectCleared()
@@ -93,6 +106,28 @@ QVariant OvGraphicsW3CWidgetItem::itemChange(GraphicsItemChange change, const QV
                                                     : QStringLiteral("if(widget && widget.onfocus) { widget.onfocus();}"));
     }
     return OvGraphicsWidgetItem::itemChange(change, value);
+}
+
+void OvGraphicsW3CWidgetItem::keyPressEvent(QKeyEvent *event)
+{
+    OvGraphicsWidgetItem::keyPressEvent(event);
+    if (!event->matches(QKeySequence::Copy) && !event->matches(QKeySequence::Cut))
+        return;
+    const QString source = sourceUrl().toString();
+    if (!source.contains(richTextWidgetName) || !page() || !page()->mainFrame())
+        return;
+    // The rich-text widget's own editor holds the selection: its HTML goes
+    // to the clipboard beside what the page copied, with where it came from.
+    QClipboard *clipboard = QApplication::clipboard();
+    auto *copied = new QMimeData;
+    if (const QMimeData *current = clipboard->mimeData()) {
+        for (const QString &format : current->formats())
+            copied->setData(format, current->data(format));
+    }
+    copied->setData(QStringLiteral("text/copySource"), source.toLatin1());
+    copied->setHtml(
+        page()->mainFrame()->evaluateJavaScript(QStringLiteral("tinyMCE.activeEditor.getContent();")).toString());
+    clipboard->setMimeData(copied);
 }
 
 QString OvGraphicsW3CWidgetItem::packageFolder(const QUrl &widgetUrl)

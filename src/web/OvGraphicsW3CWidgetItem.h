@@ -21,8 +21,6 @@ public:
 
     OvW3CWidgetMetadata metadata() const { return mConfig.metadata; }
     QMap<QString, OvW3CWidgetPreference> declaredPreferences() const { return mConfig.preferences; }
-    bool isResizable() const { return mConfig.resizable; }
-    bool isFreezable() const { return mConfig.freezable; }
 
     // A plug-in start page asking for a transparent "wmode" gets "window":
     // the first "wmode" parameter's value is rewritten in place. False when
@@ -56,6 +54,9 @@ protected:
     // A widget about to be selected hears onfocus, one about to lose the
     // selection onblur.
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    // Copy and cut in the rich-text widget put the editor's HTML on the
+    // clipboard too.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The package folder of a package URL, ending in "/".

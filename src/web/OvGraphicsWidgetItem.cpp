@@ -2,6 +2,8 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "board/OvBoardServices.h"
+#include "delegates/OvGraphicsDelegateFrame.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsScene.h"
 #include "web/OvW3CWidgetConfigReader.h"
@@ -12,9 +14,11 @@
 #include "web/OvWidgetPackage.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -62,6 +66,9 @@ const QString loadingText = QStringLiteral("Loading ...");
 void OvGraphicsWidgetItem::initialize()
 {
     setAcceptHoverEvents(true);
+    OvGraphicsItemDelegate *itemDelegate = delegate();
+    if (mResizable && itemDelegate && itemDelegate->frame())
+        itemDelegate->frame()->setOperationMode(OvGraphicsDelegateFrame::ResizeItem);
     QWebPage *webPage = page();
     // A widget page keeps its data but reaches no plug-in and no clipboard.
     QWebSettings *settings = webPage->settings();
@@ -90,6 +97,8 @@ void OvGraphicsWidgetItem::initialize()
             mLoadingIndicator->hide();
         update();
     });
+    connect(OvBoardServices::instance(), &OvBoardServices::backgroundChanged, this,
+            &OvGraphicsWidgetItem::sendJSChangeBackgroundEvent);
 }
 
 bool OvGraphicsWidgetItem::isOwnPage(const QUrl &url) const
@@ -114,9 +123,17 @@ void OvGraphicsWidgetItem::javaScriptWindowObjectCleared()
     QWebFrame *frame = page() ? page()->mainFrame() : nullptr;
     if (!frame || !isOwnPage(frame->url()))
         return;
+    injectInlineJavaScript();
     if (!mOlvaneApi)
         mOlvaneApi = new OvWidgetOlvaneAPI(this, this);
     frame->addToJavaScriptWindowObject(QStringLiteral("pelorin"), mOlvaneApi);
+}
+
+void OvGraphicsWidgetItem::injectInlineJavaScript()
+{
+    const QStringList scripts = OvBoardServices::instance()->widgetInlineJavaScripts();
+    for (const QString &script : scripts)
+        runHook(script);
 }
 
 void OvGraphicsWidgetItem::loadMainHtml()
@@ -194,6 +211,12 @@ void OvGraphicsWidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const OvGraphicsScene *boardScene = qobject_cast<OvGraphicsScene *>(QGraphicsWebView::scene());
     if (!boardScene)
         return;
+    // A frozen widget is the picture it was frozen with, whatever its page
+    // does since.
+    if (mFrozen && !mSnapshot.isNull()) {
+        painter->drawPixmap(0, 0, mSnapshot);
+        return;
+    }
     // Before its first layout a page would show a blank box on the board.
     if (!mLoaded && boardScene->renderTarget() == OvGraphicsScene::Screen)
         return;
@@ -229,6 +252,13 @@ void OvGraphicsWidgetItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     mMoving = !event->isAccepted() && event->button() == Qt::LeftButton;
     mLastScenePosition = event->scenePos();
     event->accept();
+}
+
+void OvGraphicsWidgetItem::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (mOlvaneApi)
+        mOlvaneApi->ProcessDropEvent(event);
+    QGraphicsWebView::dropEvent(event);
 }
 
 void OvGraphicsWidgetItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -362,6 +392,12 @@ void OvGraphicsWidgetItem::setStartFile(const QString &packageFolder, const QStr
     mStartFileUrl = startFileUrl;
 }
 
+void OvGraphicsWidgetItem::setPackageFlags(bool resizable, bool freezable)
+{
+    mResizable = resizable;
+    mFreezable = freezable;
+}
+
 void OvGraphicsWidgetItem::setPackageSizes(const QSize &nominal, const QSize &minimum)
 {
     mNominalSize = nominal;
@@ -400,6 +436,8 @@ void OvGraphicsWidgetItem::resize(const QSizeF &requested)
 
 QPixmap OvGraphicsWidgetItem::takeSnapshot()
 {
+    if (mFrozen && !mSnapshot.isNull())
+        return mSnapshot;
     const QSize pictureSize = size().toSize();
     QPixmap picture(pictureSize.isEmpty() ? QSize(1, 1) : pictureSize);
     picture.fill(Qt::transparent);
@@ -415,8 +453,42 @@ QPixmap OvGraphicsWidgetItem::takeSnapshot()
 
 void OvGraphicsWidgetItem::freeze()
 {
-    takeSnapshot();
+    // Before its first layout the page has nothing to show: the snapshot a
+    // page file gave stays.
+    if (mLoaded || mSnapshot.isNull())
+        takeSnapshot();
     mFrozen = true;
+    update();
+}
+
+void OvGraphicsWidgetItem::unFreeze()
+{
+    mFrozen = false;
+    update();
+}
+
+void OvGraphicsWidgetItem::clearSource()
+{
+    const QString folder = deletableDocumentPath(this, mStorageFolderUrl);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir() && !OvFileSystemUtils::deleteDir(folder))
+        qDebug() << "cannot delete folder: " << folder;
+    const QString snapshotFile = deletableDocumentPath(this, mSnapshotFileUrl);
+    if (!snapshotFile.isEmpty() && QFileInfo::exists(snapshotFile) && !OvFileSystemUtils::deleteFile(snapshotFile))
+        qDebug() << "cannot delete file: " << snapshotFile;
+}
+
+bool OvGraphicsWidgetItem::isKind16LibraryEntry() const
+{
+    const QString sourceFile = sourceUrl().toLocalFile();
+    return !sourceFile.isEmpty() && OvBoardServices::instance()->libraryElementKind(sourceFile) == 16;
+}
+
+QRectF OvGraphicsWidgetItem::boundingRect() const
+{
+    QRectF bounds = QGraphicsWebView::boundingRect();
+    if (!isSelected() && isKind16LibraryEntry())
+        bounds.setTop(bounds.top() + 59);
+    return bounds;
 }
 
 void OvGraphicsWidgetItem::setUuid(const QUuid &uuid)
@@ -440,6 +512,9 @@ OvGraphicsScene *OvGraphicsWidgetItem::scene()
 
 QVariant OvGraphicsWidgetItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    // The bounds of a library widget change with its selection.
+    if (change == ItemSelectedChange && isKind16LibraryEntry())
+        prepareGeometryChange();
     const QVariant answer = delegateItemChange(change, value);
     return QGraphicsWebView::itemChange(change, answer);
 }

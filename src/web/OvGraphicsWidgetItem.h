@@ -3,6 +3,7 @@
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
+#include "scene/OvResizableGraphicsItem.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsWebView>
@@ -13,9 +14,11 @@
 class OvWidgetOlvaneAPI;
 
 // A web widget on a board page, read from its package by the kind that
-// derives from it. Not done yet: the board's background change does not
-// reach sendJSChangeBackgroundEvent; drops are not handed to the page.
-class OvGraphicsWidgetItem : public QGraphicsWebView, public OvItem, public OvGraphicsItem
+// derives from it.
+class OvGraphicsWidgetItem : public QGraphicsWebView,
+                             public OvItem,
+                             public OvResizableGraphicsItem,
+                             public OvGraphicsItem
 {
     Q_OBJECT
 
@@ -34,8 +37,13 @@ public:
     QSize nominalSize() const { return mNominalSize; }
     // Never smaller than the package's minimum; the page is laid out at the
     // new size and the page marked modified.
-    void resize(const QSizeF &size);
-    void resize(qreal width, qreal height) { resize(QSizeF(width, height)); }
+    void resize(const QSizeF &size) override;
+    void resize(qreal width, qreal height) override { resize(QSizeF(width, height)); }
+    QSizeF size() const override { return QGraphicsWebView::size(); }
+    // From the package: the user may resize the widget by its frame; the
+    // user may freeze it.
+    bool isResizable() const { return mResizable; }
+    bool isFreezable() const { return mFreezable; }
     // Loads the start page again and shows "Loading ..." until its first
     // layout.
     void loadMainHtml();
@@ -59,14 +67,16 @@ public:
     // scripting objects. A link or redirect elsewhere gets none.
     bool isOwnPage(const QUrl &url) const;
     // Paints the widget at its size into a new transparent picture, which
-    // becomes its snapshot.
+    // becomes its snapshot; a frozen widget keeps the one it shows.
     QPixmap takeSnapshot();
     void setSnapshot(const QPixmap &snapshot) { mSnapshot = snapshot; }
     QPixmap snapshot() const { return mSnapshot; }
     bool isFrozen() const { return mFrozen; }
-    // True when the library holds an entry of kind 16 for the widget's
-    // source; the library is not consulted yet, so never.
-    bool isKind16LibraryEntry() const { return false; }
+    // True when the library's element for the widget's source file is of
+    // kind 16; such a widget keeps a strip above its page out of its bounds
+    // while it is not selected.
+    bool isKind16LibraryEntry() const;
+    QRectF boundingRect() const override;
 
     // 0 for a W3C package, 1 for an Apple package, 2 for anything else, by
     // the file name of the URL.
@@ -78,13 +88,15 @@ public:
     static QString iconFilePath(const QUrl &packageUrl);
 
     QUrl widgetUrl() const { return mWidgetUrl; }
-    // The widget's package as stored in its document; the package it was
-    // read from until the board stores it.
-    virtual QUrl mainHtml() const { return mMainHtml.isEmpty() ? mWidgetUrl : mMainHtml; }
-    virtual void setMainHtml(const QUrl &url) { mMainHtml = url; }
+    // The folder the widget owns: its package as stored in its document.
+    virtual QUrl storageFolderUrl() const { return mStorageFolderUrl; }
+    virtual void setStorageFolderUrl(const QUrl &url) { mStorageFolderUrl = url; }
     // The file its snapshot picture is written to.
-    virtual void setSnapshotPath(const QUrl &path) { mSnapshotPath = path; }
-    QUrl snapshotPath() const { return mSnapshotPath; }
+    virtual void setSnapshotFileUrl(const QUrl &url) { mSnapshotFileUrl = url; }
+    virtual QUrl snapshotFileUrl() const { return mSnapshotFileUrl; }
+    // Deletes the storage folder and the snapshot file, when they lie in the
+    // document of the widget's page.
+    void clearSource() override;
     // The page shown in place of a frozen widget: "etc/freezedWidgetWrapper.html"
     // of the application folder.
     static QString freezedWidgetFilePath();
@@ -99,15 +111,18 @@ public:
     void sendJSLeaveEvent();
     // Runs before the widget leaves the page.
     void sendJSRemoveEvent();
+    // Runs the installation's inline widget scripts in the page, in order.
+    virtual void injectInlineJavaScript();
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 public slots:
-    // Gives the widget's own page its scripting object "pelorin".
+    // Gives the widget's own page the inline scripts and its scripting
+    // object "pelorin".
     virtual void javaScriptWindowObjectCleared();
-    // Takes a fresh snapshot; the board chooses what a frozen widget shows.
+    // Takes a fresh snapshot, which the widget shows until it is thawed.
     void freeze();
-    void unFreeze() { mFrozen = false; }
+    void unFreeze();
     void sendJSChangeBackgroundEvent();
 
 protected:
@@ -121,6 +136,7 @@ protected:
     void setStartFile(const QString &packageFolder, const QString &startFile, const QUrl &startFileUrl);
     // Makes the nominal size the smallest the widget gets and its size.
     void setPackageSizes(const QSize &nominal, const QSize &minimum);
+    void setPackageFlags(bool resizable, bool freezable);
 
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     bool event(QEvent *event) override;
@@ -129,6 +145,9 @@ protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void wheelEvent(QGraphicsSceneWheelEvent *event) override;
+    // The scripting object may put the dropped files into the package
+    // first; the page then gets the drop.
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
 
 private:
     void runHook(const QString &script);
@@ -137,8 +156,10 @@ private:
     void storeEntry(QMap<QString, QString> &entries, const QString &key, const QString &value);
 
     QUrl mWidgetUrl;
-    QUrl mMainHtml;
-    QUrl mSnapshotPath;
+    QUrl mStorageFolderUrl;
+    QUrl mSnapshotFileUrl;
+    bool mResizable = false;
+    bool mFreezable = true;
     int mContentRoles = 0;
     int mToolRoles = 0;
     QSize mNominalSize;

@@ -12,3 +12,8 @@ QString OvWidgetOlvaneAPI::uuid() const
 {
     return mWidget ? mWidget->uuid().toString() : QString();
 }
+
+void OvWidgetOlvaneAPI::ProcessDropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    Q_UNUSED(event);
+}

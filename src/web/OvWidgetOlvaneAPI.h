@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class QGraphicsSceneDragDropEvent;
 class OvGraphicsWidgetItem;
 
 // The board as a widget page's script sees it: the window object "pelorin".
@@ -19,6 +20,11 @@ public:
 
     // The widget's uuid with braces.
     QString uuid() const;
+
+    // Readies a drop on the widget before its page gets it. Not done yet:
+    // dropped files are neither copied into the package nor announced to
+    // the page; the drop reaches the page as it came.
+    void ProcessDropEvent(QGraphicsSceneDragDropEvent *event);
 
 private:
     QPointer<OvGraphicsWidgetItem> mWidget;

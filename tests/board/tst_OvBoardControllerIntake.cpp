@@ -518,11 +518,11 @@ void tst_OvBoardControllerIntake::zippedWidgets()
     QVERIFY(clock);
     QVERIFY(clock->isSelected());
     QVERIFY(clock->sourceUrl().toLocalFile().endsWith("/clock.wgt"));
-    const QString stored = clock->mainHtml().toLocalFile();
+    const QString stored = clock->storageFolderUrl().toLocalFile();
     QCOMPARE(QFileInfo(stored).absolutePath(), document + "/widgets");
     QCOMPARE(QFileInfo(stored).fileName(), clock->uuid().toString() + ".wgt");
     QCOMPARE(readFile(stored + "/start.html"), QByteArray("<p>clock</p>"));
-    QCOMPARE(clock->snapshotPath().toLocalFile(),
+    QCOMPARE(clock->snapshotFileUrl().toLocalFile(),
              document + "/widgets/" + clock->uuid().toString(QUuid::WithoutBraces) + ".png");
     QCOMPARE(mBoard->stack.count(), 1);
 

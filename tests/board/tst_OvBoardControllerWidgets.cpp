@@ -136,8 +136,8 @@ void tst_OvBoardControllerWidgets::widgetGoesToItsWindowAndBack()
     QVERIFY(window->isVisible());
     OvGraphicsWidgetItem *copy = window->graphicsWidget();
     QVERIFY(copy && copy != widget);
-    QVERIFY(copy->mainHtml().toLocalFile() != widget->mainHtml().toLocalFile());
-    QCOMPARE(QFileInfo(copy->mainHtml().toLocalFile()).absolutePath(),
+    QVERIFY(copy->storageFolderUrl().toLocalFile() != widget->storageFolderUrl().toLocalFile());
+    QCOMPARE(QFileInfo(copy->storageFolderUrl().toLocalFile()).absolutePath(),
              board.selectedDocument()->persistencePath() + "/widgets");
     // A child window over the control view, centred where the widget was.
     QCOMPARE(window->parentWidget(), static_cast<QWidget *>(board.controlView()));
@@ -159,7 +159,7 @@ void tst_OvBoardControllerWidgets::widgetGoesToItsWindowAndBack()
     // A widget whose package is gone cannot be copied: it stays where it is.
     OvGraphicsW3CWidgetItem *orphan = placeWidget();
     QVERIFY(orphan);
-    QVERIFY(QDir(orphan->mainHtml().toLocalFile()).removeRecursively());
+    QVERIFY(QDir(orphan->storageFolderUrl().toLocalFile()).removeRecursively());
     board.moveGraphicsWidgetToControlView(orphan);
     QVERIFY(scene()->items().contains(orphan));
     QVERIFY(board.controlView()->findChildren<OvToolWidget *>().isEmpty());

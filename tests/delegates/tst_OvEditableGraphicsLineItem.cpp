@@ -4,6 +4,7 @@
 #include "delegates/OvEditableGraphicsLineItem.h"
 
 #include <QGraphicsPathItem>
+#include <QGraphicsScene>
 #include <QtTest>
 
 #include <memory>
@@ -119,6 +120,25 @@ private slots:
         QCOMPARE(at(polygon.path(), 3), QPointF(0, 100));
         QCOMPARE(polygon.handles().size(), 4);
         QCOMPARE(polygon.handles().last()->id(), 3);
+    }
+
+    // Leaving creation drops the capture margin from the bounds; a page whose
+    // index missed that kept the removed polygon in the margin's cells.
+    void polygonLeavingCreationLeavesNoTraceInThePageIndex()
+    {
+        QGraphicsScene page(-1000, -1000, 2000, 2000);
+        page.setBspTreeDepth(8);
+        auto *polygon = new OvEditableGraphicsPolygonItem;
+        page.addItem(polygon);
+        polygon->addPoint(QPointF(0, 0));
+        // The margin is half the 20-pixel capture circle.
+        const QRectF margin(-10, -8, 3, 3);
+        QVERIFY(page.items(margin, Qt::IntersectsItemBoundingRect).contains(polygon));
+        polygon->setCreationMode(false);
+        QVERIFY(!page.items(margin, Qt::IntersectsItemBoundingRect).contains(polygon));
+        page.removeItem(polygon);
+        QVERIFY(page.items(page.sceneRect(), Qt::IntersectsItemBoundingRect).isEmpty());
+        delete polygon;
     }
 
     void polygonEndsOpenOnItsLastPoint()

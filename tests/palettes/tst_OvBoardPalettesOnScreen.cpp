@@ -79,7 +79,6 @@ private:
     static QPoint bottomPanelCorner(const QImage &shot);
     // The centre of the place in area where the compiled-in picture shows
     // as a palette button's icon; null when it shows nowhere.
-    static QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area);
 };
 
 void tst_OvBoardPalettesOnScreen::initTestCase()
@@ -140,40 +139,6 @@ QPoint tst_OvBoardPalettesOnScreen::bottomPanelCorner(const QImage &shot)
     while (x > 0 && isPanelGrey(shot.pixel(x - 1, top + 1)))
         --x;
     return QPoint(x, top);
-}
-
-QPoint tst_OvBoardPalettesOnScreen::findPicture(const QImage &shot, const QString &picture, const QRect &area)
-{
-    // The icon as the palette's 50 x 50 buttons show it; only its opaque
-    // pixels count, whatever lies under them.
-    const QImage icon = QIcon(picture).pixmap(50, 50).toImage().convertToFormat(QImage::Format_ARGB32);
-    QList<QPoint> opaque;
-    for (int y = 0; y < icon.height(); y += 2)
-        for (int x = 0; x < icon.width(); x += 2)
-            if (qAlpha(icon.pixel(x, y)) == 255)
-                opaque << QPoint(x, y);
-    if (opaque.isEmpty())
-        return QPoint();
-    qint64 best = -1;
-    QPoint found;
-    for (int y = area.top(); y + icon.height() <= area.bottom() + 1; ++y) {
-        for (int x = area.left(); x + icon.width() <= area.right() + 1; ++x) {
-            qint64 difference = 0;
-            for (const QPoint &point : qAsConst(opaque)) {
-                const QRgb a = icon.pixel(point);
-                const QRgb b = shot.pixel(x + point.x(), y + point.y());
-                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
-                if (best >= 0 && difference >= best)
-                    break;
-            }
-            if (best < 0 || difference < best) {
-                best = difference;
-                found = QPoint(x + icon.width() / 2, y + icon.height() / 2);
-            }
-        }
-    }
-    // Near enough the picture itself on every opaque pixel.
-    return best <= opaque.size() * 12 ? found : QPoint();
 }
 
 void tst_OvBoardPalettesOnScreen::palettesAndBubbleOnTheBoard()
@@ -289,6 +254,7 @@ void tst_OvBoardPalettesOnScreen::programsStylusPaletteChoosesTheTools()
     QVERIFY2(corner.y() > shot.height() / 2, "no stylus palette at the bottom of the board");
     // The buttons, found by their pictures as the user finds them.
     const QRect band(0, corner.y(), shot.width(), shot.height() - corner.y());
+    using OvProgramOnScreen::findPicture;
     const QPoint marker = findPicture(shot, QStringLiteral(":/images/stylusPalette/marker.png"), band);
     const QPoint pen = findPicture(shot, QStringLiteral(":/images/stylusPalette/pen.png"), band);
     QVERIFY2(!marker.isNull() && !pen.isNull(), "the pen and the marker are not on the stylus palette");

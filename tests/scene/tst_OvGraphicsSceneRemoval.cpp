@@ -485,7 +485,7 @@ void tst_OvGraphicsSceneRemoval::alignment()
     two->setSelected(true);
     mEnvironment->stack.clear();
 
-    OvAlignObjectPalette palette;
+    OvAlignObjectPalette palette(Qt::Horizontal, nullptr);
     QVERIFY(QMetaObject::invokeMethod(&palette, slot.toLatin1().constData()));
     QCOMPARE(one->pos(), first.topLeft() + firstMove);
     QCOMPARE(two->pos(), second.topLeft() + secondMove);

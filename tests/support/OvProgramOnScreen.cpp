@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QIcon>
 #include <QRect>
 #include <QProcess>
 #include <QStandardPaths>
@@ -159,6 +160,48 @@ QStringList storedDocuments(const QString &name)
             folders << QFileInfo(file.fileName()).path();
     }
     return folders;
+}
+
+QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area, const QSize &iconSize)
+{
+    // The icon as the buttons show it; only its opaque pixels count,
+    // whatever lies under them.
+    const QImage icon = QIcon(picture).pixmap(iconSize).toImage().convertToFormat(QImage::Format_ARGB32);
+    QList<QPoint> opaque;
+    for (int y = 0; y < icon.height(); y += 2)
+        for (int x = 0; x < icon.width(); x += 2)
+            if (qAlpha(icon.pixel(x, y)) == 255)
+                opaque << QPoint(x, y);
+    if (opaque.isEmpty())
+        return QPoint();
+    qint64 best = -1;
+    QPoint found;
+    for (int y = area.top(); y + icon.height() <= area.bottom() + 1; ++y) {
+        for (int x = area.left(); x + icon.width() <= area.right() + 1; ++x) {
+            qint64 difference = 0;
+            for (const QPoint &point : qAsConst(opaque)) {
+                const QRgb a = icon.pixel(point);
+                const QRgb b = shot.pixel(x + point.x(), y + point.y());
+                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+                if (best >= 0 && difference >= best)
+                    break;
+            }
+            if (best < 0 || difference < best) {
+                best = difference;
+                found = QPoint(x + icon.width() / 2, y + icon.height() / 2);
+            }
+        }
+    }
+    // Near enough the picture itself on every opaque pixel.
+    return best <= opaque.size() * 12 ? found : QPoint();
+}
+
+void click(const QPoint &point)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    QTest::qWait(100);
+    runTool("xdotool", {"click", "1"});
+    QTest::qWait(700);
 }
 
 } // namespace OvProgramOnScreen

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,12 @@ QStringList storedPages();
 // The bounds of the pixels of shot within a small distance of colour.
 QRect colourBounds(const QImage &shot, const QColor &colour);
 
+// The centre of the place in area where shot shows the picture as buttons
+// of that icon size do (the palettes' are 50 x 50); a null point when it is
+// nowhere.
+QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area,
+                   const QSize &iconSize = QSize(50, 50));
+
 // The share of shot's pixels (every second one each way) that are nearly colour.
 double colourShare(const QImage &shot, const QColor &colour);
 
@@ -57,5 +64,7 @@ QImage openDocumentsMode(const QString &window);
 QPoint selectedRow(const QImage &shot);
 // The folders of the stored documents whose name is name.
 QStringList storedDocuments(const QString &name);
+// Clicks the first mouse button at the point; then lets the program paint.
+void click(const QPoint &point);
 
 } // namespace OvProgramOnScreen

@@ -4,6 +4,7 @@
 #include "scene/OvGraphicsScene.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 
@@ -43,6 +44,8 @@ public:
     bool isCacheEnabled() const { return mCacheEnabled; }
     void notifyPageChanged() override { emit pageChanged(); }
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
+    QStringList widgetInlineJavaScripts() const override { return inlineScripts; }
+    int libraryElementKind(const QString &filePath) const override { return libraryKinds.value(filePath, -1); }
 
     // Each page move is recorded as "first", "last", "previous", "next" or
     // "activate <index>".
@@ -64,6 +67,7 @@ public:
     QWidget *mainWindow() const override { return window; }
     QModelIndex firstSelectedTreeIndex() const override { return selectedTreeIndex; }
     QAction *virtualKeyboardAction() const override { return keyboardAction; }
+    QAction *polygonAction() const override { return polygon; }
     bool isKeyboardActive() const override { return keyboardActive; }
 
     QUndoStack *undoStack() const override { return stack; }
@@ -97,12 +101,16 @@ public:
     QWidget *window = nullptr;
     QPersistentModelIndex selectedTreeIndex;
     QAction *keyboardAction = nullptr;
+    QAction *polygon = nullptr;
     bool keyboardActive = false;
     QUndoStack *stack = nullptr;
     int split = 0;
     bool presentation = false;
     QPoint scroll;
     int toolBar = 0;
+    QStringList inlineScripts;
+    // The library's elements: the kind of each by its file.
+    QMap<QString, int> libraryKinds;
 
     QStringList messages;
     QString documentName;

@@ -32,12 +32,15 @@ void OvTestEnvironment::reset()
     board.display = nullptr;
     board.container = nullptr;
     board.button = nullptr;
+    board.polygon = nullptr;
     board.setSystemScaleFactor(1);
     board.setCurrentZoom(1);
     board.split = 0;
     board.presentation = false;
     board.scroll = QPoint();
     board.toolBar = 0;
+    board.inlineScripts.clear();
+    board.libraryKinds.clear();
     board.messages.clear();
     board.documentName.clear();
     board.askedDocumentNames.clear();

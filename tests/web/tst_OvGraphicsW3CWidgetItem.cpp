@@ -1,10 +1,16 @@
 #include "OvWidgetTestSupport.h"
 #include "OvFixtureServer.h"
 #include "OvTestEnvironment.h"
+#include "delegates/OvGraphicsDelegateFrame.h"
+#include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGraphicsSceneDragDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QNetworkProxy>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -24,6 +30,7 @@ class tst_OvGraphicsW3CWidgetItem : public QObject
 
 private slots:
     void initTestCase() { mEnvironment = std::make_unique<OvTestEnvironment>(); }
+    void cleanup() { mEnvironment->reset(); }
     void cleanupTestCase() { mEnvironment.reset(); }
     void readsThePackage();
     void resizeKeepsTheMinimum();
@@ -32,8 +39,16 @@ private slots:
     void fixesFlashWindowMode();
     void hooksReachThePage();
     void paintsForItsTarget();
+    void frozenWidgetShowsItsSnapshot();
     void bridgeOnlyOnItsOwnPages_data();
     void bridgeOnlyOnItsOwnPages();
+    void inlineScriptsRunBeforeThePage();
+    void libraryWidgetHidesItsTopStripUnselected();
+    void clearSourceDeletesOwnedFiles_data();
+    void clearSourceDeletesOwnedFiles();
+    void copyFromTheRichTextWidget_data();
+    void copyFromTheRichTextWidget();
+    void dropsReachThePage();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -55,6 +70,9 @@ void tst_OvGraphicsW3CWidgetItem::readsThePackage()
     QCOMPARE(item.metadata().name, QStringLiteral("Clock"));
     QVERIFY(item.declaredPreferences().value("zone").readonly);
     QVERIFY(item.isResizable());
+    // The user resizes such a widget by its frame rather than scaling it.
+    QVERIFY(item.delegate() && item.delegate()->frame());
+    QCOMPARE(item.delegate()->frame()->operationMode(), int(OvGraphicsDelegateFrame::ResizeItem));
     QVERIFY(!item.canBeContent());
     QVERIFY(item.canBeTool());
     QCOMPARE(item.nominalSize(), QSize(200, 120));
@@ -77,6 +95,7 @@ void tst_OvGraphicsW3CWidgetItem::resizeKeepsTheMinimum()
 
     OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
     QVERIFY(item.canBeContent());
+    QCOMPARE(item.delegate()->frame()->operationMode(), int(OvGraphicsDelegateFrame::ScaleTransform));
     item.resize(400, 300);
     QCOMPARE(item.size(), QSizeF(400, 300));
     // Below the package minimum the widget keeps its nominal size.
@@ -142,6 +161,19 @@ const QByteArray countingPage
       "Object.keys(calls).forEach(function (hook) { widget[hook] = function () { calls[hook]++; }; });"
       "</script></body></html>";
 
+// The colour at the centre of a 120 x 80 widget painted as its scene paints it.
+QColor paintedCentre(OvGraphicsW3CWidgetItem *item)
+{
+    QImage canvas(120, 80, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = QRectF(0, 0, 120, 80);
+    item->paint(&painter, &option, nullptr);
+    painter.end();
+    return canvas.pixelColor(60, 40);
+}
+
 QString startCountingWidget(const QString &package)
 {
     writePackageFile(package + "/config.xml", "<widget width=\"120\" height=\"80\"/>");
@@ -173,13 +205,15 @@ void tst_OvGraphicsW3CWidgetItem::hooksReachThePage()
     item->sendJSLeaveEvent();
     item->sendJSClickEvent();
     item->sendJSChangeBackgroundEvent();
+    // The board's own announcement of a new background.
+    emit mEnvironment->board.backgroundChanged();
     item->sendJSRemoveEvent();
     item->setFlag(QGraphicsItem::ItemIsSelectable, true);
     item->setSelected(true);
     item->setSelected(false);
     QWebFrame *frame = item->page()->mainFrame();
     QCOMPARE(frame->evaluateJavaScript("JSON.stringify(calls)").toString(),
-             QStringLiteral("{\"onenter\":2,\"onleave\":1,\"onClick\":1,\"onChangeBackground\":1,\"onremove\":1,"
+             QStringLiteral("{\"onenter\":2,\"onleave\":1,\"onClick\":1,\"onChangeBackground\":2,\"onremove\":1,"
                             "\"onfocus\":1,\"onblur\":1}"));
 
     // The page's settings: no plug-ins, no clipboard; storage stays.
@@ -201,16 +235,7 @@ void tst_OvGraphicsW3CWidgetItem::paintsForItsTarget()
     OvGraphicsScene scene(nullptr);
     auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(startCountingWidget(root.filePath("paint.wgt"))));
     scene.addItem(item, true);
-    const auto centreOfPainting = [item] {
-        QImage canvas(120, 80, QImage::Format_ARGB32);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        QStyleOptionGraphicsItem option;
-        option.exposedRect = QRectF(0, 0, 120, 80);
-        item->paint(&painter, &option, nullptr);
-        painter.end();
-        return canvas.pixelColor(60, 40);
-    };
+    const auto centreOfPainting = [item] { return paintedCentre(item); };
     // Before its first layout the widget shows nothing on screen.
     QCOMPARE(centreOfPainting().alpha(), 0);
     QTRY_VERIFY(item->isLoaded());
@@ -224,6 +249,39 @@ void tst_OvGraphicsW3CWidgetItem::paintsForItsTarget()
     // A snapshot taken for the export shows the live page.
     QCOMPARE(item->takeSnapshot().toImage().pixelColor(60, 40), QColor(0, 255, 0));
     scene.setRenderTarget(OvGraphicsScene::Screen);
+}
+
+void tst_OvGraphicsW3CWidgetItem::frozenWidgetShowsItsSnapshot()
+{
+    QTemporaryDir root;
+    const QString package = startCountingWidget(root.filePath("frozen.wgt"));
+    OvGraphicsScene scene(nullptr);
+    // As the page reader gives it back: the stored snapshot, then frozen,
+    // before the page has laid out.
+    auto *read = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    scene.addItem(read, true);
+    QPixmap stored(120, 80);
+    stored.fill(Qt::blue);
+    read->setSnapshot(stored);
+    read->freeze();
+    QCOMPARE(read->takeSnapshot().toImage().pixelColor(60, 40), QColor(Qt::blue));
+
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    scene.addItem(item, true);
+    const auto centreOfPainting = [item] { return paintedCentre(item); };
+    QTRY_VERIFY(item->isLoaded());
+    QTRY_COMPARE(centreOfPainting(), QColor(0, 255, 0));
+    item->freeze();
+    QVERIFY(item->isFrozen());
+    item->page()->mainFrame()->evaluateJavaScript("document.body.style.background = '#ff0000';");
+    QCOMPARE(item->page()->mainFrame()->evaluateJavaScript("document.body.style.background").toString().left(3),
+             QStringLiteral("rgb"));
+    // The page moved on; the widget still shows what it was frozen with,
+    // and saves that.
+    QCOMPARE(centreOfPainting(), QColor(0, 255, 0));
+    QCOMPARE(item->takeSnapshot().toImage().pixelColor(60, 40), QColor(0, 255, 0));
+    item->unFreeze();
+    QTRY_COMPARE(centreOfPainting(), QColor(255, 0, 0));
 }
 
 void tst_OvGraphicsW3CWidgetItem::bridgeOnlyOnItsOwnPages_data()
@@ -292,6 +350,157 @@ void tst_OvGraphicsW3CWidgetItem::bridgeOnlyOnItsOwnPages()
              expected);
     if (expected.startsWith("object"))
         QCOMPARE(item->page()->mainFrame()->evaluateJavaScript("widget.uuid").toString(), item->uuid().toString());
+}
+
+void tst_OvGraphicsW3CWidgetItem::inlineScriptsRunBeforeThePage()
+{
+    mEnvironment->board.inlineScripts = QStringList{"var injected = ['first'];", "injected.push('second');"};
+    QTemporaryDir root;
+    const QString package = root.filePath("inline.wgt");
+    writePackageFile(package + "/config.xml", "<widget/>");
+    writePackageFile(package + "/index.html",
+                     "<html><head><script>document.title = typeof injected == 'undefined' ? 'none' "
+                     ": injected.join(',');</script></head><body></body></html>");
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    scene.addItem(item, true);
+    QTRY_COMPARE(item->page()->mainFrame()->title(), QStringLiteral("first,second"));
+}
+
+void tst_OvGraphicsW3CWidgetItem::libraryWidgetHidesItsTopStripUnselected()
+{
+    QTemporaryDir root;
+    const QString package = startCountingWidget(root.filePath("strip.wgt"));
+    const QString librarySource = root.filePath("library/strip.wgt");
+    mEnvironment->board.libraryKinds.insert(librarySource, 16);
+    mEnvironment->board.libraryKinds.insert(root.filePath("library/other.wgt"), 3);
+
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    scene.addItem(item, true);
+    item->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    QCOMPARE(item->boundingRect(), QRectF(0, 0, 120, 80));
+    item->setSourceUrl(QUrl::fromLocalFile(root.filePath("library/other.wgt")));
+    QVERIFY(!item->isKind16LibraryEntry());
+    QCOMPARE(item->boundingRect(), QRectF(0, 0, 120, 80));
+
+    item->setSourceUrl(QUrl::fromLocalFile(librarySource));
+    QVERIFY(item->isKind16LibraryEntry());
+    QCOMPARE(item->boundingRect(), QRectF(0, 59, 120, 21));
+    item->setSelected(true);
+    QCOMPARE(item->boundingRect(), QRectF(0, 0, 120, 80));
+    // The scene knows the larger bounds: a press in the strip finds it.
+    QCOMPARE(scene.items(QPointF(60, 20)).value(0), item);
+    item->setSelected(false);
+    QCOMPARE(item->boundingRect(), QRectF(0, 59, 120, 21));
+}
+
+void tst_OvGraphicsW3CWidgetItem::clearSourceDeletesOwnedFiles_data()
+{
+    QTest::addColumn<bool>("inDocument");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("package and snapshot of the document") << true << true;
+    QTest::newRow("package elsewhere") << false << false;
+}
+
+void tst_OvGraphicsW3CWidgetItem::clearSourceDeletesOwnedFiles()
+{
+    QFETCH(bool, inDocument);
+    QFETCH(bool, deleted);
+
+    QTemporaryDir root;
+    const QString documentFolder = root.filePath("document");
+    const QString base = inDocument ? documentFolder + "/widgets" : root.filePath("library");
+    const QString package = startCountingWidget(base + "/clock.wgt");
+    const QString snapshot = base + "/clock.png";
+    writePackageFile(snapshot, "png");
+    QVERIFY(QDir().mkpath(documentFolder));
+
+    OvDocumentProxy document(documentFolder);
+    OvGraphicsScene scene(&document);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    QCOMPARE(item->storageFolderUrl(), QUrl::fromLocalFile(package));
+    item->setSnapshotFileUrl(QUrl::fromLocalFile(snapshot));
+    scene.addItem(item, true);
+    item->clearSource();
+    QCOMPARE(QFileInfo::exists(package), !deleted);
+    QCOMPARE(QFileInfo::exists(snapshot), !deleted);
+    QVERIFY(QFileInfo::exists(documentFolder));
+    scene.setDocument(nullptr);
+}
+
+void tst_OvGraphicsW3CWidgetItem::copyFromTheRichTextWidget_data()
+{
+    QTest::addColumn<QString>("packageName");
+    QTest::addColumn<bool>("withEditorHtml");
+    QTest::newRow("the rich-text widget") << "Revez Urariri.wgt" << true;
+    QTest::newRow("another widget") << "notes.wgt" << false;
+}
+
+void tst_OvGraphicsW3CWidgetItem::copyFromTheRichTextWidget()
+{
+    QFETCH(QString, packageName);
+    QFETCH(bool, withEditorHtml);
+
+    QTemporaryDir root;
+    const QString package = root.filePath(packageName);
+    writePackageFile(package + "/config.xml", "<widget/>");
+    writePackageFile(package + "/index.html",
+                     "<html><body><script>var tinyMCE = {activeEditor: {getContent: function () "
+                     "{ return '<p>edited</p>'; }}};</script></body></html>");
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    item->setSourceUrl(QUrl::fromLocalFile(package));
+    scene.addItem(item, true);
+    QTRY_VERIFY(item->isLoaded());
+
+    QApplication::clipboard()->setText("copied before");
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+    scene.sendEvent(item, &copy);
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    QVERIFY(clipboard);
+    QCOMPARE(clipboard->text(), QStringLiteral("copied before"));
+    if (withEditorHtml) {
+        QCOMPARE(clipboard->data("text/copySource"), QUrl::fromLocalFile(package).toString().toLatin1());
+        QCOMPARE(clipboard->html(), QStringLiteral("<p>edited</p>"));
+    } else {
+        QVERIFY(!clipboard->hasFormat("text/copySource"));
+        QVERIFY(!clipboard->hasHtml());
+    }
+}
+
+void tst_OvGraphicsW3CWidgetItem::dropsReachThePage()
+{
+    QTemporaryDir root;
+    const QString package = root.filePath("drop.wgt");
+    writePackageFile(package + "/config.xml", "<widget width=\"120\" height=\"80\"/>");
+    writePackageFile(package + "/index.html",
+                     "<html><body style=\"margin:0;width:120px;height:80px\" "
+                     "ondragenter=\"event.preventDefault()\" ondragover=\"event.preventDefault()\" "
+                     "ondrop=\"document.title = event.dataTransfer.getData('text/plain'); event.preventDefault()\">"
+                     "</body></html>");
+    OvGraphicsScene scene(nullptr);
+    auto *item = new OvGraphicsW3CWidgetItem(QUrl::fromLocalFile(package));
+    scene.addItem(item, true);
+    QTRY_VERIFY(item->isLoaded());
+
+    QMimeData data;
+    data.setText("dropped text");
+    const auto send = [&](QEvent::Type type) {
+        QGraphicsSceneDragDropEvent event(type);
+        event.setScenePos(item->mapToScene(QPointF(60, 40)));
+        event.setPos(QPointF(60, 40));
+        event.setScreenPos(QPoint(60, 40));
+        event.setMimeData(&data);
+        event.setPossibleActions(Qt::CopyAction);
+        event.setProposedAction(Qt::CopyAction);
+        event.setButtons(Qt::LeftButton);
+        scene.sendEvent(item, &event);
+    };
+    send(QEvent::GraphicsSceneDragEnter);
+    send(QEvent::GraphicsSceneDragMove);
+    send(QEvent::GraphicsSceneDrop);
+    QTRY_COMPARE(item->page()->mainFrame()->title(), QStringLiteral("dropped text"));
 }
 
 QTEST_MAIN(tst_OvGraphicsW3CWidgetItem)
