@@ -1,5 +1,6 @@
 #include "OvFileSystemUtils.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -365,6 +366,12 @@ QString OvFileSystemUtils::createTempDir(const QString &templateName, bool autoD
         return candidate;
     }
     return QString();
+}
+
+QString OvFileSystemUtils::defaultTempDirPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QLatin1Char('/')
+           + QCoreApplication::applicationName();
 }
 
 void OvFileSystemUtils::deleteRecordedTempDirs()

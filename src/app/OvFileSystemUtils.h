@@ -47,6 +47,9 @@ public:
     // Temporary folders and free names. A temporary folder is always a new
     // folder of this process, private to the user; "" when none could be made.
     static QString createTempDir(const QString &templateName, bool autoDelete = true);
+    // The application's own temporary folder: the system's temporary folder
+    // and the application name (not made here).
+    static QString defaultTempDirPath();
     static void deleteRecordedTempDirs();
     static QString nextAvailableFileName(const QString &path, const QString &separator = QString());
     static QString nextAvailableDirName(const QString &path, const QString &separator = QString());

@@ -36,6 +36,8 @@ namespace {
 const char *const kestranoWebAddress = "https://www.kestrano-digital.example/";
 const char *const tremandoWebAddress = "https://www.tremando.example/oze/";
 const char *const bookmarkingSite = "https://bookmarks.example";
+const char *const communityUploadAddress =
+    "https://community.tremando.example/xwiki/bin/view/CreateResources/OlvaneUpload?xpage=plain&outputSyntax=plain";
 
 QString location(QStandardPaths::StandardLocation type)
 {
@@ -360,9 +362,12 @@ void OvSettings::init()
     olvaneWebAuthor = createSetting("OlvaneWeb", "Author", QString(""));
     // No key is built in: the deployment puts its own into the system file.
     olvaneWebGoogleMapAPIKey = createSetting("OlvaneWeb", "GoogleMapAPIKey", QString(""));
+    olvaneWebDeliveredMapAPIKey = createSetting("OlvaneWeb", "DeliveredMapAPIKey", QString(""));
     communityUsernameSetting = createSetting("Community", "Username", QString(""));
     communityPasswordSetting = createSetting("Community", "Password", QString(""));
     communityCredentialsPersistence = createSetting("Community", "CredentialsPersistence", false);
+    // The account's password travels with every upload: only over HTTPS by default.
+    communityUploadUrl = createSetting("Community", "UploadUrl", QString::fromLatin1(communityUploadAddress));
 
     // 15.
     appFavoriteToolURIs = createSetting("App", "FavoriteToolURIs", OvToolIds::all);

@@ -293,6 +293,11 @@ public:
     OvSetting *olvaneWebEMail = nullptr;
     OvSetting *olvaneWebAuthor = nullptr;
     OvSetting *olvaneWebGoogleMapAPIKey = nullptr;
+    // The map-service key that the library's map widgets are delivered with,
+    // which publishing replaces by olvaneWebGoogleMapAPIKey.
+    OvSetting *olvaneWebDeliveredMapAPIKey = nullptr;
+    // Where a published document is uploaded.
+    OvSetting *communityUploadUrl = nullptr;
     OvSetting *communityUsernameSetting = nullptr;
     OvSetting *communityPasswordSetting = nullptr;
     OvSetting *communityCredentialsPersistence = nullptr;

@@ -47,14 +47,13 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
 
 OvGraphicsWidgetItem::~OvGraphicsWidgetItem()
 {
-    // The web view's own destructor deletes the page, whose stopped load
-    // still reports its end: by then this item's members are gone, so none
-    // of its slots may hear the page any more.
-    disconnect(this, nullptr, this, nullptr);
+    // The page goes with the web view's own destructor and still reports its
+    // load then, when nothing of this widget is left to hear it.
     if (QWebPage *webPage = page()) {
-        webPage->disconnect(this);
         webPage->mainFrame()->disconnect(this);
+        webPage->disconnect(this);
     }
+    disconnect(this, nullptr, this, nullptr);
 }
 
 namespace {

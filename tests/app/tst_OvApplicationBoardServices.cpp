@@ -75,6 +75,10 @@ void tst_OvApplicationBoardServices::boardSignalsCrossTheServices()
     QSignalSpy sceneChanged(&mShell->services, &OvBoardServices::activeSceneChanged);
     emit mShell->board.activeSceneChanged();
     QCOMPARE(sceneChanged.count(), 1);
+    // Widgets hear of a new background through the services.
+    QSignalSpy backgroundChanged(&mShell->services, &OvBoardServices::backgroundChanged);
+    emit mShell->board.backgroundChanged();
+    QCOMPARE(backgroundChanged.count(), 1);
 
     QSignalSpy pageChanged(&mShell->board, &OvBoardController::pageChanged);
     mShell->services.notifyPageChanged();

@@ -476,6 +476,7 @@ void tst_OvSettings::catalogue_data()
         {"OlvaneWeb/EMail", ""},
         {"OlvaneWeb/Author", ""},
         {"OlvaneWeb/GoogleMapAPIKey", ""},
+        {"OlvaneWeb/DeliveredMapAPIKey", ""},
         {"Community/Username", ""},
         {"Community/Password", ""},
         {"Community/CredentialsPersistence", false},
@@ -518,11 +519,12 @@ void tst_OvSettings::catalogueCounts()
     QSet<QString> paths;
     for (OvSetting *setting : settings)
         paths.insert(setting->path());
-    QCOMPARE(settings.size(), 128);
-    QCOMPARE(paths.size(), 127);
+    QCOMPARE(settings.size(), 130);
+    QCOMPARE(paths.size(), 129);
 
-    // The three defaults of deployment values are not empty texts by accident.
+    // The defaults of deployment values are not empty texts by accident.
     QVERIFY(mRegistry->appProductWebAddress->defaultValue.toString().startsWith("https://"));
+    QVERIFY(mRegistry->communityUploadUrl->defaultValue.toString().startsWith("https://"));
     QCOMPARE(mRegistry->webHomepage->defaultValue.toString(), mRegistry->productWebAddressText);
     QVERIFY(mRegistry->webAddBookmarkURL->defaultValue.toString().endsWith("/bookmarks/save/?url="));
 

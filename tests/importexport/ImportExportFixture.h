@@ -131,6 +131,30 @@ inline void writePythonArchive(const QString &archive, const QList<QPair<QString
     QVERIFY2(code == 0, out.constData());
 }
 
+// Python's multipart parser on a body (its Content-Type header value and
+// its bytes): per part its field name, file name and content in Base64.
+inline QJsonArray pythonMultipartParts(const QByteArray &contentType, const QByteArray &body, const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/body");
+    writeBytes(path, body);
+    QByteArray out;
+    const int code = run(tool(QStringLiteral("python3")),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import base64, email, email.policy, json, sys\n"
+                                         "raw = open(sys.argv[2], 'rb').read()\n"
+                                         "message = email.message_from_bytes(b'Content-Type: ' + sys.argv[1].encode()"
+                                         " + b'\\r\\n\\r\\n' + raw, policy=email.policy.HTTP)\n"
+                                         "assert message.is_multipart() and not message.defects, message.defects\n"
+                                         "print(json.dumps([[p.get_param('name', header='content-disposition'),"
+                                         " p.get_filename(), base64.b64encode(p.get_payload(decode=True)).decode()]"
+                                         " for p in message.iter_parts()]))\n"),
+                          QString::fromLatin1(contentType), path},
+                         &out);
+    if (code != 0)
+        qWarning() << "python3 email:" << out;
+    return QJsonDocument::fromJson(out).array();
+}
+
 // A picture as the board stores it: a PNG file.
 inline QPixmap picture(const QColor &colour, const QSize &size = QSize(64, 48))
 {

@@ -120,6 +120,8 @@ public:
     // The requests the server received so far (see /requests), optionally
     // forgetting them.
     QJsonArray requests(bool clear = false) { return fetch(clear ? "/requests?clear=1" : "/requests").array(); }
+    // The same with each request's body bytes in "body_base64".
+    QJsonArray requestsWithBodies() { return fetch("/requests?bodies=1").array(); }
     QJsonObject stats(bool reset = false) { return fetch(reset ? "/stats?reset=1" : "/stats").object(); }
 
     // A request's headers as a name (lower case) to value map.

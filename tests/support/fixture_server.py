@@ -53,8 +53,10 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               (".wgt" is application/widget).
   /paced/MS/PATH              the same file in 20 parts, MS ms apart (an
                               address without a query, as the board fetches).
-  /requests[?clear=1]         JSON list of the requests received so far
-                              (method, path, host, headers, body_length),
+  /requests[?clear=1][&bodies=1]
+                              JSON list of the requests received so far
+                              (method, path, host, headers, body_length, and
+                              with bodies=1 the body's bytes in body_base64),
                               /requests and /stats themselves not counted;
                               clear=1 empties the list after answering.
   /stats[?reset=1]            JSON {"open": requests being answered now,
@@ -160,7 +162,8 @@ class Handler(BaseHTTPRequestHandler):
         counted = url.path not in ("/requests", "/stats")
         if counted:
             with state.lock:
-                state.requests.append(self._record())
+                state.requests.append(dict(self._record(),
+                                           body_base64=base64.b64encode(self.body).decode("ascii")))
                 state.open += 1
                 state.total += 1
                 state.max_open = max(state.max_open, state.open)
@@ -225,7 +228,9 @@ class Handler(BaseHTTPRequestHandler):
             self._static(urllib.parse.unquote(path[len("/static/"):]))
         elif path == "/requests":
             with state.lock:
-                snapshot = [dict(r, body=None) for r in state.requests]
+                bodies = first("bodies", "0") == "1"
+                snapshot = [dict({k: v for k, v in r.items() if bodies or k != "body_base64"}, body=None)
+                            for r in state.requests]
                 if first("clear", "0") == "1":
                     state.requests.clear()
             self._send_json(200, snapshot)
