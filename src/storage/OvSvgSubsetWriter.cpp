@@ -15,6 +15,7 @@
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvNotStoredKey.h"
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
@@ -187,7 +188,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
     const QList<QGraphicsItem *> items = sortedByOwnZ(mScene->items());
     QSet<QGraphicsItem *> written;
     for (QGraphicsItem *item : qAsConst(items)) {
-        if (written.contains(item))
+        if (written.contains(item) || item->data(OvGraphicsItemData::NotStoredKey).toBool())
             continue;
         const bool visible = item->isVisible();
         if (item->type() == OvGraphicsStrokesGroup::Type) {
