@@ -43,15 +43,6 @@ QString f2(qreal value)
     return QString::number(value, 'f', 2);
 }
 
-// The z value an item element stores, fixed with six decimals so that the
-// values of neighbouring items stay apart: the item's own, as a selected
-// item is shown raised only while it is selected.
-QString storedZValueText(QGraphicsItem *item)
-{
-    const QVariant own = item->data(OvGraphicsItemData::OwnZValueKey);
-    return QString::number(own.isValid() ? own.toReal() : item->zValue(), 'f', 6);
-}
-
 // The items by ascending own z, items of equal z in the order given. Each
 // item's z is looked up once: the look-up is costly and a sort makes many.
 QList<QGraphicsItem *> sortedByOwnZ(const QList<QGraphicsItem *> &items)
@@ -78,6 +69,12 @@ bool samePoint(const QPointF &a, const QPointF &b)
 
 } // namespace
 
+QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::storedZValueText(QGraphicsItem *item)
+{
+    const QVariant own = item->data(OvGraphicsItemData::OwnZValueKey);
+    return QString::number(own.isValid() ? own.toReal() : item->zValue(), 'f', 6);
+}
+
 OvSvgSubsetAdaptor::OvSvgSubsetWriter::OvSvgSubsetWriter(OvDocumentProxy *document, OvGraphicsScene *scene,
                                                          int pageIndex)
     : mDocument(document)
@@ -103,6 +100,12 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
         {OvGraphicsItemType::EditablePolygonItemType, &OvSvgSubsetWriter::writeShapeItem},
         {OvGraphicsItemType::FreehandItemType, &OvSvgSubsetWriter::writeShapeItem},
         {OvGraphicsItemType::RegularShapeItemType, &OvSvgSubsetWriter::writeShapeItem},
+        {OvGraphicsItemType::CurtainItemType, &OvSvgSubsetWriter::writeCurtain},
+        {OvGraphicsItemType::RulerItemType, &OvSvgSubsetWriter::writeRuler},
+        {OvGraphicsItemType::CompassItemType, &OvSvgSubsetWriter::writeCompass},
+        {OvGraphicsItemType::ProtractorItemType, &OvSvgSubsetWriter::writeProtractor},
+        {OvGraphicsItemType::TriangleItemType, &OvSvgSubsetWriter::writeTriangle},
+        {OvGraphicsItemType::CacheItemType, &OvSvgSubsetWriter::writeCache},
     };
     return writers;
 }
