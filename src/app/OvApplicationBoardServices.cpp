@@ -9,6 +9,7 @@
 #include "board/OvBoardView.h"
 #include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentController.h"
+#include "documents/OvDocumentReplaceDialog.h"
 #include "library/OvFeaturesController.h"
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
@@ -306,6 +307,19 @@ bool OvApplicationBoardServices::warning(const QString &title, const QString &te
         return false;
     OvApplication::mainWindow->warning(title, text);
     return true;
+}
+
+bool OvApplicationBoardServices::chooseDocumentName(const QString &name, const QStringList &existingNames,
+                                                    QString &chosen)
+{
+    OvDocumentController *documents = OvApplication::documentController;
+    if (!documents || !documents->controlView())
+        return false;
+    OvDocumentReplaceDialog dialog(name, existingNames, OvApplication::mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.lineEditText().trimmed();
+    return !chosen.isEmpty();
 }
 
 void OvApplicationBoardServices::showInternet()

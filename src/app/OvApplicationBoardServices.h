@@ -72,6 +72,7 @@ public:
     int toolBarHeight() const override;
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    bool chooseDocumentName(const QString &name, const QStringList &existingNames, QString &chosen) override;
     void setDownloadWindowShown(bool shown) override;
     void setDownloadsTabShown(bool shown) override;
     void showInternet() override;

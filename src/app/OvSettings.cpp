@@ -976,6 +976,13 @@ QString OvSettings::userDocumentDirectory()
     return dataSubDirectory(cache, "/document");
 }
 
+QStringList OvSettings::imageFileExtensions()
+{
+    return {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+            QStringLiteral("tiff"), QStringLiteral("tif"), QStringLiteral("bmp"),
+            QStringLiteral("gif"), QStringLiteral("svg"), QStringLiteral("svgz")};
+}
+
 QString OvSettings::userBookmarkDirectory()
 {
     static QString cache;

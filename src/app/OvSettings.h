@@ -124,6 +124,9 @@ public:
     static QString userApplicationDirectory();
     static QString userInteractiveFavoritesDirectory();
     static QString userDocumentDirectory();
+    // The suffixes of the pictures that can be added to a document, in the
+    // order the picture dialog offers them.
+    static QStringList imageFileExtensions();
     static QString userBookmarkDirectory();
     static QString userTrashDirPath();
     static QString userGipLibraryDirectory();

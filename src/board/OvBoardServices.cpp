@@ -243,6 +243,11 @@ bool OvBoardServices::warning(const QString &, const QString &)
     return false;
 }
 
+bool OvBoardServices::chooseDocumentName(const QString &, const QStringList &, QString &)
+{
+    return false;
+}
+
 QStringList OvBoardServices::widgetInlineJavaScripts() const
 {
     return QStringList();

@@ -175,6 +175,10 @@ public:
     virtual void showMessage(const QString &message, bool showSpinningWheel = false);
     // A warning box; false when there is no window to show it over.
     virtual bool warning(const QString &title, const QString &text);
+    // Asks for the name of a new document whose name its folder already
+    // holds (existingNames): the chosen name, trimmed, in chosen; false when
+    // the user cancels or there is no documents mode to ask in.
+    virtual bool chooseDocumentName(const QString &name, const QStringList &existingNames, QString &chosen);
     // The window of the download queue over the application, shown while
     // the user waits for a download.
     virtual void setDownloadWindowShown(bool shown);

@@ -1,29 +1,13 @@
 #include "delegates/DelegateButton.h"
 
-#include <QCoreApplication>
+#include "delegates/OvSharedSvgRenderer.h"
+
 #include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>
-#include <QHash>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
 #include <QTimer>
-
-namespace {
-
-// Every delegate makes the same few buttons: one renderer per picture serves
-// them all, so that a page of many items parses each picture once.
-QSvgRenderer *sharedRenderer(const QString &fileName)
-{
-    static QHash<QString, QPointer<QSvgRenderer>> renderers;
-    QPointer<QSvgRenderer> &renderer = renderers[fileName];
-    if (!renderer)
-        renderer = new QSvgRenderer(fileName, QCoreApplication::instance());
-    return renderer;
-}
-
-} // namespace
 
 DelegateButton::DelegateButton(const QString &fileName, QGraphicsItem *delegated, QGraphicsItem *parent,
                                Qt::WindowFrameSection section)
@@ -32,7 +16,7 @@ DelegateButton::DelegateButton(const QString &fileName, QGraphicsItem *delegated
     , mFileName(fileName)
     , mSection(section)
 {
-    setSharedRenderer(sharedRenderer(fileName));
+    setSharedRenderer(OvSharedSvgRenderer::forFile(fileName));
     setAcceptedMouseButtons(Qt::LeftButton);
     setCacheMode(QGraphicsItem::NoCache);
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);

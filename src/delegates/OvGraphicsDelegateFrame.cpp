@@ -5,6 +5,7 @@
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "delegates/OvGraphicsToolBarItem.h"
+#include "delegates/OvSharedSvgRenderer.h"
 #include "palettes/OvResources.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvItemEnums.h"
@@ -96,7 +97,8 @@ OvGraphicsDelegateFrame::OvGraphicsDelegateFrame(OvGraphicsItemDelegate *delegat
         mZones[handle] = zone;
     }
     for (int handle = CornerHandle; handle <= RotateHandle; ++handle) {
-        auto *picture = new QGraphicsSvgItem(QString::fromLatin1(pictureFiles[handle]), this);
+        auto *picture = new QGraphicsSvgItem(this);
+        picture->setSharedRenderer(OvSharedSvgRenderer::forFile(QString::fromLatin1(pictureFiles[handle])));
         picture->setAcceptedMouseButtons(Qt::NoButton);
         mPictures[handle] = picture;
     }
@@ -659,20 +661,14 @@ void OvGraphicsDelegateFrame::commitUndoSteps()
 
 void OvGraphicsDelegateFrame::orientZoneCursors()
 {
-    const QPixmap picture(QStringLiteral(":/images/cursors/resize.png"));
-    const int hotX = picture.width() / 2;
-    const int hotY = picture.height() / 2;
-    QTransform turn;
-    turn.rotate(-mAngle);
-    const QCursor sides(picture.transformed(turn, Qt::SmoothTransformation), hotX, hotY);
+    OvResources *resources = OvResources::resources();
+    const QCursor sides = resources->resizeCursor(-mAngle);
     mZones[LeftHandle]->setCursor(sides);
     mZones[RightHandle]->setCursor(sides);
-    turn.rotate(-90);
-    const QCursor ends(picture.transformed(turn, Qt::SmoothTransformation), hotX, hotY);
+    const QCursor ends = resources->resizeCursor(-mAngle - 90);
     mZones[BottomHandle]->setCursor(ends);
     mZones[TopHandle]->setCursor(ends);
-    turn.rotate(-45);
-    mZones[CornerHandle]->setCursor(QCursor(picture.transformed(turn, Qt::SmoothTransformation), hotX, hotY));
+    mZones[CornerHandle]->setCursor(resources->resizeCursor(-mAngle - 135));
 }
 
 void OvGraphicsDelegateFrame::showAngleCursor(const QString &text)

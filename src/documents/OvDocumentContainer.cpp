@@ -72,8 +72,9 @@ void OvDocumentContainer::duplicatePages(const QList<int> &pageIndexes)
 
 bool OvDocumentContainer::movePageToIndex(int source, int target)
 {
-    // Indexes of no page would take the thumbnail list out of its bounds.
-    if (source == 0 || !mCurrentDocument || source < 0 || source >= pageCount() || target < 0
+    // Indexes of no page would take the thumbnail list out of its bounds;
+    // a title page stays first.
+    if ((source == 0 && titlePageActive()) || !mCurrentDocument || source < 0 || source >= pageCount() || target < 0
         || target >= pageCount())
         return false;
     OvPersistenceManager::instance()->moveSceneToIndex(mCurrentDocument, source, target);

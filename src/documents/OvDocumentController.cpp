@@ -2,11 +2,13 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvFileSystemUtils.h"
 #include "app/OvMimeFormats.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardController.h"
+#include "documents/OvDocumentNavigator.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeItemDelegate.h"
 #include "documents/OvDocumentTreeModel.h"
@@ -18,6 +20,7 @@
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvDocumentToolsPalette.h"
 #include "palettes/OvMessageWindow.h"
+#include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvThumbnailAdaptor.h"
 
@@ -71,6 +74,18 @@ bool isKnownVersion(const QString &version)
     return majorOk && minorOk && major == 4 && minor >= 1 && minor <= 7;
 }
 
+// The page thumbnails among the items that still have their document.
+QList<const OvSceneThumbnailPixmap *> pageThumbnails(const QList<QGraphicsItem *> &items)
+{
+    QList<const OvSceneThumbnailPixmap *> pages;
+    for (QGraphicsItem *item : items) {
+        const auto *page = dynamic_cast<const OvSceneThumbnailPixmap *>(item);
+        if (page && page->documentProxy())
+            pages << page;
+    }
+    return pages;
+}
+
 } // namespace
 
 // Deleted by the application's clean-up, not by the window.
@@ -113,15 +128,26 @@ void OvDocumentController::setupViews()
     connect(mDocumentUI->documentZoomSlider, &QSlider::valueChanged, this,
             &OvDocumentController::documentZoomSliderValueChanged);
 
-    // Not done yet: creating documents and folders, importing, adding pages,
-    // deleting and duplicating; their buttons are enabled as for the others.
-    if (QToolButton *open = mMainWindow->documentOpenButton)
-        connect(open, &QToolButton::clicked, this, &OvDocumentController::openSelectedItem);
+    const auto connectButton = [this](QToolButton *button, void (OvDocumentController::*slot)()) {
+        if (button)
+            connect(button, &QToolButton::clicked, this, slot);
+    };
+    connectButton(mMainWindow->documentOpenButton, &OvDocumentController::openSelectedItem);
+    connectButton(mMainWindow->documentNewDocumentButton, &OvDocumentController::createNewDocument);
+    connectButton(mMainWindow->documentNewFolderButton, &OvDocumentController::createNewDocumentGroup);
+    connectButton(mMainWindow->documentDuplicateButton, &OvDocumentController::duplicateSelectedItem);
+    connectButton(mMainWindow->documentDeleteButton, &OvDocumentController::deleteSelectedItem);
+    connectButton(mMainWindow->documentImportButton, &OvDocumentController::importFile);
+    connectButton(mMainWindow->documentAddToWorkingDocumentButton, &OvDocumentController::addToDocument);
 
     auto *addMenu = new QMenu(mDocumentWidget);
     mAddFolderOfImagesAction = addMenu->addAction(tr("Add Folder of Images"));
     mAddImagesAction = addMenu->addAction(tr("Add Images"));
     mAddFileToDocumentAction = addMenu->addAction(tr("Add Pages from File"));
+    connect(mAddFolderOfImagesAction, &QAction::triggered, this, &OvDocumentController::addFolderOfImages);
+    connect(mAddImagesAction, &QAction::triggered, this, &OvDocumentController::addImages);
+    connect(mAddFileToDocumentAction, &QAction::triggered, this,
+            QOverload<>::of(&OvDocumentController::addFileToDocument));
     if (mMainWindow->documentAddButton && !mMainWindow->documentAddButton->menu()) {
         auto *menu = new QMenu(mDocumentWidget);
         menu->addActions({mAddFolderOfImagesAction, mAddImagesAction, mAddFileToDocumentAction});
@@ -179,6 +205,7 @@ void OvDocumentController::setupViews()
     connect(thumbnails, &OvThumbnailWidget::mouseDoubleClick, this,
             &OvDocumentController::thumbnailPageDoubleClicked);
     connect(thumbnails, &OvThumbnailWidget::mouseClick, this, &OvDocumentController::pageClicked);
+    connect(thumbnails, &OvDocumentThumbnailWidget::sceneDropped, this, &OvDocumentController::moveSceneToIndex);
     connect(thumbnails->scene(), &QGraphicsScene::selectionChanged, this,
             &OvDocumentController::pageSelectionChanged);
 
@@ -740,24 +767,156 @@ void OvDocumentController::exportDocument()
     emit exportDone();
 }
 
+void OvDocumentController::processPendingEvents()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void OvDocumentController::addToDocument()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<QGraphicsItem *> selected = mDocumentUI->thumbnailWidget->selectedThumbnails();
+    OvDocumentProxy *board = mBoardController ? mBoardController->selectedDocument() : nullptr;
+    if (selected.isEmpty() || !board) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    const int active = mBoardController->activeSceneIndex();
+    QList<QPair<OvDocumentProxy *, int>> pages;
+    for (const OvSceneThumbnailPixmap *page : pageThumbnails(selected))
+        pages << qMakePair(page->documentProxy(), page->sceneIndex());
+    for (const auto &page : pages)
+        mBoardController->addScene(page.first, page.second, false);
+    const int target = selected.size() == board->pageCount() ? 0 : active + 1;
+    // The board's document is shown first: its grid would otherwise mark
+    // the page the additions left the board on.
+    selectDocument(board, true, false);
+    mDocumentUI->thumbnailWidget->selectThumbnailAt(target, false);
+    stamp(board);
+    mBoardController->reloadThumbnails();
+    if (OvDocumentNavigator *navigator = mBoardController->navigator())
+        navigator->generateThumbnails(this);
+    if (OvApplicationController *application = OvApplication::applicationController)
+        application->showBoard();
+    mBoardController->activateScene(target);
+    QApplication::restoreOverrideCursor();
+}
+
+void OvDocumentController::importFile()
+{
+    OvSetting *lastFolder = OvSettings::settings()->importLastImportFilePath;
+    QString start = lastFolder->get().toString();
+    if (start.isEmpty())
+        start = OvSettings::userDocumentDirectory();
+    OvDocumentManager *manager = OvDocumentManager::instance();
+    const QString file =
+        QFileDialog::getOpenFileName(mParentWidget, tr("Open Supported File"), start, manager->importFileFilter(false));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    processPendingEvents();
+    const QFileInfo info(file);
+    if (!file.isEmpty() && info.suffix().toLower() == QLatin1String("ovx")) {
+        const QString destination = OvSettings::userDocumentDirectory();
+        QFileInfoList folders;
+        // Only what was unpacked into the repository becomes a document.
+        for (const QFileInfo &folder : manager->importDocumentSet(file, destination)) {
+            if (isSubPathOf(folder.absoluteFilePath(), destination))
+                folders << folder;
+        }
+        OvPersistenceManager::instance()->createDocumentProxiesStructure(folders, true);
+    } else if (!file.isEmpty()) {
+        lastFolder->set(info.absolutePath());
+        processPendingEvents();
+        showMessage(tr("Importing file %1...").arg(info.baseName()), true);
+        OvDocumentProxy *document = manager->addFileToDocument(QFile(file), QString());
+        if (document)
+            selectDocument(document, true, true);
+        else
+            showMessage(tr("Failed to import file ... "), false);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void OvDocumentController::addFileToDocument()
+{
+    OvDocumentProxy *document = firstSelectedTreeDocument();
+    if (!document)
+        return;
+    addFileToDocument(document);
+    reloadThumbnails();
+}
+
+void OvDocumentController::addFolderOfImages()
+{
+    OvDocumentProxy *document = firstSelectedTreeDocument();
+    if (!document)
+        return;
+    OvSetting *lastFolder = OvSettings::settings()->importLastImportFolderPath;
+    const QString folder = QFileDialog::getExistingDirectory(mParentWidget, tr("Import all Images from Folder"),
+                                                             lastFolder->get().toString(),
+                                                             QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    QDir parent(folder);
+    parent.cdUp();
+    lastFolder->set(parent.absolutePath());
+    if (OvDocumentManager::instance()->addImageDirToDocument(QDir(folder), document) > 0) {
+        stamp(document);
+        reloadThumbnails();
+    } else {
+        showMessage(tr("Folder does not contain any image files"), false);
+        if (OvApplicationController *application = OvApplication::applicationController)
+            application->showDocument();
+    }
+}
+
+QString OvDocumentController::imagesFilter()
+{
+    QString patterns;
+    for (const QString &extension : OvSettings::imageFileExtensions())
+        patterns += QStringLiteral(" *.") + extension;
+    return tr("All Images (%1)").arg(patterns);
+}
+
+void OvDocumentController::addImages()
+{
+    OvDocumentProxy *document = firstSelectedTreeDocument();
+    if (!document)
+        return;
+    OvSetting *lastFolder = OvSettings::settings()->importLastImportFolderPath;
+    const QStringList files = QFileDialog::getOpenFileNames(mParentWidget, tr("Add all Images to Document"),
+                                                            lastFolder->get().toString(), imagesFilter());
+    if (files.isEmpty())
+        return;
+    lastFolder->set(QFileInfo(files.first()).absolutePath());
+    if (OvDocumentManager::instance()->addFilesToDocument(document, files) > 0) {
+        stamp(document);
+        reloadThumbnails();
+    } else {
+        OvApplication::showMessage(tr("Selection does not contain any image files!"), false);
+        if (OvApplicationController *application = OvApplication::applicationController)
+            application->showDocument();
+    }
+}
+
 bool OvDocumentController::addFileToDocument(OvDocumentProxy *document)
 {
     if (!document)
         return false;
     OvSetting *lastFolder = OvSettings::settings()->importLastImportFilePath;
     OvDocumentManager *manager = OvDocumentManager::instance();
-    const QString file = QFileDialog::getOpenFileName(mMainWindow, tr("Open Supported File"),
+    const QString file = QFileDialog::getOpenFileName(mParentWidget, tr("Open Supported File"),
                                                       lastFolder->get().toString(), manager->importFileFilter(true));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
+    processPendingEvents();
     if (!file.isEmpty())
         lastFolder->set(QFileInfo(file).absolutePath());
     bool added = false;
     if (!file.isEmpty()) {
+        processPendingEvents();
         showMessage(tr("Importing file %1...").arg(QFileInfo(file).baseName()), true);
         added = manager->addFilesToDocument(document, {file}) > 0;
         if (added)
-            document->setMetaData(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
+            stamp(document);
         else
             showMessage(tr("Failed to import file ... "), false);
     }
@@ -765,10 +924,387 @@ bool OvDocumentController::addFileToDocument(OvDocumentProxy *document)
     return added;
 }
 
+void OvDocumentController::exportDocumentSet() {}
+
+// Pages ---------------------------------------------------------------------
+
+void OvDocumentController::stamp(OvDocumentProxy *document)
+{
+    if (!document)
+        return;
+    document->setMetaData(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTimeUtc()));
+    OvMetadataDcSubsetAdaptor::persist(document);
+}
+
+void OvDocumentController::showOnBoard(int pageIndex)
+{
+    if (!mBoardController)
+        return;
+    mBoardController->activateScene(pageIndex);
+    mBoardController->reloadThumbnails();
+}
+
+void OvDocumentController::duplicateSelectedPages()
+{
+    QList<int> indexes;
+    for (const OvSceneThumbnailPixmap *page : pageThumbnails(mDocumentUI->thumbnailWidget->selectedThumbnails()))
+        indexes << page->sceneIndex();
+    if (indexes.isEmpty())
+        return;
+    duplicatePages(indexes);
+    reloadThumbnails();
+    stamp(OvDocumentContainer::selectedDocument());
+    const int target = indexes.last() + indexes.size();
+    mDocumentUI->thumbnailWidget->selectThumbnailAt(target, false);
+    showMessage(tr("duplicated %1 page", "duplicated %1 pages", indexes.size()).arg(indexes.size()), false);
+    showOnBoard(target);
+}
+
+void OvDocumentController::removeThumbnailPages(const QList<QGraphicsItem *> &items)
+{
+    const QList<const OvSceneThumbnailPixmap *> pages = pageThumbnails(items);
+    if (pages.isEmpty())
+        return;
+    QList<int> indexes;
+    for (const OvSceneThumbnailPixmap *page : pages)
+        indexes << page->sceneIndex();
+    OvDocumentProxy *document = pages.last()->documentProxy();
+    const QString text = tr("This is an irreversible action!") + QStringLiteral("\n\n")
+                         + tr("Are you sure you want to remove %n page(s) from the selected document '%1'?", "",
+                              indexes.size())
+                               .arg(document->metaData(OvDocumentProxy::lessonKey).toString());
+    if (!mMainWindow->yesNoQuestion(tr("Remove Page"), text))
+        return;
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    const int smallest = indexes.first();
+    // The board leaves a page that is going before it is removed.
+    if (mBoardController && mBoardController->selectedDocument() == document
+        && indexes.contains(mBoardController->activeSceneIndex())) {
+        int survivor = -1;
+        for (int index = 0; index < document->pageCount() && survivor < 0; ++index) {
+            if (!indexes.contains(index))
+                survivor = index;
+        }
+        if (survivor >= 0)
+            mBoardController->activateScene(survivor);
+    }
+    deletePages(indexes);
+    if (mBoardController)
+        mBoardController->regenerateThumbnails();
+    stamp(document);
+    const int target = qMax(0, qMin(document->pageCount() - 1, smallest));
+    mDocumentUI->thumbnailWidget->selectThumbnailAt(target, false);
+    showOnBoard(target);
+}
+
+void OvDocumentController::moveSceneToIndex(OvDocumentProxy *document, int source, int target)
+{
+    if (!movePageToIndex(source, target))
+        return;
+    stamp(document);
+    mDocumentUI->thumbnailWidget->selectThumbnailAt(target, false);
+    showOnBoard(target);
+}
+
+void OvDocumentController::createDocumentIn(const QString &folderPath)
+{
+    OvDocumentProxy *document =
+        OvPersistenceManager::instance()->createDocument(folderPath, QString(), true, QString(), 0, false);
+    selectDocument(document, true, false);
+    if (document)
+        treeModel()->rememberDocument(document);
+}
+
+void OvDocumentController::createNewDocument()
+{
+    const QModelIndex index = firstSelectedTreeIndex();
+    if (!index.isValid())
+        return;
+    OvDocumentTreeModel *model = treeModel();
+    createDocumentIn(model->isFolder(index) ? model->virtualPathForIndex(index) : model->virtualDirForIndex(index));
+}
+
+void OvDocumentController::createNewDocumentInUntitledFolder()
+{
+    OvDocumentTreeModel *model = treeModel();
+    createDocumentIn(model->virtualPathForIndex(model->untitledDocumentsIndex()));
+}
+
+void OvDocumentController::createNewDocumentGroup()
+{
+    const QModelIndex index = firstSelectedTreeIndex();
+    if (!index.isValid())
+        return;
+    OvDocumentTreeModel *model = treeModel();
+    const QModelIndex parent = model->isFolder(index) ? index : index.parent();
+    model->addFolder(model->adjustNameForParentIndex(tr("New Folder"), parent), parent);
+}
+
+void OvDocumentController::duplicateSelectedItem()
+{
+    if (!OvApplication::applicationController
+        || OvApplication::applicationController->mainMode() != OvApplicationController::Document)
+        return;
+    if (mSelectionType == PageSelected) {
+        duplicateSelectedPages();
+        return;
+    }
+    const QModelIndex index = firstSelectedTreeIndex();
+    if (!index.isValid())
+        return;
+    showMessage(tr("Duplicating Document %1").arg(QString()), true);
+    treeModel()->copyIndexToNewParent(index, index.parent(), OvDocumentTreeModel::Copy);
+    showMessage(tr("Document %1 copied").arg(QString()), false);
+}
+
+void OvDocumentController::deleteSelectedItem()
+{
+    const QModelIndexList indexes = selectedTreeIndexes();
+    if (indexes.isEmpty())
+        return;
+    OvDocumentTreeModel *model = treeModel();
+    const DeletionType type = selectionDeletionType(mSelectionType, indexes.first(), model);
+    const int count = indexes.size();
+
+    QString title;
+    QString informative;
+    QString question;
+    switch (type) {
+    case MoveToTrash:
+        title = tr("Move to trash");
+        informative = tr("This is an reversible action!");
+        question = tr("Are you sure you want to move to trash %n document(s)?", "", count);
+        break;
+    case CompleteDelete:
+        title = tr("Complete delete");
+        informative = tr("This is an irreversible action!");
+        question = tr("Are you sure you want to completely delete %n document(s)?", "", count);
+        break;
+    case EmptyFolder:
+        title = tr("Empty the folder");
+        informative = tr("This is an reversible action!");
+        question = tr("Are you sure you want to empty the folder?");
+        break;
+    case EmptyTrash:
+        title = tr("Empty the trash");
+        informative = tr("This is an irreversible action!");
+        question = tr("Are you sure you want to empty the trash?");
+        break;
+    case DeletePage:
+        title = tr("Delete page");
+        informative = tr("This is an irreversible action!");
+        question = tr("Are you sure you want to remove %n document(s)?", "", count);
+        break;
+    case NoDeletion:
+        title = QStringLiteral("Delete");
+        informative = QStringLiteral("Warning!");
+        question = QStringLiteral("Delete?");
+        break;
+    }
+
+    if (mMainWindow->yesNoQuestion(title, informative + QStringLiteral("\n\n") + question)) {
+        for (int i = indexes.size() - 1; i >= 0; --i) {
+            const QModelIndex &index = indexes.at(i);
+            qDebug() << "Parent?: " << model->nodeFromIndex(index) << model->nodeFromIndex(index.parent());
+        }
+        // Persistent, as each step may move or remove rows before the others;
+        // a row whose parent is selected goes with its parent. Both are
+        // judged before the first step changes the selection.
+        const QItemSelectionModel *selection = mDocumentUI->documentTreeView->selectionModel();
+        QList<QPersistentModelIndex> rows;
+        for (const QModelIndex &index : indexes) {
+            const QModelIndex parent = mSortFilterProxyModel->mapFromSource(index.parent());
+            const bool parentSelected = parent.isValid() && selection->isRowSelected(parent.row(), parent.parent());
+            rows << (parentSelected ? QPersistentModelIndex() : QPersistentModelIndex(index));
+        }
+        for (int i = rows.size() - 1; i >= 0; --i) {
+            const QModelIndex index = rows.at(i);
+            if (!index.isValid())
+                continue;
+            switch (type) {
+            case MoveToTrash:
+                sendIndexToTrash(index, model);
+                break;
+            case CompleteDelete:
+                deleteIndexAndAssociatedData(index);
+                break;
+            case EmptyFolder:
+                if (index == model->myDocumentsIndex()) {
+                    int row = 0;
+                    while (model->rowCount(index) > 0) {
+                        const QModelIndex child = model->index(row, 0, index);
+                        if (!child.isValid())
+                            break;
+                        if (child == model->untitledDocumentsIndex()) {
+                            emptyFolder(child, MoveToTrash);
+                            ++row;
+                        } else {
+                            model->moveIndex(child, model->trashIndex());
+                        }
+                    }
+                    createNewDocumentInUntitledFolder();
+                } else {
+                    OvDocumentTreeNode *current = model->currentNode();
+                    const QModelIndex currentIndex = current ? model->indexForNode(current) : QModelIndex();
+                    const bool heldCurrent = currentIndex.isValid() && model->isDescendantOf(currentIndex, index);
+                    emptyFolder(index, MoveToTrash);
+                    if (heldCurrent)
+                        createNewDocumentInUntitledFolder();
+                }
+                break;
+            case EmptyTrash:
+                emptyFolder(index, CompleteDelete);
+                break;
+            case DeletePage:
+                removeThumbnailPages(mDocumentUI->thumbnailWidget->selectedThumbnails());
+                break;
+            case NoDeletion:
+                break;
+            }
+        }
+    }
+    updateActions();
+}
+
+void OvDocumentController::emptyFolder(const QModelIndex &folder, DeletionType type)
+{
+    OvDocumentTreeModel *model = treeModel();
+    if (!model->isFolder(folder) || (type != MoveToTrash && type != CompleteDelete))
+        return;
+    const QPersistentModelIndex kept(folder);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (model->rowCount(kept) > 0) {
+        const int before = model->rowCount(kept);
+        const QModelIndex row = model->index(0, 0, kept);
+        if (type == MoveToTrash)
+            model->moveIndex(row, model->trashIndex());
+        else
+            deleteIndexAndAssociatedData(row);
+        // A row that cannot leave would keep the loop going for ever.
+        if (model->rowCount(kept) >= before)
+            break;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void OvDocumentController::releaseFromBoard(OvDocumentProxy *document)
+{
+    if (!mBoardController || mBoardController->selectedDocument() != document)
+        return;
+    OvDocumentTreeModel *model = treeModel();
+    OvDocumentTreeNode *current = model->currentNode();
+    OvDocumentProxy *replacement = current ? current->proxyData() : nullptr;
+    if (replacement && replacement != document && !model->inTrash(model->indexForProxy(replacement))) {
+        mBoardController->activateDocumentScene(replacement, 0, false, false);
+        return;
+    }
+    createNewDocumentInUntitledFolder();
+}
+
+void OvDocumentController::deleteIndexAndAssociatedData(const QModelIndex &index)
+{
+    OvDocumentTreeModel *model = treeModel();
+    const QPersistentModelIndex kept(index);
+    while (model->rowCount(kept) > 0) {
+        const int before = model->rowCount(kept);
+        deleteIndexAndAssociatedData(model->index(0, 0, kept));
+        if (model->rowCount(kept) >= before)
+            break;
+    }
+    if (!kept.isValid())
+        return;
+    if (kept.column() == 0 && model->isDocument(kept)) {
+        if (OvDocumentProxy *document = model->proxyForIndex(kept)) {
+            releaseFromBoard(document);
+            if (OvDocumentContainer::selectedDocument() == document)
+                setDocument(nullptr);
+            OvPersistenceManager::instance()->deleteDocument(document);
+        }
+    }
+    if (kept.isValid())
+        model->removeRows(kept.row(), 1, kept.parent());
+}
+
+bool OvDocumentController::hasSelectedAncestor(const QModelIndex &index, const QItemSelectionModel *selection)
+{
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        if (selection->isSelected(parent.sibling(parent.row(), 0)))
+            return true;
+    }
+    return false;
+}
+
+QModelIndex OvDocumentController::previousUnselectedLeaf(const QModelIndex &index,
+                                                         const QItemSelectionModel *selection) const
+{
+    const QModelIndex sibling = index.sibling(index.row() - 1, 0);
+    if (sibling.isValid()) {
+        if (!hasSelectedAncestor(sibling, selection) && !selection->isSelected(sibling)
+            && !sibling.model()->hasChildren(sibling))
+            return sibling;
+        return previousUnselectedLeaf(sibling, selection);
+    }
+    if (index.parent().isValid())
+        return previousUnselectedLeaf(index.parent(), selection);
+    return QModelIndex();
+}
+
+QModelIndex OvDocumentController::nextUnselectedLeaf(const QModelIndex &index,
+                                                     const QItemSelectionModel *selection) const
+{
+    const QModelIndex sibling = index.sibling(index.row() + 1, 0);
+    if (sibling.isValid()) {
+        if (!hasSelectedAncestor(sibling, selection) && !selection->isSelected(sibling)
+            && !sibling.model()->hasChildren(sibling)) {
+            if (treeModel()->isFolder(toSourceIndex(index)))
+                return QModelIndex();
+            return sibling;
+        }
+        return nextUnselectedLeaf(sibling, selection);
+    }
+    if (index.parent().isValid())
+        return nextUnselectedLeaf(index.parent(), selection);
+    return QModelIndex();
+}
+
+void OvDocumentController::sendIndexToTrash(const QModelIndex &index, OvDocumentTreeModel *model)
+{
+    sendIndexesToTrash({index}, model);
+}
+
 void OvDocumentController::sendIndexesToTrash(const QModelIndexList &indexes, OvDocumentTreeModel *model)
 {
-    model->moveIndexes(indexes, model->trashIndex());
-    mDocumentUI->documentTreeView->selectionModel()->clearSelection();
+    QItemSelectionModel *selection = mDocumentUI->documentTreeView->selectionModel();
+    OvDocumentTreeNode *currentNode = model->currentNode();
+    const QModelIndex current = currentNode ? model->indexForNode(currentNode) : QModelIndex();
+    const QModelIndex currentView = mSortFilterProxyModel->mapFromSource(current);
+
+    bool currentGoes = false;
+    if (current.isValid()) {
+        currentGoes = selection->isSelected(currentView);
+        for (const QModelIndex &index : indexes)
+            currentGoes = currentGoes || index == current || model->isDescendantOf(current, index);
+    }
+    if (currentGoes) {
+        QModelIndex replacement = previousUnselectedLeaf(currentView, selection);
+        if (!replacement.isValid())
+            replacement = nextUnselectedLeaf(currentView, selection);
+        if (replacement.isValid()) {
+            model->setCurrentDocument(model->proxyForIndex(toSourceIndex(replacement)));
+            selection->clearSelection();
+            selection->select(replacement, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            currentGoes = false;
+        }
+    }
+
+    QModelIndexList moved;
+    for (const QModelIndex &index : indexes)
+        moved << QPersistentModelIndex(index);
+    model->moveIndexes(moved, model->trashIndex());
+    if (currentGoes)
+        createNewDocumentInUntitledFolder();
+    selection->clearSelection();
 }
 
 // Page rules ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 class QAction;
 class QGraphicsItem;
 class QItemSelection;
+class QItemSelectionModel;
 class QWidget;
 class Ui_documents;
 class OvBoardController;
@@ -24,8 +25,6 @@ class OvSortFilterProxyModel;
 // enabled by what is selected, sorting, zoom and status messages, and the
 // way back to the board at a chosen page. The document shown with its
 // thumbnails is the container's current document.
-// Not done yet: creating, duplicating, deleting and importing documents,
-// folders and pages from the toolbar.
 class OvDocumentController : public OvDocumentContainer
 {
     Q_OBJECT
@@ -69,9 +68,18 @@ public:
     // Asks for a file ("Open Supported File") and adds its pages to the end
     // of the document; true when pages were added.
     bool addFileToDocument(OvDocumentProxy *document);
-    // Moves the rows into the Trash.
-    // Not done yet: when the document shown goes, another takes its place.
+    // Removes the pages of the selected thumbnails after a question.
+    void removeThumbnailPages(const QList<QGraphicsItem *> &items);
+    // Moves the rows into the Trash. When the tree's current document goes
+    // with them, the nearest unselected document above (else below) takes
+    // its mark, or a new untitled document is made and shown.
     void sendIndexesToTrash(const QModelIndexList &indexes, OvDocumentTreeModel *model);
+    void sendIndexToTrash(const QModelIndex &index, OvDocumentTreeModel *model);
+    // View indexes: the nearest row above (below) that has no children and
+    // is not part of the selection; invalid when none.
+    QModelIndex previousUnselectedLeaf(const QModelIndex &index, const QItemSelectionModel *selection) const;
+    QModelIndex nextUnselectedLeaf(const QModelIndex &index, const QItemSelectionModel *selection) const;
+    static bool hasSelectedAncestor(const QModelIndex &index, const QItemSelectionModel *selection);
 
     // Page rules by page number (OvDocumentContainer::pageFromSceneIndex):
     // while page 0 is the title page it is never deleted, duplicated or
@@ -83,6 +91,8 @@ public:
     // Against the current document's page count.
     bool canMovePageDown(int page) const;
     static bool canMovePageDown(int page, int pageCount);
+    // "All Images ( *.jpg ...)": the filter of the picture dialog.
+    static QString imagesFilter();
 
 public slots:
     void selectDocument(OvDocumentProxy *document, bool setAsCurrentDocument = true, bool onImport = false);
@@ -116,6 +126,21 @@ public slots:
     void refreshDocumentThumbnailsView(OvDocumentContainer *container);
     void renameSelectedItem();
     void exportDocument();
+    void exportDocumentSet();
+    void createNewDocument();
+    void createNewDocumentInUntitledFolder();
+    void createNewDocumentGroup();
+    void duplicateSelectedItem();
+    void deleteSelectedItem();
+    void emptyFolder(const QModelIndex &folder, DeletionType type = MoveToTrash);
+    // Deletes the row and everything below it for good.
+    void deleteIndexAndAssociatedData(const QModelIndex &index);
+    void moveSceneToIndex(OvDocumentProxy *document, int source, int target);
+    void addToDocument();
+    void importFile();
+    void addFileToDocument();
+    void addFolderOfImages();
+    void addImages();
 
 signals:
     void exportDone();
@@ -131,6 +156,18 @@ private:
     // once its version is accepted.
     void openOnBoard(OvDocumentProxy *document, int pageIndex);
     OvDocumentTreeModel *treeModel() const;
+    void createDocumentIn(const QString &folderPath);
+    void duplicateSelectedPages();
+    // The board shows that page of its document and reloads its thumbnails.
+    void showOnBoard(int pageIndex);
+    // "UpdatedAt" becomes now, in the proxy and its metadata file.
+    static void stamp(OvDocumentProxy *document);
+    // The dialogs and imports below run with the wait cursor, processing
+    // the events waiting before a long import without the user's input.
+    static void processPendingEvents();
+    // Before the board's document is deleted for good the board shows the
+    // tree's current document, or a new untitled one.
+    void releaseFromBoard(OvDocumentProxy *document);
 
     LastSelectedElementType mSelectionType = NoneSelected;
     QWidget *mParentWidget;

@@ -115,9 +115,10 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
         if (!folder.isEmpty()) {
             document = OvPersistenceManager::instance()->createDocumentFromDir(folder, QString(), QString(), false,
                                                                               false, true);
-            // A cancelled name clash removes the folder with the document.
-            made = document || !QFileInfo::exists(folder);
-            if (!made)
+            // A cancelled name clash removes the folder with the document
+            // and imports nothing.
+            made = document != nullptr;
+            if (!made && QFileInfo::exists(folder))
                 OvFileSystemUtils::deleteDir(folder);
         }
         services->showMessage(made ? tr("Import successful.") : tr("Import failed."));

@@ -54,10 +54,11 @@ OvDocumentProxy *OvImportDocument::importAsDocument(const QFile &file, const QSt
                                                     + OvDocumentFolderNames::pageFile.arg(QStringLiteral("000")));
     OvDocumentProxy *document = OvPersistenceManager::instance()->createDocumentFromDir(
         documentFolder, group, QString(), false, addTitlePage, true);
-    // A name clash the user cancelled removes the folder with the document;
-    // a folder left without document could not be made one.
-    if (!document && QFileInfo::exists(documentFolder)) {
-        OvFileSystemUtils::deleteDir(documentFolder);
+    // Nothing was imported when the folder could not be made a document, or
+    // when the name clash was cancelled (which removed the folder with it).
+    if (!document) {
+        if (QFileInfo::exists(documentFolder))
+            OvFileSystemUtils::deleteDir(documentFolder);
         services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
         return nullptr;
     }

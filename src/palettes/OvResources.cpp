@@ -6,6 +6,15 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPixmap>
+#include <QTransform>
+
+namespace {
+
+// A frame turned by the user passes through any angle: the cursors of so
+// many are not kept.
+const int keptResizeCursors = 64;
+
+} // namespace
 
 QPointer<OvResources> OvResources::sInstance;
 
@@ -45,4 +54,20 @@ OvResources::OvResources(QObject *parent)
         if (id >= 0)
             mCustomFontList << QFontDatabase::applicationFontFamilies(id);
     }
+}
+
+QCursor OvResources::resizeCursor(qreal angle)
+{
+    const auto kept = mResizeCursors.constFind(angle);
+    if (kept != mResizeCursors.constEnd())
+        return *kept;
+    if (mResizeCursors.size() >= keptResizeCursors)
+        mResizeCursors.clear();
+    const QPixmap picture(QStringLiteral(":/images/cursors/resize.png"));
+    QTransform turn;
+    turn.rotate(angle);
+    const QCursor cursor(picture.transformed(turn, Qt::SmoothTransformation), picture.width() / 2,
+                         picture.height() / 2);
+    mResizeCursors.insert(angle, cursor);
+    return cursor;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -35,6 +36,12 @@ public:
     QCursor rotateCursor;
     QCursor drawLineRulerCursor;
 
+    // The resize cursor turned by angle degrees (counter-clockwise for
+    // negative angles, as QTransform::rotate), its hot spot where the
+    // unturned picture has its middle. Selection frames are made by the
+    // thousand at the same few angles: each angle's cursor is made once.
+    QCursor resizeCursor(qreal angle);
+
     // The family names of the registered customization fonts.
     QStringList customFontList() const { return mCustomFontList; }
 
@@ -43,4 +50,5 @@ private:
 
     static QPointer<OvResources> sInstance;
     QStringList mCustomFontList;
+    QHash<qreal, QCursor> mResizeCursors;
 };

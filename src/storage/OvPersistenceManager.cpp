@@ -20,6 +20,8 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -111,16 +113,43 @@ void OvPersistenceManager::createDocumentProxiesStructure(const QFileInfoList &f
 
 int OvPersistenceManager::resolveDocumentNameConflict(OvDocumentProxy *proxy)
 {
-    // Without documents mode there is no view to ask the user over: a
-    // document whose name another document of its folder has is dropped.
-    const OvDocumentTreeNode *folder = mDocumentTreeModel->nodeFromIndex(mDocumentTreeModel->goTo(proxy->groupName()));
-    if (!folder)
-        return 1;
-    for (const OvDocumentTreeNode *child : folder->children()) {
-        if (child->nodeType() == OvDocumentTreeNode::Document && child->proxyData()
-            && child->proxyData() != proxy && child->nodeName() == proxy->name())
-            return 0;
+    // The question needs the pointer, whatever a long import has set.
+    const bool cursorOverridden = QGuiApplication::overrideCursor();
+    if (cursorOverridden)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int result = askForDocumentName(proxy);
+    if (cursorOverridden)
+        QGuiApplication::restoreOverrideCursor();
+    return result;
+}
+
+int OvPersistenceManager::askForDocumentName(OvDocumentProxy *proxy)
+{
+    const QModelIndex folder = mDocumentTreeModel->goTo(proxy->groupName());
+    if (!folder.isValid())
+        return 0;
+    // A row whose document is gone holds no name; the rows stay in step.
+    QStringList names = mDocumentTreeModel->nodeNameList(folder);
+    for (int row = 0; row < names.size(); ++row) {
+        const QModelIndex child = mDocumentTreeModel->index(row, 0, folder);
+        if (mDocumentTreeModel->isDocument(child) && !mDocumentTreeModel->proxyForIndex(child))
+            names[row].clear();
     }
+    if (!names.contains(proxy->name(), Qt::CaseSensitive))
+        return 1;
+    // Without documents mode there is nobody to ask: the new document is dropped.
+    QString chosen;
+    if (!OvBoardServices::instance()->chooseDocumentName(proxy->name(), names, chosen))
+        return 0;
+    const int row = names.indexOf(chosen);
+    if (row >= 0) {
+        // The document replaced goes to the Trash, where the user can still
+        // take it back.
+        const QModelIndex replaced = mDocumentTreeModel->index(row, 0, folder);
+        if (mDocumentTreeModel->isDocument(replaced) && mDocumentTreeModel->proxyForIndex(replaced) != proxy)
+            mDocumentTreeModel->moveIndex(replaced, mDocumentTreeModel->trashIndex());
+    }
+    proxy->setMetaData(OvDocumentProxy::lessonKey, chosen);
     return 1;
 }
 

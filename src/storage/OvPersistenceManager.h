@@ -22,10 +22,10 @@ class OvGraphicsScene;
 // of loaded pages. Page operations rename, copy and delete the page files
 // and thumbnails and move the cache entries with them; a rename that fails
 // undoes those before it and leaves the cache as it was.
-// Not done yet: conflicting names are not offered for replacement (without
-// documents mode a document that asks for the replace dialog and whose name
-// is taken in its folder is dropped),
-// pages copied into another document leave their media files behind, and
+// A new document whose name its folder holds is named by the user, who may
+// replace the other document (it goes to the Trash); without documents mode
+// it is dropped.
+// Not done yet: pages copied into another document leave their media files behind, and
 // documents mode is not refreshed after a page copy.
 class OvPersistenceManager : public QObject
 {
@@ -158,6 +158,7 @@ private:
     // the document itself.
     bool persistDocumentFolder(OvDocumentProxy *proxy);
     void scanRepository();
+    int askForDocumentName(OvDocumentProxy *proxy);
     static QString creationVersion();
 
     static QPointer<OvPersistenceManager> sInstance;

@@ -12,6 +12,7 @@
 #include "scene/OvItemEnums.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
+#include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSvgItem>
 #include <QGraphicsView>
@@ -371,6 +372,39 @@ private slots:
         // The item's scale is left alone.
         QVERIFY(near(std::hypot(item->transform().m11(), item->transform().m12()), 1.0));
         board().control = nullptr;
+    }
+
+    void zoneCursorsTurnWithTheFrame()
+    {
+        // The resize cursors of an angle are made once for every frame: a
+        // frame the user turns shows them turned with it, and a frame made
+        // afterwards at no angle still shows them upright.
+        const QPixmap picture(QStringLiteral(":/images/cursors/resize.png"));
+        const auto turned = [&picture](qreal angle) {
+            return picture.transformed(QTransform().rotate(angle), Qt::SmoothTransformation).toImage();
+        };
+        const auto shown = [](const Frame *frame, Frame::Handle handle) {
+            return frame->handleZone(handle)->cursor().pixmap().toImage();
+        };
+        OvGraphicsScene scene(nullptr, false);
+        TestBoardItem *item = addItem(scene, QRectF(0, 0, 300, 200), QPointF(-150, -100));
+        Frame *frame = frameOf(item);
+        QCOMPARE(shown(frame, Frame::LeftHandle), turned(0));
+        QLineF radius(frame->sceneBoundingRect().center(), zonePoint(frame, Frame::RotateHandle));
+        Drag turn(&scene, radius.p2());
+        radius.setAngle(radius.angle() + 30);
+        turn.moveTo(radius.p2());
+        turn.release();
+        QVERIFY(near(itemAngle(item), 30, 0.02));
+        QCOMPARE(shown(frame, Frame::RightHandle), turned(-30));
+        QCOMPARE(shown(frame, Frame::TopHandle), turned(-120));
+        QCOMPARE(shown(frame, Frame::CornerHandle), turned(-165));
+
+        item->setSelected(false);
+        const Frame *other = frameOf(addItem(scene, QRectF(0, 0, 100, 80), QPointF(300, 0)));
+        QCOMPARE(shown(other, Frame::LeftHandle), turned(0));
+        QCOMPARE(shown(other, Frame::BottomHandle), turned(-90));
+        QCOMPARE(shown(other, Frame::CornerHandle), turned(-135));
     }
 
     void cornerScales_data()

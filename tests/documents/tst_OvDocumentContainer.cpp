@@ -21,6 +21,7 @@ private slots:
     void nullDocumentEmptiesTheList();
     void duplicateShiftsByTheCopiesMade();
     void moveRefusals_data();
+    void firstPageMovesWithoutTitlePage();
     void moveRefusals();
     void moveKeepsThumbnailsInStep();
     void deleteRemovesShiftedIndexes();
@@ -138,6 +139,16 @@ void tst_OvDocumentContainer::moveRefusals()
     QVERIFY(mStore->log.isEmpty());
     QCOMPARE(thumbs.count(), 0);
     QCOMPARE(shownTags(), QList<int>({0, 1, 2, 3}));
+}
+
+// The grid lets the first page be dragged when it is no title page: the
+// drag must then really move it.
+void tst_OvDocumentContainer::firstPageMovesWithoutTitlePage()
+{
+    OvSettings::settings()->setValue(QStringLiteral("DockPalette/TeacherGuideActivatePageZero"), false);
+    QVERIFY(mContainer->movePageToIndex(0, 2));
+    QCOMPARE(mStore->log, QStringList({"move 0->2"}));
+    QCOMPARE(shownTags(), QList<int>({1, 2, 0, 3}));
 }
 
 void tst_OvDocumentContainer::moveKeepsThumbnailsInStep()

@@ -9,19 +9,11 @@
 
 #include "OvProgramOnScreen.h"
 
+using OvProgramOnScreen::openDocumentsMode;
 using OvProgramOnScreen::runTool;
-
-// The built program of one run; a failed check leaves none behind.
-struct ProgramRun : QProcess
-{
-    ~ProgramRun() override
-    {
-        if (state() != QProcess::NotRunning) {
-            kill();
-            waitForFinished();
-        }
-    }
-};
+using OvProgramOnScreen::screen;
+using OvProgramOnScreen::selectedRow;
+using OvProgramOnScreen::storedDocuments;
 
 // The built program on a real X server: the user draws on the board and
 // opens documents mode, the board's document is selected in the tree, and a
@@ -35,15 +27,7 @@ private slots:
     void renamedDocumentIsKeptAfterARestart();
 
 private:
-    static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     static void save(const QImage &shot, const QString &name);
-    // Opens documents mode with its shortcut and waits for the tree's grey.
-    static QImage openDocumentsMode(const QString &window);
-    // The middle of the tree's selected row: the band of the selection's
-    // colour on the tree's side of the screen.
-    static QPoint selectedRow(const QImage &shot);
-    // The folders of the stored documents whose name is name.
-    static QStringList storedDocuments(const QString &name);
 };
 
 void tst_OvDocumentsOnScreen::initTestCase()
@@ -55,61 +39,6 @@ void tst_OvDocumentsOnScreen::initTestCase()
 void tst_OvDocumentsOnScreen::save(const QImage &shot, const QString &name)
 {
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name)));
-}
-
-QImage tst_OvDocumentsOnScreen::openDocumentsMode(const QString &window)
-{
-    runTool("xdotool", {"windowfocus", "--sync", window});
-    runTool("xdotool", {"key", "ctrl+d"});
-    // The tree's background is the grey #a3a3a3.
-    QImage shot;
-    for (int i = 0; i < 50; ++i) {
-        QTest::qWait(200);
-        shot = screen();
-        if (shot.pixelColor(200, shot.height() - 60) == QColor(0xa3, 0xa3, 0xa3)) {
-            // The tree unfolds to the selected row, animated.
-            QTest::qWait(1000);
-            return screen();
-        }
-    }
-    return QImage();
-}
-
-QPoint tst_OvDocumentsOnScreen::selectedRow(const QImage &shot)
-{
-    const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    int top = -1;
-    int bottom = -1;
-    int middle = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        int run = 0;
-        int longest = 0;
-        for (int x = 0; x < 420 && x < shot.width(); ++x) {
-            run = shot.pixelColor(x, y) == highlight ? run + 1 : 0;
-            if (run > longest) {
-                longest = run;
-                middle = x - run / 2;
-            }
-        }
-        if (longest > 100) {
-            top = top < 0 ? y : top;
-            bottom = y;
-        }
-    }
-    return top < 0 ? QPoint() : QPoint(middle, (top + bottom) / 2);
-}
-
-QStringList tst_OvDocumentsOnScreen::storedDocuments(const QString &name)
-{
-    QStringList folders;
-    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"metadata.rdf"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(">" + name.toUtf8() + "<"))
-            folders << QFileInfo(file.fileName()).path();
-    }
-    return folders;
 }
 
 void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()

@@ -6,6 +6,9 @@
 #include "OvTestEnvironment.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSetting.h"
+#include "documents/OvDocumentProxy.h"
+#include "documents/OvDocumentTreeModel.h"
+#include "storage/OvPersistenceManager.h"
 #include "importexport/OvExportDocument.h"
 #include "importexport/OvImportDocument.h"
 
@@ -29,6 +32,8 @@ private slots:
     void unreadableFileFails_data();
     void unreadableFileFails();
     void takenNameLeavesNoFolder();
+    void takenNameIsReplacedOrKept_data();
+    void takenNameIsReplacedOrKept();
 
 private:
     // The zipped form of a document that has left the repository again (its
@@ -253,9 +258,59 @@ void tst_OvImportDocument::takenNameLeavesNoFolder()
     OvImportDocument importer;
     QVERIFY(importer.importAsDocument(QFile(archive), QStringLiteral("Twice")));
     const QStringList folders = repositoryFolders();
-    // Until the replace dialog exists, the name taken in the folder drops the new one.
+    // The user cancels the question about the taken name: nothing is
+    // imported, and the import does not claim it was.
+    mEnvironment->board.messages.clear();
     QVERIFY(!importer.importAsDocument(QFile(archive), QStringLiteral("Twice")));
+    QCOMPARE(mEnvironment->board.askedDocumentNames, QStringList({"twice"}));
     QCOMPARE(repositoryFolders(), folders);
+    QVERIFY(!mEnvironment->board.messages.contains("Import successful."));
+    QCOMPARE(mEnvironment->board.messages.last(), QString("Import of file twice failed."));
+}
+
+void tst_OvImportDocument::takenNameIsReplacedOrKept_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("namesAfter");
+    // Blanks around the name the user keeps still replace the document.
+    QTest::newRow("replace") << "replaced" << "  replaced  " << QStringList({"replaced"});
+    QTest::newRow("new name") << "kept" << "kept 2" << QStringList({"kept", "kept 2"});
+}
+
+void tst_OvImportDocument::takenNameIsReplacedOrKept()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, namesAfter);
+    const QString archive = exported(name, 1, false);
+    QVERIFY(!archive.isEmpty());
+    OvImportDocument importer;
+    OvDocumentProxy *first = importer.importAsDocument(QFile(archive), QString());
+    QVERIFY(first);
+    // The archive's own metadata places the document.
+    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    const QPersistentModelIndex folder = tree->indexForProxy(first).parent();
+    mEnvironment->board.documentName = answer;
+    mEnvironment->board.messages.clear();
+    OvDocumentProxy *second = importer.importAsDocument(QFile(archive), QString());
+    QVERIFY(second);
+    QCOMPARE(mEnvironment->board.messages.last(), QString("Import successful."));
+    QCOMPARE(tree->indexForProxy(second).parent(), QModelIndex(folder));
+    // The rows of stored documents of this name (the exported original left
+    // a row without document).
+    QStringList names;
+    for (int row = 0; row < tree->rowCount(folder); ++row) {
+        OvDocumentProxy *document = tree->proxyForIndex(tree->index(row, 0, folder));
+        if (document && document->name().startsWith(name))
+            names << document->name();
+    }
+    names.sort();
+    QCOMPARE(names, namesAfter);
+    QCOMPARE(second->name(), answer.trimmed());
+    // A replaced document waits in the Trash, whole.
+    QCOMPARE(tree->inTrash(tree->indexForProxy(first)), namesAfter.size() == 1);
+    QVERIFY(QFileInfo::exists(first->persistencePath()));
 }
 
 QTEST_MAIN(tst_OvImportDocument)

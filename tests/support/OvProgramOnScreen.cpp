@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QIcon>
@@ -136,6 +140,66 @@ void drag(const QList<QPoint> &path)
     QTest::qWait(50);
     runTool("xdotool", {"mouseup", "1"});
     QTest::qWait(500);
+}
+
+QImage screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+QImage openDocumentsMode(const QString &window)
+{
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    runTool("xdotool", {"key", "ctrl+d"});
+    // The tree's background is the grey #a3a3a3.
+    QImage shot;
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(200);
+        shot = screen();
+        if (shot.pixelColor(200, shot.height() - 60) == QColor(0xa3, 0xa3, 0xa3)) {
+            // The tree unfolds to the selected row, animated.
+            QTest::qWait(1000);
+            return screen();
+        }
+    }
+    return QImage();
+}
+
+QPoint selectedRow(const QImage &shot)
+{
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    int top = -1;
+    int bottom = -1;
+    int middle = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = 0; x < 420 && x < shot.width(); ++x) {
+            run = shot.pixelColor(x, y) == highlight ? run + 1 : 0;
+            if (run > longest) {
+                longest = run;
+                middle = x - run / 2;
+            }
+        }
+        if (longest > 100) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    return top < 0 ? QPoint() : QPoint(middle, (top + bottom) / 2);
+}
+
+QStringList storedDocuments(const QString &name)
+{
+    QStringList folders;
+    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"metadata.rdf"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(">" + name.toUtf8() + "<"))
+            folders << QFileInfo(file.fileName()).path();
+    }
+    return folders;
 }
 
 QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area, const QSize &iconSize)

@@ -2,14 +2,26 @@
 
 #include <QList>
 #include <QPoint>
+#include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QColor;
 class QImage;
-class QProcess;
 class QRect;
+
+// The built program of one run; a failed check leaves none behind.
+struct ProgramRun : QProcess
+{
+    ~ProgramRun() override
+    {
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished();
+        }
+    }
+};
 
 // Driving the built program on the test's X server, as a user does.
 namespace OvProgramOnScreen {
@@ -63,6 +75,16 @@ double colourShare(const QImage &shot, const QColor &colour);
 // paint.
 void drag(const QList<QPoint> &path);
 
+// The whole screen as it is now.
+QImage screen();
+// Opens documents mode with its shortcut and waits for the tree's grey;
+// a null image when it did not show.
+QImage openDocumentsMode(const QString &window);
+// The middle of the tree's selected row: the band of the selection's
+// colour on the tree's side of the screen; null when none.
+QPoint selectedRow(const QImage &shot);
+// The folders of the stored documents whose name is name.
+QStringList storedDocuments(const QString &name);
 // Clicks the first mouse button at the point; then lets the program paint.
 void click(const QPoint &point);
 

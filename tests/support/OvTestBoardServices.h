@@ -79,6 +79,13 @@ public:
 
     void showMessage(const QString &message, bool showSpinningWheel = false) override;
     bool warning(const QString &title, const QString &text) override;
+    // Answers with documentName (trimmed), or cancels while it is empty.
+    bool chooseDocumentName(const QString &name, const QStringList &, QString &chosen) override
+    {
+        askedDocumentNames << name;
+        chosen = documentName.trimmed();
+        return !chosen.isEmpty();
+    }
     void setDownloadWindowShown(bool shown) override { downloadWindowStates << shown; }
     void setDownloadsTabShown(bool shown) override { downloadsTabStates << shown; }
     void showInternet() override { ++internetShown; }
@@ -122,6 +129,8 @@ public:
     QMap<QString, int> libraryKinds;
 
     QStringList messages;
+    QString documentName;
+    QStringList askedDocumentNames;
     QList<bool> spinningWheels;
     // Title and text of each warning, one after the other.
     QStringList warnings;

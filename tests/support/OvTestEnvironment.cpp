@@ -43,6 +43,8 @@ void OvTestEnvironment::reset()
     board.inlineScripts.clear();
     board.libraryKinds.clear();
     board.messages.clear();
+    board.documentName.clear();
+    board.askedDocumentNames.clear();
     board.spinningWheels.clear();
     board.warnings.clear();
     board.loadedUrls.clear();

@@ -1,0 +1,162 @@
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+#include "OvProgramOnScreen.h"
+#include "documents/OvDocumentProxy.h"
+#include "storage/OvMetadataDcSubsetAdaptor.h"
+
+using OvProgramOnScreen::openDocumentsMode;
+using OvProgramOnScreen::runTool;
+using OvProgramOnScreen::screen;
+using OvProgramOnScreen::selectedRow;
+
+// The built program on a real X server: in documents mode the user makes
+// two folders beside the board's document, makes a document and sends it
+// to the Trash, and drags the board's document into the first folder; after
+// a restart the folders and the document are where the user left them.
+class tst_OvDocumentOperationsOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void foldersAndTheTrashSurviveARestart();
+
+private:
+    static void save(const QImage &shot, const QString &name);
+    static void click(const QPoint &point);
+    // The "Subject" (folder path) of every stored document.
+    static QStringList storedSubjects();
+    static QString foldersFile();
+};
+
+namespace {
+
+// Where the documents toolbar and the tree's rows are on a 1024x768 screen.
+const QPoint newDocumentButton(77, 30);
+const QPoint newFolderButton(127, 30);
+const QPoint trashButton(386, 30);
+// The rows are 19 pixels high; row 0 is My documents.
+QPoint treeRow(int row, int indent)
+{
+    return QPoint(100 + 20 * indent, 102 + 19 * row);
+}
+
+} // namespace
+
+void tst_OvDocumentOperationsOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
+    QVERIFY2(!QStandardPaths::findExecutable("xmllint").isEmpty(), "xmllint is needed (scripts/packages.txt)");
+}
+
+void tst_OvDocumentOperationsOnScreen::save(const QImage &shot, const QString &name)
+{
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name)));
+}
+
+void tst_OvDocumentOperationsOnScreen::click(const QPoint &point)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    QTest::qWait(700);
+}
+
+QStringList tst_OvDocumentOperationsOnScreen::storedSubjects()
+{
+    QStringList subjects;
+    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"metadata.rdf"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        subjects << OvMetadataDcSubsetAdaptor::load(QFileInfo(it.next()).path())
+                        .value(OvDocumentProxy::subjectKey)
+                        .toString();
+    subjects.sort();
+    return subjects;
+}
+
+QString tst_OvDocumentOperationsOnScreen::foldersFile()
+{
+    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"folders.xml"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
+{
+    {
+        ProgramRun program;
+        const QString window = OvProgramOnScreen::startProgram(program, {});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTest::qWait(1500);
+        // A stroke with the pen: an empty new document is not kept.
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        runTool("xdotool", {"mousemove", "400", "400", "mousedown", "1", "mousemove", "450", "420", "sleep", "0.05",
+                            "mousemove", "500", "440", "sleep", "0.05", "mousemove", "600", "460", "mouseup", "1"});
+        QTest::qWait(300);
+        const QImage shot = openDocumentsMode(window);
+        QVERIFY2(!shot.isNull(), "documents mode shows no tree");
+        // The board's document: the third row, in Untitled documents.
+        QCOMPARE(selectedRow(shot).y(), treeRow(2, 2).y());
+
+        // Two folders beside it, then a new document, which is selected.
+        click(newFolderButton);
+        click(newFolderButton);
+        click(newDocumentButton);
+        const QImage made = screen();
+        save(made, "operations-made.png");
+        // Documents come before folders: the drawn one, the new one selected.
+        QCOMPARE(selectedRow(made).y(), treeRow(3, 2).y());
+
+        // To the Trash, after the question: the mark goes back to the drawn
+        // document, and the folders move up a row.
+        click(trashButton);
+        const QImage asked = screen();
+        save(asked, "operations-trash-question.png");
+        runTool("xdotool", {"key", "Return"});
+        QTest::qWait(700);
+        save(screen(), "operations-trashed.png");
+
+        // The drawn document dragged onto "New Folder".
+        OvProgramOnScreen::drag({treeRow(2, 2), treeRow(2, 2) + QPoint(5, 5), treeRow(3, 2) - QPoint(0, 4),
+                                 treeRow(3, 2)});
+        QTest::qWait(700);
+        save(screen(), "operations-moved.png");
+
+        runTool("xdotool", {"key", "alt+F4"});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    const QString folders = foldersFile();
+    QVERIFY2(!folders.isEmpty(), "no folders.xml was written");
+    bool wellFormed = false;
+    runTool("xmllint", {"--noout", folders}, &wellFormed);
+    QVERIFY2(wellFormed, "folders.xml is no well-formed XML");
+    QFile file(folders);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray tree = file.readAll();
+    QVERIFY2(tree.contains("\"New Folder\"") && tree.contains("\"New Folder 1\""), tree.constData());
+    const QStringList subjects = storedSubjects();
+    QVERIFY2(subjects.filter(QRegularExpression("/New Folder$")).size() == 1, qPrintable(subjects.join(" | ")));
+
+    // After a restart the board's document is shown inside its folder:
+    // Untitled documents, New Folder, then it.
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
+    QTest::qWait(1500);
+    const QImage shot = openDocumentsMode(window);
+    QVERIFY2(!shot.isNull(), "documents mode shows no tree after the restart");
+    save(shot, "operations-after-restart.png");
+    QCOMPARE(selectedRow(shot).y(), treeRow(3, 3).y());
+    runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_MAIN(tst_OvDocumentOperationsOnScreen)
+#include "tst_OvDocumentOperationsOnScreen.moc"
