@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures of the palettes and docks that are not square icons:
-the dock tabs and their dimming mask, the grip dots and the blank fill.
+the dock tabs (downloads, pages) and their dimming mask, the grip dots and the blank fill.
 
 Run from anywhere: writes the PNG images next to this script through
 rsvg-convert.
@@ -33,12 +33,29 @@ def tab(chevron):
     return picture(30, 50, shape + arrow + tray + mark)
 
 
+def pages_tab(chevron):
+    """A 30 x 50 tab of the left dock (rounded on its right, open towards the
+    dock) with two stacked pages and a chevron pointing where a click moves
+    the dock's edge."""
+    shape = '<path d="M0 0 H22 Q30 0 30 8 V42 Q30 50 22 50 H0 Z" fill="%s"/>' % DOCK
+    back = '<rect x="11" y="7" width="12" height="16" fill="none" stroke="%s" stroke-width="2"/>' % OUT
+    front = ('<rect x="7" y="11" width="12" height="16" fill="%s" stroke="%s" stroke-width="2"/>'
+             % (DOCK, OUT))
+    points = '12,34 18,39 12,44' if chevron == 'right' else '18,34 12,39 18,44'
+    mark = ('<polyline points="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % (points, OUT))
+    return picture(30, 50, shape + back + front + mark)
+
+
 def images():
     return {
         # Laid over the tabs that are not current: its alpha dims them.
         'tab_mask.png': picture(30, 50, '<rect width="30" height="50" fill="#ffffff" fill-opacity="0.45"/>'),
         'download_close.png': tab('right'),
         'download_open.png': tab('left'),
+        # The page strip's tab: open points into the board, close back to the edge.
+        'pages_open.png': pages_tab('right'),
+        'pages_close.png': pages_tab('left'),
         # A column of grip dots down the middle of the grip's strip; palettes
         # laid out in a column turn it.
         'stylusPalette/dots.png': picture(21, 42, ''.join(

@@ -6,12 +6,16 @@
 #include "board/OvBoardController.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
+#include "documents/OvDocumentProxy.h"
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvDrawingPalette.h"
+#include "palettes/OvLeftPalette.h"
+#include "palettes/OvPageNavigationWidget.h"
+#include "palettes/OvRightPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
 #include "palettes/OvZoomPalette.h"
@@ -41,11 +45,20 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     : QObject(controller)
     , mContainer(container)
     , mBoardController(controller)
-    , mRightPalette(new OvDockPalette(1, container, "OvDockPalette"))
+    , mLeftPalette(new OvLeftPalette(container, "OvLeftPalette"))
+    , mPageNavigationWidget(new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget"))
+    , mRightPalette(new OvRightPalette(container, "OvRightPalette"))
     , mSplitModePalette(new OvSplitModePalette(container))
     , mFeaturesWidget(new OvFeaturesWidget(mRightPalette))
     , mDownloadsPage(new OvDockDownloadWidget(mRightPalette, "OvDockDownloadWidget"))
 {
+    mLeftPalette->registerWidget(mPageNavigationWidget);
+    mLeftPalette->connectSignals();
+    mLeftPalette->switchMode(eOvDockPaletteWidget_BoardMode);
+    // Pages added or removed beside the one shown change the count.
+    connect(controller, &OvDocumentContainer::documentThumbnailsUpdated, this,
+            &OvBoardPaletteManager::updatePageNumber);
+
     mRightPalette->registerWidget(mDownloadsPage);
     mRightPalette->connectSignals();
     mRightPalette->setOrientation(OvDockPalette::Right);
@@ -57,6 +70,11 @@ OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardControll
     mZoomPalette = new OvZoomPalette(container, controller);
     if (OvStylusPalette *stylus = stylusPalette(0))
         stylus->stackUnder(mZoomPalette);
+}
+
+OvDockPalette *OvBoardPaletteManager::rightPalette() const
+{
+    return mRightPalette;
 }
 
 void OvBoardPaletteManager::showDownloadsTab()
@@ -125,6 +143,10 @@ void OvBoardPaletteManager::createDrawingPalette()
 
 void OvBoardPaletteManager::containerResized()
 {
+    // Both docks keep to the board's full height, and take the width of
+    // their mode again within the board's new width.
+    for (OvDockPalette *dock : {static_cast<OvDockPalette *>(mLeftPalette), static_cast<OvDockPalette *>(mRightPalette)})
+        dock->fitParent();
     const QSize screen = controlScreenSize();
     if (OvStylusPalette *stylus = stylusPalette(0)) {
         stylus->adjustSizeAndPosition(true, false);
@@ -179,14 +201,43 @@ void OvBoardPaletteManager::addItem(const QUrl &url)
     mPendingScaleFactor = 1.0;
 }
 
+void OvBoardPaletteManager::activeSceneChanged()
+{
+    updatePageNumber();
+}
+
+void OvBoardPaletteManager::updatePageNumber()
+{
+    const OvDocumentProxy *document = mBoardController->selectedDocument();
+    mPageNavigationWidget->setPageNumber(mBoardController->activeSceneIndex(), document ? document->pageCount() : 0);
+}
+
+// Not done yet: the right dock and the floating palettes of each mode.
 void OvBoardPaletteManager::slot_changeMainMode(OvApplicationController::MainMode mode)
 {
-    Q_UNUSED(mode);
+    int dockMode = eOvDockPaletteWidget_BoardMode;
+    switch (mode) {
+    case OvApplicationController::Internet:
+        dockMode = eOvDockPaletteWidget_WebMode;
+        break;
+    case OvApplicationController::Document:
+        dockMode = eOvDockPaletteWidget_DocumentMode;
+        break;
+    case OvApplicationController::Presentation:
+        dockMode = eOvDockPaletteWidget_PresentationMode;
+        break;
+    default:
+        break;
+    }
+    mLeftPalette->setVisible(mLeftPalette->switchMode(dockMode));
 }
 
 void OvBoardPaletteManager::slot_changeDesktopMode(bool desktopMode)
 {
-    Q_UNUSED(desktopMode);
+    if (desktopMode)
+        mLeftPalette->setVisible(mLeftPalette->switchMode(eOvDockPaletteWidget_DesktopMode));
+    else if (OvApplication::applicationController)
+        slot_changeMainMode(OvApplication::applicationController->mainMode());
 }
 
 void OvBoardPaletteManager::addUserPalettes(int count)

@@ -15,6 +15,9 @@ class OvCreateLinkPalette;
 class OvDockDownloadWidget;
 class OvDrawingPalette;
 class OvDockPalette;
+class OvLeftPalette;
+class OvPageNavigationWidget;
+class OvRightPalette;
 class OvFeaturesWidget;
 class OvSplitModePalette;
 class OvStylusPalette;
@@ -36,7 +39,10 @@ public:
     OvBoardPaletteManager(QWidget *container, OvBoardController *controller);
 
     void notifyDocumentControllerReady();
-    OvDockPalette *rightPalette() const { return mRightPalette; }
+    OvDockPalette *rightPalette() const;
+    // The left dock with the page strip, shown in board mode.
+    OvLeftPalette *leftPalette() const { return mLeftPalette; }
+    OvPageNavigationWidget *pageNavigationWidget() const { return mPageNavigationWidget; }
     // The right dock's page of running downloads, with its tab while the
     // download queue works; the dock shows while it has a tab.
     void showDownloadsTab();
@@ -78,8 +84,9 @@ public:
     void connectUserStylusButton(QAbstractButton *button, int user);
 
 public slots:
-    // Not done yet: the palettes that follow the page shown.
-    void activeSceneChanged() {}
+    // The page counter follows the page shown. Not done yet: the other
+    // palettes that follow it.
+    void activeSceneChanged();
     // The drawing palette of user 0, 1, 2 or 3. Not done yet: the palettes
     // of users 1 to 3.
     void toggleDrawingPalette(bool checked);
@@ -107,11 +114,15 @@ public:
 
 private:
     void createStylusPalettes();
+    // The page counter shows the page shown of the board's pages.
+    void updatePageNumber();
     void createDrawingPalette();
 
     QWidget *mContainer;
     OvBoardController *mBoardController;
-    OvDockPalette *mRightPalette;
+    OvLeftPalette *mLeftPalette;
+    OvPageNavigationWidget *mPageNavigationWidget;
+    OvRightPalette *mRightPalette;
     OvSplitModePalette *mSplitModePalette;
     OvFeaturesWidget *mFeaturesWidget;
     OvDockDownloadWidget *mDownloadsPage;

@@ -246,6 +246,56 @@ void OvDockPalette::updateMaxWidth()
 {
 }
 
+void OvDockPalette::setVisibility(bool visible)
+{
+    Q_UNUSED(visible);
+}
+
+void OvDockPalette::applyModeWidth(int mode)
+{
+    Q_UNUSED(mode);
+}
+
+void OvDockPalette::fitParent()
+{
+    setOrientation(mOrientation);
+    updateMaxWidth();
+    applyModeWidth(mCurrentMode);
+}
+
+int OvDockPalette::readModeWidth(OvSetting *width, OvSetting *collapsed)
+{
+    mLastWidth = width->get().toInt();
+    return collapsed->get().toBool() ? 0 : mLastWidth;
+}
+
+void OvDockPalette::storeModeWidth(OvSetting *width, OvSetting *collapsed, int w) const
+{
+    if (w > collapseWidth())
+        width->set(w);
+    if (collapsed)
+        collapsed->set(w == 0);
+}
+
+void OvDockPalette::placeWidth(int width)
+{
+    mPlacing = true;
+    resize(width, parentWidget() ? parentWidget()->height() : height());
+    mPlacing = false;
+    // A hidden dock hears of its size only when it is shown.
+    mPendingPlacedWidth = isVisible() ? -1 : this->width();
+}
+
+bool OvDockPalette::placementResize(const QResizeEvent *event)
+{
+    // The board's height changing is no choice of a width either.
+    if (mPlacing || event->size().width() == event->oldSize().width())
+        return true;
+    const bool pending = mPendingPlacedWidth >= 0 && event->size().width() == mPendingPlacedWidth;
+    mPendingPlacedWidth = -1;
+    return pending;
+}
+
 int OvDockPalette::collapseWidth() const
 {
     return mCollapseWidth;

@@ -9,6 +9,7 @@
 
 class OvDockPaletteWidget;
 class OvDocumentProxy;
+class OvSetting;
 class OvTabDockPalette;
 class QStackedWidget;
 class QVBoxLayout;
@@ -43,8 +44,9 @@ public:
     void addTab(OvDockPaletteWidget *page);
     void removeTab(OvDockPaletteWidget *page);
     void showTabWidget(int index);
-    // Shows the pages of the mode; false when none belongs to it.
-    bool switchMode(int mode);
+    // Shows the pages of the mode; false when none belongs to it. The side
+    // docks first give themselves the width they keep for the mode.
+    virtual bool switchMode(int mode);
     void toggleCollapseExpand();
     // A click on the tab index of the strip.
     void tabClicked(int index);
@@ -70,6 +72,13 @@ public:
     virtual int radius() const;
     virtual int customMargin() const;
     virtual void updateMaxWidth();
+    // Told when the dock is shown or hidden by whoever places it.
+    virtual void setVisibility(bool visible);
+    // The width the dock keeps for a mode, given to it; nothing in the base.
+    virtual void applyModeWidth(int mode);
+    // After the parent's resize: its full height, and the mode's width
+    // within the parent's new width.
+    void fitParent();
     // Narrower than this counts as collapsed.
     virtual int collapseWidth() const;
 
@@ -87,6 +96,19 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
+    // The side docks' memory of a mode: the width the mode reopens with
+    // (kept in the stored width) or 0 when the mode left the dock collapsed.
+    int readModeWidth(OvSetting *width, OvSetting *collapsed);
+    // A new width w of the dock for its mode: kept only when wider than
+    // the collapse width; the collapsed flag, when given, is (w == 0).
+    void storeModeWidth(OvSetting *width, OvSetting *collapsed, int w) const;
+    // Gives the dock the width it keeps for a mode. The resize this causes,
+    // at once or when a hidden dock is shown, is no width the user chose, so
+    // placementResize tells it apart (with resizes that keep the width) and
+    // it is stored under no mode.
+    void placeWidth(int width);
+    bool placementResize(const QResizeEvent *event);
+
     int mCurrentMode = eOvDockPaletteWidget_BoardMode;
     int mOrientation = Left;
     int mCollapseWidth = 150;
@@ -97,6 +119,8 @@ protected:
 private:
     friend class OvTabDockPalette;
 
+    bool mPlacing = false;
+    int mPendingPlacedWidth = -1;
     bool mCanResize = false;
     bool mResized = false;
     QStackedWidget *mStackedWidget;

@@ -6,6 +6,7 @@
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
+#include "palettes/OvLeftPalette.h"
 #include "board/OvDrawingController.h"
 #include "documents/OvDocumentProxy.h"
 #include "mainwindow/OvMainWindow.h"
@@ -36,6 +37,8 @@ struct BoardFixture
         OvApplication::boardController = &board;
         window.resize(1024, 768);
         board.init();
+        // The tests use the whole board: the page strip's dock is put away.
+        board.paletteManager()->leftPalette()->hide();
         controller = new OvApplicationController(board.controlView(), board.displayView(), &window, nullptr,
                                                  board.paletteManager()->rightPalette());
         OvApplication::applicationController = controller;

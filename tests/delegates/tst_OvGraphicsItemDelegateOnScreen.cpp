@@ -93,6 +93,7 @@ QString tst_OvGraphicsItemDelegateOnScreen::run(const QString &tool, const QStri
 
 bool tst_OvGraphicsItemDelegateOnScreen::start(QProcess &program)
 {
+    OvProgramOnScreen::collapseLeftDock();
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), QStringList());
     if (!program.waitForStarted())

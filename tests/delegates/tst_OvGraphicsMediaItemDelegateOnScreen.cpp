@@ -82,8 +82,9 @@ bool tst_OvGraphicsMediaItemDelegateOnScreen::isInk(QRgb pixel)
 QRect tst_OvGraphicsMediaItemDelegateOnScreen::itemBounds(const QImage &shot)
 {
     QRect frame;
+    // Right of the collapsed left dock's tab, which has the grey too.
     for (int y = 100; y < shot.height() - 150; ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
+        for (int x = 40; x < shot.width(); ++x) {
             if (shot.pixel(x, y) == frameGrey.rgb())
                 frame |= QRect(x, y, 1, 1);
         }

@@ -26,9 +26,9 @@ private:
     ProgramOnScreen mProgram;
 };
 
-// Where the board lies on the 1280 x 1024 screen, without the toolbar above
-// and the stylus palette below.
-static const QRect boardArea(0, 80, 1280, 850);
+// Where the board lies on the 1280 x 1024 screen, without the toolbar above,
+// the stylus palette below and the collapsed left dock's tab.
+static const QRect boardArea(40, 80, 1240, 850);
 static const QPoint penButton(357, 977);
 
 void tst_OvMagnifierOnScreen::initTestCase()

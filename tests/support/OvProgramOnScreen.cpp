@@ -3,10 +3,12 @@
 #include <QColor>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QIcon>
 #include <QRect>
+#include <QSettings>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -23,8 +25,21 @@ QString runTool(const QString &tool, const QStringList &arguments, bool *ok)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
+void collapseLeftDock()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    const QString folder = data + QStringLiteral("/Tremando IWB/Tremando IWB");
+    const QString path = folder + QStringLiteral("/OlvaneUser.config");
+    if (data.isEmpty() || QFile::exists(path))
+        return;
+    QDir().mkpath(folder);
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Board/LeftLibPaletteBoardModeIsCollapsed"), true);
+}
+
 QString startProgram(QProcess &program, const QStringList &arguments)
 {
+    collapseLeftDock();
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), arguments);
     if (!program.waitForStarted())

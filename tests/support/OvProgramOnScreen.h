@@ -18,8 +18,14 @@ namespace OvProgramOnScreen {
 // printed; ok tells whether it ran and succeeded.
 QString runTool(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
 
+// The tests use the whole board: unless the test's own user settings say
+// otherwise, the program starts with the page strip's dock collapsed to its
+// tab at the board's left edge.
+void collapseLeftDock();
+
 // Starts the built program with the arguments and waits until its main
-// window shows; returns that window's id, empty when none showed.
+// window shows; returns that window's id, empty when none showed. A first
+// start collapses the left dock.
 QString startProgram(QProcess &program, const QStringList &arguments);
 
 // The page files the program stored in the test's data folder, sorted.

@@ -1,0 +1,217 @@
+#include "../board/BoardFixture.h"
+
+#include "OvProgramOnScreen.h"
+#include "app/OvSettings.h"
+#include "documents/OvDocumentNavigator.h"
+#include "palettes/OvLeftPalette.h"
+#include "palettes/OvPageNavigationWidget.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QtTest>
+
+using OvProgramOnScreen::runTool;
+
+namespace {
+
+QRect globalRect(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QImage screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// How many pixels of the area are nearly the colour.
+int countNear(const QImage &shot, const QRect &area, const QColor &colour, int tolerance = 12)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel(shot.pixel(x, y));
+            if (qAbs(pixel.red() - colour.red()) <= tolerance && qAbs(pixel.green() - colour.green()) <= tolerance
+                && qAbs(pixel.blue() - colour.blue()) <= tolerance)
+                ++found;
+        }
+    }
+    return found;
+}
+
+// Dark pixels of ink in the area.
+int inkIn(const QImage &shot, const QRect &area)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            found += qGray(shot.pixel(x, y)) < 60 ? 1 : 0;
+    }
+    return found;
+}
+
+} // namespace
+
+// The page strip in the left dock on a real X server of the smallest
+// supported screen: how it looks, and how a teacher turns pages with it in
+// the built program.
+class tst_OvPageNavigationOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void dockShowsTheStripCounterAndClock();
+    void programsStripShowsThePageClicked();
+
+private:
+    static void click(const QPoint &point);
+    static QList<int> pagePictureTops(const QImage &shot, int bottom);
+};
+
+void tst_OvPageNavigationOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1024, 768));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
+    QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
+}
+
+void tst_OvPageNavigationOnScreen::click(const QPoint &point)
+{
+    bool ok = false;
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"}, &ok);
+    QVERIFY(ok);
+    QTest::qWait(500);
+}
+
+void tst_OvPageNavigationOnScreen::dockShowsTheStripCounterAndClock()
+{
+    const auto forget = qScopeGuard([] {
+        OvApplication::boardController = nullptr;
+        OvApplication::mainWindow = nullptr;
+    });
+    BoardFixture fixture;
+    fixture.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    fixture.showNewDocument(3);
+    OvPageNavigationWidget *page = fixture.board.paletteManager()->pageNavigationWidget();
+    OvLeftPalette *dock = fixture.board.paletteManager()->leftPalette();
+    QVERIFY(page);
+    // The fixture puts the dock away; documents mode leaves it hidden and
+    // board mode shows it with the page.
+    fixture.board.paletteManager()->slot_changeMainMode(OvApplicationController::Document);
+    QVERIFY(!dock->isVisible());
+    fixture.board.paletteManager()->slot_changeMainMode(OvApplicationController::Board);
+    QVERIFY(dock->isVisible());
+    QTRY_VERIFY(page->isVisible());
+    QCOMPARE(dock->width(), 270);
+    QTest::qWait(500);
+
+    const QImage shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("page-navigation-dock.png")));
+    const QRect strip = globalRect(page->navigator());
+    const auto labels = page->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 2);
+    QLabel *counter = labels.at(0)->text().contains(QLatin1Char('/')) ? labels.at(0) : labels.at(1);
+    QLabel *clock = counter == labels.at(0) ? labels.at(1) : labels.at(0);
+    QCOMPARE(counter->text(), QStringLiteral("0 / 2"));
+    QVERIFY(!clock->text().isEmpty());
+
+    // The strip holds the three pages: white pictures of pages on the dock.
+    QVERIFY2(countNear(shot, strip, Qt::white) > strip.width() * 20, "no page pictures in the strip");
+    // The counter and the clock are written in grey.
+    const QColor grey(0x7f, 0x7f, 0x7f);
+    const int counterInk = countNear(shot, globalRect(counter), grey, 40);
+    const int clockInk = countNear(shot, globalRect(clock), grey, 40);
+    QVERIFY2(counterInk > 30, qPrintable(QStringLiteral("counter: %1 grey pixels").arg(counterInk)));
+    QVERIFY2(clockInk > 30, qPrintable(QStringLiteral("clock: %1 grey pixels").arg(clockInk)));
+    // The toolbar below them: a grey band of 64 rows with the page buttons.
+    const QRect bar = globalRect(page->findChild<QToolBar *>());
+    QCOMPARE(bar.height(), 64);
+    QVERIFY(bar.top() > globalRect(counter).bottom());
+    QVERIFY(countNear(shot, bar, grey, 6) > bar.width() * bar.height() / 3);
+}
+
+// The white pictures of pages down the strip, from the top, seen along a
+// column near their left edge, where the pages here hold no ink.
+QList<int> tst_OvPageNavigationOnScreen::pagePictureTops(const QImage &shot, int bottom)
+{
+    QList<int> tops;
+    int run = 0;
+    for (int y = 75; y < bottom; ++y) {
+        run = qGray(shot.pixel(50, y)) > 245 ? run + 1 : 0;
+        if (run == 30)
+            tops << y - 29;
+    }
+    return tops;
+}
+
+void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
+{
+    QProcess program;
+    const auto stop = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    runTool("xdotool", {"windowfocus", window});
+
+    // The left dock starts collapsed; a click on its tab opens it with the
+    // strip and the page buttons under it.
+    QImage shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-page-strip-collapsed.png")));
+    const QPoint tab = OvProgramOnScreen::findPicture(shot, QStringLiteral(":/images/pages_open.png"),
+                                                      QRect(0, 70, 100, 200));
+    QVERIFY2(!tab.isNull(), "no tab of the page strip at the board's left edge");
+    click(tab);
+    shot = screen();
+    const QPoint pages = OvProgramOnScreen::findPicture(shot, QStringLiteral(":/images/toolbar/newDocument.png"),
+                                                        QRect(0, 70, 270, shot.height() - 70), QSize(42, 42));
+    QVERIFY2(!pages.isNull(), "no pages button on the left dock");
+    QCOMPARE(pagePictureTops(shot, pages.y() - 60).size(), 1);
+
+    // A pen stroke on the first page; the Insert key adds a page, which the
+    // board shows, and the strip gets its picture.
+    const QRect strokeArea(520, 280, 200, 120);
+    OvProgramOnScreen::drag({QPoint(540, 300), QPoint(600, 340), QPoint(660, 360), QPoint(700, 380)});
+    QVERIFY2(inkIn(screen(), strokeArea) > 50, "no ink of the stroke on the board");
+    runTool("xdotool", {"key", "Insert"});
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, 5000);
+    QTest::qWait(1000);
+    shot = screen();
+    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-page-strip.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(pagePictureTops(screen(), pages.y() - 60).size(), 2, 5000);
+
+    // A click on the first page's picture shows that page with its stroke.
+    QList<int> tops = pagePictureTops(shot, pages.y() - 60);
+    click(QPoint(135, tops.at(0) + 100));
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) > 50, 5000);
+    QVERIFY(screen().save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-page-strip-first.png")));
+
+    // And the second page's picture, below the page buttons at its top
+    // left corner, the empty page again.
+    tops = pagePictureTops(screen(), pages.y() - 60);
+    QCOMPARE(tops.size(), 2);
+    click(QPoint(135, tops.at(1) + 100));
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, 5000);
+
+    runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_MAIN(tst_OvPageNavigationOnScreen)
+#include "tst_OvPageNavigationOnScreen.moc"
