@@ -316,6 +316,12 @@ def polygon_icon(c, n):
     return poly(c, regular(24, 25, 18, n), c['lightblue'], 2.5)
 
 
+def with_arrow(c, body):
+    """The picture of a button that opens a sub-palette: the drawing a little
+    smaller, and a small triangle in the lower right corner."""
+    return '<g transform="scale(0.8)">' + body + '</g>' + poly(c, [(34, 46), (46, 46), (46, 34)], c['out'], 1, c['out'])
+
+
 def images():
     """Every image: its path below images/ and a function drawing it in a palette of colours."""
     I = {}
@@ -461,6 +467,19 @@ def images():
     I['drawingPalette/octo.png'] = lambda c: polygon_icon(c, 8)
     I['drawingPalette/paint-bucket.png'] = lambda c: '<g transform="rotate(-30 22 26)">' + path(c, 'M8 16 h26 l-3 24 h-20 z', c['grey'], 2.5) + \
         path(c, 'M12 16 q9 -14 18 0', 'none', 2.5) + '</g>' + path(c, 'M38 22 q6 10 0 14 q-6 -4 0 -14 z', c['blue'], 2)
+    # The buttons of the drawing palette and the presentation palette that
+    # open a sub-palette show their choice with an arrow mark.
+    for arrow_name, drawn in (('ellipseArrow', 'ellipse'), ('shapeArrow', 'cercle'), ('rectangleArrow', 'rectangle'),
+                              ('squareArrow', 'square'), ('triangleArrow', 'triangle'), ('regShapeArrow', 'hexa'),
+                              ('PentaArrow', 'Penta'), ('hexaArrow', 'hexa'), ('heptaArrow', 'hepta'),
+                              ('octoArrow', 'octo'), ('polyArrow', 'free-shape'), ('freeHandArrow', 'freeHand'),
+                              ('fillArrow', 'fill-modes'), ('alignArrow', 'align-left')):
+        I['drawingPalette/%s.png' % arrow_name] = (lambda d: lambda c: with_arrow(c, I['drawingPalette/%s.png' % d](c)))(drawn)
+    I['drawingPalette/lineArrow.png'] = lambda c: with_arrow(c, line(c, 8, 40, 40, 8, c['out'], 4))
+    I['stylusPalette/markerArrow.png'] = lambda c: with_arrow(c, marker(c))
+    I['stylusPalette/eraserArrow.png'] = lambda c: with_arrow(c, eraser(c))
+    I['stylusPalette/pageNext.png'] = lambda c: I['toolbar/nextPageOn.png'](c)
+    I['stylusPalette/pageBack.png'] = lambda c: I['toolbar/previousPageOn.png'](c)
     # Shape properties.
     I['drawingPalette/line-thickness.png'] = lambda c: line(c, 6, 12, 42, 12, c['out'], 2) + line(c, 6, 23, 42, 23, c['out'], 4.5) + \
         line(c, 6, 36, 42, 36, c['out'], 8)

@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvDisplayManager.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
@@ -247,6 +248,12 @@ bool OvApplicationBoardServices::isPresentationMode() const
 {
     const OvApplicationController *application = OvApplication::applicationController;
     return application && application->mainMode() == OvApplicationController::Presentation;
+}
+
+bool OvApplicationBoardServices::hasDisplayScreen() const
+{
+    const OvApplicationController *application = OvApplication::applicationController;
+    return application && application->displayManager() && application->displayManager()->hasDisplay();
 }
 
 QPoint OvApplicationBoardServices::controlViewScroll() const

@@ -58,6 +58,7 @@ public:
     QUndoStack *undoStack() const override;
     int splitMode() const override;
     bool isPresentationMode() const override;
+    bool hasDisplayScreen() const override;
     QPoint controlViewScroll() const override;
     int toolBarHeight() const override;
     void showMessage(const QString &message, bool showSpinningWheel = false) override;

@@ -125,7 +125,7 @@ void OvBoardController::changeBackground(bool isDark, OvPageBackground pageBackg
     OvSettings::settings()->setPageBackground(static_cast<int>(pageBackground));
     mActiveScene->setBackground(isDark, pageBackground);
     if (mPaletteManager && mPaletteManager->splitModePalette())
-        mPaletteManager->splitModePalette()->updateColors(isDark);
+        mPaletteManager->splitModePalette()->updateColors();
     emit backgroundChanged();
 }
 

@@ -400,7 +400,7 @@ void OvBoardController::moveScene(int source, int target)
 void OvBoardController::clearContent(int mode)
 {
     if (mPaletteManager && mPaletteManager->splitModePalette())
-        mPaletteManager->splitModePalette()->split = false;
+        mPaletteManager->splitModePalette()->drawingStarted = false;
     if (!mActiveScene)
         return;
     if (mode == OvClearMode::ClearPage || mode == OvClearMode::ClearItems)

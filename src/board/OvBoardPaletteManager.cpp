@@ -243,11 +243,13 @@ void OvBoardPaletteManager::slot_changeDesktopMode(bool desktopMode)
 void OvBoardPaletteManager::addUserPalettes(int count)
 {
     mUserPaletteCount = qBound(0, mUserPaletteCount + count, OvSettings::splitUserCount - 1);
+    mSplitModePalette->layoutUsers(mUserPaletteCount);
 }
 
 void OvBoardPaletteManager::removeUserPalettes(int count)
 {
     mUserPaletteCount = qBound(0, mUserPaletteCount - count, OvSettings::splitUserCount - 1);
+    mSplitModePalette->layoutUsers(mUserPaletteCount);
 }
 
 void OvBoardPaletteManager::applySplitMode(int splitMode)

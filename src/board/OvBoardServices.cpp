@@ -177,6 +177,11 @@ int OvBoardServices::splitMode() const
     return 0;
 }
 
+bool OvBoardServices::hasDisplayScreen() const
+{
+    return false;
+}
+
 int OvBoardServices::userIndexAt(qreal x, qreal offset) const
 {
     return userIndexAt(x, offset, splitMode());

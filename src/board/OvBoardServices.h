@@ -137,6 +137,8 @@ public:
     // 0's.
     int userIndexAtSceneX(const QGraphicsScene *scene, qreal x) const;
     virtual bool isPresentationMode() const;
+    // Whether a display screen shows the page to the audience.
+    virtual bool hasDisplayScreen() const;
     // Where the control view was last scrolled to.
     virtual QPoint controlViewScroll() const;
     // The height of the board toolbar.

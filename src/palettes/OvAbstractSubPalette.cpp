@@ -1,5 +1,6 @@
 #include "palettes/OvAbstractSubPalette.h"
 
+#include <QColorDialog>
 #include <QMouseEvent>
 
 OvAbstractSubPalette::OvAbstractSubPalette(QWidget *parent, Qt::Orientation orientation)
@@ -27,13 +28,13 @@ void OvAbstractSubPalette::setArrowIcon(const QIcon &icon)
     mArrowIcon = icon;
 }
 
-void OvAbstractSubPalette::showAndFocus()
+void OvAbstractSubPalette::popUp()
 {
     show();
     setFocus();
 }
 
-void OvAbstractSubPalette::activateAction(QAction *action, int user)
+void OvAbstractSubPalette::applyAction(QAction *action, int user)
 {
     Q_UNUSED(action);
     Q_UNUSED(user);
@@ -49,4 +50,16 @@ void OvAbstractSubPalette::mouseMoveEvent(QMouseEvent *event)
 {
     // Consumed, so that the floating base never drags a sub-palette.
     event->accept();
+}
+
+bool OvAbstractSubPalette::pickColor(QColor *color)
+{
+    QColorDialog dialog(this);
+    dialog.setOption(QColorDialog::ShowAlphaChannel);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *color = dialog.selectedColor();
+    if (color->alpha() == 0)
+        *color = Qt::transparent;
+    return true;
 }

@@ -24,12 +24,16 @@ public:
     void setParentButton(QAbstractButton *button);
     QIcon arrowIcon() const { return mArrowIcon; }
 
-    virtual void showAndFocus();
+    virtual void popUp();
     // The opener's choice for the split user; nothing in the base.
-    virtual void activateAction(QAction *action, int user);
+    virtual void applyAction(QAction *action, int user);
 
 protected:
     void setArrowIcon(const QIcon &icon);
+    // Asks for a colour with its transparency in a modal dialog over the
+    // palette; false when cancelled. A colour without any opacity comes back
+    // as the transparent colour.
+    bool pickColor(QColor *color);
 
     void focusOutEvent(QFocusEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -7,6 +7,8 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QFrame>
+#include <QPainter>
+#include <QTransform>
 #include <QPushButton>
 
 namespace {
@@ -107,20 +109,24 @@ OvActionPaletteButton *OvActionPalette::createPaletteButton(QAction *action, QWi
     return button;
 }
 
+QFrame *OvActionPalette::createPaletteSeparator()
+{
+    QFrame *separator = OvToolBarSeparator::create(this, mOrientation);
+    if (mOrientation == Qt::Horizontal) {
+        separator->setStyleSheet(QStringLiteral("color: #CBCBCB;"));
+        separator->setFixedHeight(32);
+    } else {
+        separator->setStyleSheet(QStringLiteral("color: #CBCBCB; margin-left: 10px;"));
+        separator->setFixedWidth(42);
+    }
+    return separator;
+}
+
 void OvActionPalette::addAction(QAction *action)
 {
     OvActionPaletteButton *button = createPaletteButton(action, this);
     if (objectName() == QLatin1String("StylusPalette") && mButtons.size() == stylusSeparatorBefore) {
-        mSeparator = OvToolBarSeparator::create(this, mOrientation);
-        if (mOrientation == Qt::Horizontal) {
-            mSeparator->setStyleSheet(QStringLiteral("color: #CBCBCB;"));
-            mSeparator->setMinimumHeight(32);
-            mSeparator->setMaximumHeight(32);
-        } else {
-            mSeparator->setStyleSheet(QStringLiteral("color: #CBCBCB; margin-left: 10px;"));
-            mSeparator->setMinimumWidth(42);
-            mSeparator->setMaximumWidth(42);
-        }
+        mSeparator = createPaletteSeparator();
         layout()->addWidget(mSeparator);
     }
     layout()->addWidget(button);
@@ -211,6 +217,40 @@ void OvActionPalette::updateMargins()
         box->setContentsMargins(margin, margin, margin, margin);
     }
     update();
+}
+
+namespace {
+// The strip at the start of a gripped palette and the centre of its grip.
+constexpr int gripStrip = 23;
+constexpr int gripCentre = 18;
+} // namespace
+
+void OvActionPalette::setGripMargins(Qt::Orientation orientation)
+{
+    const int b = border();
+    if (QLayout *box = layout()) {
+        if (orientation == Qt::Horizontal)
+            box->setContentsMargins(b + gripStrip, b + 3, b - 6, b - 6);
+        else
+            box->setContentsMargins(b + 3, b + gripStrip, b - 6, b - 6);
+    }
+    update();
+}
+
+void OvActionPalette::paintWithGrip(Qt::Orientation orientation)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backgroundBrush());
+    painter.drawRoundedRect(panelRect(), radius(), radius());
+    const QPixmap dots(QStringLiteral(":/images/stylusPalette/dots.png"));
+    if (orientation == Qt::Horizontal) {
+        painter.drawPixmap(gripCentre - dots.width() / 2, height() / 2 - dots.height() / 2, dots);
+    } else {
+        const QPixmap turned = dots.transformed(QTransform().rotate(90), Qt::FastTransformation);
+        painter.drawPixmap(width() / 2 - turned.width() / 2, gripCentre - turned.height() / 2, turned);
+    }
 }
 
 void OvActionPalette::actionChanged()

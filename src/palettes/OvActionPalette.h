@@ -78,6 +78,12 @@ protected:
     // The flags and lists as a new palette has them, buttons forgotten.
     void resetState();
     OvActionPaletteButton *createPaletteButton(QAction *action, QWidget *parent);
+    // A separator between groups of buttons, across the palette's orientation.
+    QFrame *createPaletteSeparator();
+    // Margins and painting of a tool palette that shows a grip of dots at
+    // its start: the left end of a row, the top of a column.
+    void setGripMargins(Qt::Orientation orientation);
+    void paintWithGrip(Qt::Orientation orientation);
     void updateMargins();
 
     bool mCustomCloseProcessing = false;

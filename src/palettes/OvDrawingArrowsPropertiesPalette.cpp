@@ -1,7 +1,6 @@
 #include "palettes/OvDrawingArrowsPropertiesPalette.h"
 
 #include "app/OvApplication.h"
-#include "app/OvApplicationController.h"
 #include "board/OvBoardController.h"
 #include "delegates/OvAbstractGraphicsPathItem.h"
 #include "delegates/OvShapeFactory.h"
@@ -67,14 +66,7 @@ OvDrawingArrowsPropertiesPalette::OvDrawingArrowsPropertiesPalette(Qt::Orientati
         mButtons << button;
     }
 
-    QFrame *separator = OvApplicationController::createToolBarSeparator(this, orientation);
-    if (horizontal) {
-        separator->setStyleSheet(QStringLiteral("color: #CBCBCB;"));
-        separator->setFixedHeight(32);
-    } else {
-        separator->setStyleSheet(QStringLiteral("color: #CBCBCB; margin-left: 10px;"));
-        separator->setFixedWidth(42);
-    }
+    QFrame *separator = createPaletteSeparator();
     startBox->addWidget(separator);
 
     // The palette's own layout runs the same way as the two boxes.

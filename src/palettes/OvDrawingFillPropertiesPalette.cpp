@@ -10,7 +10,6 @@
 
 #include <QButtonGroup>
 #include <QAction>
-#include <QColorDialog>
 #include <QLayout>
 
 namespace {
@@ -120,18 +119,6 @@ void OvDrawingFillPropertiesPalette::onBtnColorGradient()
         factory->setFillType(OvShapeFactory::Gradient, mUser);
         factory->applyFillToSelection(mUser);
     }
-}
-
-bool OvDrawingFillPropertiesPalette::pickColor(QColor *color)
-{
-    QColorDialog dialog(this);
-    dialog.setOption(QColorDialog::ShowAlphaChannel);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *color = dialog.selectedColor();
-    if (color->alpha() == 0)
-        *color = Qt::transparent;
-    return true;
 }
 
 void OvDrawingFillPropertiesPalette::onBtnSelectFillFirstColor()

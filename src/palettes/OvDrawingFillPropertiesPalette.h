@@ -41,9 +41,6 @@ private:
                                         void (OvDrawingFillPropertiesPalette::*slot)());
     // The fill type with the first colour button's colour, applied to the selection.
     void setPlainFill(int type);
-    // Asks for a colour with its transparency; false when cancelled. A
-    // colour without any opacity comes back as the transparent colour.
-    bool pickColor(QColor *color);
 
     const int mUser;
     OvActionPaletteButton *mTransparent;

@@ -135,9 +135,9 @@ void OvDrawingPalette::buttonClicked()
         }
         if (sub->isHidden()) {
             updateSubPalettesPosition();
-            sub->showAndFocus();
+            sub->popUp();
             auto *toolButton = qobject_cast<QToolButton *>(button);
-            sub->activateAction(toolButton ? toolButton->defaultAction() : nullptr, mUser);
+            sub->applyAction(toolButton ? toolButton->defaultAction() : nullptr, mUser);
         } else {
             sub->hide();
         }

@@ -44,7 +44,7 @@ void OvShapeChoiceSubPalette::setChoices(const QVector<Choice> &choices, const Q
     setArrowIcon(QIcon(otherArrowImage));
 }
 
-void OvShapeChoiceSubPalette::activateAction(QAction *action, int user)
+void OvShapeChoiceSubPalette::applyAction(QAction *action, int user)
 {
     if (!action)
         return;
@@ -72,7 +72,7 @@ void OvShapeChoiceSubPalette::buttonClicked()
                 opener->removeAction(oldAction);
             opener->setDefaultAction(action);
         }
-        activateAction(action, mUser);
+        applyAction(action, mUser);
     }
     hide();
 }

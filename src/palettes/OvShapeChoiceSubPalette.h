@@ -27,7 +27,7 @@ public:
     // Selects the action's shape for the user and shows its arrow icon on
     // the drawing palette's button; an action of another palette only
     // resets the arrow icon.
-    void activateAction(QAction *action, int user) override;
+    void applyAction(QAction *action, int user) override;
 
     // The main window's action of that member; null without a main window.
     static QAction *formAction(QAction *Ui_MainWindow::*member);

@@ -1,46 +1,92 @@
 #pragma once
 
 #include <QChar>
+#include <QColor>
 #include <QList>
-#include <QWidget>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
 
-// The palette of the split users and the user states the active shelf
-// reports. Not done yet: the users' buttons, columns and own colours.
-class OvSplitModePalette : public QWidget
+class OvEditableGraphicsLineItem;
+class QGraphicsScene;
+
+// The split mode of the board: which of the four users are active, the
+// column each one works in, the mark in the user's pen colour at the foot of
+// each column and the dashed separators between them, the columns' colours
+// on the board, and what the active shelf's user flags make of all that.
+class OvSplitModePalette : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit OvSplitModePalette(QWidget *parent = nullptr);
+    explicit OvSplitModePalette(QObject *parent = nullptr);
+    ~OvSplitModePalette() override;
 
-    // Set by the board view when a drawing tool touches the board while the
-    // active shelf is in use.
+    // Set by the board view when a drawing tool touches a column; cleared
+    // when a page is cleared, the board is shown or another split mode is
+    // chosen. While set, a shelf state changes only who is active.
     bool drawingStarted = false;
-    // Set by the shelf's general flag; the board's clearing actions clear it.
-    bool split = false;
 
-    // The shelf's user flags in frame order: the general flag (the eraser
-    // lifted), then users 1 to 4; '0' is off, anything else on. Acts only on the board and only when
-    // the active shelf was enabled when the palette was made. With automatic
-    // split mode the board gets one column per active user (one when none is).
+    // The columns of lastUserIndex + 1 users on the page shown: marks and
+    // separators for two to four users, the single user's colours for one.
+    void layoutUsers(int lastUserIndex);
+    // The shelf's five flags in frame order: the eraser, then users 0 to 3;
+    // '0' is off, anything else on. Acts only in board mode with the active
+    // shelf enabled; a state of another size is refused.
     void applyUsersState(const QList<QChar> &flags);
-    // Every user active again; a reset caused by the palette's own split
-    // switch keeps the states just reported. The users draw with the colours
-    // of the settings until they have colours of their own.
+    // All four users active again in columns 0 to 3 with their colours
+    // from the settings; the reset caused by this palette's own split switch
+    // is skipped.
     void resetUsers();
-    // Whether user (0 to 3) was last reported active.
-    bool isUserActive(int user) const;
-    // Whether the shelf last reported its eraser lifted.
+    // The users' colours again from the settings (the page background
+    // changed), and the columns laid out with them.
+    void updateColors();
+    // Whether the user working in the column is active.
+    bool isUserActive(int column) const;
     bool isEraserSelected() const { return mEraser; }
-    // Lays out the users' columns up to lastUser. Not done yet: the columns.
-    void layoutUsers(int lastUser);
-    // The users' colours for a dark or a light page. Not done yet: the
-    // users' own colours.
-    void updateColors(bool isDark);
+    void setActiveShelfEnabled(bool enabled) { mActiveShelf = enabled; }
+    // One user's colours on column 0 (for count 0 or 1) and the matching
+    // colour button.
+    void applySingleUserColours(int count);
+
+    // The users that have a column, in column order.
+    QList<int> users() const { return mUsers; }
+    // The column the user works in (4 for none).
+    int userColumn(int user) const;
+    // The marks of the columns, then the separators, as laid out last.
+    QList<OvEditableGraphicsLineItem *> items() const { return mItems; }
+    // The control screen's rectangle the columns divide.
+    static QRect screenRect();
 
 private:
-    bool mActiveShelf;
-    bool mSwitching = false;
+    struct UserSlot
+    {
+        int column;
+        bool active;
+    };
+
+    void deleteItems();
+    OvEditableGraphicsLineItem *makeItem(int index, const QPointF &from, const QPointF &to);
+    void giveColumnUsersColours(int column, int user);
+    void reloadColours();
+    // The marks follow the board to the page it shows.
+    void onActiveSceneChanged();
+    void forgetItem(OvEditableGraphicsLineItem *item);
+
+    friend class OvSplitModeMark;
+
+    QList<UserSlot> mUserSlots;
+    QList<bool> mShelfFlags;
+    QList<int> mUsers;
     bool mEraser = false;
-    QList<bool> mUserActive{true, true, true, true};
+    QList<OvEditableGraphicsLineItem *> mItems;
+    // The page the marks lie on; it may go before them.
+    QPointer<QGraphicsScene> mScene;
+    QList<QColor> mPenColorsOnLight;
+    QList<QColor> mPenColorsOnDark;
+    QList<QColor> mMarkerColorsOnLight;
+    QList<QColor> mMarkerColorsOnDark;
+    int mLastUserIndex = 0;
+    bool mBusy = false;
+    bool mActiveShelf;
 };

@@ -10,16 +10,10 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QLayout>
-#include <QPainter>
-#include <QTransform>
 
 namespace {
 
 const QSize toolIconSize(50, 50);
-// The strip at the palette's leading end that holds the grip, and where the
-// middle of its dots lies.
-constexpr int gripStrip = 23;
-constexpr int gripCentre = 18;
 
 // A palette's own copy of a main window action.
 QAction *copyOf(QAction *source, QWidget *owner)
@@ -104,14 +98,7 @@ void OvStylusPalette::initPosition()
 
 void OvStylusPalette::updateMargins()
 {
-    const int b = border();
-    if (QLayout *box = layout()) {
-        if (orientation() == Qt::Horizontal)
-            box->setContentsMargins(b + gripStrip, b + 3, b - 6, b - 6);
-        else
-            box->setContentsMargins(b + 3, b + gripStrip, b - 6, b - 6);
-    }
-    update();
+    setGripMargins(orientation());
 }
 
 void OvStylusPalette::stylusToolDoubleClicked()
@@ -122,13 +109,6 @@ void OvStylusPalette::stylusToolDoubleClicked()
 
 void OvStylusPalette::paintEvent(QPaintEvent *event)
 {
-    OvActionPalette::paintEvent(event);
-    QPainter painter(this);
-    const QPixmap dots(QStringLiteral(":/images/stylusPalette/dots.png"));
-    if (orientation() == Qt::Horizontal) {
-        painter.drawPixmap(gripCentre - dots.width() / 2, height() / 2 - dots.height() / 2, dots);
-    } else {
-        const QPixmap turned = dots.transformed(QTransform().rotate(90), Qt::FastTransformation);
-        painter.drawPixmap(width() / 2 - turned.width() / 2, gripCentre - turned.height() / 2, turned);
-    }
+    Q_UNUSED(event);
+    paintWithGrip(orientation());
 }

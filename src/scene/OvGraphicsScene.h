@@ -72,7 +72,8 @@ public:
     // Gives the item the next z value of its scope; owned items are page content.
     void addItem(QGraphicsItem *item, bool takeOwnership) override;
     using OvCoreGraphicsScene::removeItem;
-    // Takes one item off the page without deleting it.
+    // Takes one item off the page without deleting it; only the spotlight
+    // mask is deleted, announced by cacheAboutToBeDeleted.
     void removeItem(QGraphicsItem *item);
 
     OvDocumentProxy *document() const { return mDocument; }
@@ -221,6 +222,8 @@ public:
     OvMagnifier *controlMagnifier() const;
     OvMagnifier *displayMagnifier() const;
     bool isTool(QGraphicsItem *item) const { return mTools.contains(item); }
+    // Puts a tool read from a page file on the page, which owns it.
+    void addToolItem(QGraphicsItem *tool);
 
 public slots:
     // side 0 to 3 is a split user's column of the page, 4 the whole page.
@@ -251,6 +254,9 @@ public slots:
 
 signals:
     void pageSizeChanged();
+    // The page's spotlight mask is taken off and deleted next: whoever
+    // keeps a pointer to it lets go of it now.
+    void cacheAboutToBeDeleted(QGraphicsItem *cache);
 
 protected:
     // The Delete key takes the selected items off the page.

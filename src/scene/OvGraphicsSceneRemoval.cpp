@@ -108,10 +108,14 @@ void OvGraphicsScene::removeItem(QGraphicsItem *item)
     item->setSelected(false);
     OvCoreGraphicsScene::removeItem(item, false);
     mFastAccessItems.removeAll(item);
-    // The page no longer deletes a spotlight mask it does not show; the mask
-    // is kept for the page's next request.
-    if (item->type() == OvGraphicsItemType::CacheItemType)
+    // The spotlight mask taken off its page goes; the page makes a new one
+    // when it is asked for again. Whoever holds it hears first.
+    if (item->type() == OvGraphicsItemType::CacheItemType) {
         deleteItem(item);
+        mTools.remove(item);
+        emit cacheAboutToBeDeleted(item);
+        delete item;
+    }
 }
 
 static bool isShown(const QWidget *palette)

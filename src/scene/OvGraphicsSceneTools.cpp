@@ -23,9 +23,17 @@ static void centreRectOn(QGraphicsRectItem *item, const QPointF &pos)
     item->setRect(pos.x() - r.width() / 2, pos.y() - r.height() / 2, r.width(), r.height());
 }
 
+// A tool keeps its identity in the page file from the moment it is placed.
+static void giveIdentity(OvItem *tool)
+{
+    if (tool->uuid().isNull())
+        tool->setUuid(QUuid::createUuid());
+}
+
 void OvGraphicsScene::addRuler(QPointF pos)
 {
     auto *ruler = new OvGraphicsRuler;
+    giveIdentity(ruler);
     mTools.insert(ruler);
     centreRectOn(ruler, pos);
     ruler->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ToolLayer);
@@ -46,6 +54,7 @@ static void placeTool(OvGraphicsScene *scene, QGraphicsItem *tool, const QPointF
 void OvGraphicsScene::addProtractor(QPointF pos)
 {
     auto *protractor = new OvGraphicsProtractor;
+    giveIdentity(protractor);
     mTools.insert(protractor);
     placeTool(this, protractor, pos);
 }
@@ -53,6 +62,7 @@ void OvGraphicsScene::addProtractor(QPointF pos)
 void OvGraphicsScene::addTriangle(QPointF pos)
 {
     auto *triangle = new OvGraphicsTriangle;
+    giveIdentity(triangle);
     mTools.insert(triangle);
     placeTool(this, triangle, pos);
 }
@@ -60,6 +70,7 @@ void OvGraphicsScene::addTriangle(QPointF pos)
 void OvGraphicsScene::addCompass(QPointF pos)
 {
     auto *compass = new OvGraphicsCompass;
+    giveIdentity(compass);
     mTools.insert(compass);
     addItem(compass, true);
     centreRectOn(compass, pos);
@@ -70,9 +81,16 @@ void OvGraphicsScene::addCompass(QPointF pos)
 void OvGraphicsScene::addAristo(QPointF pos)
 {
     auto *aristo = new OvGraphicsAristo;
+    giveIdentity(aristo);
     mTools.insert(aristo);
     placeTool(this, aristo, pos);
     setModified(true);
+}
+
+void OvGraphicsScene::addToolItem(QGraphicsItem *tool)
+{
+    addItem(tool, true);
+    mTools.insert(tool);
 }
 
 void OvGraphicsScene::addCache()
@@ -80,6 +98,8 @@ void OvGraphicsScene::addCache()
     OvGraphicsCache *cache = OvGraphicsCache::instance(this);
     if (items().contains(cache))
         return;
+    giveIdentity(cache);
+    mTools.insert(cache);
     addItem(cache, true);
     cache->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ToolLayer);
     cache->setVisible(true);
@@ -92,6 +112,7 @@ void OvGraphicsScene::addCache()
 void OvGraphicsScene::addMask(const QPointF &pos)
 {
     auto *curtain = new OvGraphicsCurtainItem;
+    giveIdentity(curtain);
     mTools.insert(curtain);
     addItem(curtain, true);
     const QRectF screen = primaryScreenRect();

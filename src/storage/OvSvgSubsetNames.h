@@ -28,6 +28,13 @@ inline const QString datastoreEntryElement = QStringLiteral("datastoreEntry");
 // The item groups after the page data, each a "group" of members.
 inline const QString groupsElement = QStringLiteral("groups");
 inline const QString itemGroupElement = QStringLiteral("group");
+// The drawing tools, each one empty element in the document namespace.
+inline const QString curtainElement = QStringLiteral("curtain");
+inline const QString rulerElement = QStringLiteral("ruler");
+inline const QString compassElement = QStringLiteral("compass");
+inline const QString protractorElement = QStringLiteral("protractor");
+inline const QString triangleElement = QStringLiteral("triangle");
+inline const QString cacheElement = QStringLiteral("cache");
 // The teacher guide's data, each entry an "element".
 inline const QString teacherGuideElement = QStringLiteral("teacherGuide");
 inline const QString teacherGuideDataElement = QStringLiteral("element");
@@ -106,6 +113,17 @@ inline const QString cCenterYAttribute = QStringLiteral("cCenterY");
 inline const QString cRadiusAttribute = QStringLiteral("cRadius");
 inline const QString fillStyleAttribute = QStringLiteral("fill-style");
 inline const QString fillPatternAttribute = QStringLiteral("fill-pattern");
+// The drawing tools' own attributes: the protractor's in the document
+// namespace, the others without one.
+inline const QString angleAttribute = QStringLiteral("angle");
+inline const QString markerAngleAttribute = QStringLiteral("marker-angle");
+inline const QString orientationAttribute = QStringLiteral("orientation");
+inline const QString colorRAttribute = QStringLiteral("colorR");
+inline const QString colorGAttribute = QStringLiteral("colorG");
+inline const QString colorBAttribute = QStringLiteral("colorB");
+inline const QString colorAAttribute = QStringLiteral("colorA");
+inline const QString shapeAttribute = QStringLiteral("shape");
+inline const QString shapeSizeAttribute = QStringLiteral("shapeSize");
 // The values the shape elements use.
 inline const QString trueValue = QStringLiteral("true");
 inline const QString noneValue = QStringLiteral("none");

@@ -158,6 +158,12 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandler(const QStringRef &name)
         {preferenceElement, &OvSvgSubsetReader::readPreferenceElement},
         {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement},
         {groupsElement, &OvSvgSubsetReader::readGroupsElement},
+        {curtainElement, &OvSvgSubsetReader::readToolElement},
+        {rulerElement, &OvSvgSubsetReader::readToolElement},
+        {compassElement, &OvSvgSubsetReader::readToolElement},
+        {protractorElement, &OvSvgSubsetReader::readToolElement},
+        {triangleElement, &OvSvgSubsetReader::readToolElement},
+        {cacheElement, &OvSvgSubsetReader::readToolElement},
     };
     // Looked up by the name in the reader's buffer, which needs no copy of it.
     for (const auto &handler : handlers) {

@@ -78,6 +78,19 @@ private:
     int shapeInteger(const QString &name, int fallback) const;
     bool hasShapeAttribute(const QString &name) const;
 
+    // Drawing tools: one handler for the six elements, which puts on the
+    // page what the element's reader gives.
+    void readToolElement(qreal zValue, const QUuid &uuid);
+    QGraphicsItem *readCurtain();
+    QGraphicsItem *readRuler();
+    QGraphicsItem *readCompass();
+    QGraphicsItem *readProtractor();
+    QGraphicsItem *readTriangle();
+    QGraphicsItem *readCache();
+    // The tool's rectangle from "x", "y", "width" and "height", its size
+    // kept within the tool's limits; false when one is absent or no number.
+    bool readToolRect(QRectF *rect, const QSizeF &minimum) const;
+
     // Content items: each handler builds the item with its reader below and
     // places it on the scene.
     void readImageElement(qreal zValue, const QUuid &uuid);

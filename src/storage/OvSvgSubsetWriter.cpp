@@ -15,6 +15,7 @@
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvNotStoredKey.h"
 #include "storage/OvItemWritingOrder.h"
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/tDataStorageElement.h"
@@ -40,21 +41,18 @@ QString f2(qreal value)
     return QString::number(value, 'f', 2);
 }
 
-// The z value an item element stores, fixed with six decimals so that the
-// values of neighbouring items stay apart: the item's own, as a selected
-// item is shown raised only while it is selected.
-QString storedZValueText(QGraphicsItem *item)
-{
-    const QVariant own = item->data(OvGraphicsItemData::OwnZValueKey);
-    return QString::number(own.isValid() ? own.toReal() : item->zValue(), 'f', 6);
-}
-
 bool samePoint(const QPointF &a, const QPointF &b)
 {
     return qAbs(a.x() - b.x()) <= 1e-12 && qAbs(a.y() - b.y()) <= 1e-12;
 }
 
 } // namespace
+
+QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::storedZValueText(QGraphicsItem *item)
+{
+    const QVariant own = item->data(OvGraphicsItemData::OwnZValueKey);
+    return QString::number(own.isValid() ? own.toReal() : item->zValue(), 'f', 6);
+}
 
 OvSvgSubsetAdaptor::OvSvgSubsetWriter::OvSvgSubsetWriter(OvDocumentProxy *document, OvGraphicsScene *scene,
                                                          int pageIndex)
@@ -81,6 +79,12 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
         {OvGraphicsItemType::EditablePolygonItemType, &OvSvgSubsetWriter::writeShapeItem},
         {OvGraphicsItemType::FreehandItemType, &OvSvgSubsetWriter::writeShapeItem},
         {OvGraphicsItemType::RegularShapeItemType, &OvSvgSubsetWriter::writeShapeItem},
+        {OvGraphicsItemType::CurtainItemType, &OvSvgSubsetWriter::writeCurtain},
+        {OvGraphicsItemType::RulerItemType, &OvSvgSubsetWriter::writeRuler},
+        {OvGraphicsItemType::CompassItemType, &OvSvgSubsetWriter::writeCompass},
+        {OvGraphicsItemType::ProtractorItemType, &OvSvgSubsetWriter::writeProtractor},
+        {OvGraphicsItemType::TriangleItemType, &OvSvgSubsetWriter::writeTriangle},
+        {OvGraphicsItemType::CacheItemType, &OvSvgSubsetWriter::writeCache},
     };
     return writers;
 }
@@ -166,7 +170,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
     const QList<QGraphicsItem *> items = OvItemWritingOrder::of(mScene);
     QSet<QGraphicsItem *> written;
     for (QGraphicsItem *item : qAsConst(items)) {
-        if (written.contains(item))
+        if (written.contains(item) || item->data(OvGraphicsItemData::NotStoredKey).toBool())
             continue;
         const bool visible = item->isVisible();
         if (item->type() == OvGraphicsStrokesGroup::Type) {

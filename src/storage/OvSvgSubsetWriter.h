@@ -47,6 +47,11 @@ public:
     static QString pointsToText(QVector<QPointF> points);
 
 private:
+    // The z value an item element stores, fixed with six decimals so that the
+    // values of neighbouring items stay apart: the item's own, as a selected
+    // item is shown raised only while it is selected.
+    static QString storedZValueText(QGraphicsItem *item);
+
     using ItemWriter = void (OvSvgSubsetWriter::*)(QGraphicsItem *item);
     static const QHash<int, ItemWriter> &itemWriters();
 
@@ -90,6 +95,18 @@ private:
     // The gradient element of a gradient-filled shape, else nothing.
     void writeLinearGradient(OvAbstractGraphicsItem *item);
     void writeShapeStyle(OvAbstractGraphicsItem *item);
+
+    // Drawing tools: each writes its rectangle, placement, own attributes,
+    // z value and uuid.
+    void writeCurtain(QGraphicsItem *item);
+    void writeRuler(QGraphicsItem *item);
+    void writeCompass(QGraphicsItem *item);
+    void writeProtractor(QGraphicsItem *item);
+    void writeTriangle(QGraphicsItem *item);
+    void writeCache(QGraphicsItem *item);
+    void writeToolRect(const QRectF &rect, const QPointF &position);
+    void writeToolTransform(QGraphicsItem *item);
+    void writeToolIdentity(QGraphicsItem *item);
 
     void closeStrokeGroup();
     void writePageData();

@@ -91,6 +91,24 @@ void OvGraphicsTriangle::setOrientation(Orientation newOrientation)
     setPolygon(QPolygonF({outerA, outerB, outerC}));
 }
 
+static const char *const orientationNames[] = {"BottomLeft", "BottomRight", "TopLeft", "TopRight"};
+
+QString OvGraphicsTriangle::orientationName(int orientation)
+{
+    if (orientation < BottomLeft || orientation > TopRight)
+        return QString();
+    return QLatin1String(orientationNames[orientation]);
+}
+
+OvGraphicsTriangle::Orientation OvGraphicsTriangle::orientationFromName(const QString &name)
+{
+    for (int orientation = BottomLeft; orientation <= TopRight; ++orientation) {
+        if (name == QLatin1String(orientationNames[orientation]))
+            return Orientation(orientation);
+    }
+    return BottomLeft;
+}
+
 void OvGraphicsTriangle::calculatePoints(const QRectF &r)
 {
     const qreal l = r.left(), rt = r.right(), t = r.top(), b = r.bottom(), w = r.width(), h = r.height();

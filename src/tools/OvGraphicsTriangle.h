@@ -34,6 +34,10 @@ public:
     void setRect(qreal x, qreal y, qreal width, qreal height, Orientation orientation);
     void setOrientation(Orientation orientation);
     Orientation getOrientation() const { return orientation; }
+    // The page file's names of the orientations: "BottomLeft" and so on;
+    // empty for another value. A name not known exactly is BottomLeft.
+    static QString orientationName(int orientation);
+    static Orientation orientationFromName(const QString &name);
 
     QRectF hFlipButtonRect() const;
     QRectF vFlipButtonRect() const;

@@ -210,28 +210,31 @@ void tst_OvPortListener::junkBeforeFrameIsAnsweredApart()
 
 void tst_OvPortListener::secondFrameOfOneArrivalWaitsForTheNext()
 {
-    write("|111000$|100111$");
+    OvSplitModePalette *palette = mShell->board.paletteManager()->splitModePalette();
+    write("|111000$|100001$");
     QCOMPARE(replies(1), QByteArray("%"));
     expectNoReply();
-    QVERIFY(mShell->board.paletteManager()->splitModePalette()->isUserActive(0));
-    QVERIFY(!mShell->board.paletteManager()->splitModePalette()->isUserActive(3));
+    // User 0 alone at the shelf, with the eraser lifted.
+    QCOMPARE(palette->users(), QList<int>{0});
+    QVERIFY(palette->isEraserSelected());
 
-    // The next arrival reads the frame that waited in the port.
+    // The next arrival reads the frame that waited in the port: user 3 alone.
     write("|100000$");
     QCOMPARE(replies(1), QByteArray("%"));
-    QVERIFY(!mShell->board.paletteManager()->splitModePalette()->isUserActive(0));
-    QVERIFY(mShell->board.paletteManager()->splitModePalette()->isUserActive(3));
+    QCOMPARE(palette->users(), QList<int>{3});
+    QVERIFY(!palette->isEraserSelected());
 }
 
 void tst_OvPortListener::sameModeHandsFlagsToPalette()
 {
     OvSplitModePalette *palette = mShell->board.paletteManager()->splitModePalette();
-    write("|101100$");
+    write("|100100$");
     QCOMPARE(replies(1), QByteArray("%"));
+    // User 1 alone works in the board's only column.
+    QCOMPARE(palette->users(), QList<int>{1});
+    QCOMPARE(palette->userColumn(1), 0);
+    QCOMPARE(palette->userColumn(0), 4);
     QVERIFY(palette->isUserActive(0));
-    QVERIFY(palette->isUserActive(1));
-    QVERIFY(!palette->isUserActive(2));
-    QVERIFY(!palette->isUserActive(3));
     // Without automatic split mode the board keeps its columns.
     QCOMPARE(OvApplicationController::splitMode, 0);
 }
@@ -264,11 +267,13 @@ void tst_OvPortListener::sleepAndWake()
     // The flags of a mode change are not applied.
     QVERIFY(palette->isUserActive(0));
 
-    write("|000000$");
+    // The same mode again: its flags (no user, the eraser lifted) are.
+    write("|010000$");
     QCOMPARE(replies(1), QByteArray("%"));
     QCOMPARE(sleep.count(), 1);
     QCOMPARE(blackoutWidgetCount(), covers);
-    QVERIFY(!palette->isUserActive(0));
+    QVERIFY(palette->isEraserSelected());
+    QVERIFY(palette->users().isEmpty());
 
     write("|100000$");
     QCOMPARE(replies(1), QByteArray("%"));

@@ -338,7 +338,7 @@ void tst_OvActionPalette::subPaletteHidesWhenItLosesTheFocus()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    sub.showAndFocus();
+    sub.popUp();
     QTRY_VERIFY(sub.hasFocus());
     field->setFocus();
     QTRY_VERIFY(!sub.isVisible());

@@ -2,21 +2,27 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcessEnvironment>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
 
+using OvProgramOnScreen::click;
 using OvProgramOnScreen::findPicture;
+using OvProgramOnScreen::quit;
 using OvProgramOnScreen::runTool;
 
 // The built program on a real X server: a teacher opens the drawing
 // palette from the toolbar, picks the rectangle from its shapes, drags one
 // out on the board, fills it in a colour of the fill palette and finds it
-// filled in the stored page and on the board after a restart.
+// filled in the stored page and on the board after a restart. With the
+// widest stroke and the dotted style of the stroke palette the rectangle's
+// outline is a row of round dots as wide as that stroke.
 class tst_OvDrawingPaletteOnScreen : public QObject
 {
     Q_OBJECT
@@ -31,33 +37,77 @@ private slots:
     }
 
     void aDraggedRectangleIsStored();
+    void aWideDottedRectangleFromTheStrokePalette();
 
 private:
-    static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-    static void click(const QPoint &point)
-    {
-        runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
-        QTest::qWait(100);
-        runTool("xdotool", {"click", "1"});
-        QTest::qWait(700);
-    }
-    static int count(const QString &page, const QString &xpath)
-    {
-        bool ok = false;
-        const QString result = runTool("xmllint", {"--xpath", "count(" + xpath + ")", page}, &ok);
-        return ok ? result.toInt() : -1;
-    }
-    static bool quit(QProcess &program)
-    {
-        runTool("xdotool", {"key", "alt+F4"});
-        return program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit
-            && program.exitCode() == 0;
-    }
-    static void save(const QImage &shot, const char *name)
-    {
-        shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(QString::fromLatin1(name)));
-    }
+    // Starts the program, opens the drawing palette from the toolbar and
+    // picks the rectangle from its shapes; board is the board's part of the
+    // screen. A step that fails fails the test.
+    static void startAndPickTheRectangle(QProcess &program, QRect *board);
+    // The centre, on the row or column through on, where shot shows the
+    // whole picture (its clear pixels too) on a palette button's grey.
+    static QPoint findWholePicture(const QImage &shot, const QString &picture, const QPoint &on,
+                                   Qt::Orientation along);
 };
+
+QPoint tst_OvDrawingPaletteOnScreen::findWholePicture(const QImage &shot, const QString &picture, const QPoint &on,
+                                                      Qt::Orientation along)
+{
+    const QPixmap icon = QIcon(picture).pixmap(QSize(50, 50));
+    QImage button(icon.size(), QImage::Format_RGB32);
+    button.fill(QColor(0x7f, 0x7f, 0x7f));
+    QPainter(&button).drawPixmap(0, 0, icon);
+    const QPoint half(button.width() / 2, button.height() / 2);
+    QPoint best;
+    qint64 bestScore = -1;
+    for (int d = -300; d <= 300; ++d) {
+        const QPoint centre = on + (along == Qt::Vertical ? QPoint(0, d) : QPoint(d, 0));
+        const QRect area(centre - half, button.size());
+        if (!shot.rect().contains(area))
+            continue;
+        qint64 score = 0;
+        for (int y = 0; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x)
+                score += qAbs(qGray(button.pixel(x, y)) - qGray(shot.pixel(area.topLeft() + QPoint(x, y))));
+        if (bestScore < 0 || score < bestScore) {
+            bestScore = score;
+            best = centre;
+        }
+    }
+    return best;
+}
+
+void tst_OvDrawingPaletteOnScreen::startAndPickTheRectangle(QProcess &program, QRect *board)
+{
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    runTool("xdotool", {"windowfocus", window});
+
+    // The drawing button of the toolbar (its icons 32 high) opens the drawing palette.
+    QImage shot = OvProgramOnScreen::grabScreen();
+    const QRect toolBar(0, 0, shot.width(), 120);
+    const QPoint drawing = findPicture(shot, QStringLiteral(":/images/drawingPalette/paint-palette.png"), toolBar,
+                                       QSize(32, 32));
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-toolbar.png"));
+    QVERIFY2(!drawing.isNull(), "no drawing button on the toolbar");
+    click(drawing);
+
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-open.png"));
+    *board = QRect(0, toolBar.bottom(), shot.width(), shot.height() - toolBar.bottom());
+    const QPoint shapes = findPicture(shot, QStringLiteral(":/images/drawingPalette/shapeArrow.png"), *board);
+    QVERIFY2(!shapes.isNull(), "no shapes button on the drawing palette");
+    click(shapes);
+
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-shapes.png"));
+    const QRect around(shapes - QPoint(300, 300), QSize(600, 600));
+    const QPoint rectangle = findPicture(shot, QStringLiteral(":/images/drawingPalette/rectangle.png"),
+                                         around.intersected(shot.rect()));
+    QVERIFY2(!rectangle.isNull(), "no rectangle in the shapes sub-palette");
+    click(rectangle);
+}
 
 void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
 {
@@ -68,41 +118,18 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
             program.waitForFinished();
         }
     });
-    QString window = OvProgramOnScreen::startProgram(program, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
-    runTool("xdotool", {"windowfocus", window});
-
-    // The drawing button of the toolbar (its icons 32 high) opens the drawing palette.
-    QImage shot = screen();
-    const QRect toolBar(0, 0, shot.width(), 120);
-    const QPoint drawing = findPicture(shot, QStringLiteral(":/images/drawingPalette/paint-palette.png"), toolBar,
-                                       QSize(32, 32));
-    save(shot, "drawing-palette-toolbar.png");
-    QVERIFY2(!drawing.isNull(), "no drawing button on the toolbar");
-    click(drawing);
-
-    shot = screen();
-    save(shot, "drawing-palette-open.png");
-    const QRect board(0, toolBar.bottom(), shot.width(), shot.height() - toolBar.bottom());
-    const QPoint shapes = findPicture(shot, QStringLiteral(":/images/drawingPalette/shapeArrow.png"), board);
-    QVERIFY2(!shapes.isNull(), "no shapes button on the drawing palette");
-    click(shapes);
-
-    shot = screen();
-    save(shot, "drawing-palette-shapes.png");
-    const QRect around(shapes - QPoint(300, 300), QSize(600, 600));
-    const QPoint rectangle = findPicture(shot, QStringLiteral(":/images/drawingPalette/rectangle.png"),
-                                         around.intersected(shot.rect()));
-    QVERIFY2(!rectangle.isNull(), "no rectangle in the shapes sub-palette");
-    click(rectangle);
+    QRect board;
+    startAndPickTheRectangle(program, &board);
+    if (QTest::currentTestFailed())
+        return;
+    QImage shot = OvProgramOnScreen::grabScreen();
 
     // Away from the palettes, in the upper half of the board.
     const QPoint from(shot.width() / 4, board.top() + 120);
     const QPoint to(from + QPoint(240, 140));
     OvProgramOnScreen::drag({from, from + QPoint(80, 50), from + QPoint(160, 100), to});
-    shot = screen();
-    save(shot, "drawing-palette-rectangle.png");
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-rectangle.png"));
     QVERIFY2(qGray(shot.pixel(from + QPoint(120, 0))) < 100, "no outline along the rectangle's top edge");
     QVERIFY2(qGray(shot.pixel(from + QPoint(120, 70))) > 200, "the new rectangle is filled");
 
@@ -110,8 +137,8 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     const QPoint fill = findPicture(shot, QStringLiteral(":/images/drawingPalette/fillArrow.png"), board);
     QVERIFY2(!fill.isNull(), "no fill button on the drawing palette");
     click(fill);
-    shot = screen();
-    save(shot, "drawing-palette-fill.png");
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-fill.png"));
     const QPoint full = findPicture(shot, QStringLiteral(":/images/drawingPalette/fill-plain.png"),
                                     QRect(fill - QPoint(400, 400), QSize(800, 800)).intersected(shot.rect()));
     QVERIFY2(!full.isNull(), "no full fill in the fill sub-palette");
@@ -135,18 +162,18 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
         keys << QStringLiteral("Up");
     runTool("xdotool", QStringList({"key", "--delay", "50"}) + keys + QStringList({"space"}));
     QTest::qWait(300);
-    save(screen(), "drawing-palette-dialog.png");
+    OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), QStringLiteral("drawing-palette-dialog.png"));
     runTool("xdotool", {"key", "Return"});
     QTest::qWait(700);
 
     // Fill mode: a click inside the rectangle fills it.
-    shot = screen();
+    shot = OvProgramOnScreen::grabScreen();
     const QPoint bucket = findPicture(shot, QStringLiteral(":/images/drawingPalette/paint-bucket.png"), board);
     QVERIFY2(!bucket.isNull(), "no fill mode button on the drawing palette");
     click(bucket);
     click(from + QPoint(120, 70));
-    shot = screen();
-    save(shot, "drawing-palette-filled.png");
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-filled.png"));
     QVERIFY2(qGray(shot.pixel(from + QPoint(120, 70))) < 100, "the rectangle was not filled");
     QVERIFY(quit(program));
 
@@ -154,20 +181,100 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     QCOMPARE(pages.size(), 1);
     // The page's background is a rect too; the shape is marked as one.
     const QString shape = QStringLiteral("//*[local-name()='rect' and @*[local-name()='shapeRect']='true'");
-    QCOMPARE(count(pages.first(), shape + "]"), 1);
-    QCOMPARE(count(pages.first(), shape + " and @width='240' and @height='140']"), 1);
-    QCOMPARE(count(pages.first(), shape + " and @fill-opacity='1']"), 1);
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), shape + "]"), 1);
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), shape + " and @width='240' and @height='140']"), 1);
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), shape + " and @fill-opacity='1']"), 1);
 
     // After a restart the page still holds it.
-    window = OvProgramOnScreen::startProgram(program, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
+    const QString restarted = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!restarted.isEmpty(), "no visible main window after the restart");
     QTest::qWait(1500);
-    shot = screen();
-    save(shot, "drawing-palette-restarted.png");
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-restarted.png"));
     QVERIFY2(qGray(shot.pixel(from + QPoint(120, 70))) < 100, "the filled rectangle is gone after the restart");
     QVERIFY(quit(program));
     pages = OvProgramOnScreen::storedPages();
-    QCOMPARE(count(pages.first(), shape + "]"), 1);
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), shape + "]"), 1);
+}
+
+void tst_OvDrawingPaletteOnScreen::aWideDottedRectangleFromTheStrokePalette()
+{
+    QProcess program;
+    const auto stop = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+    // A board of its own: the first test's page is not in the way.
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    QVERIFY(!data.isEmpty());
+    QVERIFY(QDir(data).removeRecursively());
+    QRect board;
+    startAndPickTheRectangle(program, &board);
+    if (QTest::currentTestFailed())
+        return;
+
+    QImage shot = OvProgramOnScreen::grabScreen();
+    // The stroke palette stays open through both choices; its button closes it.
+    const QPoint stroke = findPicture(shot, QStringLiteral(":/images/drawingPalette/line-thickness.png"), board);
+    QVERIFY2(!stroke.isNull(), "no stroke button on the drawing palette");
+    click(stroke);
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("stroke-palette-open.png"));
+    const QRect around = QRect(stroke - QPoint(400, 400), QSize(800, 800)).intersected(shot.rect());
+    // The largest dot and the solid line are found by their marks alone; the
+    // custom dash's marks are part of the solid line's, so it is found as a
+    // whole picture in the solid line's row or column.
+    const QPoint widest = findPicture(shot, QStringLiteral(":/images/toolbar/largePen.png"), around);
+    const QPoint solid = findPicture(shot, QStringLiteral(":/images/drawingPalette/strokeStyleSolidLine.png"), around);
+    QVERIFY2(!widest.isNull(), "no widest stroke in the stroke sub-palette");
+    QVERIFY2(!solid.isNull(), "no solid line in the stroke sub-palette");
+    const bool vertical = qAbs(solid.x() - widest.x()) < qAbs(solid.y() - widest.y());
+    const QPoint dotted = findWholePicture(shot, QStringLiteral(":/images/drawingPalette/strokeStyleCustomDash.png"),
+                                           solid, vertical ? Qt::Vertical : Qt::Horizontal);
+    QVERIFY2(dotted != solid, "the custom dash was found on the solid line");
+    click(widest);
+    click(dotted);
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("stroke-palette-chosen.png"));
+    QVERIFY2(!findPicture(shot, QStringLiteral(":/images/toolbar/largePen.png"), around).isNull(),
+             "a choice closed the stroke palette");
+    click(stroke);
+
+    const QPoint from(shot.width() / 4, board.top() + 120);
+    const QPoint to(from + QPoint(240, 140));
+    OvProgramOnScreen::drag({from, from + QPoint(80, 50), from + QPoint(160, 100), to});
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("stroke-dotted-rectangle.png"));
+
+    // Along the top edge: dark dots with light gaps between them, not a line.
+    QList<int> dotCentres;
+    int runStart = -1;
+    for (int x = from.x() + 12; x <= to.x() - 12; ++x) {
+        const bool dark = qGray(shot.pixel(x, from.y())) < 100;
+        if (dark && runStart < 0)
+            runStart = x;
+        if (!dark && runStart >= 0) {
+            QVERIFY2(x - runStart <= 14, qPrintable(QString("a dash %1 px long at x = %2").arg(x - runStart).arg(runStart)));
+            dotCentres << (runStart + x) / 2;
+            runStart = -1;
+        }
+    }
+    QVERIFY2(dotCentres.size() >= 5, qPrintable(QString("%1 dots along the top edge").arg(dotCentres.size())));
+    // Each dot is as tall as the stroke is wide.
+    for (int centre : qAsConst(dotCentres)) {
+        int tall = 0;
+        for (int y = from.y() - 12; y <= from.y() + 12; ++y)
+            tall += qGray(shot.pixel(centre, y)) < 100 ? 1 : 0;
+        QVERIFY2(tall >= 8 && tall <= 12, qPrintable(QString("a dot %1 px tall at x = %2").arg(tall).arg(centre)));
+    }
+    QVERIFY(quit(program));
+
+    const QStringList pages = OvProgramOnScreen::storedPages();
+    QCOMPARE(pages.size(), 1);
+    const QString shape = QStringLiteral("//*[local-name()='rect' and @*[local-name()='shapeRect']='true'");
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), shape + " and @stroke-width='10']"), 1);
 }
 
 QTEST_MAIN(tst_OvDrawingPaletteOnScreen)

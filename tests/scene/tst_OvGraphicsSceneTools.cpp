@@ -23,7 +23,7 @@ private slots:
     void toolsAreCentredWithoutUndo();
     void maskCoversQuarterOfScreen();
     void cacheIsAddedOnce();
-    void cacheLeavesOwnership();
+    void cacheGoesWhenRemoved();
     void magnifierPair();
     void magnifierZoom_data();
     void magnifierZoom();
@@ -152,6 +152,9 @@ void tst_OvGraphicsSceneTools::maskCoversQuarterOfScreen()
                                      screen.height() / 2.0));
     QVERIFY(curtain->isSelected());
     QVERIFY(scene.isTool(curtain));
+    // It is known by its uuid in the page file from the start.
+    QVERIFY(!curtain->uuid().isNull());
+    QCOMPARE(OvGraphicsItem::ownUuid(curtain), curtain->uuid());
     QCOMPARE(mEnvironment->stack.count(), 0);
 }
 
@@ -163,7 +166,9 @@ void tst_OvGraphicsSceneTools::cacheIsAddedOnce()
     scene.addCache();
     OvGraphicsCache *cache = OvGraphicsCache::instance(&scene);
     QCOMPARE(cache->scene(), &scene);
-    QVERIFY(cache->isSelected());
+    // The mask is no page item the user picks or moves.
+    QVERIFY(!(cache->flags() & QGraphicsItem::ItemIsSelectable));
+    QVERIFY(!(cache->flags() & QGraphicsItem::ItemIsMovable));
     QCOMPARE(cache->data(OvGraphicsItemData::LayerTypeKey).toInt(), int(OvItemLayerType::ToolLayer));
     QVERIFY(cache->zValue() >= 10001300 && cache->zValue() < 10001400);
     QCOMPARE(enabled.count(), 1);
@@ -180,20 +185,29 @@ void tst_OvGraphicsSceneTools::cacheIsAddedOnce()
     QVERIFY(OvGraphicsCache::instance(&other) != cache);
 }
 
-void tst_OvGraphicsSceneTools::cacheLeavesOwnership()
+void tst_OvGraphicsSceneTools::cacheGoesWhenRemoved()
 {
     OvGraphicsScene scene(nullptr);
     scene.addCache();
     OvGraphicsCache *cache = OvGraphicsCache::instance(&scene);
-    scene.removeItem(cache);
-    QCOMPARE(cache->scene(), nullptr);
-    // The mask off the page is still the page's mask and comes back.
-    QCOMPARE(OvGraphicsCache::instance(&scene), cache);
-    scene.addCache();
-    QCOMPARE(cache->scene(), &scene);
     // Clearing leaves the mask, which has no delegate.
     scene.removeContent(OvClearMode::ClearPage);
     QCOMPARE(cache->scene(), &scene);
+
+    // Taken off, it is deleted after those who hold it heard of it; the
+    // page then makes a new one.
+    QSignalSpy announced(&scene, &OvGraphicsScene::cacheAboutToBeDeleted);
+    scene.removeItem(cache);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.first().first().value<QGraphicsItem *>(), static_cast<QGraphicsItem *>(cache));
+    QVERIFY(!scene.isTool(cache));
+    scene.addCache();
+    OvGraphicsCache *renewed = OvGraphicsCache::instance(&scene);
+    QCOMPARE(renewed->scene(), &scene);
+    int masks = 0;
+    for (QGraphicsItem *item : scene.items())
+        masks += item->type() == OvGraphicsCache::Type;
+    QCOMPARE(masks, 1);
 }
 
 void tst_OvGraphicsSceneTools::magnifierPair()

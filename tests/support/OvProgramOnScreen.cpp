@@ -1,6 +1,9 @@
 #include "OvProgramOnScreen.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -52,6 +55,29 @@ QString startProgram(QProcess &program, const QStringList &arguments)
         window = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
     }
     return window;
+}
+
+QImage grabScreen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+void saveShot(const QImage &shot, const QString &name)
+{
+    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
+}
+
+bool quit(QProcess &program)
+{
+    runTool("xdotool", {"key", "alt+F4"});
+    return program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+}
+
+int xpathCount(const QString &file, const QString &xpath)
+{
+    bool ok = false;
+    const QString result = runTool("xmllint", {"--xpath", "count(" + xpath + ")", file}, &ok);
+    return ok ? result.toInt() : -1;
 }
 
 QStringList storedPages()

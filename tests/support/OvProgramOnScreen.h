@@ -28,6 +28,21 @@ void collapseLeftDock();
 // start collapses the left dock.
 QString startProgram(QProcess &program, const QStringList &arguments);
 
+// The whole screen as it shows now.
+QImage grabScreen();
+
+// Saves a screenshot beside the built program, where a failed run can be
+// looked at.
+void saveShot(const QImage &shot, const QString &name);
+
+// Closes the program's window as a user does (alt+F4); true when it ended
+// normally and with status 0.
+bool quit(QProcess &program);
+
+// The count xmllint finds for the XPath expression in the file; -1 when it
+// could not read it.
+int xpathCount(const QString &file, const QString &xpath);
+
 // The page files the program stored in the test's data folder, sorted.
 QStringList storedPages();
 

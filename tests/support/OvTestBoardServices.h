@@ -73,6 +73,7 @@ public:
     QUndoStack *undoStack() const override { return stack; }
     int splitMode() const override { return split; }
     bool isPresentationMode() const override { return presentation; }
+    bool hasDisplayScreen() const override { return displayScreen; }
     QPoint controlViewScroll() const override { return scroll; }
     int toolBarHeight() const override { return toolBar; }
 
@@ -99,6 +100,7 @@ public:
     QUndoStack *stack = nullptr;
     int split = 0;
     bool presentation = false;
+    bool displayScreen = false;
     QPoint scroll;
     int toolBar = 0;
     QStringList inlineScripts;

@@ -138,7 +138,9 @@ void tst_OvGraphicsWidgetItemDelegate::removeRunsTheHookFirst()
     qInstallMessageHandler(previous);
     QCOMPARE(removeHookSaw, QStringList{"on the page"});
     QVERIFY(!item->QGraphicsItem::scene());
-    delete item;
+    // Removed without an undo step, the widget still belongs to its page,
+    // which deletes it with itself: deleting it here too would be a second
+    // delete.
 }
 
 QTEST_MAIN(tst_OvGraphicsWidgetItemDelegate)

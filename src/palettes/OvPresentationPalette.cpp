@@ -1,0 +1,138 @@
+#include "palettes/OvPresentationPalette.h"
+
+#include "app/OvApplication.h"
+#include "mainwindow/OvMainWindow.h"
+#include "palettes/OvActionPaletteButton.h"
+
+#include <QAction>
+#include <QButtonGroup>
+
+namespace {
+enum ButtonIndex { Board, Marker, Eraser, Selector, Pointer, Keyboard, NextPage, PreviousPage };
+
+// Under each property palette's button; the gap between buttons and the
+// room above the first one.
+constexpr int buttonGap = 3;
+constexpr int firstButtonTop = 20;
+
+QAction *copyOf(QAction *Ui_MainWindow::*member)
+{
+    auto *action = new QAction(OvApplication::mainWindow);
+    if (OvApplication::mainWindow)
+        OvActionPalette::copyActionProperties(action, OvApplication::mainWindow->*member);
+    return action;
+}
+} // namespace
+
+OvPresentationPalette::OvPresentationPalette(QWidget *parent, QWidget *rightPalette)
+    : OvActionPalette(Qt::TopRightCorner, parent, Qt::Vertical)
+    , mRightPalette(rightPalette)
+    , mBoardAction(new QAction(QIcon(QStringLiteral(":/images/toolbar/board.png")), tr("Show Tremando"), this))
+    , mMarkerAction(copyOf(&Ui_MainWindow::actionMarker))
+    , mEraserAction(copyOf(&Ui_MainWindow::actionEraser))
+    , mSelectorAction(copyOf(&Ui_MainWindow::actionSelector))
+    , mPointerAction(copyOf(&Ui_MainWindow::actionPointer))
+    , mNextPageAction(copyOf(&Ui_MainWindow::actionForward))
+    , mPreviousPageAction(copyOf(&Ui_MainWindow::actionBack))
+{
+    connect(mBoardAction, &QAction::triggered, this, &OvPresentationPalette::olvaneClick);
+
+    QList<QAction *> actions{mBoardAction, mMarkerAction, mEraserAction, mSelectorAction, mPointerAction};
+    // The main window's own keyboard action, not a copy.
+    QAction *keyboard = OvApplication::mainWindow ? OvApplication::mainWindow->actionVirtualKeyboard : nullptr;
+    actions << (keyboard ? keyboard : new QAction(this)) << mNextPageAction << mPreviousPageAction;
+    setActions(actions);
+    setButtonIconSize(QSize(50, 50));
+
+    // The keyboard opens beside any tool, so it stays out of the group.
+    mButtonGroup = new QButtonGroup(this);
+    for (int i = 0; i < mButtons.size(); ++i) {
+        if (i != Keyboard)
+            mButtonGroup->addButton(mButtons.at(i), i);
+    }
+    connect(mButtonGroup, &QButtonGroup::idClicked, this, &OvActionPalette::buttonGroupClicked);
+
+    adjustSizeAndPosition(true, true);
+    if (QWidget *board = parentWidget()) {
+        setCustomPosition(true);
+        moveInsideParent(QPoint(5, board->height() / 2 - height() / 2));
+    }
+
+    mMarkerPalette = new OvDesktopMarkerPalette(parentWidget(), mRightPalette);
+    mEraserPalette = new OvDesktopEraserPalette(parentWidget(), mRightPalette);
+    // Shown once so that they are laid out before they first open.
+    for (OvFloatingPalette *palette : {static_cast<OvFloatingPalette *>(mMarkerPalette),
+                                       static_cast<OvFloatingPalette *>(mEraserPalette)}) {
+        palette->show();
+        palette->hide();
+    }
+
+    setArrowIcons();
+    connect(mButtons.at(Marker), &QAbstractButton::clicked, this, &OvPresentationPalette::desktopMarkerActionToggled);
+    connect(mButtons.at(Eraser), &QAbstractButton::clicked, this, &OvPresentationPalette::desktopEraserActionToggled);
+    for (int i = Selector; i <= PreviousPage; ++i)
+        connect(mButtons.at(i), &QAbstractButton::clicked, this, &OvPresentationPalette::onToolClicked);
+
+    setGripMargins(orientation());
+    mButtons.at(Selector)->setChecked(true);
+    mButtons.at(NextPage)->setIcon(QIcon(QStringLiteral(":images/stylusPalette/pageNext.png")));
+    mButtons.at(PreviousPage)->setIcon(QIcon(QStringLiteral(":images/stylusPalette/pageBack.png")));
+}
+
+OvPresentationPalette::~OvPresentationPalette()
+{
+    delete mMarkerPalette;
+    delete mEraserPalette;
+}
+
+void OvPresentationPalette::setArrowIcons()
+{
+    mButtons.at(Marker)->setIcon(QIcon(QStringLiteral(":images/stylusPalette/markerArrow.png")));
+    mButtons.at(Eraser)->setIcon(QIcon(QStringLiteral(":images/stylusPalette/eraserArrow.png")));
+}
+
+void OvPresentationPalette::toggleSubPalette(OvFloatingPalette *palette, OvFloatingPalette *other,
+                                             const QString &actionName, bool checked)
+{
+    if (!palette)
+        return;
+    for (int i = 0; i < mActions.size(); ++i) {
+        if (mActions.at(i)->objectName() != actionName)
+            continue;
+        palette->setCustomPosition(true);
+        palette->moveInsideParent(pos() + QPoint(width(), i * (buttonSize().height() + buttonGap) + firstButtonTop));
+        break;
+    }
+    if (palette->isVisible())
+        palette->hide();
+    else if (checked)
+        palette->show();
+    if (other)
+        other->hide();
+    setArrowIcons();
+}
+
+void OvPresentationPalette::desktopMarkerActionToggled(bool checked)
+{
+    toggleSubPalette(mMarkerPalette, mEraserPalette, QStringLiteral("actionMarker"), checked);
+}
+
+void OvPresentationPalette::desktopEraserActionToggled(bool checked)
+{
+    toggleSubPalette(mEraserPalette, mMarkerPalette, QStringLiteral("actionEraser"), checked);
+}
+
+void OvPresentationPalette::onToolClicked()
+{
+    setArrowIcons();
+    if (mMarkerPalette)
+        mMarkerPalette->hide();
+    if (mEraserPalette)
+        mEraserPalette->hide();
+}
+
+void OvPresentationPalette::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    paintWithGrip(orientation());
+}

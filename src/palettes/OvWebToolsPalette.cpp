@@ -1,0 +1,31 @@
+#include "palettes/OvWebToolsPalette.h"
+
+#include "app/OvApplication.h"
+#include "app/OvPlatformUtils.h"
+#include "mainwindow/OvMainWindow.h"
+
+OvWebToolsPalette::OvWebToolsPalette(QWidget *parent)
+    : OvActionPalette(Qt::TopRightCorner, parent, Qt::Vertical)
+{
+    QList<QAction *> actions;
+    if (const OvMainWindow *window = OvApplication::mainWindow) {
+        actions << window->actionWebCustomCapture << window->actionWebWindowCapture
+                << window->actionWebShowHideOnDisplay;
+        if (OvPlatformUtils::hasVirtualKeyboard())
+            actions << window->actionVirtualKeyboard;
+    }
+    setActions(actions);
+    setButtonIconSize(QSize(50, 50));
+    adjustSizeAndPosition(true, true);
+}
+
+void OvWebToolsPalette::updateMargins()
+{
+    setGripMargins(Qt::Vertical);
+}
+
+void OvWebToolsPalette::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    paintWithGrip(Qt::Vertical);
+}
