@@ -68,6 +68,12 @@ OvGraphicsScene::OvGraphicsScene(OvDocumentProxy *parent, bool enableUndoRecordi
 
 OvGraphicsScene::~OvGraphicsScene()
 {
+    // Items added since the last pass of the event loop wait in the toolkit's
+    // list of items to polish, which each item's removal searches from the
+    // start: a page loaded and dropped without that pass (a thumbnail, a page
+    // copy, a test) would take time quadratic in its items to tear down.
+    // Polish them now, as the event loop would have done.
+    QMetaObject::invokeMethod(this, "_q_polishItems", Qt::DirectConnection);
     // The base class still deselects and deletes the items after this page
     // part is gone: the slot must not run on what is left of it.
     disconnect(this, &QGraphicsScene::selectionChanged, this, &OvGraphicsScene::checkupdateGroupButtonState);

@@ -16,6 +16,7 @@
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvNotStoredKey.h"
+#include "storage/OvItemWritingOrder.h"
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
@@ -27,9 +28,6 @@
 #include <QScreen>
 #include <QSet>
 
-#include <algorithm>
-#include <utility>
-#include <vector>
 
 using namespace OvSvgSubsetNames;
 
@@ -41,25 +39,6 @@ const QString xhtmlNamespaceUri = QStringLiteral("http://www.w3.org/1999/xhtml")
 QString f2(qreal value)
 {
     return QString::number(value, 'f', 2);
-}
-
-// The items by ascending own z, items of equal z in the order given. Each
-// item's z is looked up once: the look-up is costly and a sort makes many.
-QList<QGraphicsItem *> sortedByOwnZ(const QList<QGraphicsItem *> &items)
-{
-    std::vector<std::pair<qreal, QGraphicsItem *>> keyed;
-    keyed.reserve(size_t(items.size()));
-    for (QGraphicsItem *item : items)
-        keyed.emplace_back(OvGraphicsItem::ownZValue(item), item);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const std::pair<qreal, QGraphicsItem *> &a, const std::pair<qreal, QGraphicsItem *> &b) {
-                         return a.first < b.first;
-                     });
-    QList<QGraphicsItem *> sorted;
-    sorted.reserve(items.size());
-    for (const auto &entry : keyed)
-        sorted.append(entry.second);
-    return sorted;
 }
 
 bool samePoint(const QPointF &a, const QPointF &b)
@@ -188,7 +167,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgElement()
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
 {
-    const QList<QGraphicsItem *> items = sortedByOwnZ(mScene->items());
+    const QList<QGraphicsItem *> items = OvItemWritingOrder::of(mScene);
     QSet<QGraphicsItem *> written;
     for (QGraphicsItem *item : qAsConst(items)) {
         if (written.contains(item) || item->data(OvGraphicsItemData::NotStoredKey).toBool())
