@@ -1,4 +1,5 @@
 #include "OvProgramOnScreen.h"
+#include "OvWidgetTestSupport.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -49,24 +50,19 @@ void tst_OvWidgetScriptingOnScreen::initTestCase()
 void tst_OvWidgetScriptingOnScreen::widgetButtonDrawsASquare()
 {
     const QString package = mFiles.filePath("painter.wgt");
-    QVERIFY(QDir().mkpath(package));
-    QFile config(package + "/config.xml");
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\" xmlns:ov=\"urn:test:widget\" width=\"200\" "
-                 "height=\"120\" ov:roles=\"content\"><name>Painter</name></widget>");
-    config.close();
+    writePackageFile(package + "/config.xml",
+                     "<widget xmlns=\"http://www.w3.org/ns/widgets\" xmlns:ov=\"urn:test:widget\" width=\"200\" "
+                     "height=\"120\" ov:roles=\"content\"><name>Painter</name></widget>");
     // The square lies left of the page's centre, where the pasted widget
     // (placed at the centre) does not cover it.
-    QFile page(package + "/index.html");
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html><body style=\"margin:0\">"
-               "<button id=\"draw\" style=\"width:200px;height:120px;border:0;background:#00c000\" onclick=\""
-               "pelorin.setTool('pen'); pelorin.setPenColor('#c814b4');"
-               "pelorin.moveTo(-450, -150); pelorin.drawLineTo(-250, -150, 6); pelorin.drawLineTo(-250, 50, 6);"
-               "pelorin.drawLineTo(-450, 50, 6); pelorin.drawLineTo(-450, -150, 6);"
-               "document.getElementById('draw').style.background = '#00c001';\">draw</button>"
-               "</body></html>");
-    page.close();
+    writePackageFile(package + "/index.html",
+                     "<html><body style=\"margin:0\">"
+                     "<button id=\"draw\" style=\"width:200px;height:120px;border:0;background:#00c000\" onclick=\""
+                     "pelorin.setTool('pen'); pelorin.setPenColor('#c814b4');"
+                     "pelorin.moveTo(-450, -150); pelorin.drawLineTo(-250, -150, 6); pelorin.drawLineTo(-250, 50, 6);"
+                     "pelorin.drawLineTo(-450, 50, 6); pelorin.drawLineTo(-450, -150, 6);"
+                     "document.getElementById('draw').style.background = '#00c001';\">draw</button>"
+                     "</body></html>");
 
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});

@@ -1,4 +1,5 @@
 #include "OvProgramOnScreen.h"
+#include "OvWidgetTestSupport.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -100,19 +101,14 @@ QRect tst_OvWidgetsOnScreen::waitForBounds(const QColor &colour, const QRect &ex
 void tst_OvWidgetsOnScreen::pastedWidgetShowsMovesResizesFreezesAndStays()
 {
     const QString package = mFiles.filePath("green.wgt");
-    QVERIFY(QDir().mkpath(package));
-    QFile config(package + "/config.xml");
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\" xmlns:ov=\"urn:test:widget\" width=\"300\" "
-                 "height=\"200\" ov:resizable=\"true\" ov:roles=\"content\"><name>Green</name></widget>");
-    config.close();
-    QFile page(package + "/index.html");
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html><body style=\"margin:0;background:#00c000\"><script>"
-               "widget.onblur = function () { document.body.style.background = '#c00000'; };"
-               "widget.onfocus = function () { document.body.style.background = '#00c000'; };"
-               "</script></body></html>");
-    page.close();
+    writePackageFile(package + "/config.xml",
+                     "<widget xmlns=\"http://www.w3.org/ns/widgets\" xmlns:ov=\"urn:test:widget\" width=\"300\" "
+                     "height=\"200\" ov:resizable=\"true\" ov:roles=\"content\"><name>Green</name></widget>");
+    writePackageFile(package + "/index.html",
+                     "<html><body style=\"margin:0;background:#00c000\"><script>"
+                     "widget.onblur = function () { document.body.style.background = '#c00000'; };"
+                     "widget.onfocus = function () { document.body.style.background = '#00c000'; };"
+                     "</script></body></html>");
 
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
