@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QImage;
+class QSize;
 
 class OvFeaturesCentralWidget;
 class OvFeaturesController;
@@ -21,6 +22,11 @@ public:
     // Stores the picture under the name among the user's pictures, where the
     // library's pictures folder lists it; false when it could not be written.
     bool importImage(const QImage &image, const QString &name);
+    // Writes a link file (".lnk": element "link" holding the address, size and
+    // embedding HTML) named after name in the library's bookmarks folder;
+    // false when it could not be written.
+    bool addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,
+                 const QString &embedCode);
 
     OvFeaturesController *featuresController() const { return mController; }
     OvFeaturesCentralWidget *centralWidget() const { return mCentralWidget; }
