@@ -167,7 +167,7 @@ bool sixDigitsQuickly(double magnitude, char digits[6], int &exponent)
 
 } // namespace
 
-QString toGeneralText(double value)
+int toGeneralText(double value, char *text)
 {
     const double magnitude = std::fabs(value);
     char digits[6];
@@ -182,8 +182,11 @@ QString toGeneralText(double value)
         const std::to_chars_result eightEnd = std::to_chars(eight, eight + sizeof eight, magnitude,
                                                             std::chars_format::scientific, 7);
         if (value == 0 || !std::isfinite(value) || eightEnd.ec != std::errc()
-            || (eight[7] == '5' && eight[8] == '0'))
-            return QString::number(value, 'g', 6);
+            || (eight[7] == '5' && eight[8] == '0')) {
+            const QByteArray toolkits = QString::number(value, 'g', 6).toLatin1();
+            std::copy(toolkits.cbegin(), toolkits.cend(), text);
+            return toolkits.size();
+        }
         digits[0] = eight[0];
         for (int i = 1; i < 6; ++i)
             digits[i] = eight[i + 1];
@@ -207,7 +210,6 @@ QString toGeneralText(double value)
         --count;
     const int point = exponent + 1;
 
-    char text[40];
     int length = 0;
     if (value < 0)
         text[length++] = '-';
@@ -223,7 +225,7 @@ QString toGeneralText(double value)
         const int exponentMagnitude = std::abs(exponent);
         if (exponentMagnitude < 10)
             text[length++] = '0';
-        length += int(std::to_chars(text + length, text + sizeof text, exponentMagnitude).ptr - (text + length));
+        length += int(std::to_chars(text + length, text + generalTextLength, exponentMagnitude).ptr - (text + length));
     } else if (point <= 0) {
         text[length++] = '0';
         text[length++] = '.';
@@ -238,7 +240,13 @@ QString toGeneralText(double value)
             text[length++] = i < count ? digits[i] : '0';
         }
     }
-    return QString::fromLatin1(text, length);
+    return length;
+}
+
+QString toGeneralText(double value)
+{
+    char text[generalTextLength];
+    return QString::fromLatin1(text, toGeneralText(value, text));
 }
 
 QString urlFromHtml(const QString &html)

@@ -40,6 +40,10 @@ QByteArray utf8WithoutNul(const QByteArray &bytes);
 // The number as QString::number(value, 'g', 6) writes it, without the
 // toolkit's locale machinery: the page files hold them by the million.
 QString toGeneralText(double value);
+// The same text into a buffer of at least generalTextLength characters, for
+// writers that put their text together as bytes; gives its length.
+constexpr int generalTextLength = 32;
+int toGeneralText(double value, char *text);
 
 // The "src" address of an HTML fragment's root element (or, for a "meta"
 // root, of its first child); empty when the fragment is no well-formed

@@ -114,10 +114,22 @@ QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document,
 
 QString OvSvgSubsetAdaptor::matrixToTransformText(const QTransform &matrix)
 {
-    const QLatin1String separator(", ");
-    return QLatin1String("matrix(") + toGeneralText(matrix.m11()) + separator + toGeneralText(matrix.m12())
-           + separator + toGeneralText(matrix.m21()) + separator + toGeneralText(matrix.m22()) + separator
-           + toGeneralText(matrix.dx()) + separator + toGeneralText(matrix.dy()) + QLatin1Char(')');
+    QByteArray text;
+    appendTransformText(text, matrix);
+    return QString::fromLatin1(text);
+}
+
+void OvSvgSubsetAdaptor::appendTransformText(QByteArray &text, const QTransform &matrix)
+{
+    const qreal values[] = {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy()};
+    char number[generalTextLength];
+    text += "matrix(";
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            text += ", ";
+        text.append(number, toGeneralText(values[i], number));
+    }
+    text += ')';
 }
 
 namespace {
