@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QIODevice>
 
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -13,6 +14,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,15 +80,17 @@ int treeWidgetItemHeight(QTreeWidget *tree, QTreeWidgetItem *item)
 
 namespace {
 
-// Whether the bytes are UTF-8 as the toolkit decodes it without mending
-// anything: no broken, overlong or cut-off sequence, no surrogate, nothing
-// beyond U+10FFFF.
-bool isCleanUtf8(const QByteArray &bytes)
+// How far bytes are UTF-8 as the toolkit decodes it without mending
+// anything (no broken, overlong or cut-off sequence, no surrogate, nothing
+// beyond U+10FFFF), and, when asked, without NUL characters.
+enum class Utf8Scan { Clean, CutOffAtEnd, Broken };
+
+Utf8Scan scanUtf8(const uchar *&c, const uchar *end, bool nulBreaks)
 {
-    const auto *c = reinterpret_cast<const uchar *>(bytes.constData());
-    const uchar *end = c + bytes.size();
     while (c < end) {
         if (*c < 0x80) {
+            if (*c == 0 && nulBreaks)
+                return Utf8Scan::Broken;
             ++c;
             continue;
         }
@@ -107,20 +112,60 @@ bool isCleanUtf8(const QByteArray &bytes)
             else if (*c == 0xF4)
                 high = 0x8F;
         } else {
-            return false;
+            return Utf8Scan::Broken;
         }
-        if (end - c <= following || c[1] < low || c[1] > high)
-            return false;
+        if (end - c <= following)
+            return Utf8Scan::CutOffAtEnd;
+        if (c[1] < low || c[1] > high)
+            return Utf8Scan::Broken;
         for (int i = 2; i <= following; ++i) {
             if (c[i] < 0x80 || c[i] > 0xBF)
-                return false;
+                return Utf8Scan::Broken;
         }
         c += following + 1;
     }
-    return true;
+    return Utf8Scan::Clean;
+}
+
+bool isCleanUtf8(const QByteArray &bytes)
+{
+    const auto *c = reinterpret_cast<const uchar *>(bytes.constData());
+    return scanUtf8(c, c + bytes.size(), false) == Utf8Scan::Clean;
 }
 
 } // namespace
+
+bool readsAsCleanUtf8WithoutNul(QIODevice *device, qint64 maxBytes)
+{
+    // Read in pieces; a sequence cut by a piece's end is carried over.
+    constexpr int pieceBytes = 1 << 20;
+    std::vector<uchar> buffer(pieceBytes + 4);
+    qint64 total = 0;
+    int carried = 0;
+    for (;;) {
+        const qint64 read = device->read(reinterpret_cast<char *>(buffer.data()) + carried, pieceBytes);
+        if (read < 0)
+            return false;
+        total += read;
+        if (total > maxBytes)
+            return false;
+        if (read == 0)
+            return carried == 0;
+        const uchar *c = buffer.data();
+        const uchar *end = c + carried + read;
+        switch (scanUtf8(c, end, true)) {
+        case Utf8Scan::Broken:
+            return false;
+        case Utf8Scan::Clean:
+            carried = 0;
+            break;
+        case Utf8Scan::CutOffAtEnd:
+            carried = int(end - c);
+            std::memmove(buffer.data(), c, size_t(carried));
+            break;
+        }
+    }
+}
 
 QByteArray utf8WithoutNul(const QByteArray &bytes)
 {

@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -45,6 +46,19 @@ OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pa
     qDebug() << "loading scene from" << path;
     if (!QFileInfo::exists(path))
         return nullptr;
+    // A page file of clean UTF-8, nearly every one, is checked and then read
+    // by the reader straight from the file, which is never held whole next
+    // to the scene it becomes; any other is mended in memory first.
+    QFile file;
+    if (OvFileSystemUtils::openRegularFile(path, maximumPageFileBytes, file)
+        && readsAsCleanUtf8WithoutNul(&file, maximumPageFileBytes) && file.seek(0)) {
+        const QByteArray byteOrderMark("\xEF\xBB\xBF");
+        if (file.peek(byteOrderMark.size()) == byteOrderMark)
+            file.skip(byteOrderMark.size());
+        OvSvgSubsetReader reader(document, &file);
+        return reader.readScene();
+    }
+    file.close();
     QByteArray bytes;
     QString error;
     if (!OvFileSystemUtils::readRegularFile(path, maximumPageFileBytes, bytes, &error)) {
