@@ -1061,6 +1061,8 @@ void OvBoardPaletteManager::applySplitMode(int lastUser)
             OvDrawingController *controller = OvDrawingController::drawingController(user);
             controller->connectStylusPalette(stylus->toolActions());
             controller->setExtraToolsVisible(lastUser <= 0);
+            // Without its extra tools a split user's palette fits its column.
+            stylus->adjustSizeAndPosition(true, false);
         }
     }
     layoutUserPalettes(lastUser);
@@ -1104,6 +1106,7 @@ void OvBoardPaletteManager::changeStylusPaletteOrientation(const QVariant &value
         OvDrawingController *controller = OvDrawingController::drawingController(user);
         controller->connectStylusPalette(stylus->toolActions());
         controller->setExtraToolsVisible(users == 1);
+        stylus->adjustSizeAndPosition(true, false);
     }
     layoutUserPalettes(users - 1);
 }
