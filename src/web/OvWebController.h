@@ -6,6 +6,7 @@
 #include <QUrl>
 
 class OvMainWindow;
+class QWidget;
 
 // The controller of web mode. Not done yet: the browser, tutorial and editor
 // windows, their toolbar, messages, the clipboard and page capture; with
@@ -19,6 +20,9 @@ public:
 
     // 0 the web browser, 1 the tutorial, 2 the editor.
     void show(int instance);
+    // The browser window of web mode; null while there is none (as with the
+    // system's browser). Not done yet: the browser window, so always null.
+    QWidget *currentWebBrowser() const { return nullptr; }
     void closing();
     void showTabAtTop(bool atTop);
     void loadUrl(const QString &url);
