@@ -397,6 +397,8 @@ void OvSettings::init()
     webEnablePlugins = createSetting("Web", "EnablePlugins", false);
     // Where the browser's search box sends its searches.
     webSearchAddress = createSetting("Web", "SearchAddress", QStringLiteral("http://www.google.com/search"));
+    // The educational-simulation site whose pages web mode's capture reads.
+    webEduMediaHost = createSetting("Web", "EduMediaHost", QStringLiteral("edumedia-sciences.com"));
     dockPaletteTeacherGuideActivatePageZero =
         createSetting("DockPalette", "TeacherGuideActivatePageZero", true);
     dockPaletteTeacherGuideActivateLessonPages =

@@ -261,6 +261,7 @@ public:
     OvSetting *webHistoryLimit = nullptr;
     OvSetting *webEnablePlugins = nullptr;
     OvSetting *webSearchAddress = nullptr;
+    OvSetting *webEduMediaHost = nullptr;
 
     // Folders and dialogs
     OvSetting *importLastImportFilePath = nullptr;

@@ -20,4 +20,9 @@ public:
     // The element whose file is at that local path; the empty element when
     // there is none.
     OvFeature featureByFullPath(const QString &filePath) const;
+
+    // Writes the address as a bookmark file named after the cleaned name in
+    // the bookmarks folder, numbered when the name is taken. Not done yet:
+    // the bookmark's element in the library and the message that says so.
+    void addBookmark(const QString &name, const QString &url);
 };

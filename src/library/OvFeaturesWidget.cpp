@@ -31,3 +31,8 @@ bool OvFeaturesWidget::importImage(const QImage &image, const QString &name)
         return false;
     return file.commit();
 }
+
+void OvFeaturesWidget::addBookmark(const QString &title, const QString &url)
+{
+    mController->addBookmark(title, url);
+}

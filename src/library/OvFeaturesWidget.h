@@ -21,6 +21,8 @@ public:
     // Stores the picture under the name among the user's pictures, where the
     // library's pictures folder lists it; false when it could not be written.
     bool importImage(const QImage &image, const QString &name);
+    // Keeps the address under the title among the library's bookmarks.
+    void addBookmark(const QString &title, const QString &url);
 
     OvFeaturesController *featuresController() const { return mController; }
     OvFeaturesCentralWidget *centralWidget() const { return mCentralWidget; }
