@@ -265,6 +265,16 @@ void OvWebController::setupToolsPalette()
     connect(mMainWindow->actionEduMedia, &QAction::triggered, this, &OvWebController::captureEduMedia);
     connect(mMainWindow->actionWebTrapContent, &QAction::triggered, this, &OvWebController::webTrapContent);
     connect(mMainWindow->actionWebShowHideOnDisplay, &QAction::toggled, this, &OvWebController::toogleMirroring);
+    // The palette floats over the whole main window: it would stay over the
+    // board and the documents, acting on a page no one sees, and only web
+    // mode's toolbar has the button that puts it away.
+    if (OvApplicationController *application = applicationController()) {
+        connect(application, &OvApplicationController::mainModeChanged, palette,
+                [this, palette](OvApplicationController::MainMode mode) {
+                    palette->setVisible(mode == OvApplicationController::Internet
+                                        && mMainWindow->webToolsButton && mMainWindow->webToolsButton->isChecked());
+                });
+    }
 
     palette->hide();
     palette->adjustSizeAndPosition(true, true);

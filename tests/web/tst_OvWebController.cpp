@@ -381,6 +381,19 @@ void tst_OvWebController::toolsPaletteFollowsInstances()
     mWeb->show(OvWebController::WebBrowser);
     QCOMPARE(mWeb->currentToolsPalette(), palette);
     QVERIFY(palette->isVisible());
+
+    // It is web mode's: the board does not have it over its page, and web
+    // mode gets it back as the button left it.
+    mBoard->controller->showInternet(true);
+    QVERIFY(tools->isChecked());
+    mBoard->controller->showBoard();
+    QVERIFY(!palette->isVisible());
+    mBoard->controller->showInternet(true);
+    QVERIFY(palette->isVisible());
+    tools->click();
+    mBoard->controller->showBoard();
+    mBoard->controller->showInternet(true);
+    QVERIFY(palette->isVisible() == tools->isChecked());
 }
 
 void tst_OvWebController::reloadAndStopOnlyOnWideWindows_data()
