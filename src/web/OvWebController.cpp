@@ -88,8 +88,8 @@ OvWebController::OvWebController(OvMainWindow *mainWindow)
     , mWebStack(new QStackedWidget())
     , mMainWindow(mainWindow)
     , mOEmbedProviders(oEmbedProviderList)
+    , mOEmbedParser(nullptr, "OvOEmbedParser")
 {
-    // Not done yet: the oEmbed parser is made here and answers onOEmbedParsed.
     if (mMainWindow && mMainWindow->webToolsButton)
         connect(mMainWindow->webToolsButton, &QToolButton::toggled, this, &OvWebController::toggleWebToolsPalette);
     if (mMainWindow && mMainWindow->webBookmarkButton)
@@ -101,6 +101,7 @@ OvWebController::OvWebController(OvMainWindow *mainWindow)
     }
     if (mMainWindow)
         mMainWindow->addWebWidget(mWebStack);
+    connect(&mOEmbedParser, &OvOEmbedParser::oembedParsed, this, &OvWebController::onOEmbedParsed);
 
     // Its parent is the web view of the moment, none yet.
     mMessageWindow = std::make_unique<OvMessageWindow>(nullptr);
@@ -514,7 +515,23 @@ void OvWebController::captureoEmbed()
 
 void OvWebController::getEmbeddableContent()
 {
-    // Not done yet: the oEmbed parser reads the page's HTML here.
+    WBWebView *view = currentView();
+    QNetworkAccessManager *manager = view ? view->page()->networkAccessManager() : nullptr;
+    if (!manager)
+        return;
+    mOEmbedParser.setNetworkAccessManager(manager);
+    mOEmbedParser.parse(view->page()->mainFrame()->toHtml());
+}
+
+void OvWebController::onOEmbedParsed(const QVector<sOEmbedContent> &contents)
+{
+    QList<QUrl> urls;
+    for (const sOEmbedContent &content : contents)
+        urls << QUrl(content.url);
+    if (urls.isEmpty())
+        return;
+    // Several records name no single video: the widget gets no address.
+    addEmbeddedVideo(urls.size() == 1 ? urls.first() : QUrl());
 }
 
 void OvWebController::captureEduMedia()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/OvOEmbedParser.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -24,8 +26,7 @@ class WBWebView;
 // system's browser; and carries web mode's tools: capture of the whole page
 // or of a screen area, the educational-media capture, embedded videos,
 // bookmarks, the clipboard and the message window other parts borrow.
-// Not done yet: the page-content trap and the oEmbed parser, which plug in
-// here with their classes.
+// Not done yet: the page-content trap, which plugs in here with its class.
 class OvWebController : public QObject
 {
     Q_OBJECT
@@ -92,6 +93,8 @@ public slots:
     void activePageChanged();
     void toggleWebTrap(bool checked);
     void webTrapContent();
+    // The oEmbed parser's records of the page: one embedded video for them.
+    void onOEmbedParsed(const QVector<sOEmbedContent> &contents);
     void onActionBookmark();
 
 signals:
@@ -131,5 +134,6 @@ private:
     QPointer<QWidget> mSourceWidget;
     QPointer<OvWebToolsPalette> mToolsPalettes[instanceCount];
     QStringList mOEmbedProviders;
+    OvOEmbedParser mOEmbedParser;
     std::unique_ptr<OvMessageWindow> mMessageWindow;
 };

@@ -29,8 +29,8 @@ private slots:
 
 private:
     static QImage screen();
-    // The selected item inside its grey frame.
-    static QRect itemBounds(const QImage &shot);
+    // The selected item inside its grey frame, looked for around its picture.
+    static QRect itemBounds(const QImage &shot, const QRect &picture);
     // Where the screen shows black between the window's tool bars.
     static QRect blackBounds(const QImage &shot);
     // The middle of the picture, where the video plays.
@@ -79,12 +79,18 @@ bool tst_OvGraphicsMediaItemDelegateOnScreen::isInk(QRgb pixel)
     return near(pixel, buttonInk, 40);
 }
 
-QRect tst_OvGraphicsMediaItemDelegateOnScreen::itemBounds(const QImage &shot)
+QRect tst_OvGraphicsMediaItemDelegateOnScreen::itemBounds(const QImage &shot, const QRect &picture)
 {
+    // A paste puts the video at a random point near the page's middle, so
+    // its frame can reach far down the screen: the frame is looked for
+    // around the picture, wherever it lies, with room below for the tool bar
+    // and the frame under it. That keeps out the collapsed left dock's tab,
+    // which has the grey too.
+    const QRect around =
+        picture.adjusted(-2 * frameWidth, -2 * frameWidth, 2 * frameWidth, 4 * frameWidth).intersected(shot.rect());
     QRect frame;
-    // Right of the collapsed left dock's tab, which has the grey too.
-    for (int y = 100; y < shot.height() - 150; ++y) {
-        for (int x = 40; x < shot.width(); ++x) {
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        for (int x = around.left(); x <= around.right(); ++x) {
             if (shot.pixel(x, y) == frameGrey.rgb())
                 frame |= QRect(x, y, 1, 1);
         }
@@ -142,11 +148,6 @@ void tst_OvGraphicsMediaItemDelegateOnScreen::pastedVideoPlaysAndPausesFromItsTo
     xclip.write(QUrl::fromLocalFile(video).toEncoded() + "\r\n");
     xclip.closeWriteChannel();
     QVERIFY(xclip.waitForFinished());
-    // A paste lands under the pointer: wherever the pointer was left, the
-    // video could reach below the part of the screen the frame is looked for
-    // in, so the pointer goes to the middle first.
-    const QSize size = QGuiApplication::primaryScreen()->size();
-    runTool("xdotool", {"mousemove", QString::number(size.width() / 2), QString::number(size.height() / 2)});
     runTool("xdotool", {"key", "ctrl+v"});
 
     // The video shows black until it plays; a click selects it, which shows
@@ -162,7 +163,7 @@ void tst_OvGraphicsMediaItemDelegateOnScreen::pastedVideoPlaysAndPausesFromItsTo
     QRect item;
     for (int i = 0; i < 50 && item.width() < 200; ++i) {
         QTest::qWait(100);
-        item = itemBounds(screen());
+        item = itemBounds(screen(), picture);
     }
     QVERIFY2(item.width() >= 200, "the video shows no selection frame");
     // The board keeps its own copy of the file.

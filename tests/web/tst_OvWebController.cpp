@@ -9,6 +9,7 @@
 #include "browser/WBWebView.h"
 #include "palettes/OvWebToolsPalette.h"
 #include "scene/OvGraphicsPixmapItem.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
 #include "web/OvWebController.h"
 
 #include <QDesktopServices>
@@ -63,6 +64,7 @@ private slots:
     void oEmbedableAddresses();
     void embeddedContent_data();
     void embeddedContent();
+    void oEmbedRecordsBecomeOneVideo();
     void eduMediaCapture();
     void bookmarkOfCurrentPage();
 
@@ -465,6 +467,46 @@ void tst_OvWebController::embeddedContent()
     mWeb->show(OvWebController::WebBrowser);
     QVERIFY(loadInBrowser(mPages.page(page)));
     QCOMPARE(mWeb->hasEmbeddedContent(), embedded);
+}
+
+void tst_OvWebController::oEmbedRecordsBecomeOneVideo()
+{
+    // The library's video widget, which shows embedded videos.
+    QTemporaryDir library;
+    OvSettings::settings()->setValue(QStringLiteral("Library/ApplicationsDirectory"), library.path());
+    QVERIFY(QDir(library.path()).mkpath(QStringLiteral("Sel video.wgt")));
+    QFile config(library.filePath(QStringLiteral("Sel video.wgt/config.xml")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<widget xmlns=\"http://www.w3.org/ns/widgets\"/>");
+    config.close();
+
+    OvGraphicsScene *scene = mBoard->board.activeScene();
+    const auto widgets = [scene] {
+        QList<OvGraphicsW3CWidgetItem *> found;
+        for (QGraphicsItem *item : scene->items()) {
+            if (auto *widget = dynamic_cast<OvGraphicsW3CWidgetItem *>(item))
+                found << widget;
+        }
+        return found;
+    };
+    mBoard->controller->showInternet(true);
+    mWeb->onOEmbedParsed({});
+    QVERIFY(widgets().isEmpty());
+    QCOMPARE(mBoard->controller->mainMode(), OvApplicationController::Internet);
+
+    sOEmbedContent video;
+    video.type = QStringLiteral("video");
+    video.url = QStringLiteral("http://video.example/watch?v=1");
+    mWeb->onOEmbedParsed({video});
+    QCOMPARE(widgets().size(), 1);
+    QCOMPARE(widgets().first()->preference(QStringLiteral("oembedUrl")), video.url);
+    QCOMPARE(mBoard->controller->mainMode(), OvApplicationController::Board);
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), 3);
+    // The page outlives the application in the documents' cache; its widget,
+    // a window of its own, may not.
+    mBoard->board.ClearUndoStack();
+    for (OvGraphicsW3CWidgetItem *widget : widgets())
+        scene->removeItem(widget, true);
 }
 
 void tst_OvWebController::eduMediaCapture()
