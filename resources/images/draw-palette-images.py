@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the pictures of the palettes and docks that are not square icons:
-the dock tabs (downloads, pages) and their dimming mask, the grip dots and the blank fill.
+the dock tabs (downloads, library, pages) and their dimming mask, the grip dots and the blank fill.
 
 Run from anywhere: writes the PNG images next to this script through
 rsvg-convert.
@@ -47,12 +47,27 @@ def pages_tab(chevron):
     return picture(30, 50, shape + back + front + mark)
 
 
+def library_tab(chevron):
+    """A 30 x 50 tab of the right dock with three books on a shelf and a
+    chevron pointing where a click moves the dock's edge."""
+    shape = '<path d="M30 0 H8 Q0 0 0 8 V42 Q0 50 8 50 H30 Z" fill="%s"/>' % DOCK
+    books = ''.join('<rect x="%d" y="%d" width="4" height="%d" fill="none" stroke="%s" stroke-width="1.8"/>'
+                    % (x, top, 24 - top, OUT) for x, top in ((7, 9), (13, 7), (19, 11)))
+    shelf = '<path d="M5 26 H25" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>' % OUT
+    points = '12,34 18,39 12,44' if chevron == 'right' else '18,34 12,39 18,44'
+    mark = ('<polyline points="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % (points, OUT))
+    return picture(30, 50, shape + books + shelf + mark)
+
+
 def images():
     return {
         # Laid over the tabs that are not current: its alpha dims them.
         'tab_mask.png': picture(30, 50, '<rect width="30" height="50" fill="#ffffff" fill-opacity="0.45"/>'),
         'download_close.png': tab('right'),
         'download_open.png': tab('left'),
+        'library_close.png': library_tab('right'),
+        'library_open.png': library_tab('left'),
         # The page strip's tab: open points into the board, close back to the edge.
         'pages_open.png': pages_tab('right'),
         'pages_close.png': pages_tab('left'),

@@ -23,12 +23,14 @@
 #include "palettes/OvDrawingPalette.h"
 #include "palettes/OvLeftPalette.h"
 #include "palettes/OvPageNavigationWidget.h"
+#include "palettes/OvPresentationPalette.h"
 #include "palettes/OvRightPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
 #include "palettes/OvZoomPalette.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "web/OvWebController.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,12 +58,10 @@ bool stylusPalettesVertical()
     return OvSettings::settings()->appToolBarOrientationVertical->get().toBool();
 }
 
-// Not done yet: App/DrawingPaletteOrientationHorizontal; the drawing
-// palettes keep the stylus palettes' orientation, which the screen tests of
-// the drawing palette and its sub-palettes take.
 Qt::Orientation drawingPaletteOrientation()
 {
-    return OvSettings::settings()->appToolBarOrientationVertical->get().toBool() ? Qt::Vertical : Qt::Horizontal;
+    return OvSettings::settings()->appDrawingPaletteOrientationHorizontal->get().toBool() ? Qt::Horizontal
+                                                                                         : Qt::Vertical;
 }
 
 const QSize choiceButtonSize(148, 128);
@@ -117,7 +117,7 @@ void OvBoardPaletteManager::setupPalettes()
 
     OvMainWindow *window = OvApplication::mainWindow;
     if (window) {
-        mDrawingPalettes[0] = newDrawingPalette(0);
+        mDrawingPalettes[0] = newDrawingPalette(0, drawingPaletteOrientation());
         mDrawingPalettes[0]->hide();
     }
 
@@ -192,10 +192,9 @@ void OvBoardPaletteManager::setupDockPaletteWidgets()
 
     mRightPalette = new OvRightPalette(mContainer, "OvRightPalette");
     mRightPalette->setOrientation(OvDockPalette::Right);
-    // Not done yet: the library page's tab; the library is there without one.
-    mFeaturesWidget = new OvFeaturesWidget(mRightPalette);
-    mFeaturesWidget->setObjectName(QStringLiteral("OvFeaturesWidget"));
-    mFeaturesWidget->hide();
+    mFeaturesWidget = new OvFeaturesWidget(nullptr, "OvFeaturesWidget");
+    mRightPalette->registerWidget(mFeaturesWidget);
+    mRightPalette->addTab(mFeaturesWidget);
     mDownloadsPage = new OvDockDownloadWidget(nullptr, "OvDockDownloadWidget");
     mRightPalette->registerWidget(mCachePropertiesWidget);
     mRightPalette->registerWidget(mDownloadsPage);
@@ -212,6 +211,10 @@ void OvBoardPaletteManager::setupDockPaletteWidgets()
 
 void OvBoardPaletteManager::connectPalettes()
 {
+    // Presentation mode starts every user on the selector.
+    for (int user = 0; user < OvSettings::splitUserCount; ++user)
+        connect(this, &OvBoardPaletteManager::setpresentationTool, OvDrawingController::drawingController(user),
+                &OvDrawingController::selectorToolSelected, Qt::UniqueConnection);
     OvMainWindow *window = OvApplication::mainWindow;
     if (!window)
         return;
@@ -548,9 +551,9 @@ OvStylusPalette *OvBoardPaletteManager::newStylusPalette(Qt::Orientation orienta
     return stylus;
 }
 
-OvDrawingPalette *OvBoardPaletteManager::newDrawingPalette(int user)
+OvDrawingPalette *OvBoardPaletteManager::newDrawingPalette(int user, Qt::Orientation orientation)
 {
-    auto *palette = new OvDrawingPalette(mContainer, drawingPaletteOrientation(), user);
+    auto *palette = new OvDrawingPalette(mContainer, orientation, user);
     if (mZoomPalette)
         palette->stackUnder(mZoomPalette);
     return palette;
@@ -872,12 +875,16 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
         if (!isInitializing)
             containerResized();
         break;
-    case eOvDockPaletteWidget_WebMode:
+    case eOvDockPaletteWidget_WebMode: {
         reparentAddItemPalette(window);
-        // Not done yet: the browser window of web mode; without one the
+        // Without a browser window (the system's browser shows the web) the
         // right dock stays hidden rather than becoming a window of its own.
-        mRightPalette->setVisible(false);
+        QWidget *browser = OvApplication::webController ? OvApplication::webController->currentWebBrowser() : nullptr;
+        if (browser)
+            mRightPalette->assignParent(browser);
+        mRightPalette->setVisible(browser && rightVisible);
         break;
+    }
     case eOvDockPaletteWidget_DocumentMode: {
         mLeftPalette->setVisible(leftVisible);
         mRightPalette->setVisible(rightVisible);
@@ -927,8 +934,7 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
             window->actionSelector->setText(tr("Play"));
         }
         mBoardController->setAllPagesInteraction(false);
-        // Not done yet: the presentation palette, which also leaves the
-        // mode through goToOlvane.
+        createPresentationPalette();
         emit setpresentationTool(true);
         break;
     }
@@ -942,8 +948,56 @@ void OvBoardPaletteManager::goToOlvane()
     goToOlvane(true);
 }
 
+OvPresentationPalette *OvBoardPaletteManager::presentationPalette() const
+{
+    return mPresentationPalette;
+}
+
+void OvBoardPaletteManager::createPresentationPalette()
+{
+    // Entered again without having left, the mode keeps its palette.
+    if (mPresentationPalette) {
+        mPresentationPalette->show();
+        mPresentationPalette->raise();
+        return;
+    }
+    mPresentationPalette = new OvPresentationPalette(mContainer, mRightPalette);
+    OvPresentationPalette *palette = mPresentationPalette;
+    if (mZoomPalette)
+        palette->stackUnder(mZoomPalette);
+    palette->show();
+    connect(palette, &OvPresentationPalette::olvaneClick, this, QOverload<>::of(&OvBoardPaletteManager::goToOlvane));
+    if (OvBoardView *view = mBoardController->controlView()) {
+        connect(view, &OvBoardView::mousePress, palette, &OvPresentationPalette::onToolClicked);
+        connect(view, &OvBoardView::TouchPressed, palette, &OvPresentationPalette::onToolClicked);
+    }
+    OvDrawingController *tools = OvDrawingController::drawingController(0);
+    connect(palette->markerAction(), &QAction::triggered, tools, &OvDrawingController::markerToolSelected);
+    connect(palette->eraserAction(), &QAction::triggered, tools, &OvDrawingController::eraserToolSelected);
+    connect(palette->selectorAction(), &QAction::triggered, tools, &OvDrawingController::selectorToolSelected);
+    connect(palette->pointerAction(), &QAction::triggered, tools, &OvDrawingController::pointerToolSelected);
+    connect(palette->nextPageAction(), &QAction::triggered, mBoardController, &OvBoardController::nextScene);
+    connect(palette->previousPageAction(), &QAction::triggered, mBoardController,
+            &OvBoardController::previousScene);
+}
+
 void OvBoardPaletteManager::goToOlvane(bool backToBoard)
 {
+    if (OvPresentationPalette *palette = mPresentationPalette) {
+        mPresentationPalette = nullptr;
+        palette->disconnect();
+        if (OvBoardView *view = mBoardController->controlView())
+            view->disconnect(palette);
+        OvDrawingController *tools = OvDrawingController::drawingController(0);
+        for (QAction *action : {palette->markerAction(), palette->eraserAction(), palette->selectorAction(),
+                                palette->pointerAction(), palette->nextPageAction(), palette->previousPageAction()}) {
+            action->disconnect(tools);
+            action->disconnect(mBoardController);
+        }
+        palette->hide();
+        // It may be telling us from one of its own buttons.
+        palette->deleteLater();
+    }
     OvMainWindow *window = OvApplication::mainWindow;
     if (window && window->boardStylusButton && window->boardStylusButton->isChecked())
         toggleStylusPalette(true);
@@ -965,7 +1019,7 @@ void OvBoardPaletteManager::addUserPalettes(int count)
         const int user = userCount() - 1;
         stylus->show();
         stylus->stackUnder(mZoomPalette);
-        OvDrawingPalette *drawing = newDrawingPalette(user);
+        OvDrawingPalette *drawing = newDrawingPalette(user, drawingPaletteOrientation());
         drawing->hide();
         mDrawingPalettes << drawing;
         mDrawingPalettePlaced << false;
@@ -1007,6 +1061,8 @@ void OvBoardPaletteManager::applySplitMode(int lastUser)
             OvDrawingController *controller = OvDrawingController::drawingController(user);
             controller->connectStylusPalette(stylus->toolActions());
             controller->setExtraToolsVisible(lastUser <= 0);
+            // Without its extra tools a split user's palette fits its column.
+            stylus->adjustSizeAndPosition(true, false);
         }
     }
     layoutUserPalettes(lastUser);
@@ -1050,13 +1106,14 @@ void OvBoardPaletteManager::changeStylusPaletteOrientation(const QVariant &value
         OvDrawingController *controller = OvDrawingController::drawingController(user);
         controller->connectStylusPalette(stylus->toolActions());
         controller->setExtraToolsVisible(users == 1);
+        stylus->adjustSizeAndPosition(true, false);
     }
     layoutUserPalettes(users - 1);
 }
 
 void OvBoardPaletteManager::changeDrawingPaletteOrientation(const QVariant &value)
 {
-    Q_UNUSED(value);
+    const Qt::Orientation orientation = value.toBool() ? Qt::Horizontal : Qt::Vertical;
     const int users = qMax(1, userCount());
     qDeleteAll(mDrawingPalettes);
     mDrawingPalettes.clear();
@@ -1064,7 +1121,7 @@ void OvBoardPaletteManager::changeDrawingPaletteOrientation(const QVariant &valu
     if (!OvApplication::mainWindow)
         return;
     for (int user = 0; user < users; ++user) {
-        OvDrawingPalette *drawing = newDrawingPalette(user);
+        OvDrawingPalette *drawing = newDrawingPalette(user, orientation);
         mDrawingPalettes << drawing;
         mDrawingPalettePlaced << true;
         QAbstractButton *button = OvApplication::mainWindow->boardDrawingButton;

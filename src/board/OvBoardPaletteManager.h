@@ -27,6 +27,7 @@ class OvDrawingPalette;
 class OvFeaturesWidget;
 class OvLeftPalette;
 class OvPageNavigationWidget;
+class OvPresentationPalette;
 class OvRightPalette;
 class OvSplitModePalette;
 class OvStylusPalette;
@@ -40,9 +41,8 @@ class OvZoomPalette;
 // buttons does more than a click), keeps the picture a capture or a download
 // hands over until the user says where it goes, and follows the main mode,
 // desktop mode, the board's size and the number of split users.
-// Not done yet: the on-screen keyboard palette, the presentation palette,
-// the podcast palette and the library's tab in the right dock, which come
-// with their own classes.
+// Not done yet: the on-screen keyboard palette and the podcast palette,
+// which come with their own classes.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
@@ -75,6 +75,8 @@ public:
     OvActionPalette *erasePalette() const { return mErasePalette; }
     OvActionPalette *pagePalette() const { return mPagePalette; }
     OvActionPalette *imageBackgroundPalette() const { return mImageBackgroundPalette; }
+    // The tool column of presentation mode; null outside that mode.
+    OvPresentationPalette *presentationPalette() const;
     // User 0's drawing palette; null without a main window.
     OvDrawingPalette *drawingPalette() const { return mDrawingPalettes.value(0); }
     // One per split user, index = user.
@@ -194,7 +196,7 @@ private:
     void connectPalettes();
     void createStylusPalettes();
     OvStylusPalette *newStylusPalette(Qt::Orientation orientation);
-    OvDrawingPalette *newDrawingPalette(int user);
+    OvDrawingPalette *newDrawingPalette(int user, Qt::Orientation orientation);
     OvActionPalette *newChoicePalette(const QList<QAction *> &actions);
     void rebuildPagePalette();
     void setupLongPress(LongPress &press, QAbstractButton *button, void (OvBoardPaletteManager::*released)());
@@ -206,6 +208,9 @@ private:
     void toggleUserDrawingPalette(int user, bool checked);
     void showPalette(OvActionPalette *palette, bool checked, const QList<QAbstractButton *> &unchecked);
     void reparentAddItemPalette(QWidget *parent);
+    // Shows the presentation palette over the board, made on the first
+    // entry into presentation mode and kept until the mode is left.
+    void createPresentationPalette();
 
     QWidget *mContainer;
     OvBoardController *mBoardController;
@@ -237,4 +242,5 @@ private:
     QPointF mPendingPosition;
     qreal mPendingScaleFactor = 1.0;
     QPointer<OvCreateLinkPalette> mLinkPalette;
+    QPointer<OvPresentationPalette> mPresentationPalette;
 };

@@ -10,11 +10,34 @@
 #include <QImage>
 #include <QSaveFile>
 
-OvFeaturesWidget::OvFeaturesWidget(QWidget *parent)
-    : QWidget(parent)
+OvFeaturesWidget::OvFeaturesWidget(QWidget *parent, const char *name)
+    : OvDockPaletteWidget(parent, name)
     , mController(new OvFeaturesController(this))
     , mCentralWidget(new OvFeaturesCentralWidget(this))
 {
+    mName = QStringLiteral("FeaturesWidget");
+    mVisibleState = true;
+    setStyleSheet(QStringLiteral("background-color: #FFFFFF; border: none;"));
+    setAcceptDrops(true);
+}
+
+// The tab of an open right dock.
+QPixmap OvFeaturesWidget::iconToRight() const
+{
+    return QPixmap(QStringLiteral(":images/library_close.png"));
+}
+
+// The tab of a collapsed right dock.
+QPixmap OvFeaturesWidget::iconToLeft() const
+{
+    return QPixmap(QStringLiteral(":images/library_open.png"));
+}
+
+bool OvFeaturesWidget::visibleInMode(eOvDockPaletteWidgetMode mode, int pageNumber) const
+{
+    Q_UNUSED(pageNumber);
+    return mode == eOvDockPaletteWidget_BoardMode || mode == eOvDockPaletteWidget_WebMode
+        || mode == eOvDockPaletteWidget_DesktopMode;
 }
 
 void OvFeaturesWidget::showRootFolder() {}

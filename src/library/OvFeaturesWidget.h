@@ -1,20 +1,25 @@
 #pragma once
 
-#include <QWidget>
+#include "palettes/OvDockPaletteWidget.h"
 
 class QImage;
 
 class OvFeaturesCentralWidget;
 class OvFeaturesController;
 
-// The library page of the right dock. Not done yet: the folder tree, its
-// views and every action on the library's content.
-class OvFeaturesWidget : public QWidget
+// The library page of the right dock, with its tab in board, web and
+// desktop mode. Not done yet: the folder tree, its views and every action on
+// the library's content.
+class OvFeaturesWidget : public OvDockPaletteWidget
 {
     Q_OBJECT
 
 public:
-    explicit OvFeaturesWidget(QWidget *parent = nullptr);
+    explicit OvFeaturesWidget(QWidget *parent = nullptr, const char *name = "OvFeaturesWidget");
+
+    QPixmap iconToRight() const override;
+    QPixmap iconToLeft() const override;
+    bool visibleInMode(eOvDockPaletteWidgetMode mode, int pageNumber) const override;
 
     void showRootFolder();
     void showBookmarksFolder();

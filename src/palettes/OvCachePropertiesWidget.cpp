@@ -185,6 +185,9 @@ void OvCachePropertiesWidget::updateCurrentCache()
     OvBoardController *board = OvApplication::boardController;
     OvGraphicsScene *scene = board ? board->activeScene() : nullptr;
     OvGraphicsCache *found = nullptr;
+    if (scene)
+        connect(scene, &OvGraphicsScene::cacheAboutToBeDeleted, this, &OvCachePropertiesWidget::cacheDeleted,
+                Qt::UniqueConnection);
     if (onBoard && scene) {
         const QList<QGraphicsItem *> items = scene->items();
         for (QGraphicsItem *item : items) {
@@ -234,6 +237,19 @@ void OvCachePropertiesWidget::onCloseClicked()
     mCurrentCache = nullptr;
     if (knownCaches().isEmpty())
         emit cacheListEmpty();
+    emit hideTab(this);
+}
+
+void OvCachePropertiesWidget::cacheDeleted(QGraphicsItem *cache)
+{
+    const auto *mask = dynamic_cast<const OvGraphicsCache *>(cache);
+    if (!mask)
+        return;
+    knownCaches().removeAll(mask);
+    if (mask != mCurrentCache)
+        return;
+    mCurrentCache = nullptr;
+    setEnabled(false);
     emit hideTab(this);
 }
 

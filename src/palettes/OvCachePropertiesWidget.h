@@ -8,6 +8,7 @@
 class OvCachePreviewWidget;
 class OvGraphicsCache;
 class QCheckBox;
+class QGraphicsItem;
 class QComboBox;
 class QPushButton;
 class QResizeEvent;
@@ -64,6 +65,11 @@ public slots:
     void onAlphaChanged(int alpha);
     void onControlViewResized(QResizeEvent *event);
     void onZoomChanged(qreal zoom);
+
+private slots:
+    // A page lets a mask go (cleared, undone, its page closed): the page
+    // forgets it and, when it was the one edited, gives up its tab.
+    void cacheDeleted(QGraphicsItem *cache);
 
 private:
     // One side of the hole moved; with kept proportions the other follows.

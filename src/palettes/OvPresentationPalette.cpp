@@ -15,9 +15,10 @@ enum ButtonIndex { Board, Marker, Eraser, Selector, Pointer, Keyboard, NextPage,
 constexpr int buttonGap = 3;
 constexpr int firstButtonTop = 20;
 
-QAction *copyOf(QAction *Ui_MainWindow::*member)
+// The copy belongs to the palette and goes with it.
+QAction *copyOf(QObject *palette, QAction *Ui_MainWindow::*member)
 {
-    auto *action = new QAction(OvApplication::mainWindow);
+    auto *action = new QAction(palette);
     if (OvApplication::mainWindow)
         OvActionPalette::copyActionProperties(action, OvApplication::mainWindow->*member);
     return action;
@@ -28,12 +29,12 @@ OvPresentationPalette::OvPresentationPalette(QWidget *parent, QWidget *rightPale
     : OvActionPalette(Qt::TopRightCorner, parent, Qt::Vertical)
     , mRightPalette(rightPalette)
     , mBoardAction(new QAction(QIcon(QStringLiteral(":/images/toolbar/board.png")), tr("Show Tremando"), this))
-    , mMarkerAction(copyOf(&Ui_MainWindow::actionMarker))
-    , mEraserAction(copyOf(&Ui_MainWindow::actionEraser))
-    , mSelectorAction(copyOf(&Ui_MainWindow::actionSelector))
-    , mPointerAction(copyOf(&Ui_MainWindow::actionPointer))
-    , mNextPageAction(copyOf(&Ui_MainWindow::actionForward))
-    , mPreviousPageAction(copyOf(&Ui_MainWindow::actionBack))
+    , mMarkerAction(copyOf(this, &Ui_MainWindow::actionMarker))
+    , mEraserAction(copyOf(this, &Ui_MainWindow::actionEraser))
+    , mSelectorAction(copyOf(this, &Ui_MainWindow::actionSelector))
+    , mPointerAction(copyOf(this, &Ui_MainWindow::actionPointer))
+    , mNextPageAction(copyOf(this, &Ui_MainWindow::actionForward))
+    , mPreviousPageAction(copyOf(this, &Ui_MainWindow::actionBack))
 {
     connect(mBoardAction, &QAction::triggered, this, &OvPresentationPalette::olvaneClick);
 

@@ -25,6 +25,7 @@
 #include <QCursor>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
@@ -133,6 +134,7 @@ WBBrowserWindow *OvWebController::createWindow(int instance, bool viewerOnly)
 {
     auto *window = new WBBrowserWindow(mMainWindow ? mMainWindow->centralWidget() : nullptr, mMainWindow, viewerOnly);
     connect(window, &WBBrowserWindow::activeViewChange, this, &OvWebController::setSourceWidget);
+    window->installEventFilter(this);
 
     // The window takes the place of its instance's placeholder; when an
     // earlier window of the instance was closed, the stack lost that place,
@@ -304,9 +306,27 @@ WBBrowserWindow *OvWebController::currentWindow() const
     return mCurrentWindow;
 }
 
+QWidget *OvWebController::currentWebBrowser() const
+{
+    return mCurrentWindow;
+}
+
 WBWebView *OvWebController::currentView() const
 {
     return mCurrentWindow ? mCurrentWindow->currentWebView() : nullptr;
+}
+
+bool OvWebController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        for (const QPointer<WBBrowserWindow> &window : mBrowserWindows) {
+            if (window == watched) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void OvWebController::closing() {}

@@ -40,6 +40,9 @@ public:
 
     // Shows an instance (WebInstance); other numbers are logged and ignored.
     void show(int instance);
+    // The browser window of web mode; null while there is none (as with the
+    // system's browser).
+    QWidget *currentWebBrowser() const;
     void closing();
     void showTabAtTop(bool atTop);
     // Opens an address for the user: in the browser instance, in a new tab
@@ -96,6 +99,11 @@ public slots:
     // The oEmbed parser's records of the page: one embedded video for them.
     void onOEmbedParsed(const QVector<sOEmbedContent> &contents);
     void onActionBookmark();
+
+protected:
+    // The controller's windows stay for the whole run: other parts (the
+    // download list, the right dock) live in them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A captured picture, whether it is the whole page, and the address of

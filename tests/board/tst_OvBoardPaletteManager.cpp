@@ -9,6 +9,8 @@
 #include "palettes/OvBackgroundPalette.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvDrawingPalette.h"
+#include "palettes/OvPresentationPalette.h"
+#include "library/OvFeaturesWidget.h"
 #include "palettes/OvStylusPalette.h"
 
 #include <QAction>
@@ -135,13 +137,19 @@ private slots:
     void splitUsersGetTheirColumns_data()
     {
         QTest::addColumn<int>("users");
-        QTest::newRow("two") << 2;
-        QTest::newRow("three") << 3;
-        QTest::newRow("four") << 4;
+        QTest::addColumn<bool>("horizontalDrawing");
+        for (bool horizontal : {false, true}) {
+            const char *drawing = horizontal ? "horizontal drawing" : "vertical drawing";
+            QTest::addRow("two, %s", drawing) << 2 << horizontal;
+            QTest::addRow("three, %s", drawing) << 3 << horizontal;
+            QTest::addRow("four, %s", drawing) << 4 << horizontal;
+        }
     }
     void splitUsersGetTheirColumns()
     {
         QFETCH(int, users);
+        QFETCH(bool, horizontalDrawing);
+        OvSettings::settings()->appDrawingPaletteOrientationHorizontal->set(horizontalDrawing);
         switchTo(users);
         QCOMPARE(OvBoardPaletteManager::userCount(), users);
         QCOMPARE(manager()->drawingPalettes().size(), users);
@@ -159,14 +167,41 @@ private slots:
             else
                 expected = QPoint(int(W * (k == 0 ? 0.25 : 0.75) - w / 2), H - 200);
             QCOMPARE(stylus->pos(), expected);
-            // Horizontal drawing palettes share the columns, beside the stylus palettes.
             OvDrawingPalette *drawing = manager()->drawingPalettes().at(k);
             QCOMPARE(drawing->user(), k);
-            const int sy = OvBoardPaletteManager::stylusPalette(0)->height();
-            QCOMPARE(drawing->y(), users >= 3 ? sy : H - sy - 200);
+            QCOMPARE(drawing->orientation(), horizontalDrawing ? Qt::Horizontal : Qt::Vertical);
+            if (horizontalDrawing) {
+                // Beside the horizontal stylus palettes, in the same columns.
+                const int sy = OvBoardPaletteManager::stylusPalette(0)->height();
+                QCOMPARE(drawing->y(), users >= 3 ? sy : H - sy - 200);
+            } else {
+                // Upright at the left edge of each user's column (the right
+                // edge of the second of two), halfway down.
+                const int dw = drawing->width();
+                const int xs4[] = {0, int(W * 0.25), int(W * 0.5), int(W * 0.75)};
+                const int xs3[] = {0, int(W * 0.33), int(W * 0.66)};
+                const int x = users == 4 ? xs4[k] : users == 3 ? xs3[k] : (k == 0 ? 0 : W - dw);
+                QCOMPARE(drawing->pos(), QPoint(x, H / 2 - manager()->drawingPalette()->height() / 2));
+            }
             // Each user starts with the pen.
             QCOMPARE(OvDrawingController::drawingController(k)->stylusTool(), 0);
         }
+    }
+
+    void theDrawingPaletteOrientationSettingRebuildsThem()
+    {
+        switchTo(2);
+        mBoard->window.boardDrawingButton->setChecked(true);
+        OvSettings::settings()->appDrawingPaletteOrientationHorizontal->set(true);
+        QCOMPARE(manager()->drawingPalettes().size(), 2);
+        OvDrawingPalette *second = manager()->drawingPalettes().at(1);
+        QCOMPARE(second->orientation(), Qt::Horizontal);
+        QCOMPARE(second->user(), 1);
+        // Shown as the users' buttons say: user 0's is checked, user 1's not.
+        QVERIFY(manager()->drawingPalette()->isVisible());
+        QVERIFY(second->isHidden());
+        OvSettings::settings()->appDrawingPaletteOrientationHorizontal->set(false);
+        QCOMPARE(manager()->drawingPalettes().at(1)->orientation(), Qt::Vertical);
     }
 
     void backFromFourUsersToOne()
@@ -215,6 +250,67 @@ private slots:
         manager()->goToOlvane(false);
         QCOMPARE(mBoard->window.actionSelector->text(), QStringLiteral("Select"));
         QVERIFY(manager()->drawingPalette()->isVisible());
+    }
+
+    void presentationHasOnePaletteThatDrivesTheBoard()
+    {
+        // As the application wires the modes.
+        connect(mBoard->controller, &OvApplicationController::mainModeChanged, manager(),
+                &OvBoardPaletteManager::slot_changeMainMode);
+        connect(mBoard->window.boardBoardAction, &QAction::triggered, mBoard->controller,
+                &OvApplicationController::showBoard);
+        mBoard->controller->showPresentation();
+        OvPresentationPalette *palette = manager()->presentationPalette();
+        QVERIFY(palette && palette->isVisible());
+        QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Selector));
+        // Entered again without leaving: the same one.
+        manager()->changeMode(eOvDockPaletteWidget_PresentationMode);
+        QCOMPARE(manager()->presentationPalette(), palette);
+        QCOMPARE(mBoard->board.controlContainer()->findChildren<OvPresentationPalette *>().size(), 1);
+
+        palette->markerAction()->trigger();
+        QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Marker));
+        palette->pointerAction()->trigger();
+        QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Pointer));
+        QCOMPARE(mBoard->board.activeSceneIndex(), 0);
+        palette->nextPageAction()->trigger();
+        QCOMPARE(mBoard->board.activeSceneIndex(), 1);
+        palette->previousPageAction()->trigger();
+        QCOMPARE(mBoard->board.activeSceneIndex(), 0);
+
+        // Its way back to the board lets it go.
+        QPointer<OvPresentationPalette> gone(palette);
+        palette->boardAction()->trigger();
+        QCOMPARE(mBoard->controller->mainMode(), OvApplicationController::Board);
+        QVERIFY(!manager()->presentationPalette());
+        QTRY_VERIFY(!gone);
+        QCOMPARE(mBoard->window.actionSelector->text(), QStringLiteral("Select"));
+        QVERIFY(OvBoardPaletteManager::stylusPalette(0)->isVisible());
+    }
+
+    void theLibraryHasItsTabWhereTheModeShowsIt()
+    {
+        OvDockPalette *right = manager()->rightPalette();
+        QVERIFY(right->tabWidgets().contains(manager()->featuresWidget()));
+        QVERIFY(right->isVisible());
+        QCOMPARE(manager()->featuresWidget()->name(), QStringLiteral("FeaturesWidget"));
+        QCOMPARE(manager()->featuresWidget()->objectName(), QStringLiteral("OvFeaturesWidget"));
+        QVERIFY(!manager()->featuresWidget()->iconToRight().isNull());
+        QVERIFY(!manager()->featuresWidget()->iconToLeft().isNull());
+
+        // Web mode without a browser window: the dock stays on the board,
+        // hidden, never a window of its own.
+        manager()->changeMode(eOvDockPaletteWidget_WebMode);
+        QVERIFY(right->isHidden());
+        QVERIFY(!right->isWindow());
+        QCOMPARE(right->parentWidget(), mBoard->board.controlContainer());
+
+        manager()->changeMode(eOvDockPaletteWidget_PresentationMode);
+        QVERIFY(!right->tabWidgets().contains(manager()->featuresWidget()));
+        manager()->goToOlvane(false);
+        manager()->changeMode(eOvDockPaletteWidget_BoardMode);
+        QVERIFY(right->tabWidgets().contains(manager()->featuresWidget()));
+        QVERIFY(right->isVisible());
     }
 
     void noBackgroundChoiceMeansPlainLight()

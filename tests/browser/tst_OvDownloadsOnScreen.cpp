@@ -72,6 +72,8 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
 
     QProcess program;
+    // The right dock is open, as it starts, for the list to show in.
+    OvProgramOnScreen::collapseLeftDock(false);
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(1500);

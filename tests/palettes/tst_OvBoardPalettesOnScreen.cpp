@@ -13,7 +13,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineF>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QScreen>
@@ -69,6 +71,9 @@ private slots:
     void initTestCase();
     void palettesAndBubbleOnTheBoard();
     void programsStylusPaletteChoosesTheTools();
+    void programsToolsColourAndWidthActOnTheNextDrag();
+    void programsPresentationModeHasItsOwnPalette();
+    void programsSplitUsersGetTheirPalettes();
 
 private:
     static QImage screen();
@@ -77,8 +82,21 @@ private:
     // Where the panel of the palette at the bottom of the screen begins: its
     // top left corner, found from the grey along the screen's middle.
     static QPoint bottomPanelCorner(const QImage &shot);
-    // The centre of the place in area where the compiled-in picture shows
-    // as a palette button's icon; null when it shows nowhere.
+    // Starts the built program on an empty board and gives it the focus;
+    // empty when no window showed.
+    static QString startOnAnEmptyBoard(QProcess &program);
+    // The centre of the compiled-in picture on a palette button within area,
+    // or of a toolbar button (32 x 32 icons); null when it shows nowhere.
+    static QPoint button(const QImage &shot, const QString &picture, const QRect &area,
+                         const QSize &iconSize = QSize(50, 50));
+    // The board's part of the screen below the toolbar and above the palettes.
+    static QRect toolBarArea(const QImage &shot) { return QRect(0, 0, shot.width(), 70); }
+    static QRect bottomBand(const QImage &shot)
+    {
+        return QRect(0, shot.height() / 2, shot.width(), shot.height() / 2);
+    }
+    // How many pixels across the ink of a horizontal stroke is at x.
+    static int thicknessAt(const QImage &shot, int x, int y);
 };
 
 void tst_OvBoardPalettesOnScreen::initTestCase()
@@ -279,6 +297,214 @@ void tst_OvBoardPalettesOnScreen::programsStylusPaletteChoosesTheTools()
     runTool("xdotool", {"key", "alt+F4"});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
+}
+
+QString tst_OvBoardPalettesOnScreen::startOnAnEmptyBoard(QProcess &program)
+{
+    // No document of an earlier start in the way.
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir(data).removeRecursively())
+        return QString();
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    if (window.isEmpty())
+        return window;
+    QTest::qWait(1500);
+    runTool("xdotool", {"windowfocus", window});
+    return window;
+}
+
+QPoint tst_OvBoardPalettesOnScreen::button(const QImage &shot, const QString &picture, const QRect &area,
+                                           const QSize &iconSize)
+{
+    return OvProgramOnScreen::findPicture(shot, picture, area, iconSize);
+}
+
+int tst_OvBoardPalettesOnScreen::thicknessAt(const QImage &shot, int x, int y)
+{
+    int thickness = 0;
+    for (int dy = -15; dy <= 15; ++dy)
+        thickness += qGray(shot.pixel(x, y + dy)) < 200 ? 1 : 0;
+    return thickness;
+}
+
+void tst_OvBoardPalettesOnScreen::programsToolsColourAndWidthActOnTheNextDrag()
+{
+    ProgramRun program;
+    QVERIFY2(!startOnAnEmptyBoard(program).isEmpty(), "no visible main window");
+    QImage shot = screen();
+    const QRect band = bottomBand(shot);
+    const QString palette = QStringLiteral(":/images/stylusPalette/%1.png");
+    QMap<QString, QPoint> tools;
+    for (const char *tool : {"pen", "line", "eraser", "arrow", "hand"}) {
+        tools[tool] = button(shot, palette.arg(tool), band);
+        QVERIFY2(!tools[tool].isNull(), qPrintable(QString("no %1 on the stylus palette").arg(tool)));
+    }
+
+    // The pen at its first width, then in red at the widest width from the toolbar.
+    const QLineF thin(150, 200, 450, 200);
+    const QLineF wide(150, 300, 450, 300);
+    click(tools["pen"]);
+    drag(thin);
+    const QRect red = OvProgramOnScreen::colourBounds(shot.copy(toolBarArea(shot)), Qt::red);
+    QVERIFY2(!red.isEmpty(), "no red among the toolbar's colours");
+    click(red.center());
+    // The line widths follow the colours; the widest dot is the largest one.
+    int widest = -1;
+    int widestRun = 0;
+    for (int x = red.right() + 1, run = 0; x < red.right() + 160; ++x) {
+        run = qGray(shot.pixel(x, red.center().y())) < 100 ? run + 1 : 0;
+        if (run > widestRun) {
+            widestRun = run;
+            widest = x - run / 2;
+        }
+    }
+    QVERIFY2(widest > 0, "no line widths on the toolbar");
+    click(QPoint(widest, red.center().y()));
+    drag(wide);
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-colour-and-width.png"));
+    QVERIFY2(shareAlong(shot, thin, 0, 60) > 0.8, "no dark ink along the first stroke");
+    const QRgb middle = shot.pixel(300, 300);
+    QVERIFY2(qRed(middle) > 200 && qGreen(middle) < 60 && qBlue(middle) < 60, "the second stroke is not red");
+    QVERIFY2(thicknessAt(shot, 300, 300) >= thicknessAt(shot, 300, 200) + 3,
+             qPrintable(QString("the widest stroke is %1 px, the first %2 px")
+                            .arg(thicknessAt(shot, 300, 300)).arg(thicknessAt(shot, 300, 200))));
+
+    // The line tool draws straight from the press to the release, whatever the way between.
+    click(tools["line"]);
+    OvProgramOnScreen::drag({QPoint(550, 200), QPoint(650, 260), QPoint(750, 140), QPoint(850, 200)});
+    shot = screen();
+    const QLineF straight(550, 200, 850, 200);
+    QVERIFY2(shareAlong(shot, straight, 0, 200) > 0.8, "no straight line from the press to the release");
+    QVERIFY2(shareAlong(shot, QLineF(650, 250, 650, 270), 0, 200) < 0.2, "the line tool drew the way");
+
+    // The eraser takes the first stroke away.
+    click(tools["eraser"]);
+    drag(thin);
+    shot = screen();
+    QVERIFY2(shareAlong(shot, thin, 0, 200) < 0.2, "the eraser left the first stroke");
+    QVERIFY2(shareAlong(shot, wide, 0, 200) > 0.8, "the eraser took the red stroke too");
+
+    // The selector moves the straight line down by 150 pixels.
+    click(tools["arrow"]);
+    drag(QLineF(700, 200, 700, 350));
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-selector-moved.png"));
+    QVERIFY2(shareAlong(shot, QLineF(570, 350, 830, 350), 0, 200) > 0.8, "the selector did not move the line");
+    QVERIFY2(shareAlong(shot, QLineF(570, 200, 830, 200), 0, 200) < 0.2, "the line is still where it was");
+
+    // The hand moves the whole page up by 100 pixels.
+    click(tools["hand"]);
+    drag(QLineF(500, 550, 500, 450));
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-hand-moved.png"));
+    QVERIFY2(shareAlong(shot, QLineF(150, 200, 450, 200), 0, 200) > 0.8, "the hand did not move the red stroke up");
+    QVERIFY2(shareAlong(shot, QLineF(570, 250, 830, 250), 0, 200) > 0.8, "the hand did not move the line up");
+
+    QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+void tst_OvBoardPalettesOnScreen::programsPresentationModeHasItsOwnPalette()
+{
+    ProgramRun program;
+    QVERIFY2(!startOnAnEmptyBoard(program).isEmpty(), "no visible main window");
+    QImage shot = screen();
+    const QPoint presentation =
+        button(shot, QStringLiteral(":/images/toolbar/presentation.png"), toolBarArea(shot), QSize(32, 32));
+    QVERIFY2(!presentation.isNull(), "no presentation button on the toolbar");
+    click(presentation);
+    QTest::qWait(500);
+
+    // The stylus palette goes; the presentation column shows at the left.
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-presentation.png"));
+    const QRect left(0, 0, 160, shot.height());
+    const QPoint board = button(shot, QStringLiteral(":/images/toolbar/board.png"), left);
+    const QPoint marker = button(shot, QStringLiteral(":/images/stylusPalette/markerArrow.png"), left);
+    QVERIFY2(!board.isNull() && !marker.isNull(), "no presentation palette at the left");
+    QVERIFY2(button(shot, QStringLiteral(":/images/stylusPalette/pen.png"), bottomBand(shot)).isNull(),
+             "the stylus palette shows in presentation mode");
+
+    // Its marker draws.
+    click(marker);
+    const QLineF line(400, 300, 700, 380);
+    drag(line);
+    shot = screen();
+    QVERIFY2(shareAlong(shot, line, 90, 200) > 0.8, "the presentation palette's marker drew nothing");
+
+    // Its board button goes back to the board with the stylus palette.
+    click(board);
+    QTest::qWait(500);
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-presentation-left.png"));
+    QVERIFY2(!button(shot, QStringLiteral(":/images/stylusPalette/pen.png"), bottomBand(shot)).isNull(),
+             "no stylus palette back on the board");
+    QVERIFY2(button(shot, QStringLiteral(":/images/toolbar/board.png"), left).isNull(),
+             "the presentation palette stayed");
+    // The toolbar is back above the board, which moves the page down.
+    bool inked = false;
+    for (int dy = 0; dy <= 120 && !inked; dy += 2)
+        inked = shareAlong(shot, line.translated(0, dy), 90, 200) > 0.8;
+    QVERIFY2(inked, "the marker's ink is gone");
+
+    QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+void tst_OvBoardPalettesOnScreen::programsSplitUsersGetTheirPalettes()
+{
+    ProgramRun program;
+    QVERIFY2(!startOnAnEmptyBoard(program).isEmpty(), "no visible main window");
+    QImage shot = screen();
+    const QString pen = QStringLiteral(":/images/stylusPalette/pen.png");
+    const QString hand = QStringLiteral(":/images/stylusPalette/hand.png");
+    // The split button's menu lists one to four users; the toolbar changes
+    // with the users, so the button is looked for each time.
+    const auto choose = [&](int users) {
+        const QImage now = screen();
+        const QPoint split =
+            button(now, QStringLiteral(":/images/toolbar/splitMode.png"), toolBarArea(now), QSize(32, 32));
+        QVERIFY2(!split.isNull(), "no split button on the toolbar");
+        click(split);
+        QStringList keys{"key"};
+        for (int i = 0; i < users; ++i)
+            keys << "Down";
+        keys << "Return";
+        runTool("xdotool", keys);
+        QTest::qWait(800);
+    };
+
+    // Two users: a stylus palette in each half, without the extra tools.
+    choose(2);
+    if (QTest::currentTestFailed())
+        return;
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-two-users.png"));
+    const QRect band = bottomBand(shot);
+    const QRect leftHalf(band.topLeft(), QSize(band.width() / 2, band.height()));
+    const QRect rightHalf(leftHalf.topRight() + QPoint(1, 0), leftHalf.size());
+    const QPoint leftPen = button(shot, pen, leftHalf);
+    const QPoint rightPen = button(shot, pen, rightHalf);
+    QVERIFY2(!leftPen.isNull() && !rightPen.isNull(), "not one stylus palette in each half");
+    QVERIFY2(button(shot, hand, band).isNull(), "the hand shows with two users");
+    // Each user draws in their own half with their pen.
+    const QLineF leftLine(100, 200, 400, 260);
+    const QLineF rightLine(620, 200, 920, 260);
+    drag(leftLine);
+    drag(rightLine);
+    shot = screen();
+    QVERIFY2(shareAlong(shot, leftLine, 0, 60) > 0.8 && shareAlong(shot, rightLine, 0, 60) > 0.8,
+             "the users' pens drew nothing");
+
+    // Back to one user: one palette with all its tools.
+    choose(1);
+    if (QTest::currentTestFailed())
+        return;
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-one-user-again.png"));
+    QVERIFY2(!button(shot, hand, band).isNull(), "no hand on the palette of one user");
+    QVERIFY2(button(shot, pen, rightHalf).isNull(), "a second stylus palette stayed");
+
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 QTEST_MAIN(tst_OvBoardPalettesOnScreen)

@@ -91,6 +91,24 @@ private slots:
         QVERIFY(!page()->currentCache());
     }
 
+    void aMaskTakenOffOtherwiseIsLetGo()
+    {
+        OvGraphicsCache *mask = addMask();
+        QCOMPARE(page()->currentCache(), mask);
+        QSignalSpy hidden(page(), &OvDockPaletteWidget::hideTab);
+        // Not through the page: the page deletes it.
+        scene()->removeItem(mask);
+        QVERIFY(!page()->currentCache());
+        QVERIFY(!page()->isEnabled());
+        QVERIFY(hidden.count() >= 1);
+        // The sliders reach no mask.
+        page()->widthSlider()->setValue(250);
+        page()->syncCacheColor(Qt::blue);
+        OvGraphicsCache *again = addMask();
+        QCOMPARE(page()->currentCache(), again);
+        QVERIFY(page()->isEnabled());
+    }
+
     void keptProportionsMoveTheOtherSide()
     {
         OvGraphicsCache *mask = addMask();

@@ -79,6 +79,8 @@ QPoint tst_OvDrawingPaletteOnScreen::findWholePicture(const QImage &shot, const 
 
 void tst_OvDrawingPaletteOnScreen::startAndPickTheRectangle(QProcess &program, QRect *board)
 {
+    // The drawing palette laid out in a row, its sub-palettes in columns.
+    OvProgramOnScreen::presetUserSetting(QStringLiteral("App/DrawingPaletteOrientationHorizontal"), true);
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(1500);

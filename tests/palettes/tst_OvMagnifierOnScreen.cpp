@@ -27,8 +27,8 @@ private:
 };
 
 // Where the board lies on the 1280 x 1024 screen, without the toolbar above,
-// the stylus palette below and the collapsed left dock's tab.
-static const QRect boardArea(40, 80, 1240, 850);
+// the stylus palette below and the collapsed docks' tabs at either side.
+static const QRect boardArea(40, 80, 1200, 850);
 static const QPoint penButton(357, 977);
 
 void tst_OvMagnifierOnScreen::initTestCase()

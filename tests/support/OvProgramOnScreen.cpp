@@ -32,7 +32,7 @@ QString runTool(const QString &tool, const QStringList &arguments, bool *ok)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-void collapseLeftDock()
+void collapseLeftDock(bool libraryToo)
 {
     const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
     const QString folder = data + QStringLiteral("/Tremando IWB/Tremando IWB");
@@ -42,6 +42,18 @@ void collapseLeftDock()
     QDir().mkpath(folder);
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QStringLiteral("Board/LeftLibPaletteBoardModeIsCollapsed"), true);
+    if (libraryToo)
+        settings.setValue(QStringLiteral("Board/RightLibPaletteBoardModeIsCollapsed"), true);
+}
+
+void presetUserSetting(const QString &key, const QVariant &value)
+{
+    collapseLeftDock();
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    if (data.isEmpty())
+        return;
+    QSettings settings(data + QStringLiteral("/Tremando IWB/Tremando IWB/OlvaneUser.config"), QSettings::IniFormat);
+    settings.setValue(key, value);
 }
 
 QString startProgram(QProcess &program, const QStringList &arguments)

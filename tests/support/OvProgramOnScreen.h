@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QColor;
+class QVariant;
 class QImage;
 class QRect;
 
@@ -31,9 +32,14 @@ namespace OvProgramOnScreen {
 QString runTool(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
 
 // The tests use the whole board: unless the test's own user settings say
-// otherwise, the program starts with the page strip's dock collapsed to its
-// tab at the board's left edge.
-void collapseLeftDock();
+// otherwise, the program starts with both docks collapsed to their tabs, the
+// page strip's at the board's left edge and, with libraryToo, the library's
+// at its right edge. Called before the first start, it decides.
+void collapseLeftDock(bool libraryToo = true);
+
+// A user setting (such as "App/DrawingPaletteOrientationHorizontal") the
+// next start reads, beside the docks collapsed as above.
+void presetUserSetting(const QString &key, const QVariant &value);
 
 // Starts the built program with the arguments and waits until its main
 // window shows; returns that window's id, empty when none showed. A first

@@ -335,10 +335,16 @@ void tst_OvWebController::windowsSurviveClosingPages()
     QCOMPARE(mWeb->browserWindow(OvWebController::WebBrowser), window);
     QVERIFY(loadInBrowser(mPages.page("a.html")));
 
-    // A window closed all the same is let go; the next showing makes another
-    // in the browser's place.
-    window->close();
-    QTRY_VERIFY(!mWeb->browserWindow(OvWebController::WebBrowser));
+    // Nor does closing the window itself end it.
+    QVERIFY(!window->close());
+    QTest::qWait(100);
+    QCOMPARE(mWeb->browserWindow(OvWebController::WebBrowser), window);
+    QVERIFY(loadInBrowser(mPages.page("c.html")));
+
+    // A window deleted all the same is let go; the next showing makes
+    // another in the browser's place.
+    delete window;
+    QVERIFY(!mWeb->browserWindow(OvWebController::WebBrowser));
     QVERIFY(!mWeb->currentWindow());
     mWeb->captureWindow();
     mWeb->copy();
