@@ -467,10 +467,10 @@ QString OvFileSystemUtils::readTextFile(const QString &path)
     return stream.readAll();
 }
 
-bool OvFileSystemUtils::readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
+bool OvFileSystemUtils::openRegularFile(const QString &path, qint64 maxBytes, QFile &file, QString *error)
 {
-    bytes.clear();
-    const auto fail = [error](const QString &reason) {
+    const auto fail = [&file, error](const QString &reason) {
+        file.close();
         if (error)
             *error = reason;
         return false;
@@ -481,7 +481,6 @@ bool OvFileSystemUtils::readRegularFile(const QString &path, qint64 maxBytes, QB
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
         return fail(QString::fromLocal8Bit(strerror(errno)));
-    QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
         return fail(file.errorString());
@@ -493,9 +492,23 @@ bool OvFileSystemUtils::readRegularFile(const QString &path, qint64 maxBytes, QB
         return fail(QStringLiteral("not a regular file"));
     if (status.st_size > maxBytes)
         return fail(QStringLiteral("larger than %1 bytes").arg(maxBytes));
+    return true;
+}
+
+bool OvFileSystemUtils::readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes, QString *error)
+{
+    bytes.clear();
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QFile file;
+    if (!openRegularFile(path, maxBytes, file, error))
+        return false;
     // The file may still grow while it is read: one byte more than allowed
     // is asked for, and its arrival refuses the file.
-    QByteArray data = file.read(qMin<qint64>(status.st_size, maxBytes) + 1);
+    QByteArray data = file.read(qMin<qint64>(file.size(), maxBytes) + 1);
     while (data.size() <= maxBytes && !file.atEnd()) {
         const QByteArray more = file.read(maxBytes + 1 - data.size());
         if (more.isEmpty())

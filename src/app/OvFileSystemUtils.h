@@ -8,6 +8,7 @@
 #include "app/OvMimeType.h"
 
 class QDir;
+class QFile;
 class QImage;
 class QUrl;
 class QuaZipFile;
@@ -70,6 +71,9 @@ public:
     // made on one open descriptor, so nothing can be swapped in between.
     static bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray &bytes,
                                 QString *error = nullptr);
+    // The same file opened for reading, for a reader that takes it piece by
+    // piece; it may still grow beyond maxBytes after the check.
+    static bool openRegularFile(const QString &path, qint64 maxBytes, QFile &file, QString *error = nullptr);
     // True when the path names a regular file (a link is followed), without
     // opening it: the test before a file is handed to a library that opens it.
     static bool isRegularFile(const QString &path);

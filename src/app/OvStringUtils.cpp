@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QIODevice>
 
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -13,6 +14,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,15 +80,17 @@ int treeWidgetItemHeight(QTreeWidget *tree, QTreeWidgetItem *item)
 
 namespace {
 
-// Whether the bytes are UTF-8 as the toolkit decodes it without mending
-// anything: no broken, overlong or cut-off sequence, no surrogate, nothing
-// beyond U+10FFFF.
-bool isCleanUtf8(const QByteArray &bytes)
+// How far bytes are UTF-8 as the toolkit decodes it without mending
+// anything (no broken, overlong or cut-off sequence, no surrogate, nothing
+// beyond U+10FFFF), and, when asked, without NUL characters.
+enum class Utf8Scan { Clean, CutOffAtEnd, Broken };
+
+Utf8Scan scanUtf8(const uchar *&c, const uchar *end, bool nulBreaks)
 {
-    const auto *c = reinterpret_cast<const uchar *>(bytes.constData());
-    const uchar *end = c + bytes.size();
     while (c < end) {
         if (*c < 0x80) {
+            if (*c == 0 && nulBreaks)
+                return Utf8Scan::Broken;
             ++c;
             continue;
         }
@@ -107,20 +112,60 @@ bool isCleanUtf8(const QByteArray &bytes)
             else if (*c == 0xF4)
                 high = 0x8F;
         } else {
-            return false;
+            return Utf8Scan::Broken;
         }
-        if (end - c <= following || c[1] < low || c[1] > high)
-            return false;
+        if (end - c <= following)
+            return Utf8Scan::CutOffAtEnd;
+        if (c[1] < low || c[1] > high)
+            return Utf8Scan::Broken;
         for (int i = 2; i <= following; ++i) {
             if (c[i] < 0x80 || c[i] > 0xBF)
-                return false;
+                return Utf8Scan::Broken;
         }
         c += following + 1;
     }
-    return true;
+    return Utf8Scan::Clean;
+}
+
+bool isCleanUtf8(const QByteArray &bytes)
+{
+    const auto *c = reinterpret_cast<const uchar *>(bytes.constData());
+    return scanUtf8(c, c + bytes.size(), false) == Utf8Scan::Clean;
 }
 
 } // namespace
+
+bool readsAsCleanUtf8WithoutNul(QIODevice *device, qint64 maxBytes)
+{
+    // Read in pieces; a sequence cut by a piece's end is carried over.
+    constexpr int pieceBytes = 1 << 20;
+    std::vector<uchar> buffer(pieceBytes + 4);
+    qint64 total = 0;
+    int carried = 0;
+    for (;;) {
+        const qint64 read = device->read(reinterpret_cast<char *>(buffer.data()) + carried, pieceBytes);
+        if (read < 0)
+            return false;
+        total += read;
+        if (total > maxBytes)
+            return false;
+        if (read == 0)
+            return carried == 0;
+        const uchar *c = buffer.data();
+        const uchar *end = c + carried + read;
+        switch (scanUtf8(c, end, true)) {
+        case Utf8Scan::Broken:
+            return false;
+        case Utf8Scan::Clean:
+            carried = 0;
+            break;
+        case Utf8Scan::CutOffAtEnd:
+            carried = int(end - c);
+            std::memmove(buffer.data(), c, size_t(carried));
+            break;
+        }
+    }
+}
 
 QByteArray utf8WithoutNul(const QByteArray &bytes)
 {
@@ -167,7 +212,7 @@ bool sixDigitsQuickly(double magnitude, char digits[6], int &exponent)
 
 } // namespace
 
-QString toGeneralText(double value)
+int toGeneralText(double value, char *text)
 {
     const double magnitude = std::fabs(value);
     char digits[6];
@@ -182,8 +227,11 @@ QString toGeneralText(double value)
         const std::to_chars_result eightEnd = std::to_chars(eight, eight + sizeof eight, magnitude,
                                                             std::chars_format::scientific, 7);
         if (value == 0 || !std::isfinite(value) || eightEnd.ec != std::errc()
-            || (eight[7] == '5' && eight[8] == '0'))
-            return QString::number(value, 'g', 6);
+            || (eight[7] == '5' && eight[8] == '0')) {
+            const QByteArray toolkits = QString::number(value, 'g', 6).toLatin1();
+            std::copy(toolkits.cbegin(), toolkits.cend(), text);
+            return toolkits.size();
+        }
         digits[0] = eight[0];
         for (int i = 1; i < 6; ++i)
             digits[i] = eight[i + 1];
@@ -207,7 +255,6 @@ QString toGeneralText(double value)
         --count;
     const int point = exponent + 1;
 
-    char text[40];
     int length = 0;
     if (value < 0)
         text[length++] = '-';
@@ -223,7 +270,7 @@ QString toGeneralText(double value)
         const int exponentMagnitude = std::abs(exponent);
         if (exponentMagnitude < 10)
             text[length++] = '0';
-        length += int(std::to_chars(text + length, text + sizeof text, exponentMagnitude).ptr - (text + length));
+        length += int(std::to_chars(text + length, text + generalTextLength, exponentMagnitude).ptr - (text + length));
     } else if (point <= 0) {
         text[length++] = '0';
         text[length++] = '.';
@@ -238,7 +285,13 @@ QString toGeneralText(double value)
             text[length++] = i < count ? digits[i] : '0';
         }
     }
-    return QString::fromLatin1(text, length);
+    return length;
+}
+
+QString toGeneralText(double value)
+{
+    char text[generalTextLength];
+    return QString::fromLatin1(text, toGeneralText(value, text));
 }
 
 QString urlFromHtml(const QString &html)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUuid>
 
+class QIODevice;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -36,10 +37,19 @@ int treeWidgetItemHeight(QTreeWidget *tree, QTreeWidgetItem *item);
 // U+FFFD) and encodes them again. Clean UTF-8, nearly every file, is not
 // decoded at all and shares the bytes unless a NUL must go.
 QByteArray utf8WithoutNul(const QByteArray &bytes);
+// Whether what the device gives from where it stands is such clean UTF-8
+// without NUL characters and at most maxBytes long: text that
+// utf8WithoutNul would give back as it is (but for a byte order mark). Read
+// in pieces, it is never held whole.
+bool readsAsCleanUtf8WithoutNul(QIODevice *device, qint64 maxBytes);
 
 // The number as QString::number(value, 'g', 6) writes it, without the
 // toolkit's locale machinery: the page files hold them by the million.
 QString toGeneralText(double value);
+// The same text into a buffer of at least generalTextLength characters, for
+// writers that put their text together as bytes; gives its length.
+constexpr int generalTextLength = 32;
+int toGeneralText(double value, char *text);
 
 // The "src" address of an HTML fragment's root element (or, for a "meta"
 // root, of its first child); empty when the fragment is no well-formed

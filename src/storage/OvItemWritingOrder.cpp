@@ -17,12 +17,14 @@ using Keyed = std::pair<qreal, QGraphicsItem *>;
 
 // Each item's own z is looked up once: the look-up is costly and a sort
 // makes many.
-std::vector<Keyed> keyedByOwnZ(const QList<QGraphicsItem *> &items)
+std::vector<Keyed> keyedByOwnZ(const QList<QGraphicsItem *> &items, OvItemWritingOrder::LeftOut leftOut)
 {
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(items.size()));
-    for (QGraphicsItem *item : items)
-        keyed.emplace_back(OvGraphicsItem::ownZValue(item), item);
+    for (QGraphicsItem *item : items) {
+        if (!leftOut || !leftOut(item))
+            keyed.emplace_back(OvGraphicsItem::ownZValue(item), item);
+    }
     return keyed;
 }
 
@@ -51,6 +53,16 @@ public:
     // True where a is stacked above b.
     bool above(QGraphicsItem *a, QGraphicsItem *b)
     {
+        // Siblings, and an item beside its parent, as nearly all are on a
+        // page of strokes, are told apart without their paths.
+        QGraphicsItem *parentA = a->parentItem();
+        QGraphicsItem *parentB = b->parentItem();
+        if (parentA == parentB)
+            return a != b && siblingAbove(a, b);
+        if (parentA == b)
+            return !stacksBehindParent(a);
+        if (parentB == a)
+            return stacksBehindParent(b);
         const std::vector<QGraphicsItem *> &pathA = path(a);
         const std::vector<QGraphicsItem *> &pathB = path(b);
         size_t level = 0;
@@ -131,13 +143,23 @@ bool needsInsertionOrder(std::vector<Keyed>::const_iterator begin, std::vector<K
 
 } // namespace
 
-QList<QGraphicsItem *> OvItemWritingOrder::of(QGraphicsScene *scene)
+QList<QGraphicsItem *> OvItemWritingOrder::of(QGraphicsScene *scene, LeftOut leftOut)
 {
-    // Unsorted: the stacking sort is what this order avoids.
-    std::vector<Keyed> keyed = keyedByOwnZ(scene->items(Qt::SortOrder(-1)));
+    // Unsorted: the stacking sort is what this order avoids. An item left
+    // out changes the rank of no other: the order is total wherever it is
+    // known, and where two top-level items kept tie, they tie without the
+    // others as well.
+    const QList<QGraphicsItem *> items = scene->items(Qt::SortOrder(-1));
+    // A z that is no number, which the toolkit's sort of all items meets
+    // as well, kept or not.
+    for (const QGraphicsItem *item : items) {
+        if (std::isnan(item->zValue()))
+            return bySortingAll(scene, leftOut);
+    }
+    std::vector<Keyed> keyed = keyedByOwnZ(items, leftOut);
     for (const Keyed &entry : keyed) {
-        if (std::isnan(entry.first) || std::isnan(entry.second->zValue()))
-            return bySortingAll(scene);
+        if (std::isnan(entry.first))
+            return bySortingAll(scene, leftOut);
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.first < b.first; });
 
@@ -146,7 +168,7 @@ QList<QGraphicsItem *> OvItemWritingOrder::of(QGraphicsScene *scene)
         auto runEnd = std::find_if(run, keyed.end(), [run](const Keyed &entry) { return entry.first != run->first; });
         if (runEnd - run > 1) {
             if (needsInsertionOrder(run, runEnd))
-                return bySortingAll(scene);
+                return bySortingAll(scene, leftOut);
             std::sort(run, runEnd, [&rank](const Keyed &a, const Keyed &b) { return rank.above(a.second, b.second); });
         }
         run = runEnd;
@@ -154,9 +176,9 @@ QList<QGraphicsItem *> OvItemWritingOrder::of(QGraphicsScene *scene)
     return itemsOf(keyed);
 }
 
-QList<QGraphicsItem *> OvItemWritingOrder::bySortingAll(QGraphicsScene *scene)
+QList<QGraphicsItem *> OvItemWritingOrder::bySortingAll(QGraphicsScene *scene, LeftOut leftOut)
 {
-    std::vector<Keyed> keyed = keyedByOwnZ(scene->items(Qt::DescendingOrder));
+    std::vector<Keyed> keyed = keyedByOwnZ(scene->items(Qt::DescendingOrder), leftOut);
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.first < b.first; });
     return itemsOf(keyed);
 }

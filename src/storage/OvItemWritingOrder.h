@@ -13,10 +13,15 @@ class QGraphicsScene;
 class OvItemWritingOrder
 {
 public:
-    static QList<QGraphicsItem *> of(QGraphicsScene *scene);
+    // True for an item left out: one whose place a writer does not need,
+    // such as a polygon of a strokes group, which its group writes.
+    using LeftOut = bool (*)(const QGraphicsItem *item);
+
+    // The items the filter keeps, in the order they have among all items.
+    static QList<QGraphicsItem *> of(QGraphicsScene *scene, LeftOut leftOut = nullptr);
 
     // The same order through the toolkit's sort of all items: the fallback
     // where two top-level items share both z values (their insertion order
     // is the toolkit's secret), and the reference of the tests.
-    static QList<QGraphicsItem *> bySortingAll(QGraphicsScene *scene);
+    static QList<QGraphicsItem *> bySortingAll(QGraphicsScene *scene, LeftOut leftOut = nullptr);
 };

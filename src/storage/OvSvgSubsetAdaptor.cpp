@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -45,6 +46,19 @@ OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pa
     qDebug() << "loading scene from" << path;
     if (!QFileInfo::exists(path))
         return nullptr;
+    // A page file of clean UTF-8, nearly every one, is checked and then read
+    // by the reader straight from the file, which is never held whole next
+    // to the scene it becomes; any other is mended in memory first.
+    QFile file;
+    if (OvFileSystemUtils::openRegularFile(path, maximumPageFileBytes, file)
+        && readsAsCleanUtf8WithoutNul(&file, maximumPageFileBytes) && file.seek(0)) {
+        const QByteArray byteOrderMark("\xEF\xBB\xBF");
+        if (file.peek(byteOrderMark.size()) == byteOrderMark)
+            file.skip(byteOrderMark.size());
+        OvSvgSubsetReader reader(document, &file);
+        return reader.readScene();
+    }
+    file.close();
     QByteArray bytes;
     QString error;
     if (!OvFileSystemUtils::readRegularFile(path, maximumPageFileBytes, bytes, &error)) {
@@ -114,10 +128,22 @@ QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document,
 
 QString OvSvgSubsetAdaptor::matrixToTransformText(const QTransform &matrix)
 {
-    const QLatin1String separator(", ");
-    return QLatin1String("matrix(") + toGeneralText(matrix.m11()) + separator + toGeneralText(matrix.m12())
-           + separator + toGeneralText(matrix.m21()) + separator + toGeneralText(matrix.m22()) + separator
-           + toGeneralText(matrix.dx()) + separator + toGeneralText(matrix.dy()) + QLatin1Char(')');
+    QByteArray text;
+    appendTransformText(text, matrix);
+    return QString::fromLatin1(text);
+}
+
+void OvSvgSubsetAdaptor::appendTransformText(QByteArray &text, const QTransform &matrix)
+{
+    const qreal values[] = {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy()};
+    char number[generalTextLength];
+    text += "matrix(";
+    for (int i = 0; i < 6; ++i) {
+        if (i > 0)
+            text += ", ";
+        text.append(number, toGeneralText(values[i], number));
+    }
+    text += ')';
 }
 
 namespace {

@@ -59,6 +59,8 @@ public:
     // "matrix(m11, m12, m21, m22, dx, dy)"; text with fewer than six
     // numbers reads as the identity.
     static QString matrixToTransformText(const QTransform &matrix);
+    // The same text appended to bytes.
+    static void appendTransformText(QByteArray &text, const QTransform &matrix);
     static QTransform transformTextToMatrix(const QString &text);
     static QTransform transformTextToMatrix(const QStringRef &text);
 

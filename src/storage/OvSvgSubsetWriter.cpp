@@ -1,7 +1,6 @@
 #include "storage/OvSvgSubsetWriter.h"
 
 #include "app/OvFileSystemUtils.h"
-#include "app/OvGeometryUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -28,6 +27,8 @@
 #include <QScreen>
 #include <QSet>
 
+#include <cstring>
+
 
 using namespace OvSvgSubsetNames;
 
@@ -35,10 +36,42 @@ namespace {
 
 const QString svgNamespaceUri = QStringLiteral("http://www.w3.org/2000/svg");
 const QString xhtmlNamespaceUri = QStringLiteral("http://www.w3.org/1999/xhtml");
+const QString documentPrefix = QStringLiteral("ov");
 
 QString f2(qreal value)
 {
     return QString::number(value, 'f', 2);
+}
+
+// ` name="` or ` ov:name="`: the start of an attribute put together as bytes.
+QByteArray attributeStart(const QString &name, bool inDocumentNamespace = false)
+{
+    const QByteArray prefix = inDocumentNamespace ? documentPrefix.toLatin1() + ':' : QByteArray();
+    return ' ' + prefix + name.toLatin1() + "=\"";
+}
+
+void appendAttribute(QByteArray &text, const QByteArray &start, const QByteArray &value)
+{
+    text += start;
+    text += value;
+    text += '"';
+}
+
+// "#rrggbb", as QColor::name() gives it.
+void appendColorName(QByteArray &text, const QColor &color)
+{
+    static const char hexDigits[] = "0123456789abcdef";
+    const QRgb rgb = color.rgb();
+    text += '#';
+    for (int shift = 20; shift >= 0; shift -= 4)
+        text += hexDigits[(rgb >> shift) & 0xf];
+}
+
+void appendColorAttribute(QByteArray &text, const QByteArray &start, const QColor &color)
+{
+    text += start;
+    appendColorName(text, color);
+    text += '"';
 }
 
 bool samePoint(const QPointF &a, const QPointF &b)
@@ -61,6 +94,8 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::OvSvgSubsetWriter(OvDocumentProxy *docume
     , mPageIndex(pageIndex)
     , mDocumentPath(document ? document->persistencePath() : QString())
 {
+    // Reserved, it keeps its room when emptied for the next polygon.
+    mAttributes.reserve(4096);
 }
 
 const QHash<int, OvSvgSubsetAdaptor::OvSvgSubsetWriter::ItemWriter> &
@@ -103,7 +138,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
     mWriter.writeStartDocument();
     mWriter.writeDefaultNamespace(svgNamespaceUri);
     mWriter.writeNamespace(xlinkNamespaceUri, QStringLiteral("xlink"));
-    mWriter.writeNamespace(OvDocumentProxy::documentNamespaceUri, QStringLiteral("ov"));
+    mWriter.writeNamespace(OvDocumentProxy::documentNamespaceUri, documentPrefix);
     mWriter.writeNamespace(xhtmlNamespaceUri, QStringLiteral("xhtml"));
     writeSvgElement();
     mGroupsElement = mGroupsDocument.createElement(groupsElement);
@@ -167,7 +202,13 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgElement()
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
 {
-    const QList<QGraphicsItem *> items = OvItemWritingOrder::of(mScene);
+    // A polygon of a strokes group is written with its group, in the order
+    // of the group's children.
+    const auto inStrokesGroup = [](const QGraphicsItem *item) {
+        return item->type() == OvGraphicsPolygonItem::Type && item->parentItem()
+               && item->parentItem()->type() == OvGraphicsStrokesGroup::Type;
+    };
+    const QList<QGraphicsItem *> items = OvItemWritingOrder::of(mScene, inStrokesGroup);
     QSet<QGraphicsItem *> written;
     for (QGraphicsItem *item : qAsConst(items)) {
         if (written.contains(item) || item->data(OvGraphicsItemData::NotStoredKey).toBool())
@@ -185,15 +226,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
                     continue;
                 writePolygon(static_cast<OvGraphicsPolygonItem *>(child), true, action);
                 action = nullptr;
-                written.insert(child);
             }
             continue;
         }
         if (item->type() == OvGraphicsPolygonItem::Type && visible) {
             auto *polygon = static_cast<OvGraphicsPolygonItem *>(item);
-            // A polygon of a strokes group is written with its group.
-            if (item->parentItem() && item->parentItem()->type() == OvGraphicsStrokesGroup::Type)
-                continue;
             OvGraphicsStroke *stroke = polygon->stroke();
             if (mOpenStroke && stroke != mOpenStroke)
                 closeStrokeGroup();
@@ -250,18 +287,19 @@ double OvSvgSubsetAdaptor::OvSvgSubsetWriter::strokeOpacityOfAlpha(double alpha)
     return alpha;
 }
 
-QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::pointsToText(QVector<QPointF> points)
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::appendPointsText(QByteArray &text, const QVector<QPointF> &points)
 {
-    OvGeometryUtils::removeConsecutiveDuplicates(points);
-    QString text;
-    text.reserve(points.size() * 16);
-    for (const QPointF &point : qAsConst(points)) {
-        text += toGeneralText(point.x());
-        text += QLatin1Char(',');
-        text += toGeneralText(point.y());
-        text += QLatin1Char(' ');
+    char number[generalTextLength];
+    for (int i = 0; i < points.size(); ++i) {
+        // Consecutive duplicates are dropped, by the toolkit's fuzzy
+        // comparison with the point before, without copying the points.
+        if (i > 0 && points.at(i) == points.at(i - 1))
+            continue;
+        text.append(number, toGeneralText(points.at(i).x(), number));
+        text += ',';
+        text.append(number, toGeneralText(points.at(i).y(), number));
+        text += ' ';
     }
-    return text;
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeBackgroundColors(OvGraphicsPolygonItem *polygon)
@@ -278,35 +316,87 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
     const QPolygonF points = polygon->polygon();
     if (points.isEmpty())
         return;
-    const QString &ov = OvDocumentProxy::documentNamespaceUri;
+    // A drawn page holds these by the ten thousand: their attributes, numbers,
+    // colours and uuids that need no escaping, are put together as bytes and
+    // handed to the page in one piece, where the XML writer would encode
+    // every name and value by itself. The writer writes the element's start
+    // and end and the item action, whose texts may need escaping.
+    static const QByteArray pointsStart = attributeStart(pointsAttribute);
+    static const QByteArray transformStart = attributeStart(transformAttribute);
+    static const QByteArray fillStart = attributeStart(fillAttribute);
+    static const QByteArray onDarkStart = attributeStart(fillOnDarkBackgroundAttribute, true);
+    static const QByteArray onLightStart = attributeStart(fillOnLightBackgroundAttribute, true);
+    static const QByteArray fillOpacityStart = attributeStart(fillOpacityAttribute);
+    static const QByteArray strokeStart = attributeStart(strokeAttribute);
+    static const QByteArray strokeWidthStart = attributeStart(strokeWidthAttribute);
+    static const QByteArray strokeOpacityStart = attributeStart(strokeOpacityAttribute);
+    static const QByteArray fillRuleStart = attributeStart(QStringLiteral("fill-rule"));
+    static const QByteArray zValueStart = attributeStart(zValueAttribute, true);
+    static const QByteArray uuidStart = attributeStart(uuidAttribute, true);
+    static const QByteArray parentStart = attributeStart(parentAttribute, true);
+
     const QColor color = polygon->brush().color();
+    const qreal alpha = color.alphaF();
     mWriter.writeStartElement(polygonElement);
-    mWriter.writeAttribute(pointsAttribute, pointsToText(points));
-    mWriter.writeAttribute(transformAttribute, matrixToTransformText(polygon->sceneTransform()));
-    mWriter.writeAttribute(fillAttribute, color.name());
-    writeBackgroundColors(polygon);
-    mWriter.writeAttribute(fillOpacityAttribute, f2(color.alphaF()));
-    if (color.alphaF() < 1) {
-        mWriter.writeAttribute(strokeAttribute, color.name());
-        mWriter.writeAttribute(strokeWidthAttribute, QStringLiteral("1"));
-        mWriter.writeAttribute(strokeOpacityAttribute, f2(strokeOpacityOfAlpha(color.alphaF())));
+    QByteArray &text = mAttributes;
+    text.resize(0);
+    text += pointsStart;
+    appendPointsText(text, points);
+    text += '"';
+    appendAttribute(text, transformStart, transformText(polygon->sceneTransform()));
+    appendColorAttribute(text, fillStart, color);
+    appendColorAttribute(text, onDarkStart, polygon->colorOnDarkBackground());
+    appendColorAttribute(text, onLightStart, polygon->colorOnLightBackground());
+    appendAttribute(text, fillOpacityStart, twoDecimalsText(alpha));
+    if (alpha < 1) {
+        appendColorAttribute(text, strokeStart, color);
+        appendAttribute(text, strokeWidthStart, QByteArrayLiteral("1"));
+        appendAttribute(text, strokeOpacityStart, f2(strokeOpacityOfAlpha(alpha)).toLatin1());
     }
     if (polygon->fillRule() == Qt::OddEvenFill)
-        mWriter.writeAttribute(QStringLiteral("fill-rule"), QStringLiteral("evenodd"));
+        appendAttribute(text, fillRuleStart, QByteArrayLiteral("evenodd"));
     QGraphicsItem *parent = polygon->parentItem();
     if (parent && parent->type() == OvGraphicsStrokesGroup::Type) {
         // A strokes group has no element of its own: its polygons carry its
         // z value, in the form of every other item's, which the reader gives
         // the group back.
-        mWriter.writeAttribute(ov, zValueAttribute, parentTexts(parent).zValue);
+        appendAttribute(text, zValueStart, parentTexts(parent).zValue);
     } else if (!groupHoldsStyle) {
-        mWriter.writeAttribute(ov, zValueAttribute, toGeneralText(polygon->zValue()));
+        char number[generalTextLength];
+        appendAttribute(text, zValueStart, QByteArray(number, toGeneralText(polygon->zValue(), number)));
     }
-    writeItemAction(action);
-    mWriter.writeAttribute(ov, uuidAttribute, toCanonicalUuid(polygon->uuid()));
+    if (action) {
+        mWriter.device()->write(text);
+        text.resize(0);
+        writeItemAction(action);
+    }
+    appendAttribute(text, uuidStart, polygon->uuid().toByteArray(QUuid::WithoutBraces));
     if (parent)
-        mWriter.writeAttribute(ov, parentAttribute, parentTexts(parent).uuid);
+        appendAttribute(text, parentStart, parentTexts(parent).uuid);
+    mWriter.device()->write(text);
     mWriter.writeEndElement();
+}
+
+const QByteArray &OvSvgSubsetAdaptor::OvSvgSubsetWriter::transformText(const QTransform &transform)
+{
+    // The polygons of a stroke share their transform.
+    const qreal values[] = {transform.m11(), transform.m12(), transform.m21(),
+                            transform.m22(), transform.dx(),  transform.dy()};
+    if (mTransformText.isEmpty() || std::memcmp(values, mTransformValues, sizeof values) != 0) {
+        std::memcpy(mTransformValues, values, sizeof values);
+        mTransformText.resize(0);
+        appendTransformText(mTransformText, transform);
+    }
+    return mTransformText;
+}
+
+const QByteArray &OvSvgSubsetAdaptor::OvSvgSubsetWriter::twoDecimalsText(qreal value)
+{
+    if (mTwoDecimalsText.isEmpty() || value != mTwoDecimalsValue) {
+        mTwoDecimalsValue = value;
+        mTwoDecimalsText = f2(value).toLatin1();
+    }
+    return mTwoDecimalsText;
 }
 
 const OvSvgSubsetAdaptor::OvSvgSubsetWriter::ParentTexts &
@@ -314,7 +404,8 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::parentTexts(QGraphicsItem *parent)
 {
     // The polygons of a strokes group come one after the other.
     if (parent != mParentTexts.parent)
-        mParentTexts = {parent, storedZValueText(parent), toCanonicalUuid(OvGraphicsItem::ownUuid(parent))};
+        mParentTexts = {parent, storedZValueText(parent).toLatin1(),
+                        OvGraphicsItem::ownUuid(parent).toByteArray(QUuid::WithoutBraces)};
     return mParentTexts;
 }
 
@@ -358,8 +449,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolyline(OvGraphicsStroke *stro
 
     OvGraphicsPolygonItem *first = polygons.first();
     const QColor color = first->brush().color();
+    QByteArray pointsText;
+    appendPointsText(pointsText, points);
     mWriter.writeStartElement(polylineElement);
-    mWriter.writeAttribute(pointsAttribute, pointsToText(points));
+    mWriter.writeAttribute(pointsAttribute, QString::fromLatin1(pointsText));
     mWriter.writeAttribute(fillAttribute, QStringLiteral("none"));
     mWriter.writeAttribute(strokeWidthAttribute, f2(first->nominalWidth()));
     mWriter.writeAttribute(strokeAttribute, color.name());

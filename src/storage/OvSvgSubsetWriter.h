@@ -44,7 +44,7 @@ public:
     // The outline opacity of a translucent polygon of the given fill alpha.
     static double strokeOpacityOfAlpha(double alpha);
     // "x,y " for every point after consecutive duplicates are dropped.
-    static QString pointsToText(QVector<QPointF> points);
+    static void appendPointsText(QByteArray &text, const QVector<QPointF> &points);
 
 private:
     // The z value an item element stores, fixed with six decimals so that the
@@ -132,11 +132,21 @@ private:
     struct ParentTexts
     {
         QGraphicsItem *parent = nullptr;
-        QString zValue;
-        QString uuid;
+        QByteArray zValue;
+        QByteArray uuid;
     };
     const ParentTexts &parentTexts(QGraphicsItem *parent);
     ParentTexts mParentTexts;
+    // The texts of the transform and the two-decimal number written last,
+    // which the next polygon most likely repeats.
+    const QByteArray &transformText(const QTransform &transform);
+    const QByteArray &twoDecimalsText(qreal value);
+    qreal mTransformValues[6] = {};
+    QByteArray mTransformText;
+    qreal mTwoDecimalsValue = 0;
+    QByteArray mTwoDecimalsText;
+    // The attributes of the polygon being written.
+    QByteArray mAttributes;
     QDomDocument mGroupsDocument;
     QDomElement mGroupsElement;
 };

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QBuffer>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -26,6 +27,8 @@ private slots:
     void utf8WithoutNul_data();
     void utf8WithoutNul();
     void utf8WithoutNulOfRandomBytes();
+    void cleanUtf8ReadInPieces_data();
+    void cleanUtf8ReadInPieces();
     void generalTextIsTheToolkits_data();
     void generalTextIsTheToolkits();
     void generalTextOfRandomNumbers();
@@ -171,6 +174,49 @@ void tst_OvStringUtils::utf8WithoutNulOfRandomBytes()
         if (::utf8WithoutNul(bytes) != expected)
             QFAIL(qPrintable("differs for " + bytes.toHex()));
     }
+}
+
+void tst_OvStringUtils::cleanUtf8ReadInPieces_data()
+{
+    QTest::addColumn<QByteArray>("sequence");
+    QTest::newRow("two bytes") << QByteArray("\xC3\xA9");
+    QTest::newRow("three bytes") << QByteArray("\xE2\x82\xAC");
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80");
+    QTest::newRow("nul") << QByteArray("\0", 1);
+    QTest::newRow("latin-1") << QByteArray("\xE9t\xE9");
+    QTest::newRow("overlong") << QByteArray("\xE0\x80\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("cut off") << QByteArray("\xF0\x9F\x98");
+    QTest::newRow("stray continuation") << QByteArray("\x80");
+}
+
+void tst_OvStringUtils::cleanUtf8ReadInPieces()
+{
+    // The sequence placed across the end of the first piece read (a
+    // mebibyte) and at the very end: clean exactly when utf8WithoutNul
+    // would leave the text as it is.
+    QFETCH(QByteArray, sequence);
+    const int piece = 1 << 20;
+    for (const int before : {piece - 3, piece - 2, piece - 1, piece, 2 * piece - 1, 0}) {
+        for (const bool atEnd : {false, true}) {
+            QByteArray text(before, 'a');
+            text += sequence;
+            if (!atEnd)
+                text += "<svg/>";
+            QBuffer device(&text);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            const bool clean = ::utf8WithoutNul(text) == text;
+            QVERIFY2(::readsAsCleanUtf8WithoutNul(&device, text.size()) == clean,
+                     qPrintable(QString("%1 bytes before, at the end: %2").arg(before).arg(atEnd)));
+        }
+    }
+    // Only up to the bound given.
+    QByteArray text(piece + 10, 'a');
+    QBuffer device(&text);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QVERIFY(!::readsAsCleanUtf8WithoutNul(&device, text.size() - 1));
+    QVERIFY(device.seek(0));
+    QVERIFY(::readsAsCleanUtf8WithoutNul(&device, text.size()));
 }
 
 void tst_OvStringUtils::generalTextIsTheToolkits_data()

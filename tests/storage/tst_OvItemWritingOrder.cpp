@@ -8,6 +8,7 @@
 #include "scene/OvItemEnums.h"
 #include "storage/OvItemWritingOrder.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -89,7 +90,16 @@ void tst_OvItemWritingOrder::sameOrderAsTheToolkitsStackingSort()
     for (quint32 round = 0; round < 5; ++round) {
         shape.seed += round;
         const std::unique_ptr<QGraphicsScene> scene = buildPage(shape);
-        QCOMPARE(OvItemWritingOrder::of(scene.get()), OvItemWritingOrder::bySortingAll(scene.get()));
+        const QList<QGraphicsItem *> all = OvItemWritingOrder::bySortingAll(scene.get());
+        QCOMPARE(OvItemWritingOrder::of(scene.get()), all);
+        // Leaving out children changes the order of none of the rest.
+        const OvItemWritingOrder::LeftOut leftOut = [](const QGraphicsItem *item) {
+            return item->parentItem() && item->zValue() == 0;
+        };
+        QList<QGraphicsItem *> kept = all;
+        kept.erase(std::remove_if(kept.begin(), kept.end(), leftOut), kept.end());
+        QCOMPARE(OvItemWritingOrder::of(scene.get(), leftOut), kept);
+        QCOMPARE(OvItemWritingOrder::bySortingAll(scene.get(), leftOut), kept);
     }
 }
 

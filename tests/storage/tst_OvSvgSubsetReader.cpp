@@ -80,6 +80,8 @@ private slots:
     void loadSceneWithoutFile();
     void loadSceneOfUnreadableFile();
     void nulCharactersAreIgnored();
+    void pageFileReadsAsItsBytes_data();
+    void pageFileReadsAsItsBytes();
     void damagedPageIsNotRewrittenUntilChanged();
 
     void teacherGuideNode();
@@ -691,6 +693,45 @@ void tst_OvSvgSubsetReader::nulCharactersAreIgnored()
     QVERIFY(scene);
     QVERIFY(scene->isDarkBackground());
     QCOMPARE(strokesGroupsOf(scene.get()).size(), 1);
+}
+
+void tst_OvSvgSubsetReader::pageFileReadsAsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray page = pageFile("ov:version=\"4.7.0\" ov:uuid=\"4dffa952-4b2a-444d-9fd1-abc8965d2109\" "
+                                     "ov:dark-background=\"true\"",
+                                     "<polygon points=\"0,0 1,1 \"/><polygon points=\"0,0 2,2 \" fill=\"#ff0000\"/>");
+    QTest::newRow("clean") << page;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + page;
+    QByteArray nul = page;
+    nul.insert(nul.indexOf("true"), QByteArray("\0\0", 2));
+    QTest::newRow("nul characters") << nul;
+    QByteArray latin1 = page;
+    latin1.insert(latin1.indexOf("<polygon"), "<!-- caf\xE9 -->");
+    QTest::newRow("latin-1 comment") << latin1;
+    QTest::newRow("truncated") << page.left(page.lastIndexOf("<polygon") + 20);
+}
+
+void tst_OvSvgSubsetReader::pageFileReadsAsItsBytes()
+{
+    // Read from its file, a clean page goes to the reader straight from the
+    // file, any other through the mending of its bytes: both as from bytes.
+    QFETCH(QByteArray, bytes);
+    QFile file(mDocument->persistencePath() + "/page004.svg");
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const bool truncated = !bytes.contains("</svg>");
+    if (truncated)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error parsing Pelorin file "));
+    std::unique_ptr<OvGraphicsScene> fromBytes(read(bytes));
+    if (truncated)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error parsing Pelorin file "));
+    std::unique_ptr<OvGraphicsScene> fromFile(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 4));
+    QVERIFY(fromBytes && fromFile);
+    QCOMPARE(fromFile->isDarkBackground(), fromBytes->isDarkBackground());
+    QCOMPARE(fromFile->uuid(), fromBytes->uuid());
+    QCOMPARE(strokesGroupsOf(fromFile.get()).size(), strokesGroupsOf(fromBytes.get()).size());
+    QVERIFY(strokesGroupsOf(fromFile.get()).size() >= 1);
 }
 
 void tst_OvSvgSubsetReader::damagedPageIsNotRewrittenUntilChanged()
