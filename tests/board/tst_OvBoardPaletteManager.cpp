@@ -118,6 +118,24 @@ private slots:
         QVERIFY(manager()->pagePalette()->isVisible());
     }
 
+    void theTitlePageCannotBeDuplicated()
+    {
+        OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(true);
+        // Held until the timer ends the press.
+        const auto longPress = [this]() {
+            manager()->pagePaletteButtonPressed();
+            QTest::qWait(OvBoardPaletteManager::longPressMs + 200);
+            manager()->pagePaletteButtonReleased();
+            return manager()->pagePalette()->actions();
+        };
+        QCOMPARE(mBoard->board.activeSceneIndex(), 0);
+        QCOMPARE(longPress(), (QList<QAction *>{mBoard->window.actionNewPage, mBoard->window.actionImportPage}));
+        QVERIFY(manager()->pagePalette()->isVisible());
+        mBoard->board.nextScene();
+        QCOMPARE(longPress(), (QList<QAction *>{mBoard->window.actionNewPage, mBoard->window.actionDuplicatePage,
+                                                mBoard->window.actionImportPage}));
+    }
+
     void anEarlierPressesTimerEndsNoLaterPress()
     {
         QSignalSpy clear(mBoard->window.actionClearPage, &QAction::triggered);
