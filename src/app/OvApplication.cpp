@@ -596,7 +596,7 @@ void OvApplication::setDisabled(bool disable)
 void OvApplication::loadUrl(const QString &url)
 {
     if (webController)
-        webController->loadUrl(url);
+        webController->loadUrl(QUrl::fromUserInput(url));
 }
 
 bool OvApplication::isFromWeb(const QString &url)

@@ -261,6 +261,7 @@ public:
     OvSetting *webHistoryLimit = nullptr;
     OvSetting *webEnablePlugins = nullptr;
     OvSetting *webSearchAddress = nullptr;
+    OvSetting *webEduMediaHost = nullptr;
     OvSetting *webOEmbedEndpoint = nullptr;
 
     // Folders and dialogs

@@ -3,15 +3,12 @@
 #include "library/OvFeaturesCentralWidget.h"
 #include "library/OvFeaturesController.h"
 
-#include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
-#include <QSize>
-#include <QXmlStreamWriter>
 
 OvFeaturesWidget::OvFeaturesWidget(QWidget *parent, const char *name)
     : OvDockPaletteWidget(parent, name)
@@ -58,45 +55,13 @@ bool OvFeaturesWidget::importImage(const QImage &image, const QString &name)
     return file.commit();
 }
 
-namespace {
-
-// A free file name for the link in the bookmarks folder; the name is
-// cleaned of the characters a file name cannot hold.
-QString linkFilePath(const QString &name)
+void OvFeaturesWidget::addBookmark(const QString &title, const QString &url)
 {
-    const QString folder = OvSettings::userBookmarkDirectory();
-    QDir().mkpath(folder);
-    QString base = OvFileSystemUtils::cleanName(name).trimmed();
-    if (base.isEmpty())
-        base = QStringLiteral("link");
-    QString path = QDir(folder).filePath(base + QStringLiteral(".lnk"));
-    for (int i = 1; QFileInfo::exists(path); ++i)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).lnk").arg(base).arg(i));
-    return path;
+    mController->addBookmark(title, url);
 }
-
-bool writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-} // namespace
 
 bool OvFeaturesWidget::addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,
                                const QString &embedCode)
 {
-    QByteArray bytes;
-    QXmlStreamWriter writer(&bytes);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("link"));
-    // The child elements the board reads when the link is put on a page.
-    writer.writeTextElement(QStringLiteral("src"), url);
-    writer.writeTextElement(QStringLiteral("type"), mimeType);
-    writer.writeTextElement(QStringLiteral("width"), QString::number(size.width()));
-    writer.writeTextElement(QStringLiteral("height"), QString::number(size.height()));
-    writer.writeTextElement(QStringLiteral("html"), embedCode);
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    return writeWhole(linkFilePath(name), bytes);
+    return mController->addLink(name, url, size, mimeType, embedCode);
 }

@@ -27,9 +27,10 @@ public:
     // Stores the picture under the name among the user's pictures, where the
     // library's pictures folder lists it; false when it could not be written.
     bool importImage(const QImage &image, const QString &name);
-    // Writes a link file (".lnk": element "link" holding the address, size and
-    // embedding HTML) named after name in the library's bookmarks folder;
-    // false when it could not be written.
+    // Keeps the address under the title among the library's bookmarks.
+    void addBookmark(const QString &title, const QString &url);
+    // Keeps the address, its size, type and embedding HTML as a link named
+    // after name among the library's bookmarks; false when it could not.
     bool addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,
                  const QString &embedCode);
 

@@ -457,13 +457,23 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
         qWarning().noquote() << "cannot make sense of 'points' value ";
     }
     if (attributes.hasAttribute(transformAttribute))
-        polygon->setTransform(transformTextToMatrix(attributes.value(transformAttribute)));
+        polygon->setTransform(transformOf(attributes.value(transformAttribute)));
 
     qreal opacity = 1;
     polygon->setColor(readColor(fillAttribute, fillOpacityAttribute, defaultColor, opacity));
 
     readZValueAndBackgroundColors(polygon, opacity);
     return polygon;
+}
+
+const QTransform &OvSvgSubsetAdaptor::OvSvgSubsetReader::transformOf(const QStringRef &text)
+{
+    // An empty text reads as the identity, the transform's first value.
+    if (text != mTransformText) {
+        mTransformText = text.toString();
+        mTransform = transformTextToMatrix(text);
+    }
+    return mTransform;
 }
 
 OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QColor &defaultColor)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QUuid>
+#include <QTransform>
 #include <QXmlStreamReader>
 
 class QGraphicsItem;
@@ -159,6 +160,9 @@ private:
     QStringRef itemAttribute(const QString &name) const;
     bool hasItemAttribute(const QString &name) const;
     QVector<QPointF> readPoints(const QStringRef &text) const;
+    // The transform of a "transform" text; the polygons of a stroke repeat
+    // one text, which is then read once.
+    const QTransform &transformOf(const QStringRef &text);
 
     QXmlStreamReader mReader;
     OvDocumentProxy *mDocument;
@@ -182,6 +186,8 @@ private:
     OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
     bool mInsideGroupElement = false;
     qreal mGroupZValue = 0;
+    QString mTransformText;
+    QTransform mTransform;
     bool mGroupHasZValue = false;
     QColor mGroupDarkBackgroundColor;
     QColor mGroupLightBackgroundColor;

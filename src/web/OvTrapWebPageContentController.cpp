@@ -191,25 +191,6 @@ void OvTrapWebPageContentController::oEmbedRequestFinished(bool success, QUrl ur
     list->addItem(tr("Embed ") + object.title);
 }
 
-QString OvTrapWebPageContentController::redirectPage(const QString &url)
-{
-    const QString lines[] = {
-        doctype,
-        QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">"),
-        QStringLiteral("    <head>"),
-        QStringLiteral("        <meta http-equiv=\"refresh\" content=\"0; %1\">").arg(url.toHtmlEscaped()),
-        QStringLiteral("    </head>"),
-        QStringLiteral("    <body>"),
-        QStringLiteral("        Redirect to target..."),
-        QStringLiteral("    </body>"),
-        QStringLiteral("</html>"),
-    };
-    QString page;
-    for (const QString &line : lines)
-        page += line + QStringLiteral("\r\n");
-    return page;
-}
-
 QString OvTrapWebPageContentController::previewPage(const QString &content)
 {
     return doctype + QStringLiteral("<html>") + QStringLiteral("    <head>")
@@ -226,7 +207,7 @@ void OvTrapWebPageContentController::selectHtmlObject(int index)
     if (index == 0) {
         if (!mCurrentFrame)
             return;
-        mWindow->webView()->setHtml(redirectPage(mCurrentFrame->url().toString()), QUrl());
+        mWindow->webView()->setHtml(OvWebKitUtils::redirectPage(mCurrentFrame->url().toString()), QUrl());
         mWindow->applicationNameLineEdit()->setText(
             mCurrentFrame->evaluateJavaScript(QStringLiteral("window.document.title")).toString().trimmed());
         setDownloadActionsEnabled(false);
@@ -270,7 +251,7 @@ void OvTrapWebPageContentController::preview(const OvWebKitUtils::HtmlObject &ob
     } else if (type.contains(QLatin1String("audio"))) {
         content = QStringLiteral("    <audio src=\"%1\" controls=\"controls\">").arg(source);
     } else if (type.contains(QLatin1String("html"))) {
-        view->setHtml(redirectPage(object.source), QUrl());
+        view->setHtml(OvWebKitUtils::redirectPage(object.source), QUrl());
         return;
     } else if (mCurrentFrame && mCurrentFrame->url().toString().contains(videoSiteName())) {
         content = mCurrentFrame->evaluateJavaScript(QStringLiteral("window.document.getElementById('embed_code').value"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/WBTrapWebPageContentWindow.h"
 #include "web/OvWebKitUtils.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@ class QWebFrame;
 class QWidget;
 class OvHttpGet;
 class Ui_MainWindow;
-class WBTrapWebPageContentWindow;
 
 // Drives the capture window of a browser window: lists the capturable
 // objects of the browser's current page (the whole page, audio and video,
@@ -39,8 +39,6 @@ public:
     WBTrapWebPageContentWindow *trapWindow() const { return mWindow; }
     const QList<OvWebKitUtils::HtmlObject> &objects() const { return mObjects; }
 
-    // The page that sends the view on to the address, the address escaped.
-    static QString redirectPage(const QString &url);
     // The HTML that shows the content (an element or embed code) centred
     // on grey.
     static QString previewPage(const QString &content);

@@ -137,6 +137,25 @@ OvWebKitUtils::HtmlObject OvWebKitUtils::objectFromOEmbedAnswer(const QString &s
     return object;
 }
 
+QString OvWebKitUtils::redirectPage(const QString &url)
+{
+    const QString lines[] = {
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">"),
+        QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">"),
+        QStringLiteral("    <head>"),
+        QStringLiteral("        <meta http-equiv=\"refresh\" content=\"0; %1\">").arg(url.toHtmlEscaped()),
+        QStringLiteral("    </head>"),
+        QStringLiteral("    <body>"),
+        QStringLiteral("        Redirect to target..."),
+        QStringLiteral("    </body>"),
+        QStringLiteral("</html>"),
+    };
+    QString page;
+    for (const QString &line : lines)
+        page += line + QStringLiteral("\r\n");
+    return page;
+}
+
 QString OvWebKitUtils::nameFromUrl(const QString &url)
 {
     const QString path = url.section(QLatin1Char('?'), 0, 0);

@@ -41,6 +41,9 @@ public:
     // An object from an oEmbed XML answer about source; 640 x 480 without
     // sizes, the defaults alone for a text that is no XML document.
     static HtmlObject objectFromOEmbedAnswer(const QString &source, const QString &xml);
+    // The page that sends its view on to the address at once, the address
+    // escaped so that it cannot leave its attribute.
+    static QString redirectPage(const QString &url);
     // The file name of an address, without query, cleaned of the characters
     // no file name may hold.
     static QString nameFromUrl(const QString &url);

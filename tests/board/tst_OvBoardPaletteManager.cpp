@@ -3,6 +3,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvStylusTool.h"
+#include "palettes/OvCachePropertiesWidget.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvActionPalette.h"
 #include "palettes/OvActionPaletteButton.h"
@@ -115,6 +116,24 @@ private slots:
         manager()->pagePaletteButtonReleased();
         QCOMPARE(newPage.count(), 1);
         QVERIFY(manager()->pagePalette()->isVisible());
+    }
+
+    void theTitlePageCannotBeDuplicated()
+    {
+        OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(true);
+        // Held until the timer ends the press.
+        const auto longPress = [this]() {
+            manager()->pagePaletteButtonPressed();
+            QTest::qWait(OvBoardPaletteManager::longPressMs + 200);
+            manager()->pagePaletteButtonReleased();
+            return manager()->pagePalette()->actions();
+        };
+        QCOMPARE(mBoard->board.activeSceneIndex(), 0);
+        QCOMPARE(longPress(), (QList<QAction *>{mBoard->window.actionNewPage, mBoard->window.actionImportPage}));
+        QVERIFY(manager()->pagePalette()->isVisible());
+        mBoard->board.nextScene();
+        QCOMPARE(longPress(), (QList<QAction *>{mBoard->window.actionNewPage, mBoard->window.actionDuplicatePage,
+                                                mBoard->window.actionImportPage}));
     }
 
     void anEarlierPressesTimerEndsNoLaterPress()
@@ -311,6 +330,36 @@ private slots:
         manager()->changeMode(eOvDockPaletteWidget_BoardMode);
         QVERIFY(right->tabWidgets().contains(manager()->featuresWidget()));
         QVERIFY(right->isVisible());
+    }
+
+    void theModesShowAndHideTheDocks()
+    {
+        OvDockPalette *left = manager()->leftPalette();
+        OvDockPalette *right = manager()->rightPalette();
+        QWidget *board = mBoard->board.controlContainer();
+        manager()->changeMode(eOvDockPaletteWidget_BoardMode);
+        QVERIFY(left->isVisible() && right->isVisible());
+
+        // Tutorial and editor leave every palette as it is.
+        for (auto mode : {OvApplicationController::Tutorial, OvApplicationController::PelorinEditor}) {
+            manager()->slot_changeMainMode(mode);
+            QCOMPARE(manager()->currentMode(), eOvDockPaletteWidget_BoardMode);
+            QVERIFY(left->isVisible() && right->isVisible());
+            QVERIFY(OvBoardPaletteManager::stylusPalette(0)->isVisible());
+        }
+
+        // Documents mode takes both docks off the board and leaves them hidden.
+        manager()->slot_changeMainMode(OvApplicationController::Document);
+        QVERIFY(left->isHidden() && right->isHidden());
+        QVERIFY(left->parentWidget() != board && right->parentWidget() != board);
+
+        // Back on the board both docks are there again, the library's tab with them.
+        manager()->slot_changeMainMode(OvApplicationController::Board);
+        QCOMPARE(left->parentWidget(), board);
+        QCOMPARE(right->parentWidget(), board);
+        QVERIFY(left->isVisible() && right->isVisible());
+        QVERIFY(right->tabWidgets().contains(manager()->featuresWidget()));
+        QVERIFY(!right->tabWidgets().contains(manager()->cachePropertiesWidget()));
     }
 
     void noBackgroundChoiceMeansPlainLight()

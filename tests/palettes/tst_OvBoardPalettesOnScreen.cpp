@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QLineF>
 #include <QMap>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSettings>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
@@ -74,6 +77,7 @@ private slots:
     void programsToolsColourAndWidthActOnTheNextDrag();
     void programsPresentationModeHasItsOwnPalette();
     void programsSplitUsersGetTheirPalettes();
+    void programsCachePageEditsTheMask();
 
 private:
     static QImage screen();
@@ -505,6 +509,81 @@ void tst_OvBoardPalettesOnScreen::programsSplitUsersGetTheirPalettes()
     QVERIFY2(button(shot, pen, rightHalf).isNull(), "a second stylus palette stayed");
 
     QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+void tst_OvBoardPalettesOnScreen::programsCachePageEditsTheMask()
+{
+    ProgramRun program;
+    QVERIFY2(!startOnAnEmptyBoard(program).isEmpty(), "no visible main window");
+    const auto key = [](const QStringList &keys) {
+        runTool("xdotool", QStringList{"key", "--delay", "40"} + keys);
+        QTest::qWait(300);
+    };
+
+    // The spotlight mask, as the library hands it to the board.
+    auto *data = new QMimeData;
+    data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/cache"))});
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::qWait(200);
+    key({"ctrl+v"});
+    runTool("xdotool", {"mousemove", "60", "700"});
+    QTest::qWait(800);
+    QImage shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-cache-mask.png"));
+    QVERIFY2(OvProgramOnScreen::colourShare(shot, Qt::black) > 0.5, "the mask does not darken the page");
+
+    // Its page's tab comes below the library's at the right edge; a click
+    // opens the dock on it.
+    const QRect strip(shot.width() - 30, 70, 30, 400);
+    // The tabs are what is not the mask's black there.
+    QRect tabs;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            if (qGray(shot.pixel(x, y)) > 40)
+                tabs |= QRect(x, y, 1, 1);
+    QVERIFY2(tabs.height() > 90, "no second tab at the right edge");
+    click(QPoint(tabs.center().x(), tabs.bottom() - 25));
+    QTest::qWait(500);
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-cache-page.png"));
+    const QRect dock(shot.width() - 320, 70, 320, shot.height() - 70);
+    const QPoint square = button(shot, QStringLiteral(":/images/cache_square.png"), dock, QSize(16, 16));
+    QVERIFY2(!square.isNull(), "no square hole button on the cache page");
+
+    // A square hole, the lightest mask, a wider hole and the persistent mode,
+    // with the page's controls and the keyboard.
+    click(square);
+    key({"shift+Tab", "Home"});
+    key({"Tab", "Tab", "Tab"});
+    // Fifty steps wider; the height keeps the proportions.
+    QStringList wider;
+    for (int i = 0; i < 50; ++i)
+        wider << "Right";
+    key(wider);
+    key({"Tab", "Tab", "Tab", "Down"});
+
+    // A click on the page opens the hole, which stays.
+    const QPoint at(400, 400);
+    click(at);
+    QTest::qWait(300);
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-cache-edited.png"));
+    const auto gray = [&shot](const QPoint &point) { return qGray(shot.pixel(point)); };
+    QVERIFY2(gray(at) > 240, "no hole where the page was clicked");
+    // A square 150 wide: white up to its corners, the mask beyond its sides.
+    QVERIFY2(gray(at + QPoint(60, 60)) > 240 && gray(at + QPoint(-60, -60)) > 240, "the hole is no square");
+    const int beyond = gray(at + QPoint(100, 0));
+    QVERIFY2(beyond > 50 && beyond < 120,
+             qPrintable(QString("the mask beside the hole is %1 grey, not the lightest mask").arg(beyond)));
+    QVERIFY(OvProgramOnScreen::quit(program));
+
+    // The page keeps its choices in the Cache settings.
+    const QString data_ = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    const QSettings settings(data_ + QStringLiteral("/Tremando IWB/Tremando IWB/OlvaneUser.config"),
+                             QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("Cache/CasheMode")).toInt(), 1);
+    QCOMPARE(settings.value(QStringLiteral("Cache/Color")).toString(), QStringLiteral("0 0 0 178"));
+    QCOMPARE(settings.value(QStringLiteral("Cache/LastHoleSize")).toSize(), QSize(150, 150));
 }
 
 QTEST_MAIN(tst_OvBoardPalettesOnScreen)

@@ -232,7 +232,7 @@ void tst_OvTrapWebPageContentController::oEmbedQueryKeepsTheAddress()
 
 void tst_OvTrapWebPageContentController::redirectPageEscapesTheAddress()
 {
-    const QString page = OvTrapWebPageContentController::redirectPage(QStringLiteral("http://h/a?b=1&c=\"><script>x()</script>"));
+    const QString page = OvWebKitUtils::redirectPage(QStringLiteral("http://h/a?b=1&c=\"><script>x()</script>"));
     QCOMPARE(page.count(QStringLiteral("\r\n")), 9);
     QVERIFY(page.endsWith(QLatin1String("</html>\r\n")));
     QVERIFY(!page.contains(QLatin1String("<script>")));

@@ -1,12 +1,12 @@
 #include "CaptureFixture.h"
 #include "OvProgramOnScreen.h"
+#include "WebModeOnScreen.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcessEnvironment>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -14,47 +14,28 @@ using OvProgramOnScreen::click;
 using OvProgramOnScreen::colourShare;
 using OvProgramOnScreen::findPicture;
 using OvProgramOnScreen::runTool;
+using namespace WebModeOnScreen;
 
 namespace {
 
 const QColor homeColour(0, 192, 0);
 const QColor videoPageColour(255, 255, 0);
 
-QString userSettingsPath()
+// The program's visible window of that size, as xdotool finds it; empty
+// when there is none.
+QRect visibleWindowOfSize(const QSize &size)
 {
-    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
-    return data.isEmpty() ? QString() : data + QStringLiteral("/Tremando IWB/Tremando IWB/OlvaneUser.config");
-}
-
-QImage shot(const QString &name)
-{
-    const QImage image = OvProgramOnScreen::grabScreen();
-    OvProgramOnScreen::saveShot(image, name);
-    return image;
-}
-
-bool waitForColour(const QColor &colour, double share, QImage *last, int timeoutMs = 15000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QTest::qWait(200);
-        *last = OvProgramOnScreen::grabScreen();
-        if (colourShare(*last, colour) >= share)
-            return true;
-    } while (waited.elapsed() < timeoutMs);
-    return false;
-}
-
-// The geometry of the active window as xdotool tells it; empty when none.
-QRect activeWindowGeometry()
-{
-    bool ok = false;
-    const QString text = runTool("xdotool", {"getactivewindow", "getwindowgeometry", "--shell"}, &ok);
-    QMap<QString, int> values;
-    for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
-        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return ok ? QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")) : QRect();
+    const QString ids = runTool("xdotool", {"search", "--onlyvisible", "--name", ".*"});
+    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
+        QMap<QString, int> values;
+        const QString text = runTool("xdotool", {"getwindowgeometry", "--shell", id});
+        for (const QString &line : text.split('\n', Qt::SkipEmptyParts))
+            values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
+        const QRect geometry(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+        if (geometry.size() == size)
+            return geometry;
+    }
+    return QRect();
 }
 
 // The files below the test's data folder whose name matches and whose
@@ -106,37 +87,19 @@ void tst_OvWebCaptureOnScreen::initTestCase()
 void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
 {
     const QUrl videoPage = mServer.url("/static/capture/video.html");
-    {
-        OvProgramOnScreen::collapseLeftDock();
-        QSettings user(userSettingsPath(), QSettings::IniFormat);
-        user.setValue("Web/Homepage", mServer.url("/static/capture/home.html").toString());
-    }
     ProgramRun program;
-    const QString window = OvProgramOnScreen::startProgram(program, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
-
-    // The user switches the system's browser off; the program reads its
-    // settings file again when it next writes it, which a visit to
-    // documents mode and back does.
-    {
-        QSettings user(userSettingsPath(), QSettings::IniFormat);
-        user.setValue("Web/UseExternalBrowser", false);
-    }
-    runTool("xdotool", {"windowactivate", "--sync", window});
-    runTool("xdotool", {"key", "ctrl+d"});
-    QTest::qWait(1500);
-    runTool("xdotool", {"key", "ctrl+b"});
-    QTest::qWait(1500);
-    runTool("xdotool", {"windowactivate", "--sync", window});
+    QString failure;
+    const QString window = startWithBuiltInBrowser(program, mServer.url("/static/capture/home.html"), &failure);
+    QVERIFY2(!window.isEmpty(), qPrintable(failure));
 
     // Web mode, and the video page's address typed into the address line.
     runTool("xdotool", {"key", "ctrl+w"});
     QImage screen;
     QVERIFY2(waitForColour(homeColour, 0.3, &screen), "web mode shows no home page");
-    click(OvProgramOnScreen::colourBounds(screen, homeColour).center());
-    runTool("xdotool", {"key", "F6"});
-    QTest::qWait(300);
+    const int toolBarHeight = OvProgramOnScreen::colourBounds(screen, homeColour).top() - 40;
+    const QPoint line = addressLine(screen, toolBarHeight);
+    QVERIFY2(!line.isNull(), "no address line on the web toolbar");
+    click(line);
     runTool("xdotool", {"key", "ctrl+a"});
     runTool("xdotool", {"type", "--delay", "20", videoPage.toString()});
     runTool("xdotool", {"key", "Return"});
@@ -150,10 +113,9 @@ void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
     QVERIFY2(!trap.isNull(), "no content capture on web mode's tools palette");
     click(trap);
     QTest::qWait(1500);
-    const QRect dialog = activeWindowGeometry();
     screen = shot("web-capture-window.png");
-    QVERIFY2(dialog.size() == QSize(800, 600),
-             qPrintable(QString("the active window is %1 x %2").arg(dialog.width()).arg(dialog.height())));
+    const QRect dialog = visibleWindowOfSize(QSize(800, 600));
+    QVERIFY2(!dialog.isEmpty(), "no capture window of 800 x 600 shows");
 
     // The video, the list's first entry after "Whole page", then the link
     // to the current page.
@@ -164,18 +126,23 @@ void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
     QTest::qWait(1000);
     screen = shot("web-capture-video-chosen.png");
     const QRect buttons(dialog.right() - 200, dialog.top(), 200, dialog.height());
-    const QPoint linkToPage =
-        findPicture(screen, QStringLiteral(":/images/trapFlashPalette/linkToBoard.svg"), buttons, QSize(140, 85));
+    // The buttons draw their pictures somewhat smaller than their own size.
+    QPoint linkToPage;
+    for (int size = 85; size >= 61 && linkToPage.isNull(); size -= 2)
+        linkToPage = findPicture(screen, QStringLiteral(":/images/trapFlashPalette/linkToBoard.svg"), buttons,
+                                 QSize(size, size));
     QVERIFY2(!linkToPage.isNull(), "no button adds a link to the current page");
     click(linkToPage);
     QTest::qWait(2000);
     screen = shot("web-capture-video-on-board.png");
-    QVERIFY2(activeWindowGeometry().size() != QSize(800, 600), "the capture window is still open");
+    QVERIFY2(visibleWindowOfSize(QSize(800, 600)).isEmpty(), "the capture window is still open");
     QVERIFY2(colourShare(screen, videoPageColour) < 0.05, "the board does not show");
 
-    // Back in web mode, the whole page goes onto the page as a picture.
-    runTool("xdotool", {"windowactivate", "--sync", window});
-    runTool("xdotool", {"key", "ctrl+w"});
+    // Back in web mode (its button on the board's toolbar), the whole page
+    // goes onto the page as a picture.
+    const QPoint web = findIcon(screen, QStringLiteral(":/images/toolbar/web.png"), QRect(0, 0, screen.width(), 120));
+    QVERIFY2(!web.isNull(), "no web mode button on the board's toolbar");
+    click(web);
     QVERIFY2(waitForColour(videoPageColour, 0.3, &screen), "web mode does not show the video page again");
     QTest::qWait(500);
     screen = OvProgramOnScreen::grabScreen();
@@ -184,7 +151,9 @@ void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
     click(capture);
     QTest::qWait(1000);
     screen = shot("web-capture-whole-page.png");
-    const QPoint toPage = findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect());
+    // Its buttons show their pictures at 148 x 128.
+    const QPoint toPage =
+        findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect(), QSize(148, 128));
     QVERIFY2(!toPage.isNull(), "no palette asks where the captured page goes");
     click(toPage);
     QTest::qWait(1500);

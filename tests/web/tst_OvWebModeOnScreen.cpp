@@ -1,0 +1,169 @@
+#include "../browser/BrowserPages.h"
+#include "../support/OvProgramOnScreen.h"
+#include "WebModeOnScreen.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace BrowserPages;
+using namespace WebModeOnScreen;
+using OvProgramOnScreen::click;
+using OvProgramOnScreen::colourShare;
+using OvProgramOnScreen::findPicture;
+using OvProgramOnScreen::runTool;
+
+namespace {
+
+const QColor homeColour(0, 192, 0);
+const QColor linksColour(255, 255, 0);
+const QColor linkColour(0, 0, 255);
+const QColor targetColour(255, 0, 255);
+
+QByteArray colouredPage(const QString &title, const QColor &colour, const QString &body = QString())
+{
+    return QStringLiteral("<html><head><title>%1</title></head><body style='margin:0; background:%2'>%3</body></html>")
+        .arg(title, colour.name(), body)
+        .toUtf8();
+}
+
+} // namespace
+
+// Web mode of the built program on a real X screen, used as a user would:
+// the system's browser switched off after start (every start switches it
+// on), web mode opens the built-in browser on its home page; an address
+// typed into the address line loads and the loading indicator comes to
+// rest; Ctrl and a click on a link open it in a tab behind; Back returns to
+// the home page; the whole page captured from web mode's tools goes onto the
+// board's page.
+class tst_OvWebModeOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void browseAndCaptureInWebMode();
+
+private:
+    // The top band of the screen, where the toolbar is, stays the same for
+    // a while: nothing on it turns.
+    static bool toolBarAtRest(int toolBarHeight);
+
+    PageServer mPages;
+};
+
+void tst_OvWebModeOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!QStandardPaths::findExecutable("xdotool").isEmpty(), "xdotool is needed (scripts/packages.txt)");
+    QVERIFY(!userSettingsPath().isEmpty());
+    QVERIFY(writePage(mPages.folder(), "home.html", colouredPage("Home", homeColour)));
+    QVERIFY(writePage(mPages.folder(), "target.html", colouredPage("Target", targetColour)));
+    QVERIFY(writePage(mPages.folder(), "yellow.html",
+                      colouredPage("Links", linksColour,
+                                   QStringLiteral("<a href='target.html' style='display:block; margin:60px; width:300px; "
+                                                  "height:150px; background:%1'>&nbsp;</a>")
+                                       .arg(linkColour.name()))));
+    QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
+}
+
+bool tst_OvWebModeOnScreen::toolBarAtRest(int toolBarHeight)
+{
+    // The indicator turns a step every 100 ms.
+    const auto band = [toolBarHeight] {
+        const QImage screen = OvProgramOnScreen::grabScreen();
+        return screen.copy(0, 0, screen.width(), toolBarHeight);
+    };
+    const QImage first = band();
+    for (int i = 0; i < 4; ++i) {
+        QTest::qWait(120);
+        if (band() != first)
+            return false;
+    }
+    return true;
+}
+
+void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
+{
+    // The start switched the system's browser on; the user switches it off.
+    ProgramRun program;
+    QString failure;
+    const QString window = startWithBuiltInBrowser(program, mPages.page("home.html"), &failure);
+    QVERIFY2(!window.isEmpty(), qPrintable(failure));
+    QImage screen;
+
+    // Web mode: the built-in browser on the home page.
+    runTool("xdotool", {"key", "ctrl+w"});
+    QVERIFY2(waitForColour(homeColour, 0.3, &screen), "web mode shows no home page");
+    shot("web-mode-home.png");
+    const QRect home = OvProgramOnScreen::colourBounds(screen, homeColour);
+    const int toolBarHeight = home.top() - 40;
+    QVERIFY(toolBarHeight > 20);
+
+    // An address typed into the address line.
+    const QPoint line = addressLine(screen, toolBarHeight);
+    QVERIFY2(!line.isNull(), "no address line on the web toolbar");
+    click(line);
+    runTool("xdotool", {"key", "ctrl+a"});
+    runTool("xdotool", {"type", "--delay", "20", mPages.page("yellow.html").toString()});
+    runTool("xdotool", {"key", "Return"});
+    const bool typedLoaded = waitForColour(linksColour, 0.3, &screen);
+    OvProgramOnScreen::saveShot(screen, QStringLiteral("web-mode-typed.png"));
+    QVERIFY2(typedLoaded, "the typed address did not load");
+    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
+    screen = OvProgramOnScreen::grabScreen();
+
+    // Ctrl and a click on the link: it opens in a second tab, behind.
+    const QRect link = OvProgramOnScreen::colourBounds(screen, linkColour);
+    QVERIFY2(link.width() > 100, "no link on the page");
+    runTool("xdotool", {"mousemove", "--sync", QString::number(link.center().x()), QString::number(link.center().y()),
+                        "keydown", "ctrl", "click", "1", "keyup", "ctrl"});
+    QTest::qWait(2000);
+    screen = shot("web-mode-background-tab.png");
+    QVERIFY(colourShare(screen, linksColour) > 0.3);
+    QVERIFY(colourShare(screen, targetColour) < 0.01);
+    // The second tab holds the link's page.
+    runTool("xdotool", {"key", "alt+2"});
+    QVERIFY2(waitForColour(targetColour, 0.3, &screen, 5000), "no second tab with the link's page");
+    runTool("xdotool", {"key", "alt+1"});
+    QVERIFY2(waitForColour(linksColour, 0.3, &screen, 5000), "the first tab is gone");
+
+    // Back, on the toolbar, returns to the home page.
+    screen = OvProgramOnScreen::grabScreen();
+    const QRect toolBar(0, 0, screen.width(), toolBarHeight + 40);
+    const QPoint back = findIcon(screen, QStringLiteral(":/images/toolbar/previousPageOn.png"), toolBar);
+    QVERIFY2(!back.isNull(), "no Back button on the web toolbar");
+    click(back);
+    QVERIFY2(waitForColour(homeColour, 0.3, &screen), "Back did not return to the home page");
+    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
+
+    // The whole page, captured from web mode's tools palette, goes onto the
+    // board's page through the palette that asks where it goes.
+    screen = shot("web-mode-back.png");
+    const QRect right(screen.width() / 2, toolBarHeight, screen.width() / 2, screen.height() - toolBarHeight);
+    const QPoint capture = findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right);
+    QVERIFY2(!capture.isNull(), "no window capture on web mode's tools palette");
+    click(capture);
+    QTest::qWait(1000);
+    screen = shot("web-mode-captured.png");
+    // Its buttons show their pictures at 148 x 128.
+    const QPoint toPage =
+        findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect(), QSize(148, 128));
+    QVERIFY2(!toPage.isNull(), "no palette asks where the captured page goes");
+    click(toPage);
+    QTest::qWait(1500);
+    screen = shot("web-mode-capture-on-board.png");
+    QVERIFY2(colourShare(screen, homeColour) > 0.2,
+             qPrintable(QString("the page's picture covers %1 of the board").arg(colourShare(screen, homeColour))));
+    // Web mode's tools stay in web mode.
+    QVERIFY(findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right).isNull());
+
+    QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+QTEST_MAIN(tst_OvWebModeOnScreen)
+#include "tst_OvWebModeOnScreen.moc"
