@@ -110,4 +110,31 @@ inline QString startWithBuiltInBrowser(QProcess &program, const QUrl &homePage, 
     return window;
 }
 
+// Captures the whole page from web mode's tools palette (in area of the
+// screen) and puts it onto the board's page through the palette that asks
+// where it goes, saving the screens under prefix; the board's screen
+// afterwards, null with the reason in failure when a step did not work.
+inline QImage captureWholePageOntoBoard(const QRect &area, const QString &prefix, QString *failure)
+{
+    QImage screen = OvProgramOnScreen::grabScreen();
+    const QPoint capture = OvProgramOnScreen::findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), area);
+    if (capture.isNull()) {
+        *failure = QStringLiteral("no window capture on web mode's tools palette");
+        return QImage();
+    }
+    OvProgramOnScreen::click(capture);
+    QTest::qWait(1000);
+    screen = shot(prefix + QStringLiteral("-captured.png"));
+    // Its buttons show their pictures at 148 x 128.
+    const QPoint toPage = OvProgramOnScreen::findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"),
+                                                         screen.rect(), QSize(148, 128));
+    if (toPage.isNull()) {
+        *failure = QStringLiteral("no palette asks where the captured page goes");
+        return QImage();
+    }
+    OvProgramOnScreen::click(toPage);
+    QTest::qWait(1500);
+    return shot(prefix + QStringLiteral("-capture-on-board.png"));
+}
+
 } // namespace WebModeOnScreen

@@ -145,19 +145,8 @@ void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
     click(web);
     QVERIFY2(waitForColour(videoPageColour, 0.3, &screen), "web mode does not show the video page again");
     QTest::qWait(500);
-    screen = OvProgramOnScreen::grabScreen();
-    const QPoint capture = findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right);
-    QVERIFY2(!capture.isNull(), "no window capture on web mode's tools palette");
-    click(capture);
-    QTest::qWait(1000);
-    screen = shot("web-capture-whole-page.png");
-    // Its buttons show their pictures at 148 x 128.
-    const QPoint toPage =
-        findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect(), QSize(148, 128));
-    QVERIFY2(!toPage.isNull(), "no palette asks where the captured page goes");
-    click(toPage);
-    QTest::qWait(1500);
-    screen = shot("web-capture-both-on-board.png");
+    screen = captureWholePageOntoBoard(right, QStringLiteral("web-capture"), &failure);
+    QVERIFY2(!screen.isNull(), qPrintable(failure));
     QVERIFY2(colourShare(screen, videoPageColour) > 0.2,
              qPrintable(QString("the page's picture covers %1 of the board").arg(colourShare(screen, videoPageColour))));
 

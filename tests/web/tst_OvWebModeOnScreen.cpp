@@ -145,18 +145,8 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     // board's page through the palette that asks where it goes.
     screen = shot("web-mode-back.png");
     const QRect right(screen.width() / 2, toolBarHeight, screen.width() / 2, screen.height() - toolBarHeight);
-    const QPoint capture = findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right);
-    QVERIFY2(!capture.isNull(), "no window capture on web mode's tools palette");
-    click(capture);
-    QTest::qWait(1000);
-    screen = shot("web-mode-captured.png");
-    // Its buttons show their pictures at 148 x 128.
-    const QPoint toPage =
-        findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect(), QSize(148, 128));
-    QVERIFY2(!toPage.isNull(), "no palette asks where the captured page goes");
-    click(toPage);
-    QTest::qWait(1500);
-    screen = shot("web-mode-capture-on-board.png");
+    screen = captureWholePageOntoBoard(right, QStringLiteral("web-mode"), &failure);
+    QVERIFY2(!screen.isNull(), qPrintable(failure));
     QVERIFY2(colourShare(screen, homeColour) > 0.2,
              qPrintable(QString("the page's picture covers %1 of the board").arg(colourShare(screen, homeColour))));
     // Web mode's tools stay in web mode.
