@@ -14,6 +14,7 @@ using namespace BrowserPages;
 using namespace WebModeOnScreen;
 using OvProgramOnScreen::click;
 using OvProgramOnScreen::colourShare;
+using OvProgramOnScreen::drag;
 using OvProgramOnScreen::findPicture;
 using OvProgramOnScreen::runTool;
 
@@ -38,8 +39,8 @@ QByteArray colouredPage(const QString &title, const QColor &colour, const QStrin
 // on), web mode opens the built-in browser on its home page; an address
 // typed into the address line loads and the loading indicator comes to
 // rest; Ctrl and a click on a link open it in a tab behind; Back returns to
-// the home page; the whole page captured from web mode's tools goes onto the
-// board's page.
+// the home page; the whole page and an area of the screen, captured with
+// web mode's tools, go onto the board's page.
 class tst_OvWebModeOnScreen : public QObject
 {
     Q_OBJECT
@@ -151,6 +152,31 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
              qPrintable(QString("the page's picture covers %1 of the board").arg(colourShare(screen, homeColour))));
     // Web mode's tools stay in web mode.
     QVERIFY(findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right).isNull());
+
+    // Back in web mode, on the link's page in the second tab, an area of the
+    // screen dragged out over the still picture of the screen goes onto the
+    // board too.
+    runTool("xdotool", {"key", "ctrl+w"});
+    QVERIFY2(waitForColour(homeColour, 0.3, &screen), "web mode did not come back");
+    runTool("xdotool", {"key", "alt+2"});
+    QVERIFY2(waitForColour(targetColour, 0.3, &screen, 5000), "no second tab with the link's page");
+    const QPoint area = findPicture(screen, QStringLiteral(":/images/toolbar/captureArea.png"), right);
+    QVERIFY2(!area.isNull(), "no area capture on web mode's tools palette");
+    click(area);
+    QTest::qWait(1000);
+    const QPoint from(200, toolBarHeight + 150);
+    drag({from, from + QPoint(100, 70), from + QPoint(200, 140), from + QPoint(300, 200)});
+    QTest::qWait(1000);
+    screen = shot("web-mode-area-captured.png");
+    const QPoint areaToPage =
+        findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect(), QSize(148, 128));
+    QVERIFY2(!areaToPage.isNull(), "no palette asks where the captured area goes");
+    click(areaToPage);
+    QTest::qWait(1500);
+    screen = shot("web-mode-area-on-board.png");
+    const QRect placed = OvProgramOnScreen::colourBounds(screen, targetColour);
+    QVERIFY2(placed.width() >= 250 && placed.height() >= 160,
+             qPrintable(QString("the area's picture is %1 x %2 on the board").arg(placed.width()).arg(placed.height())));
 
     QVERIFY(OvProgramOnScreen::quit(program));
 }
