@@ -1,5 +1,7 @@
 #include "web/OvOEmbedParser.h"
 
+#include "app/OvBoundedXml.h"
+
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
@@ -78,7 +80,16 @@ void OvOEmbedParser::onParseContent(QString url)
     request.setUrl(QUrl::fromEncoded(url.toLatin1()));
     QNetworkReply *reply = mManager->get(request);
     mReplies.insert(reply);
+    limitAnswerSize(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
+}
+
+void OvOEmbedParser::limitAnswerSize(QNetworkReply *reply)
+{
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > maximumAnswerSize || total > maximumAnswerSize)
+            reply->abort();
+    });
 }
 
 void OvOEmbedParser::onFinished(QNetworkReply *reply)
@@ -86,8 +97,10 @@ void OvOEmbedParser::onFinished(QNetworkReply *reply)
     if (!reply || !mReplies.remove(reply))
         return;
     reply->deleteLater();
-    if (reply->error() == QNetworkReply::NoError) {
-        const sOEmbedContent content = readAnswer(QString::fromUtf8(reply->readAll()));
+    // A reply can have come whole before its size was seen.
+    const QByteArray body = reply->read(maximumAnswerSize + 1);
+    if (reply->error() == QNetworkReply::NoError && body.size() <= maximumAnswerSize) {
+        const sOEmbedContent content = readAnswer(QString::fromUtf8(body));
         if (!content.url.isEmpty() && !mReportedUrls.contains(content.url)) {
             mReportedUrls << content.url;
             mResults << content;
@@ -110,7 +123,8 @@ sOEmbedContent OvOEmbedParser::readXml(const QString &text)
 {
     sOEmbedContent content;
     QDomDocument document;
-    document.setContent(text);
+    if (!setBoundedDomContent(document, text, false))
+        return content;
     for (QDomNode node = document.documentElement().firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QString name = node.nodeName();
         const QString value = node.toElement().text();

@@ -33,6 +33,12 @@ public:
     // nor JSON beginning with provider_url.
     static sOEmbedContent readAnswer(const QString &text);
 
+    // An oEmbed answer is a few kilobytes; anything far bigger is no answer
+    // and is dropped unread.
+    static constexpr qint64 maximumAnswerSize = 1024 * 1024;
+    // Aborts the reply as soon as it announces or brings more than that.
+    static void limitAnswerSize(QNetworkReply *reply);
+
 signals:
     void parseContent(QString url);
     void oembedParsed(QVector<sOEmbedContent> contents);

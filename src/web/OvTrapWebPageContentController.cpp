@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -16,6 +17,7 @@
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvLineEdit.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
+#include "web/OvOEmbedParser.h"
 #include "web/OvWebController.h"
 
 #include <QAction>
@@ -144,7 +146,8 @@ void OvTrapWebPageContentController::fillDialog(const QList<OvWebKitUtils::HtmlO
             continue;
         auto *request = new OvHttpGet(this);
         connect(request, &OvHttpGet::downloadFinished, this, &OvTrapWebPageContentController::oEmbedRequestFinished);
-        request->get(oEmbedRequestUrl(object.source), QPointF(0, 0), QSize(0, 0), false);
+        OvOEmbedParser::limitAnswerSize(
+            request->get(oEmbedRequestUrl(object.source), QPointF(0, 0), QSize(0, 0), false));
         mOEmbedRequests << request;
     }
     connect(list, SIGNAL(currentIndexChanged(int)), this, SLOT(selectHtmlObject(int)));
@@ -179,10 +182,11 @@ void OvTrapWebPageContentController::oEmbedRequestFinished(bool success, QUrl ur
         mOEmbedRequests.removeAll(request);
         request->deleteLater();
     }
-    if (!success || !mWindow)
+    if (!success || !mWindow || data.size() > OvOEmbedParser::maximumAnswerSize)
         return;
+    // Unreadable or nested too deep to copy: the answer counts as empty.
     QDomDocument answer;
-    answer.setContent(data);
+    setBoundedDomContent(answer, data, false);
     const OvWebKitUtils::HtmlObject object =
         OvWebKitUtils::objectFromOEmbedAnswer(sourceOfOEmbedRequest(url), answer.toString(1));
     mObjects << object;

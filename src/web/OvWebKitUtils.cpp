@@ -1,6 +1,7 @@
 #include "web/OvWebKitUtils.h"
 
 #include "app/OvApplication.h"
+#include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
 #include "web/OvWebController.h"
 
@@ -117,7 +118,7 @@ OvWebKitUtils::HtmlObject OvWebKitUtils::objectFromOEmbedAnswer(const QString &s
     object.height = defaultHeight;
 
     QDomDocument document;
-    if (!document.setContent(xml))
+    if (!setBoundedDomContent(document, xml, false))
         return object;
     // The first top-level node is the XML declaration.
     const QDomNode answer = document.childNodes().at(1);

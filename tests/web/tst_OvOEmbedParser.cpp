@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_OvOEmbedParser : public QObject
@@ -20,6 +21,9 @@ private slots:
     void resourceReportedOnce();
     void failedRequestStillReports();
     void xmlAnswerFields();
+    void damagedAnswersGiveNothing_data();
+    void damagedAnswersGiveNothing();
+    void hugeAnswerIsDropped();
 
 private:
     // The page announcing the fixture answers named, one link element each.
@@ -173,6 +177,56 @@ void tst_OvOEmbedParser::xmlAnswerFields()
 
     QVERIFY(OvOEmbedParser::readAnswer(QStringLiteral("{\"title\": \"x\", \"provider_url\": \"p\"}")).type.isEmpty());
     QVERIFY(OvOEmbedParser::readAnswer(QStringLiteral("{\"provider_url\": broken")).url.isEmpty());
+}
+
+void tst_OvOEmbedParser::damagedAnswersGiveNothing_data()
+{
+    QTest::addColumn<QString>("answer");
+    const QString video = QStringLiteral("<type>video</type><html>&lt;iframe src=&quot;https://v.example/e&quot;&gt;</html>");
+    QTest::newRow("xml cut short") << QStringLiteral("<?xml version=\"1.0\"?><oembed>") + video + "<title>x";
+    QTest::newRow("xml nested too deep to copy")
+        << QStringLiteral("<?xml version=\"1.0\"?><oembed>") + video + QStringLiteral("<a>").repeated(60000)
+               + QStringLiteral("</a>").repeated(60000) + QStringLiteral("</oembed>");
+    QTest::newRow("json cut short")
+        << QStringLiteral("{\"provider_url\": \"p\", \"type\": \"video\", \"html\": \"<iframe src=\\\"https://v.example/e");
+    QTest::newRow("json nested too deep")
+        << QStringLiteral("{\"provider_url\": \"p\", \"type\": \"photo\", \"url\": \"u\", \"x\": ")
+               + QStringLiteral("[").repeated(100000) + QStringLiteral("]").repeated(100000) + QStringLiteral("}");
+    QTest::newRow("empty") << QString();
+}
+
+void tst_OvOEmbedParser::damagedAnswersGiveNothing()
+{
+    QFETCH(QString, answer);
+    QVERIFY(OvOEmbedParser::readAnswer(answer).url.isEmpty());
+}
+
+void tst_OvOEmbedParser::hugeAnswerIsDropped()
+{
+    // A well-formed video answer, padded far beyond any real one.
+    QTemporaryDir folder;
+    QFile answer(folder.filePath(QStringLiteral("huge.json")));
+    QVERIFY(answer.open(QIODevice::WriteOnly));
+    answer.write("{\"provider_url\": \"p\", \"type\": \"video\", \"title\": \"");
+    answer.write(QByteArray(int(OvOEmbedParser::maximumAnswerSize) * 2, 'x'));
+    answer.write("\", \"html\": \"<iframe src=\\\"https://v.example/huge\\\"></iframe>\"}");
+    answer.close();
+    OvFixtureServer::Options options;
+    options.staticDir = folder.path();
+    OvFixtureServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    OvOEmbedParser parser;
+    parser.setNetworkAccessManager(&mManager);
+    const QString html = page({"video.json"}).replace(answerUrl("video.json"),
+                                                      server.url("/static/huge.json").toString());
+    const QVector<sOEmbedContent> found = report(parser, html);
+    QVERIFY2(found.isEmpty(), qPrintable(found.value(0).url));
+    // Unpadded, the same answer is a resource.
+    QCOMPARE(OvOEmbedParser::readAnswer(QStringLiteral("{\"provider_url\": \"p\", \"type\": \"video\", "
+                                                       "\"html\": \"<iframe src=\\\"https://v.example/huge\\\">\"}"))
+                 .url,
+             QStringLiteral("https://v.example/huge"));
 }
 
 QTEST_MAIN(tst_OvOEmbedParser)

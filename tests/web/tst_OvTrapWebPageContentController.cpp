@@ -6,6 +6,7 @@
 #include "browser/WBWebView.h"
 #include "mainwindow/Ui_MainWindow.h"
 #include "palettes/OvLineEdit.h"
+#include "web/OvOEmbedParser.h"
 #include "web/OvTrapWebPageContentController.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 class tst_OvTrapWebPageContentController : public QObject
@@ -34,6 +36,9 @@ private slots:
     void oEmbedQueryKeepsTheAddress_data();
     void oEmbedQueryKeepsTheAddress();
     void redirectPageEscapesTheAddress();
+    void previewKeepsTheAddress();
+    void damagedOEmbedAnswers_data();
+    void damagedOEmbedAnswers();
 
 private:
     // The entries of the window's object list, separators as "---".
@@ -238,6 +243,69 @@ void tst_OvTrapWebPageContentController::redirectPageEscapesTheAddress()
     QVERIFY(!page.contains(QLatin1String("<script>")));
     QVERIFY(page.contains(QLatin1String("content=\"0; http://h/a?b=1&amp;c=&quot;&gt;&lt;script&gt;")));
     QVERIFY(page.contains(QLatin1String("        Redirect to target...\r\n")));
+}
+
+void tst_OvTrapWebPageContentController::previewKeepsTheAddress()
+{
+    mController->showTrapWindow();
+    WBTrapWebPageContentWindow *window = mController->trapWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // An address that reads differently once taken as HTML.
+    QWebPage page;
+    QSignalSpy pageLoaded(&page, &QWebPage::loadFinished);
+    page.mainFrame()->setHtml(QStringLiteral("<title>T</title><video src=\"clip.mp4?a=1&amp;amp;b=2\"></video>"),
+                              mServer.url("/static/capture/"));
+    QVERIFY(pageLoaded.count() || pageLoaded.wait(10000));
+    mController->updateTrapContentFromPage(page.mainFrame());
+    QCOMPARE(entries().at(2), QStringLiteral("clip.mp4"));
+    const QString source = mServer.url("/static/capture/clip.mp4").toString() + QStringLiteral("?a=1&amp;b=2");
+
+    QSignalSpy previewLoaded(window->webView(), &QWebView::loadFinished);
+    window->itemsComboBox()->setCurrentIndex(2);
+    QVERIFY(previewLoaded.count() || previewLoaded.wait(10000));
+    QCOMPARE(window->webView()
+                 ->page()
+                 ->mainFrame()
+                 ->evaluateJavaScript(QStringLiteral("document.querySelector('video').getAttribute('src')"))
+                 .toString(),
+             source);
+}
+
+void tst_OvTrapWebPageContentController::damagedOEmbedAnswers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("no xml") << QByteArray("{\"title\": \"x\"}") << true;
+    QTest::newRow("nested too deep to copy")
+        << QByteArray("<?xml version=\"1.0\"?><oembed><title>Deep</title>") + QByteArray("<a>").repeated(60000)
+               + QByteArray("</a>").repeated(60000) + QByteArray("</oembed>")
+        << true;
+    QTest::newRow("huge") << QByteArray("<?xml version=\"1.0\"?><oembed><title>")
+                                 + QByteArray(int(OvOEmbedParser::maximumAnswerSize), 'x')
+                                 + QByteArray("</title></oembed>")
+                          << false;
+}
+
+void tst_OvTrapWebPageContentController::damagedOEmbedAnswers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, listed);
+    QVERIFY(showPage());
+    const int count = mController->objects().size();
+    const QString video = QStringLiteral("https://video.example/watch?v=leaves");
+    mController->oEmbedRequestFinished(true, OvTrapWebPageContentController::oEmbedRequestUrl(video),
+                                       QStringLiteral("text/xml"), answer, QPointF(), QSize(), false);
+    if (!listed) {
+        QCOMPARE(mController->objects().size(), count);
+        return;
+    }
+    // Read as an empty answer: the defaults under "Embed ".
+    QCOMPARE(mController->objects().size(), count + 1);
+    const OvWebKitUtils::HtmlObject object = mController->objects().last();
+    QCOMPARE(object.source, video);
+    QVERIFY(object.title.isEmpty());
+    QCOMPARE(QSize(object.width, object.height), QSize(640, 480));
+    QCOMPARE(entries().last(), QStringLiteral("Embed "));
 }
 
 QTEST_MAIN(tst_OvTrapWebPageContentController)

@@ -89,8 +89,12 @@ void tst_OvWebKitUtils::oEmbedAnswer()
     QCOMPARE(QSize(object.width, object.height), QSize(480, 270));
     QVERIFY(object.embedCode.startsWith(QLatin1String("<iframe width=\"480\"")));
 
-    // Without declaration, or no XML at all: the defaults.
-    for (const QString &text : {QStringLiteral("<oembed><width>480</width></oembed>"), QStringLiteral("{}")}) {
+    // Without declaration, no XML at all, or nested too deep to read: the
+    // defaults.
+    const QString deep = QStringLiteral("<?xml version=\"1.0\"?><oembed><width>480</width>")
+                         + QStringLiteral("<a>").repeated(60000) + QStringLiteral("</a>").repeated(60000)
+                         + QStringLiteral("</oembed>");
+    for (const QString &text : {QStringLiteral("<oembed><width>480</width></oembed>"), QStringLiteral("{}"), deep}) {
         const OvWebKitUtils::HtmlObject fallback = OvWebKitUtils::objectFromOEmbedAnswer(QStringLiteral("s"), text);
         QCOMPARE(QSize(fallback.width, fallback.height), QSize(640, 480));
         QVERIFY(fallback.title.isEmpty());
