@@ -338,11 +338,16 @@ void WBBrowserWindow::openActionUrl(QAction *action)
         history->clear();
         return;
     }
+    // The page may have moved on while the menu was open (a redirect drops
+    // the forward items): an entry whose item went does nothing. The web
+    // engine itself fails on a count below one.
     const int v = data.toInt();
-    if (v < 0)
-        history->goToItem(history->backItems(-v).first());
-    else if (v > 0)
-        history->goToItem(history->forwardItems(history->count() - v + 1).last());
+    const int wanted = v < 0 ? -v : v > 0 ? history->count() - v + 1 : 0;
+    if (wanted < 1)
+        return;
+    const QList<QWebHistoryItem> items = v < 0 ? history->backItems(wanted) : history->forwardItems(wanted);
+    if (items.size() == wanted)
+        history->goToItem(v < 0 ? items.first() : items.last());
 }
 
 void WBBrowserWindow::closeEvent(QCloseEvent *event)

@@ -62,7 +62,7 @@ void WBChaseWidget::paintEvent(QPaintEvent *)
     const int offset = extent / 4;
     const int size = extent / 4 - 1;
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(palette().color(QPalette::Mid));
+    p.setPen(QColor(Qt::gray));
     p.translate(width() / 2, height() / 2);
     const int rotation = QApplication::layoutDirection() == Qt::RightToLeft ? mStep : -mStep;
     for (int i = 0; i < segmentTotal(); ++i) {

@@ -104,7 +104,7 @@ void OvWebPluginPDFWidget::paintEvent(QPaintEvent *event)
         return;
     }
     const QSizeF size = mRenderer->pageSize(mPageNumber);
-    painter.translate((width() - size.width() * mScale) / 2, 0);
+    painter.translate(pageRect().topLeft());
     painter.scale(mScale, mScale);
     // The renderer draws in page coordinates: the exposed part of the widget
     // is asked for there, so a partial repaint draws the slice it exposes.

@@ -7,6 +7,7 @@
 #include "browser/WBTabWidget.h"
 #include "browser/WBWebView.h"
 #include "mainwindow/Ui_MainWindow.h"
+#include "pdf/OvWebPluginPDFWidget.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -143,6 +144,25 @@ void tst_WBBrowserWindow::historyMenus()
     window.openActionUrl(back->actions().at(1));
     QTRY_COMPARE(window.currentWebView()->title(), QStringLiteral("P15"));
 
+    // From the oldest page the forward menu too lists the 15 nearest.
+    history->goToItem(history->itemAt(0));
+    QTRY_COMPARE(window.currentWebView()->title(), QStringLiteral("P0"));
+    window.aboutToShowForwardMenu();
+    expected.clear();
+    for (int i = 1; i <= 15; ++i)
+        expected << QStringLiteral("P%1").arg(i);
+    QCOMPARE(texts(forward), expected + QStringList({"-", "Clear history"}));
+
+    // The page moves on while the menu is open, which drops the forward
+    // items: the entry chosen then goes nowhere.
+    window.loadUrl(mPages.page("p20.html"));
+    QVERIFY(waitForLoad(window.currentWebView()));
+    QCOMPARE(history->forwardItems(100).size(), 0);
+    window.openActionUrl(forward->actions().at(2));
+    QTest::qWait(200);
+    QCOMPARE(window.currentWebView()->title(), QStringLiteral("P20"));
+    QCOMPARE(history->currentItemIndex(), 1);
+
     // "Clear history" clears this tab's page history only.
     window.aboutToShowBackMenu();
     window.openActionUrl(back->actions().last());
@@ -177,7 +197,8 @@ void tst_WBBrowserWindow::toolBarAndSecondWindow()
     // earlier window already went, so its menus went with it.
     QMenu *backMenu = backButton->menu();
     QMenu *forwardMenu = forwardButton->menu();
-    QVERIFY(backMenu && forwardMenu);
+    QCOMPARE(backMenu, first->backMenu());
+    QCOMPARE(forwardMenu, first->forwardMenu());
 
     auto *second = new WBBrowserWindow(nullptr, &mForm);
     QCOMPARE(bar->actions().size(), before + 6);
@@ -223,6 +244,18 @@ void tst_WBBrowserWindow::zoomAndFocus()
     QTRY_VERIFY(window.tabWidget()->currentLineEdit()->hasFocus());
     QTest::keyClick(window.tabWidget()->currentLineEdit(), Qt::Key_F6);
     QTRY_VERIFY(view->hasFocus());
+
+    // A PDF view of the page under the name the zoom looks for takes the
+    // zoom instead of the page.
+    auto *pdf = new OvWebPluginPDFWidget(mPages.page("a.html"), view);
+    pdf->setObjectName(QStringLiteral("PDFWebPluginWidget"));
+    const qreal pageZoom = view->zoomFactor();
+    bigger->click();
+    QVERIFY(qAbs(pdf->scale() - 1.5 * 1.41) < 1e-9);
+    smaller->click();
+    QVERIFY(qAbs(pdf->scale() - 1.5) < 1e-9);
+    QCOMPARE(view->zoomFactor(), pageZoom);
+    delete pdf;
     mMain.hide();
     delete browser;
 }
@@ -257,6 +290,16 @@ void tst_WBBrowserWindow::pluginsOffAndBookmarkEscaped()
     WBBrowserWindow window(nullptr, &mForm);
     QVERIFY(!QWebSettings::globalSettings()->testAttribute(QWebSettings::PluginsEnabled));
     QVERIFY(QWebSettings::globalSettings()->testAttribute(QWebSettings::JavascriptEnabled));
+    OvSettings::settings()->webEnablePlugins->set(true);
+    {
+        WBBrowserWindow withPlugins(nullptr, &mForm);
+        QVERIFY(QWebSettings::globalSettings()->testAttribute(QWebSettings::PluginsEnabled));
+    }
+    OvSettings::settings()->webEnablePlugins->set(false);
+    {
+        WBBrowserWindow withoutPlugins(nullptr, &mForm);
+        QVERIFY(!QWebSettings::globalSettings()->testAttribute(QWebSettings::PluginsEnabled));
+    }
 
     const QUrl page = mPages.server().url("/static/a.html?x=1&y=2#top");
     window.loadUrl(page);

@@ -4,6 +4,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "browser/WBBrowserWindow.h"
+#include "browser/WBDownloadManager.h"
 #include "browser/WBTabBar.h"
 #include "browser/WBTabWidget.h"
 #include "browser/WBWebView.h"
@@ -342,8 +343,13 @@ void tst_OvWebController::windowsSurviveClosingPages()
     QVERIFY(loadInBrowser(mPages.page("c.html")));
 
     // A window deleted all the same is let go; the next showing makes
-    // another in the browser's place.
+    // another in the browser's place. The download list, shown as the
+    // browser's tool window, is not the window's to take along.
+    QPointer<WBDownloadManager> downloads = WBBrowserWindow::downloadManager();
+    QCOMPARE(downloads->windowType(), Qt::Tool);
     delete window;
+    QVERIFY(downloads);
+    QCOMPARE(WBBrowserWindow::downloadManager(), downloads.data());
     QVERIFY(!mWeb->browserWindow(OvWebController::WebBrowser));
     QVERIFY(!mWeb->currentWindow());
     mWeb->captureWindow();
