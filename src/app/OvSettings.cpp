@@ -399,6 +399,10 @@ void OvSettings::init()
     webSearchAddress = createSetting("Web", "SearchAddress", QStringLiteral("http://www.google.com/search"));
     // The educational-simulation site whose pages web mode's capture reads.
     webEduMediaHost = createSetting("Web", "EduMediaHost", QStringLiteral("edumedia-sciences.com"));
+    // The video site's oEmbed service the capture window asks about the
+    // videos of a page: an outside service, so a mirror (or a test's server)
+    // can stand in.
+    webOEmbedEndpoint = createSetting("Web", "OEmbedEndpoint", QStringLiteral("https://www.youtube.com/oembed"));
     dockPaletteTeacherGuideActivatePageZero =
         createSetting("DockPalette", "TeacherGuideActivatePageZero", true);
     dockPaletteTeacherGuideActivateLessonPages =

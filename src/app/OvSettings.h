@@ -265,6 +265,7 @@ public:
     OvSetting *webEnablePlugins = nullptr;
     OvSetting *webSearchAddress = nullptr;
     OvSetting *webEduMediaHost = nullptr;
+    OvSetting *webOEmbedEndpoint = nullptr;
 
     // Folders and dialogs
     OvSetting *importLastImportFilePath = nullptr;

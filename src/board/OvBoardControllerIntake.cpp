@@ -23,6 +23,7 @@
 #include "tools/OvToolIds.h"
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
+#include "web/OvWebKitUtils.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -109,15 +110,7 @@ QString linkPageFor(const QString &url, OvMimeType kind)
     }
     if (!QUrl(url).isValid())
         return QString();
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
-                          "\"http://www.w3.org/TR/html4/strict.dtd\">")
-           + crlf + QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">") + crlf
-           + QStringLiteral("    <head>") + crlf
-           + QStringLiteral("        <meta http-equiv=\"refresh\" content=\"0; %1\">").arg(escaped) + crlf
-           + QStringLiteral("    </head>") + crlf + QStringLiteral("    <body>") + crlf
-           + QStringLiteral("        Redirect to target...") + crlf + QStringLiteral("    </body>") + crlf
-           + QStringLiteral("</html>") + crlf;
+    return OvWebKitUtils::redirectPage(url);
 }
 
 // Addresses a widget page must never go on to by itself.

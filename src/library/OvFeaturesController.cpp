@@ -5,6 +5,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
+#include <QSize>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// A file of the bookmarks folder named after the cleaned name, numbered when
+// the name is taken.
+QString freeBookmarkPath(const QString &name, const QString &suffix)
+{
+    const QDir folder(OvSettings::userBookmarkDirectory());
+    const QString cleaned = OvFileSystemUtils::cleanName(name);
+    QString path = folder.filePath(cleaned + suffix);
+    for (int i = 1; QFile::exists(path); ++i)
+        path = folder.filePath(cleaned + QStringLiteral("-%1").arg(i) + suffix);
+    return path;
+}
+
+} // namespace
 
 OvFeaturesController::OvFeaturesController(QObject *parent)
     : QObject(parent)
@@ -25,12 +44,25 @@ OvFeature OvFeaturesController::featureByFullPath(const QString &filePath) const
 
 void OvFeaturesController::addBookmark(const QString &name, const QString &url)
 {
-    const QDir folder(OvSettings::userBookmarkDirectory());
-    const QString cleaned = OvFileSystemUtils::cleanName(name);
-    QString path = folder.filePath(cleaned + QStringLiteral(".bkm"));
-    for (int i = 1; QFile::exists(path); ++i)
-        path = folder.filePath(cleaned + QStringLiteral("-%1.bkm").arg(i));
-    QFile file(path);
+    QFile file(freeBookmarkPath(name, QStringLiteral(".bkm")));
     if (file.open(QIODevice::WriteOnly | QIODevice::Text))
         file.write(url.toUtf8());
+}
+
+bool OvFeaturesController::addLink(const QString &name, const QString &url, const QSize &size,
+                                   const QString &mimeType, const QString &embedCode)
+{
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("link"));
+    writer.writeTextElement(QStringLiteral("src"), url);
+    writer.writeTextElement(QStringLiteral("type"), mimeType);
+    writer.writeTextElement(QStringLiteral("width"), QString::number(size.width()));
+    writer.writeTextElement(QStringLiteral("height"), QString::number(size.height()));
+    writer.writeTextElement(QStringLiteral("html"), embedCode);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    QSaveFile file(freeBookmarkPath(name, QStringLiteral(".lnk")));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QSize;
+
 // The library's elements and what is done with them. Not done yet: the
 // library's folders and their elements; every look-up finds nothing.
 class OvFeaturesController : public QObject
@@ -25,4 +27,9 @@ public:
     // the bookmarks folder, numbered when the name is taken. Not done yet:
     // the bookmark's element in the library and the message that says so.
     void addBookmark(const QString &name, const QString &url);
+    // Writes a link file (".lnk": element "link" holding the address, size,
+    // type and embedding HTML, as the board reads it) named like a bookmark;
+    // false when it could not be written.
+    bool addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,
+                 const QString &embedCode);
 };

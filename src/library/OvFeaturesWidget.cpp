@@ -59,3 +59,9 @@ void OvFeaturesWidget::addBookmark(const QString &title, const QString &url)
 {
     mController->addBookmark(title, url);
 }
+
+bool OvFeaturesWidget::addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,
+                               const QString &embedCode)
+{
+    return mController->addLink(name, url, size, mimeType, embedCode);
+}

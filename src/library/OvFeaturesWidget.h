@@ -3,6 +3,7 @@
 #include "palettes/OvDockPaletteWidget.h"
 
 class QImage;
+class QSize;
 
 class OvFeaturesCentralWidget;
 class OvFeaturesController;
@@ -28,6 +29,10 @@ public:
     bool importImage(const QImage &image, const QString &name);
     // Keeps the address under the title among the library's bookmarks.
     void addBookmark(const QString &title, const QString &url);
+    // Keeps the address, its size, type and embedding HTML as a link named
+    // after name among the library's bookmarks; false when it could not.
+    bool addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,
+                 const QString &embedCode);
 
     OvFeaturesController *featuresController() const { return mController; }
     OvFeaturesCentralWidget *centralWidget() const { return mCentralWidget; }

@@ -9,8 +9,9 @@ OvWebToolsPalette::OvWebToolsPalette(QWidget *parent)
 {
     QList<QAction *> actions;
     if (const OvMainWindow *window = OvApplication::mainWindow) {
+        // The content capture has no other place where the user finds it.
         actions << window->actionWebCustomCapture << window->actionWebWindowCapture
-                << window->actionWebShowHideOnDisplay;
+                << window->actionWebTrapContent << window->actionWebShowHideOnDisplay;
         if (OvPlatformUtils::hasVirtualKeyboard())
             actions << window->actionVirtualKeyboard;
     }

@@ -2,9 +2,9 @@
 
 #include "palettes/OvActionPalette.h"
 
-// The capture column of web mode: capture an area, capture the window, show
-// or hide the page on the display screen, and the on-screen keyboard where
-// there is one. The buttons are the main window's own actions.
+// The capture column of web mode: capture an area, capture the window, open
+// the content capture window, show or hide the page on the display screen,
+// and the on-screen keyboard where there is one. The buttons are the main window's own actions.
 class OvWebToolsPalette : public OvActionPalette
 {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include "palettes/OvMessageWindow.h"
 #include "palettes/OvWebToolsPalette.h"
 #include "scene/OvGraphicsScene.h"
+#include "web/OvTrapWebPageContentController.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -155,7 +156,8 @@ WBBrowserWindow *OvWebController::createWindow(int instance, bool viewerOnly)
     }
     mWebStack->insertWidget(index, window);
     mBrowserWindows[instance] = window;
-    // Not done yet: each new window gets its page-content trap controller here.
+    // The window owns its content capture, which goes with it.
+    new OvTrapWebPageContentController(window, mMainWindow);
     connect(window, &WBBrowserWindow::activeViewPageChanged, this, &OvWebController::activePageChanged);
     return window;
 }
@@ -679,7 +681,10 @@ void OvWebController::activePageChanged()
     WBWebView *view = currentView();
     if (!view)
         return;
-    // Not done yet: the trap controller reads the new page's frame here.
+    if (OvTrapWebPageContentController *trap = trapController()) {
+        if (view->page())
+            trap->updateTrapContentFromPage(view->page()->currentFrame());
+    }
     if (mMainWindow) {
         mMainWindow->actionWebTrap->setChecked(false);
         mMainWindow->actionEduMedia->setEnabled(isEduMedia(view->url()));
@@ -695,8 +700,16 @@ void OvWebController::toggleWebTrap(bool checked)
 
 void OvWebController::webTrapContent()
 {
-    // Not done yet: the trap controller opens its capture window here.
+    if (OvTrapWebPageContentController *trap = trapController())
+        trap->showTrapWindow();
     activePageChanged();
+}
+
+OvTrapWebPageContentController *OvWebController::trapController() const
+{
+    return mCurrentWindow ? mCurrentWindow->findChild<OvTrapWebPageContentController *>(QString(),
+                                                                                       Qt::FindDirectChildrenOnly)
+                          : nullptr;
 }
 
 void OvWebController::onActionBookmark()

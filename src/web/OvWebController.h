@@ -14,6 +14,7 @@
 class QStackedWidget;
 class QWidget;
 class OvMainWindow;
+class OvTrapWebPageContentController;
 class OvMessageWindow;
 class OvWebToolsPalette;
 class WBBrowserWindow;
@@ -25,8 +26,9 @@ class WBWebView;
 // addresses inside the program or, with Web/UseExternalBrowser, in the
 // system's browser; and carries web mode's tools: capture of the whole page
 // or of a screen area, the educational-media capture, embedded videos,
-// bookmarks, the clipboard and the message window other parts borrow.
-// Not done yet: the page-content trap, which plugs in here with its class.
+// bookmarks, the clipboard and the message window other parts borrow. Each
+// window has its content capture controller, whose window lists the
+// capturable objects of the window's current page.
 class OvWebController : public QObject
 {
     Q_OBJECT
@@ -130,6 +132,8 @@ private:
     // Adds an embedded video of the address to the page the board shows;
     // then the board, with the selector, is shown.
     void addEmbeddedVideo(const QUrl &url);
+    // The content capture of the current window; null without one.
+    OvTrapWebPageContentController *trapController() const;
 
     QStackedWidget *mWebStack;
     OvMainWindow *mMainWindow;

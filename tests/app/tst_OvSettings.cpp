@@ -450,6 +450,7 @@ void tst_OvSettings::catalogue_data()
         {"Web/EnablePlugins", false},
         {"Web/SearchAddress", QStringLiteral("http://www.google.com/search")},
         {"Web/EduMediaHost", QStringLiteral("edumedia-sciences.com")},
+        {"Web/OEmbedEndpoint", QStringLiteral("https://www.youtube.com/oembed")},
         {"Import/LastImportFilePath", documents},
         {"Import/LastImportFolderPath", documents},
         {"Export/LastExportFilePath", documents},
@@ -522,8 +523,8 @@ void tst_OvSettings::catalogueCounts()
     QSet<QString> paths;
     for (OvSetting *setting : settings)
         paths.insert(setting->path());
-    QCOMPARE(settings.size(), 133);
-    QCOMPARE(paths.size(), 132);
+    QCOMPARE(settings.size(), 134);
+    QCOMPARE(paths.size(), 133);
 
     // The defaults of deployment values are not empty texts by accident.
     QVERIFY(mRegistry->appProductWebAddress->defaultValue.toString().startsWith("https://"));

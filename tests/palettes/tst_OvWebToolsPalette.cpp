@@ -28,8 +28,8 @@ private slots:
     {
         QTest::addColumn<int>("layouts");
         QTest::addColumn<int>("buttons");
-        QTest::newRow("no keyboard") << 0 << 3;
-        QTest::newRow("a keyboard") << 6 << 4;
+        QTest::newRow("no keyboard") << 0 << 4;
+        QTest::newRow("a keyboard") << 6 << 5;
     }
     void theMainWindowsCaptureActionsAndTheKeyboardWhereThereIsOne()
     {
@@ -44,7 +44,8 @@ private slots:
         OvApplication::mainWindow = nullptr;
 
         const QList<QAction *> expected{window.actionWebCustomCapture, window.actionWebWindowCapture,
-                                        window.actionWebShowHideOnDisplay, window.actionVirtualKeyboard};
+                                        window.actionWebTrapContent, window.actionWebShowHideOnDisplay,
+                                        window.actionVirtualKeyboard};
         QCOMPARE(palette.actions(), expected.mid(0, buttons));
         QCOMPARE(palette.buttons().size(), buttons);
         QCOMPARE(palette.buttonSize(), QSize(50, 50));

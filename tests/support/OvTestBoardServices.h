@@ -96,6 +96,14 @@ public:
         placed << PlacedUrl{url, position, size, isBackground};
     }
 
+    // Queued, not fetched: ids count from 1.
+    int queueDownload(const sDownloadFileDesc &request) override
+    {
+        queued << request;
+        return queued.size();
+    }
+    QList<sDownloadFileDesc> queued;
+
     // Each address handed to the board to put on its page.
     struct PlacedUrl
     {

@@ -1,5 +1,6 @@
 #include "../browser/BrowserPages.h"
 #include "../support/OvProgramOnScreen.h"
+#include "WebModeOnScreen.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 using namespace BrowserPages;
+using namespace WebModeOnScreen;
 using OvProgramOnScreen::click;
 using OvProgramOnScreen::colourShare;
 using OvProgramOnScreen::drag;
@@ -48,18 +50,9 @@ private slots:
     void browseAndCaptureInWebMode();
 
 private:
-    static QImage shot(const QString &name);
-    // Waits until the colour covers at least share of the screen.
-    static bool waitForColour(const QColor &colour, double share, QImage *last, int timeoutMs = 15000);
     // The top band of the screen, where the toolbar is, stays the same for
     // a while: nothing on it turns.
     static bool toolBarAtRest(int toolBarHeight);
-    static QString userSettingsPath();
-    // The middle of the longest white run across the toolbar: the address
-    // line; null when there is none 200 pixels long.
-    static QPoint addressLine(const QImage &screen, int toolBarHeight);
-    // A toolbar button's picture, at the sizes toolbars show them.
-    static QPoint findIcon(const QImage &screen, const QString &picture, const QRect &area);
 
     PageServer mPages;
 };
@@ -77,59 +70,6 @@ void tst_OvWebModeOnScreen::initTestCase()
                                                   "height:150px; background:%1'>&nbsp;</a>")
                                        .arg(linkColour.name()))));
     QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
-}
-
-QString tst_OvWebModeOnScreen::userSettingsPath()
-{
-    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
-    return data.isEmpty() ? QString() : data + QStringLiteral("/Tremando IWB/Tremando IWB/OlvaneUser.config");
-}
-
-QPoint tst_OvWebModeOnScreen::findIcon(const QImage &screen, const QString &picture, const QRect &area)
-{
-    for (int size : {32, 48, 24}) {
-        const QPoint found = findPicture(screen, picture, area, QSize(size, size));
-        if (!found.isNull())
-            return found;
-    }
-    return QPoint();
-}
-
-QPoint tst_OvWebModeOnScreen::addressLine(const QImage &screen, int toolBarHeight)
-{
-    QPoint best;
-    int bestLength = 200;
-    for (int y = 0; y < toolBarHeight; y += 2) {
-        int run = 0;
-        for (int x = 0; x < screen.width(); ++x) {
-            run = screen.pixel(x, y) == qRgb(255, 255, 255) ? run + 1 : 0;
-            if (run > bestLength) {
-                bestLength = run;
-                best = QPoint(x - run / 2, y);
-            }
-        }
-    }
-    return best;
-}
-
-QImage tst_OvWebModeOnScreen::shot(const QString &name)
-{
-    const QImage image = OvProgramOnScreen::grabScreen();
-    OvProgramOnScreen::saveShot(image, name);
-    return image;
-}
-
-bool tst_OvWebModeOnScreen::waitForColour(const QColor &colour, double share, QImage *last, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    do {
-        QTest::qWait(200);
-        *last = OvProgramOnScreen::grabScreen();
-        if (colourShare(*last, colour) >= share)
-            return true;
-    } while (waited.elapsed() < timeoutMs);
-    return false;
 }
 
 bool tst_OvWebModeOnScreen::toolBarAtRest(int toolBarHeight)
@@ -150,31 +90,12 @@ bool tst_OvWebModeOnScreen::toolBarAtRest(int toolBarHeight)
 
 void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
 {
-    {
-        OvProgramOnScreen::collapseLeftDock();
-        QSettings user(userSettingsPath(), QSettings::IniFormat);
-        user.setValue("Web/Homepage", mPages.page("home.html").toString());
-    }
-    ProgramRun program;
-    const QString window = OvProgramOnScreen::startProgram(program, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
-
     // The start switched the system's browser on; the user switches it off.
-    // The program reads its settings file again when it next writes it,
-    // which it does when the user picks a pen width on the board's toolbar.
-    {
-        QSettings user(userSettingsPath(), QSettings::IniFormat);
-        user.setValue("Web/UseExternalBrowser", false);
-    }
-    runTool("xdotool", {"windowactivate", "--sync", window});
-    QImage screen = shot("web-mode-board.png");
-    const QPoint width = findIcon(screen, QStringLiteral(":/images/toolbar/mediumPen.png"), QRect(0, 0, screen.width(), 120));
-    QVERIFY2(!width.isNull(), "no pen widths on the board's toolbar");
-    click(width);
-    QTest::qWait(1000);
-    QVERIFY(!QSettings(userSettingsPath(), QSettings::IniFormat).value("Web/UseExternalBrowser", true).toBool());
-    runTool("xdotool", {"windowactivate", "--sync", window});
+    ProgramRun program;
+    QString failure;
+    const QString window = startWithBuiltInBrowser(program, mPages.page("home.html"), &failure);
+    QVERIFY2(!window.isEmpty(), qPrintable(failure));
+    QImage screen;
 
     // Web mode: the built-in browser on the home page.
     runTool("xdotool", {"key", "ctrl+w"});
@@ -225,18 +146,8 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     // board's page through the palette that asks where it goes.
     screen = shot("web-mode-back.png");
     const QRect right(screen.width() / 2, toolBarHeight, screen.width() / 2, screen.height() - toolBarHeight);
-    const QPoint capture = findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right);
-    QVERIFY2(!capture.isNull(), "no window capture on web mode's tools palette");
-    click(capture);
-    QTest::qWait(1000);
-    screen = shot("web-mode-captured.png");
-    // Its buttons show their pictures at 148 x 128.
-    const QPoint toPage =
-        findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect(), QSize(148, 128));
-    QVERIFY2(!toPage.isNull(), "no palette asks where the captured page goes");
-    click(toPage);
-    QTest::qWait(1500);
-    screen = shot("web-mode-capture-on-board.png");
+    screen = captureWholePageOntoBoard(right, QStringLiteral("web-mode"), &failure);
+    QVERIFY2(!screen.isNull(), qPrintable(failure));
     QVERIFY2(colourShare(screen, homeColour) > 0.2,
              qPrintable(QString("the page's picture covers %1 of the board").arg(colourShare(screen, homeColour))));
     // Web mode's tools stay in web mode.

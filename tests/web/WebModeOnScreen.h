@@ -1,0 +1,140 @@
+#pragma once
+
+#include "OvProgramOnScreen.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QtTest>
+
+// Web mode of the built program on the test's X screen, as the on-screen
+// tests of web mode drive it.
+namespace WebModeOnScreen {
+
+inline QString userSettingsPath()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    return data.isEmpty() ? QString() : data + QStringLiteral("/Tremando IWB/Tremando IWB/OlvaneUser.config");
+}
+
+inline QImage shot(const QString &name)
+{
+    const QImage image = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(image, name);
+    return image;
+}
+
+// Waits until the colour covers at least share of the screen.
+inline bool waitForColour(const QColor &colour, double share, QImage *last, int timeoutMs = 15000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QTest::qWait(200);
+        *last = OvProgramOnScreen::grabScreen();
+        if (OvProgramOnScreen::colourShare(*last, colour) >= share)
+            return true;
+    } while (waited.elapsed() < timeoutMs);
+    return false;
+}
+
+// A toolbar button's picture, at the sizes toolbars show them.
+inline QPoint findIcon(const QImage &screen, const QString &picture, const QRect &area)
+{
+    for (int size : {32, 48, 24}) {
+        const QPoint found = OvProgramOnScreen::findPicture(screen, picture, area, QSize(size, size));
+        if (!found.isNull())
+            return found;
+    }
+    return QPoint();
+}
+
+// The middle of the longest white run across the toolbar: the address
+// line; null when there is none 200 pixels long.
+inline QPoint addressLine(const QImage &screen, int toolBarHeight)
+{
+    QPoint best;
+    int bestLength = 200;
+    for (int y = 0; y < toolBarHeight; y += 2) {
+        int run = 0;
+        for (int x = 0; x < screen.width(); ++x) {
+            run = screen.pixel(x, y) == qRgb(255, 255, 255) ? run + 1 : 0;
+            if (run > bestLength) {
+                bestLength = run;
+                best = QPoint(x - run / 2, y);
+            }
+        }
+    }
+    return best;
+}
+
+// Starts the program with its browser's home page set and, after the start
+// (which switches the system's browser on), switches the system's browser
+// off: the program reads its settings file again when it next writes it,
+// which it does when the user picks a pen width on the board's toolbar.
+// Returns the main window's id; empty, with the reason in failure, when a
+// step did not work.
+inline QString startWithBuiltInBrowser(QProcess &program, const QUrl &homePage, QString *failure)
+{
+    {
+        OvProgramOnScreen::collapseLeftDock();
+        QSettings user(userSettingsPath(), QSettings::IniFormat);
+        user.setValue("Web/Homepage", homePage.toString());
+    }
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    if (window.isEmpty()) {
+        *failure = QStringLiteral("no visible main window");
+        return QString();
+    }
+    QTest::qWait(1500);
+    {
+        QSettings user(userSettingsPath(), QSettings::IniFormat);
+        user.setValue("Web/UseExternalBrowser", false);
+    }
+    OvProgramOnScreen::runTool("xdotool", {"windowactivate", "--sync", window});
+    const QImage screen = shot("web-mode-board.png");
+    const QPoint width =
+        findIcon(screen, QStringLiteral(":/images/toolbar/mediumPen.png"), QRect(0, 0, screen.width(), 120));
+    if (width.isNull()) {
+        *failure = QStringLiteral("no pen widths on the board's toolbar");
+        return QString();
+    }
+    OvProgramOnScreen::click(width);
+    QTest::qWait(1000);
+    if (QSettings(userSettingsPath(), QSettings::IniFormat).value("Web/UseExternalBrowser", true).toBool()) {
+        *failure = QStringLiteral("the system's browser is still switched on");
+        return QString();
+    }
+    OvProgramOnScreen::runTool("xdotool", {"windowactivate", "--sync", window});
+    return window;
+}
+
+// Captures the whole page from web mode's tools palette (in area of the
+// screen) and puts it onto the board's page through the palette that asks
+// where it goes, saving the screens under prefix; the board's screen
+// afterwards, null with the reason in failure when a step did not work.
+inline QImage captureWholePageOntoBoard(const QRect &area, const QString &prefix, QString *failure)
+{
+    QImage screen = OvProgramOnScreen::grabScreen();
+    const QPoint capture = OvProgramOnScreen::findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), area);
+    if (capture.isNull()) {
+        *failure = QStringLiteral("no window capture on web mode's tools palette");
+        return QImage();
+    }
+    OvProgramOnScreen::click(capture);
+    QTest::qWait(1000);
+    screen = shot(prefix + QStringLiteral("-captured.png"));
+    // Its buttons show their pictures at 148 x 128.
+    const QPoint toPage = OvProgramOnScreen::findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"),
+                                                         screen.rect(), QSize(148, 128));
+    if (toPage.isNull()) {
+        *failure = QStringLiteral("no palette asks where the captured page goes");
+        return QImage();
+    }
+    OvProgramOnScreen::click(toPage);
+    QTest::qWait(1500);
+    return shot(prefix + QStringLiteral("-capture-on-board.png"));
+}
+
+} // namespace WebModeOnScreen
