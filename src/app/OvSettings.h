@@ -58,6 +58,9 @@ public:
     // Page units: the width of the selection frame of board items, and the
     // offset of a duplicated item in x and y.
     static constexpr int objectFrameWidth = 20;
+    // Pixels kept between the board's edges and the palettes placed along
+    // them (the zoom palette, the message window).
+    static constexpr int boardMargin = 10;
 
     bool inSplitMode = false;
 

@@ -358,7 +358,8 @@ void OvBoardController::boardViewResized(QResizeEvent *event)
 {
     Q_UNUSED(event);
     if (mMessageWindow) {
-        mMessageWindow->move(paletteMargin, mControlContainer->height() - paletteMargin - mMessageWindow->height());
+        mMessageWindow->move(OvSettings::boardMargin,
+                             mControlContainer->height() - OvSettings::boardMargin - mMessageWindow->height());
         mMessageWindow->adjustSizeAndPosition(true, true);
     }
     if (OvApplicationController *application = OvApplication::applicationController)

@@ -155,6 +155,9 @@ public:
     void removeUserToolbarControls(int count);
     // Whether the drawing-palette button of that split user is checked.
     bool isUserDrawingButtonChecked(int user) const;
+    // The stylus-palette button of that split user on the split toolbar;
+    // null for a user without one.
+    QToolButton *userStylusButton(int user) const;
 
     // A copy of a board item on the page shown, 20 units lower right of it,
     // selected and unlocked, as one undo step. Pictures, drawings, widgets

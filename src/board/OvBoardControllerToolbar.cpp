@@ -216,6 +216,11 @@ bool OvBoardController::isUserDrawingButtonChecked(int user) const
     return button && button->isChecked();
 }
 
+QToolButton *OvBoardController::userStylusButton(int user) const
+{
+    return mUserControls.value(user).stylusButton;
+}
+
 void OvBoardController::addUserToolbarControls(int count)
 {
     OvMainWindow *w = mMainWindow;
@@ -232,8 +237,6 @@ void OvBoardController::addUserToolbarControls(int count)
         copyButtonLook(controls.stylusButton, w->boardStylusButton);
         controls.stylusButton->setChecked(true);
         controls.stylusAction = splitBar->addWidget(controls.stylusButton);
-        if (mPaletteManager)
-            mPaletteManager->connectUserStylusButton(controls.stylusButton, user);
 
         controls.drawingButton = new QToolButton(w);
         copyButtonLook(controls.drawingButton, w->boardDrawingButton);
@@ -277,6 +280,8 @@ void OvBoardController::addUserToolbarControls(int count)
         controls.spacer = splitBar->addWidget(spacer);
 
         mUserControls << controls;
+        if (mPaletteManager)
+            mPaletteManager->connectUserStylusButton(user);
         connectDrawingButton(user);
         if (user > 0)
             controller->setStylusTool(0);

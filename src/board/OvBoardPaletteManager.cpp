@@ -594,7 +594,7 @@ void OvBoardPaletteManager::containerResized()
             drawing->initPosition();
         }
     }
-    const int m = paletteMargin;
+    const int m = OvSettings::boardMargin;
     const int w = mContainer->width() - 2 * m;
     const int h = mContainer->height() - 2 * m;
     if (mZoomPalette) {
@@ -702,19 +702,20 @@ void OvBoardPaletteManager::addItemToLibrary()
 
 void OvBoardPaletteManager::showVirtualKeyboard(bool show)
 {
-    Q_UNUSED(show);
     if (show)
         OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
+    // Not done yet: showing and hiding the on-screen keyboard palette.
 }
 
-void OvBoardPaletteManager::connectUserStylusButton(QAbstractButton *button, int user)
+void OvBoardPaletteManager::connectUserStylusButton(int user)
 {
     void (OvBoardPaletteManager::*const toggles[])(bool) = {
         &OvBoardPaletteManager::toggleStylusPalette, &OvBoardPaletteManager::toggleStylusPalette2nd,
         &OvBoardPaletteManager::toggleStylusPalette3rd, &OvBoardPaletteManager::toggleStylusPalette4th};
-    if (!button || user < 0 || user >= OvSettings::splitUserCount)
+    if (user < 0 || user >= OvSettings::splitUserCount)
         return;
-    connect(button, &QAbstractButton::toggled, this, toggles[user]);
+    if (QAbstractButton *button = mBoardController->userStylusButton(user))
+        connect(button, &QAbstractButton::toggled, this, toggles[user]);
 }
 
 void OvBoardPaletteManager::toggleUserStylusPalette(int user, bool checked)
@@ -918,6 +919,8 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
             const int offset = atTop || !screen ? 30 : -(screen->geometry().height() - screen->availableGeometry().height());
             mRightPalette->setTabsVerticalOffset(offset);
         }
+        if (desktop && !isInitializing)
+            desktop->transparentWidgetResized();
         break;
     }
     case eOvDockPaletteWidget_PresentationMode:

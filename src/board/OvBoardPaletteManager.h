@@ -108,7 +108,7 @@ public:
     void showVirtualKeyboard(bool show);
     // A split user's own stylus button on the split toolbar shows and hides
     // that user's stylus palette.
-    void connectUserStylusButton(QAbstractButton *button, int user);
+    void connectUserStylusButton(int user);
 
     // The docks and palettes for the mode; isInitializing only while the
     // manager is being made.

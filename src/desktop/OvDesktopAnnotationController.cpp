@@ -1,7 +1,11 @@
 #include "desktop/OvDesktopAnnotationController.h"
 
 #include "app/OvApplication.h"
+#include "board/OvBoardController.h"
+#include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
+#include "palettes/OvDockPalette.h"
+#include "palettes/OvLeftPalette.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +35,25 @@ void OvDesktopAnnotationController::showWindow()
 void OvDesktopAnnotationController::hideWindow()
 {
     mTransparentDrawingView->hide();
+}
+
+void OvDesktopAnnotationController::transparentWidgetResized()
+{
+    const OvBoardController *board = OvApplication::boardController;
+    const OvBoardPaletteManager *palettes = board ? board->paletteManager() : nullptr;
+    if (!palettes)
+        return;
+    const int height = mTransparentDrawingView->height();
+    // A dock lays itself out again only when its size changes: one pixel
+    // wider, then back.
+    for (QWidget *dock : {static_cast<QWidget *>(palettes->rightPalette()),
+                          static_cast<QWidget *>(palettes->leftPalette())}) {
+        if (!dock)
+            continue;
+        const int width = dock->width();
+        dock->resize(width + 1, height);
+        dock->resize(width, height);
+    }
 }
 
 void OvDesktopAnnotationController::updateShowHideState(bool shownOnDisplay)

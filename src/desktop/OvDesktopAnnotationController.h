@@ -20,6 +20,8 @@ public:
     void showWindow();
     void hideWindow();
     OvBoardView *drawingView() const { return mTransparentDrawingView; }
+    // The board's docks, moved over the desktop, take the layer's height.
+    void transparentWidgetResized();
     void updateShowHideState(bool shownOnDisplay);
 
 public slots:

@@ -133,7 +133,11 @@ void OvWebController::show(int instance)
 
 WBBrowserWindow *OvWebController::createWindow(int instance, bool viewerOnly)
 {
-    auto *window = new WBBrowserWindow(mMainWindow ? mMainWindow->centralWidget() : nullptr, mMainWindow, viewerOnly);
+    // The tutorial and the editor never show the web toolbar: bound to it,
+    // they would follow its buttons from behind the browser (Home or Back
+    // would move the editor's page) and leave their widgets on it.
+    auto *window = new WBBrowserWindow(mMainWindow ? mMainWindow->centralWidget() : nullptr,
+                                       viewerOnly ? nullptr : mMainWindow, viewerOnly);
     connect(window, &WBBrowserWindow::activeViewChange, this, &OvWebController::setSourceWidget);
     window->installEventFilter(this);
 
@@ -224,7 +228,7 @@ void OvWebController::showViewer(int instance)
         adaptToolBar();
         window->loadUrl(page);
         window->tabWidget()->tabBar()->hide();
-        setToolBarWidgetVisible(mMainWindow, window->tabWidget()->lineEditStack(), false);
+        window->tabWidget()->lineEditStack()->hide();
     } else if (instance == Tutorial) {
         window->loadUrl(page);
     }

@@ -3,6 +3,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvStylusTool.h"
+#include "desktop/OvDesktopAnnotationController.h"
 #include "palettes/OvCachePropertiesWidget.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvActionPalette.h"
@@ -406,6 +407,56 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^CapturedImage-\\d\\d-\\d\\d-\\d{4} \\d\\d-\\d\\d-\\d\\d\\.png$"))
                     .match(added).hasMatch());
         QCOMPARE(QImage(pictures.filePath(added)).size(), QSize(200, 150));
+    }
+
+    void aPictureThatCannotBeReadIsNotImported()
+    {
+        const QDir pictures(OvSettings::userImageDirectory());
+        const QStringList before = pictures.entryList({QStringLiteral("CapturedImage-*.png")});
+        manager()->addItem(QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("no-such-picture.png"))));
+        QVERIFY(manager()->addItemPalette()->isVisible());
+        manager()->addItemToLibrary();
+        QCOMPARE(mBoard->message(), QStringLiteral("Error Adding Image to Library"));
+        QVERIFY(manager()->addItemPalette()->isHidden());
+        QCOMPARE(pictures.entryList({QStringLiteral("CapturedImage-*.png")}), before);
+    }
+
+    void aSplitUsersStylusButtonShowsAndHidesItsPalette()
+    {
+        switchTo(3);
+        for (int user = 0; user < 3; ++user) {
+            QToolButton *button = mBoard->board.userStylusButton(user);
+            QVERIFY(button && button->isChecked());
+            button->setChecked(false);
+            QVERIFY(OvBoardPaletteManager::stylusPalette(user)->isHidden());
+            for (int other = 0; other < 3; ++other) {
+                if (other != user)
+                    QVERIFY(OvBoardPaletteManager::stylusPalette(other)->isVisible());
+            }
+            button->setChecked(true);
+            QVERIFY(OvBoardPaletteManager::stylusPalette(user)->isVisible());
+        }
+        QVERIFY(!mBoard->board.userStylusButton(3));
+    }
+
+    void desktopModeTakesTheDocksOverTheDesktop()
+    {
+        OvDesktopAnnotationController *desktop = mBoard->controller->desktopAnnotationController();
+        QVERIFY(desktop);
+        QWidget *layer = desktop->drawingView();
+        desktop->showWindow();
+        // A layer lower than the board: the docks follow it down.
+        layer->resize(layer->width(), mBoard->board.controlContainer()->height() - 100);
+        QVERIFY(QTest::qWaitForWindowExposed(layer));
+        OvDockPalette *right = manager()->rightPalette();
+        manager()->slot_changeDesktopMode(true);
+        QCOMPARE(right->parentWidget(), layer);
+        QVERIFY(right->isVisible());
+        QCOMPARE(right->height(), layer->height());
+        desktop->hideWindow();
+        manager()->slot_changeDesktopMode(false);
+        QCOMPARE(right->parentWidget(), mBoard->board.controlContainer());
+        QCOMPARE(right->height(), mBoard->board.controlContainer()->height());
     }
 
     void aCapturedPictureOnThePageIsSelected()

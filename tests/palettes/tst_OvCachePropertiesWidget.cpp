@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -157,6 +158,40 @@ private slots:
         page()->alphaSlider()->setValue(0);
         QCOMPARE(mask->maskColor().alpha(), 178);
         QCOMPARE(OvSettings::settings()->cacheColor->get().toString(), QStringLiteral("255 0 0 178"));
+    }
+
+    void theModeGoesToTheMaskAndToTheNextMasks()
+    {
+        OvSettings::settings()->cacheCasheMode->set(0);
+        OvGraphicsCache *mask = addMask();
+        QCOMPARE(mask->mode(), 0);
+        page()->modeComboBox()->setCurrentIndex(1);
+        QCOMPARE(page()->modeComboBox()->currentText(), QStringLiteral("Persistent"));
+        QCOMPARE(mask->mode(), 1);
+        QCOMPARE(OvSettings::settings()->cacheCasheMode->get().toInt(), 1);
+
+        // The mask of another page, met for the first time, takes the mode kept.
+        mBoard->board.activateScene(1);
+        OvGraphicsCache *second = addMask();
+        QVERIFY(second != mask);
+        QCOMPARE(page()->currentCache(), second);
+        QCOMPARE(second->mode(), 1);
+    }
+
+    void aZoomKeepsTheHoleItsSizeOnScreen()
+    {
+        OvGraphicsCache *mask = addMask();
+        page()->widthSlider()->setValue(240);
+        const QSize onScreen(page()->widthSlider()->value(), page()->heightSlider()->value());
+        const auto scale = [this]() { return mBoard->board.controlView()->viewportTransform().m11(); };
+        const qreal before = scale();
+        QCOMPARE(mask->shapeWidth(), qRound(onScreen.width() / before));
+        mBoard->board.zoomIn();
+        QVERIFY(scale() > before);
+        QCOMPARE(mask->shapeWidth(), qRound(onScreen.width() / scale()));
+        QCOMPARE(mask->shapeHeight(), qRound(onScreen.height() / scale()));
+        // The sliders still read the size on screen.
+        QCOMPARE(page()->widthSlider()->value(), onScreen.width());
     }
 
     void theShapeButtonsPickTheHole()

@@ -217,6 +217,10 @@ void tst_OvWebController::viewerPages()
     file.write(BrowserPages::page("Viewer", "viewer"));
     file.close();
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    // The web toolbar, as the browser leaves it.
+    mWeb->show(OvWebController::WebBrowser);
+    QToolBar *toolBar = mBoard->window.webToolBar;
+    const QList<QAction *> browserToolBar = toolBar->actions();
 
     mWeb->show(instance);
     WBBrowserWindow *window = mWeb->browserWindow(instance);
@@ -227,8 +231,9 @@ void tst_OvWebController::viewerPages()
     QTRY_COMPARE_WITH_TIMEOUT(window->currentWebView()->title(), QStringLiteral("Viewer"), 10000);
     QCOMPARE(window->currentWebView()->url(), QUrl::fromLocalFile(path));
     QVERIFY(!window->tabWidget()->tabBar()->isVisibleTo(window));
-    QVERIFY(!window->tabWidget()->lineEditStack()->isVisibleTo(mBoard->window.webToolBar));
-    QVERIFY(!mWeb->browserWindow(OvWebController::WebBrowser));
+    QVERIFY(window->tabWidget()->lineEditStack()->isHidden());
+    // It puts nothing on the web toolbar, which it never shows.
+    QCOMPARE(toolBar->actions(), browserToolBar);
 
     QSignalSpy loads(window->currentWebView(), &QWebView::loadFinished);
     mWeb->show(instance);
@@ -238,6 +243,20 @@ void tst_OvWebController::viewerPages()
     else
         QVERIFY(!loads.wait(500));
     QVERIFY(mBrowser.opened.isEmpty());
+
+    // Back in the browser, its Home and zoom buttons leave the page behind
+    // it where it is.
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentWebView()->title(), QStringLiteral("Viewer"), 10000);
+    mWeb->show(OvWebController::WebBrowser);
+    WBWebView *browserView = mWeb->browserWindow(OvWebController::WebBrowser)->currentWebView();
+    const qreal zoom = window->currentWebView()->zoomFactor();
+    const qreal browserZoom = browserView->zoomFactor();
+    mBoard->window.webHomeButton->click();
+    mBoard->window.webBiggerButton->click();
+    QVERIFY(qAbs(browserView->zoomFactor() - (browserZoom + 0.1)) < 1e-6);
+    QTest::qWait(500);
+    QCOMPARE(window->currentWebView()->url(), QUrl::fromLocalFile(path));
+    QCOMPARE(window->currentWebView()->zoomFactor(), zoom);
 }
 
 void tst_OvWebController::viewerPagesInSystemBrowser()
