@@ -27,9 +27,11 @@ private slots:
 
 private:
     static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-    // The share of the pixels of the right quarter that differ between the
-    // two screens.
-    static double rightQuarterChange(const QImage &a, const QImage &b);
+    // The share of the pixels of the screen's right sixth that differ between
+    // the two screens. The open right dock covers that strip; a picture pasted
+    // near the board's right edge can reach into the right quarter, which must
+    // not count as the list still being there.
+    static double dockChange(const QImage &a, const QImage &b);
 
     QTemporaryDir mStatic;
 };
@@ -41,12 +43,12 @@ void tst_OvDownloadsOnScreen::initTestCase()
     QVERIFY(mStatic.isValid());
 }
 
-double tst_OvDownloadsOnScreen::rightQuarterChange(const QImage &a, const QImage &b)
+double tst_OvDownloadsOnScreen::dockChange(const QImage &a, const QImage &b)
 {
     qint64 changed = 0;
     qint64 seen = 0;
     for (int y = 0; y < a.height(); y += 2) {
-        for (int x = a.width() * 3 / 4; x < a.width(); x += 2) {
+        for (int x = a.width() * 5 / 6; x < a.width(); x += 2) {
             ++seen;
             if (a.pixel(x, y) != b.pixel(x, y))
                 ++changed;
@@ -93,13 +95,13 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     for (int i = 0; i < 30 && change < 0.02; ++i) {
         QTest::qWait(100);
         during = screen();
-        change = rightQuarterChange(before, during);
+        change = dockChange(before, during);
     }
     QVERIFY(during.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-running.png")));
-    QVERIFY2(change >= 0.02, qPrintable(QString("%1 of the right quarter changed").arg(change)));
+    QVERIFY2(change >= 0.02, qPrintable(QString("%1 of the dock changed").arg(change)));
     QVERIFY(OvProgramOnScreen::colourShare(during, Qt::blue) < 0.01);
 
-    // Then the picture is placed and the list goes.
+    // Then the picture is placed and the list goes, a moment after it.
     double blueShare = 0;
     QImage after;
     for (int i = 0; i < 150 && blueShare < 0.03; ++i) {
@@ -107,12 +109,15 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
         after = screen();
         blueShare = OvProgramOnScreen::colourShare(after, Qt::blue);
     }
-    QTest::qWait(500);
-    after = screen();
-    QVERIFY(after.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-done.png")));
     QVERIFY2(blueShare >= 0.03, qPrintable(QString("blue covers %1 of the screen").arg(blueShare)));
-    QVERIFY2(rightQuarterChange(before, after) < change / 2,
-             qPrintable(QString("%1 of the right quarter still changed").arg(rightQuarterChange(before, after))));
+    double left = dockChange(before, after);
+    for (int i = 0; i < 50 && left >= change / 2; ++i) {
+        QTest::qWait(100);
+        after = screen();
+        left = dockChange(before, after);
+    }
+    QVERIFY(after.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-done.png")));
+    QVERIFY2(left < change / 2, qPrintable(QString("%1 of the dock still changed").arg(left)));
 
     runTool("xdotool", {"windowfocus", window});
     runTool("xdotool", {"key", "alt+F4"});
