@@ -8,6 +8,8 @@
 #include "browser/WBTabBar.h"
 #include "browser/WBTabWidget.h"
 #include "browser/WBWebView.h"
+#include "board/OvBoardPaletteManager.h"
+#include "palettes/OvDockPalette.h"
 #include "palettes/OvWebToolsPalette.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
@@ -51,6 +53,7 @@ private slots:
 
     void externalBrowserTakesHomeAndAddresses();
     void browserMadeOnceFirstAddressInFirstTabThenNewTabs();
+    void rightDockGoesIntoTheBrowserWindow();
     void unsupportedInstanceIsLogged();
     void viewerPages_data();
     void viewerPages();
@@ -181,6 +184,30 @@ void tst_OvWebController::browserMadeOnceFirstAddressInFirstTabThenNewTabs()
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(mWeb->currentPageUrl(), mPages.page("b.html"));
     QVERIFY(mBrowser.opened.isEmpty());
+}
+
+void tst_OvWebController::rightDockGoesIntoTheBrowserWindow()
+{
+    // As the application wires them: the docks follow the mode.
+    OvBoardPaletteManager *palettes = mBoard->board.paletteManager();
+    connect(mBoard->controller, &OvApplicationController::mainModeChanged, palettes,
+            &OvBoardPaletteManager::slot_changeMainMode);
+    OvDockPalette *right = palettes->rightPalette();
+    QWidget *board = right->parentWidget();
+    mWeb->loadUrl(mPages.page("a.html"));
+    WBBrowserWindow *window = mWeb->browserWindow(OvWebController::WebBrowser);
+    QVERIFY(window);
+    QCOMPARE(mBoard->controller->mainMode(), OvApplicationController::Internet);
+
+    // Web mode shows the library beside the page, inside the browser window.
+    QCOMPARE(right->parentWidget(), window);
+    QVERIFY(right->isVisibleTo(window));
+    QVERIFY(!right->isWindow());
+
+    // Back on the board, the dock is the board's again.
+    mBoard->controller->showBoard();
+    QCOMPARE(right->parentWidget(), board);
+    QVERIFY(right->isVisibleTo(board));
 }
 
 void tst_OvWebController::unsupportedInstanceIsLogged()
