@@ -171,7 +171,7 @@ void OvCreateLinkPalette::createLinkToPagePage()
     numberRow->addWidget(mPageNumber);
     layout->addLayout(numberRow);
 
-    connect(mPageChoice, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(mPageChoice, &QButtonGroup::idClicked, this,
             &OvCreateLinkPalette::updateOkButtons);
     addOkRow(layout, mPageOk);
     connect(mPageOk, &QPushButton::clicked, this, &OvCreateLinkPalette::onOkLinkToPageClicked);

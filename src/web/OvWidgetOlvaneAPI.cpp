@@ -33,11 +33,6 @@
 
 namespace {
 
-bool finite(qreal a)
-{
-    return std::isfinite(a);
-}
-
 bool finite(qreal a, qreal b)
 {
     return std::isfinite(a) && std::isfinite(b);

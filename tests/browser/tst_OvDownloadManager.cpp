@@ -393,7 +393,7 @@ void tst_OvDownloadManager::slowDownloadsRunTwoAtATime()
     QSignalSpy allFinished(manager(), &OvDownloadManager::allDownloadsFinished);
     QSignalSpy finished(manager(), qOverload<int>(&OvDownloadManager::downloadFinished));
     QList<int> ids;
-    for (const QString &name : {"one", "two", "three", "four"}) {
+    for (const QString name : {"one", "two", "three", "four"}) {
         sDownloadFileDesc desc = request(name);
         desc.sourceUrl = mServer->url("/slow?size=1500&chunk=100&delay=40&name=" + name).toString();
         ids << manager()->addFileToDownload(desc);

@@ -332,7 +332,7 @@ void tst_OvDocumentManager::folderOfPicturesInNumberOrder()
     OvDocumentManager manager(importers.all(), {});
     OvDocumentProxy *document = makeDocument(QString(), QStringLiteral("pictures"), 1, false);
     QVERIFY(document);
-    for (const QString &name : {"p1.jpg", "p10.jpg", "p2.jpg", "sub/p3.jpg"})
+    for (const QString name : {"p1.jpg", "p10.jpg", "p2.jpg", "sub/p3.jpg"})
         pagesFile(name, 1);
     QCOMPARE(manager.addImageDirToDocument(QDir(mTemp.path() + "/folderOfPicturesInNumberOrder"), document), 3);
     QCOMPARE(importLog, QStringList({"picture p1.jpg", "picture p2.jpg", "picture p10.jpg"}));

@@ -219,11 +219,14 @@ void tst_OvGraphicsSceneRemoval::clearingDissolvesGroupOfThree()
     const auto *command = static_cast<const OvGraphicsItemUndoCommand *>(mEnvironment->stack.command(0)->child(0));
     QCOMPARE(command->removedItems(), QSet<QGraphicsItem *>(pictures.cbegin(), pictures.cend()));
     const OvGraphicsItemUndoCommand::GroupMemberships memberships = command->groupMemberships();
-    QCOMPARE(memberships.keys().toSet(), QSet<OvGraphicsGroupContainerItem *>{group});
+    const QList<OvGraphicsGroupContainerItem *> groups = memberships.keys();
+    QCOMPARE(QSet<OvGraphicsGroupContainerItem *>(groups.cbegin(), groups.cend()),
+             QSet<OvGraphicsGroupContainerItem *>{group});
     QSet<QUuid> expected;
     for (QGraphicsItem *picture : qAsConst(pictures))
         expected.insert(OvGraphicsItem::ownUuid(picture));
-    QCOMPARE(memberships.values().toSet(), expected);
+    const QList<QUuid> members = memberships.values();
+    QCOMPARE(QSet<QUuid>(members.cbegin(), members.cend()), expected);
 
     // Undo puts the three back into their group at their places.
     mEnvironment->stack.undo();

@@ -124,7 +124,7 @@ void tst_PageCopier::copyRenewsEveryReference()
         const QString what = old.element + " " + old.attribute + " " + old.value;
         // Copied as they stand: the PDF page, the web-page action and the
         // empty reference.
-        const bool kept = old.element == "foreignObject" && old.value.startsWith("objects/")
+        const bool kept = (old.element == "foreignObject" && old.value.startsWith("objects/"))
                           || old.value.startsWith("example.org") || old.value.isEmpty();
         if (kept) {
             QVERIFY2(now.value == old.value, qPrintable(what));
