@@ -15,6 +15,8 @@
 #include <QWebFrame>
 #include <QtTest>
 
+#include "OvProgramOnScreen.h"
+
 using namespace BrowserPages;
 
 // The browser's tabs on a real X screen, used with the mouse and keyboard
@@ -35,7 +37,6 @@ private slots:
 private:
     void xdotool(const QStringList &arguments);
     void clickAt(QWidget *widget, const QPoint &pos, int button = 1);
-    static QImage shot(QWidget *widget, const QString &name);
 
     PageServer mPages;
     QString mXdotoolPath;
@@ -65,13 +66,6 @@ void tst_WBBrowserTabsOnScreen::clickAt(QWidget *widget, const QPoint &pos, int 
     const QPoint at = widget->mapToGlobal(pos);
     xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
              QString::number(button)});
-}
-
-QImage tst_WBBrowserTabsOnScreen::shot(QWidget *widget, const QString &name)
-{
-    const QImage image = widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    image.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name + ".png"));
-    return image;
 }
 
 void tst_WBBrowserTabsOnScreen::typedAddressMiddleClickAndClosedTab()
@@ -109,7 +103,7 @@ void tst_WBBrowserTabsOnScreen::typedAddressMiddleClickAndClosedTab()
     QTRY_VERIFY(!first->page()->mainFrame()->findFirstElement("#plain").geometry().isEmpty());
     QCOMPARE(first->url(), links);
     QTest::qWait(300);
-    shot(&window, "browserTabsTyped");
+    OvProgramOnScreen::grabWidget(&window, "browserTabsTyped");
 
     // A middle click on the link opens it in a second tab, behind.
     clickAt(first, first->page()->mainFrame()->findFirstElement("#plain").geometry().center(), 2);
@@ -118,7 +112,7 @@ void tst_WBBrowserTabsOnScreen::typedAddressMiddleClickAndClosedTab()
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(first->url(), links);
     QTest::qWait(300);
-    shot(&window, "browserTabsMiddleClick");
+    OvProgramOnScreen::grabWidget(&window, "browserTabsMiddleClick");
 
     // Its close button closes it.
     QWidget *close = tabs->tabBar()->tabButton(1, QTabBar::RightSide);
@@ -132,7 +126,7 @@ void tst_WBBrowserTabsOnScreen::typedAddressMiddleClickAndClosedTab()
     clickAt(menuBar, menuBar->actionGeometry(tabs->recentlyClosedTabsAction()).center());
     QTRY_VERIFY(closed->isVisible());
     QTest::qWait(200);
-    shot(closed, "browserTabsRecentlyClosed");
+    OvProgramOnScreen::grabWidget(closed, "browserTabsRecentlyClosed");
     QStringList texts;
     for (const QAction *action : closed->actions())
         texts << action->text();

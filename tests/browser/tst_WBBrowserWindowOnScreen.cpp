@@ -36,7 +36,6 @@ private slots:
 private:
     void xdotool(const QStringList &arguments);
     void clickAt(QWidget *widget, const QPoint &pos);
-    static QImage shot(QWidget *widget, const QString &name);
 
     PageServer mPages;
     QString mXdotoolPath;
@@ -62,13 +61,6 @@ void tst_WBBrowserWindowOnScreen::xdotool(const QStringList &arguments)
 void tst_WBBrowserWindowOnScreen::clickAt(QWidget *widget, const QPoint &pos)
 {
     OvProgramOnScreen::click(widget->mapToGlobal(pos));
-}
-
-QImage tst_WBBrowserWindowOnScreen::shot(QWidget *widget, const QString &name)
-{
-    const QImage image = widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    image.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name + ".png"));
-    return image;
 }
 
 void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
@@ -111,7 +103,7 @@ void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
     QTRY_VERIFY(!window->loadingIndicator()->isSpinning());
     QTRY_VERIFY(!view->page()->mainFrame()->findFirstElement("#plain").geometry().isEmpty());
     QTest::qWait(300);
-    const QImage loaded = shot(&main, "browserWindowLoaded");
+    const QImage loaded = OvProgramOnScreen::grabWidget(&main, "browserWindowLoaded");
     // The link is on screen: its text is drawn where the page puts it.
     const QRect link = view->page()->mainFrame()->findFirstElement("#plain").geometry();
     const QPoint linkOnScreen = view->mapTo(&main, link.topLeft());
@@ -140,7 +132,7 @@ void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
     QCOMPARE(view->url(), a);
     QTRY_VERIFY(!window->loadingIndicator()->isSpinning());
     QTest::qWait(300);
-    shot(&main, "browserWindowBack");
+    OvProgramOnScreen::grabWidget(&main, "browserWindowBack");
 }
 
 QTEST_MAIN(tst_WBBrowserWindowOnScreen)

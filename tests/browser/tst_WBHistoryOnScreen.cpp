@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "OvProgramOnScreen.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
@@ -26,7 +28,6 @@ private slots:
 
 private:
     void xdotool(const QStringList &arguments);
-    static QImage shot(QWidget *widget, const QString &name);
 
     QString mXdotoolPath;
     QProcess mXdotool;
@@ -47,13 +48,6 @@ void tst_WBHistoryOnScreen::xdotool(const QStringList &arguments)
     QVERIFY(mXdotool.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(mXdotool.state(), QProcess::NotRunning, 10000);
     QCOMPARE(mXdotool.exitCode(), 0);
-}
-
-QImage tst_WBHistoryOnScreen::shot(QWidget *widget, const QString &name)
-{
-    const QImage image = widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    image.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name + ".png"));
-    return image;
 }
 
 void tst_WBHistoryOnScreen::visitOfAnEarlierDayChosenFromItsFolder()
@@ -89,7 +83,7 @@ void tst_WBHistoryOnScreen::visitOfAnEarlierDayChosenFromItsFolder()
     xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
     QTRY_VERIFY(menu->isVisible());
     QTest::qWait(200);
-    shot(menu, "historyMenu");
+    OvProgramOnScreen::grabWidget(menu, "historyMenu");
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();
@@ -104,7 +98,7 @@ void tst_WBHistoryOnScreen::visitOfAnEarlierDayChosenFromItsFolder()
     xdotool({"key", "--delay", "100", "Up", "Right"});
     QTRY_VERIFY(folder->isVisible());
     QTest::qWait(200);
-    shot(folder, "historyMenuFolder");
+    OvProgramOnScreen::grabWidget(folder, "historyMenuFolder");
     QCOMPARE(folder->actions().size(), 2);
     QCOMPARE(folder->actions().first()->text(), QString("Older second"));
     xdotool({"key", "Return"});
@@ -139,7 +133,7 @@ void tst_WBHistoryOnScreen::labelElidesAsTheWindowNarrows()
         QCOMPARE(expected == name, width == 800);
         QLabel reference(expected);
         reference.resize(label->size());
-        const QImage onScreen = shot(&window, QString("squeezeLabel%1").arg(width)).copy(label->geometry());
+        const QImage onScreen = OvProgramOnScreen::grabWidget(&window, QString("squeezeLabel%1").arg(width)).copy(label->geometry());
         QCOMPARE(onScreen, reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
         QCOMPARE(label->text(), name);
     }

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWidget>
 
 namespace OvProgramOnScreen {
 
@@ -81,6 +82,13 @@ QImage grabScreen()
 void saveShot(const QImage &shot, const QString &name)
 {
     shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
+}
+
+QImage grabWidget(QWidget *widget, const QString &name)
+{
+    const QImage image = widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    saveShot(image, name + ".png");
+    return image;
 }
 
 bool quit(QProcess &program)

@@ -10,6 +10,7 @@
 class QColor;
 class QVariant;
 class QImage;
+class QWidget;
 class QRect;
 
 // The built program of one run; a failed check leaves none behind.
@@ -52,6 +53,10 @@ QImage grabScreen();
 // Saves a screenshot beside the built program, where a failed run can be
 // looked at.
 void saveShot(const QImage &shot, const QString &name);
+
+// The widget's window as the screen shows it, saved as name + ".png" beside
+// the built program.
+QImage grabWidget(QWidget *widget, const QString &name);
 
 // Closes the program's window as a user does (alt+F4); true when it ended
 // normally and with status 0.
