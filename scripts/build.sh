@@ -1,7 +1,17 @@
 #!/bin/sh
-# Configures and builds the whole project into build/ with every core.
+# Installs what is missing and builds the given targets (everything when none
+# is given) into build/ with every core. The build folder is configured once;
+# later builds let the build tool configure again only when a CMake file
+# changed.
+#   sh scripts/build.sh [TARGET...]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$top/build" -j "$(nproc)"
+if [ ! -f "$top/build/build.ninja" ]; then
+    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+if [ $# -gt 0 ]; then
+    cmake --build "$top/build" -j "$(nproc)" --target "$@"
+else
+    cmake --build "$top/build" -j "$(nproc)"
+fi

@@ -4,14 +4,15 @@
 # package lists only when something has to be installed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-missing=""
-for pkg in $(grep -v '^#' "$here/packages.txt" | grep -v '^$'); do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $pkg"
-    fi
-done
+wanted=$(grep -v '^#' "$here/packages.txt" | grep -v '^$' | sort -u)
+# One query for all packages: those installed print their name.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $wanted 2>/dev/null \
+            | awk '$1 == "ii" { print $2 }' | sed 's/:.*//' | sort -u)
+missing=$(printf '%s\n' "$wanted" | grep -vxF -e "$installed" || true)
+[ -z "$installed" ] && missing=$wanted
 [ -z "$missing" ] && exit 0
-echo "Installing:$missing"
+missing=$(echo $missing)
+echo "Installing: $missing"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 $sudo apt-get update -q
