@@ -2,7 +2,6 @@
 
 #include "library/OvFeaturesController.h"
 
-#include "app/OvFileSystemUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +11,10 @@
 #include <QMutexLocker>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -129,26 +132,21 @@ QList<OvFeaturesComputingThread::Entry> OvFeaturesComputingThread::listFolder(co
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
         return entries;
-    // Asked of the folder itself: a listing that fails looks like an empty one.
-    if (DIR *listing = ::opendir(QFile::encodeName(folder).constData())) {
-        ::closedir(listing);
-    } else {
+    const QString base = QDir::cleanPath(folderInfo.absoluteFilePath());
+    QList<QPair<QString, bool>> listing;
+    if (!readFolder(base, listing)) {
         qWarning().noquote() << "The library cannot read the folder" << folder << "(" << ::strerror(errno)
                              << "); its content is not listed.";
         return entries;
     }
-    const QString base = QDir::cleanPath(folderInfo.absoluteFilePath());
-    const QList<QFileInfo> infos = OvFileSystemUtils::allElementsInDirectory(base);
-    for (const QFileInfo &info : infos) {
+    for (const QPair<QString, bool> &item : qAsConst(listing)) {
         if (stopRequested())
             break;
-        const QString fileName = info.fileName();
-        Entry entry{base + QLatin1Char('/') + fileName,
-                    fileName,
-                    OvFeaturesController::listedElementType(fileName, info.isDir()),
-                    {}};
+        const QString &fileName = item.first;
         if (fileName.contains(thumbnailMarker))
             continue;
+        Entry entry{base + QLatin1Char('/') + fileName, fileName,
+                    OvFeaturesController::listedElementType(fileName, item.second), {}};
         if (entry.type != OvFeatureElementType::Invalid)
             ++count;
         if (entry.type == OvFeatureElementType::Folder)
@@ -156,6 +154,37 @@ QList<OvFeaturesComputingThread::Entry> OvFeaturesComputingThread::listFolder(co
         entries.append(entry);
     }
     return entries;
+}
+
+bool OvFeaturesComputingThread::readFolder(const QString &folder, QList<QPair<QString, bool>> &entries)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *directory = ::opendir(path.constData());
+    if (!directory)
+        return false;
+    while (const dirent *entry = ::readdir(directory)) {
+        // Hidden entries, "." and ".." are never shown.
+        if (entry->d_name[0] == '.')
+            continue;
+        unsigned char kind = entry->d_type;
+        if (kind == DT_UNKNOWN) {
+            struct stat status;
+            if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            kind = S_ISDIR(status.st_mode) ? DT_DIR : (S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN);
+        }
+        // Links and special files are not the library's.
+        if (kind == DT_DIR || kind == DT_REG)
+            entries.append(qMakePair(QFile::decodeName(entry->d_name), kind == DT_DIR));
+    }
+    ::closedir(directory);
+    // Folders first, each group by name as the file system spells it.
+    std::sort(entries.begin(), entries.end(), [](const QPair<QString, bool> &a, const QPair<QString, bool> &b) {
+        if (a.second != b.second)
+            return a.second;
+        return a.first < b.first;
+    });
+    return true;
 }
 
 int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualPath, int permissions,

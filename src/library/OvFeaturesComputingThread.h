@@ -73,6 +73,12 @@ private:
     // The entries of a folder tree, in the order the scan sends them; the
     // number counted grows by those the count includes.
     QList<Entry> listFolder(const QString &folder, int &count) const;
+    // The files and sub-folders of a folder (a sub-folder's flag set), folders
+    // first, each group by name, without hidden entries, links and special
+    // files, read straight from the directory: the kind of an entry comes
+    // with its name, so a folder of thousands of files is read as fast as the
+    // system lists it. False, with errno set, when the folder cannot be read.
+    static bool readFolder(const QString &folder, QList<QPair<QString, bool>> &entries);
     void scanFolder(const QList<Entry> &entries, const QString &virtualPath, const Favorites &favorites,
                     int permissions, const QList<sFeatureCategory> &extraRecords);
     // The elements found since the last hand-over go to the main thread.
