@@ -114,6 +114,7 @@ private slots:
     void persistDocumentMetadata();
     void duplicateDocument();
     void createDocumentFromDir();
+    void importedSetShowsInMyDocuments();
     void deleteDocument();
     void purgeEmptyDocuments();
     void foldersSurviveRestart();
@@ -415,6 +416,40 @@ void tst_OvPersistenceManager::createDocumentFromDir()
     QVERIFY(!readAll(folder + "/page000.svg").contains("dddddddd-0000-0000-0000-000000000000"));
     OvDocumentTreeModel *tree = manager->documentTreeModel();
     QCOMPARE(tree->virtualPathForIndex(tree->indexForProxy(proxy).parent()), QStringLiteral("MyDocuments/Geography"));
+}
+
+void tst_OvPersistenceManager::importedSetShowsInMyDocuments()
+{
+    // The documents of a set the user imports: one without a title, one
+    // whose metadata puts it in the Trash. Neither showed up anywhere, or
+    // the second straight in the Trash.
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    const QString untitled = mRepository + "/set-untitled";
+    const QString trashed = mRepository + "/set-trashed";
+    for (const QString &folder : {untitled, trashed})
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeAll(untitled + "/metadata.rdf", namedMetadata("", "Maths")));
+    QVERIFY(writeAll(untitled + "/page000.svg", pageFile("eeeeeeee-0000-0000-0000-000000000000")));
+    QVERIFY(writeAll(trashed + "/metadata.rdf", namedMetadata("Thrown", "_Trash:")));
+    QVERIFY(writeAll(trashed + "/page000.svg", pageFile("eeeeeeee-0000-0000-0000-000000000001")));
+
+    manager->createDocumentProxiesStructure({QFileInfo(untitled), QFileInfo(trashed)}, true);
+    const QStringList expected = {"MyDocuments/Maths|set-untitled|set-untitled",
+                                  "MyDocuments/UntitledDocuments|Thrown|set-trashed"};
+    QStringList imported;
+    for (const QString &entry : describe(documentsOf(manager->documentTreeModel()))) {
+        if (entry.contains("|set-"))
+            imported << entry;
+    }
+    QCOMPARE(imported, expected);
+    // And there after the next start.
+    OvPersistenceManager::destroyInstance();
+    imported.clear();
+    for (const QString &entry : describe(documentsOf(OvPersistenceManager::instance()->documentTreeModel()))) {
+        if (entry.contains("|set-"))
+            imported << entry;
+    }
+    QCOMPARE(imported, expected);
 }
 
 void tst_OvPersistenceManager::deleteDocument()
