@@ -5,6 +5,7 @@
 #include "app/OvDisplayManager.h"
 #include "board/OvBoardController.h"
 #include "browser/OvDownloadManager.h"
+#include "browser/OvNetworkAccessManager.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "delegates/OvShapeFactory.h"
@@ -116,6 +117,11 @@ void OvApplicationBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidge
         mBoard->moveGraphicsWidgetToControlView(item);
 }
 
+QNetworkAccessManager *OvApplicationBoardServices::networkAccessManager() const
+{
+    return OvNetworkAccessManager::defaultAccessManager();
+}
+
 QStringList OvApplicationBoardServices::widgetInlineJavaScripts() const
 {
     if (!mWidgetInlineJavaScriptsRead) {
@@ -135,7 +141,7 @@ int OvApplicationBoardServices::libraryElementKind(const QString &filePath) cons
     if (!library || filePath.isEmpty())
         return -1;
     const OvFeature element = library->featuresController()->featureByFullPath(filePath);
-    return element.fullPath().isEmpty() ? -1 : element.type();
+    return element.fullPath().isEmpty() ? -1 : static_cast<int>(element.type());
 }
 
 void OvApplicationBoardServices::firstScene()
