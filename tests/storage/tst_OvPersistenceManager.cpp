@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QGraphicsView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -120,6 +122,9 @@ private slots:
     void hostileDocumentsCannotStopTheStart();
     void scanPlacesDocumentsNewestFirst_data();
     void scanPlacesDocumentsNewestFirst();
+    void pageShownAtExit();
+    void scanOrderIsTheTimeSortReversed_data();
+    void scanOrderIsTheTimeSortReversed();
     // Last: after it the repository is gone for the rest of the run.
     void repositoryLoss();
 
@@ -598,6 +603,86 @@ void tst_OvPersistenceManager::scanPlacesDocumentsNewestFirst()
     for (const QString &folder : qAsConst(folders))
         QVERIFY(QDir(folder).removeRecursively());
     OvPersistenceManager::destroyInstance();
+}
+
+// A page of the cache still shown in a view when the program ends, as the
+// board's views and the page strip show theirs: the program ends cleanly.
+// The test runs itself again in a home of its own, where it leaves the page
+// shown and returns.
+void tst_OvPersistenceManager::pageShownAtExit()
+{
+    const char *leaveShown = "OV_LEAVE_PAGE_SHOWN";
+    if (qEnvironmentVariableIsSet(leaveShown)) {
+        OvPersistenceManager *persistence = OvPersistenceManager::instance();
+        OvDocumentProxy *document = persistence->createNewDocument(QString(), QString(), true, QString(), 0, false);
+        QVERIFY(document);
+        OvGraphicsScene *page = persistence->loadDocumentScene(document, 0);
+        QVERIFY(page);
+        // Left for the application to end, as a window that outlives the board.
+        auto *view = new QGraphicsView(page);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        return;
+    }
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(leaveShown, "1");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("pageShownAtExit")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
+    QVERIFY2(child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : tst_OvPersistenceManager::pageShownAtExit()"), output.constData());
+}
+
+void tst_OvPersistenceManager::scanOrderIsTheTimeSortReversed_data()
+{
+    // Seconds since the epoch of each folder, in the order they are made.
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::newRow("all equal") << QList<qint64>{1300000000, 1300000000, 1300000000, 1300000000};
+    QTest::newRow("made newest first") << QList<qint64>{1500000000, 1400000000, 1300000000, 1200000000};
+    QTest::newRow("mixed, some equal")
+        << QList<qint64>{1400000000, 1200000000, 1400000000, 1600000000, 1200000000, 1400000001};
+    // Both hours of a night when the clocks go back in much of Europe.
+    QTest::newRow("an hour twice") << QList<qint64>{1603584000, 1603587600, 1603580400, 1603587600};
+}
+
+// The scan reads each folder's time once; the order stays the toolkit's.
+void tst_OvPersistenceManager::scanOrderIsTheTimeSortReversed()
+{
+    QFETCH(QList<qint64>, times);
+    // Local clock readings are compared: in a zone that has summer time.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const auto restoreZone = qScopeGuard([&] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (int i = 0; i < times.size(); ++i) {
+        const QString path = folder.filePath(QStringLiteral("doc %1").arg(QChar('a' + (i * 7) % 26)));
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(setModificationTime(path, times.at(i)));
+    }
+    const QDir dir(folder.path());
+    const QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    QStringList expected;
+    for (const QFileInfo &entry : dir.entryInfoList(filters, QDir::Time | QDir::Reversed))
+        expected << entry.fileName();
+    QStringList scanned;
+    for (const QFileInfo &entry : OvPersistenceManager::oldestModifiedFirst(dir.entryInfoList(filters, QDir::Unsorted)))
+        scanned << entry.fileName();
+    QCOMPARE(scanned, expected);
 }
 
 void tst_OvPersistenceManager::repositoryLoss()
