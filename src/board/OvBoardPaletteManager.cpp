@@ -35,6 +35,7 @@
 #include "web/OvWebController.h"
 
 #include <QAbstractButton>
+#include <QToolBar>
 #include <QAction>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -1312,10 +1313,15 @@ QList<QRect> OvBoardPaletteManager::dockButtonAreas() const
             continue;
         if (const QWidget *tabs = dock->tabPalette(); tabs && tabs->isVisible())
             areas << QRect(tabs->mapTo(mContainer, QPoint(0, 0)), tabs->size());
-        const QList<QAbstractButton *> buttons = dock->findChildren<QAbstractButton *>();
-        for (const QAbstractButton *button : buttons) {
-            if (button->isVisibleTo(mContainer))
-                areas << QRect(button->mapTo(mContainer, QPoint(0, 0)), button->size());
+        // The buttons, and the bars that hold a row of them as a whole.
+        QList<const QWidget *> controls;
+        for (const QAbstractButton *button : dock->findChildren<QAbstractButton *>())
+            controls << button;
+        for (const QToolBar *bar : dock->findChildren<QToolBar *>())
+            controls << bar;
+        for (const QWidget *control : qAsConst(controls)) {
+            if (control->isVisibleTo(mContainer))
+                areas << QRect(control->mapTo(mContainer, QPoint(0, 0)), control->size());
         }
     }
     return areas;

@@ -407,6 +407,17 @@ QVector<QLine> OvGraphicsScene::gridLines(const QRectF &rect, int spacing, OvPag
     return lines;
 }
 
+bool OvGraphicsScene::isBoardViewport(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const OvBoardServices *board = OvBoardServices::instance();
+    const QGraphicsView *control = board->controlView();
+    const QGraphicsView *display = board->displayView();
+    const QWidget *view = widget->parentWidget();
+    return (control && view == control) || (display && view == display) || (!control && !display);
+}
+
 bool OvGraphicsScene::isBoardMark(QGraphicsItem *item)
 {
     return item->topLevelItem()->data(OvGraphicsItemData::NotStoredKey).toBool();
@@ -433,13 +444,13 @@ bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *items[],
                                 const QStyleOptionGraphicsItem options[], QWidget *widget)
 {
-    if (mRenderTarget == Screen && widget) {
+    if (mRenderTarget == Screen && isBoardViewport(widget)) {
         QGraphicsScene::drawItems(painter, count, items, options, widget);
         return;
     }
-    // A picture of the page (a thumbnail, a capture, an export) holds what
-    // the page holds, not the board's marks over it; a recording shows the
-    // board as its views do.
+    // A picture of the page (a thumbnail, the page strip's view, a capture,
+    // an export) holds what the page holds, not the board's marks over it;
+    // a recording shows the board as its views do.
     QVector<QGraphicsItem *> kept;
     QVector<QStyleOptionGraphicsItem> keptOptions;
     for (int i = 0; i < count; ++i) {

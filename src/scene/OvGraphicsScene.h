@@ -304,6 +304,9 @@ private:
     // The board's own marks over the page (the split users' columns), which
     // no page file and no picture of the page holds.
     static bool isBoardMark(QGraphicsItem *item);
+    // Whether the viewport is one of the board's own views, which show the
+    // marks (every view does while the board has none).
+    static bool isBoardViewport(const QWidget *widget);
     // The stack the scene's undo steps go to; null while it records none.
     QUndoStack *recordingUndoStack() const;
     // Pushes the undo step of an add when the scene records undo steps.
