@@ -1,11 +1,11 @@
 #include "library/OvFeaturesController.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSize>
 #include <QXmlStreamWriter>
 
@@ -44,9 +44,7 @@ OvFeature OvFeaturesController::featureByFullPath(const QString &filePath) const
 
 void OvFeaturesController::addBookmark(const QString &name, const QString &url)
 {
-    QFile file(freeBookmarkPath(name, QStringLiteral(".bkm")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
-        file.write(url.toUtf8());
+    OvSaveFile::writeFile(freeBookmarkPath(name, QStringLiteral(".bkm")), url.toUtf8());
 }
 
 bool OvFeaturesController::addLink(const QString &name, const QString &url, const QSize &size,
@@ -63,6 +61,5 @@ bool OvFeaturesController::addLink(const QString &name, const QString &url, cons
     writer.writeTextElement(QStringLiteral("html"), embedCode);
     writer.writeEndElement();
     writer.writeEndDocument();
-    QSaveFile file(freeBookmarkPath(name, QStringLiteral(".lnk")));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return OvSaveFile::writeFile(freeBookmarkPath(name, QStringLiteral(".lnk")), bytes);
 }

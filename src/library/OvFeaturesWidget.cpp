@@ -3,12 +3,12 @@
 #include "library/OvFeaturesCentralWidget.h"
 #include "library/OvFeaturesController.h"
 
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 OvFeaturesWidget::OvFeaturesWidget(QWidget *parent, const char *name)
     : OvDockPaletteWidget(parent, name)
@@ -49,7 +49,7 @@ bool OvFeaturesWidget::importImage(const QImage &image, const QString &name)
     const QString folder = OvSettings::userImageDirectory();
     QDir().mkpath(folder);
     // Only the file name counts: the picture stays in the pictures folder.
-    QSaveFile file(QDir(folder).filePath(QFileInfo(name).fileName()));
+    OvSaveFile file(QDir(folder).filePath(QFileInfo(name).fileName()));
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
         return false;
     return file.commit();
