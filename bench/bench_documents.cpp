@@ -1,7 +1,8 @@
 // Documents mode over a repository of documents in 50 folders, at 100 and at
 // 1,000 documents: entering the mode, every sort kind, and a change of the
 // selected document; then selecting a document of 50 and of 200 pages, whose
-// thumbnails are read from disk. Beside them, floors measured in the same
+// thumbnails are read from disk, and entering the mode from the board on
+// such a document. Beside them, floors measured in the same
 // run: the same rows sorted by a plain sort proxy over a plain item model,
 // and the same page thumbnails read as plain pictures.
 
@@ -10,6 +11,7 @@
 #include "documents/OvDocumentFolderNames.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -22,9 +24,14 @@ namespace {
 
 constexpr int folderCount = 50;
 
+// Made at first use; it goes before the application does, which its
+// widgets need.
+std::unique_ptr<DocumentsFixture> shell;
+
 DocumentsFixture &fixture()
 {
-    static std::unique_ptr<DocumentsFixture> shell(new DocumentsFixture);
+    if (!shell)
+        shell = std::make_unique<DocumentsFixture>();
     return *shell;
 }
 
@@ -73,12 +80,17 @@ QPersistentModelIndex rowOf(OvDocumentProxy *document)
     return fixture().viewIndex(DocumentsFixture::tree()->indexForProxy(document));
 }
 
+// As the mode's button does, coming from the board.
 void enterMode(benchmark::State &state)
 {
     ensureDocuments(int(state.range(0)));
     fixture().board.activateDocumentScene(documents().first(), 0);
-    for (auto _ : state)
-        fixture().documents->show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture().controller->showBoard();
+        state.ResumeTiming();
+        fixture().controller->showDocument();
+    }
     state.counters["documents"] = double(state.range(0));
 }
 
@@ -152,19 +164,54 @@ void selectLongDocument(benchmark::State &state)
     state.counters["rss_after_mb"] = residentMegabytes();
 }
 
-// The same thumbnail files read as pictures, nothing else.
+// The thumbnail files of the document read as pictures, nothing else.
+void readThumbnails(OvDocumentProxy *document, int pages)
+{
+    for (int i = 0; i < pages; ++i) {
+        QPixmap picture(OvDocumentContainer::pageFilePath(document->persistencePath(),
+                                                          OvDocumentFolderNames::thumbnailFile, i));
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
 void floorReadThumbnails(benchmark::State &state)
 {
     const int pages = int(state.range(0));
     OvDocumentProxy *document = documentOfPages(pages);
-    for (auto _ : state) {
-        for (int i = 0; i < pages; ++i) {
-            QPixmap picture(OvDocumentContainer::pageFilePath(document->persistencePath(),
-                                                              OvDocumentFolderNames::thumbnailFile, i));
-            benchmark::DoNotOptimize(picture);
-        }
-    }
+    for (auto _ : state)
+        readThumbnails(document, pages);
     state.SetComplexityN(pages);
+}
+
+// Entering the mode from the board showing a document of that many pages,
+// each entry timed beside one reading of its thumbnails right after it
+// ("x_floor": the entry over the reading) and the memory the grid keeps.
+void enterModeOnLongDocument(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    OvDocumentProxy *document = documentOfPages(pages);
+    OvApplicationController *controller = fixture().controller;
+    fixture().board.activateDocumentScene(document, 0);
+    controller->showDocument();
+    controller->showBoard();
+    const double before = residentMegabytes();
+    double entering = 0;
+    double reading = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        controller->showDocument();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        entering += seconds;
+        state.SetIterationTime(seconds);
+        timer.restart();
+        readThumbnails(document, pages);
+        reading += timer.nsecsElapsed() / 1e9;
+        controller->showBoard();
+    }
+    state.counters["floor_ms"] = reading / state.iterations() * 1e3;
+    state.counters["x_floor"] = entering / reading;
+    state.counters["rss_growth_mb"] = residentMegabytes() - before;
 }
 
 } // namespace
@@ -188,6 +235,9 @@ int main(int argc, char **argv)
         ->Arg(50)->Arg(200)->MinTime(2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     benchmark::RegisterBenchmark("floorReadThumbnails", floorReadThumbnails)
         ->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    benchmark::RegisterBenchmark("enterModeOnLongDocument", enterModeOnLongDocument)
+        ->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
+    shell.reset();
     return 0;
 }

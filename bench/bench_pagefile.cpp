@@ -13,6 +13,7 @@
 // memory benchmark reports what a loaded page keeps resident per stroke and
 // the peak of the load above the process's floor, over the file's size.
 
+#include "OvBenchInk.h"
 #include "OvTestEnvironment.h"
 #include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
@@ -112,30 +113,6 @@ void loadPage(benchmark::State &state)
 
 // Drawn pages ----------------------------------------------------------------
 
-// The seeded walk of the pen: 50 points 3 pixels apart, turning a little at
-// each step and kept on the page.
-QVector<QPointF> randomWalk(std::mt19937 &random)
-{
-    std::uniform_real_distribution<qreal> across(pageRect.left() + 20, pageRect.right() - 20);
-    std::uniform_real_distribution<qreal> down(pageRect.top() + 20, pageRect.bottom() - 20);
-    std::uniform_real_distribution<qreal> angle(0, 2 * M_PI);
-    std::normal_distribution<qreal> turn(0, 0.35);
-    QVector<QPointF> points;
-    QPointF point(across(random), down(random));
-    qreal heading = angle(random);
-    for (int i = 0; i < pointsPerStroke; ++i) {
-        points.append(point);
-        heading += turn(random);
-        QPointF next = point + 3 * QPointF(std::cos(heading), std::sin(heading));
-        if (!pageRect.adjusted(5, 5, -5, -5).contains(next)) {
-            heading += M_PI;
-            next = point + 3 * QPointF(std::cos(heading), std::sin(heading));
-        }
-        point = next;
-    }
-    return points;
-}
-
 struct DrawnPage
 {
     std::unique_ptr<OvDocumentProxy> document;
@@ -204,7 +181,7 @@ DrawnPage &drawnPage(int strokes)
 
         std::mt19937 random(57);
         for (int s = 0; s < strokes; ++s) {
-            const QVector<QPointF> points = randomWalk(random);
+            const QVector<QPointF> points = OvBenchInk::randomWalk(random, pageRect, pointsPerStroke);
             scene.inputDevicePress(points.first(), true, 0, 1.0);
             for (int i = 1; i < points.size(); ++i)
                 scene.inputDeviceMove(points.at(i), 1.0, 0, 0);

@@ -1,7 +1,8 @@
-// Turning the pages of a document of 200 pages of 1,000 pen strokes each on
-// the board, forward to the end and back again, against reading one such
-// page file alone. The resident memory is reported after every 200 turns:
-// the scene cache (App/PageCacheSize) keeps it flat.
+// Turning the pages of a document of 50 and of 200 pages of 1,000 pen
+// strokes each on the board, forward to the end and back again, each turn
+// paired with reading one such page file alone right after it: the figure
+// is the turn over the read ("x_load"). The resident memory is reported
+// after every 200 turns: the scene cache (App/PageCacheSize) keeps it flat.
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationBoardServices.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,7 +35,6 @@
 
 namespace {
 
-constexpr int pageCount = 200;
 constexpr int strokesPerPage = 1000;
 
 OvBoardController *board = nullptr;
@@ -58,13 +59,15 @@ void addStrokes(OvGraphicsScene *scene, int count)
     }
 }
 
+void idle();
+
 QString pagePath(const QString &name, int index)
 {
     return OvDocumentContainer::pageFilePath(document->persistencePath(), name, index);
 }
 
 // The document: its first page drawn and written, the others copies of it.
-void makeDocument()
+void makeDocument(int pageCount)
 {
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     OvDocumentProxy *first = persistence->createNewDocument(QString(), QString(), true, QString(), 0, false);
@@ -80,6 +83,28 @@ void makeDocument()
     persistence->sceneCache().removeAllScenes(first);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     first->setPageCount(persistence->sceneCount(first));
+}
+
+// The board on a document of that many pages, made once per size.
+void showDocumentOf(int pageCount)
+{
+    static int madeWith = 0;
+    if (madeWith == pageCount)
+        return;
+    makeDocument(pageCount);
+    madeWith = pageCount;
+}
+
+double secondsToLoadAPage()
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(document, 7));
+    benchmark::DoNotOptimize(scene.get());
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    scene.reset();
+    idle();
+    return seconds;
 }
 
 double residentMegabytes()
@@ -101,16 +126,26 @@ void idle()
 
 void turnPages(benchmark::State &state)
 {
+    const int pageCount = int(state.range(0));
+    showDocumentOf(pageCount);
     board->activateDocumentScene(document, 0, false, false);
     idle();
     int direction = 1;
     int turns = 0;
+    double turning = 0;
+    double loading = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         if (direction > 0)
             board->nextScene();
         else
             board->previousScene();
         idle();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        turning += seconds;
+        state.SetIterationTime(seconds);
+        loading += secondsToLoadAPage();
         ++turns;
         const int index = board->activeSceneIndex();
         if (index == pageCount - 1)
@@ -121,23 +156,15 @@ void turnPages(benchmark::State &state)
             state.counters["MB after " + std::to_string(turns) + " turns"] = residentMegabytes();
     }
     state.counters["cached pages"] = OvPersistenceManager::instance()->sceneCache().size();
-}
-
-void loadPageFile(benchmark::State &state)
-{
-    for (auto _ : state) {
-        std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(document, 7));
-        benchmark::DoNotOptimize(scene.get());
-        scene.reset();
-        idle();
-    }
+    state.counters["load_ms"] = loading / turns * 1e3;
+    state.counters["x_load"] = turning / loading;
 }
 
 } // namespace
 
-// 1,000 turns: to the end of the document and back, three times over.
-BENCHMARK(turnPages)->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(loadPageFile)->Iterations(100)->Unit(benchmark::kMillisecond);
+// 400 turns: through the small document four times, through the large one
+// to its end and back.
+BENCHMARK(turnPages)->Arg(50)->Arg(200)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -164,7 +191,6 @@ int main(int argc, char **argv)
     // Shown, so that each turn paints the page as the board does.
     window->show();
     OvDrawingController::drawingController(0)->setStylusTool(0);
-    makeDocument();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

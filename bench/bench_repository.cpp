@@ -4,6 +4,7 @@
 // run, the floor: the same folders listed and their files read with nothing
 // built of them ("x_floor" is the scan's time over the floor's).
 
+#include "OvBenchRepository.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSettings.h"
 #include "storage/OvPersistenceManager.h"
@@ -46,25 +47,9 @@ void fillRepository(int count, Dates dates)
     std::uniform_int_distribution<qint64> anyTime(1000000000, 1700000000);
     for (int i = 0; i < count; ++i) {
         const QString folder = repository + QStringLiteral("/Tremando Document %1").arg(i, 5, 10, QLatin1Char('0'));
-        QDir().mkpath(folder);
         const qint64 created = dates == Equal ? 1300000000 : (dates == InOrder ? 1000000000 + i * 60 : anyTime(random));
-        QFile metadata(folder + QStringLiteral("/metadata.rdf"));
-        metadata.open(QIODevice::WriteOnly);
-        metadata.write(QStringLiteral(
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                           "<RDF xmlns=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
-                           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:ov=\"http://olvane.ferrolis.org/document\">\n"
-                           "<Description about=\"x\">\n<dc:title>Lesson %1</dc:title><dc:type>MyDocuments/Lessons</dc:type>"
-                           "<dc:date>%2</dc:date><ov:updated-at>%2</ov:updated-at><ov:version>4.7.0</ov:version>"
-                           "<ov:size>1024x768</ov:size>\n</Description>\n</RDF>\n")
-                           .arg(i)
-                           .arg(dateText(created))
-                           .toUtf8());
-        metadata.close();
-        QFile page(folder + QStringLiteral("/page000.svg"));
-        page.open(QIODevice::WriteOnly);
-        page.write("<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n");
-        page.close();
+        OvBenchRepository::writeDocument(folder, QStringLiteral("Lesson %1").arg(i), QStringLiteral("MyDocuments/Lessons"),
+                                         dateText(created));
         // The folders arrive oldest modified first.
         utimbuf times{};
         times.actime = times.modtime = time_t(1000000000 + i * 60);

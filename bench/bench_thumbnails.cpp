@@ -80,19 +80,21 @@ void floorPlainItems(benchmark::State &state)
     countPages(state);
 }
 
+// The board of the strip benchmark: it goes before the application does.
+std::unique_ptr<BoardFixture> stripBoard;
+
 // The board with a document of that many pages, made once per size.
 BoardFixture &boardWith(int pages)
 {
-    static std::unique_ptr<BoardFixture> board;
     static int madeWith = 0;
     if (madeWith != pages) {
-        board.reset();
-        board = std::make_unique<BoardFixture>();
-        board->showNewDocument(pages);
-        board->board.reloadThumbnails();
+        stripBoard.reset();
+        stripBoard = std::make_unique<BoardFixture>();
+        stripBoard->showNewDocument(pages);
+        stripBoard->board.reloadThumbnails();
         madeWith = pages;
     }
-    return *board;
+    return *stripBoard;
 }
 
 void stripRebuild(benchmark::State &state)
@@ -122,5 +124,7 @@ int main(int argc, char **argv)
     OvSettings::settings()->init();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // Its views and widgets need the application.
+    stripBoard.reset();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/OvDisplayManager.h"
 #include "board/OvBoardController.h"
 #include "browser/OvDownloadManager.h"
+#include "browser/OvNetworkAccessManager.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "delegates/OvShapeFactory.h"
@@ -114,6 +115,11 @@ void OvApplicationBoardServices::moveGraphicsWidgetToControlView(OvGraphicsWidge
 {
     if (mBoard)
         mBoard->moveGraphicsWidgetToControlView(item);
+}
+
+QNetworkAccessManager *OvApplicationBoardServices::networkAccessManager() const
+{
+    return OvNetworkAccessManager::defaultAccessManager();
 }
 
 QStringList OvApplicationBoardServices::widgetInlineJavaScripts() const

@@ -43,6 +43,7 @@ public:
     void notifyPageChanged() override;
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
     QStringList widgetInlineJavaScripts() const override;
+    QNetworkAccessManager *networkAccessManager() const override;
     int libraryElementKind(const QString &filePath) const override;
     void firstScene() override;
     void lastScene() override;

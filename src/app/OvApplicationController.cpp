@@ -335,11 +335,9 @@ void OvApplicationController::showDocument()
             board->saveActiveScene();
         board->hide();
     }
-    if (OvDocumentController *documents = OvApplication::documentController) {
+    // The documents screen reads the pages of its document afresh.
+    if (OvDocumentController *documents = OvApplication::documentController)
         documents->show();
-        if (OvDocumentProxy *selected = documents->selectedDocument())
-            documents->setDocument(selected, true);
-    }
     mMainWindow->show();
     mDesktopAnnotationController->hideWindow();
     emit mainModeChanged(Document);

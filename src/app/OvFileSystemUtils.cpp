@@ -4,7 +4,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -543,6 +545,21 @@ QImage OvFileSystemUtils::readPicture(const QString &path)
     if (readRegularFile(path, maximumPictureBytes, bytes))
         image.loadFromData(bytes);
     return image;
+}
+
+QImage OvFileSystemUtils::readPicture(const QString &path, qint64 maximumPixels)
+{
+    QByteArray bytes;
+    if (!readRegularFile(path, maximumPictureBytes, bytes))
+        return QImage();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > maximumPixels) {
+        qWarning() << "picture" << path << "not read: its size" << size << "is unknown or too large";
+        return QImage();
+    }
+    return reader.read();
 }
 
 bool OvFileSystemUtils::isRegularFile(const QString &path)

@@ -89,6 +89,9 @@ public:
     // A picture file of a document, read as readRegularFile reads it; a null
     // image when it cannot be read or decoded.
     static QImage readPicture(const QString &path);
+    // The same, null as well for a picture of more pixels than that: its
+    // size is read before it is decoded.
+    static QImage readPicture(const QString &path, qint64 maximumPixels);
 
     // Zip archives of folder trees. compressDirInZip writes into an archive
     // the caller has opened and closes; expandZipToDir does everything itself.

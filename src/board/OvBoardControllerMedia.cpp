@@ -205,6 +205,7 @@ void OvBoardController::importPdf(const QUrl &sourceUrl, const QByteArray &data)
     OvDocumentProxy *document = selectedDocument();
     if (!document)
         return;
+    const int pages = document->pageCount();
     int added = 0;
     if (sourceUrl.isLocalFile()) {
         added = OvDocumentManager::instance()->addFilesToDocument(document, {sourceUrl.toLocalFile()});
@@ -214,6 +215,15 @@ void OvBoardController::importPdf(const QUrl &sourceUrl, const QByteArray &data)
         if (pdf.open() && pdf.write(data) == data.size() && pdf.flush())
             added = OvDocumentManager::instance()->addFilesToDocument(document, {pdf.fileName()});
     }
-    if (added > 0)
-        stampDocument();
+    if (added <= 0)
+        return;
+    stampDocument();
+    // The user added the PDF to see it: the strip lists its pages at once
+    // and the board turns to the first of them.
+    reloadThumbnails();
+    if (document->pageCount() > pages) {
+        turnToPage(pages);
+        updateActionStates();
+        emit pageChanged();
+    }
 }

@@ -253,6 +253,11 @@ QStringList OvBoardServices::widgetInlineJavaScripts() const
     return QStringList();
 }
 
+QNetworkAccessManager *OvBoardServices::networkAccessManager() const
+{
+    return nullptr;
+}
+
 int OvBoardServices::libraryElementKind(const QString &) const
 {
     return -1;

@@ -17,6 +17,7 @@ class QAction;
 class QGraphicsItem;
 class QGraphicsScene;
 class QGraphicsView;
+class QNetworkAccessManager;
 class QSize;
 class QUndoStack;
 class QWidget;
@@ -103,6 +104,10 @@ public:
     // The scripts every widget page runs as it starts, in order; read once
     // a run from the installation.
     virtual QStringList widgetInlineJavaScripts() const;
+    // The application's one network access manager, through which widget
+    // pages load what they show (with its cookies, cache, proxy and the
+    // confinement of widget pages); null without one.
+    virtual QNetworkAccessManager *networkAccessManager() const;
     // The kind of the library element of that local file; -1 when the
     // library holds none.
     virtual int libraryElementKind(const QString &filePath) const;

@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -112,11 +114,11 @@ QUrl urlOfText(const QString &text)
     return text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text);
 }
 
-// Where a local file goes in the document: media into their folders, any
-// other file into the document folder itself.
-QString documentSubfolderFor(const QString &path)
+// Where a file of that type goes in the document: media into their folders,
+// any other file into the document folder itself.
+QString documentSubfolderForType(const QString &mimeType)
 {
-    switch (OvFileSystemUtils::mimeTypeClass(OvFileSystemUtils::mimeTypeFromFileName(path))) {
+    switch (OvFileSystemUtils::mimeTypeClass(mimeType)) {
     case OvMimeType::Video:
         return OvDocumentFolderNames::videosFolder;
     case OvMimeType::Audio:
@@ -124,6 +126,33 @@ QString documentSubfolderFor(const QString &path)
     default:
         return QString();
     }
+}
+
+QString documentSubfolderFor(const QString &path)
+{
+    return documentSubfolderForType(OvFileSystemUtils::mimeTypeFromFileName(path));
+}
+
+// Where a board download too large for memory is streamed: into the
+// document, where its local copy would go, under a new name with the suffix
+// of its type (or of its address); empty without a document.
+QString fileForLargeAnswer(const QString &documentFolder, const QString &contentType, const QUrl &url)
+{
+    if (documentFolder.isEmpty())
+        return QString();
+    const QString mimeType = contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    QString suffix = OvFileSystemUtils::fileExtensionFromMimeType(mimeType);
+    QString subfolder = documentSubfolderForType(mimeType);
+    if (suffix.isEmpty()) {
+        const QString name = QFileInfo(url.path()).fileName();
+        suffix = QFileInfo(name).suffix().toLower();
+        subfolder = documentSubfolderFor(name);
+    }
+    const QString folder = documentFolder + QLatin1Char('/') + subfolder;
+    if (!QDir().mkpath(folder))
+        return QString();
+    return folder + QLatin1Char('/') + QUuid::createUuid().toString()
+        + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
 } // namespace
@@ -284,6 +313,15 @@ void OvDownloadManager::startHttpFetch(const sDownloadFileDesc &desc)
 {
     auto *fetch = new OvDownloadHttpFile(desc.id, this);
     mHttpFetches.insert(desc.id, fetch);
+    // The board takes large media as files of its document; the library
+    // and widgets take what they get in memory, within its limit.
+    if (desc.destination == boardDestination) {
+        const OvDocumentProxy *document = OvBoardServices::instance()->selectedDocument();
+        const QString documentFolder = document ? document->persistencePath() : QString();
+        fetch->setFileForLargeAnswers([documentFolder](const QString &contentType, const QUrl &url) {
+            return fileForLargeAnswer(documentFolder, contentType, url);
+        });
+    }
     connect(fetch, qOverload<int, qint64, qint64>(&OvDownloadHttpFile::downloadProgress), this,
             [this](int id, qint64 received, qint64 total) {
                 // A negative total would end the download.
@@ -318,10 +356,17 @@ void OvDownloadManager::fetchFailed(int id)
     if (!running || !fetch)
         return;
     const QNetworkReply *reply = fetch->reply();
-    OvBoardServices::instance()->showMessage(failureMessage(reply ? reply->error() : QNetworkReply::NoError));
+    // A reason of the fetch's own (too large, no answer in time, a refused
+    // redirect) tells more than the code of the reply it stopped.
+    const QString reason = fetch->failureReason();
+    const QString message = reply && reply->error() != QNetworkReply::OperationCanceledError
+        ? failureMessage(reply->error())
+        : failureMessage(QNetworkReply::NoError) + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
     // The receiver still hears of the failure: a widget or the library may
-    // be waiting for this request.
+    // be waiting for this request. The board's own word on it comes first,
+    // so that the reason is what the user reads.
     deliver(id, false, QUrl(running->sourceUrl), urlOfText(running->contentSourceUrl), QString(), QByteArray());
+    OvBoardServices::instance()->showMessage(message);
 }
 
 void OvDownloadManager::httpFetchFinished(int id, const QUrl &sourceUrl, const QString &contentType,
@@ -330,6 +375,13 @@ void OvDownloadManager::httpFetchFinished(int id, const QUrl &sourceUrl, const Q
     const sDownloadFileDesc *desc = runningDownload(id);
     if (!desc)
         return;
+    const OvDownloadHttpFile *fetch = mHttpFetches.value(id);
+    const QString answerFile = fetch ? fetch->answerFile() : QString();
+    if (!answerFile.isEmpty()) {
+        // Streamed into the document: handed over as a local copy is.
+        deliver(id, true, QUrl::fromLocalFile(answerFile), sourceUrl, QString(), QByteArray());
+        return;
+    }
     deliver(id, true, sourceUrl, urlOfText(desc->contentSourceUrl), contentType, data);
 }
 

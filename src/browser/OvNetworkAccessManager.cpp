@@ -4,10 +4,13 @@
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "browser/OvCookieJar.h"
+#include "browser/OvRefusedReply.h"
 #include "browser/Ui_PasswordDialog.h"
+#include "web/OvWebPage.h"
 
 #include <QApplication>
 #include <QAuthenticator>
+#include <QDebug>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +43,7 @@ OvNetworkAccessManager::OvNetworkAccessManager(QObject *parent)
     connect(this, &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &OvNetworkAccessManager::proxyAuthenticationRequired);
     connect(this, &QNetworkAccessManager::sslErrors, this, &OvNetworkAccessManager::sslErrors);
+    setTransferTimeout(defaultTransferTimeout);
 
     const std::unique_ptr<QNetworkProxy> proxy(OvSettings::settings()->httpProxy());
     if (proxy)
@@ -63,9 +67,32 @@ QNetworkReply *OvNetworkAccessManager::get(const QNetworkRequest &request)
 QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest &request,
                                                      QIODevice *outgoingData)
 {
+    OvWebPage *page = OvWebPage::pageOfRequest(request);
+    if (page && !page->mayLoad(request.url())) {
+        qWarning() << "a widget page's request for the local file" << request.url().toLocalFile()
+                   << "refused: outside its package";
+        return new OvRefusedReply(operation, request, QNetworkReply::ContentAccessDenied,
+                                  tr("Access to %1 denied").arg(request.url().toString()), this);
+    }
     QNetworkRequest pipelined(request);
     pipelined.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
-    return QNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
+    QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
+    if (page && page->isConfined())
+        limitAnswer(reply, OvWebPage::confinedAnswerLimit);
+    return reply;
+}
+
+void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 limit)
+{
+    // The web engine keeps what it is sent: an endless page would take
+    // all the memory there is.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
+        if (received <= limit)
+            return;
+        qWarning() << "answer of" << reply->url().toString(QUrl::RemoveUserInfo) << "stopped: larger than" << limit
+                   << "bytes";
+        reply->abort();
+    });
 }
 
 void OvNetworkAccessManager::authenticationRequired(QNetworkReply *reply, QAuthenticator *auth)

@@ -21,6 +21,9 @@ public:
     static inline const QString cacheFolderName = QStringLiteral("web-cache");
     // Proxy-authentication requests answered before the proxy login gives up.
     static constexpr int proxyAuthenticationAttempts = 3;
+    // Milliseconds a request may go without a byte before it ends with an
+    // error, so that a server that never answers holds nothing for ever.
+    static constexpr int defaultTransferTimeout = 30000;
 
     // The shared manager, made on first use as a child of the application.
     static OvNetworkAccessManager *defaultAccessManager();
@@ -40,6 +43,9 @@ private slots:
     void sslErrors(QNetworkReply *reply, const QList<QSslError> &error);
 
 private:
+    // Aborts the reply once it has brought more than limit bytes.
+    static void limitAnswer(QNetworkReply *reply, qint64 limit);
+
     static QPointer<OvNetworkAccessManager> sDefault;
 
     // "host:port" of the servers whose TLS errors the user chose to ignore

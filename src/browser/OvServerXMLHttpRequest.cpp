@@ -47,6 +47,7 @@ bool OvServerXMLHttpRequest::start(const QUrl &url, QNetworkRequest &request)
     mIsRunning = true;
     mResponse.clear();
     mHasError = false;
+    mAnswerTooLarge = false;
     request.setUrl(url);
     return true;
 }
@@ -149,9 +150,19 @@ void OvServerXMLHttpRequest::dropReply()
 
 void OvServerXMLHttpRequest::onReadyRead()
 {
-    if (!mReply)
+    if (!mReply || mAnswerTooLarge)
         return;
-    mResponse += mReply->readAll();
+    const QByteArray chunk = mReply->readAll();
+    if (mResponse.size() + chunk.size() > maximumAnswerSize) {
+        qWarning() << "answer of" << shown(mReply->url()) << "larger than" << maximumAnswerSize << "bytes: stopped";
+        mHasError = true;
+        mAnswerTooLarge = true;
+        mResponse.clear();
+        // Finished comes from the abort, and reports the failure.
+        mReply->abort();
+        return;
+    }
+    mResponse += chunk;
     if (mVerbose)
         qDebug() << "reply has been read";
 }
@@ -214,6 +225,10 @@ void OvServerXMLHttpRequest::onFinished()
             return;
         }
         qWarning().noquote() << redirect.refusal();
+        mHasError = true;
+    } else if (redirect.isRedirect()) {
+        // Not followed any further: a move is not the answer asked for.
+        qWarning() << "more than" << OvRedirect::limit << "redirects from" << shown(mReply->url());
         mHasError = true;
     }
 

@@ -25,6 +25,9 @@ public:
     static inline const QByteArray methodOverrideHeader = QByteArrayLiteral("X_HTTP_METHOD_OVERRIDE");
     static inline const QByteArray deleteMethod = QByteArrayLiteral("delete");
     static inline const QByteArray deletePayload = QByteArrayLiteral("<fake/>");
+    // The answers are XML documents of a service: one larger than this is
+    // no answer of it, and is not kept.
+    static constexpr qint64 maximumAnswerSize = 16 * 1024 * 1024;
 
     // The manager sends the requests and is the object's parent.
     OvServerXMLHttpRequest(OvNetworkAccessManager *network, const QString &contentType = QString());
@@ -58,6 +61,7 @@ private:
     void dropReply();
 
     bool mHasError = false;
+    bool mAnswerTooLarge = false;
     bool mIsRunning = false;
     QString mContentType;
     // Guarded: the manager deletes its replies when it goes first.

@@ -36,7 +36,7 @@ namespace {
 const char *const clearHistoryData = "clear";
 }
 
-WBBrowserWindow::WBBrowserWindow(QWidget *parent, Ui_MainWindow *form, bool viewerOnly)
+WBBrowserWindow::WBBrowserWindow(QWidget *parent, OvMainWindow *form, bool viewerOnly)
     : QWidget(parent)
     , mTabWidget(new WBTabWidget(this))
     , mForm(form)
@@ -151,29 +151,24 @@ QSize WBBrowserWindow::sizeHint() const
     return QSize(int(std::lround(screen.width() * 0.9)), int(std::lround(screen.height() * 0.9)));
 }
 
-QToolButton *WBBrowserWindow::toolButton(QAction *action) const
-{
-    if (!mWebToolBar || !action)
-        return nullptr;
-    return qobject_cast<QToolButton *>(mWebToolBar->widgetForAction(action));
-}
-
 void WBBrowserWindow::setupToolBar()
 {
     if (!mForm || !mForm->webToolBar)
         return;
     mWebToolBar = mForm->webToolBar;
 
+    // The main window made a button of each toolbar action and destroyed
+    // the action: the buttons are what is bound.
     const struct {
-        QAction *action;
+        QToolButton *button;
         QWebPage::WebAction webAction;
-    } pageActions[] = {{mForm->actionWebBack, QWebPage::Back},
-                       {mForm->actionWebForward, QWebPage::Forward},
-                       {mForm->actionWebReload, QWebPage::Reload},
-                       {mForm->actionStopLoading, QWebPage::Stop}};
+    } pageActions[] = {{mForm->webBackButton, QWebPage::Back},
+                       {mForm->webForwardButton, QWebPage::Forward},
+                       {mForm->webReloadButton, QWebPage::Reload},
+                       {mForm->webStopButton, QWebPage::Stop}};
     for (const auto &entry : pageActions) {
-        if (QToolButton *button = toolButton(entry.action))
-            mTabWidget->addWebAction(button, entry.webAction);
+        if (entry.button)
+            mTabWidget->addWebAction(entry.button, entry.webAction);
     }
 
     // A button keeps the menu of the first window that gave it one.
@@ -181,7 +176,7 @@ void WBBrowserWindow::setupToolBar()
     connect(mHistoryBackMenu, &QMenu::aboutToShow, this, &WBBrowserWindow::aboutToShowBackMenu);
     connect(mHistoryBackMenu, &QMenu::triggered, this, &WBBrowserWindow::openActionUrl);
     mHistoryBackMenu->setStyleSheet(QStringLiteral("color: #ebebeb"));
-    QToolButton *back = toolButton(mForm->actionWebBack);
+    QToolButton *back = mForm->webBackButton;
     if (back && !back->menu()) {
         back->setMenu(mHistoryBackMenu);
         back->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { subcontrol-position: bottom left; }"));
@@ -191,7 +186,7 @@ void WBBrowserWindow::setupToolBar()
     connect(mHistoryForwardMenu, &QMenu::aboutToShow, this, &WBBrowserWindow::aboutToShowForwardMenu);
     connect(mHistoryForwardMenu, &QMenu::triggered, this, &WBBrowserWindow::openActionUrl);
     mHistoryForwardMenu->setStyleSheet(QStringLiteral("color: #ebebeb"));
-    QToolButton *forward = toolButton(mForm->actionWebForward);
+    QToolButton *forward = mForm->webForwardButton;
     if (forward && !forward->menu()) {
         forward->setMenu(mHistoryForwardMenu);
         forward->setStyleSheet(QStringLiteral("QToolButton { padding-right: 8px; }"));
@@ -199,18 +194,19 @@ void WBBrowserWindow::setupToolBar()
 
     mChaseWidget = new WBChaseWidget(this);
     QWidget *separator = OvApplicationController::createToolBarSeparator(mWebToolBar, Qt::Horizontal);
+    // The zoom-in button's toolbar entry is the one the window kept.
     for (QWidget *widget : {mTabWidget->lineEditStack(), static_cast<QWidget *>(mChaseWidget), separator})
         mToolBarActions << mWebToolBar->insertWidget(mForm->actionWebBigger, widget);
 
-    if (QToolButton *home = toolButton(mForm->actionHome))
+    if (QToolButton *home = mForm->webHomeButton)
         connect(home, &QToolButton::clicked, this, &WBBrowserWindow::slotHome);
     if (mForm->actionBookmarks)
         connect(mForm->actionBookmarks, &QAction::triggered, this, &WBBrowserWindow::bookmarks);
     if (mForm->actionAddBookmark)
         connect(mForm->actionAddBookmark, &QAction::triggered, this, &WBBrowserWindow::addBookmark);
-    if (QToolButton *bigger = toolButton(mForm->actionWebBigger))
+    if (QToolButton *bigger = mForm->webBiggerButton)
         connect(bigger, &QToolButton::clicked, this, &WBBrowserWindow::slotViewZoomIn);
-    if (QToolButton *smaller = toolButton(mForm->actionWebSmaller))
+    if (QToolButton *smaller = mForm->webSmallerButton)
         connect(smaller, &QToolButton::clicked, this, &WBBrowserWindow::slotViewZoomOut);
 
     mWebToolBar->show();

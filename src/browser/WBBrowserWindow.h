@@ -11,7 +11,7 @@ class QMenu;
 class QNetworkCookieJar;
 class QToolButton;
 class QWebHistoryItem;
-class Ui_MainWindow;
+class OvMainWindow;
 class WBChaseWidget;
 class WBDownloadManager;
 class WBHistoryManager;
@@ -30,7 +30,7 @@ class WBBrowserWindow : public QWidget
 public:
     // viewerOnly: a window whose loads never turn the toolbar's loading
     // indicator (the tutorial and the editor).
-    WBBrowserWindow(QWidget *parent, Ui_MainWindow *form, bool viewerOnly = false);
+    WBBrowserWindow(QWidget *parent, OvMainWindow *form, bool viewerOnly = false);
     ~WBBrowserWindow() override;
 
     // Made on the first call, with the main window as parent.
@@ -85,7 +85,6 @@ private slots:
 
 private:
     void setupToolBar();
-    QToolButton *toolButton(QAction *action) const;
     // The history entry's action for the back or forward menu.
     QAction *historyAction(const QWebHistoryItem &item, int data);
     void addClearHistoryAction(QMenu *menu);
@@ -96,7 +95,7 @@ private:
     QPointer<QToolBar> mWebToolBar;
     WBChaseWidget *mChaseWidget = nullptr;
     WBTabWidget *mTabWidget;
-    Ui_MainWindow *mForm;
+    OvMainWindow *mForm;
     QMenu *mHistoryBackMenu = nullptr;
     QMenu *mHistoryForwardMenu = nullptr;
     // The address lines, indicator and separator put on the toolbar.

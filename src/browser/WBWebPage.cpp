@@ -130,6 +130,7 @@ void WBWebPage::handleUnsupportedContent(QNetworkReply *reply)
     const QString contentType = mediaType(reply);
     if (contentType == QLatin1String(pdfContentType) && addPdfToCurrentDocument(reply->request().url())) {
         reply->abort();
+        showPageAddress(reply);
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -140,6 +141,18 @@ void WBWebPage::handleUnsupportedContent(QNetworkReply *reply)
         contentType == QLatin1String(widgetContentType) ? OvSettings::userGipLibraryDirectory() : QString();
     WBBrowserWindow::downloadManager()->handleUnsupportedContent(reply, false, folder);
     reply->abort();
+    showPageAddress(reply);
+}
+
+void WBWebPage::showPageAddress(const QNetworkReply *reply)
+{
+    // The page stays where it was: its address line goes back to it from
+    // the address of the link that became a download.
+    const QUrl asked = reply->request().url();
+    if (asked != mLoadingUrl && reply->url() != mLoadingUrl)
+        return;
+    mLoadingUrl = mainFrame()->url();
+    emit loadingUrl(mLoadingUrl);
 }
 
 bool WBWebPage::addPdfToCurrentDocument(const QUrl &url)

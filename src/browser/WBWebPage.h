@@ -56,6 +56,7 @@ protected:
     bool extension(Extension extension, const ExtensionOption *option, ExtensionReturn *output) override;
 
 private:
+    void showPageAddress(const QNetworkReply *reply);
     // The tabs the page's view is a tab of; null for a view outside a browser
     // window, which opens no tabs.
     WBTabWidget *tabWidget() const;

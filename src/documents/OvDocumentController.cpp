@@ -565,7 +565,13 @@ void OvDocumentController::updateExportSubActions(const QModelIndex &index)
 
 void OvDocumentController::show()
 {
+    OvDocumentProxy *shownBefore = selectedDocument();
     selectDocument(mBoardController ? mBoardController->selectedDocument() : nullptr, true, false);
+    // The board may have changed the pages since this screen last showed
+    // them. A document newly selected has just read its thumbnails; the one
+    // shown before reads them again, once.
+    if (selectedDocument() && selectedDocument() == shownBefore)
+        reloadThumbnails();
     updateActions();
     if (!mToolsPalette)
         createToolsPalette();

@@ -8,6 +8,7 @@
 #include "documents/OvThumbnailTextItem.h"
 #include "scene/OvGraphicsScene.h"
 
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -66,30 +67,38 @@ void OvDocumentNavigator::clearScene()
     mScene->clear();
 }
 
+QGraphicsItem *OvDocumentNavigator::makeThumbnail(OvDocumentContainer *source, int index,
+                                                 OvThumbnailTextItem *caption) const
+{
+    const OvBoardController *board = OvApplication::boardController;
+    OvGraphicsScene *shown = board ? board->activeScene() : nullptr;
+    if (shown && index == board->activeSceneIndex()) {
+        auto *proxy = new OvSceneThumbnailProxyWidget(source->selectedDocument(), index);
+        proxy->setWidget(liveView(shown));
+        proxy->setLabel(caption);
+        return proxy;
+    }
+    const QPixmap *picture = source->pageAt(index);
+    auto *pixmap = new OvSceneThumbnailNavigPixmap(picture ? *picture : QPixmap(), source->selectedDocument(), index);
+    pixmap->setLabel(caption);
+    return pixmap;
+}
+
 void OvDocumentNavigator::generateThumbnails(OvDocumentContainer *source)
 {
     clearScene();
+    mDocument = source ? source->selectedDocument() : nullptr;
     if (!source)
         return;
-    const OvBoardController *board = OvApplication::boardController;
-    OvDocumentProxy *document = source->selectedDocument();
 
     for (int i = 0; i < source->pageCount(); ++i) {
-        const QPixmap *picture = source->pageAt(i);
         const int page = OvDocumentContainer::pageFromSceneIndex(i);
         auto *caption = new OvThumbnailTextItem(page == 0 ? tr("Title page") : tr("Page %0").arg(page));
-
-        OvGraphicsScene *shown = board ? board->activeScene() : nullptr;
-        if (shown && i == board->activeSceneIndex()) {
-            auto *proxy = new OvSceneThumbnailProxyWidget(document, i);
-            proxy->setWidget(liveView(shown));
-            proxy->setLabel(caption);
+        QGraphicsItem *thumbnail = makeThumbnail(source, i, caption);
+        if (auto *proxy = dynamic_cast<OvSceneThumbnailProxyWidget *>(thumbnail))
             mEntries.append(OvThumbnailEntry(proxy, caption));
-        } else {
-            auto *pixmap = new OvSceneThumbnailNavigPixmap(picture ? *picture : QPixmap(), document, i);
-            pixmap->setLabel(caption);
-            mEntries.append(OvThumbnailEntry(pixmap, caption));
-        }
+        else
+            mEntries.append(OvThumbnailEntry(static_cast<OvSceneThumbnailNavigPixmap *>(thumbnail), caption));
         OvThumbnailEntry &entry = mEntries.last();
         entry.setBorder(border());
         mScene->addItem(entry.thumbnail());
@@ -98,31 +107,32 @@ void OvDocumentNavigator::generateThumbnails(OvDocumentContainer *source)
     refreshScene();
 }
 
-void OvDocumentNavigator::refreshScene()
+void OvDocumentNavigator::placeEntry(int index)
 {
+    OvThumbnailEntry &entry = mEntries[index];
+    // Plain before it is placed, so that a caption that does not change
+    // is not laid out again.
+    if (entry.caption())
+        entry.caption()->setHighlighted(false);
     const qreal width = mThumbnailWidth;
-    const qreal height = width / 1.33;
-    for (int i = 0; i < mEntries.size(); ++i) {
-        OvThumbnailEntry &entry = mEntries[i];
-        // Plain before it is placed, so that a caption that does not change
-        // is not laid out again.
-        if (entry.caption())
-            entry.caption()->setHighlighted(false);
-        entry.place(i / mColumns, i % mColumns, width, height);
+    entry.place(index / mColumns, index % mColumns, width, width / 1.33);
 
-        auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(entry.thumbnail());
-        auto *view = proxy ? qobject_cast<QGraphicsView *>(proxy->widget()) : nullptr;
-        auto *page = view ? qobject_cast<OvGraphicsScene *>(view->scene()) : nullptr;
-        if (page) {
-            const QSize nominal = page->nominalSize();
-            const QRectF shownRect = QRectF(-(nominal.width() / 2), -(nominal.height() / 2), nominal.width(),
-                                            nominal.height())
-                                         .united(page->itemsBoundingRect());
-            view->fitInView(shownRect, Qt::KeepAspectRatio);
-            view->setSceneRect(shownRect);
-            view->setRenderHints(QPainter::Antialiasing);
-        }
+    auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(entry.thumbnail());
+    auto *view = proxy ? qobject_cast<QGraphicsView *>(proxy->widget()) : nullptr;
+    auto *page = view ? qobject_cast<OvGraphicsScene *>(view->scene()) : nullptr;
+    if (page) {
+        const QSize nominal = page->nominalSize();
+        const QRectF shownRect =
+            QRectF(-(nominal.width() / 2), -(nominal.height() / 2), nominal.width(), nominal.height())
+                .united(page->itemsBoundingRect());
+        view->fitInView(shownRect, Qt::KeepAspectRatio);
+        view->setSceneRect(shownRect);
+        view->setRenderHints(QPainter::Antialiasing);
     }
+}
+
+void OvDocumentNavigator::markActiveEntry()
+{
     mScene->setSceneRect(mScene->itemsBoundingRect());
 
     const OvBoardController *board = OvApplication::boardController;
@@ -133,6 +143,13 @@ void OvDocumentNavigator::refreshScene()
         if (entry.caption())
             entry.caption()->setHighlighted(true);
     }
+}
+
+void OvDocumentNavigator::refreshScene()
+{
+    for (int i = 0; i < mEntries.size(); ++i)
+        placeEntry(i);
+    markActiveEntry();
 }
 
 void OvDocumentNavigator::updateSpecificThumbnail(int index)
@@ -163,8 +180,46 @@ void OvDocumentNavigator::onScrollToSelectedPage(int index)
 
 void OvDocumentNavigator::activeSceneChanged()
 {
-    if (OvBoardController *board = OvApplication::boardController)
+    OvBoardController *board = OvApplication::boardController;
+    if (!board)
+        return;
+    // A turn to another page of the document the strip holds changes two
+    // entries only: the page left goes back to its picture and the page
+    // shown becomes live. The other pages, their captions and places stay.
+    if (!mDocument || mDocument != board->selectedDocument() || mEntries.size() != board->pageCount()) {
         generateThumbnails(board);
+        return;
+    }
+    const int active = board->activeSceneIndex();
+    for (int i = 0; i < mEntries.size(); ++i) {
+        const bool live = dynamic_cast<OvSceneThumbnailProxyWidget *>(mEntries.at(i).thumbnail());
+        if (live == (i == active) && !(live && !showsActiveScene(mEntries.at(i))))
+            continue;
+        QGraphicsItem *old = mEntries.at(i).thumbnail();
+        // Its frame is the scene's, and goes with it as a rebuild takes it.
+        if (auto *framed = dynamic_cast<OvThumbnail *>(old)) {
+            QGraphicsRectItem *frame = framed->selectionFrame();
+            if (frame && frame->scene() == mScene) {
+                mScene->removeItem(frame);
+                delete frame;
+            }
+        }
+        mScene->removeItem(old);
+        delete old;
+        QGraphicsItem *thumbnail = makeThumbnail(board, i, mEntries.at(i).caption());
+        mEntries[i].setThumbnail(thumbnail);
+        mScene->addItem(thumbnail);
+        placeEntry(i);
+    }
+    markActiveEntry();
+}
+
+bool OvDocumentNavigator::showsActiveScene(const OvThumbnailEntry &entry)
+{
+    const OvBoardController *board = OvApplication::boardController;
+    auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(entry.thumbnail());
+    auto *view = proxy ? qobject_cast<QGraphicsView *>(proxy->widget()) : nullptr;
+    return board && view && view->scene() == board->activeScene();
 }
 
 void OvDocumentNavigator::mousePressEvent(QMouseEvent *event)

@@ -4,14 +4,17 @@
 
 #include <QGraphicsView>
 #include <QList>
+#include <QPointer>
 
 class OvDocumentContainer;
+class OvDocumentProxy;
+class OvThumbnailTextItem;
 
 // The board's strip of page thumbnails: one column of the pages of the
 // board's document under their captions, the page shown on the board as a
 // live view of it and the others as pictures with buttons; a press on a
-// page shows it on the board. It rebuilds whenever the board's pages or
-// the page shown change.
+// page shows it on the board. It rebuilds whenever the board's pages
+// change; a turn to another page swaps the two entries concerned.
 class OvDocumentNavigator : public QGraphicsView
 {
     Q_OBJECT
@@ -51,9 +54,19 @@ protected:
 
 private:
     void clearScene();
+    // The picture of page index of the source, or its live view when the
+    // board shows it, labelled with the caption.
+    QGraphicsItem *makeThumbnail(OvDocumentContainer *source, int index, OvThumbnailTextItem *caption) const;
+    // Fits entry index into its cell, and its live view to its page.
+    void placeEntry(int index);
+    // The strip's bounds follow its items; the board's page is selected.
+    void markActiveEntry();
+    static bool showsActiveScene(const OvThumbnailEntry &entry);
 
     QGraphicsScene *mScene;
     QList<OvThumbnailEntry> mEntries;
+    // The document whose pages the entries are.
+    QPointer<OvDocumentProxy> mDocument;
     int mColumns = 1;
     int mThumbnailWidth;
     int mThumbnailMinWidth = 100;

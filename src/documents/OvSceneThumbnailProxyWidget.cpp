@@ -14,6 +14,10 @@ OvSceneThumbnailProxyWidget::OvSceneThumbnailProxyWidget(OvDocumentProxy *docume
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     setAcceptHoverEvents(true);
+    // The strip lies over the board and repaints with it. Kept as a picture
+    // that is made again only when the page or the entry changes, the live
+    // page is not drawn again for every repaint of the board.
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
 }
 
 void OvSceneThumbnailProxyWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

@@ -29,8 +29,16 @@ QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
 
 OvPersistenceManager *OvPersistenceManager::instance()
 {
-    if (!sInstance)
+    if (!sInstance) {
         new OvPersistenceManager(QCoreApplication::instance());
+        // The cached pages may still be shown in views. Left to the
+        // application's children, they would go after its widgets had been
+        // torn down, and taking them out of their views then crashes; the
+        // application's post routines run while its widgets still work.
+        // Registered once for every application object.
+        qRemovePostRoutine(&OvPersistenceManager::destroyInstance);
+        qAddPostRoutine(&OvPersistenceManager::destroyInstance);
+    }
     return sInstance;
 }
 

@@ -369,9 +369,10 @@ OvGraphicsW3CWidgetItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readW3CWidget()
     // The snapshot name is made from the parsed uuid, never the raw text.
     const QUuid widgetUuid(itemAttribute(uuidAttribute).toString());
     if (!widgetUuid.isNull()) {
-        const QPixmap snapshot = QPixmap::fromImage(OvFileSystemUtils::readPicture(mDocumentPath + QLatin1Char('/')
-            + OvDocumentFolderNames::widgetsFolder + QLatin1Char('/') + toCanonicalUuid(widgetUuid)
-            + QStringLiteral(".png")));
+        const QPixmap snapshot = QPixmap::fromImage(OvFileSystemUtils::readPicture(
+            mDocumentPath + QLatin1Char('/') + OvDocumentFolderNames::widgetsFolder + QLatin1Char('/')
+                + toCanonicalUuid(widgetUuid) + QStringLiteral(".png"),
+            OvGraphicsWidgetItem::maximumSnapshotPixels));
         if (!snapshot.isNull()) {
             item->setSnapshot(snapshot);
             if (itemAttribute(frozenAttribute) == QLatin1String("true"))

@@ -24,6 +24,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -39,7 +40,13 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
 {
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::ObjectScope);
-    setPage(new OvWebPage(this));
+    auto *widgetPage = new OvWebPage(this);
+    // A widget is code from a web page or a downloaded package: it reads no
+    // local file until its package is known, and then only those inside it.
+    widgetPage->confineLocalFiles(QString());
+    if (QNetworkAccessManager *manager = OvBoardServices::instance()->networkAccessManager())
+        widgetPage->setNetworkAccessManager(manager);
+    setPage(widgetPage);
     auto *delegate = new OvGraphicsWidgetItemDelegate(this);
     setDelegate(delegate);
     delegate->createControls();
@@ -214,17 +221,27 @@ void OvGraphicsWidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsIt
     // A frozen widget is the picture it was frozen with, whatever its page
     // does since.
     if (mFrozen && !mSnapshot.isNull()) {
-        painter->drawPixmap(0, 0, mSnapshot);
+        drawSnapshot(painter);
         return;
     }
     // Before its first layout a page would show a blank box on the board.
     if (!mLoaded && boardScene->renderTarget() == OvGraphicsScene::Screen)
         return;
     if (boardScene->renderTarget() == OvGraphicsScene::PdfExport) {
-        painter->drawPixmap(0, 0, mSnapshot);
+        drawSnapshot(painter);
         return;
     }
     QGraphicsWebView::paint(painter, option, widget);
+}
+
+void OvGraphicsWidgetItem::drawSnapshot(QPainter *painter) const
+{
+    // A snapshot of its own size draws as it is; a bounded one fills the
+    // widget's box.
+    if (mSnapshot.size() == size().toSize())
+        painter->drawPixmap(0, 0, mSnapshot);
+    else
+        painter->drawPixmap(QRectF(QPointF(0, 0), size()), mSnapshot, QRectF(mSnapshot.rect()));
 }
 
 bool OvGraphicsWidgetItem::event(QEvent *event)
@@ -411,6 +428,10 @@ void OvGraphicsWidgetItem::setStartFile(const QString &packageFolder, const QStr
     mPackageFolder = QDir(packageFolder).canonicalPath();
     mStartFile = startFile;
     mStartFileUrl = startFileUrl;
+    // The frozen widget's placeholder page is the board's, shown in the
+    // widget's view.
+    if (auto *widgetPage = qobject_cast<OvWebPage *>(page()))
+        widgetPage->confineLocalFiles(mPackageFolder, {freezedWidgetFilePath()});
 }
 
 void OvGraphicsWidgetItem::setPackageFlags(bool resizable, bool freezable)
@@ -419,10 +440,15 @@ void OvGraphicsWidgetItem::setPackageFlags(bool resizable, bool freezable)
     mFreezable = freezable;
 }
 
-void OvGraphicsWidgetItem::setPackageSizes(const QSize &nominal, const QSize &minimum)
+void OvGraphicsWidgetItem::setPackageSizes(const QSize &packageNominal, const QSize &packageMinimum)
 {
+    // A package says what it likes: a widget still fits on a page.
+    const auto bounded = [](const QSize &size) {
+        return size.isValid() ? size.boundedTo(QSize(maximumSide, maximumSide)) : size;
+    };
+    const QSize nominal = bounded(packageNominal);
     mNominalSize = nominal;
-    mMinimumSize = minimum;
+    mMinimumSize = bounded(packageMinimum);
     setMinimumSize(nominal);
     setMaximumSize(nominal);
     QGraphicsWebView::resize(nominal);
@@ -435,10 +461,10 @@ void OvGraphicsWidgetItem::resize(const QSizeF &requested)
     const QSizeF current = size();
     if (qFuzzyCompare(requested.width(), current.width()) && qFuzzyCompare(requested.height(), current.height()))
         return;
-    // Sizes come from page files too: none is larger than a widget can be.
+    // Sizes come from page files too: none is larger than a page shows.
     const auto side = [](qreal requestedSide, int least) {
         const qreal finite = std::isfinite(requestedSide) ? requestedSide : 0.0;
-        return qBound(qreal(qMax(least, 0)), finite, qreal(QWIDGETSIZE_MAX));
+        return qBound(qreal(qBound(0, least, maximumSide)), finite, qreal(maximumSide));
     };
     const QSizeF layoutSize(side(requested.width(), mMinimumSize.width()),
                             side(requested.height(), mMinimumSize.height()));
@@ -459,10 +485,18 @@ QPixmap OvGraphicsWidgetItem::takeSnapshot()
 {
     if (mFrozen && !mSnapshot.isNull())
         return mSnapshot;
-    const QSize pictureSize = size().toSize();
-    QPixmap picture(pictureSize.isEmpty() ? QSize(1, 1) : pictureSize);
+    const QSize itemSize = size().toSize();
+    QSize pictureSize = itemSize.isEmpty() ? QSize(1, 1) : itemSize;
+    qreal scale = 1;
+    const qint64 pixels = qint64(pictureSize.width()) * pictureSize.height();
+    if (pixels > maximumSnapshotPixels) {
+        scale = std::sqrt(qreal(maximumSnapshotPixels) / qreal(pixels));
+        pictureSize = QSize(qMax(1, int(pictureSize.width() * scale)), qMax(1, int(pictureSize.height() * scale)));
+    }
+    QPixmap picture(pictureSize);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
+    painter.scale(scale, scale);
     QStyleOptionGraphicsItem option;
     option.exposedRect = QRectF(QPointF(0, 0), size());
     // The live page, whatever the scene renders for.

@@ -25,6 +25,13 @@ class OvGraphicsWidgetItem : public QGraphicsWebView,
 public:
     enum { Type = OvGraphicsItemType::W3CWidgetItemType };
 
+    // The widest and highest a widget gets, whatever its package or a page
+    // file says: a page shows nothing larger.
+    static constexpr int maximumSide = 8192;
+    // The most pixels a snapshot holds (64 MB in memory); a larger widget's
+    // snapshot is drawn smaller and shown stretched over it.
+    static constexpr qint64 maximumSnapshotPixels = 4096 * 4096;
+
     explicit OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem *parent = nullptr);
     ~OvGraphicsWidgetItem() override;
 
@@ -159,6 +166,7 @@ protected:
     void dropEvent(QGraphicsSceneDragDropEvent *event) override;
 
 private:
+    void drawSnapshot(QPainter *painter) const;
     void runHook(const QString &script);
     void placeLoadingIndicator();
     // Stores a new or changed pair and marks the page modified.

@@ -7,10 +7,14 @@
 #include <QDomElement>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -20,6 +24,24 @@ const QString jsonAnswerMark = QStringLiteral("{\"provider_url\"");
 int decimal(const QString &text)
 {
     return text.toInt(); // 0 when the text is no number
+}
+
+// A JSON number as an int: one beyond the range of an int takes its end, one
+// that is no number 0 (converting it would be undefined).
+int integerOf(const QJsonValue &value)
+{
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+        return 0;
+    return int(qBound(double(std::numeric_limits<int>::min()), number, double(std::numeric_limits<int>::max())));
+}
+
+float versionOf(const QJsonValue &value)
+{
+    const double number = value.isString() ? value.toString().toDouble() : value.toDouble();
+    if (!std::isfinite(number) || std::abs(number) > double(std::numeric_limits<float>::max()))
+        return 0;
+    return float(number);
 }
 
 } // namespace
@@ -167,7 +189,7 @@ sOEmbedContent OvOEmbedParser::readJson(const QString &text)
     sOEmbedContent content;
     const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
     const auto string = [&object](const char *key) { return object.value(QLatin1String(key)).toString(); };
-    const auto integer = [&object](const char *key) { return int(object.value(QLatin1String(key)).toDouble()); };
+    const auto integer = [&object](const char *key) { return integerOf(object.value(QLatin1String(key))); };
     content.provider_url = string("provider_url");
     content.title = string("title");
     content.html = string("html");
@@ -180,8 +202,7 @@ sOEmbedContent OvOEmbedParser::readJson(const QString &text)
     content.width = integer("width");
     content.thumbnail_width = integer("thumbnail_width");
     content.thumbnail_height = integer("thumbnail_height");
-    const QJsonValue version = object.value(QLatin1String("version"));
-    content.version = version.isString() ? version.toString().toFloat() : float(version.toDouble());
+    content.version = versionOf(object.value(QLatin1String("version")));
     if (content.type == QLatin1String("photo"))
         content.url = string("url");
     else if (content.type == QLatin1String("video"))

@@ -145,9 +145,10 @@ void OvTrapWebPageContentController::fillDialog(const QList<OvWebKitUtils::HtmlO
         if (!isOEmbedable(object.source))
             continue;
         auto *request = new OvHttpGet(this);
+        // An oEmbed answer is a short description, redirected or not.
+        request->setMemoryLimit(OvOEmbedParser::maximumAnswerSize);
         connect(request, &OvHttpGet::downloadFinished, this, &OvTrapWebPageContentController::oEmbedRequestFinished);
-        OvOEmbedParser::limitAnswerSize(
-            request->get(oEmbedRequestUrl(object.source), QPointF(0, 0), QSize(0, 0), false));
+        request->get(oEmbedRequestUrl(object.source), QPointF(0, 0), QSize(0, 0), false);
         mOEmbedRequests << request;
     }
     connect(list, SIGNAL(currentIndexChanged(int)), this, SLOT(selectHtmlObject(int)));

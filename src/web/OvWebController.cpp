@@ -181,8 +181,18 @@ void OvWebController::showBrowser()
         mCurrentWindow = window;
         // The download list stays a child of the main window, which outlives
         // every browser window: it only shows as their tool window.
-        if (WBDownloadManager *downloads = WBBrowserWindow::downloadManager())
+        if (WBDownloadManager *downloads = WBBrowserWindow::downloadManager()) {
             downloads->setWindowFlags(downloads->windowFlags() | Qt::Tool);
+            // A tool window of the browser goes with web mode: it would
+            // float over the board and the documents.
+            if (OvApplicationController *application = applicationController()) {
+                connect(application, &OvApplicationController::mainModeChanged, downloads,
+                        [downloads](OvApplicationController::MainMode mode) {
+                            if (mode != OvApplicationController::Internet)
+                                downloads->hide();
+                        });
+            }
+        }
         if (mMainWindow) {
             for (QToolButton *menu :
                  {mMainWindow->boardMenuButton, mMainWindow->webMenuButton, mMainWindow->documentMenuButton}) {

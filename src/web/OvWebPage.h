@@ -1,16 +1,38 @@
 #pragma once
 
+#include <QStringList>
 #include <QWebPage>
 
+class QNetworkRequest;
+
 // The page of every web view the program makes itself: one user agent for
-// every address, and the page's console messages in the debug log.
+// every address, and the page's console messages in the debug log. A page
+// that runs code of a widget package is confined: it reads local files only
+// inside its package folder (and the few files named for it), and what one
+// answer may bring it is bounded; the program's network layer enforces both
+// for every request the page makes.
 class OvWebPage : public QWebPage
 {
     Q_OBJECT
 
 public:
+    // What one answer may bring a confined page.
+    static constexpr qint64 confinedAnswerLimit = 64 * 1024 * 1024;
+
     explicit OvWebPage(QObject *parent = nullptr);
     ~OvWebPage() override;
+
+    // Confines the page to the local files inside folder (none when empty)
+    // and to the files listed.
+    void confineLocalFiles(const QString &folder, const QStringList &files = QStringList());
+    bool isConfined() const { return mConfined; }
+    // Whether the page may load that address: any for a page not confined;
+    // for a confined one every address but a local file outside its folder
+    // and list (links and "../" resolved).
+    bool mayLoad(const QUrl &url) const;
+    // The page whose frame made the request; null for requests not made by
+    // a page of the program.
+    static OvWebPage *pageOfRequest(const QNetworkRequest &request);
 
 protected:
     void javaScriptConsoleMessage(const QString &message, int lineNumber, const QString &sourceID) override;
@@ -18,4 +40,7 @@ protected:
 
 private:
     QString mDefaultUserAgent;
+    bool mConfined = false;
+    QString mLocalFolder;
+    QStringList mLocalFiles;
 };

@@ -1,5 +1,6 @@
 #include "web/OvWidgetOlvaneAPI.h"
 
+#include "app/OvBoundedXml.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSaveFile.h"
@@ -368,6 +369,13 @@ void OvWidgetOlvaneAPI::showMessage(const QString &message)
 
 void OvWidgetOlvaneAPI::loadUrl(const QString &url)
 {
+    // The page may go to the system's browser, whose opener would run or
+    // open a local file as the user could.
+    const QString scheme = QUrl::fromUserInput(url).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        qWarning() << "a widget asked to open" << url << "refused: only http and https addresses are opened";
+        return;
+    }
     OvBoardServices::instance()->loadUrl(url);
 }
 
@@ -483,8 +491,17 @@ void OvWidgetOlvaneAPI::response(bool) {}
 
 void OvWidgetOlvaneAPI::sendFileMetadata(const QString &xml)
 {
+    // Text of a widget's script, read as carefully as a page of a document.
+    if (xml.size() > maximumMetadataLength) {
+        qWarning() << "file metadata of a widget refused: longer than" << maximumMetadataLength << "characters";
+        return;
+    }
     QDomDocument document;
-    document.setContent(xml);
+    QString error;
+    if (!setBoundedDomContent(document, xml, false, &error)) {
+        qWarning() << "file metadata of a widget refused:" << error;
+        return;
+    }
     QMap<QString, QString> metadata;
     const QDomNodeList nodes = document.documentElement().childNodes();
     for (int i = 0; i < nodes.count(); ++i) {

@@ -35,6 +35,9 @@ class OvWidgetOlvaneAPI : public QObject
     Q_PROPERTY(QObject *datastore READ datastore)
 
 public:
+    // The longest file metadata a widget may send, in characters.
+    static constexpr int maximumMetadataLength = 16 * 1024 * 1024;
+
     // Without a scene the object works on the page its widget lies on; a
     // W3C widget also gets its message channel and document datastore.
     OvWidgetOlvaneAPI(OvGraphicsScene *scene, OvGraphicsWidgetItem *widget, QObject *parent = nullptr);

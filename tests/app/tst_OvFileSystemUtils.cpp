@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <zlib.h>
 
 #include <sys/stat.h>
 
@@ -51,6 +55,7 @@ private slots:
     void readRegularFile();
     void makePrivateFolder_data();
     void makePrivateFolder();
+    void pictureOfTooManyPixelsIsNotDecoded();
 
 private:
     QTemporaryDir m_tmp;
@@ -528,6 +533,47 @@ void tst_OvFileSystemUtils::makePrivateFolder()
     } else {
         QCOMPARE(mode(path), 0700);
     }
+}
+
+namespace {
+
+// The start of a PNG file: its signature and a header chunk that gives the
+// size, without any picture data.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(value >> (24 - 8 * i));
+        return bytes;
+    };
+    QByteArray chunk = QByteArray("IHDR") + bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\0\0\0", 5);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()), uInt(chunk.size())));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + chunk + bigEndian(crc);
+}
+
+} // namespace
+
+void tst_OvFileSystemUtils::pictureOfTooManyPixelsIsNotDecoded()
+{
+    QTemporaryDir folder;
+    // 300 x 1,000,000 pixels: a few bytes on disk, 1.2 GB decoded.
+    const QString tall = folder.filePath("tall.png");
+    QFile file(tall);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pngHeader(300, 1000000));
+    file.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^picture .*tall.png\" not read: its size"));
+    QVERIFY(OvFileSystemUtils::readPicture(tall, 4096 * 4096).isNull());
+
+    QImage small(40, 30, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    const QString fine = folder.filePath("fine.png");
+    QVERIFY(small.save(fine));
+    const QImage read = OvFileSystemUtils::readPicture(fine, 40 * 30);
+    QCOMPARE(read.size(), QSize(40, 30));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^picture .*fine.png\" not read: its size"));
+    QVERIFY(OvFileSystemUtils::readPicture(fine, 40 * 30 - 1).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_OvFileSystemUtils)

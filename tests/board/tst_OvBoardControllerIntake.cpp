@@ -210,8 +210,11 @@ void tst_OvBoardControllerIntake::remoteContentThroughTheQueue_data()
     QTest::addColumn<bool>("placed");
     QTest::addColumn<QString>("message");
     QTest::newRow("picture") << "/static/large.png" << true << "Download finished";
-    QTest::newRow("not found") << "/static/missing.png" << false << "Downloading content %1 failed";
-    QTest::newRow("server error") << "/status/500" << false << "Downloading content %1 failed";
+    // A failed fetch leaves its reason in view.
+    QTest::newRow("not found") << "/static/missing.png" << false
+                               << "Download failed. the remote content was not found at the server (similar to "
+                                  "HTTP error 404)";
+    QTest::newRow("server error") << "/status/500" << false << "Download failed.";
     QTest::newRow("truncated picture") << "/static/truncated.png" << false << "Downloading content %1 failed";
     QTest::newRow("content of no kind") << "/static/data.bin" << false
                                         << "Unknown content type application/octet-stream";
@@ -703,7 +706,10 @@ void tst_OvBoardControllerIntake::pdfPages()
     QVERIFY(!board.downloadFinished(true, QUrl::fromLocalFile(local), QUrl(), "", QByteArray(), QPointF(), QSize()));
     QCOMPARE(mPdfImporter->paths, QStringList({local}));
     QCOMPARE(document->pageCount(), 2);
-    QCOMPARE(board.activeSceneIndex(), 0);
+    // The board shows the first page added, and its page strip lists every
+    // page at once.
+    QCOMPARE(board.activeSceneIndex(), 1);
+    QCOMPARE(board.pageCount(), 2);
     QVERIFY(document->metaData(OvDocumentProxy::updatedAtKey).toString() != "2000-01-01T00:00:00Z");
 
     // From the web, through the queue: imported from a file of its own,
@@ -715,7 +721,8 @@ void tst_OvBoardControllerIntake::pdfPages()
     QCOMPARE(mPdfImporter->contents.last(), QByteArray("%PDF-1.4 fixture"));
     QVERIFY(!QFileInfo::exists(mPdfImporter->paths.last()));
     QCOMPARE(document->pageCount(), 3);
-    QCOMPARE(board.activeSceneIndex(), 0);
+    QCOMPARE(board.activeSceneIndex(), 2);
+    QCOMPARE(board.pageCount(), 3);
 }
 
 // The pages hold media items, whose widgets must go while the application

@@ -1,8 +1,11 @@
 #include "../support/OvFixtureServer.h"
 #include "OvTestEnvironment.h"
 #include "browser/OvDownloadManager.h"
+#include "browser/OvHttpGet.h"
+#include "browser/OvNetworkAccessManager.h"
 #include "documents/OvDocumentProxy.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -103,6 +106,11 @@ private slots:
     void failureIsShownAndEndsTheDownload();
     void resultGoesToTheNamedReceiver();
     void modalRequestsShowTheDownloadWindow();
+
+    // Answers that never come or never end.
+    void silentServersFreeTheirSlots();
+    void largeBoardAnswerGoesIntoTheDocument();
+    void answerTooLargeForAWidgetFails();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -541,6 +549,72 @@ void tst_OvDownloadManager::modalRequestsShowTheDownloadWindow()
     QCOMPARE(mEnvironment->board.downloadWindowStates, QList<bool>({true, false}));
     // The queue is done: the board's tab goes too.
     QCOMPARE(mEnvironment->board.downloadsTabStates, QList<bool>({true, true, false}));
+}
+
+void tst_OvDownloadManager::silentServersFreeTheirSlots()
+{
+    // Two servers that take the request and never answer hold both slots
+    // until the network layer's time-out ends them; then the third runs.
+    OvNetworkAccessManager *network = OvNetworkAccessManager::defaultAccessManager();
+    network->setTransferTimeout(1500);
+    QSignalSpy board(manager(), &OvDownloadManager::addDownloadedFileToBoard);
+    for (const QString &path : {QStringLiteral("/silent"), QStringLiteral("/silent"), QStringLiteral("/static/clip.png")}) {
+        sDownloadFileDesc desc = request("waiting");
+        desc.sourceUrl = mServer->url(path).toString();
+        manager()->addFileToDownload(desc);
+    }
+    QCOMPARE(manager()->currentDownloads().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(board.count(), 3, 15000);
+    network->setTransferTimeout(OvNetworkAccessManager::defaultTransferTimeout);
+    QVERIFY(!BoardResult(board.at(0)).success);
+    QVERIFY(!BoardResult(board.at(1)).success);
+    const BoardResult healthy(board.at(2));
+    QVERIFY(healthy.success);
+    QCOMPARE(healthy.data, QByteArray("\x89PNG not really a picture"));
+    const QString timedOut = QStringLiteral("Download failed. the server did not answer in time");
+    QCOMPARE(mEnvironment->board.messages, QStringList({timedOut, timedOut}));
+    QVERIFY(manager()->currentDownloads().isEmpty());
+}
+
+void tst_OvDownloadManager::largeBoardAnswerGoesIntoTheDocument()
+{
+    // A video larger than what a download keeps in memory comes as a file
+    // of the board's document, as a local copy does.
+    OvDocumentProxy document(mDocumentFolder.path());
+    mEnvironment->board.document = &document;
+    const qint64 size = OvHttpGet::defaultMemoryLimit + 1024 * 1024;
+    QSignalSpy board(manager(), &OvDownloadManager::addDownloadedFileToBoard);
+    sDownloadFileDesc desc = request("film");
+    desc.sourceUrl =
+        mServer->url(QStringLiteral("/slow?size=%1&chunk=4194304&delay=0&type=video/mp4").arg(size)).toString();
+    manager()->addFileToDownload(desc);
+    QVERIFY(board.wait(30000));
+    const BoardResult result(board.first());
+    QVERIFY(result.success);
+    QVERIFY(result.data.isEmpty());
+    QCOMPARE(result.contentUrl, QUrl(desc.sourceUrl));
+    const QFileInfo stored(result.sourceUrl.toLocalFile());
+    QCOMPARE(stored.absolutePath(), QDir::cleanPath(mDocumentFolder.path() + "/videos"));
+    QCOMPARE(stored.suffix(), QStringLiteral("mp4"));
+    QVERIFY(!QUuid(stored.completeBaseName()).isNull());
+    QCOMPARE(stored.size(), size);
+    QFile::remove(stored.absoluteFilePath());
+}
+
+void tst_OvDownloadManager::answerTooLargeForAWidgetFails()
+{
+    // A widget takes its download in memory: beyond the limit it hears of
+    // a failure, and the user reads why.
+    QSignalSpy widget(manager(), qOverload<bool, sDownloadFileDesc, QByteArray>(&OvDownloadManager::downloadFinished));
+    sDownloadFileDesc desc = request("endless");
+    desc.destination = 2;
+    desc.sourceUrl = mServer->url("/endless").toString();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stopped: the answer is larger than 64 MB$"));
+    manager()->addFileToDownload(desc);
+    QVERIFY(widget.wait(30000));
+    QVERIFY(!widget.first().at(0).toBool());
+    QVERIFY(widget.first().at(2).toByteArray().isEmpty());
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Download failed. the answer is larger than 64 MB"}));
 }
 
 QTEST_MAIN(tst_OvDownloadManager)

@@ -10,6 +10,7 @@
 #include "app/OvSettings.h"
 #include "browser/OvDownloadHttpFile.h"
 #include "browser/OvHttpGet.h"
+#include "browser/OvNetworkAccessManager.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ private slots:
     void init();
     void redirectsAreFollowed_data();
     void redirectsAreFollowed();
-    void redirectLoopEndsWithTheEleventhResponse();
+    void redirectLoopFailsAfterTheLimit();
+    void moveWithoutAddressFails();
     void refusedRedirects_data();
     void refusedRedirects();
     void noDowngradeFromHttps();
@@ -60,6 +62,12 @@ private slots:
     void deletedWhileRunning();
     void downloadFileReportsWithItsId();
     void downloadFileFailure();
+    void downloadFileDeletedWhileRunning();
+    void answersBeyondTheMemoryLimitStop_data();
+    void answersBeyondTheMemoryLimitStop();
+    void largeAnswerStreamsIntoItsFile();
+    void streamedAnswerBeyondItsFileLimitStops();
+    void silentServerTimesOut();
 
 private:
     OvFixtureServer mServer;
@@ -104,25 +112,42 @@ void tst_OvHttpGet::redirectsAreFollowed()
     QCOMPARE(mServer.requests().size(), 4);
 }
 
-void tst_OvHttpGet::redirectLoopEndsWithTheEleventhResponse()
+void tst_OvHttpGet::redirectLoopFailsAfterTheLimit()
 {
     OvHttpGet get;
     QSignalSpy finished(&get, &OvHttpGet::downloadFinished);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("/loop/10 stopped: more than 10 redirects$"));
     get.get(mServer.url("/loop/0"));
     QVERIFY(finished.wait(10000));
     QTest::qWait(200);
     QCOMPARE(finished.count(), 1);
+    // The eleventh answer is one more move, not the content asked for.
     const Finished result(finished.first());
-    QVERIFY(result.success);
+    QVERIFY(!result.success);
     QCOMPARE(result.url, mServer.url("/loop/10"));
-    QCOMPARE(result.data, QByteArray("loop 10"));
-    QCOMPARE(result.contentType, QString("text/x-loop"));
+    QVERIFY(result.data.isEmpty());
+    QCOMPARE(result.contentType, QString("more than 10 redirects"));
+    QCOMPARE(get.failureReason(), result.contentType);
     QCOMPARE(mServer.requests().size(), 11);
 
     // The count starts again with the next chain.
     get.get(mServer.url("/chain/2"));
     QVERIFY(finished.wait(10000));
     QCOMPARE(Finished(finished.last()).data, QByteArray("chain end"));
+}
+
+void tst_OvHttpGet::moveWithoutAddressFails()
+{
+    OvHttpGet get;
+    QSignalSpy finished(&get, &OvHttpGet::downloadFinished);
+    const QUrl url = mServer.url("/status/303");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stopped: the server answered 303 without a new address$"));
+    get.get(url);
+    QVERIFY(finished.wait(10000));
+    const Finished result(finished.first());
+    QVERIFY(!result.success);
+    QCOMPARE(result.url, url);
+    QVERIFY(result.data.isEmpty());
 }
 
 void tst_OvHttpGet::refusedRedirects_data()
@@ -306,6 +331,114 @@ void tst_OvHttpGet::downloadFileFailure()
     QCOMPARE(error.first(), QList<QVariant>{9});
     QTest::qWait(100);
     QCOMPARE(finished.count(), 0);
+}
+
+void tst_OvHttpGet::downloadFileDeletedWhileRunning()
+{
+    // Deleted while its reply runs, the fetch of a download tells nothing
+    // more: the reply's last words would reach the slots of the part of it
+    // already gone.
+    auto *file = new OvDownloadHttpFile(3);
+    QSignalSpy progress(file, qOverload<int, qint64, qint64>(&OvDownloadHttpFile::downloadProgress));
+    QSignalSpy error(file, &OvDownloadHttpFile::downloadError);
+    QNetworkReply *reply = file->get(mServer.url("/slow?size=100000&chunk=100&delay=20"));
+    QSignalSpy replyGone(reply, &QObject::destroyed);
+    QTRY_VERIFY(!progress.isEmpty());
+    const int before = progress.count();
+    delete file;
+    QCOMPARE(replyGone.count(), 1);
+    QCOMPARE(progress.count(), before);
+    QCOMPARE(error.count(), 0);
+}
+
+void tst_OvHttpGet::answersBeyondTheMemoryLimitStop_data()
+{
+    QTest::addColumn<QString>("path");
+    // An answer without end, and a small gzip answer that unpacks to 256 MB.
+    QTest::newRow("endless") << "/endless?type=application/octet-stream";
+    QTest::newRow("gzip") << "/gzip?size=268435456";
+}
+
+void tst_OvHttpGet::answersBeyondTheMemoryLimitStop()
+{
+    QFETCH(QString, path);
+    OvHttpGet get;
+    get.setMemoryLimit(1024 * 1024);
+    QSignalSpy finished(&get, &OvHttpGet::downloadFinished);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stopped: the answer is larger than 1 MB$"));
+    get.get(mServer.url(path));
+    QVERIFY(finished.wait(20000));
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 1);
+    const Finished result(finished.first());
+    QVERIFY(!result.success);
+    QVERIFY(result.data.isEmpty());
+    QCOMPARE(result.contentType, QString("the answer is larger than 1 MB"));
+    QVERIFY(!get.reply());
+}
+
+void tst_OvHttpGet::largeAnswerStreamsIntoItsFile()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("answer.bin");
+    OvHttpGet get;
+    get.setMemoryLimit(1000);
+    QString askedType;
+    get.setFileForLargeAnswers([&](const QString &contentType, const QUrl &) {
+        askedType = contentType;
+        return target;
+    });
+    QSignalSpy finished(&get, &OvHttpGet::downloadFinished);
+    get.get(mServer.url("/slow?size=50000&chunk=5000&delay=10"));
+    QVERIFY(finished.wait(10000));
+    const Finished result(finished.first());
+    QVERIFY(result.success);
+    QVERIFY(result.data.isEmpty());
+    QCOMPARE(askedType, QString("application/octet-stream"));
+    QCOMPARE(get.answerFile(), target);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray(50000, 'x'));
+
+    // A small answer stays in memory.
+    get.get(mServer.url("/chain/0"));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(Finished(finished.last()).data, QByteArray("chain end"));
+    QVERIFY(get.answerFile().isEmpty());
+}
+
+void tst_OvHttpGet::streamedAnswerBeyondItsFileLimitStops()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("endless.bin");
+    OvHttpGet get;
+    get.setMemoryLimit(1000);
+    get.setFileForLargeAnswers([&](const QString &, const QUrl &) { return target; }, 2 * 1024 * 1024);
+    QSignalSpy finished(&get, &OvHttpGet::downloadFinished);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stopped: the answer is larger than 2 MB$"));
+    get.get(mServer.url("/endless"));
+    QVERIFY(finished.wait(20000));
+    QVERIFY(!Finished(finished.first()).success);
+    QVERIFY(get.answerFile().isEmpty());
+    QVERIFY2(!QFile::exists(target), "the part of the answer stays behind");
+}
+
+void tst_OvHttpGet::silentServerTimesOut()
+{
+    // A server that takes the request and says nothing: the network
+    // layer's time-out ends the fetch, with a reason the user can read.
+    OvNetworkAccessManager *manager = OvNetworkAccessManager::defaultAccessManager();
+    QCOMPARE(manager->transferTimeout(), OvNetworkAccessManager::defaultTransferTimeout);
+    manager->setTransferTimeout(1000);
+    OvHttpGet get;
+    QSignalSpy finished(&get, &OvHttpGet::downloadFinished);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("/silent\" get finished with error"));
+    get.get(mServer.url("/silent"));
+    QVERIFY(finished.wait(10000));
+    manager->setTransferTimeout(OvNetworkAccessManager::defaultTransferTimeout);
+    const Finished result(finished.first());
+    QVERIFY(!result.success);
+    QCOMPARE(result.contentType, QString("the server did not answer in time"));
 }
 
 QTEST_MAIN(tst_OvHttpGet)

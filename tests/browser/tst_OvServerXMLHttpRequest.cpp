@@ -88,6 +88,7 @@ private slots:
     void redirectedDeleteBecomesAPlainPost();
     void credentialsStayOnTheirHost();
     void redirectLoop();
+    void endlessAnswerStops();
     void errorCarriesTheBody();
     void secondSendWhileRunning();
     void verboseLogsNoSecrets();
@@ -224,13 +225,27 @@ void tst_OvServerXMLHttpRequest::credentialsStayOnTheirHost()
 
 void tst_OvServerXMLHttpRequest::redirectLoop()
 {
+    // The eleventh answer is one more move: no answer of the service.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^more than 10 redirects from"));
     const Outcome outcome = run(makeRequest(), [&](OvServerXMLHttpRequest *request) {
         request->post(mServer.url("/loop/0"), "<x/>");
     });
     QCOMPARE(outcome.finished.size(), 1);
-    QVERIFY(outcome.success());
+    QVERIFY(!outcome.success());
     QCOMPARE(outcome.body(), QByteArray("loop 10"));
     QCOMPARE(mServer.requests().size(), 11);
+}
+
+void tst_OvServerXMLHttpRequest::endlessAnswerStops()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than 16777216 bytes: stopped$"));
+    const Outcome outcome = run(makeRequest(), [&](OvServerXMLHttpRequest *request) {
+        request->get(mServer.url("/endless?type=application/xml"));
+    });
+    QCOMPARE(outcome.finished.size(), 1);
+    QVERIFY(!outcome.success());
+    QVERIFY(outcome.body().isEmpty());
+    QVERIFY(outcome.deleted);
 }
 
 void tst_OvServerXMLHttpRequest::errorCarriesTheBody()

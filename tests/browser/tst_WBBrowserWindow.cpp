@@ -6,7 +6,7 @@
 #include "browser/WBChaseWidget.h"
 #include "browser/WBTabWidget.h"
 #include "browser/WBWebView.h"
-#include "mainwindow/Ui_MainWindow.h"
+#include "mainwindow/OvMainWindow.h"
 #include "pdf/OvWebPluginPDFWidget.h"
 
 #include <QAction>
@@ -45,15 +45,15 @@ private:
     static QStringList texts(const QMenu *menu);
 
     PageServer mPages;
-    QMainWindow mMain;
-    Ui_MainWindow mForm;
+    // The program's own main window, whose toolbar buttons the browser binds.
+    std::unique_ptr<OvMainWindow> mMain;
 };
 
 void tst_WBBrowserWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     OvSettings::settings()->init();
-    mForm.setupUi(&mMain);
+    mMain = std::make_unique<OvMainWindow>();
     QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
     for (int i = 0; i <= 20; ++i)
         QVERIFY(writePage(mPages.folder(), QStringLiteral("p%1.html").arg(i), page(QStringLiteral("P%1").arg(i), "p")));
@@ -109,7 +109,7 @@ void tst_WBBrowserWindow::historyMenus()
              QUrl::fromLocalFile(QDir(folder.path()).absoluteFilePath("here.txt")));
     QDir::setCurrent(previous);
 
-    WBBrowserWindow window(nullptr, &mForm);
+    WBBrowserWindow window(nullptr, mMain.get());
     OvSettings::settings()->webHistoryLimit->set(15);
     QVERIFY(loadPages(window, 21));
     QWebHistory *history = window.currentWebView()->history();
@@ -173,9 +173,9 @@ void tst_WBBrowserWindow::historyMenus()
 
 void tst_WBBrowserWindow::toolBarAndSecondWindow()
 {
-    QToolBar *bar = mForm.webToolBar;
-    auto *backButton = qobject_cast<QToolButton *>(bar->widgetForAction(mForm.actionWebBack));
-    auto *forwardButton = qobject_cast<QToolButton *>(bar->widgetForAction(mForm.actionWebForward));
+    QToolBar *bar = mMain->webToolBar;
+    QToolButton *backButton = mMain->webBackButton;
+    QToolButton *forwardButton = mMain->webForwardButton;
     QVERIFY(backButton && forwardButton);
     const int before = bar->actions().size();
     const auto indexOf = [bar](QWidget *widget) {
@@ -187,9 +187,9 @@ void tst_WBBrowserWindow::toolBarAndSecondWindow()
         return -1;
     };
 
-    auto *first = new WBBrowserWindow(nullptr, &mForm);
+    auto *first = new WBBrowserWindow(nullptr, mMain.get());
     QCOMPARE(bar->actions().size(), before + 3);
-    const int zoomIn = bar->actions().indexOf(mForm.actionWebBigger);
+    const int zoomIn = bar->actions().indexOf(mMain->actionWebBigger);
     QCOMPARE(indexOf(first->tabWidget()->lineEditStack()), zoomIn - 3);
     QCOMPARE(indexOf(first->loadingIndicator()), zoomIn - 2);
     QVERIFY(qobject_cast<QFrame *>(bar->widgetForAction(bar->actions().at(zoomIn - 1))));
@@ -200,12 +200,12 @@ void tst_WBBrowserWindow::toolBarAndSecondWindow()
     QCOMPARE(backMenu, first->backMenu());
     QCOMPARE(forwardMenu, first->forwardMenu());
 
-    auto *second = new WBBrowserWindow(nullptr, &mForm);
+    auto *second = new WBBrowserWindow(nullptr, mMain.get());
     QCOMPARE(bar->actions().size(), before + 6);
     QCOMPARE(backButton->menu(), backMenu);
     QCOMPARE(forwardButton->menu(), forwardMenu);
     QVERIFY(second->backMenu() != backMenu);
-    const int zoomInNow = bar->actions().indexOf(mForm.actionWebBigger);
+    const int zoomInNow = bar->actions().indexOf(mMain->actionWebBigger);
     QCOMPARE(indexOf(second->tabWidget()->lineEditStack()), zoomInNow - 3);
     QCOMPARE(indexOf(second->loadingIndicator()), zoomInNow - 2);
     QCOMPARE(indexOf(first->loadingIndicator()), zoomInNow - 5);
@@ -217,15 +217,16 @@ void tst_WBBrowserWindow::zoomAndFocus()
 {
     // The address line lives on the main window's toolbar: the main window
     // is shown, the browser window in its centre.
-    auto *browser = new WBBrowserWindow(nullptr, &mForm);
+    auto *browser = new WBBrowserWindow(nullptr, mMain.get());
     WBBrowserWindow &window = *browser;
-    mMain.setCentralWidget(browser);
-    mMain.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&mMain));
+    mMain->addWebWidget(browser);
+    mMain->switchToWebWidget();
+    mMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mMain.get()));
     QVERIFY(loadPages(window, 1));
     WBWebView *view = window.currentWebView();
-    auto *bigger = qobject_cast<QToolButton *>(mForm.webToolBar->widgetForAction(mForm.actionWebBigger));
-    auto *smaller = qobject_cast<QToolButton *>(mForm.webToolBar->widgetForAction(mForm.actionWebSmaller));
+    QToolButton *bigger = mMain->webBiggerButton;
+    QToolButton *smaller = mMain->webSmallerButton;
     QVERIFY(bigger && smaller);
     const qreal start = view->zoomFactor();
     // Every window built on this toolbar so far zooms its own view; this
@@ -237,7 +238,7 @@ void tst_WBBrowserWindow::zoomAndFocus()
     QVERIFY(qAbs(view->zoomFactor() - (start - 0.1)) < 1e-6);
 
     // F6 moves the focus between the page and its address line.
-    QApplication::setActiveWindow(&mMain);
+    QApplication::setActiveWindow(mMain.get());
     view->setFocus();
     QTRY_VERIFY(view->hasFocus());
     QTest::keyClick(view, Qt::Key_F6);
@@ -256,13 +257,13 @@ void tst_WBBrowserWindow::zoomAndFocus()
     QVERIFY(qAbs(pdf->scale() - 1.5) < 1e-9);
     QCOMPARE(view->zoomFactor(), pageZoom);
     delete pdf;
-    mMain.hide();
+    mMain->hide();
     delete browser;
 }
 
 void tst_WBBrowserWindow::loadingIndicator()
 {
-    WBBrowserWindow browser(nullptr, &mForm);
+    WBBrowserWindow browser(nullptr, mMain.get());
     QSignalSpy pageChanged(&browser, &WBBrowserWindow::activeViewPageChanged);
     emit browser.tabWidget()->loadProgress(50);
     QVERIFY(browser.loadingIndicator()->isSpinning());
@@ -280,24 +281,24 @@ void tst_WBBrowserWindow::loadingIndicator()
     QVERIFY(!browser.loadingIndicator()->isSpinning());
     QVERIFY(pageChanged.count() >= 1);
 
-    WBBrowserWindow tutorial(nullptr, &mForm, true);
+    WBBrowserWindow tutorial(nullptr, mMain.get(), true);
     emit tutorial.tabWidget()->loadProgress(50);
     QVERIFY(!tutorial.loadingIndicator()->isSpinning());
 }
 
 void tst_WBBrowserWindow::pluginsOffAndBookmarkEscaped()
 {
-    WBBrowserWindow window(nullptr, &mForm);
+    WBBrowserWindow window(nullptr, mMain.get());
     QVERIFY(!QWebSettings::globalSettings()->testAttribute(QWebSettings::PluginsEnabled));
     QVERIFY(QWebSettings::globalSettings()->testAttribute(QWebSettings::JavascriptEnabled));
     OvSettings::settings()->webEnablePlugins->set(true);
     {
-        WBBrowserWindow withPlugins(nullptr, &mForm);
+        WBBrowserWindow withPlugins(nullptr, mMain.get());
         QVERIFY(QWebSettings::globalSettings()->testAttribute(QWebSettings::PluginsEnabled));
     }
     OvSettings::settings()->webEnablePlugins->set(false);
     {
-        WBBrowserWindow withoutPlugins(nullptr, &mForm);
+        WBBrowserWindow withoutPlugins(nullptr, mMain.get());
         QVERIFY(!QWebSettings::globalSettings()->testAttribute(QWebSettings::PluginsEnabled));
     }
 

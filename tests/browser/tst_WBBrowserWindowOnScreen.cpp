@@ -6,7 +6,7 @@
 #include "browser/WBChaseWidget.h"
 #include "browser/WBTabWidget.h"
 #include "browser/WBWebView.h"
-#include "mainwindow/Ui_MainWindow.h"
+#include "mainwindow/OvMainWindow.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -65,16 +65,11 @@ void tst_WBBrowserWindowOnScreen::clickAt(QWidget *widget, const QPoint &pos)
 
 void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
 {
-    QMainWindow main;
-    Ui_MainWindow form;
-    form.setupUi(&main);
-    main.addToolBar(Qt::TopToolBarArea, form.webToolBar);
-    auto *area = new QWidget(&main);
-    auto *layout = new QVBoxLayout(area);
-    layout->setContentsMargins(0, 0, 0, 0);
-    main.setCentralWidget(area);
-    auto *window = new WBBrowserWindow(area, &form);
-    layout->addWidget(window);
+    // The program's main window, whose toolbar buttons the browser binds.
+    OvMainWindow main;
+    auto *window = new WBBrowserWindow(main.centralWidget(), &main);
+    main.addWebWidget(window);
+    main.switchToWebWidget();
     main.resize(1000, 700);
     main.move(0, 0);
     main.show();
@@ -124,7 +119,7 @@ void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
     QCOMPARE(view->url().toString(), links);
 
     // Back, on the toolbar, returns to the first page.
-    auto *back = qobject_cast<QToolButton *>(form.webToolBar->widgetForAction(form.actionWebBack));
+    QToolButton *back = main.webBackButton;
     QVERIFY(back);
     QTRY_VERIFY(back->isEnabled());
     clickAt(back, QPoint(back->width() / 3, back->height() / 2));

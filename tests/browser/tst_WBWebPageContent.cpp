@@ -14,7 +14,9 @@
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QWebFrame>
 #include <QtTest>
 
 // What a browser page does with content the engine cannot show: a PDF goes
@@ -33,6 +35,7 @@ private slots:
     void pdfGoesWhereTheUserSays();
     void widgetPackagesGoToTheWidgetLibrary();
     void otherContentGoesToTheDownloadList();
+    void addressLineStaysWithThePageAfterADownload();
     void cleanupTestCase();
 
 private:
@@ -56,6 +59,9 @@ void tst_WBWebPageContent::initTestCase()
     QVERIFY(ContentFiles::writeFile(mPages.folder().filePath("clock.wgt"),
                                     ContentFiles::zip({{"config.xml", "<widget/>"}, {"index.html", "clock"}})));
     QVERIFY(ContentFiles::writeFile(mPages.folder().filePath("data.bin"), "\x01\x02\x03"));
+    QVERIFY(ContentFiles::writeFile(mPages.folder().filePath("linked.bin"), "\x04\x05"));
+    QVERIFY(BrowserPages::writePage(mPages.folder(), "download.html",
+                                    BrowserPages::page("Download", "<a id='file' href='linked.bin'>file</a>")));
     QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
     mBoard = std::make_unique<BoardFixture>();
     mBoard->showNewDocument(1);
@@ -163,6 +169,21 @@ void tst_WBWebPageContent::otherContentGoesToTheDownloadList()
     QCOMPARE(QFileInfo(item->m_output.fileName()).absolutePath(),
              QDir(WBDownloadItem::defaultDownloadFolder()).absolutePath());
     QCOMPARE(ContentFiles::readFile(item->m_output.fileName()), QByteArray("\x01\x02\x03"));
+}
+
+void tst_WBWebPageContent::addressLineStaysWithThePageAfterADownload()
+{
+    WBWebView *view = mTabs->currentWebView();
+    view->loadUrl(page("download.html"));
+    QVERIFY(BrowserPages::waitForLoad(view));
+    QLineEdit *line = mTabs->currentLineEdit();
+    QTRY_COMPARE(line->text(), page("download.html").toString());
+    // A click on the link whose content becomes a download: the page stays,
+    // and so does its address.
+    view->page()->mainFrame()->evaluateJavaScript("document.getElementById('file').click()");
+    QVERIFY(waitForDownload(page("linked.bin")));
+    QTRY_COMPARE(line->text(), page("download.html").toString());
+    QCOMPARE(view->url(), page("download.html"));
 }
 
 // The pages hold items whose widgets must go while the application still

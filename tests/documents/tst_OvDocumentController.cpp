@@ -6,6 +6,7 @@
 #include "documents/OvThumbnailTextItem.h"
 
 #include <QComboBox>
+#include <QGraphicsRectItem>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +34,7 @@ private slots:
     void buttonsFollowTheSelection();
     void selectionStaysInOneTopFolder();
     void pagesOfTheBoardsDocumentAreShown();
+    void enteringReadsThePagesOnce();
     void versionDecidesWhetherToAsk_data();
     void versionDecidesWhetherToAsk();
     void modelPageIsNotOpened();
@@ -287,6 +289,33 @@ void tst_OvDocumentController::pagesOfTheBoardsDocumentAreShown()
     QCOMPARE(dynamic_cast<OvSceneThumbnailPixmap *>(selected.first())->sceneIndex(), 2);
     // Showing the board's page is no choice of the user's.
     QVERIFY(documents->lastSelectedElementType() != OvDocumentController::PageSelected);
+}
+
+// Every entry into the mode reads the pictures of the document's pages once,
+// and afresh: a page changed on the board in between shows as changed.
+void tst_OvDocumentController::enteringReadsThePagesOnce()
+{
+    OvDocumentProxy *document = mFixture->makeDocument("Maths", "Entered", 3);
+    mFixture->board.activateDocumentScene(document, 1);
+    OvDocumentController *documents = mFixture->documents;
+    QImage firstPicture;
+    for (int entry = 0; entry < 2; ++entry) {
+        QSignalSpy reads(documents, &OvDocumentContainer::documentThumbnailsUpdated);
+        mFixture->controller->showDocument();
+        QCOMPARE(reads.count(), 1);
+        QCOMPARE(documents->selectedDocument(), document);
+        QCOMPARE(documents->pageCount(), 3);
+        QCOMPARE(thumbnails()->graphicsItems().size(), 3);
+        if (entry == 0) {
+            firstPicture = documents->pageAt(1)->toImage();
+            mFixture->controller->showBoard();
+            auto *mark = new QGraphicsRectItem(-200, -150, 400, 300);
+            mark->setBrush(Qt::black);
+            mFixture->board.activeScene()->addItem(mark, true);
+            mFixture->board.activeScene()->setModified(true);
+        }
+    }
+    QVERIFY(documents->pageAt(1)->toImage() != firstPicture);
 }
 
 void tst_OvDocumentController::versionDecidesWhetherToAsk_data()

@@ -41,6 +41,8 @@ private slots:
     void captions_data();
     void captions();
     void pageShownIsALiveView();
+    void aTurnRemakesTwoEntries();
+    void liveViewDrawsThePageOnlyWhenItChanges();
     void cellWidth_data();
     void cellWidth();
     void smallPicturesAreEnlarged();
@@ -170,6 +172,113 @@ void tst_OvDocumentNavigator::pageShownIsALiveView()
     QVERIFY(entries.at(2).caption()->isHighlighted());
     QVERIFY(!entries.at(1).caption()->isHighlighted());
     QVERIFY(!entries.at(1).thumbnail()->isSelected());
+}
+
+namespace {
+
+// What the strip shows of each entry: the kind of its picture, where it is,
+// its caption's text and place, and which is marked as the board's page.
+QStringList layoutOf(const OvDocumentNavigator &strip)
+{
+    QStringList layout;
+    for (const OvThumbnailEntry &entry : strip.entries()) {
+        const QRectF rect = entry.thumbnail()->sceneBoundingRect();
+        const bool live = dynamic_cast<OvSceneThumbnailProxyWidget *>(entry.thumbnail());
+        layout << QStringLiteral("%1 %2,%3 %4x%5 %6 at %7,%8 %9%10")
+                      .arg(live ? "live" : "picture")
+                      .arg(rect.x())
+                      .arg(rect.y())
+                      .arg(rect.width())
+                      .arg(rect.height())
+                      .arg(entry.caption()->toPlainText())
+                      .arg(entry.caption()->pos().x())
+                      .arg(entry.caption()->pos().y())
+                      .arg(entry.thumbnail()->isSelected() ? " selected" : "")
+                      .arg(entry.caption()->isHighlighted() ? " highlighted" : "");
+    }
+    return layout;
+}
+
+} // namespace
+
+// A page turn changes the page left and the page shown, and nothing else of
+// the strip; what it shows then is what a rebuild shows.
+void tst_OvDocumentNavigator::aTurnRemakesTwoEntries()
+{
+    mBoard->board.activateScene(1);
+    const QList<OvThumbnailEntry> before = mStrip->entries();
+    mBoard->board.activateScene(3);
+    const QList<OvThumbnailEntry> after = mStrip->entries();
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).caption(), before.at(i).caption());
+        if (i != 1 && i != 3)
+            QCOMPARE(after.at(i).thumbnail(), before.at(i).thumbnail());
+    }
+    auto *pixmap = dynamic_cast<OvSceneThumbnailNavigPixmap *>(after.at(1).thumbnail());
+    QVERIFY(pixmap);
+    QCOMPARE(pixmap->sceneIndex(), 1);
+    QCOMPARE(pixmap->label(), after.at(1).caption());
+    auto *proxy = dynamic_cast<OvSceneThumbnailProxyWidget *>(after.at(3).thumbnail());
+    QVERIFY(proxy);
+    QCOMPARE(qobject_cast<QGraphicsView *>(proxy->widget())->scene(), mBoard->board.activeScene());
+    QCOMPARE(proxy->label(), after.at(3).caption());
+    const QStringList turned = layoutOf(*mStrip);
+    const QRectF turnedBounds = mStrip->sceneRect();
+
+    mStrip->generateThumbnails(&mBoard->board);
+    QCOMPARE(turned, layoutOf(*mStrip));
+    QCOMPARE(turnedBounds, mStrip->sceneRect());
+
+    // A page added changes the count: the strip is made anew and stays right.
+    mBoard->board.addScene();
+    QCOMPARE(mStrip->entries().size(), 6);
+    QVERIFY(dynamic_cast<OvSceneThumbnailProxyWidget *>(
+        mStrip->entries().at(mBoard->board.activeSceneIndex()).thumbnail()));
+}
+
+namespace {
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject
+{
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+};
+
+} // namespace
+
+// The strip lies over the board and repaints with it: the live page is drawn
+// again when the page changes, and otherwise shown as it was last drawn.
+void tst_OvDocumentNavigator::liveViewDrawsThePageOnlyWhenItChanges()
+{
+    mBoard->board.activateScene(1);
+    auto *proxy = dynamic_cast<OvSceneThumbnailProxyWidget *>(mStrip->entries().at(1).thumbnail());
+    QVERIFY(proxy);
+    auto *view = qobject_cast<QGraphicsView *>(proxy->widget());
+    QVERIFY(view);
+    QCoreApplication::processEvents();
+    const QImage before = mStrip->grab().toImage();
+
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    for (int i = 0; i < 3; ++i)
+        mStrip->viewport()->repaint();
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(mStrip->grab().toImage(), before);
+
+    // Ink on the page shows in the strip.
+    auto *mark = new QGraphicsRectItem(-300, -200, 600, 400);
+    mark->setBrush(Qt::black);
+    mBoard->board.activeScene()->addItem(mark, true);
+    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY(mStrip->grab().toImage() != before);
+    view->viewport()->removeEventFilter(&counter);
 }
 
 void tst_OvDocumentNavigator::cellWidth_data()

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QGraphicsView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -120,6 +122,7 @@ private slots:
     void hostileDocumentsCannotStopTheStart();
     void scanPlacesDocumentsNewestFirst_data();
     void scanPlacesDocumentsNewestFirst();
+    void pageShownAtExit();
     // Last: after it the repository is gone for the rest of the run.
     void repositoryLoss();
 
@@ -598,6 +601,43 @@ void tst_OvPersistenceManager::scanPlacesDocumentsNewestFirst()
     for (const QString &folder : qAsConst(folders))
         QVERIFY(QDir(folder).removeRecursively());
     OvPersistenceManager::destroyInstance();
+}
+
+// A page of the cache still shown in a view when the program ends, as the
+// board's views and the page strip show theirs: the program ends cleanly.
+// The test runs itself again in a home of its own, where it leaves the page
+// shown and returns.
+void tst_OvPersistenceManager::pageShownAtExit()
+{
+    const char *leaveShown = "OV_LEAVE_PAGE_SHOWN";
+    if (qEnvironmentVariableIsSet(leaveShown)) {
+        OvPersistenceManager *persistence = OvPersistenceManager::instance();
+        OvDocumentProxy *document = persistence->createNewDocument(QString(), QString(), true, QString(), 0, false);
+        QVERIFY(document);
+        OvGraphicsScene *page = persistence->loadDocumentScene(document, 0);
+        QVERIFY(page);
+        // Left for the application to end, as a window that outlives the board.
+        auto *view = new QGraphicsView(page);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        return;
+    }
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(leaveShown, "1");
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("pageShownAtExit")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
+    QVERIFY2(child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : tst_OvPersistenceManager::pageShownAtExit()"), output.constData());
 }
 
 void tst_OvPersistenceManager::repositoryLoss()

@@ -45,6 +45,7 @@ public:
     void notifyPageChanged() override { emit pageChanged(); }
     void moveGraphicsWidgetToControlView(OvGraphicsWidgetItem *item) override;
     QStringList widgetInlineJavaScripts() const override { return inlineScripts; }
+    QNetworkAccessManager *networkAccessManager() const override { return accessManager; }
     int libraryElementKind(const QString &filePath) const override { return libraryKinds.value(filePath, -1); }
 
     // Each page move is recorded as "first", "last", "previous", "next" or
@@ -133,6 +134,8 @@ public:
     QPoint scroll;
     int toolBar = 0;
     QStringList inlineScripts;
+    // Not owned; widget pages keep their own manager while null.
+    QNetworkAccessManager *accessManager = nullptr;
     // The library's elements: the kind of each by its file.
     QMap<QString, int> libraryKinds;
 

@@ -40,8 +40,9 @@ Endpoints (any method unless said otherwise; a request body is always read):
   /auth?user=U&password=P     200 with the echo when the request carries Basic
                               credentials U:P, else 401 asking for them (realm
                               "fixture") with the echo as body.
-  /slow?size=N&chunk=K&delay=MS
-                              200 with Content-Length N (default 1000), sent K
+  /slow?size=N&chunk=K&delay=MS[&type=T]
+                              200 of type T (default application/octet-stream)
+                              with Content-Length N (default 1000), sent K
                               bytes (default 100) every MS ms (default 100).
   /chunked?parts=N&delay=MS   200, chunked transfer encoding, no
                               Content-Length; N parts "part i\\n" (default 5),
@@ -53,6 +54,14 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               (".wgt" is application/widget).
   /paced/MS/PATH              the same file in 20 parts, MS ms apart (an
                               address without a query, as the board fetches).
+  /endless?type=T             200 of type T (default text/html), no
+                              Content-Length, 64 KiB parts for as long as the
+                              client reads (at most 4 GiB).
+  /silent                     accepts the request and never answers (until
+                              the client hangs up or the server's lifetime).
+  /gzip?size=N                200 text/plain, Content-Encoding gzip: N zero
+                              bytes compressed (a small answer that grows).
+  /headers?count=N            200 "headers" with N extra headers X-Many-i.
   /requests[?clear=1][&bodies=1]
                               JSON list of the requests received so far
                               (method, path, host, headers, body_length, and
@@ -71,11 +80,13 @@ import json
 import mimetypes
 import os
 import signal
+import socket
 import ssl
 import sys
 import threading
 import time
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 # Web widget packages, as a server that offers them announces them.
@@ -217,7 +228,8 @@ class Handler(BaseHTTPRequestHandler):
             else:
                 self._send_json(401, self._record(), headers=[("WWW-Authenticate", 'Basic realm="fixture"')])
         elif path == "/slow":
-            self._slow(int(first("size", "1000")), int(first("chunk", "100")), int(first("delay", "100")))
+            self._slow(int(first("size", "1000")), int(first("chunk", "100")), int(first("delay", "100")),
+                       first("type", "application/octet-stream"))
         elif path == "/chunked":
             self._chunked(int(first("parts", "5")), int(first("delay", "50")))
         elif path == "/set-cookie":
@@ -226,6 +238,19 @@ class Handler(BaseHTTPRequestHandler):
             self._static(urllib.parse.unquote("/".join(parts[2:])), pace=int(parts[1]))
         elif parts[0] == "static":
             self._static(urllib.parse.unquote(path[len("/static/"):]))
+        elif path == "/endless":
+            self._endless(first("type", "text/html"))
+        elif path == "/silent":
+            self._silent()
+        elif path == "/gzip":
+            size = int(first("size", "1000"))
+            packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+            data = b"".join(packer.compress(b"\0" * min(size - done, 1 << 20))
+                            for done in range(0, size, 1 << 20)) + packer.flush()
+            self._send(200, data, headers=[("Content-Encoding", "gzip")])
+        elif path == "/headers":
+            count = int(first("count", "10"))
+            self._send(200, "headers", headers=[("X-Many-%d" % i, "v") for i in range(count)])
         elif path == "/requests":
             with state.lock:
                 bodies = first("bodies", "0") == "1"
@@ -284,19 +309,50 @@ class Handler(BaseHTTPRequestHandler):
     def _scheme(self):
         return "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
 
-    def _slow(self, size, chunk, delay):
+    def _slow(self, size, chunk, delay, kind):
         self.send_response(200)
-        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(size))
         self.end_headers()
         sent = 0
         while sent < size:
             n = min(max(chunk, 1), size - sent)
-            self.wfile.write(b"x" * n)
+            try:
+                self.wfile.write(b"x" * n)
+            except OSError:
+                return
             self.wfile.flush()
             sent += n
             if sent < size:
                 time.sleep(delay / 1000.0)
+
+    def _endless(self, kind):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        part = b"<p>" + b"x" * (64 * 1024 - 7) + b"</p>\n"
+        try:
+            for _ in range((4 << 30) // len(part)):
+                self.wfile.write(part)
+        except OSError:
+            pass
+        self.close_connection = True
+
+    def _silent(self):
+        # Waits for the client to hang up: a read returns nothing then.
+        self.connection.settimeout(1.0)
+        deadline = time.time() + 600
+        while time.time() < deadline:
+            try:
+                if not self.connection.recv(1, socket.MSG_PEEK):
+                    break
+                time.sleep(0.2)
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+        self.close_connection = True
 
     def _chunked(self, parts, delay):
         self.send_response(200)

@@ -50,6 +50,24 @@ inline QPoint findIcon(const QImage &screen, const QString &picture, const QRect
     return QPoint();
 }
 
+// The top band of the screen, where the toolbar is, stays the same for a
+// while: nothing on it turns (the loading indicator turns a step every
+// 100 ms).
+inline bool toolBarAtRest(int toolBarHeight)
+{
+    const auto band = [toolBarHeight] {
+        const QImage screen = OvProgramOnScreen::grabScreen();
+        return screen.copy(0, 0, screen.width(), toolBarHeight);
+    };
+    const QImage first = band();
+    for (int i = 0; i < 4; ++i) {
+        QTest::qWait(120);
+        if (band() != first)
+            return false;
+    }
+    return true;
+}
+
 // The middle of the longest white run across the toolbar: the address
 // line; null when there is none 200 pixels long.
 inline QPoint addressLine(const QImage &screen, int toolBarHeight)

@@ -34,6 +34,8 @@ private slots:
     void cleanupTestCase() { mEnvironment.reset(); }
     void readsThePackage();
     void resizeKeepsTheMinimum();
+    void sizesFromFilesFitAPage_data();
+    void sizesFromFilesFitAPage();
     void withoutConfigurationIsNoContent();
     void fixesFlashWindowMode_data();
     void fixesFlashWindowMode();
@@ -101,6 +103,48 @@ void tst_OvGraphicsW3CWidgetItem::resizeKeepsTheMinimum()
     // Below the package minimum the widget keeps its nominal size.
     item.resize(20, 10);
     QCOMPARE(item.size(), QSizeF(200, 120));
+}
+
+void tst_OvGraphicsW3CWidgetItem::sizesFromFilesFitAPage_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QSizeF>("pageFileSize");
+    QTest::addColumn<QSizeF>("expected");
+    const qreal side = OvGraphicsWidgetItem::maximumSide;
+    QTest::newRow("a package a million high") << QByteArray("<widget width=\"300\" height=\"1000000\"/>")
+                                               << QSizeF() << QSizeF(300, side);
+    QTest::newRow("a package minimum beyond a page")
+        << QByteArray("<widget width=\"300\" height=\"200\" minimum_width=\"99999999\"/>") << QSizeF()
+        << QSizeF(300, 200);
+    QTest::newRow("a page file 300 x 1,000,000") << QByteArray("<widget width=\"300\" height=\"200\"/>")
+                                                 << QSizeF(300, 1000000) << QSizeF(300, side);
+    QTest::newRow("a page file of 2^31 a side") << QByteArray("<widget width=\"300\" height=\"200\"/>")
+                                                << QSizeF(2147483648.0, 2147483648.0) << QSizeF(side, side);
+}
+
+void tst_OvGraphicsW3CWidgetItem::sizesFromFilesFitAPage()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QSizeF, pageFileSize);
+    QFETCH(QSizeF, expected);
+    QTemporaryDir root;
+    const QString package = root.filePath("tall.wgt");
+    writePackageFile(package + "/config.xml", config);
+    writePackageFile(package + "/index.html", "<p>tall</p>");
+    OvGraphicsW3CWidgetItem item(QUrl::fromLocalFile(package));
+    if (pageFileSize.isValid())
+        item.resize(pageFileSize);
+    QCOMPARE(item.size(), expected);
+    QVERIFY(item.page()->viewportSize().width() <= OvGraphicsWidgetItem::maximumSide);
+    QVERIFY(item.page()->viewportSize().height() <= OvGraphicsWidgetItem::maximumSide);
+
+    // Its snapshot, painted when the page is saved, holds a bounded number
+    // of pixels, and the frozen widget still fills its box with it.
+    const QPixmap snapshot = item.takeSnapshot();
+    QVERIFY(qint64(snapshot.width()) * snapshot.height() <= OvGraphicsWidgetItem::maximumSnapshotPixels);
+    QVERIFY(!snapshot.isNull());
+    QCOMPARE(qRound(snapshot.width() / qreal(snapshot.height()) * 100),
+             qRound(expected.width() / expected.height() * 100));
 }
 
 void tst_OvGraphicsW3CWidgetItem::withoutConfigurationIsNoContent()

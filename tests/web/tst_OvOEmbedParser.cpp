@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 class tst_OvOEmbedParser : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ private slots:
     void damagedAnswersGiveNothing_data();
     void damagedAnswersGiveNothing();
     void hugeAnswerIsDropped();
+    void numbersBeyondRangeAreBounded_data();
+    void numbersBeyondRangeAreBounded();
 
 private:
     // The page announcing the fixture answers named, one link element each.
@@ -227,6 +231,37 @@ void tst_OvOEmbedParser::hugeAnswerIsDropped()
                                                        "\"html\": \"<iframe src=\\\"https://v.example/huge\\\">\"}"))
                  .url,
              QStringLiteral("https://v.example/huge"));
+}
+
+void tst_OvOEmbedParser::numbersBeyondRangeAreBounded_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<float>("version");
+    QTest::newRow("plain") << "640" << 640 << 640.0f;
+    QTest::newRow("beyond an int") << "1e300" << std::numeric_limits<int>::max() << 0.0f;
+    QTest::newRow("far below") << "-1e300" << std::numeric_limits<int>::min() << 0.0f;
+    QTest::newRow("just beyond") << "2147483648" << std::numeric_limits<int>::max() << 2147483648.0f;
+}
+
+void tst_OvOEmbedParser::numbersBeyondRangeAreBounded()
+{
+    // Converting them as they come would be undefined (the sanitizer run
+    // stops there); they take the end of the range instead.
+    QFETCH(QString, number);
+    QFETCH(int, size);
+    QFETCH(float, version);
+    const sOEmbedContent content = OvOEmbedParser::readAnswer(
+        QStringLiteral("{\"provider_url\": \"p\", \"type\": \"photo\", \"url\": \"http://p/x.png\", "
+                       "\"width\": %1, \"height\": %1, \"thumbnail_width\": %1, \"thumbnail_height\": %1, "
+                       "\"version\": %1}")
+            .arg(number));
+    QCOMPARE(content.url, QStringLiteral("http://p/x.png"));
+    QCOMPARE(content.width, size);
+    QCOMPARE(content.height, size);
+    QCOMPARE(content.thumbnail_width, size);
+    QCOMPARE(content.thumbnail_height, size);
+    QCOMPARE(content.version, version);
 }
 
 QTEST_MAIN(tst_OvOEmbedParser)

@@ -61,6 +61,7 @@ private slots:
     void wholePageCaptureOfZoomedBody();
     void areaCaptureWithoutScreenSaysSo();
     void windowsSurviveClosingPages();
+    void downloadListGoesWithWebMode();
     void toolsPaletteFollowsInstances();
     void reloadAndStopOnlyOnWideWindows_data();
     void reloadAndStopOnlyOnWideWindows();
@@ -409,6 +410,21 @@ void tst_OvWebController::windowsSurviveClosingPages()
     QCOMPARE(mWeb->webStack()->indexOf(again), 0);
     QCOMPARE(mWeb->webStack()->count(), 3);
     QVERIFY(loadInBrowser(mPages.page("b.html")));
+}
+
+void tst_OvWebController::downloadListGoesWithWebMode()
+{
+    mWeb->loadUrl(mPages.page("a.html"));
+    QCOMPARE(mBoard->controller->mainMode(), OvApplicationController::Internet);
+    mBoard->window.show();
+    WBDownloadManager *downloads = WBBrowserWindow::downloadManager();
+    QVERIFY(downloads);
+    downloads->show();
+    QTRY_VERIFY(downloads->isVisible());
+    // The browser's tool window does not float over the board.
+    mBoard->controller->showBoard();
+    QVERIFY(!downloads->isVisible());
+    mBoard->window.hide();
 }
 
 void tst_OvWebController::toolsPaletteFollowsInstances()

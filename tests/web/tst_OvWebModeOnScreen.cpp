@@ -50,10 +50,6 @@ private slots:
     void browseAndCaptureInWebMode();
 
 private:
-    // The top band of the screen, where the toolbar is, stays the same for
-    // a while: nothing on it turns.
-    static bool toolBarAtRest(int toolBarHeight);
-
     PageServer mPages;
 };
 
@@ -70,22 +66,6 @@ void tst_OvWebModeOnScreen::initTestCase()
                                                   "height:150px; background:%1'>&nbsp;</a>")
                                        .arg(linkColour.name()))));
     QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
-}
-
-bool tst_OvWebModeOnScreen::toolBarAtRest(int toolBarHeight)
-{
-    // The indicator turns a step every 100 ms.
-    const auto band = [toolBarHeight] {
-        const QImage screen = OvProgramOnScreen::grabScreen();
-        return screen.copy(0, 0, screen.width(), toolBarHeight);
-    };
-    const QImage first = band();
-    for (int i = 0; i < 4; ++i) {
-        QTest::qWait(120);
-        if (band() != first)
-            return false;
-    }
-    return true;
 }
 
 void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()

@@ -1,5 +1,6 @@
 #include "../board/BoardFixture.h"
 #include "OvFixtureServer.h"
+#include "OvTestBoardServices.h"
 #include "OvWidgetTestSupport.h"
 
 #include "app/OvColorListSetting.h"
@@ -46,6 +47,9 @@ private slots:
     void droppedAddressIsDownloaded();
     void removeFileStaysInThePackage();
     void localFilesOnlyFromPackagePages();
+    void fileMetadataIsReadWithinBounds();
+    void onlyWebAddressesAreOpened_data();
+    void onlyWebAddressesAreOpened();
 
 private:
     OvGraphicsScene *scene() const { return mBoard->board.activeScene(); }
@@ -461,6 +465,58 @@ void tst_OvWidgetOlvaneAPI::localFilesOnlyFromPackagePages()
     js(remote, "pelorin.addObject('" + local + "')");
     QTest::qWait(300);
     QCOMPARE(pictures(), 1);
+}
+
+void tst_OvWidgetOlvaneAPI::fileMetadataIsReadWithinBounds()
+{
+    OvGraphicsW3CWidgetItem *item = addWidget(scene(), "metadata", "<widget width=\"100\" height=\"100\"/>");
+    QVERIFY(item);
+    qRegisterMetaType<QMap<QString, QString>>();
+    QSignalSpy shown(&mBoard->board, &OvBoardController::displayMetadata);
+    js(item, "pelorin.sendFileMetadata('<metadata><entry><key>title</key><value>Rivers</value></entry></metadata>')");
+    QCOMPARE(shown.count(), 1);
+    using Metadata = QMap<QString, QString>;
+    QCOMPARE(shown.first().at(0).value<Metadata>().value("title"), QString("Rivers"));
+
+    // Nested far deeper than any document: refused before a tree is made
+    // of it (the toolkit's tree would take the whole stack).
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^file metadata of a widget refused:"));
+    js(item, "var open = '', close = ''; for (var i = 0; i < 100000; ++i) { open += '<e>'; close += '</e>'; }"
+             "pelorin.sendFileMetadata(open + close)");
+    QCOMPARE(shown.count(), 1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^file metadata of a widget refused: longer than"));
+    js(item, "pelorin.sendFileMetadata(new Array(20 * 1024 * 1024).join('x'))");
+    QCOMPARE(shown.count(), 1);
+}
+
+void tst_OvWidgetOlvaneAPI::onlyWebAddressesAreOpened_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("https") << "https://example.org/lesson" << true;
+    QTest::newRow("http") << "http://example.org/" << true;
+    QTest::newRow("a bare host") << "example.org" << true;
+    QTest::newRow("a desktop file") << "file:///usr/share/applications/x.desktop" << false;
+    QTest::newRow("a path") << "/usr/share/applications/x.desktop" << false;
+    QTest::newRow("another scheme") << "smb://server/share" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+}
+
+void tst_OvWidgetOlvaneAPI::onlyWebAddressesAreOpened()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    OvGraphicsW3CWidgetItem *item = addWidget(scene(), "opener", "<widget width=\"100\" height=\"100\"/>");
+    QVERIFY(item);
+    // The addresses the board would open, with the system's browser when
+    // that is set.
+    OvTestBoardServices opener;
+    OvBoardServices::install(&opener);
+    if (!opened)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused: only http and https addresses are opened$"));
+    js(item, "pelorin.loadUrl('" + address + "')");
+    OvBoardServices::install(&mBoard->services);
+    QCOMPARE(opener.loadedUrls, opened ? QStringList{address} : QStringList());
 }
 
 QTEST_MAIN(tst_OvWidgetOlvaneAPI)

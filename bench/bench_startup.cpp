@@ -1,0 +1,107 @@
+// The start of the program over a repository of 100 and of 1,000 documents,
+// each dated on its own day, against the start over a repository of one
+// document, timed in pairs in the same run (the two repositories take the
+// repository's place in turn): the repository scanned, the main window with
+// the board and the documents screen made as the application makes them,
+// the board opened on the last used document and the window shown. The
+// figure is the ratio of the two starts ("x_one_document").
+
+#include "../tests/documents/DocumentsFixture.h"
+#include "OvBenchRepository.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+QString repository() { return OvSettings::userDocumentDirectory(); }
+
+QString storeOf(int documents) { return repository() + QStringLiteral(".%1").arg(documents); }
+
+// A repository of that many documents of one page, made once, kept beside
+// the repository's place.
+void makeStore(int documents)
+{
+    const QString store = storeOf(documents);
+    if (QFileInfo::exists(store))
+        return;
+    std::mt19937 random(57);
+    std::uniform_int_distribution<qint64> anyDay(11000, 19000);
+    for (int i = 0; i < documents; ++i) {
+        const QString folder = store + QStringLiteral("/Tremando Document %1").arg(i, 5, 10, QLatin1Char('0'));
+        const QString date =
+            QDateTime::fromSecsSinceEpoch(anyDay(random) * 86400, Qt::UTC).toString(Qt::ISODate);
+        OvBenchRepository::writeDocument(folder, QStringLiteral("Lesson %1").arg(i),
+                                         QStringLiteral("MyDocuments/Folder %1").arg(i % 20), date);
+    }
+}
+
+// One start over the store of that many documents, in seconds.
+double startOver(int documents)
+{
+    QDir().rename(storeOf(documents), repository());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        OvPersistenceManager::instance();
+        // The board opens on the last used document as it is made.
+        DocumentsFixture shell;
+        shell.window.switchToBoardWidget();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(shell.board.activeScene());
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    OvPersistenceManager::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir().rename(repository(), storeOf(documents));
+    return seconds;
+}
+
+void startWithDocuments(benchmark::State &state)
+{
+    const int documents = int(state.range(0));
+    makeStore(1);
+    makeStore(documents);
+    // Once each before the clock runs: files and fonts come into the caches.
+    startOver(1);
+    startOver(documents);
+    double many = 0;
+    double one = 0;
+    for (auto _ : state) {
+        const double seconds = startOver(documents);
+        many += seconds;
+        one += startOver(1);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["one_document_ms"] = one / state.iterations() * 1e3;
+    state.counters["x_one_document"] = many / one;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The repositories go to the test folders.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    OvSettings::settings()->init();
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QDir(repository()).removeRecursively();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("startWithDocuments", startWithDocuments)
+        ->Arg(100)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const int documents : {1, 100, 1000})
+        QDir(storeOf(documents)).removeRecursively();
+    return 0;
+}
