@@ -183,21 +183,30 @@ void floorReadThumbnails(benchmark::State &state)
     state.SetComplexityN(pages);
 }
 
-// Entering the mode from the board showing a document of that many pages,
+// Entering the mode from the board on a document of that many pages, the
+// board showing another such document at every entry (as after opening one),
 // each entry timed beside one reading of its thumbnails right after it
-// ("x_floor": the entry over the reading) and the memory the grid keeps.
+// ("x_floor": the entry over the reading), and the memory the grid keeps.
 void enterModeOnLongDocument(benchmark::State &state)
 {
     const int pages = int(state.range(0));
-    OvDocumentProxy *document = documentOfPages(pages);
+    static QHash<int, OvDocumentProxy *> others;
+    if (!others.contains(pages))
+        others.insert(pages, fixture().makeDocument(QStringLiteral("Long"), QStringLiteral("Other %1").arg(pages), pages));
+    OvDocumentProxy *shown[] = {documentOfPages(pages), others.value(pages)};
     OvApplicationController *controller = fixture().controller;
-    fixture().board.activateDocumentScene(document, 0);
-    controller->showDocument();
-    controller->showBoard();
+    for (OvDocumentProxy *document : shown) {
+        fixture().board.activateDocumentScene(document, 0);
+        controller->showDocument();
+        controller->showBoard();
+    }
     const double before = residentMegabytes();
     double entering = 0;
     double reading = 0;
+    int entry = 0;
     for (auto _ : state) {
+        OvDocumentProxy *document = shown[entry++ % 2];
+        fixture().board.activateDocumentScene(document, 0);
         QElapsedTimer timer;
         timer.start();
         controller->showDocument();

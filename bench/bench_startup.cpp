@@ -23,6 +23,7 @@
 
 namespace {
 
+// Asking the settings for it makes the folder again.
 QString repository() { return OvSettings::userDocumentDirectory(); }
 
 QString storeOf(int documents) { return repository() + QStringLiteral(".%1").arg(documents); }
@@ -45,10 +46,27 @@ void makeStore(int documents)
     }
 }
 
+int documentsFound = 0;
+
+// The documents below the index, depth first.
+int documentsBelow(const OvDocumentTreeModel *tree, const QModelIndex &parent)
+{
+    int count = 0;
+    for (int row = 0; row < tree->rowCount(parent); ++row) {
+        const QModelIndex child = tree->index(row, 0, parent);
+        count += (tree->proxyForIndex(child) ? 1 : 0) + documentsBelow(tree, child);
+    }
+    return count;
+}
+
 // One start over the store of that many documents, in seconds.
 double startOver(int documents)
 {
-    QDir().rename(storeOf(documents), repository());
+    const QString place = repository();
+    const QString store = storeOf(documents);
+    QDir().rmdir(place);
+    if (!QDir().rename(store, place))
+        qFatal("The repository of %d documents could not take the repository's place", documents);
     QElapsedTimer timer;
     timer.start();
     {
@@ -59,10 +77,11 @@ double startOver(int documents)
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(shell.board.activeScene());
     }
+    documentsFound = documentsBelow(DocumentsFixture::tree(), DocumentsFixture::tree()->myDocumentsIndex());
     const double seconds = timer.nsecsElapsed() / 1e9;
     OvPersistenceManager::destroyInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QDir().rename(repository(), storeOf(documents));
+    QDir().rename(place, store);
     return seconds;
 }
 
@@ -76,14 +95,17 @@ void startWithDocuments(benchmark::State &state)
     startOver(documents);
     double many = 0;
     double one = 0;
+    int found = 0;
     for (auto _ : state) {
         const double seconds = startOver(documents);
+        found = documentsFound;
         many += seconds;
         one += startOver(1);
         state.SetIterationTime(seconds);
     }
     state.counters["one_document_ms"] = one / state.iterations() * 1e3;
     state.counters["x_one_document"] = many / one;
+    state.counters["documents_found"] = found;
 }
 
 } // namespace

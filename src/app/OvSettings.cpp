@@ -415,6 +415,13 @@ QVariant OvSettings::value(const QString &key)
 
 void OvSettings::setValue(const QString &key, const QVariant &value)
 {
+    // The same value set again (each page turn sets the page's background)
+    // would only write the user's settings file again as it is.
+    if (userSettings->contains(key)) {
+        const QVariant current = userSettings->value(key);
+        if (current.userType() == value.userType() && current == value)
+            return;
+    }
     userSettings->setValue(key, value);
 }
 

@@ -71,12 +71,18 @@ OvDocumentProxy *OvBoardController::lastUsedDocument() const
     QList<OvDocumentProxy *> documents;
     collectDocuments(model, model->myDocumentsIndex(), documents);
     collectDocuments(model, model->untitledDocumentsIndex(), documents);
+    // Each document's date read once: every reading parses it and looks up
+    // the time zone.
     OvDocumentProxy *latest = nullptr;
+    QDateTime latestUpdate;
     for (OvDocumentProxy *document : qAsConst(documents)) {
         if (document->pageCount() <= 0)
             continue;
-        if (!latest || document->lastUpdate() > latest->lastUpdate())
+        const QDateTime update = document->lastUpdate();
+        if (!latest || update > latestUpdate) {
             latest = document;
+            latestUpdate = update;
+        }
     }
     return latest;
 }

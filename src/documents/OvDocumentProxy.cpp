@@ -212,7 +212,9 @@ qint64 OvDocumentProxy::documentDateOrder() const
     if (!mMetaDatas.contains(dateKey))
         return QDateTime::currentMSecsSinceEpoch();
     if (!mDateOrderKnown) {
-        const QDateTime date = documentDate();
+        // The instant alone orders: its reading on the local clock, which
+        // looks up the time zone, is not needed.
+        const QDateTime date = QDateTime::fromString(mMetaDatas.value(dateKey).toString(), Qt::ISODateWithMs);
         mDateOrder = date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
         mDateOrderKnown = true;
     }

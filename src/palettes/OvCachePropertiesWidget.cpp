@@ -189,9 +189,12 @@ void OvCachePropertiesWidget::updateCurrentCache()
         connect(scene, &OvGraphicsScene::cacheAboutToBeDeleted, this, &OvCachePropertiesWidget::cacheDeleted,
                 Qt::UniqueConnection);
     if (onBoard && scene) {
-        const QList<QGraphicsItem *> items = scene->items();
+        // The curtain is an item of the page itself, never inside another:
+        // the page's items in no order, the top-level ones looked at, spare a
+        // sort of every stroke of a busy page at each page turn.
+        const QList<QGraphicsItem *> items = scene->items(Qt::SortOrder(-1));
         for (QGraphicsItem *item : items) {
-            if (item->data(OvGraphicsCache::nameKey).toString() == OvGraphicsCache::name) {
+            if (!item->parentItem() && item->data(OvGraphicsCache::nameKey).toString() == OvGraphicsCache::name) {
                 found = dynamic_cast<OvGraphicsCache *>(item);
                 if (found)
                     break;

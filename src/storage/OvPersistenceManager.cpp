@@ -25,6 +25,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <vector>
+
 QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
 
 OvPersistenceManager *OvPersistenceManager::instance()
@@ -70,9 +73,40 @@ void OvPersistenceManager::scanRepository()
     QDir repository(mDocumentRepositoryPath);
     repository.mkpath(mDocumentRepositoryPath);
     // Links are left out: a document folder lies inside the repository.
-    const QFileInfoList folders = repository.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                                           QDir::Time | QDir::Reversed);
-    createDocumentProxiesStructure(folders, false);
+    const QFileInfoList folders =
+        repository.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
+    createDocumentProxiesStructure(oldestModifiedFirst(folders), false);
+}
+
+QFileInfoList OvPersistenceManager::oldestModifiedFirst(const QFileInfoList &entries)
+{
+    // The order of the toolkit's sort by time, reversed: the modification
+    // times as local clock readings, names last first where those are equal.
+    // That sort reads the local time of both entries at every comparison,
+    // and with them the time zone; here each entry's is read once.
+    struct Entry
+    {
+        qint64 modified;
+        QString name;
+        int index;
+    };
+    std::vector<Entry> keyed;
+    keyed.reserve(size_t(entries.size()));
+    for (int i = 0; i < entries.size(); ++i) {
+        QDateTime modified = entries.at(i).lastModified();
+        modified.setTimeSpec(Qt::UTC);
+        keyed.push_back({modified.toMSecsSinceEpoch(), entries.at(i).fileName(), i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Entry &a, const Entry &b) {
+        if (a.modified != b.modified)
+            return a.modified < b.modified;
+        return a.name.compare(b.name) > 0;
+    });
+    QFileInfoList sorted;
+    sorted.reserve(entries.size());
+    for (const Entry &entry : keyed)
+        sorted.append(entries.at(entry.index));
+    return sorted;
 }
 
 OvDocumentTreeModel *OvPersistenceManager::documentTreeModel() const

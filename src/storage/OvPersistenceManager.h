@@ -100,6 +100,10 @@ public slots:
     void documentRepositoryChanged(const QString &path);
 
 public:
+    // The entries in the order the repository is scanned: by modification
+    // time, oldest first, as the toolkit's reversed sort by time gives them.
+    static QFileInfoList oldestModifiedFirst(const QFileInfoList &entries);
+
     void reassignCachedScenes(OvDocumentProxy *newDocument, OvDocumentProxy *oldDocument);
     bool isSceneCached(OvDocumentProxy *document, int index) const;
     // Appends the pages and media folders of an unpacked document folder.

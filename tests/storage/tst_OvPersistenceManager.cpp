@@ -123,6 +123,8 @@ private slots:
     void scanPlacesDocumentsNewestFirst_data();
     void scanPlacesDocumentsNewestFirst();
     void pageShownAtExit();
+    void scanOrderIsTheTimeSortReversed_data();
+    void scanOrderIsTheTimeSortReversed();
     // Last: after it the repository is gone for the rest of the run.
     void repositoryLoss();
 
@@ -638,6 +640,49 @@ void tst_OvPersistenceManager::pageShownAtExit()
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
     QVERIFY2(child.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("PASS   : tst_OvPersistenceManager::pageShownAtExit()"), output.constData());
+}
+
+void tst_OvPersistenceManager::scanOrderIsTheTimeSortReversed_data()
+{
+    // Seconds since the epoch of each folder, in the order they are made.
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::newRow("all equal") << QList<qint64>{1300000000, 1300000000, 1300000000, 1300000000};
+    QTest::newRow("made newest first") << QList<qint64>{1500000000, 1400000000, 1300000000, 1200000000};
+    QTest::newRow("mixed, some equal")
+        << QList<qint64>{1400000000, 1200000000, 1400000000, 1600000000, 1200000000, 1400000001};
+    // Both hours of a night when the clocks go back in much of Europe.
+    QTest::newRow("an hour twice") << QList<qint64>{1603584000, 1603587600, 1603580400, 1603587600};
+}
+
+// The scan reads each folder's time once; the order stays the toolkit's.
+void tst_OvPersistenceManager::scanOrderIsTheTimeSortReversed()
+{
+    QFETCH(QList<qint64>, times);
+    // Local clock readings are compared: in a zone that has summer time.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const auto restoreZone = qScopeGuard([&] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (int i = 0; i < times.size(); ++i) {
+        const QString path = folder.filePath(QStringLiteral("doc %1").arg(QChar('a' + (i * 7) % 26)));
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(setModificationTime(path, times.at(i)));
+    }
+    const QDir dir(folder.path());
+    const QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    QStringList expected;
+    for (const QFileInfo &entry : dir.entryInfoList(filters, QDir::Time | QDir::Reversed))
+        expected << entry.fileName();
+    QStringList scanned;
+    for (const QFileInfo &entry : OvPersistenceManager::oldestModifiedFirst(dir.entryInfoList(filters, QDir::Unsorted)))
+        scanned << entry.fileName();
+    QCOMPARE(scanned, expected);
 }
 
 void tst_OvPersistenceManager::repositoryLoss()
