@@ -4,6 +4,7 @@
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "importexport/OvDocumentBasedImportAdaptor.h"
+#include "documents/OvDocumentTreeModel.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportDocument.h"
 #include "importexport/OvExportFullPDF.h"
@@ -274,9 +275,13 @@ void tst_OvDocumentManager::fileWithoutPagesLeavesNoDocument()
     const Importers importers;
     OvDocumentManager manager(importers.all(), {});
     const QStringList folders = repositoryFolders();
+    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    const int rows = tree->rowCount(tree->myDocumentsIndex());
     QVERIFY(!manager.addFileToDocument(QFile(pagesFile("unreadable.pdf", 0)), QString()));
     QCOMPARE(importLog, QStringList{"pdf *.pdf"});
     QCOMPARE(repositoryFolders(), folders);
+    // No row is left in the documents tree for the document that went.
+    QCOMPARE(tree->rowCount(tree->myDocumentsIndex()), rows);
     QVERIFY(!mEnvironment->board.messages.contains("Import successful."));
     QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false}));
 }
