@@ -7,6 +7,7 @@
 #include "documents/OvDocumentTreeModel.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportDocument.h"
+#include "importexport/OvExportCFF.h"
 #include "importexport/OvExportFullPDF.h"
 #include "importexport/OvImportDocumentSetAdaptor.h"
 #include "importexport/OvPageBasedImportAdaptor.h"
@@ -169,9 +170,10 @@ void tst_OvDocumentManager::registeredAdaptors()
     OvDocumentManager *manager = OvDocumentManager::instance();
     QCOMPARE(manager, OvDocumentManager::instance());
     const QList<OvExportAdaptor *> exporters = manager->exportAdaptors();
-    QCOMPARE(exporters.size(), 2);
+    QCOMPARE(exporters.size(), 3);
     QVERIFY(qobject_cast<OvExportDocument *>(exporters.first()));
     QVERIFY(qobject_cast<OvExportFullPDF *>(exporters.at(1)));
+    QVERIFY(qobject_cast<OvExportCFF *>(exporters.at(2)));
     // The registry's order: zipped documents, sets, PDF, the toolkit's
     // pictures, IWB packages.
     QStringList pictures;
