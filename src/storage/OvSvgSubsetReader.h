@@ -46,6 +46,11 @@ public:
     // What the page has cost its budget so far.
     qint64 budgetSpent() const { return mBudget.spent(); }
 
+    // Ends the reading at the current element: the scene keeps what was read
+    // so far and is marked as read incompletely, which the board tells the
+    // user when it shows the page. For damage and for limits alike.
+    void stopReading(const QString &reason);
+
 private:
     // Handles the current start element, given its z-value and uuid.
     using ElementHandler = void (OvSvgSubsetReader::*)(qreal zValue, const QUuid &uuid);
