@@ -855,6 +855,7 @@ void tst_OvSvgSubsetReader::pageStopsAtItsItemBudget()
     QVERIFY(whole);
     const int all = count(whole.get(), &lastRead);
     QVERIFY(lastRead);
+    QVERIFY(!whole->isReadIncomplete());
     whole.reset();
 
     // ... beyond a budget of a tenth of what the page costs, reading stops
@@ -871,11 +872,12 @@ void tst_OvSvgSubsetReader::pageStopsAtItsItemBudget()
     lastRead = false;
     std::unique_ptr<OvGraphicsScene> part = readWithin(tenth);
     QVERIFY(part);
+    // The board tells the user so.
+    QVERIFY(part->isReadIncomplete());
+    const int kept = count(part.get(), &lastRead);
     QVERIFY(!lastRead);
-    if (itemType >= 0) {
-        const int kept = count(part.get(), &lastRead);
+    if (itemType >= 0)
         QVERIFY2(kept > 0 && kept <= all / 10 + 1, qPrintable(QString("%1 of %2 kept").arg(kept).arg(all)));
-    }
 }
 
 void tst_OvSvgSubsetReader::teacherGuideNode()
