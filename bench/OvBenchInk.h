@@ -1,6 +1,12 @@
 #pragma once
 
-// The seeded ink of the benchmarks that draw with the pen.
+// The seeded ink of the benchmarks that draw with the pen, and the pen
+// strokes of those that store pages of drawn ink.
+
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -33,6 +39,27 @@ inline QVector<QPointF> randomWalk(std::mt19937 &random, const QRectF &page, int
         point = next;
     }
     return points;
+}
+
+// count strokes spread over the page, each a strokes group of one polygon
+// of 50 points as the board keeps them, each page of a document a little
+// apart from the others.
+inline void addStrokes(OvGraphicsScene *scene, int count, int page)
+{
+    for (int s = 0; s < count; ++s) {
+        QPolygonF points;
+        for (int p = 0; p < 50; ++p)
+            points.append(QPointF((s * 7 + page) % 800 - 400 + 30 * std::cos(p * 0.13), (s * 11) % 600 - 300 + p * 1.7));
+        auto *group = new OvGraphicsStrokesGroup();
+        auto *polygon = new OvGraphicsPolygonItem(points);
+        polygon->setColor(QColor::fromHsv(s % 360, 220, 200));
+        polygon->setColorOnDarkBackground(Qt::white);
+        polygon->setColorOnLightBackground(polygon->brush().color());
+        group->addToGroup(polygon);
+        polygon->setStrokesGroup(group);
+        polygon->setStroke(new OvGraphicsStroke());
+        scene->addItem(group, true);
+    }
 }
 
 } // namespace OvBenchInk

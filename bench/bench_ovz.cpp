@@ -8,6 +8,7 @@
 // the whole import also makes a document of the folder (new page identities,
 // its metadata, its place in the documents tree).
 
+#include "OvBenchInk.h"
 #include "OvBenchPeer.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
@@ -15,10 +16,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvExportDocument.h"
 #include "importexport/OvImportDocument.h"
-#include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
-#include "scene/OvGraphicsStroke.h"
-#include "scene/OvGraphicsStrokesGroup.h"
 #include "storage/OvPersistenceManager.h"
 
 #include <QApplication>
@@ -27,7 +25,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
-#include <QtMath>
 
 #include <benchmark/benchmark.h>
 
@@ -45,24 +42,6 @@ constexpr int strokesPerPage = 60;
 constexpr int pictureCount = 20;
 constexpr int pictureBytes = 1024 * 1024;
 
-void addStrokes(OvGraphicsScene *scene, int page)
-{
-    for (int s = 0; s < strokesPerPage; ++s) {
-        QPolygonF points;
-        for (int p = 0; p < 50; ++p)
-            points.append(QPointF((s * 7 + page) % 800 - 400 + 30 * qCos(p * 0.13), (s * 11) % 600 - 300 + p * 1.7));
-        auto *group = new OvGraphicsStrokesGroup();
-        auto *polygon = new OvGraphicsPolygonItem(points);
-        polygon->setColor(QColor::fromHsv(s % 360, 220, 200));
-        polygon->setColorOnDarkBackground(Qt::white);
-        polygon->setColorOnLightBackground(polygon->brush().color());
-        group->addToGroup(polygon);
-        polygon->setStrokesGroup(group);
-        polygon->setStroke(new OvGraphicsStroke());
-        scene->addItem(group, true);
-    }
-}
-
 // The document, written once per run through the page writer; the import
 // benchmark, the last, removes it.
 void makeDocument()
@@ -72,7 +51,7 @@ void makeDocument()
                                            QString(), 0, false);
     for (int index = 0; index < pageCount; ++index) {
         OvGraphicsScene *scene = persistence->createDocumentSceneAt(document, index, false);
-        addStrokes(scene, index);
+        OvBenchInk::addStrokes(scene, strokesPerPage, index);
         scene->setModified(true);
         persistence->persistDocumentScene(document, scene, index);
         persistence->sceneCache().removeScene(document, index);

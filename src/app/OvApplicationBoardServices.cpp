@@ -141,7 +141,7 @@ int OvApplicationBoardServices::libraryElementKind(const QString &filePath) cons
     if (!library || filePath.isEmpty())
         return -1;
     const OvFeature element = library->featuresController()->featureByFullPath(filePath);
-    return element.fullPath().isEmpty() ? -1 : element.type();
+    return element.fullPath().isEmpty() ? -1 : static_cast<int>(element.type());
 }
 
 void OvApplicationBoardServices::firstScene()

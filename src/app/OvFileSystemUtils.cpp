@@ -593,45 +593,8 @@ bool compressTree(const QDir &dir, const QString &entryPrefix, QuaZipFile &entry
                                          pageFiles.indexOf(entry.fileName()), pageFiles.size());
         }
 
-        QFile inFile(filePath);
-        if (!inFile.open(QIODevice::ReadOnly)) {
-            qWarning() << "Compression of file" << filePath << " failed. Cause: inFile.open(): "
-                       << inFile.errorString();
+        if (!OvFileSystemUtils::compressFileInZip(filePath, entryPrefix + entry.fileName(), entryWriter))
             return false;
-        }
-        qDebug() << "will open" << entryPrefix << entry.fileName() << filePath;
-        const QuaZipNewInfo info(entryPrefix + entry.fileName(), filePath);
-        if (!entryWriter.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
-                              false, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)) {
-            qWarning() << "Compression of file" << filePath << " failed. Cause: outFile.open(): "
-                       << entryWriter.getZipError();
-            inFile.close();
-            return false;
-        }
-        qint64 written = 0;
-        const StreamResult result = streamData(inFile, entryWriter, -1, written);
-        if (result == StreamResult::ReadFailed) {
-            qWarning() << "Compression of file" << filePath << " failed. Cause: inFile.read(): "
-                       << inFile.errorString();
-            inFile.close();
-            entryWriter.close();
-            return false;
-        }
-        if (result != StreamResult::Done || entryWriter.getZipError() != UNZ_OK) {
-            qWarning() << "Compression of file" << filePath << " failed. Cause: outFile.write(): "
-                       << entryWriter.getZipError();
-            inFile.close();
-            entryWriter.close();
-            return false;
-        }
-        entryWriter.close();
-        if (entryWriter.getZipError() != UNZ_OK) {
-            qWarning() << "Compression of file" << filePath << " failed. Cause: outFile.close(): "
-                       << entryWriter.getZipError();
-            inFile.close();
-            return false;
-        }
-        inFile.close();
     }
     return true;
 }
@@ -676,6 +639,43 @@ bool OvFileSystemUtils::compressDirInZip(const QDir &dir, const QString &entryPr
 {
     return compressTree(dir, entryPrefix, entryWriter, pageMode, listener,
                         QFileInfo(dir.absolutePath()).canonicalFilePath());
+}
+
+bool OvFileSystemUtils::compressFileInZip(const QString &filePath, const QString &entryName, QuaZipFile &entryWriter)
+{
+    QFile inFile(filePath);
+    if (!inFile.open(QIODevice::ReadOnly)) {
+        qWarning() << "Compression of file" << filePath << " failed. Cause: inFile.open(): " << inFile.errorString();
+        return false;
+    }
+    qDebug() << "will open" << entryName << filePath;
+    const QuaZipNewInfo info(entryName, filePath);
+    if (!entryWriter.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION, false, -MAX_WBITS,
+                          8, Z_DEFAULT_STRATEGY)) {
+        qWarning() << "Compression of file" << filePath << " failed. Cause: outFile.open(): "
+                   << entryWriter.getZipError();
+        return false;
+    }
+    qint64 written = 0;
+    const StreamResult result = streamData(inFile, entryWriter, -1, written);
+    if (result == StreamResult::ReadFailed) {
+        qWarning() << "Compression of file" << filePath << " failed. Cause: inFile.read(): " << inFile.errorString();
+        entryWriter.close();
+        return false;
+    }
+    if (result != StreamResult::Done || entryWriter.getZipError() != UNZ_OK) {
+        qWarning() << "Compression of file" << filePath << " failed. Cause: outFile.write(): "
+                   << entryWriter.getZipError();
+        entryWriter.close();
+        return false;
+    }
+    entryWriter.close();
+    if (entryWriter.getZipError() != UNZ_OK) {
+        qWarning() << "Compression of file" << filePath << " failed. Cause: outFile.close(): "
+                   << entryWriter.getZipError();
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -91,6 +91,9 @@ public:
     // the caller has opened and closes; expandZipToDir does everything itself.
     static bool compressDirInZip(const QDir &dir, const QString &entryPrefix, QuaZipFile &entryWriter,
                                  bool pageMode, OvProcessingProgressListener *listener = nullptr);
+    // One file as the entry of that name, Deflate-compressed and dated with
+    // the file's modification time.
+    static bool compressFileInZip(const QString &filePath, const QString &entryName, QuaZipFile &entryWriter);
     static bool expandZipToDir(const QString &zipFile, const QString &targetDir);
     // The one check of every archive reader: the path an entry of that name
     // is written to below the target folder, or "" when it must not be

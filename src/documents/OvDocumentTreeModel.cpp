@@ -358,6 +358,19 @@ bool OvDocumentTreeModel::removeRows(int row, int count, const QModelIndex &pare
     return true;
 }
 
+void OvDocumentTreeModel::removeDocument(OvDocumentProxy *proxy)
+{
+    const QModelIndex index = indexForProxy(proxy);
+    if (!index.isValid())
+        return;
+    OvDocumentTreeNode *node = nodeFromIndex(index);
+    if (node->proxyData() != proxy)
+        return;
+    forgetSubtree(node);
+    node->takeProxy();
+    removeRows(index.row(), 1, index.parent());
+}
+
 void OvDocumentTreeModel::forgetSubtree(OvDocumentTreeNode *node)
 {
     for (OvDocumentTreeNode *child : node->children())

@@ -97,6 +97,9 @@ public:
     void addDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
     void addNewDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
     void rememberDocument(OvDocumentProxy *proxy);
+    // Drops the row of a document that is being deleted; the document
+    // itself is left to its caller.
+    void removeDocument(OvDocumentProxy *proxy);
     void addFolder(const QString &name, const QModelIndex &parent);
     QModelIndex addNode(OvDocumentTreeNode *node, const QModelIndex &parent, bool sorted = true);
     void setNewName(const QModelIndex &index, const QString &name);

@@ -49,6 +49,13 @@ void OvDocumentTreeNode::moveChild(OvDocumentTreeNode *child, int index, OvDocum
     mChildren.removeAt(newParent == this && index <= from ? from + 1 : from);
 }
 
+OvDocumentProxy *OvDocumentTreeNode::takeProxy()
+{
+    OvDocumentProxy *proxy = mProxy;
+    mProxy = nullptr;
+    return proxy;
+}
+
 void OvDocumentTreeNode::removeChild(int index)
 {
     if (index < 0 || index >= mChildren.size())

@@ -30,6 +30,8 @@ public:
     OvDocumentTreeNode *parentNode() const { return mParent; }
     QList<OvDocumentTreeNode *> children() const { return mChildren; }
     OvDocumentProxy *proxyData() const { return mProxy; }
+    // The node no longer owns its document, which its caller deletes.
+    OvDocumentProxy *takeProxy();
 
     bool isRoot() const { return !mParent; }
     bool isTopLevel() const { return mParent && mParent->isRoot(); }

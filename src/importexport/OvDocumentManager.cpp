@@ -4,6 +4,7 @@
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvDocumentBasedImportAdaptor.h"
+#include "importexport/OvExportCFF.h"
 #include "importexport/OvExportDocument.h"
 #include "importexport/OvExportFullPDF.h"
 #include "importexport/OvImportCFF.h"
@@ -28,7 +29,8 @@ OvDocumentManager *OvDocumentManager::instance()
     if (!sInstance) {
         new OvDocumentManager({new OvImportDocument, new OvImportDocumentSetAdaptor, new OvImportPDF,
                                new OvImportImage, new OvImportCFF},
-                              {new OvExportDocument, new OvExportFullPDF}, QCoreApplication::instance());
+                              {new OvExportDocument, new OvExportFullPDF, new OvExportCFF},
+                              QCoreApplication::instance());
     }
     return sInstance;
 }

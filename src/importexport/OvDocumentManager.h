@@ -19,7 +19,6 @@ class OvPageBasedImportAdaptor;
 // order, and announces document updates. An importer claims a file by its
 // suffix (the text after the last dot, lower-cased); where two claim one,
 // the first registered wins.
-// Not done yet: the annotated PDF exporter (after the zipped document one).
 class OvDocumentManager : public QObject
 {
     Q_OBJECT

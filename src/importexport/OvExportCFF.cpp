@@ -26,7 +26,7 @@ bool OvExportCFF::appliesTo(const QModelIndex &index) const
 
 bool OvExportCFF::convert(const QString &documentFolder, const QString &filePath, QStringList &messages)
 {
-    // The converter removes its temporary folders as it goes.
+    // The converter removes its work folders as it goes.
     OvCFFAdaptor converter;
     const bool converted = converter.convertOVZToIWB(documentFolder, filePath);
     messages = converter.getConversionMessages();
@@ -43,6 +43,6 @@ void OvExportCFF::exportDocument(OvDocumentProxy *document)
 
     QStringList messages;
     runExport([&] { return convert(document->persistencePath(), filePath, messages); });
-    // The converter's warnings, once the export is done.
+    // What was left out or why it failed, once the export is done.
     showErrorsList(messages);
 }

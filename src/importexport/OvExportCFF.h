@@ -3,8 +3,7 @@
 #include "importexport/OvExportAdaptor.h"
 
 // Writes a document as an IWB package through the IWB converter, then lists
-// the converter's warnings. Nothing in the program makes this exporter; it is
-// not registered.
+// what the converter left out, or why it failed.
 class OvExportCFF : public OvExportAdaptor
 {
     Q_OBJECT

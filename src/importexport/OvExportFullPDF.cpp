@@ -1,10 +1,12 @@
 #include "importexport/OvExportFullPDF.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "app/OvPlatformUtils.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvExportPDF.h"
+#include "importexport/OvPdfPagePrinter.h"
 #include "importexport/OvPrintedPage.h"
 #include "pdf/PDFRenderer.h"
 #include "pdf/merge_lib/Exception.h"
@@ -17,11 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QSaveFile>
 
-#include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -32,18 +32,6 @@ const QString overlaySuffix = QStringLiteral("_overlay.pdf");
 std::string localPath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-// The file takes the target's place at once, replacing it whole.
-bool replaceFile(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-bool isWritten(const QString &filePath)
-{
-    const QFileInfo file(filePath);
-    return file.isFile() && file.size() > 0;
 }
 
 } // namespace
@@ -72,6 +60,7 @@ void OvExportFullPDF::exportDocument(OvDocumentProxy *document)
     if (filePath.isEmpty())
         return;
     runExport([&] { return exportDocumentToFile(document, filePath); });
+    showErrorsList(mProblems);
 }
 
 bool OvExportFullPDF::appliesTo(const QModelIndex &index) const
@@ -101,32 +90,59 @@ QString OvExportFullPDF::basePdfPath(const QString &documentFolder, const QUuid 
 
 bool OvExportFullPDF::exportDocumentToFile(OvDocumentProxy *document, const QString &filePath)
 {
+    mProblems.clear();
     if (!document || filePath.isEmpty())
         return false;
-    const QString overlayPath = overlayPathFor(filePath);
-    QFile::remove(overlayPath);
-
-    mHasPDFBackground = false;
-    bool written = false;
-    if (saveOverlayPdf(document, overlayPath) && !mHasPDFBackground) {
-        written = replaceFile(overlayPath, filePath);
-    } else if (mHasPDFBackground) {
-        try {
-            mergeWithBasePages(document, overlayPath, filePath);
-            written = true;
-        } catch (const merge_lib::Exception &e) {
-            qDebug().noquote() << "PdfMerger failed to merge documents to " + filePath + " - Exception : " + e.what();
-            written = OvExportPDF::persistsDocument(document, filePath);
-        }
+    // The overlay is printed into an unfinished save of the target: it has
+    // no name of its own, so it never takes the place of a file of the
+    // user's, and nothing of it stays whatever ends the export. Only a
+    // document without PDF pages commits it as the export itself.
+    QSaveFile overlay(filePath);
+    if (!overlay.open(QIODevice::WriteOnly)) {
+        qWarning() << "Export failed. Cause: cannot write" << filePath << overlay.errorString();
+        return false;
     }
-    if (!OvBoardServices::instance()->isVerbose())
-        QFile::remove(overlayPath);
-    if (!written)
+    mHasPDFBackground = false;
+    if (!saveOverlayPdf(document, &overlay)) {
+        qWarning() << "Export failed. Cause: cannot print the overlay for" << filePath << overlay.errorString();
+        return false;
+    }
+    const QString overlayPath = readablePath(overlay);
+    if (OvBoardServices::instance()->isVerbose())
+        keepOverlayForInspection(overlayPath, filePath);
+    if (!mHasPDFBackground) {
+        if (commitWholeFile(overlay))
+            return true;
+        qWarning() << "Export failed. Cause: cannot write" << filePath << overlay.errorString();
+        return false;
+    }
+    try {
+        if (mergeWithBasePages(document, overlayPath, filePath))
+            return true;
         qWarning() << "Export failed. Cause: cannot write" << filePath;
-    return written && isWritten(filePath);
+        return false;
+    } catch (const merge_lib::Exception &e) {
+        qDebug().noquote() << "PdfMerger failed to merge documents to " + filePath + " - Exception : " + e.what();
+    }
+    mProblems.clear();
+    return OvExportPDF::persistsDocument(document, filePath, &mProblems);
 }
 
-void OvExportFullPDF::mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath,
+QString OvExportFullPDF::readablePath(const QFileDevice &file)
+{
+    // The file being saved may have no name yet: the merge library, which
+    // opens files by name, reads it through the process's descriptor.
+    return QStringLiteral("/proc/self/fd/%1").arg(file.handle());
+}
+
+void OvExportFullPDF::keepOverlayForInspection(const QString &overlayPath, const QString &filePath)
+{
+    const QString kept = OvFileSystemUtils::nextAvailableFileName(overlayPathFor(filePath), QStringLiteral("-"));
+    if (QFile::copy(overlayPath, kept))
+        qDebug() << "overlay of the export kept as" << kept;
+}
+
+bool OvExportFullPDF::mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath,
                                          const QString &filePath)
 {
     PdfMerger merger;
@@ -163,39 +179,43 @@ void OvExportFullPDF::mergeWithBasePages(OvDocumentProxy *document, const QStrin
         merger.loadBaseDocument(basePath.c_str());
     }
     merger.mergePages(overlay.c_str(), descriptions);
-    merger.saveMerged(localPath(filePath).c_str());
+
+    // Written beside the target, checked whole and read back, and only then
+    // in the target's place.
+    QSaveFile merged(filePath);
+    if (!merged.open(QIODevice::WriteOnly))
+        return false;
+    const QString mergedPath = readablePath(merged);
+    std::ofstream out(localPath(mergedPath), std::ios::binary | std::ios::trunc);
+    const std::size_t bytes = merger.writeMerged(out);
+    out.flush();
+    const bool written = static_cast<bool>(out);
+    out.close();
+    if (!written || out.fail() || QFileInfo(mergedPath).size() != qint64(bytes))
+        return false;
+    merger.checkMerged(localPath(mergedPath).c_str());
+    return merged.commit() && QFileInfo(filePath).size() == qint64(bytes);
+}
+
+bool OvExportFullPDF::saveOverlayPdf(OvDocumentProxy *document, QIODevice *overlay)
+{
+    if (!document || !overlay || document->pageCount() < 1)
+        return false;
+    qDebug() << "exporting document to PDF Merger";
+    OvPdfPagePrinter printer(OvGraphicsScene::PdfExport, true);
+    printer.setBeforePage([this](int, OvGraphicsScene *scene) {
+        if (scene && qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()))
+            mHasPDFBackground = true;
+    });
+    const bool printed = printer.print(document, overlay);
+    mProblems << printer.problems();
+    return printed;
 }
 
 bool OvExportFullPDF::saveOverlayPdf(OvDocumentProxy *document, const QString &overlayPath)
 {
-    if (!document || overlayPath.isEmpty() || document->pageCount() < 1)
+    if (overlayPath.isEmpty())
         return false;
-    qDebug() << "exporting document to PDF Merger" << overlayPath;
-    QPdfWriter writer(overlayPath);
-    writer.setResolution(OvPrintedPage::printResolution());
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    QPainter painter;
-    for (int index = 0; index < document->pageCount(); ++index) {
-        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        if (!scene) {
-            // Every board page needs its printed page for the merge.
-            qWarning() << "page" << index << "of" << document->persistencePath() << "cannot be read";
-            return false;
-        }
-        const OvPrintedPage printed(scene, OvGraphicsScene::PdfExport, true);
-        if (qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()))
-            mHasPDFBackground = true;
-        const QRectF source = OvPrintedPage::pageRect(scene);
-        writer.setPageSize(
-            QPageSize(source.size() * mScaleFactor, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        if (painter.isActive()) {
-            writer.newPage();
-        } else if (!painter.begin(&writer)) {
-            qWarning() << "cannot print into the PDF file" << overlayPath;
-            return false;
-        }
-        scene->render(&painter, QRectF(), source, Qt::KeepAspectRatio);
-    }
-    return painter.end();
+    QSaveFile file(overlayPath);
+    return file.open(QIODevice::WriteOnly) && saveOverlayPdf(document, &file) && commitWholeFile(file);
 }

@@ -3,16 +3,20 @@
 #include "importexport/OvExportAdaptor.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
+class QFileDevice;
+class QIODevice;
 class OvGraphicsScene;
 
 // Writes a document as one PDF file whose pages keep the PDF pages they
 // show, text and vector drawing as they were, with the board's drawing laid
-// over them: every board page is printed into an overlay PDF beside the
-// target, and the merge library lays each printed page onto its source
-// page. Pages without a PDF page carry their print alone. When the merge
-// fails the document is printed as a plain PDF instead.
+// over them: every board page is printed into an overlay PDF, and the merge
+// library lays each printed page onto its source page. Pages without a PDF
+// page carry their print alone. When the merge fails, or the merged file
+// would not draw all of a base page, the document is printed as a plain PDF
+// instead.
 class OvExportFullPDF : public OvExportAdaptor
 {
     Q_OBJECT
@@ -26,24 +30,35 @@ public:
     bool appliesTo(const QModelIndex &index) const override;
 
     // True when filePath holds the exported document afterwards. The file
-    // is replaced only by a complete export; the overlay is removed unless
-    // the program runs verbose.
+    // is replaced only by a complete export and stays as it was otherwise;
+    // the overlay leaves nothing behind. Run verbose, a copy of the overlay
+    // stays beside the target, under a name no file has.
     virtual bool exportDocumentToFile(OvDocumentProxy *document, const QString &filePath);
-    // Prints every page of the document into overlayPath; false when
-    // nothing could be printed.
+    // Prints every page of the document into overlay; false when nothing
+    // could be printed or the device did not take all of it.
+    bool saveOverlayPdf(OvDocumentProxy *document, QIODevice *overlay);
+    // The same into a file, replaced only by a complete print.
     bool saveOverlayPdf(OvDocumentProxy *document, const QString &overlayPath);
+    // What the user is told after the last export: pages left blank.
+    const QStringList &problems() const { return mProblems; }
 
-    // Beside the target: its final ".pdf" becomes "_overlay.pdf".
+    // The name the overlay would have beside the target: its final ".pdf"
+    // becomes "_overlay.pdf".
     static QString overlayPathFor(const QString &filePath);
     // The copy of the PDF file the document stores under that uuid.
     static QString basePdfPath(const QString &documentFolder, const QUuid &fileUuid);
 
 private:
     // Merges the overlay with the PDF pages the board pages show into
-    // filePath; throws the merge library's errors.
-    void mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath, const QString &filePath);
+    // filePath; false when the merged file cannot be written whole. Throws
+    // the merge library's errors, among them a merged file that lost part
+    // of a base page.
+    bool mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath, const QString &filePath);
+    static QString readablePath(const QFileDevice &file);
+    static void keepOverlayForInspection(const QString &overlayPath, const QString &filePath);
 
     // Points per scene unit: the scene's units are the desktop's pixels.
     const qreal mScaleFactor;
     bool mHasPDFBackground = false;
+    QStringList mProblems;
 };

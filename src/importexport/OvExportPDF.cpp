@@ -1,17 +1,11 @@
 #include "importexport/OvExportPDF.h"
 
-#include "app/OvPlatformUtils.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
-#include "importexport/OvPrintedPage.h"
+#include "importexport/OvPdfPagePrinter.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvPersistenceManager.h"
 
 #include <QDebug>
-#include <QFileInfo>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 OvExportPDF::OvExportPDF(QObject *parent)
@@ -36,7 +30,9 @@ void OvExportPDF::exportDocument(OvDocumentProxy *document)
     const QString filePath = askForFileName(document, tr("Export as PDF File"));
     if (filePath.isEmpty())
         return;
-    runExport([&] { return persistsDocument(document, filePath); }, true);
+    QStringList problems;
+    runExport([&] { return persistsDocument(document, filePath, &problems); }, true);
+    showErrorsList(problems);
 }
 
 bool OvExportPDF::appliesTo(const QModelIndex &index) const
@@ -44,7 +40,7 @@ bool OvExportPDF::appliesTo(const QModelIndex &index) const
     return isDocumentNode(index);
 }
 
-bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &filePath)
+bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &filePath, QStringList *problems)
 {
     if (!document)
         return false;
@@ -57,46 +53,20 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
     // it is complete.
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "cannot write the PDF file" << filePath << file.errorString();
+        qWarning() << "Export failed. Cause: cannot write the PDF file" << filePath << file.errorString();
         return false;
     }
-    QPdfWriter writer(&file);
-    writer.setResolution(OvPrintedPage::printResolution());
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    // Scene units are screen pixels.
-    const qreal pointsPerPixel = 72.0 / OvPlatformUtils::meanPhysicalDpi();
-
-    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvPdfPagePrinter printer(OvGraphicsScene::Image, false);
     OvBoardServices *services = OvBoardServices::instance();
-    QPainter painter;
-    for (int index = 0; index < pageCount; ++index) {
-        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
+    printer.setBeforePage([services, pageCount](int index, OvGraphicsScene *) {
         services->showMessage(tr("Exporting page %1 of %2").arg(index + 1).arg(pageCount));
-        if (!scene) {
-            qWarning() << "page" << index << "of" << document->persistencePath() << "cannot be read: not exported";
-            continue;
-        }
-        const OvPrintedPage printed(scene, OvGraphicsScene::Image);
-        // The whole page is printed, not only the part a screen shows: a
-        // tall PDF page would otherwise lose its foot.
-        const QRectF source = OvPrintedPage::pageRect(scene);
-        // A page takes the size the writer has when it is started.
-        writer.setPageSize(
-            QPageSize(source.size() * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
-        if (painter.isActive()) {
-            writer.newPage();
-        } else if (!painter.begin(&writer)) {
-            qWarning() << "cannot print into the PDF file" << filePath;
-            return false;
-        }
-        scene->render(&painter, QRectF(), source, Qt::KeepAspectRatio);
-    }
-    if (!painter.isActive())
-        return false;
-    painter.end();
-    if (!file.commit()) {
-        qWarning() << "cannot write the PDF file" << filePath << file.errorString();
+    });
+    const bool printed = printer.print(document, &file);
+    if (problems)
+        *problems << printer.problems();
+    if (!printed || !commitWholeFile(file)) {
+        qWarning() << "Export failed. Cause: cannot write the PDF file" << filePath << file.errorString();
         return false;
     }
-    return QFileInfo(filePath).size() > 0;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "importexport/OvExportAdaptor.h"
 
 #include <QString>
+#include <QStringList>
 
 // Prints a document into a PDF file, one PDF page per board page at the
 // page's size, everything on it drawn as the board draws it (PDF page
@@ -21,9 +22,10 @@ public:
     void exportDocument(OvDocumentProxy *document) override;
     bool appliesTo(const QModelIndex &index) const override;
 
-    // Prints every page, light and without grid, the primary screen's
-    // rectangle of each fitted into its page. The file is replaced only by a
-    // complete print: false (and the file as it was) when it cannot be
-    // written or the document has no page.
-    static bool persistsDocument(OvDocumentProxy *document, const QString &filePath);
+    // Prints every page whole, light and without grid. The file is replaced
+    // only by a complete print: false (and the file as it was) when it
+    // cannot be written whole or the document has no page. A page that
+    // cannot be read is left blank, and problems says which.
+    static bool persistsDocument(OvDocumentProxy *document, const QString &filePath,
+                                 QStringList *problems = nullptr);
 };

@@ -1,19 +1,199 @@
 #include "iwb/OvCFFAdaptor.h"
 
+#include "app/OvFileSystemUtils.h"
+#include "importexport/OvArchiveReader.h"
+#include "importexport/OvArchiveWriter.h"
+#include "iwb/OvDocumentToIwbConverter.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int workFolderTries = 10;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("OvCFFAdaptor", text);
+}
+
+// Why a conversion failed, in the user's words.
+QString failureMessage(const QString &errorCode)
+{
+    if (errorCode == OvDocumentToIwbConverter::noContentFileError)
+        return tr("The document has no pages.");
+    if (errorCode == OvDocumentToIwbConverter::contentParsingError)
+        return tr("A page of the document is empty or could not be read.");
+    if (errorCode == OvDocumentToIwbConverter::emptyExtendedSectionError)
+        return tr("The document holds nothing that can be converted.");
+    if (errorCode == OvDocumentToIwbConverter::sizeError)
+        return tr("The page size of the document could not be read.");
+    if (errorCode == OvDocumentToIwbConverter::outputFileError)
+        return tr("The content of the package could not be written.");
+    return tr("The document could not be read: %1").arg(errorCode);
+}
+
+} // namespace
 
 OvCFFAdaptor::OvCFFAdaptor() = default;
 
-OvCFFAdaptor::~OvCFFAdaptor() = default;
+OvCFFAdaptor::~OvCFFAdaptor()
+{
+    freeTmpDirs();
+}
 
 bool OvCFFAdaptor::convertOVZToIWB(const QString &from, const QString &to)
 {
-    qDebug() << "no IWB conversion of" << from << "to" << to;
-    mConversionMessages << QStringLiteral("The conversion to IWB is not available.");
+    qDebug() << "starting converion from" << from << "to" << to;
+    const bool fromFolder = QFileInfo(from).isDir();
+    QString source;
+    if (fromFolder) {
+        source = from;
+        qDebug() << "File specified is dir, continuing convertion";
+    } else {
+        source = uncompressZip(from);
+        if (!source.isEmpty())
+            qDebug() << "File specified is zip file. Uncompressed to tmp dir, continuing convertion";
+    }
+    // Whatever happens below, no work folder outlives the conversion.
+    const auto failed = [this](const QString &message) {
+        mConversionMessages << message;
+        freeTmpDirs();
+        return false;
+    };
+    if (source.isEmpty()) {
+        qDebug() << "File specified is not a dir or a zip file, stopping covretion";
+        return failed(tr("%1 is neither a document folder nor a zipped document.").arg(from));
+    }
+
+    const QString destination = createNewTmpDir();
+    if (destination.isEmpty()) {
+        qDebug() << "can't create temp destination folder. Stopping parsing...";
+        return failed(tr("No temporary folder could be made for the conversion."));
+    }
+
+    OvDocumentToIwbConverter converter(source, destination);
+    if (!converter.isValid()) {
+        qDebug().noquote() << "The convertrer class is invalid, stopping conversion. Error message"
+                           << converter.lastErrorString();
+        return failed(failureMessage(converter.lastErrorString()));
+    }
+    const bool parsed = converter.parse();
+    mConversionMessages << converter.messages();
+    if (!parsed)
+        return failed(failureMessage(converter.lastErrorString()));
+
+    const bool compressed = compressZip(destination, to);
+    if (!compressed) {
+        qDebug() << "error in compression";
+        mConversionMessages << tr("The package %1 could not be written.").arg(to);
+    }
+    for (const QString &folder : {fromFolder ? QString() : source, destination}) {
+        if (!folder.isEmpty() && !freeDir(folder))
+            qDebug().noquote() << "can't delete tmp directory" << QFileInfo(folder).absoluteFilePath()
+                               << "try to delete them manually";
+    }
+    return compressed;
+}
+
+bool OvCFFAdaptor::deleteDir(const QString &dir) const
+{
+    return OvFileSystemUtils::deleteDir(dir);
+}
+
+QList<QString> OvCFFAdaptor::getConversionMessages() const
+{
+    return mConversionMessages;
+}
+
+QString OvCFFAdaptor::uncompressZip(const QString &zipFile)
+{
+    int error = 0;
+    if (!OvArchiveReader::isArchive(zipFile, &error)) {
+        qWarning() << "Import failed. Cause zip.open(): " << error;
+        return QString();
+    }
+    const QString folder = createNewTmpDir();
+    if (folder.isEmpty()) {
+        qDebug() << "can't create tmp directory for zip file" << zipFile;
+        return QString();
+    }
+    // Entry names are checked as for every archive the program reads, and
+    // only regular files are written.
+    return OvArchiveReader::unpack(zipFile, folder) ? folder : QString();
+}
+
+bool OvCFFAdaptor::compressZip(const QString &source, const QString &zipFile)
+{
+    const QString folder = QFileInfo(zipFile).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        qDebug() << "can't create destination folder to uncompress file";
+        return false;
+    }
+    OvArchiveWriter archive(zipFile);
+    if (!archive.open())
+        return false;
+    const QFileInfo info(source);
+    bool packed = true;
+    if (info.isDir())
+        packed = compressDir(info.absoluteFilePath(), QString(), &archive.entryWriter());
+    else if (info.isFile())
+        packed = compressFile(info.absoluteFilePath(), QString(), &archive.entryWriter());
+    return archive.finish(packed);
+}
+
+bool OvCFFAdaptor::compressDir(const QString &dir, const QString &prefix, QuaZipFile *zipFile)
+{
+    // Files only, no folder entries and no hidden files; a link is packed
+    // only when it names a file inside the folder.
+    if (OvFileSystemUtils::compressDirInZip(QDir(dir), prefix, *zipFile, false))
+        return true;
+    qDebug() << "error at compressing dir" << QFileInfo(dir).absoluteFilePath();
     return false;
 }
 
-QStringList OvCFFAdaptor::getConversionMessages() const
+bool OvCFFAdaptor::compressFile(const QString &file, const QString &prefix, QuaZipFile *zipFile)
 {
-    return mConversionMessages;
+    return OvFileSystemUtils::compressFileInZip(file, prefix + QFileInfo(file).fileName(), *zipFile);
+}
+
+QString OvCFFAdaptor::createNewTmpDir()
+{
+    const QString base = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/CFF_adaptor_filedata_store")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_HH-mm"));
+    for (int attempt = 0; attempt < workFolderTries; ++attempt) {
+        const QString candidate = base + QLatin1Char('.') + QString::number(attempt);
+        // One exclusive mkdir, private to the user: a name anybody else
+        // took, even by a link, is passed by.
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) {
+            mWorkFolders << candidate;
+            return candidate;
+        }
+        if (errno != EEXIST) {
+            qDebug() << "Can't create temporary dir maybe due to permissions";
+            return QString();
+        }
+    }
+    qWarning() << "Import failed. Failed to create temporary file ";
+    return QString();
+}
+
+bool OvCFFAdaptor::freeDir(const QString &dir)
+{
+    const bool deleted = deleteDir(dir);
+    mWorkFolders.removeAll(QFileInfo(dir).absoluteFilePath());
+    return deleted;
+}
+
+void OvCFFAdaptor::freeTmpDirs()
+{
+    const QStringList folders = mWorkFolders;
+    for (const QString &folder : folders)
+        freeDir(folder);
 }

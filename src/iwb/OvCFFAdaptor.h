@@ -1,25 +1,51 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// Converts a stored document, a folder or a zipped document, into an IWB
-// package. Not done yet: the conversion itself; every conversion fails with
-// a message saying so.
+class QuaZipFile;
+
+// Converts a stored document, a folder or a zipped document (".ovz"), into
+// an IWB package. It does the file work around the content converter: a
+// zipped document is expanded into a work folder, the content goes into a
+// second one, which is zipped into the target. Work folders live in the
+// system's temporary folder, private to the user, and are gone once a
+// conversion ends, whatever its outcome; the target is written only by a
+// conversion that succeeds, and replaces an older file only once complete.
+//
+// The class is offered to other modules: every member is exported from the
+// program's libraries.
 class OvCFFAdaptor
 {
 public:
     OvCFFAdaptor();
-    // Removes the temporary folders the conversions made.
+    // Removes any work folder still there.
     ~OvCFFAdaptor();
     OvCFFAdaptor(const OvCFFAdaptor &) = delete;
     OvCFFAdaptor &operator=(const OvCFFAdaptor &) = delete;
 
-    // False on any failure; the target is written only on success.
+    // True when the package was written.
     bool convertOVZToIWB(const QString &from, const QString &to);
-    // The messages of all conversions so far.
-    QStringList getConversionMessages() const;
+    // Deletes the folder and everything below it; a link is removed, never
+    // followed.
+    bool deleteDir(const QString &dir) const;
+    // For the user, in order: what the conversions so far left out, and why
+    // a failed one failed.
+    QList<QString> getConversionMessages() const;
 
 private:
+    // The work folder the archive was expanded into; "" on failure.
+    QString uncompressZip(const QString &zipFile);
+    bool compressZip(const QString &source, const QString &zipFile);
+    bool compressDir(const QString &dir, const QString &prefix, QuaZipFile *zipFile);
+    bool compressFile(const QString &file, const QString &prefix, QuaZipFile *zipFile);
+    // A new work folder, "CFF_adaptor_filedata_store" with the minute and a
+    // try number 0 to 9; "" when none could be made.
+    QString createNewTmpDir();
+    bool freeDir(const QString &dir);
+    void freeTmpDirs();
+
+    QStringList mWorkFolders;
     QStringList mConversionMessages;
 };

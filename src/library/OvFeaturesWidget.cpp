@@ -3,13 +3,6 @@
 #include "library/OvFeaturesCentralWidget.h"
 #include "library/OvFeaturesController.h"
 
-#include "app/OvSettings.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QSaveFile>
-
 OvFeaturesWidget::OvFeaturesWidget(QWidget *parent, const char *name)
     : OvDockPaletteWidget(parent, name)
     , mController(new OvFeaturesController(this))
@@ -40,24 +33,20 @@ bool OvFeaturesWidget::visibleInMode(eOvDockPaletteWidgetMode mode, int pageNumb
         || mode == eOvDockPaletteWidget_DesktopMode;
 }
 
-void OvFeaturesWidget::showRootFolder() {}
+void OvFeaturesWidget::showRootFolder()
+{ }
 
-void OvFeaturesWidget::showBookmarksFolder() {}
+void OvFeaturesWidget::showBookmarksFolder()
+{ }
 
 bool OvFeaturesWidget::importImage(const QImage &image, const QString &name)
 {
-    const QString folder = OvSettings::userImageDirectory();
-    QDir().mkpath(folder);
-    // Only the file name counts: the picture stays in the pictures folder.
-    QSaveFile file(QDir(folder).filePath(QFileInfo(name).fileName()));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
-        return false;
-    return file.commit();
+    return mController->importImage(image, name);
 }
 
-void OvFeaturesWidget::addBookmark(const QString &title, const QString &url)
+bool OvFeaturesWidget::addBookmark(const QString &title, const QString &url)
 {
-    mController->addBookmark(title, url);
+    return mController->addBookmark(title, url);
 }
 
 bool OvFeaturesWidget::addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,

@@ -9,8 +9,9 @@ class OvFeaturesCentralWidget;
 class OvFeaturesController;
 
 // The library page of the right dock, with its tab in board, web and
-// desktop mode. Not done yet: the folder tree, its views and every action on
-// the library's content.
+// desktop mode. Not done yet: the path bar, the element list, the action bar
+// and what they do; the library's content is reached through the controller
+// only.
 class OvFeaturesWidget : public OvDockPaletteWidget
 {
     Q_OBJECT
@@ -24,13 +25,14 @@ public:
 
     void showRootFolder();
     void showBookmarksFolder();
-    // Stores the picture under the name among the user's pictures, where the
-    // library's pictures folder lists it; false when it could not be written.
+    // Stores the picture under the name among the library's pictures (a
+    // free name beside one that is taken); false when it could not be written.
     bool importImage(const QImage &image, const QString &name);
-    // Keeps the address under the title among the library's bookmarks.
-    void addBookmark(const QString &title, const QString &url);
-    // Keeps the address, its size, type and embedding HTML as a link named
-    // after name among the library's bookmarks; false when it could not.
+    // Keeps the address under the title among the library's bookmarks; false
+    // when it could not be written.
+    bool addBookmark(const QString &title, const QString &url);
+    // Keeps the address, its size and embedding HTML as a link named after
+    // name in the library's folder for the type; false when it could not.
     bool addLink(const QString &name, const QString &url, const QSize &size, const QString &mimeType,
                  const QString &embedCode);
 

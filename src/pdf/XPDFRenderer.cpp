@@ -5,8 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
+#include <QUuid>
 
 #include <poppler-qt5.h>
 
@@ -17,9 +20,21 @@
 #include <mutex>
 #include <thread>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 std::atomic<int> renderTimeLimitMs{10000};
+
+// Files given up in this run, by uuid: a page shown again, by any renderer
+// of the file, costs no second wait.
+QSet<QUuid> &givenUpFiles()
+{
+    static QSet<QUuid> files;
+    return files;
+}
 
 // No screen asks for more: a larger slice comes only from a damaged scale
 // and is not drawn.
@@ -47,6 +62,7 @@ public:
 
     explicit PdfRenderWorker(std::unique_ptr<Poppler::Document> document)
         : mDocument(std::move(document))
+        , mFormTried(mDocument->formType() == Poppler::Document::NoForm)
     {
     }
 
@@ -60,15 +76,18 @@ public:
 
     Poppler::Document *document() const { return mDocument.get(); }
 
-    // The page image, or false when the library did not finish it in time.
+    // The page image, or false when the library did not finish it in time
+    // or could not draw it.
     bool render(const Request &request, int timeLimitMs, QImage &image)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         if (!mThread.joinable())
             mThread = std::thread(&PdfRenderWorker::work, this, shared_from_this());
         mRequest = request;
+        mTimeLimitMs = timeLimitMs;
         mHasRequest = true;
         mHasResult = false;
+        mFailed = false;
         mCancelled = false;
         mChanged.notify_all();
         if (!mChanged.wait_for(lock, std::chrono::milliseconds(timeLimitMs), [this] { return mHasResult; })) {
@@ -80,7 +99,7 @@ public:
         image = std::move(mResult);
         mResult = QImage();
         mHasResult = false;
-        return true;
+        return !mFailed;
     }
 
     // The renderer leaves: an idle thread ends at once, a busy one is left to
@@ -112,14 +131,17 @@ private:
             if (mReleased)
                 break;
             const Request request = mRequest;
+            const int timeLimitMs = mTimeLimitMs;
             mHasRequest = false;
             mBusy = true;
             lock.unlock();
-            QImage image = draw(request);
+            const bool drawable = mFormTried || tryFormApart(request, timeLimitMs);
+            QImage image = drawable ? draw(request) : QImage();
             lock.lock();
             mBusy = false;
             if (!mCancelled) {
                 mResult = std::move(image);
+                mFailed = !drawable;
                 mHasResult = true;
                 mChanged.notify_all();
             }
@@ -141,6 +163,38 @@ private:
                                    whole ? -1 : slice.y(), whole ? -1 : slice.width(), whole ? -1 : slice.height(),
                                    Poppler::Page::Rotate0, nullptr, nullptr, &PdfRenderWorker::shouldAbort,
                                    QVariant::fromValue(quintptr(this)));
+    }
+
+    // The library builds a document's whole form before it draws a page
+    // with fields, and asks nobody while it does: a form whose fields name
+    // the same child twice on every level takes it for ever, its memory
+    // growing. The first page of a document with a form is therefore drawn
+    // once in a child process, which is ended when it overruns the time;
+    // only when it finished in time is the document drawn here. True then.
+    bool tryFormApart(const Request &request, int timeLimitMs)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            // Only this thread lives on in the child; it draws and leaves
+            // without running anything of the program's shutdown.
+            draw(request);
+            _exit(0);
+        }
+        if (child < 0)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(child, &status, WNOHANG)) == 0 && !mCancelled && clock.elapsed() < timeLimitMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        mFormTried = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return mFormTried;
     }
 
     // Asked by the library between the drawing operations of the page.
@@ -165,9 +219,14 @@ private:
     std::mutex mMutex;
     std::condition_variable mChanged;
     Request mRequest;
+    int mTimeLimitMs = 0;
     QImage mResult;
+    // Known to be drawn in time here: a document without a form, or one
+    // whose form was built in time apart.
+    bool mFormTried = false;
     bool mHasRequest = false;
     bool mHasResult = false;
+    bool mFailed = false;
     bool mBusy = false;
     bool mReleased = false;
     std::atomic<bool> mCancelled{false};
@@ -278,9 +337,14 @@ void XPDFRenderer::setRenderTimeLimit(int milliseconds)
     renderTimeLimitMs.store(qMax(1, milliseconds));
 }
 
+bool XPDFRenderer::hasGivenUp() const
+{
+    return mGivenUp || (!fileUuid().isNull() && givenUpFiles().contains(fileUuid()));
+}
+
 void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipRect)
 {
-    if (!mWorker || mGivenUp || !painter || !hasPage(pageNumber))
+    if (!mWorker || hasGivenUp() || !painter || !hasPage(pageNumber))
         return;
 
     // One image pixel per device pixel: the resolution follows the painter's
@@ -320,6 +384,8 @@ void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipR
     QImage image;
     if (!mWorker->render(request, renderTimeLimit(), image)) {
         mGivenUp = true;
+        if (!fileUuid().isNull())
+            givenUpFiles().insert(fileUuid());
         qWarning() << "PDF page" << pageNumber << "of" << fileUuid() << "took longer than" << renderTimeLimit()
                    << "ms to draw; the file is not drawn any more";
         OvBoardServices::instance()->showMessage(tr("A PDF page takes too long to draw and is left blank."));

@@ -11,12 +11,16 @@ class PdfRenderWorker;
 // The PDF renderer over the poppler library: the file is parsed once, and
 // each render draws only the requested slice at device resolution.
 //
-// The library can spend minutes on one damaged page (a form whose fields
-// name the same child twice on every level is enough), so pages are drawn on
-// a thread of the renderer's own, and the board waits for a page at most
-// renderTimeLimit(). A file that overruns it is drawn no more: its renderer
-// gives up, says so, and draws nothing from then on. Page sizes, rotations
-// and the title are read once, when the file is opened.
+// The library can spend minutes on one damaged page, so pages are drawn on a
+// thread of the renderer's own, and the board waits for a page at most
+// renderTimeLimit(). A document with a form is drawn there only once its
+// first page was drawn in time in a child process, which is ended when it
+// overruns: the library builds a form without ever asking whether to stop
+// (one whose fields name the same child twice on every level is enough to
+// keep it busy for ever). A file that overruns the limit is drawn no more:
+// its renderer gives up, says so, and draws nothing from then on, and later
+// renderers of the same file remember it. Page sizes, rotations and the
+// title are read once, when the file is opened.
 class XPDFRenderer : public PDFRenderer
 {
     Q_OBJECT
@@ -34,8 +38,10 @@ public:
     int pageRotation(int pageNumber) const override;
     QString title() const override;
 
-    // True once a page took longer than the limit: the file is drawn no more.
-    bool hasGivenUp() const { return mGivenUp; }
+    // True once a page of the file took longer than the limit, or could
+    // not be drawn at all, here or, for a file of a document, in any
+    // renderer of it before: the file is drawn no more.
+    bool hasGivenUp() const;
 
     // How long a render waits for its page, in milliseconds; 10 s unless
     // changed.

@@ -366,7 +366,12 @@ OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &dire
     for (int index = 0; index < proxy->pageCount(); ++index)
         OvSvgSubsetAdaptor::rewritePageUuid(proxy, index, QUuid::createUuid());
 
+    const QString storedName = proxy->name();
     if (!promptDialogIfExists || resolveDocumentNameConflict(proxy) == 1) {
+        // A name the user gave in the name-clash question stays the
+        // document's name after a restart.
+        if (proxy->name() != storedName && !OvMetadataDcSubsetAdaptor::persist(proxy))
+            qWarning() << "cannot write the metadata of" << proxy->persistencePath();
         mDocumentTreeModel->addDocument(proxy, QModelIndex());
         emit proxyListChanged();
         emit documentCreated(proxy);
@@ -447,6 +452,8 @@ void OvPersistenceManager::deleteDocument(OvDocumentProxy *document)
     else if (!path.isEmpty())
         qDebug() << "not deleting" << path << "outside the document repository";
     mSceneCache.removeAllScenes(document);
+    // The tree shows only documents that exist.
+    mDocumentTreeModel->removeDocument(document);
     document->deleteLater();
 }
 
@@ -485,14 +492,8 @@ void OvPersistenceManager::purgeEmptyDocuments()
         if (!hasTitlePage)
             emptyDocuments.append(proxy);
     }
-    for (OvDocumentProxy *proxy : emptyDocuments) {
+    for (OvDocumentProxy *proxy : emptyDocuments)
         deleteDocument(proxy);
-        // The node goes too: it would keep a proxy that is being deleted in
-        // the tree and in its list of new documents.
-        const QModelIndex index = mDocumentTreeModel->indexForProxy(proxy);
-        if (index.isValid())
-            mDocumentTreeModel->removeRows(index.row(), 1, index.parent());
-    }
 }
 
 bool OvPersistenceManager::writeFoldersXml()

@@ -4,8 +4,10 @@
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "importexport/OvDocumentBasedImportAdaptor.h"
+#include "documents/OvDocumentTreeModel.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportDocument.h"
+#include "importexport/OvExportCFF.h"
 #include "importexport/OvExportFullPDF.h"
 #include "importexport/OvImportDocumentSetAdaptor.h"
 #include "importexport/OvPageBasedImportAdaptor.h"
@@ -168,9 +170,10 @@ void tst_OvDocumentManager::registeredAdaptors()
     OvDocumentManager *manager = OvDocumentManager::instance();
     QCOMPARE(manager, OvDocumentManager::instance());
     const QList<OvExportAdaptor *> exporters = manager->exportAdaptors();
-    QCOMPARE(exporters.size(), 2);
+    QCOMPARE(exporters.size(), 3);
     QVERIFY(qobject_cast<OvExportDocument *>(exporters.first()));
     QVERIFY(qobject_cast<OvExportFullPDF *>(exporters.at(1)));
+    QVERIFY(qobject_cast<OvExportCFF *>(exporters.at(2)));
     // The registry's order: zipped documents, sets, PDF, the toolkit's
     // pictures, IWB packages.
     QStringList pictures;
@@ -274,9 +277,13 @@ void tst_OvDocumentManager::fileWithoutPagesLeavesNoDocument()
     const Importers importers;
     OvDocumentManager manager(importers.all(), {});
     const QStringList folders = repositoryFolders();
+    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    const int rows = tree->rowCount(tree->myDocumentsIndex());
     QVERIFY(!manager.addFileToDocument(QFile(pagesFile("unreadable.pdf", 0)), QString()));
     QCOMPARE(importLog, QStringList{"pdf *.pdf"});
     QCOMPARE(repositoryFolders(), folders);
+    // No row is left in the documents tree for the document that went.
+    QCOMPARE(tree->rowCount(tree->myDocumentsIndex()), rows);
     QVERIFY(!mEnvironment->board.messages.contains("Import successful."));
     QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false}));
 }

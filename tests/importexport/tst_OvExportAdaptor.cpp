@@ -6,12 +6,22 @@
 #include <QPushButton>
 
 #include "ImportExportFixture.h"
+#include "OvPdfFixture.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
+#include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportAdaptor.h"
+#include "importexport/OvExportDocument.h"
+#include "importexport/OvExportFullPDF.h"
+#include "importexport/OvExportPDF.h"
 #include "palettes/OvMessagesDialog.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace OvImportExportTest;
 
 namespace {
 
@@ -41,6 +51,33 @@ QList<OvMessagesDialog *> messageWindows()
     return windows;
 }
 
+// While it lives, no file of the process grows beyond a size: writes past
+// it fail as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        // The signal would end the process; the write is to fail instead.
+        mPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &mPrevious);
+        rlimit limit = mPrevious;
+        limit.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &mPrevious);
+        std::signal(SIGXFSZ, mPreviousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit mPrevious{};
+    void (*mPreviousHandler)(int) = nullptr;
+};
+
 } // namespace
 
 class tst_OvExportAdaptor : public QObject
@@ -56,6 +93,8 @@ private slots:
     void cancelledDialogChangesNothing();
     void askForDirName();
     void showErrorsList();
+    void fullDiskNeverReplacesTheFile_data();
+    void fullDiskNeverReplacesTheFile();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -171,6 +210,91 @@ void tst_OvExportAdaptor::showErrorsList()
     QPointer<OvMessagesDialog> closed(window);
     buttons.first()->click();
     QTRY_VERIFY(closed.isNull());
+}
+
+void tst_OvExportAdaptor::fullDiskNeverReplacesTheFile_data()
+{
+    QTest::addColumn<QString>("exporter");
+    QTest::addColumn<QString>("document");
+    // Which part of the export the disk fills up at.
+    QTest::addColumn<QString>("fullAt");
+    QTest::newRow("plain PDF") << "plain" << "pdf" << "half";
+    QTest::newRow("annotated PDF of drawn pages") << "annotated" << "drawn" << "half";
+    QTest::newRow("annotated PDF, no room for the overlay") << "annotated" << "pdf" << "nothing";
+    QTest::newRow("annotated PDF, no room for the merged file") << "annotated" << "pdf" << "overlay";
+    QTest::newRow("annotated PDF falling back to the plain PDF") << "annotated" << "encrypted" << "half";
+    QTest::newRow("zipped document") << "ovz" << "pdf" << "half";
+}
+
+// Whatever the disk takes no more of, the export fails and the file it was
+// to replace stays as it was; nothing else is left beside it.
+void tst_OvExportAdaptor::fullDiskNeverReplacesTheFile()
+{
+    QFETCH(QString, exporter);
+    QFETCH(QString, document);
+    QFETCH(QString, fullAt);
+    const QString tag = QString::number(qHash(QString(QTest::currentDataTag())));
+    OvDocumentProxy *proxy = makeDocument(QString(), "Full" + tag, document == "drawn" ? 2 : 0, true);
+    QVERIFY(proxy);
+    if (document != "drawn") {
+        const QString pdf = mTemp.filePath("base" + tag + ".pdf");
+        QVERIFY(OvPdfFixture::write(pdf, {{QSizeF(612, 792), {QRectF(100, 100, 100, 100)}, 0},
+                                          {QSizeF(612, 792), {QRectF(200, 200, 100, 100)}, 0}}));
+        QString base = pdf;
+        if (document == "encrypted") {
+            // Refused by the merge library: the export prints the plain PDF.
+            base = mTemp.filePath("encrypted" + tag + ".pdf");
+            QByteArray out;
+            QCOMPARE(run(tool("qpdf"), {"--encrypt", "", "owner", "256", "--", pdf, base}, &out), 0);
+        }
+        QCOMPARE(OvDocumentManager::instance()->addFilesToDocument(proxy, {base}), 1);
+    }
+    const auto exportTo = [&](const QString &target) {
+        if (exporter == "plain")
+            return OvExportPDF::persistsDocument(proxy, target);
+        if (exporter == "ovz")
+            return OvExportDocument().exportDocumentToFile(proxy, target);
+        return OvExportFullPDF().exportDocumentToFile(proxy, target);
+    };
+
+    // The sizes of a whole export, and of its overlay, from one that fits.
+    const QString folder = mTemp.filePath("full" + tag);
+    QVERIFY(QDir().mkpath(folder));
+    const QString whole = mTemp.filePath("whole" + tag + ".pdf");
+    mEnvironment->board.verbose = true;
+    if (document == "encrypted")
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^PdfMerger failed to merge documents to .+"));
+    QVERIFY(exportTo(whole));
+    mEnvironment->board.verbose = false;
+    const qint64 wholeSize = QFileInfo(whole).size();
+    const qint64 overlaySize = QFileInfo(mTemp.filePath("whole" + tag + "_overlay.pdf")).size();
+    qint64 limit = wholeSize / 2;
+    if (fullAt == "nothing") {
+        limit = 512;
+    } else if (fullAt == "overlay") {
+        QVERIFY(overlaySize > 0 && overlaySize < wholeSize);
+        limit = overlaySize + 1;
+    }
+
+    const QString target = folder + "/export.pdf";
+    writeBytes(target, "the user's old export");
+    if (document == "encrypted")
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^PdfMerger failed to merge documents to .+"));
+    bool exported = true;
+    {
+        const FileSizeLimit full(limit);
+        exported = exportTo(target);
+    }
+    QVERIFY(!exported);
+    QCOMPARE(readBytes(target), QByteArray("the user's old export"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"export.pdf"}));
+    // With room again the same export replaces the file.
+    QVERIFY(exportTo(target));
+    QByteArray out;
+    if (exporter == "ovz")
+        QCOMPARE(run(tool("unzip"), {"-tq", target}, &out), 0);
+    else
+        QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
 }
 
 QTEST_MAIN(tst_OvExportAdaptor)

@@ -59,7 +59,8 @@ private slots:
 
     void warningsAreListedAfterTheExport_data();
     void warningsAreListedAfterTheExport();
-    void conversionNotAvailable();
+    void writesAPackage();
+    void failureIsExplained();
     void appliesToDocuments();
 
 private:
@@ -103,14 +104,30 @@ void tst_OvExportCFF::warningsAreListedAfterTheExport()
     QCOMPARE(shownWarnings(), warnings);
 }
 
-void tst_OvExportCFF::conversionNotAvailable()
+void tst_OvExportCFF::writesAPackage()
 {
     OvExportCFF exporter;
     const QString file = mTemp.path() + "/real.iwb";
     answerSaveDialog(file, [&] { exporter.exportDocument(mDocument); });
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Exporting document...", "Export successful."}));
+    QCOMPARE(run(tool("unzip"), {"-t", file}), 0);
+    QVERIFY(shownWarnings().isEmpty());
+}
+
+void tst_OvExportCFF::failureIsExplained()
+{
+    // A page cut off in the middle.
+    OvDocumentProxy *damaged = makeDocument(QString(), QStringLiteral("Damaged"), 2, false);
+    QVERIFY(damaged);
+    writeBytes(damaged->persistencePath() + "/page001.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><ima");
+    OvExportCFF exporter;
+    const QString file = mTemp.path() + "/damaged.iwb";
+    answerSaveDialog(file, [&] { exporter.exportDocument(damaged); });
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export failed."));
     QVERIFY(!QFileInfo::exists(file));
-    QCOMPARE(shownWarnings().size(), 1);
+    const QStringList shown = shownWarnings();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains("could not be read"), qPrintable(shown.first()));
 }
 
 void tst_OvExportCFF::appliesToDocuments()

@@ -92,6 +92,42 @@ QByteArray croppedBaseWithLink()
         "/Root 1 0 R /Info 3 0 R");
 }
 
+// A letter page as other writers make it: the black square and
+// "BASE-TEXT" in Helvetica, written object by object in the way the variant
+// names (white space inside references, attributes inherited from the page
+// tree, a /Length held by another object).
+QByteArray otherWriterBase(const QString &variant)
+{
+    QByteArray content = "0 0 0 rg 100 592 100 100 re f\nBT /F1 24 Tf 100 400 Td (BASE-TEXT) Tj ET\n";
+    if (variant == "indirect length")
+        content.prepend("% the word endstream in the data\n");
+    const QByteArray resources = "/Resources << /Font << /F1 5 0 R >> >>";
+    const bool inherited = variant == "inherited resources";
+    QByteArray contents = "/Contents 4 0 R";
+    QByteArray pageResources = inherited ? QByteArray() : resources;
+    if (variant == "newline") {
+        contents = "/Contents 4\n0 R";
+        pageResources = "/Resources << /Font << /F1 5\n0 R >> >>";
+    } else if (variant == "tab and comment") {
+        contents = "/Contents 4\t0 R";
+        pageResources = "/Resources << /Font << /F1 5 % the font\n0 R >> >>";
+    }
+    QByteArray length = QByteArray::number(content.size());
+    if (variant == "indirect length")
+        length = "6 0 R";
+    else if (variant == "wrong length")
+        length = QByteArray::number(content.size() - 10);
+    QMap<int, QByteArray> objects{
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1" + QByteArray(variant == "inherited rotate" ? " /Rotate 90" : "")
+                + (inherited ? " " + resources : QByteArray()) + " >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + contents + " " + pageResources + " >>"},
+        {4, "<< /Length " + length + " >>\nstream\n" + content + "endstream"},
+        {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+        {6, QByteArray::number(content.size())}};
+    return OvPdfFixture::fileOfObjects(objects, "/Root 1 0 R");
+}
+
 } // namespace
 
 // Documents exported as PDF files whose pages keep their PDF pages as
@@ -110,9 +146,14 @@ private slots:
     void mergedPageLooksLikeTheBoard_data();
     void mergedPageLooksLikeTheBoard();
     void drawnAndRepeatedPages();
+    void basesOfOtherWriters_data();
+    void basesOfOtherWriters();
     void refusedBasesGiveThePlainPdf_data();
     void refusedBasesGiveThePlainPdf();
     void overlayAndTargets();
+    void killedExportLeavesNothingBeside();
+    // The child the test above kills; skipped in any other run.
+    void exportUntilKilled();
 
 private:
     // A new document of the pages of the PDF file.
@@ -126,6 +167,9 @@ private:
     // The page as the board draws it, one pixel per point.
     QImage boardRendering(OvGraphicsScene *scene) const;
     QString text(const QString &pdf, int page = 0);
+    // "" when at most 1 % of the PDF page's pixels differ from the page as
+    // the board draws it; else how much, both pictures saved beside.
+    QString differenceFromBoard(OvGraphicsScene *scene, const QString &pdf, int page, const QString &name);
     QString path(const QString &name) const { return mTemp.filePath(name); }
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -206,6 +250,34 @@ QString tst_OvExportFullPDF::text(const QString &pdf, int page)
         arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     run(tool("pdftotext"), arguments + QStringList{pdf, "-"}, &out);
     return QString::fromUtf8(out);
+}
+
+QString tst_OvExportFullPDF::differenceFromBoard(OvGraphicsScene *scene, const QString &pdf, int page,
+                                                 const QString &name)
+{
+    const QImage merged = printedPage(pdf, page);
+    const QImage board = boardRendering(scene);
+    if (merged.size() != board.size())
+        return QString("page %1 is %2x%3 pixels, the board's %4x%5")
+            .arg(page)
+            .arg(merged.width())
+            .arg(merged.height())
+            .arg(board.width())
+            .arg(board.height());
+    int differing = 0;
+    for (int y = 0; y < board.height(); ++y) {
+        for (int x = 0; x < board.width(); ++x) {
+            const QColor a(merged.pixel(x, y));
+            const QColor b(board.pixel(x, y));
+            if (qAbs(a.red() - b.red()) > 64 || qAbs(a.green() - b.green()) > 64 || qAbs(a.blue() - b.blue()) > 64)
+                ++differing;
+        }
+    }
+    if (differing <= board.width() * board.height() / 100)
+        return QString();
+    merged.save(path(name + "-merged.png"));
+    board.save(path(name + "-board.png"));
+    return QString("page %1: %2 of %3 pixels differ").arg(page).arg(differing).arg(board.width() * board.height());
 }
 
 void tst_OvExportFullPDF::namesAndPaths_data()
@@ -309,24 +381,8 @@ void tst_OvExportFullPDF::mergedPageLooksLikeTheBoard()
     QVERIFY(exporter.exportDocumentToFile(document, target));
     QByteArray out;
     QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
-    const QImage merged = printedPage(target, 1);
-    const QImage board = boardRendering(scene);
-    QCOMPARE(merged.size(), board.size());
-    int differing = 0;
-    for (int y = 0; y < board.height(); ++y) {
-        for (int x = 0; x < board.width(); ++x) {
-            const QColor a(merged.pixel(x, y));
-            const QColor b(board.pixel(x, y));
-            if (qAbs(a.red() - b.red()) > 64 || qAbs(a.green() - b.green()) > 64 || qAbs(a.blue() - b.blue()) > 64)
-                ++differing;
-        }
-    }
-    if (differing > board.width() * board.height() / 100) {
-        merged.save(path(variant + "-merged.png"));
-        board.save(path(variant + "-board.png"));
-    }
-    QVERIFY2(differing <= board.width() * board.height() / 100,
-             qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(board.width() * board.height())));
+    const QString difference = differenceFromBoard(scene, target, 1, variant);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
     if (variant != "cropped")
         return;
@@ -385,6 +441,61 @@ void tst_OvExportFullPDF::drawnAndRepeatedPages()
     QCOMPARE(drawn->backgroundStyle(), int(OvPageBackground::Crossed));
 }
 
+void tst_OvExportFullPDF::basesOfOtherWriters_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<bool>("shownTwice");
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("/Rotate on the page tree") << "inherited rotate" << false << true;
+    QTest::newRow("references split by a newline") << "newline" << false << true;
+    QTest::newRow("references split by a tab and a comment") << "tab and comment" << false << true;
+    QTest::newRow("indirect /Length, endstream in the data") << "indirect length" << false << true;
+    QTest::newRow("/Resources on the page tree") << "inherited resources" << false << true;
+    QTest::newRow("/Resources on the page tree, page shown twice") << "inherited resources" << true << true;
+    // What the merge library cannot read as its reader would is refused:
+    // the plain PDF, never a merged page without its base.
+    QTest::newRow("a /Length its data does not end at") << "wrong length" << false << false;
+}
+
+// Bases written the ways other tools write them export with their text as
+// text and their drawing in place, or as the plain PDF; never as a merged
+// file that lost its base.
+void tst_OvExportFullPDF::basesOfOtherWriters()
+{
+    QFETCH(QString, variant);
+    QFETCH(bool, shownTwice);
+    QFETCH(bool, merged);
+    const QString base = path(QString("%1-%2.pdf").arg(variant).arg(shownTwice));
+    writeBytes(base, otherWriterBase(variant));
+    QByteArray out;
+    // Files their readers read: sound, or with a length qpdf mends.
+    QCOMPARE(run(tool("qpdf"), {"--check", base}, &out), merged ? 0 : 3);
+    QVERIFY2(text(base, 1).contains("BASE-TEXT"), qPrintable(text(base, 1)));
+    OvDocumentProxy *document = importedDocument(variant, base);
+    QVERIFY(document);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    if (shownTwice)
+        persistence->duplicateDocumentScene(document, 0);
+    OvGraphicsScene *scene = persistence->loadDocumentScene(document, 0);
+    drawStroke(scene, QPointF(60, 60), QPointF(300, 400));
+    persistence->persistDocumentScene(document, scene, 0);
+
+    const QString target = path(QString("%1-%2-exported.pdf").arg(variant).arg(shownTwice));
+    if (!merged)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^PdfMerger failed to merge documents to .+"));
+    OvExportFullPDF exporter;
+    QVERIFY(exporter.exportDocumentToFile(document, target));
+    QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
+    QVERIFY2(out.contains("No syntax or stream encoding errors"), out.constData());
+    for (int page = 1; page <= (shownTwice ? 2 : 1); ++page) {
+        // Merged, the text stays text; the plain PDF draws it as pixels.
+        QCOMPARE(text(target, page).contains("BASE-TEXT"), merged);
+        OvGraphicsScene *shown = persistence->loadDocumentScene(document, page - 1);
+        const QString difference = differenceFromBoard(shown, target, page, QString("%1-%2").arg(variant).arg(page));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+}
+
 void tst_OvExportFullPDF::refusedBasesGiveThePlainPdf_data()
 {
     QTest::addColumn<QStringList>("rewrite");
@@ -440,18 +551,28 @@ void tst_OvExportFullPDF::overlayAndTargets()
              objects.filePath(upper));
     OvExportFullPDF exporter;
 
-    // Verbose: the overlay stays beside the target.
-    mEnvironment->board.verbose = true;
+    // The user's own "out_overlay.pdf" beside the target is never touched;
+    // the export leaves nothing of its overlay there.
     const QString folder = path("x.pdf.dir");
     QVERIFY(QDir().mkpath(folder));
     const QString target = folder + "/out.pdf";
+    const QString users = folder + "/out_overlay.pdf";
+    writeBytes(users, "the user's own file");
     QVERIFY(exporter.exportDocumentToFile(document, target));
     QVERIFY(text(target).contains("BASE-PAGE-1"));
-    QVERIFY(QFileInfo(folder + "/out_overlay.pdf").size() > 0);
-    mEnvironment->board.verbose = false;
+    QCOMPARE(readBytes(users), QByteArray("the user's own file"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"out.pdf", "out_overlay.pdf"}));
+    // Verbose: a copy of the overlay stays beside the target, under a name
+    // no file had.
+    mEnvironment->board.verbose = true;
     QVERIFY(exporter.exportDocumentToFile(document, target));
-    QVERIFY(!QFileInfo::exists(folder + "/out_overlay.pdf"));
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"out.pdf"}));
+    mEnvironment->board.verbose = false;
+    QCOMPARE(readBytes(users), QByteArray("the user's own file"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"out.pdf", "out_overlay-1.pdf", "out_overlay.pdf"}));
+    QByteArray overlayInfo;
+    QCOMPARE(run(tool("pdfinfo"), {folder + "/out_overlay-1.pdf"}, &overlayInfo), 0);
+    QVERIFY(!text(folder + "/out_overlay-1.pdf").contains("BASE-PAGE-1"));
 
     // An unwritable target fails, and says so.
     mEnvironment->board.messages.clear();
@@ -469,6 +590,61 @@ void tst_OvExportFullPDF::overlayAndTargets()
     QCOMPARE(run(tool("pdfinfo"), {printed}, &out), 0);
     QVERIFY2(QString::fromUtf8(out).simplified().contains("Pages: 2"), out.constData());
     QVERIFY(!QFileInfo::exists(path("drawn_overlay.pdf")));
+}
+
+// An export ended by SIGKILL at any moment leaves nothing beside the
+// target: the old file, or the whole new one, and no overlay or part.
+void tst_OvExportFullPDF::killedExportLeavesNothingBeside()
+{
+    const QString folder = path("killed");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/out.pdf";
+    for (int delay : {0, 40, 120, 300, 600, 1000}) {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("OV_EXPORT_UNTIL_KILLED", target);
+        for (const char *variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            environment.insert(variable, home.filePath(variable));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"exportUntilKilled"});
+        QVERIFY(child.waitForStarted());
+        // Killed once its document is made, at some point of an export.
+        QByteArray output;
+        while (!output.contains("EXPORTING") && child.waitForReadyRead(60000))
+            output += child.readAll();
+        QVERIFY2(output.contains("EXPORTING"), output.constData());
+        QTest::qWait(delay);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY2(left.isEmpty() || left == QStringList({"out.pdf"}), qPrintable(left.join(", ")));
+        if (!left.isEmpty()) {
+            QByteArray out;
+            QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
+        }
+    }
+}
+
+void tst_OvExportFullPDF::exportUntilKilled()
+{
+    const QString target = qEnvironmentVariable("OV_EXPORT_UNTIL_KILLED");
+    if (target.isEmpty())
+        QSKIP("run by killedExportLeavesNothingBeside");
+    const QString base = path("until-killed.pdf");
+    QVERIFY(writeBase(base, 6));
+    OvDocumentProxy *document = importedDocument("Killed", base);
+    QVERIFY(document);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    for (int index = 0; index < document->pageCount(); ++index)
+        drawStroke(persistence->loadDocumentScene(document, index), QPointF(60, 60), QPointF(300, 400 + index));
+    OvExportFullPDF exporter;
+    for (;;) {
+        std::fputs("EXPORTING\n", stdout);
+        std::fflush(stdout);
+        QVERIFY(exporter.exportDocumentToFile(document, target));
+    }
 }
 
 QTEST_MAIN(tst_OvExportFullPDF)

@@ -12,10 +12,7 @@
 #include "OvTestEnvironment.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
-#include "board/OvBoardView.h"
-#include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportDocument.h"
-#include "importexport/OvExportFullPDF.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -31,8 +28,8 @@ static const QRectF tall(306 + 20, 396 + 20, 36, 72);
 
 // The built program on a real X server, started as a file manager starts it
 // with a zipped document or a PDF file: it imports the file and shows its
-// first page. The imported PDF page drawn by a board view zoomed in shows
-// the page at the zoom's resolution.
+// first page; the board's zoom draws the PDF page at the zoom's resolution,
+// and documents mode exports the document as a PDF file.
 class tst_OvImportOnScreen : public QObject
 {
     Q_OBJECT
@@ -53,8 +50,9 @@ private:
     // zoom, upright, as far apart as on the page, and gives where the
     // page's middle is on the screen.
     static void findRectangles(const QImage &shot, qreal zoom, QPointF *middle);
-    // The PDF of the two rectangles, written into the test's folder.
-    QString rectanglesPdf();
+    // The PDF of the two rectangles, written into the test's folder under
+    // that name: each start imports a document of its own.
+    QString rectanglesPdf(const QString &name = QStringLiteral("Black rectangles"));
     // The share of the screen's pixels that are the picture's red.
     static double redShare(const QImage &shot);
     // The folders of the documents the program stored whose name is name.
@@ -120,7 +118,7 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     // The board lays itself out and paints before it is read back.
     QTest::qWait(1500);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("import-on-screen.png")));
+    QVERIFY(shot.save(mTemp.filePath("import-on-screen.png")));
     const double share = redShare(shot);
     QVERIFY2(share > 0.1, qPrintable(QString("red covers %1 of the screen").arg(share)));
     QCOMPARE(storedDocuments("Red lesson").size(), 1);
@@ -177,9 +175,9 @@ QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide
     return blobs;
 }
 
-QString tst_OvImportOnScreen::rectanglesPdf()
+QString tst_OvImportOnScreen::rectanglesPdf(const QString &name)
 {
-    const QString pdf = mTemp.path() + "/Black rectangles.pdf";
+    const QString pdf = mTemp.path() + "/" + name + ".pdf";
     return OvPdfFixture::write(pdf, {{QSizeF(612, 792), {wide, tall}, 0}}) ? pdf : QString();
 }
 
@@ -216,7 +214,7 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
     QCOMPARE(storedDocuments("Black rectangles").size(), 1);
 
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("import-pdf-on-screen.png"));
+    shot.save(mTemp.filePath("import-pdf-on-screen.png"));
     QPointF middle;
     findRectangles(shot, 1, &middle);
     const bool found = !QTest::currentTestFailed();
@@ -229,58 +227,51 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
 
 void tst_OvImportOnScreen::pdfPageOnTheBoardAtZoomOneAndTwo()
 {
-    // The program has no zoom a user reaches yet: the page it imported is
-    // shown by a board view zoomed as the board zooms its control view.
-    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
-    const QString pdf = rectanglesPdf();
+    const QString pdf = rectanglesPdf(QStringLiteral("Zoomed rectangles"));
     QVERIFY(!pdf.isEmpty());
-    OvDocumentProxy *document = OvDocumentManager::instance()->addFileToDocument(QFile(pdf), QString());
-    QVERIFY(document);
-    OvGraphicsScene *page = OvPersistenceManager::instance()->loadDocumentScene(document, 0);
-    QVERIFY(page && page->backgroundObject());
-
-    OvBoardView view(nullptr, nullptr, true, false);
-    view.setWindowFlags(Qt::FramelessWindowHint);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setScene(page);
-    view.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const auto shotAt = [&](qreal zoom) {
-        QTest::qWait(500);
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {pdf});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    const auto shotAt = [&](const QString &name) {
+        QTest::qWait(1000);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(QStringLiteral("import-pdf-zoom-%1.png").arg(zoom)));
+        shot.save(mTemp.filePath(name));
         return shot;
     };
-
-    // The page's middle lies on the board's origin, in the view's middle.
     QPointF middle;
-    findRectangles(shotAt(1), 1, &middle);
+    findRectangles(shotAt("import-pdf-zoom-1.png"), 1, &middle);
     QVERIFY(!QTest::currentTestFailed());
-    const QPointF origin = view.mapToGlobal(view.mapFromScene(QPointF(0, 0)));
-    QVERIFY2((middle - origin).manhattanLength() <= 3,
-             qPrintable(QStringLiteral("middle at %1, %2").arg(middle.x()).arg(middle.y())));
 
-    // Zoomed in about the page's middle, the page is drawn anew at twice its
-    // pixels, its middle where it was.
-    view.scale(2, 2);
-    view.centerOn(0, 0);
+    // The stylus palette's zoom tool clicked on the page's middle, twice:
+    // the page is drawn anew at the zoom's resolution, its middle where it was.
+    const qreal step = OvSettings::settings()->boardZoomFactor->get().toDouble();
+    const QImage board = OvProgramOnScreen::grabScreen();
+    const QPoint zoomTool = OvProgramOnScreen::findPicture(board, ":/images/stylusPalette/zoomIn.png",
+                                                           QRect(0, board.height() / 2, board.width(),
+                                                                 board.height() / 2));
+    QVERIFY2(!zoomTool.isNull(), "no zoom tool on the stylus palette");
+    OvProgramOnScreen::click(zoomTool);
+    OvProgramOnScreen::click(middle.toPoint());
     QPointF zoomedMiddle;
-    findRectangles(shotAt(2), 2, &zoomedMiddle);
+    findRectangles(shotAt("import-pdf-zoom-step.png"), step, &zoomedMiddle);
     QVERIFY(!QTest::currentTestFailed());
-    QVERIFY2((zoomedMiddle - middle).manhattanLength() <= 3,
+    QVERIFY2((zoomedMiddle - middle).manhattanLength() <= 4,
              qPrintable(QStringLiteral("middle moved to %1, %2").arg(zoomedMiddle.x()).arg(zoomedMiddle.y())));
+    OvProgramOnScreen::click(middle.toPoint());
+    findRectangles(shotAt("import-pdf-zoom-two-steps.png"), step * step, &zoomedMiddle);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY2((zoomedMiddle - middle).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("middle moved to %1, %2").arg(zoomedMiddle.x()).arg(zoomedMiddle.y())));
+    OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 // A user opens a PDF file with the program, draws on its first page and
-// quits; the document the program stored exports to a PDF file whose page
-// keeps the PDF page's text, with the stroke where it was drawn.
+// exports the document from documents mode's menu; the PDF file keeps the
+// PDF page's text, with the stroke where it was drawn.
 void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
 {
-    // This process reads the stored document as the program wrote it: with
-    // the program's title page setting.
-    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->reset();
     const QRectF square(200, 250, 100, 100);
     const QString pdf = mTemp.path() + "/Stroked lesson.pdf";
     {
@@ -295,7 +286,7 @@ void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
         painter.drawText(QPointF(200, 500), "BASE-PAGE-1");
         QVERIFY(painter.end());
     }
-    QProcess program;
+    ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {pdf});
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(1500);
@@ -314,24 +305,36 @@ void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
         path << from + QPoint(qRound(step * 20 * pixelsPerPoint), 0);
     OvProgramOnScreen::drag(path);
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("export-pdf-on-screen.png"));
+    shot.save(mTemp.filePath("export-pdf-on-screen.png"));
     QVERIFY2(qGray(shot.pixel(path.at(5))) < 128, "no ink on the screen");
 
-    OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
-    OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    const QStringList folders = storedDocuments("Stroked lesson");
-    QCOMPARE(folders.size(), 1);
-
-    // Documents mode has no export entry yet: the exporter is called as
-    // that entry will call it.
-    OvDocumentProxy *document = OvPersistenceManager::instance()->createDocumentFromDir(
-        folders.first(), QString(), QString(), false, false, false);
-    QVERIFY(document);
-    QCOMPARE(document->pageCount(), 1);
+    // Exported from documents mode's menu, as a user does: the board's
+    // document is the one selected there.
+    const QImage documents = OvProgramOnScreen::openDocumentsMode(window);
+    QVERIFY2(!documents.isNull(), "documents mode shows no tree");
+    documents.save(mTemp.filePath("export-documents-mode.png"));
+    QVERIFY(!OvProgramOnScreen::selectedRow(documents).isNull());
+    const QPoint exportButton = OvProgramOnScreen::findPicture(documents, ":/images/toolbar/export.png",
+                                                               QRect(0, 0, documents.width() / 2, 80), QSize(48, 32));
+    QVERIFY2(!exportButton.isNull(), "no export button in documents mode");
+    OvProgramOnScreen::click(exportButton);
+    // Its menu: the zipped document, then the PDF.
+    OvProgramOnScreen::runTool("xdotool", {"key", "Down", "Down", "Return"});
+    QTest::qWait(1000);
     const QString target = mTemp.path() + "/Stroked lesson exported.pdf";
-    OvExportFullPDF exporter;
-    QVERIFY(exporter.exportDocumentToFile(document, target));
+    OvProgramOnScreen::runTool("xdotool", {"key", "ctrl+a"});
+    OvProgramOnScreen::runTool("xdotool", {"type", "--delay", "20", target});
+    OvProgramOnScreen::runTool("xdotool", {"key", "Return"});
+    for (int wait = 0; wait < 60 && !QFileInfo::exists(target); ++wait)
+        QTest::qWait(500);
+    QTest::qWait(500);
+    OvProgramOnScreen::grabScreen().save(mTemp.filePath("export-done.png"));
+    QVERIFY2(QFileInfo::exists(target), "documents mode's export wrote no file");
+    OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
+    QVERIFY(OvProgramOnScreen::quit(program));
+    // Nothing of the export is left beside the file.
+    QCOMPARE(QDir(mTemp.path()).entryList({"Stroked lesson exported*"}, QDir::Files | QDir::Hidden),
+             QStringList({"Stroked lesson exported.pdf"}));
 
     QByteArray out;
     QCOMPARE(OvImportExportTest::run(tool("qpdf"), {"--check", target}, &out), 0);

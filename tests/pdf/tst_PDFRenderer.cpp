@@ -79,6 +79,7 @@ private slots:
     void renderDrawsTheSlice();
     void itemPaintsThroughRenderer();
     void slowPageCostsABoundedWait();
+    void documentWithAFormIsDrawn();
     void pageNumbersOutsideTheFile_data();
     void pageNumbersOutsideTheFile();
     void damagedScaleDrawsNothing_data();
@@ -367,23 +368,45 @@ void tst_PDFRenderer::slowPageCostsABoundedWait()
     OvTestEnvironment environment;
     const int oldLimit = XPDFRenderer::renderTimeLimit();
     XPDFRenderer::setRenderTimeLimit(300);
-    XPDFRenderer renderer(path);
-    QVERIFY(renderer.isValid());
-    QCOMPARE(renderer.pageCount(), 1);
-    QImage image(renderer.pageSize(1).toSize(), QImage::Format_RGB32);
+    const QUuid uuid = QUuid::createUuid();
+    auto *renderer = static_cast<XPDFRenderer *>(PDFRenderer::rendererForUuid(uuid, path));
+    renderer->addUser();
+    QVERIFY(renderer->isValid());
+    QCOMPARE(renderer->pageCount(), 1);
+    QImage image(renderer->pageSize(1).toSize(), QImage::Format_RGB32);
     image.fill(Qt::red);
     QPainter painter(&image);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^PDF page 1 of .* took longer than 300 ms to draw"));
     QElapsedTimer clock;
     clock.start();
-    renderer.render(&painter, 1);
+    renderer->render(&painter, 1);
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(renderer.hasGivenUp());
+    QVERIFY(renderer->hasGivenUp());
     QCOMPARE(environment.board.messages.size(), 1);
+    // The work on the page ends with the wait: the process goes quiet.
+    QTest::qWait(200);
+    const auto processSeconds = [] {
+        timespec spent{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+        return spent.tv_sec + spent.tv_nsec / 1e9;
+    };
+    const double before = processSeconds();
+    QTest::qWait(1000);
+    QVERIFY2(processSeconds() - before < 0.3, qPrintable(QString::number(processSeconds() - before)));
     // Once given up, the file costs no more waiting.
     clock.restart();
-    renderer.render(&painter, 1, QRectF(0, 0, 50, 50));
+    renderer->render(&painter, 1, QRectF(0, 0, 50, 50));
     QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    // Nor does the page shown again by a renderer made for the file anew.
+    renderer->removeUser();
+    auto *again = static_cast<XPDFRenderer *>(PDFRenderer::rendererForUuid(uuid, path));
+    QVERIFY(again != renderer || again->hasGivenUp());
+    again->addUser();
+    QVERIFY(again->hasGivenUp());
+    clock.restart();
+    again->render(&painter, 1);
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    again->removeUser();
     painter.end();
     XPDFRenderer::setRenderTimeLimit(oldLimit);
 
@@ -395,6 +418,45 @@ void tst_PDFRenderer::slowPageCostsABoundedWait()
     healthy.render(&pagePainter, 1);
     pagePainter.end();
     QCOMPARE(QColor(page.pixel(10, 10)), QColor(Qt::black));
+}
+
+// A sound form is drawn as any page: its content and its field's appearance.
+void tst_PDFRenderer::documentWithAFormIsDrawn()
+{
+    QMap<int, QByteArray> objects;
+    objects[1] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>";
+    objects[2] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R] >>";
+    const QByteArray content("0 0 1 rg 10 10 80 80 re f");
+    objects[4] = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    objects[5] = "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [110 110 190 190] /P 3 0 R "
+                 "/AP << /N 6 0 R >> >>";
+    const QByteArray appearance("0 1 0 rg 0 0 80 80 re f");
+    objects[6] = "<< /Type /XObject /Subtype /Form /BBox [0 0 80 80] /Length "
+                 + QByteArray::number(appearance.size()) + " >>\nstream\n" + appearance + "\nendstream";
+    const QString path = mDir.path() + QStringLiteral("/form.pdf");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(OvPdfFixture::fileOfObjects(objects, "/Root 1 0 R"));
+    }
+    QVERIFY(runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}));
+    OvTestEnvironment environment;
+    XPDFRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    for (int time = 0; time < 2; ++time) {
+        QImage image(renderer.pageSize(1).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        renderer.render(&painter, 1);
+        painter.end();
+        const qreal pixelsPerPoint = renderer.dpi() / 72.0;
+        QCOMPARE(QColor(image.pixel(QPoint(50, 150) * pixelsPerPoint)), QColor(Qt::blue));
+        QCOMPARE(QColor(image.pixel(QPoint(150, 50) * pixelsPerPoint)), QColor(Qt::green));
+        QCOMPARE(QColor(image.pixel(QPoint(150, 150) * pixelsPerPoint)), QColor(Qt::white));
+    }
+    QVERIFY(!renderer.hasGivenUp());
+    QVERIFY(environment.board.messages.isEmpty());
 }
 
 void tst_PDFRenderer::pageNumbersOutsideTheFile_data()

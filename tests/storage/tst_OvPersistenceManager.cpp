@@ -13,6 +13,7 @@
 #include <utime.h>
 
 #include "OvStorageTestHelpers.h"
+#include "OvTestBoardServices.h"
 #include "../OvModalAnswerer.h"
 #include "app/OvApplication.h"
 #include "app/OvApplicationBoardServices.h"
@@ -420,6 +421,21 @@ void tst_OvPersistenceManager::createDocumentFromDir()
     QVERIFY(!readAll(folder + "/page000.svg").contains("dddddddd-0000-0000-0000-000000000000"));
     OvDocumentTreeModel *tree = manager->documentTreeModel();
     QCOMPARE(tree->virtualPathForIndex(tree->indexForProxy(proxy).parent()), QStringLiteral("MyDocuments/Geography"));
+
+    // The same folder's name taken: the name the user gives instead is the
+    // one its metadata keeps, so it stays after a restart.
+    const QString again = mRepository + "/unpacked-again";
+    QVERIFY(QDir().mkpath(again));
+    QVERIFY(writeAll(again + "/metadata.rdf", namedMetadata("Imported", "Geography", QString())));
+    QVERIFY(writeAll(again + "/page000.svg", pageFile("eeeeeeee-0000-0000-0000-000000000000")));
+    OvTestBoardServices board;
+    board.documentName = "Imported again";
+    OvBoardServices::install(&board);
+    OvDocumentProxy *renamed = manager->createDocumentFromDir(again, QString(), QString(), false, false, true);
+    OvBoardServices::install(nullptr);
+    QVERIFY(renamed);
+    QCOMPARE(renamed->name(), QStringLiteral("Imported again"));
+    QCOMPARE(OvMetadataDcSubsetAdaptor::load(again).value("Lesson").toString(), QStringLiteral("Imported again"));
 }
 
 void tst_OvPersistenceManager::deleteDocument()
@@ -428,10 +444,16 @@ void tst_OvPersistenceManager::deleteDocument()
     QPointer<OvDocumentProxy> proxy = manager->createDocument(QString(), "Doomed", false, QString(), 0, false);
     QVERIFY(proxy);
     const QString path = proxy->persistencePath();
+    OvDocumentTreeModel *tree = manager->documentTreeModel();
+    const QPersistentModelIndex row = tree->indexForProxy(proxy);
+    QVERIFY(row.isValid());
     QSignalSpy willBeDeleted(manager, &OvPersistenceManager::documentWillBeDeleted);
     manager->deleteDocument(proxy);
     QCOMPARE(willBeDeleted.count(), 1);
     QVERIFY(!QFileInfo::exists(path));
+    // The tree shows only documents that exist.
+    QVERIFY(!row.isValid());
+    QVERIFY(!tree->indexForProxy(proxy).isValid());
     QVERIFY(proxy); // released later
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!proxy);

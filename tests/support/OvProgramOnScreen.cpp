@@ -81,7 +81,8 @@ QImage grabScreen()
 
 void saveShot(const QImage &shot, const QString &name)
 {
-    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
+    // The test's own temporary folder: a run never leaves files in the build.
+    shot.save(QDir(QDir::tempPath()).filePath(name));
 }
 
 QImage grabWidget(QWidget *widget, const QString &name)

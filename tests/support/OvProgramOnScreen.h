@@ -50,12 +50,11 @@ QString startProgram(QProcess &program, const QStringList &arguments);
 // The whole screen as it shows now.
 QImage grabScreen();
 
-// Saves a screenshot beside the built program, where a failed run can be
-// looked at.
+// Saves a screenshot into the test's own temporary folder.
 void saveShot(const QImage &shot, const QString &name);
 
-// The widget's window as the screen shows it, saved as name + ".png" beside
-// the built program.
+// The widget's window as the screen shows it, saved as name + ".png" into
+// the test's own temporary folder.
 QImage grabWidget(QWidget *widget, const QString &name);
 
 // Closes the program's window as a user does (alt+F4); true when it ended

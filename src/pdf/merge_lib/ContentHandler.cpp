@@ -13,10 +13,8 @@ namespace {
 // A /Contents array holds streams; anything nested deeper is no page.
 constexpr int maxArrayDepth = 8;
 
-// The decoded streams reached from the references of object between begin
-// and end, in reference order; an object without stream contributes those
-// of its own references, which it then forgets.
-void collectContent(Object *object, std::size_t begin, std::size_t end, std::string &out, int depth)
+void collectContent(Object *object, std::size_t begin, std::size_t end, std::string &out,
+                    std::vector<Object *> *holders, int depth)
 {
     if (depth > maxArrayDepth)
         throw Exception("Page contents nested too deep in object " + uIntToStr(object->getObjectNumber()));
@@ -24,12 +22,16 @@ void collectContent(Object *object, std::size_t begin, std::size_t end, std::str
         if (child->hasStream()) {
             std::string data;
             Filter(child).getDecodedStream(data);
+            // Readers end a token where a stream ends: "Q" closing one stream
+            // and "q" opening the next must not become "Qq".
+            if (!out.empty() && !data.empty())
+                out += '\n';
             out += data;
             continue;
         }
-        const std::size_t size = child->getObjectContent().size();
-        collectContent(child, 0, size, out, depth + 1);
-        child->removeChildrenByBounds(0, size);
+        collectContent(child, 0, child->getObjectContent().size(), out, holders, depth + 1);
+        if (holders)
+            holders->push_back(child);
     }
 }
 
@@ -40,10 +42,21 @@ ContentHandler::ContentHandler(Object *page, const std::string &handlerName)
 {
 }
 
-void ContentHandler::processElement(std::size_t start)
+std::string ContentHandler::readContent(Object *object, std::size_t begin, std::size_t end,
+                                       std::vector<Object *> *holders)
 {
     std::string content;
-    collectContent(mPage, start, findEndOfElementContent(start), content, 0);
+    collectContent(object, begin, end, content, holders, 0);
+    return content;
+}
+
+void ContentHandler::processElement(std::size_t start)
+{
+    std::vector<Object *> holders;
+    std::string content = readContent(mPage, start, findEndOfElementContent(start), &holders);
+    // An array object of the streams forgets them: they are written no more.
+    for (Object *holder : holders)
+        holder->removeChildrenByBounds(0, holder->getObjectContent().size());
     FlateDecode().encode(content);
     mContent.swap(content);
 }

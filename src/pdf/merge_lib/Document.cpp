@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <iterator>
+#include <locale>
+#include <sstream>
 
 namespace merge_lib {
 
@@ -66,6 +68,16 @@ void Document::addObjects(std::vector<std::unique_ptr<Object>> &objects)
 
 void Document::saveAs(const std::string &path)
 {
+    SaveFile file(path);
+    if (!file.open())
+        throw Exception("Access denied on file " + path);
+    write(file.stream());
+    if (!file.commit())
+        throw Exception("Cannot write the file " + path);
+}
+
+std::size_t Document::write(std::ostream &out)
+{
     if (!mRoot)
         throw Exception("Document " + mDocumentName + " has no catalog to save");
     unsigned number = firstObjectNumber;
@@ -73,10 +85,6 @@ void Document::saveAs(const std::string &path)
     mMaxObjectNumber = 0;
     mRoot->retrieveMaxObjectNumber(mMaxObjectNumber);
 
-    SaveFile file(path);
-    if (!file.open())
-        throw Exception("Access denied on file " + path);
-    std::ofstream &out = file.stream();
     out << fileHeader;
     Object::ObjectSizes sizes;
     mRoot->serialize(out, sizes);
@@ -85,18 +93,23 @@ void Document::saveAs(const std::string &path)
     // The table below lists the numbers 2 .. count - 1 without a gap.
     if (sizes.empty() || sizes.begin()->first != firstObjectNumber || sizes.rbegin()->first != count - 1)
         throw Exception("Internal error");
-    out << "xref\n0 " << count << "\n" << infoEntries;
+    // Numbers in PDF text never take a reader's digit grouping; the objects
+    // write theirs without the stream's locale.
+    std::ostringstream table;
+    table.imbue(std::locale::classic());
+    table << "xref\n0 " << count << "\n" << infoEntries;
     // Objects were written in increasing number order, so each one's offset
     // is the sum of what came before it.
     std::size_t offset = fileHeader.size();
     for (const auto &size : sizes) {
-        out << usedEntry(offset, size.second.second);
+        table << usedEntry(offset, size.second.second);
         offset += size.second.first;
     }
-    out << "trailer\n<<\n/Size " << count << "\n/Info 1 0 R\n/Root " << mRoot->getObjectNumber()
-        << " 0 R\n >>\nstartxref\n" << offset << "\n%%EOF";
-    if (!file.commit())
-        throw Exception("Cannot write the file " + path);
+    table << "trailer\n<<\n/Size " << count << "\n/Info 1 0 R\n/Root " << mRoot->getObjectNumber()
+          << " 0 R\n >>\nstartxref\n" << offset << "\n%%EOF";
+    const std::string tail = table.str();
+    out << tail;
+    return offset + tail.size();
 }
 
 } // namespace merge_lib

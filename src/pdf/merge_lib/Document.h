@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ public:
     // complete one; throws "Access denied on file <path>" when it cannot be
     // written, and lets stream read errors through.
     void saveAs(const std::string &path);
+    // The same file into out; the number of bytes it has. Whether they all
+    // arrived is out's to tell.
+    std::size_t write(std::ostream &out);
 
     const std::string &getDocumentName() const { return mDocumentName; }
     unsigned getMaxObjectNumber() const { return mMaxObjectNumber; }

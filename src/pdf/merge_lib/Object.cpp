@@ -345,7 +345,9 @@ Object *Object::findPatternInObjOrParents(const std::string &pattern)
         const std::size_t parentKey = text.find("/Parent");
         if (parentKey == notFound)
             return nullptr;
-        const std::size_t referenceEnd = text.find(" R", parentKey);
+        // The reference may be split by any white space: its value ends
+        // at the next key or closer.
+        const std::size_t referenceEnd = findEndOfValue(text, parentKey + 7);
         if (referenceEnd == notFound)
             return nullptr;
         const std::vector<Object *> parents = current->getChildrenByBounds(parentKey, referenceEnd);

@@ -46,6 +46,9 @@ public:
     unsigned getOldNumber() const { return mOldNumber; }
     const std::string &getObjectContent() const { return mContent; }
     bool hasStream() const { return mHasStream; }
+    const StreamBounds &getStreamBounds() const { return mStreamBounds; }
+    void setStreamBounds(const StreamBounds &bounds) { mStreamBounds = bounds; }
+    const std::string &getFileName() const { return mFileName; }
     const Children &getChildren() const { return mChildren; }
     const std::set<Object *> &getParents() const { return mParents; }
 

@@ -237,7 +237,16 @@ void Page::merge(Page *basePage, Document *overlayDocument, PageMergeDescription
     std::vector<Object *> annotations;
     if (!d.skipBasePage) {
         Object *basePageObject = basePage->getPageObject();
-        RotationHandler(basePageObject, "/Rotate", *this).processObjectContent();
+        // /Rotate is inherited like the boxes: a page without one of its
+        // own is turned as the nearest page-tree node above it says.
+        mRotation = 0;
+        if (Object *rotated = basePageObject->findPatternInObjOrParents("/Rotate"))
+            RotationHandler(rotated, "/Rotate", *this).processObjectContent();
+        // Readers take the angle modulo 360 and ignore one that is no
+        // multiple of 90.
+        mRotation = ((mRotation % 360) + 360) % 360;
+        if (mRotation % 90 != 0)
+            mRotation = 0;
         d.baseTransformation.addRotation(mRotation);
         // Annotation rectangles are measured on the whole media box; the
         // content is drawn from the crop box's corner.

@@ -26,10 +26,19 @@ const std::set<std::string> &pageKeys()
     return keys;
 }
 
+// White space and comments, which may stand between any two tokens.
 std::size_t skipSpaces(const std::string &text, std::size_t pos)
 {
-    const std::size_t next = text.find_first_not_of(whitespaces, pos);
-    return next == notFound ? text.size() : next;
+    for (;;) {
+        pos = text.find_first_not_of(whitespaces, pos);
+        if (pos == notFound)
+            return text.size();
+        if (text[pos] != '%')
+            return pos;
+        pos = text.find_first_of("\r\n", pos);
+        if (pos == notFound)
+            return text.size();
+    }
 }
 
 std::size_t endOfToken(const std::string &text, std::size_t pos)

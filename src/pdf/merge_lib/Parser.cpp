@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 namespace merge_lib {
@@ -24,11 +25,9 @@ const char wrongDocument[] = "Some document is wrong";
 constexpr std::size_t headerWindow = 1024;
 // The shortest line of a cross-reference table: one character and its end.
 constexpr std::size_t shortestEntryLine = 2;
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+// What may stand between the end of a stream's data, as its length gives
+// it, and its endstream keyword.
+constexpr std::size_t declaredEndSlack = 8;
 
 // The digits that start at pos (none when pos is not a digit).
 std::string digitRunAt(const std::string &text, std::size_t pos)
@@ -65,28 +64,46 @@ std::string_view tokenIn(std::string_view view, std::size_t &pos, const char *en
     return view.substr(begin, end - begin);
 }
 
-// The length of a stream from the words after its /Length key, or notFound
-// when it is indirect ("5 0 R") or no number.
-std::size_t directLength(const std::string &dictionary, std::size_t afterKey)
+// How a stream's dictionary gives its length: a number, a reference to
+// the object holding the number, or neither.
+struct DeclaredLength
 {
-    std::string value;
-    std::string generation;
-    std::string r;
-    std::size_t pos = afterKey;
-    if (!getNextWord(value, dictionary, pos))
-        return notFound;
-    std::size_t next = pos;
-    if (getNextWord(generation, dictionary, next) && getNextWord(r, dictionary, next) && r == "R")
-        return notFound;
-    // "/Length 53/Filter/FlateDecode": the number is what the word starts with.
-    const std::string number = digitRunAt(value, 0);
-    if (number.empty())
-        return notFound;
-    try {
-        return static_cast<std::size_t>(strToIntSkippingZeros(number));
-    } catch (const Exception &) {
-        return notFound;
+    std::size_t bytes = notFound;
+    unsigned lengthObject = 0;
+};
+
+// The length of a stream from the words after its /Length key.
+DeclaredLength declaredLength(const std::string &dictionary, std::size_t afterKey)
+{
+    DeclaredLength declared;
+    std::size_t end = 0;
+    std::size_t begin = 0;
+    TokenWalker walker(dictionary, afterKey);
+    std::string_view words[3];
+    int count = 0;
+    for (; count < 3 && walker.next(begin, end); ++count)
+        words[count] = std::string_view(dictionary).substr(begin, end - begin);
+    if (count == 0)
+        return declared;
+    const auto number = [](std::string_view word) -> std::size_t {
+        // "/Length 53/Filter/FlateDecode": the number is what the word starts with.
+        const std::string digitsOfWord = digitRunAt(std::string(word), 0);
+        if (digitsOfWord.empty() || digitsOfWord.size() != word.size())
+            return notFound;
+        try {
+            return static_cast<std::size_t>(strToIntSkippingZeros(digitsOfWord));
+        } catch (const Exception &) {
+            return notFound;
+        }
+    };
+    if (count == 3 && words[2] == "R") {
+        const std::size_t object = number(words[0]);
+        if (object != notFound && number(words[1]) != notFound && object <= std::numeric_limits<unsigned>::max())
+            declared.lengthObject = static_cast<unsigned>(object);
+        return declared;
     }
+    declared.bytes = number(words[0]);
+    return declared;
 }
 
 } // namespace
@@ -116,6 +133,7 @@ void Parser::createObjectTree(const std::string &path)
     readPdf(path);
     readObjects();
     const unsigned rootNumber = getRootObjectNumber();
+    resolveIndirectLengths();
     // References to objects that were not read stay plain text.
     for (auto &entry : mObjects) {
         Object *object = entry.second.get();
@@ -183,8 +201,41 @@ void Parser::retrieveAllPages(Object *node)
     }
 }
 
+void Parser::resolveIndirectLengths()
+{
+    for (const auto &pending : mIndirectLengths) {
+        const auto stream = mObjects.find(pending.first);
+        const auto holder = mObjects.find(pending.second);
+        if (stream == mObjects.end() || holder == mObjects.end() || holder->second->hasStream())
+            continue;
+        std::string number = holder->second->getObjectContent();
+        trim(number);
+        if (number.empty() || number.find_first_not_of(digits) != notFound || number.size() > 15)
+            continue;
+        const std::size_t length = static_cast<std::size_t>(std::stoull(number));
+        Object &object = *stream->second;
+        const std::size_t begin = object.getStreamBounds().first;
+        if (length > mFileSize - std::min(begin, mFileSize))
+            continue;
+        // The data ends where its length says when the endstream keyword
+        // follows there, after at most an end of line and some blanks.
+        std::ifstream file(object.getFileName(), std::ios::binary);
+        char after[declaredEndSlack + 9] = {};
+        if (!file || !file.seekg(static_cast<std::streamoff>(begin + length)))
+            continue;
+        file.read(after, sizeof(after));
+        const std::string_view read(after, static_cast<std::size_t>(file.gcount()));
+        const std::size_t keyword = read.find_first_not_of(" \t\r\n\f");
+        if (keyword != std::string_view::npos && keyword <= declaredEndSlack
+            && read.compare(keyword, 9, "endstream") == 0)
+            object.setStreamBounds(Object::StreamBounds(begin, begin + length + keyword));
+    }
+    mIndirectLengths.clear();
+}
+
 void Parser::clearParser()
 {
+    mIndirectLengths.clear();
     mRoot = nullptr;
     std::string().swap(mFileText);
     std::vector<std::size_t>().swap(mEndobjPositions);
@@ -334,9 +385,12 @@ void Parser::readObjectAt(std::size_t offset, std::size_t shift)
         return;
     Object::StreamBounds streamBounds(0, 0);
     bool hasStream = false;
-    std::string text = getObjectContent(afterHeader, objectNumber, streamBounds, hasStream);
+    unsigned lengthObject = 0;
+    std::string text = getObjectContent(afterHeader, objectNumber, streamBounds, hasStream, lengthObject);
     if (hasStream)
         streamBounds = Object::StreamBounds(streamBounds.first + shift, streamBounds.second + shift);
+    if (hasStream && lengthObject != 0)
+        mIndirectLengths.emplace_back(objectNumber, lengthObject);
     mTextBudget -= text.size();
     mObjects.emplace(objectNumber, std::make_unique<Object>(objectNumber, generationNumber, text,
                                                             mDocument->getDocumentName(), streamBounds, hasStream));
@@ -356,8 +410,10 @@ std::size_t Parser::readObjectHeader(std::size_t offset, unsigned &objectNumber,
 }
 
 std::string Parser::getObjectContent(std::size_t afterHeader, unsigned objectNumber,
-                                     Object::StreamBounds &streamBounds, bool &hasStream) const
+                                     Object::StreamBounds &streamBounds, bool &hasStream,
+                                     unsigned &lengthObject) const
 {
+    lengthObject = 0;
     const std::size_t content = mFileText.find_first_not_of(whitespaces, afterHeader);
     if (content == notFound)
         throw Exception("Wrong object " + uIntToStr(objectNumber) + "in PDF, cannot find content for it\n");
@@ -386,20 +442,17 @@ std::string Parser::getObjectContent(std::size_t afterHeader, unsigned objectNum
     if (textEnd - content > mTextBudget)
         throw Exception("Corrupted PDF file, object " + uIntToStr(objectNumber) + " overlaps others");
     if (hasStream) {
-        // A direct /Length lets data that holds the word endstream through;
-        // it never reaches beyond the object's own endobj.
+        // A stated /Length lets data that holds the word endstream through;
+        // it never reaches beyond the object's own endobj. A length held by
+        // another object is looked up once every object has been read.
         const std::string dictionary = mFileText.substr(content, keyword - content);
-        for (std::size_t key = findKey(dictionary, "/Length", 0); key != notFound;
-             key = findKey(dictionary, "/Length", key + 1)) {
-            const std::size_t length = directLength(dictionary, key + 7);
-            if (length == notFound)
-                continue;
-            if (length <= endobj - streamBounds.first) {
-                const std::size_t end = firstAtOrAfter(mEndstreamPositions, streamBounds.first + length);
-                if (end < endobj)
-                    streamBounds.second = end;
-            }
-            break;
+        const std::size_t key = findKey(dictionary, "/Length", 0);
+        const DeclaredLength length = key == notFound ? DeclaredLength() : declaredLength(dictionary, key + 7);
+        lengthObject = length.lengthObject;
+        if (length.bytes != notFound && length.bytes <= endobj - streamBounds.first) {
+            const std::size_t end = firstAtOrAfter(mEndstreamPositions, streamBounds.first + length.bytes);
+            if (end < endobj)
+                streamBounds.second = end;
         }
     }
     return mFileText.substr(content, textEnd - content);
@@ -446,32 +499,8 @@ std::size_t Parser::countTokens(std::size_t begin, std::size_t end) const
 Parser::References Parser::getReferences(const std::string &text) const
 {
     References references;
-    const std::string_view scanned = std::string_view(text).substr(0, text.find("stream"));
-    for (std::size_t blank = scanned.find(" R"); blank != std::string_view::npos;
-         blank = scanned.find(" R", blank + 1)) {
-        const std::size_t after = blank + 2;
-        if (after >= scanned.size() || !isWhitespaceOrDelimiter(scanned[after]))
-            continue;
-        // Leftwards: the generation, blanks, the object number.
-        std::size_t generation = blank;
-        while (generation > 0 && isDigit(scanned[generation - 1]))
-            --generation;
-        std::size_t blanks = generation;
-        while (blanks > 0 && scanned[blanks - 1] == ' ')
-            --blanks;
-        std::size_t number = blanks;
-        while (number > 0 && isDigit(scanned[number - 1]))
-            --number;
-        if (generation == blank || blanks == generation || number == blanks)
-            continue;
-        try {
-            const unsigned objectNumber = static_cast<unsigned>(
-                strToIntSkippingZeros(std::string(scanned.substr(number, blanks - number))));
-            references[objectNumber].push_back(number);
-        } catch (const Exception &) {
-            // A number no object can have.
-        }
-    }
+    for (const Reference &reference : findReferences(text))
+        references[reference.objectNumber].push_back(reference.position);
     return references;
 }
 

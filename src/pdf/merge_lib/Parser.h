@@ -70,8 +70,12 @@ private:
     // The position after the "obj" of the header at offset.
     std::size_t readObjectHeader(std::size_t offset, unsigned &objectNumber, unsigned &generationNumber) const;
     // The object's text, from the first non-whitespace after its header.
+    // lengthObject: the object that holds the stream's /Length, 0 when it is
+    // stated in the dictionary itself.
     std::string getObjectContent(std::size_t afterHeader, unsigned objectNumber, Object::StreamBounds &streamBounds,
-                                 bool &hasStream) const;
+                                 bool &hasStream, unsigned &lengthObject) const;
+    // Streams whose /Length another object holds end where that length says.
+    void resolveIndirectLengths();
     // The first occurrence of a keyword at or after pos, from an index made
     // once per file text, so that objects overlapping in a damaged file do
     // not make every one of them search the rest of the file.
@@ -88,6 +92,8 @@ private:
     // The objects read so far, by number; the parser owns them until the
     // document takes them over.
     std::map<unsigned, std::unique_ptr<Object>> mObjects;
+    // Streams read so far whose /Length is a reference: stream object, length object.
+    std::vector<std::pair<unsigned, unsigned>> mIndirectLengths;
     // Object text that may still be registered: at most the file's size,
     // which no file whose objects do not overlap can exceed.
     std::size_t mTextBudget = 0;

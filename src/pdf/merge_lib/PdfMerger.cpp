@@ -5,6 +5,8 @@
 #include "OverlayDocumentParser.h"
 #include "Page.h"
 #include "Parser.h"
+#include "SaveFile.h"
+#include "TokenUtils.h"
 
 namespace {
 
@@ -15,6 +17,20 @@ merge_lib::Parser &sharedParser()
 {
     static merge_lib::Parser parser;
     return parser;
+}
+
+// The form XObject a merged page draws its base page through.
+merge_lib::Object *formOfBasePage(merge_lib::Object *page)
+{
+    if (!page)
+        return nullptr;
+    const std::string &text = page->getObjectContent();
+    const std::size_t key = merge_lib::findKey(text, "/OriginalPage2", 0);
+    if (key == merge_lib::notFound)
+        return nullptr;
+    const std::vector<merge_lib::Object *> forms
+        = page->getChildrenByBounds(key, merge_lib::findEndOfValue(text, key + 14));
+    return forms.size() == 1 ? forms.front() : nullptr;
 }
 
 } // namespace
@@ -50,6 +66,8 @@ void PdfMerger::mergePages(const char *overlayPath, std::vector<PageMergeDescrip
         loadOverlayDocument(overlayPath);
     if (!mOverlayDocument)
         throw merge_lib::Exception(noOverlay);
+    // A base page serving several pages is read once.
+    std::map<const merge_lib::Page *, merge_lib::PageDrawing> drawings;
     for (PageMergeDescription &description : descriptions) {
         merge_lib::Page *overlayPage = description.overlayPageNumber > 0
                                            ? mOverlayDocument->getPage(unsigned(description.overlayPageNumber))
@@ -73,6 +91,13 @@ void PdfMerger::mergePages(const char *overlayPath, std::vector<PageMergeDescrip
             }
             duplicated = uses >= 2;
         }
+        if (basePage) {
+            // Read before the merge, which turns the base page into a form.
+            auto drawn = drawings.find(basePage);
+            if (drawn == drawings.end())
+                drawn = drawings.emplace(basePage, merge_lib::PageDrawing::ofPage(basePage->getPageObject())).first;
+            mExpectedDrawings[description.overlayPageNumber] = drawn->second;
+        }
         overlayPage->merge(basePage, mOverlayDocument.get(), description, duplicated);
     }
 }
@@ -81,5 +106,40 @@ void PdfMerger::saveMerged(const char *path)
 {
     if (!mOverlayDocument)
         throw merge_lib::Exception(noOverlay);
-    mOverlayDocument->saveAs(path);
+    merge_lib::SaveFile file(path);
+    if (!file.open())
+        throw merge_lib::Exception(std::string("Access denied on file ") + path);
+    writeMerged(file.stream());
+    file.stream().flush();
+    if (!file.stream())
+        throw merge_lib::Exception(std::string("Cannot write the file ") + path);
+    checkMerged(file.temporaryPath().c_str());
+    if (!file.commit())
+        throw merge_lib::Exception(std::string("Cannot write the file ") + path);
+}
+
+std::size_t PdfMerger::writeMerged(std::ostream &out)
+{
+    if (!mOverlayDocument)
+        throw merge_lib::Exception(noOverlay);
+    return mOverlayDocument->write(out);
+}
+
+void PdfMerger::checkMerged(const char *path)
+{
+    if (mExpectedDrawings.empty())
+        return;
+    merge_lib::Parser parser;
+    const std::unique_ptr<merge_lib::Document> merged = parser.parseDocument(path);
+    for (const auto &expected : mExpectedDrawings) {
+        const std::string page = std::to_string(expected.first);
+        const merge_lib::Page *mergedPage = merged->getPage(unsigned(expected.first));
+        merge_lib::Object *form = mergedPage ? formOfBasePage(mergedPage->getPageObject()) : nullptr;
+        if (!form)
+            throw merge_lib::Exception("Page " + page + " of " + path + " does not draw its base page");
+        const std::string lost = expected.second.differenceFrom(merge_lib::PageDrawing::ofForm(form));
+        if (!lost.empty())
+            throw merge_lib::Exception("Page " + page + " of " + path + " does not draw what its base page drew: "
+                                       + lost);
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PageDrawing.h"
 #include "PageMergeDescription.h"
 
+#include <cstddef>
+#include <ostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,9 +36,20 @@ public:
     // whose base document was not loaded, or whose base page it lacks, gives
     // a page with the overlay alone.
     void mergePages(const char *overlayPath, std::vector<PageMergeDescription> &descriptions);
+    // Writes the merged file; the file at path is replaced only by a
+    // complete one that passes checkMerged.
     void saveMerged(const char *path);
+    // The merged file into out; the number of bytes it has.
+    std::size_t writeMerged(std::ostream &out);
+    // Reads the merged file at path back and throws unless every merged
+    // page draws all that its base page drew: its content and every
+    // resource. What the library cannot merge it refuses, rather than
+    // hand over a file that lost part of its base.
+    void checkMerged(const char *path);
 
 private:
     std::map<std::string, std::unique_ptr<merge_lib::Document>> mBaseDocuments;
     std::unique_ptr<merge_lib::Document> mOverlayDocument;
+    // What each merged page (by its number) must draw of its base page.
+    std::map<int, merge_lib::PageDrawing> mExpectedDrawings;
 };

@@ -22,6 +22,8 @@ public:
     // file, or the target is there and not writable.
     bool open();
     std::ofstream &stream() { return mStream; }
+    // Where the bytes go until commit(): a file that can be read back.
+    const std::string &temporaryPath() const { return mTemporaryPath; }
     // False when a write failed or the new file could not take the
     // target's place; the target is then unchanged.
     bool commit();

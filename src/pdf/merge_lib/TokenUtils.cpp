@@ -265,4 +265,104 @@ std::size_t skipWhiteSpaces(const std::string &str, std::size_t pos)
     return str.find_first_not_of(whitespaces, pos);
 }
 
+namespace {
+
+bool isPdfWhitespace(char c)
+{
+    return c == '\0' || isWhitespace(c);
+}
+
+bool isRegular(char c)
+{
+    return !isPdfWhitespace(c) && std::strchr(delimiters, c) == nullptr;
+}
+
+bool isUnsignedInteger(std::string_view token)
+{
+    return !token.empty() && token.find_first_not_of(digits) == std::string_view::npos;
+}
+
+} // namespace
+
+TokenWalker::TokenWalker(std::string_view text, std::size_t from)
+    : mText(text)
+    , mPos(from)
+{
+}
+
+bool TokenWalker::next(std::size_t &begin, std::size_t &end)
+{
+    const std::size_t size = mText.size();
+    while (mPos < size) {
+        if (isPdfWhitespace(mText[mPos])) {
+            ++mPos;
+        } else if (mText[mPos] == '%') {
+            mPos = mText.find_first_of("\r\n", mPos);
+            if (mPos == std::string_view::npos)
+                mPos = size;
+        } else {
+            break;
+        }
+    }
+    if (mPos >= size)
+        return false;
+    begin = mPos;
+    const char c = mText[mPos];
+    if (c == '(') {
+        int depth = 0;
+        for (; mPos < size; ++mPos) {
+            if (mText[mPos] == '\\') {
+                ++mPos;
+            } else if (mText[mPos] == '(') {
+                ++depth;
+            } else if (mText[mPos] == ')' && --depth == 0) {
+                ++mPos;
+                break;
+            }
+        }
+    } else if ((c == '<' || c == '>') && mPos + 1 < size && mText[mPos + 1] == c) {
+        mPos += 2;
+    } else if (c == '<') {
+        const std::size_t close = mText.find('>', mPos);
+        mPos = close == std::string_view::npos ? size : close + 1;
+    } else if (c == '/') {
+        for (++mPos; mPos < size && isRegular(mText[mPos]);)
+            ++mPos;
+    } else if (!isRegular(c)) {
+        ++mPos;
+    } else {
+        while (mPos < size && isRegular(mText[mPos]))
+            ++mPos;
+    }
+    end = std::min(mPos, size);
+    return true;
+}
+
+std::vector<Reference> findReferences(std::string_view text)
+{
+    std::vector<Reference> references;
+    TokenWalker walker(text);
+    // The two tokens before the current one, the older first.
+    std::string_view older;
+    std::string_view newer;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    while (walker.next(begin, end)) {
+        const std::string_view token = text.substr(begin, end - begin);
+        if (token == "stream")
+            break;
+        if (token == "R" && isUnsignedInteger(older) && isUnsignedInteger(newer)) {
+            try {
+                references.push_back({static_cast<std::size_t>(older.data() - text.data()),
+                                      static_cast<unsigned>(strToIntSkippingZeros(std::string(older)))});
+            } catch (const Exception &) {
+                // A number no object can have.
+            }
+        }
+        older = newer;
+        newer = token;
+    }
+    return references;
+}
+
 } // namespace merge_lib

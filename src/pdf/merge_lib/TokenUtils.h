@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 // Search and conversion helpers over the text of PDF objects. The merge
 // library keeps every object as text and finds keys, values and references by
@@ -66,5 +68,31 @@ std::size_t getFileSize(const std::string &path);
 // first one at or after it (the length if none).
 std::pair<std::size_t, std::size_t> getLineBounds(const std::string &str, std::size_t pos);
 std::size_t skipWhiteSpaces(const std::string &str, std::size_t pos);
+
+// Walks the tokens of PDF object text as a reader of the format does: white
+// space (NUL included) and comments lie between tokens, a string or a hex
+// string is one token whatever it holds, "<<" and ">>" are tokens.
+class TokenWalker
+{
+public:
+    explicit TokenWalker(std::string_view text, std::size_t from = 0);
+    // The next token's bounds; false at the end of the text.
+    bool next(std::size_t &begin, std::size_t &end);
+
+private:
+    std::string_view mText;
+    std::size_t mPos;
+};
+
+// One indirect reference "n g R" of a text: the position of the first digit
+// of its object number, and that number.
+struct Reference
+{
+    std::size_t position;
+    unsigned objectNumber;
+};
+// The references in text up to its "stream" keyword, their three tokens
+// separated by any white space and comments.
+std::vector<Reference> findReferences(std::string_view text);
 
 } // namespace merge_lib

@@ -83,9 +83,10 @@ void tst_PageElementHandlers::pagesBecomeFormXObjects_data()
         << QByteArray("/MediaBox [0 0 300 200]") << QByteArray("/Contents 4 0 R")
         << QList<QByteArray>{stream("q Q\n")} << always + QStringList{"/Matrix [ 1 0 0 1 0 0 ]\n/BBox [0 0 300 200]"}
         << pageKeys << QByteArray("q Q\n") << 0;
+    // Joined as readers read them: a token ends where its stream ends.
     QTest::newRow("two content streams, one array object")
         << QByteArray() << QByteArray("/MediaBox [0 0 100 100] /Contents 4 0 R")
-        << QList<QByteArray>{"[ 5 0 R 6 0 R ]", stream("1 0 0 rg\n"), stream("0 0 10 10 re f\n")} << always
+        << QList<QByteArray>{"[ 5 0 R 6 0 R ]", stream("1 0 0 rg"), stream("0 0 10 10 re f\n")} << always
         << pageKeys << QByteArray("1 0 0 rg\n0 0 10 10 re f\n") << 0;
     QTest::newRow("annotations in an array object, in its order")
         << QByteArray() << QByteArray("/MediaBox [0 0 100 100] /Contents 4 0 R /Annots 5 0 R")

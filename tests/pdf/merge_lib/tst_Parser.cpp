@@ -55,8 +55,8 @@ private slots:
     void pagesInTreeOrder_data();
     void pagesInTreeOrder();
     void incrementalUpdateWins();
-    void streamEndFromDirectLength_data();
-    void streamEndFromDirectLength();
+    void streamEndFromLength_data();
+    void streamEndFromLength();
     void referencesAndLinks();
     void refusedFiles_data();
     void refusedFiles();
@@ -206,7 +206,7 @@ void tst_Parser::incrementalUpdateWins()
     QCOMPARE(objectNumbered(*document, 5)->getObjectContent(), std::string("(second)\n"));
 }
 
-void tst_Parser::streamEndFromDirectLength_data()
+void tst_Parser::streamEndFromLength_data()
 {
     QTest::addColumn<QByteArray>("length");
     QTest::addColumn<QByteArray>("data");
@@ -214,14 +214,18 @@ void tst_Parser::streamEndFromDirectLength_data()
     QTest::newRow("direct") << QByteArray("/Length 27") << tricky;
     QTest::newRow("direct before other keys") << QByteArray("/Length 27/Filter/None") << tricky;
     QTest::newRow("/Length1 is not /Length") << QByteArray("/Length1 3 /Length 27") << tricky;
-    // An indirect /Length is not looked up: the data ends at the first
-    // endstream.
-    QTest::newRow("indirect") << QByteArray("/Length 6 0 R") << QByteArray("BT (");
+    // An indirect /Length is looked up in the object that holds it.
+    QTest::newRow("indirect") << QByteArray("/Length 6 0 R") << tricky;
+    QTest::newRow("indirect, split by a newline") << QByteArray("/Length 6\n0 R") << tricky;
+    // One that names no object, or a length the data does not end at: the
+    // data ends at the first endstream.
+    QTest::newRow("indirect, no such object") << QByteArray("/Length 8 0 R") << QByteArray("BT (");
+    QTest::newRow("indirect, wrong length") << QByteArray("/Length 7 0 R") << QByteArray("BT (");
     // A length that reaches beyond the object's endobj is ignored.
     QTest::newRow("too long") << QByteArray("/Length 9999") << QByteArray("BT (");
 }
 
-void tst_Parser::streamEndFromDirectLength()
+void tst_Parser::streamEndFromLength()
 {
     QFETCH(QByteArray, length);
     QFETCH(QByteArray, data);
@@ -231,6 +235,7 @@ void tst_Parser::streamEndFromDirectLength()
         .object(3, "<< /Type /Page /Parent 2 0 R >>")
         .object(5, "<< " + length + " >>\nstream\r\nBT (endstream inside) Tj ET\nendstream")
         .object(6, "27")
+        .object(7, "20")
         .section();
     const QString path = filePath("stream.pdf");
     QVERIFY(pdf.write(path));
@@ -250,7 +255,10 @@ void tst_Parser::streamEndFromDirectLength()
 void tst_Parser::referencesAndLinks()
 {
     PdfBuilder pdf;
-    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /A 5 0 R /B [5 0 R 6\n0 R 7 0 R 8 0 R] /C 9 0 R >>")
+    // References split by any white space or a comment, and none inside a
+    // string.
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /A 5 0 R /B [5 0 R 6\n0 R 7\t0\r\nR 8 0 R] /C 9 0 R "
+                  "/D 10 % comment\n0 R /E (not 11 0 R) /F<</G 12 0 R>> >>")
         .object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
         .object(3, "<< /Type /Page /Parent 2 0 R >>")
         .object(5, "(five)")
@@ -258,6 +266,9 @@ void tst_Parser::referencesAndLinks()
         .object(7, "(seven)")
         // 8 is not in the file; 9 is, but its entry is damaged.
         .object(9, "(nine)")
+        .object(10, "(ten)")
+        .object(11, "(eleven)")
+        .object(12, "(twelve)")
         .section();
     QByteArray bytes = pdf.bytes();
     const int nine = bytes.indexOf("9 0 obj");
@@ -272,11 +283,15 @@ void tst_Parser::referencesAndLinks()
     std::map<unsigned, Object::ReferencePositions> links;
     for (const auto &child : document->getRoot()->getChildren())
         links[child.second.first->getObjectNumber()] = child.second.second;
-    // 5 twice at its two references; 6 across a newline and the missing 8
-    // and 9 stay text.
-    QCOMPARE(links.size(), std::size_t(3));
+    // 5 twice at its two references, 6, 7 and 10 across white space and a
+    // comment, 12 in a nested dictionary; the missing 8 and 9 and the 11 of
+    // the string stay text.
+    QCOMPARE(links.size(), std::size_t(6));
     QCOMPARE(links[5], (Object::ReferencePositions{catalog.find("5 0 R"), catalog.rfind("5 0 R")}));
-    QCOMPARE(links[7], Object::ReferencePositions{catalog.find("7 0 R")});
+    QCOMPARE(links[6], Object::ReferencePositions{catalog.find("6\n0 R")});
+    QCOMPARE(links[7], Object::ReferencePositions{catalog.find("7\t0")});
+    QCOMPARE(links[10], Object::ReferencePositions{catalog.find("10 %")});
+    QCOMPARE(links[12], Object::ReferencePositions{catalog.find("12 0 R")});
     QCOMPARE(links[2], Object::ReferencePositions{catalog.find("2 0 R")});
     QVERIFY(!objectNumbered(*document, 9));
 }

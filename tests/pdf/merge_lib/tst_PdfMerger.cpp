@@ -161,6 +161,8 @@ private slots:
     void linkAnnotationMovesWithThePage();
     void formFieldBackgroundNoLongerHides();
     void drawnAndRepeatedPages();
+    void checkFindsWhatTheMergedFileLost_data();
+    void checkFindsWhatTheMergedFileLost();
 
 private:
     QString filePath(const QString &name) const { return mFolder->filePath(name); }
@@ -348,6 +350,7 @@ void tst_PdfMerger::mergedPageLooksLikeItsBase_data()
     QTest::newRow("turned by qpdf --rotate=+270") << "rotated270";
     QTest::newRow("crop box at (36, 36)") << "cropped";
     QTest::newRow("crop box and turned") << "cropped rotated";
+    QTest::newRow("turned by its page-tree node") << "inherited rotated";
 }
 
 // Over an empty overlay the merged page is the base page as poppler draws
@@ -360,21 +363,35 @@ void tst_PdfMerger::mergedPageLooksLikeItsBase()
     QStringList arguments{"--object-streams=disable", "--force-version=1.4"};
     if (variant.contains("rotated270"))
         arguments << "--rotate=+270";
-    else if (variant.contains("rotated"))
+    else if (variant.contains("rotated") && !variant.contains("inherited"))
         arguments << "--rotate=+90";
     QString error = PdfFixtures::qpdf(arguments + QStringList{base, normalised});
     QVERIFY2(error.isEmpty(), qPrintable(error));
     base = normalised;
-    if (variant.contains("cropped")) {
+    // Text put into the file before a key, the offsets it moved mended by qpdf.
+    const auto insertBefore = [&](const QByteArray &key, const QByteArray &text, const QString &name) {
         QByteArray bytes = PdfFixtures::readFile(base);
-        const int media = bytes.indexOf("/MediaBox");
-        QVERIFY(media > 0);
-        bytes.insert(media, "/CropBox [ 36 36 264 364 ] ");
-        // qpdf repairs the offsets the insertion moved.
-        const QString broken = filePath("cropped-raw.pdf");
-        QVERIFY(PdfFixtures::writeFile(broken, bytes));
-        base = filePath("cropped.pdf");
-        error = PdfFixtures::qpdf(arguments.mid(0, 2) + QStringList{broken, base});
+        const int at = bytes.indexOf(key);
+        if (at <= 0)
+            return QString("no %1 in the base").arg(QString(key));
+        bytes.insert(at, text);
+        const QString broken = filePath(name + "-raw.pdf");
+        if (!PdfFixtures::writeFile(broken, bytes))
+            return QString("cannot write ") + broken;
+        base = filePath(name + ".pdf");
+        return PdfFixtures::qpdf(arguments.mid(0, 2) + QStringList{broken, base});
+    };
+    if (variant.contains("inherited")) {
+        // The page has no /Rotate of its own; its /Pages node turns it.
+        QVERIFY(!PdfFixtures::readFile(base).contains("/Rotate"));
+        error = insertBefore("/Type /Pages", "/Rotate 90 ", "inherited");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QByteArray info;
+        PdfFixtures::run("pdfinfo", "poppler-utils", {base}, &info);
+        QVERIFY2(info.simplified().contains("Page rot: 90"), info.constData());
+    }
+    if (variant.contains("cropped")) {
+        error = insertBefore("/MediaBox", "/CropBox [ 36 36 264 364 ] ", "cropped");
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     const QImage expected = render(base, 1, filePath("expected"), error);
@@ -555,6 +572,74 @@ void tst_PdfMerger::drawnAndRepeatedPages()
     merger.saveMerged(PdfFixtures::local(again).c_str());
     QCOMPARE(PdfFixtures::readFile(again), PdfFixtures::readFile(merged));
     QCOMPARE(PdfFixtures::checkWrittenLayout(PdfFixtures::readFile(merged)), QString());
+}
+
+void tst_PdfMerger::checkFindsWhatTheMergedFileLost_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("lost");
+    QTest::newRow("the font names another object") << "font" << "its resource /Font /F1";
+    QTest::newRow("the fonts are gone") << "fonts" << "its resource /Font /F1, which is missing";
+    QTest::newRow("the content is damaged") << "content" << "its content";
+}
+
+// The check reads the merged file back: a merged page whose base drawing
+// lost a resource or its content is found, however the file came to lose it.
+void tst_PdfMerger::checkFindsWhatTheMergedFileLost()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, lost);
+    const QByteArray content = "0 0 0 rg 100 592 100 100 re f\nBT /F1 24 Tf 100 400 Td (BASE-TEXT) Tj ET\n";
+    PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                   "/Resources << /Font << /F1 5 0 R >> >> >>")
+        .object(4, "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream")
+        .object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .section();
+    const QString base = filePath("base.pdf");
+    QVERIFY(pdf.write(base));
+    const QString overlay = filePath("overlay.pdf");
+    QVERIFY(writePages(overlay, {QSizeF(612, 792)}));
+    PdfMerger merger;
+    std::vector<PageMergeDescription> descriptions{withBase(612, 792, 1, base, 1)};
+    const QString merged = filePath("merged.pdf");
+    const QString check = mergeFiles(merger, overlay, base, descriptions, merged);
+    QVERIFY2(check.isEmpty(), qPrintable(check));
+    QString error;
+    QVERIFY2(pageText(merged, 1, error).contains("BASE-TEXT"), qPrintable(error));
+
+    // The damage keeps every offset of the file in place.
+    QByteArray bytes = PdfFixtures::readFile(merged);
+    const int form = bytes.indexOf("/Subtype /Form");
+    QVERIFY(form > 0);
+    if (damage == "font") {
+        // Read whole: the compressed streams hold NUL bytes.
+        const QRegularExpressionMatch font = QRegularExpression("/F1\\s+(\\d+)\\s+0\\s+R")
+                                                 .match(QString::fromLatin1(bytes.constData(), bytes.size()));
+        QVERIFY(font.hasMatch());
+        // The number of another object, as many digits long.
+        const int last = font.capturedEnd(1) - 1;
+        bytes[last] = bytes[last] == '2' ? '3' : '2';
+    } else if (damage == "fonts") {
+        const int fonts = bytes.indexOf("/Font", bytes.lastIndexOf("obj", form));
+        QVERIFY(fonts > 0);
+        bytes.replace(fonts, 5, "/Fonz");
+    } else {
+        const int data = bytes.indexOf("stream\n", form) + 7;
+        QVERIFY(data > 7);
+        bytes[data + 4] = char(bytes[data + 4] ^ 0x55);
+    }
+    const QString damaged = filePath("damaged.pdf");
+    QVERIFY(PdfFixtures::writeFile(damaged, bytes));
+    const std::string outcome = PdfFixtures::outcome([&] { merger.checkMerged(PdfFixtures::local(damaged).c_str()); });
+    QVERIFY2(QString::fromStdString(outcome).startsWith(
+                 "threw: Page 1 of " + damaged + " does not draw what its base page drew: " + lost),
+             outcome.c_str());
+    // The file as written passes.
+    QCOMPARE(PdfFixtures::outcome([&] { merger.checkMerged(PdfFixtures::local(merged).c_str()); }),
+             std::string("returned"));
 }
 
 QTEST_MAIN(tst_PdfMerger)

@@ -1,0 +1,123 @@
+// Exporting a document of drawn ink as an IWB package, 10 and 100 pages of
+// 1,000 pen strokes each, beside the "zip" program packing the same
+// document folder in the same run ("x_zip" is the export's time over zip's).
+//
+// The export reads every page file, writes the package's content file and
+// zips it with the media; zip only packs the folder as it is. How the ratio
+// grows from 10 to 100 pages shows whether the export stays linear.
+
+#include "OvBenchInk.h"
+#include "OvBenchPeer.h"
+#include "OvTestEnvironment.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "documents/OvDocumentProxy.h"
+#include "iwb/OvCFFAdaptor.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvPersistenceManager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace OvBenchPeer;
+
+namespace {
+
+QTemporaryDir *work = nullptr;
+QMap<int, OvDocumentProxy *> documents;
+
+constexpr int strokesPerPage = 1000;
+
+// The document of that many pages, written once per run through the page writer.
+OvDocumentProxy *document(int pageCount)
+{
+    if (OvDocumentProxy *made = documents.value(pageCount))
+        return made;
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *made = persistence->createDocument(QStringLiteral("Bench"), QStringLiteral("%1 pages").arg(pageCount),
+                                                        false, QString(), 0, false);
+    for (int index = 0; index < pageCount; ++index) {
+        OvGraphicsScene *scene = persistence->createDocumentSceneAt(made, index, false);
+        OvBenchInk::addStrokes(scene, strokesPerPage, index);
+        scene->setModified(true);
+        persistence->persistDocumentScene(made, scene, index);
+        persistence->sceneCache().removeScene(made, index);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    documents.insert(pageCount, made);
+    return made;
+}
+
+QString freshPath(const QString &kind)
+{
+    static int count = 0;
+    return work->filePath(QStringLiteral("%1-%2").arg(kind).arg(++count));
+}
+
+double zipSeconds(const OvDocumentProxy *of)
+{
+    const QString target = freshPath(QStringLiteral("zipped")) + QStringLiteral(".zip");
+    const double seconds = programSeconds(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), target,
+                                                                   QStringLiteral(".")},
+                                          of->persistencePath());
+    QFile::remove(target);
+    return seconds;
+}
+
+void zipProgram(benchmark::State &state)
+{
+    const OvDocumentProxy *of = document(int(state.range(0)));
+    timePeer(state, [&] { return zipSeconds(of); }, "zip (Debian package zip) did not run");
+}
+
+void exportIwb(benchmark::State &state)
+{
+    const OvDocumentProxy *of = document(int(state.range(0)));
+    const double peer = best([&] { return zipSeconds(of); });
+    double total = 0;
+    for (auto _ : state) {
+        const QString target = freshPath(QStringLiteral("exported")) + QStringLiteral(".iwb");
+        QElapsedTimer timer;
+        timer.start();
+        OvCFFAdaptor adaptor;
+        const bool ok = adaptor.convertOVZToIWB(of->persistencePath(), target);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        QFile::remove(target);
+        if (!ok) {
+            state.SkipWithError("the document did not convert");
+            return;
+        }
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    reportPeer(state, total, peer, "zip_ms", "x_zip");
+}
+
+} // namespace
+
+BENCHMARK(zipProgram)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(exportIwb)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The converter's line per element would drown the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    // The repository and settings of the tests, never the user's.
+    OvTestEnvironment environment;
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+    QTemporaryDir dir;
+    work = &dir;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (OvDocumentProxy *made : qAsConst(documents))
+        OvPersistenceManager::instance()->deleteDocument(made);
+    return 0;
+}

@@ -1,0 +1,154 @@
+// The library's scan of a Pictures folder of 2,500, 5,000 and 10,000 files
+// in 100 folders: the time until the first picture is listed in its folder
+// ("first_ms") and until the whole scan is done (the benchmark's time), and
+// the memory the list takes per element ("bytes_per_element"). Beside it, in
+// the same run, the floor: a bare walk of the same tree with each entry's
+// file information ("walk_ms"; "x_walk" is the scan's time over the walk's).
+// The run takes a home folder of its own, removed at the end.
+
+#include "app/OvSettings.h"
+#include "library/OvFeaturesController.h"
+#include "library/OvFeaturesProxyModel.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int folders = 100;
+
+// A picture of one pixel, as a camera folder would hold thousands of larger ones.
+QByteArray tinyPicture()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Fills the user's Pictures folder with count pictures, unless it holds them already.
+void fillPictures(int count)
+{
+    static int filled = 0;
+    if (filled == count)
+        return;
+    filled = count;
+    const QString pictures = OvSettings::userImageDirectory();
+    QDir(pictures).removeRecursively();
+    const QByteArray picture = tinyPicture();
+    for (int f = 0; f < folders; ++f) {
+        const QString folder = pictures + QStringLiteral("/album %1").arg(f, 3, 10, QLatin1Char('0'));
+        QDir().mkpath(folder);
+        for (int i = 0; i < count / folders; ++i) {
+            QFile file(folder + QStringLiteral("/photo %1.png").arg(i, 5, 10, QLatin1Char('0')));
+            file.open(QIODevice::WriteOnly);
+            file.write(picture);
+        }
+    }
+}
+
+double walkSeconds()
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        int entries = 0;
+        QDirIterator walk(OvSettings::userImageDirectory(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            walk.next();
+            benchmark::DoNotOptimize(walk.fileInfo().isDir());
+            ++entries;
+        }
+        benchmark::DoNotOptimize(entries);
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void scanPictures(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    fillPictures(count);
+    const double walk = walkSeconds();
+    double total = 0;
+    double first = 0;
+    double bytesPerElement = 0;
+    for (auto _ : state) {
+        const size_t heapBefore = heapInUse();
+        QElapsedTimer timer;
+        timer.start();
+        auto library = std::make_unique<OvFeaturesController>();
+        OvFeaturesProxyModel *album = library->folderProxy();
+        album->setFolder(QStringLiteral("/root/Pictures/album 000"));
+        bool finished = false;
+        QObject::connect(library.get(), &OvFeaturesController::scanFinished, [&] { finished = true; });
+        double firstSeconds = -1;
+        while (!finished) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (firstSeconds < 0 && album->rowCount() > 0)
+                firstSeconds = timer.nsecsElapsed() / 1e9;
+        }
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const int fixed = int(library->elements().size()) - (count + folders);
+        bytesPerElement += double(heapInUse() - heapBefore) / (library->elements().size() - fixed);
+        total += seconds;
+        first += firstSeconds;
+        state.SetIterationTime(seconds);
+        library.reset();
+        QCoreApplication::processEvents();
+    }
+    state.counters["first_ms"] = first / state.iterations() * 1e3;
+    state.counters["walk_ms"] = walk * 1e3;
+    state.counters["x_walk"] = total / state.iterations() / walk;
+    state.counters["bytes_per_element"] = bytesPerElement / state.iterations();
+}
+
+} // namespace
+
+BENCHMARK(scanPictures)
+    ->ArgName("files")
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // A home of its own: the user's Pictures folder is filled and emptied.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    OvSettings::settings()->init();
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

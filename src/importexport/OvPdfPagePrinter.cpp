@@ -1,0 +1,71 @@
+#include "importexport/OvPdfPagePrinter.h"
+
+#include "app/OvPlatformUtils.h"
+#include "documents/OvDocumentProxy.h"
+#include "importexport/OvPrintedPage.h"
+#include "storage/OvPersistenceManager.h"
+
+#include <QDebug>
+#include <QFileDevice>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+OvPdfPagePrinter::OvPdfPagePrinter(OvGraphicsScene::RenderTarget target, bool drawingMode)
+    : mTarget(target)
+    , mDrawingMode(drawingMode)
+{
+}
+
+void OvPdfPagePrinter::setBeforePage(const std::function<void(int, OvGraphicsScene *)> &beforePage)
+{
+    mBeforePage = beforePage;
+}
+
+bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
+{
+    mProblems.clear();
+    if (!document || !device || document->pageCount() < 1)
+        return false;
+    QPdfWriter writer(device);
+    writer.setResolution(OvPrintedPage::printResolution());
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // Scene units are the desktop's pixels.
+    const qreal pointsPerPixel = 72.0 / OvPlatformUtils::meanPhysicalDpi();
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    QSizeF pageSize = QSizeF(document->defaultDocumentSize());
+    QPainter painter;
+    for (int index = 0; index < document->pageCount(); ++index) {
+        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
+        if (mBeforePage)
+            mBeforePage(index, scene);
+        if (scene) {
+            // The whole page is printed, not only the part a screen shows: a
+            // tall PDF page would otherwise lose its foot.
+            pageSize = OvPrintedPage::pageRect(scene).size();
+        } else {
+            qWarning() << "page" << index << "of" << document->persistencePath() << "cannot be read: left blank";
+            mProblems << tr("Page %1 could not be read: it is left blank.").arg(index + 1);
+        }
+        if (pageSize.isEmpty())
+            pageSize = QSizeF(800, 600);
+        // A page takes the size the writer has when it is started.
+        writer.setPageSize(QPageSize(pageSize * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        if (painter.isActive()) {
+            writer.newPage();
+        } else if (!painter.begin(&writer)) {
+            qWarning() << "cannot print into the PDF file";
+            return false;
+        }
+        if (scene) {
+            const OvPrintedPage printed(scene, mTarget, mDrawingMode);
+            scene->render(&painter, QRectF(), OvPrintedPage::pageRect(scene), Qt::KeepAspectRatio);
+        }
+    }
+    if (!painter.end())
+        return false;
+    // A full disk shows only here: the writer does not look at what its
+    // device took.
+    auto *file = qobject_cast<QFileDevice *>(device);
+    return !file || (file->flush() && file->error() == QFileDevice::NoError);
+}

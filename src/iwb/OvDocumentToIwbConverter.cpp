@@ -1,0 +1,752 @@
+#include "iwb/OvDocumentToIwbConverter.h"
+
+#include "app/OvBoundedXml.h"
+#include "app/OvFileSystemUtils.h"
+#include "iwb/OvIwbNames.h"
+#include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+using namespace OvIwbNames;
+
+const QString OvDocumentToIwbConverter::noError = QStringLiteral("NoError");
+const QString OvDocumentToIwbConverter::validateDataError = QStringLiteral("ValidateDataError");
+const QString OvDocumentToIwbConverter::contentParsingError = QStringLiteral("ContentParsingError");
+const QString OvDocumentToIwbConverter::emptyExtendedSectionError =
+    QStringLiteral("EmptyExtendedIwbSectionContentError");
+const QString OvDocumentToIwbConverter::noContentFileError = QStringLiteral("ErrorContentFile");
+const QString OvDocumentToIwbConverter::sizeError = QStringLiteral("InterpretSvgSizeError");
+const QString OvDocumentToIwbConverter::outputFileError = QStringLiteral("createXMLOutputPatternError");
+
+namespace {
+
+// The names of the page files and of their parts.
+const QString pageFilePattern = QStringLiteral("page???.svg");
+const QString descriptionElement = QStringLiteral("Description");
+const QString aboutAttribute = QStringLiteral("about");
+const QString sizeElement = QStringLiteral("size");
+const QString groupsElement = QStringLiteral("groups");
+const QString foreignObjectElement = QStringLiteral("foreignObject");
+const QString darkBackgroundAttribute = QStringLiteral("dark-background");
+const QString viewBoxAttribute = QStringLiteral("viewBox");
+const QString zValueAttribute = QStringLiteral("z-value");
+const QString typeAttribute = QStringLiteral("type");
+const QString textType = QStringLiteral("text");
+const QString bodyElement = QStringLiteral("body");
+
+// The page background lies under everything else of its page.
+constexpr double backgroundKey = -20000002;
+// The z of a page element that has none.
+constexpr double missingZValue = -100000;
+
+const QString nullUuidText = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+
+QString newBracedUuid()
+{
+    return QUuid::createUuid().toString();
+}
+
+// "Error:Parseerroratline 3 , column 7 : <message>", the line of every
+// content file that is no well-formed XML.
+void reportParseError(int line, int column, const QString &message)
+{
+    qWarning().noquote() << "Error:Parseerroratline" << line << "," << "column" << column << ":" << message;
+}
+
+// Four integers between single blanks, none of them 0.
+bool readViewBox(const QString &text, QRect *rect)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return false;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok || values[i] == 0)
+            return false;
+    }
+    *rect = QRect(values[0], values[1], values[2], values[3]);
+    return true;
+}
+
+// The first text found depth-first below the node.
+QString firstText(const QDomNode &node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText() || child.isCDATASection())
+            return child.nodeValue();
+        const QString text = firstText(child);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+} // namespace
+
+QDomAttr OvDocumentToIwbConverter::attributeNode(const QDomElement &element, const QString &name)
+{
+    // The toolkit finds an attribute of a namespace by its local name too,
+    // so the one without a prefix is looked for first.
+    const QDomNamedNodeMap attributes = element.attributes();
+    QDomAttr prefixed;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString localName = attribute.localName().isEmpty() ? attribute.nodeName() : attribute.localName();
+        if (localName != name)
+            continue;
+        if (attribute.prefix().isEmpty())
+            return attribute;
+        if (prefixed.isNull())
+            prefixed = attribute;
+    }
+    return prefixed;
+}
+
+QString OvDocumentToIwbConverter::localAttribute(const QDomElement &element, const QString &name)
+{
+    return attributeNode(element, name).value();
+}
+
+bool OvDocumentToIwbConverter::hasLocalAttribute(const QDomElement &element, const QString &name)
+{
+    return !attributeNode(element, name).isNull();
+}
+
+// The order ----------------------------------------------------------------
+
+void OvDocumentToIwbConverter::ElementOrder::insert(double key, const QDomElement &element)
+{
+    mEntries.append(qMakePair(key, element));
+}
+
+double OvDocumentToIwbConverter::ElementOrder::smallestKey() const
+{
+    double smallest = mEntries.isEmpty() ? 0 : mEntries.first().first;
+    for (const auto &entry : mEntries)
+        smallest = qMin(smallest, entry.first);
+    return smallest;
+}
+
+QList<QDomElement> OvDocumentToIwbConverter::ElementOrder::elements() const
+{
+    QList<QPair<double, QDomElement>> sorted = mEntries;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QDomElement> result;
+    for (const auto &entry : qAsConst(sorted))
+        result << entry.second;
+    return result;
+}
+
+// The conversion ------------------------------------------------------------
+
+OvDocumentToIwbConverter::OvDocumentToIwbConverter(const QString &sourceFolder, const QString &destinationFolder)
+    : mWriter(new QXmlStreamWriter)
+    , mSourceFolder(sourceFolder)
+    , mDestinationFolder(destinationFolder)
+    , mErrorCode(noError)
+{
+    mContentDocument.setContent(QStringLiteral("<doc></doc>"));
+    mWriter->setAutoFormatting(true);
+    mWriter->setAutoFormattingIndent(4);
+
+    // The page attributes each output element takes over.
+    const QString media =
+        QStringLiteral(" id, xlink:href, x, y, height, width, fill-opacity, requiredExtentions, transform ");
+    const QMap<QString, QString> whitelists{
+        {imageElement, media},
+        {videoElement, media},
+        {textareaElement, QStringLiteral(" id, x, y, height, width, fill, font-family, font-size, font-style, "
+                                         "font-weight, font-stretch, text-align, transform ")},
+        {polylineElement, QStringLiteral(" id, points, stroke, stroke-width, stroke-dasharray, stroke-opacity, "
+                                         "stroke-linecap, transform ")},
+        {polygonElement, QStringLiteral(" id, points, fill, fill-opacity, stroke, stroke-dasharray, stroke-width, "
+                                        "stroke-linecap, stroke-linejoin, stroke-opacity, stroke-width, transform ")},
+        {lineElement, QStringLiteral(" id, x1, y1, x2, y2, stroke, stroke-dasharray, stroke-width, stroke-opacity, "
+                                     "stroke-linecap, transform ")},
+        {tspanElement, QStringLiteral(" id, fill, font-family, font-size, font-style, font-weight, font-stretch, "
+                                      "text-align, ")},
+    };
+    for (auto it = whitelists.constBegin(); it != whitelists.constEnd(); ++it)
+        mAttributeWhitelists.insert(it.key(), listItems(it.value()));
+}
+
+OvDocumentToIwbConverter::~OvDocumentToIwbConverter() = default;
+
+bool OvDocumentToIwbConverter::isValid()
+{
+    const QFileInfo source(mSourceFolder);
+    if (source.exists() && source.isDir() && mErrorCode == noError)
+        return true;
+    qDebug() << "specified data is not valid";
+    setError(validateDataError);
+    return false;
+}
+
+bool OvDocumentToIwbConverter::parse()
+{
+    if (!isValid()) {
+        qDebug() << "document metadata is not valid. Can't parse";
+        return false;
+    }
+    qDebug() << "begin parsing ovz";
+
+    QFile output(mDestinationFolder + QLatin1Char('/') + contentFile);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        qDebug() << "can't open output file for writing";
+        setError(outputFileError);
+        return false;
+    }
+    mWriter->setDevice(&output);
+    // The root without prefix, every other element with the prefix of its
+    // namespace, declared here once.
+    mWriter->writeStartDocument();
+    mWriter->writeStartElement(rootElement);
+    mWriter->writeAttribute(QStringLiteral("xmlns"), iwbNamespaceUri);
+    mWriter->writeAttribute(QStringLiteral("xmlns:") + iwbPrefix, iwbNamespaceUri);
+    mWriter->writeAttribute(QStringLiteral("xmlns:") + svgPrefix, svgNamespaceUri);
+    mWriter->writeAttribute(QStringLiteral("xmlns:") + xlinkPrefix, xlinkNamespaceUri);
+    mWriter->writeAttribute(versionAttribute, formatVersion);
+
+    if (!parseMetadata()) {
+        mWriter->setDevice(nullptr);
+        return false;
+    }
+    if (!parseContent()) {
+        if (mErrorCode == noError)
+            setError(contentParsingError);
+        mWriter->setDevice(nullptr);
+        return false;
+    }
+    mWriter->writeEndElement();
+    mWriter->writeEndDocument();
+    mWriter->setDevice(nullptr);
+    if (!output.flush() || output.error() != QFileDevice::NoError) {
+        qDebug() << "can't open output file for writing";
+        setError(outputFileError);
+        return false;
+    }
+    output.close();
+    qDebug() << "finished with success";
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parseMetadata()
+{
+    const QString path = mSourceFolder + QLatin1Char('/') + OvMetadataDcSubsetAdaptor::metadataFileName;
+    QByteArray bytes;
+    if (!OvFileSystemUtils::readRegularFile(path, OvMetadataDcSubsetAdaptor::maximumFileBytes, bytes)) {
+        setError(QStringLiteral("can't open") + QFileInfo(path).absoluteFilePath());
+        qDebug().noquote() << mErrorCode;
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!setBoundedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
+        reportParseError(line, column, message);
+        setError(message);
+        return false;
+    }
+
+    const QDomElement description = mPageDocument.documentElement().firstChildElement();
+    QDomElement found;
+    for (QDomElement child = description; !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.localName() == descriptionElement) {
+            found = child;
+            break;
+        }
+    }
+    if (found.isNull())
+        return true;
+
+    const auto writeMeta = [this](const QString &name, const QString &content) {
+        mWriter->writeEmptyElement(iwbPrefix + QLatin1Char(':') + metaElement);
+        mWriter->writeAttribute(nameAttribute, name);
+        mWriter->writeAttribute(contentAttribute, content);
+    };
+    writeMeta(QStringLiteral("creator"), QString());
+    writeMeta(QStringLiteral("owner"), QString());
+    writeMeta(QStringLiteral("description"), QString());
+    writeMeta(aboutAttribute, found.attribute(aboutAttribute));
+    for (QDomElement child = found.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString text = child.text();
+        if (text.trimmed().isEmpty())
+            continue;
+        if (child.localName() != sizeElement) {
+            writeMeta(child.localName(), text);
+            continue;
+        }
+        const QStringList parts = text.split(QLatin1Char('x'));
+        bool widthOk = false;
+        bool heightOk = false;
+        const int width = parts.value(0).toInt(&widthOk);
+        const int height = parts.value(1).toInt(&heightOk);
+        if (parts.size() != 2 || !widthOk || !heightOk || width == 0 || height == 0) {
+            qDebug() << "can't interpret svg section size";
+            setError(sizeError);
+            return false;
+        }
+        mSize = QSize(width, height);
+    }
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parseContent()
+{
+    const QStringList pageFiles =
+        QDir(mSourceFolder).entryList({pageFilePattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (pageFiles.isEmpty()) {
+        qDebug() << "can't find any content file";
+        setError(noContentFileError);
+        return false;
+    }
+
+    QDomElement svg = createSvgElement(svgElement);
+    const QDomElement pageset = parsePageset(pageFiles);
+    if (pageset.isNull())
+        return false;
+    svg.appendChild(pageset);
+    if (mDocumentRect.isNull())
+        mDocumentRect = QRect(QPoint(0, 0), mSize);
+    svg.setAttribute(viewboxAttribute, QStringLiteral("%1 %2 %3 %4")
+                                           .arg(mDocumentRect.left())
+                                           .arg(mDocumentRect.top())
+                                           .arg(mDocumentRect.width())
+                                           .arg(mDocumentRect.height()));
+    svg.setAttribute(widthAttribute, QString::number(mDocumentRect.width()));
+    svg.setAttribute(heightAttribute, QString::number(mDocumentRect.height()));
+    writeNode(svg);
+    return writeExtendedIwbSection();
+}
+
+QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
+{
+    ElementOrder pages;
+    int number = 1;
+    for (const QString &file : pageFiles) {
+        QDomElement page = parsePage(file);
+        if (page.isNull())
+            return QDomElement();
+        page.setAttribute(idAttribute, QString::number(number));
+        pages.insert(number, page);
+        ++number;
+    }
+    QDomElement pageset = createSvgElement(pagesetElement);
+    for (const QDomElement &page : pages.elements())
+        pageset.appendChild(page);
+    return pageset.hasChildNodes() ? pageset : QDomElement();
+}
+
+QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
+{
+    qDebug().noquote() << QStringLiteral("begin parsing page") + pageFile;
+    // A page file that is a link out of the document is not read.
+    const QString path = documentFilePath(mSourceFolder, pageFile);
+    QByteArray bytes;
+    if (path.isEmpty() || !OvFileSystemUtils::readRegularFile(path, OvSvgSubsetAdaptor::maximumPageFileBytes, bytes)) {
+        qDebug().noquote() << "can't open file" << pageFile << "for reading";
+        return QDomElement();
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!setBoundedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
+        reportParseError(line, column, message);
+        setError(message);
+        return QDomElement();
+    }
+
+    const QDomElement root = mPageDocument.documentElement();
+    if (root.localName() == svgElement) {
+        const QDomElement page = parseSvgPageSection(root);
+        if (page.isNull())
+            qDebug() << "The page is empty.";
+        return page;
+    }
+    if (root.localName() == groupsElement && parseGroupsPageSection(root).isNull())
+        qDebug() << "Page doesn't contains any groups.";
+    return QDomElement();
+}
+
+QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &root)
+{
+    QRect viewBox;
+    if (root.hasAttribute(viewBoxAttribute) && readViewBox(root.attribute(viewBoxAttribute), &viewBox))
+        mDocumentRect = mDocumentRect.isNull() ? viewBox : mDocumentRect.united(viewBox);
+
+    ElementOrder order;
+    QDomElement page = createSvgElement(pageElement);
+    if (hasLocalAttribute(root, darkBackgroundAttribute))
+        createBackground(root, order);
+
+    using Handler = bool (OvDocumentToIwbConverter::*)(const QDomElement &, ElementOrder &);
+    static const QMap<QString, Handler> handlers{
+        {gElement, &OvDocumentToIwbConverter::parseGSection},
+        {imageElement, &OvDocumentToIwbConverter::parseSvgImage},
+        {videoElement, &OvDocumentToIwbConverter::parseSvgVideo},
+        {audioElement, &OvDocumentToIwbConverter::parseSvgAudio},
+        {foreignObjectElement, &OvDocumentToIwbConverter::parseForeignObject},
+        {lineElement, &OvDocumentToIwbConverter::parseSvgLine},
+        {polygonElement, &OvDocumentToIwbConverter::parseSvgPolygon},
+        {polylineElement, &OvDocumentToIwbConverter::parseSvgPolyline},
+    };
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString name = child.localName();
+        if (name == groupsElement) {
+            parseGroupsPageSection(child);
+            continue;
+        }
+        // A text is a foreign object of its own kind.
+        if (name == foreignObjectElement && localAttribute(child, typeAttribute) == textType) {
+            parseSvgText(child, order);
+            continue;
+        }
+        if (const Handler handler = handlers.value(name))
+            (this->*handler)(child, order);
+    }
+    for (const QDomElement &element : order.elements())
+        page.appendChild(element);
+    return page.hasChildNodes() ? page : QDomElement();
+}
+
+void OvDocumentToIwbConverter::createBackground(const QDomElement &root, ElementOrder &order)
+{
+    qDebug() << "|creating element background";
+    if (mDocumentRect.isNull()) {
+        qDebug() << "|error at creating element background";
+        setError(QStringLiteral("CreatingElementBackgroundParsingError."));
+        return;
+    }
+    QDomElement rect = createSvgElement(rectElement);
+    rect.setAttribute(fillAttribute, localAttribute(root, darkBackgroundAttribute) == trueValue
+                                         ? QStringLiteral("black")
+                                         : QStringLiteral("white"));
+    const QString id = newBracedUuid();
+    rect.setAttribute(idAttribute, id);
+    rect.setAttribute(xAttribute, QString::number(mDocumentRect.x()));
+    rect.setAttribute(yAttribute, QString::number(mDocumentRect.y()));
+    rect.setAttribute(widthAttribute, QString::number(mDocumentRect.width()));
+    rect.setAttribute(heightAttribute, QString::number(mDocumentRect.height()));
+    order.insert(backgroundKey, rect);
+
+    QDomElement record = createRecord();
+    record.setAttribute(refAttribute, id);
+    record.setAttribute(backgroundAttribute, trueValue);
+    appendToExtendedSection(record);
+}
+
+QDomElement OvDocumentToIwbConverter::parseGroupsPageSection(const QDomElement &groups)
+{
+    if (!groups.hasChildNodes()) {
+        qDebug() << "Group root is empty";
+        return QDomElement();
+    }
+    for (QDomElement group = groups.firstChildElement(); !group.isNull(); group = group.nextSiblingElement()) {
+        QDomElement iwbGroup = createIwbElement(group.localName());
+        for (QDomElement member = group.firstChildElement(); !member.isNull(); member = member.nextSiblingElement()) {
+            QDomElement reference = createIwbElement(member.localName());
+            reference.setAttribute(refAttribute, member.hasAttribute(idAttribute) ? member.attribute(idAttribute)
+                                                                                  : nullUuidText);
+            iwbGroup.appendChild(reference);
+        }
+        appendToExtendedSection(iwbGroup);
+    }
+    qDebug() << "parsing ovz group section";
+    return groups;
+}
+
+bool OvDocumentToIwbConverter::writeExtendedIwbSection()
+{
+    if (mExtendedSection.isEmpty()) {
+        qDebug() << "extended iwb content list is empty";
+        setError(emptyExtendedSectionError);
+        return false;
+    }
+    for (const QDomElement &element : qAsConst(mExtendedSection))
+        writeNode(element);
+    return true;
+}
+
+void OvDocumentToIwbConverter::writeNode(const QDomNode &node)
+{
+    if (node.isText() || node.isCDATASection()) {
+        mWriter->writeCharacters(node.nodeValue());
+        return;
+    }
+    if (!node.isElement())
+        return;
+    const QDomElement element = node.toElement();
+    const QString prefix = element.namespaceURI() == svgNamespaceUri ? svgPrefix : iwbPrefix;
+    const QString name = prefix + QLatin1Char(':') + element.localName();
+    if (element.hasChildNodes())
+        mWriter->writeStartElement(name);
+    else
+        mWriter->writeEmptyElement(name);
+    // In name order, so that one document always gives the same file.
+    const QDomNamedNodeMap attributes = element.attributes();
+    QMap<QString, QString> sorted;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        sorted.insert(attribute.nodeName(), attribute.value());
+    }
+    for (auto it = sorted.constBegin(); it != sorted.constEnd(); ++it)
+        mWriter->writeAttribute(it.key(), it.value());
+    if (!element.hasChildNodes())
+        return;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        writeNode(child);
+    mWriter->writeEndElement();
+}
+
+// The element handlers ------------------------------------------------------
+
+void OvDocumentToIwbConverter::place(const QDomElement &element, const QDomElement &output,
+                                     const QDomElement &record, ElementOrder &order)
+{
+    order.insert(zValue(element), output);
+    if (record.attributes().count() > 0)
+        appendToExtendedSection(record);
+}
+
+bool OvDocumentToIwbConverter::parseGSection(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "|parsing g section";
+    if (element.firstChildElement().isNull()) {
+        qDebug() << "Empty g element";
+        setError(QStringLiteral("EmptyGSection"));
+        return false;
+    }
+    ElementOrder children;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        // A stroke's g holds the place and the z of its polygons.
+        for (const QString &name : {zValueAttribute, transformAttribute}) {
+            if (!hasLocalAttribute(child, name) && hasLocalAttribute(element, name))
+                child.setAttribute(name, localAttribute(element, name));
+        }
+        const QString name = child.localName();
+        if (name == lineElement)
+            parseSvgLine(child, children);
+        else if (name == polygonElement)
+            parseSvgPolygon(child, children);
+        else if (name == polylineElement)
+            parseSvgPolyline(child, children);
+    }
+    // A g of which nothing was carried over leaves nothing.
+    if (children.isEmpty())
+        return true;
+    QDomElement group = createSvgElement(gElement);
+    for (const QDomElement &child : children.elements())
+        group.appendChild(child);
+    order.insert(children.smallestKey(), group);
+    return true;
+}
+
+QDomElement OvDocumentToIwbConverter::convertElement(const QDomElement &element, const QString &name,
+                                                     QDomElement &record, const QString &errorCode,
+                                                     const char *failureLine)
+{
+    QDomElement output = createSvgElement(name);
+    record = createRecord();
+    if (parseSvgElementAttributes(element, record, output))
+        return output;
+    if (failureLine)
+        qDebug() << failureLine;
+    setError(errorCode);
+    return QDomElement();
+}
+
+bool OvDocumentToIwbConverter::parseSvgImage(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "|parsing image";
+    QDomElement record;
+    const QDomElement image =
+        convertElement(element, imageElement, record, QStringLiteral("ImageParsingError"), "|error at image parsing");
+    if (image.isNull())
+        return false;
+    place(element, image, record, order);
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parseSvgVideo(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "|parsing video";
+    QDomElement record;
+    const QDomElement video =
+        convertElement(element, videoElement, record, QStringLiteral("VideoParsingError"), "|error at video parsing");
+    if (video.isNull())
+        return false;
+    // Players that cannot show the video show the text instead.
+    QDomElement alternative = createSvgElement(textareaElement);
+    for (const QString &name : {xAttribute, yAttribute, widthAttribute, heightAttribute, transformAttribute})
+        alternative.setAttribute(name, video.attribute(name));
+    alternative.appendChild(mContentDocument.createTextNode(cannotOpenContentText));
+    QDomElement switchElement = createSvgElement(OvIwbNames::switchElement);
+    switchElement.appendChild(video);
+    switchElement.appendChild(alternative);
+    place(element, switchElement, record, order);
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parseSvgAudio(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "|parsing audio";
+    QDomElement record;
+    const QDomElement audio =
+        convertElement(element, audioElement, record, QStringLiteral("AudioParsingError"), "|error at audio parsing");
+    if (audio.isNull())
+        return false;
+    // The sound is shown by a loudspeaker of the sound's size that links to
+    // it. The size is read as a number: a fractional one is no reason to
+    // leave the sound out.
+    const int side = int(qMin(audio.attribute(heightAttribute).toDouble(), audio.attribute(widthAttribute).toDouble()));
+    const QString iconName = newBracedUuid() + QStringLiteral(".png");
+    const QString iconFolder = mDestinationFolder + QLatin1Char('/') + imagesFolder;
+    const QSize iconSize(side, side);
+    if (side <= 0 || !QDir().mkpath(iconFolder)
+        || !renderSvgToPng(QStringLiteral(":images/soundOn.svg"), iconFolder + QLatin1Char('/') + iconName,
+                           QTransform(), &iconSize)) {
+        // Said, unlike a silent loss; the sound copied goes again.
+        reportUnsupported(element);
+        if (audio.hasAttribute(xlinkHrefAttribute))
+            QFile::remove(mDestinationFolder + QLatin1Char('/') + audio.attribute(xlinkHrefAttribute));
+        return false;
+    }
+    QDomElement icon = createSvgElement(imageElement);
+    const QDomNamedNodeMap attributes = audio.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        icon.setAttribute(attribute.nodeName(), attribute.value());
+    }
+    icon.setAttribute(xlinkHrefAttribute, imagesFolder + QLatin1Char('/') + iconName);
+    icon.setAttribute(widthAttribute, QString::number(side));
+    icon.setAttribute(heightAttribute, QString::number(side));
+    QDomElement link = createSvgElement(linkElement);
+    link.setAttribute(xlinkHrefAttribute, audio.attribute(xlinkHrefAttribute));
+    link.appendChild(icon);
+    place(element, link, record, order);
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parseForeignObject(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "|parsing foreign object";
+    const QString kind = pageElementKind(element);
+    const QString errorCode = QStringLiteral("ForeignObjectParsingError");
+    const char *failureLine = "|error at parsing foreign object";
+    // An object of no known kind (a PDF page, for instance) has no element
+    // to become: it is named as left out.
+    if (kind.isEmpty()) {
+        reportUnsupported(element);
+        qDebug() << failureLine;
+        setError(errorCode);
+        return false;
+    }
+    QDomElement record;
+    const QDomElement object = convertElement(element, kind, record, errorCode, failureLine);
+    if (object.isNull())
+        return false;
+    place(element, object, record, order);
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parseSvgText(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "|parsing text";
+    if (!element.hasChildNodes()) {
+        qDebug() << "|error at text parsing";
+        setError(QStringLiteral("TextParsingError"));
+        return false;
+    }
+    // The rich text is the first text found inside the object.
+    QDomElement textarea = createSvgElement(textareaElement);
+    QDomDocument html;
+    QDomElement body;
+    const QString richText = firstText(element);
+    if (!richText.isEmpty() && setBoundedDomContent(html, richText, false)) {
+        const QDomElement root = html.documentElement();
+        body = root.tagName() == bodyElement ? root : root.elementsByTagName(bodyElement).item(0).toElement();
+        if (!body.isNull())
+            convertTextBody(body, textarea);
+    }
+
+    QDomElement record = createRecord();
+    if (!parseSvgElementAttributes(element, record, textarea))
+        return false;
+
+    if (!body.isNull())
+        convertBodyStyle(body, element, record, textarea);
+    place(element, textarea, record, order);
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parseSvgPolygon(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "||parsing polygon";
+    return parseShape(element, order, polygonElement, QStringLiteral("PolygonParsingError"),
+                      "||error at parsing polygon");
+}
+
+bool OvDocumentToIwbConverter::parseSvgPolyline(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "||parsing polyline";
+    return parseShape(element, order, polylineElement, QStringLiteral("PolylineParsingError"), nullptr);
+}
+
+bool OvDocumentToIwbConverter::parseSvgLine(const QDomElement &element, ElementOrder &order)
+{
+    qDebug() << "||parsing line";
+    return parseShape(element, order, lineElement, QStringLiteral("LineParsingError"), nullptr);
+}
+
+bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrder &order, const QString &name,
+                                          const QString &errorCode, const char *failureLine)
+{
+    QDomElement record;
+    QDomElement shape = convertElement(element, name, record, errorCode, failureLine);
+    if (shape.isNull())
+        return false;
+    // An ink polygon is drawn in its fill colour, its outline too.
+    if (name == polygonElement)
+        shape.setAttribute(strokeAttribute, shape.attribute(fillAttribute));
+    // A record names its shape by one new id.
+    if (record.attributes().count() > 0) {
+        const QString id = newBracedUuid();
+        shape.setAttribute(idAttribute, id);
+        record.setAttribute(refAttribute, id);
+    }
+    place(element, shape, record, order);
+    return true;
+}
+
+// Elements of the content document ------------------------------------------
+
+QDomElement OvDocumentToIwbConverter::createSvgElement(const QString &name)
+{
+    return mContentDocument.createElementNS(svgNamespaceUri, svgPrefix + QLatin1Char(':') + name);
+}
+
+QDomElement OvDocumentToIwbConverter::createIwbElement(const QString &name)
+{
+    return mContentDocument.createElementNS(iwbNamespaceUri, iwbPrefix + QLatin1Char(':') + name);
+}
+
+QDomElement OvDocumentToIwbConverter::createRecord()
+{
+    return createIwbElement(recordElement);
+}
+
+void OvDocumentToIwbConverter::appendToExtendedSection(const QDomElement &element)
+{
+    mExtendedSection << element;
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QMap>
+#include <QRect>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QFile;
+class QTransform;
+class QXmlStreamWriter;
+
+// Turns one unpacked document folder (its metadata file, page files and
+// media folders) into the content of an IWB package: writes "content.xml"
+// into a destination folder and copies or renders beside it the media the
+// pages use. One converter serves one conversion.
+//
+// Each page element becomes an element of the package's SVG section; the
+// whiteboard properties of an element (locked, background, ...) go to an
+// "element" record of the extended section that names it by its id. What
+// cannot be carried over is left out and named in messages(); a failure of
+// the whole conversion leaves its reason in lastErrorString().
+class OvDocumentToIwbConverter
+{
+public:
+    // The items of a list string, split at commas, without blanks.
+    static QSet<QString> listItems(const QString &list);
+
+    OvDocumentToIwbConverter(const QString &sourceFolder, const QString &destinationFolder);
+    ~OvDocumentToIwbConverter();
+    OvDocumentToIwbConverter(const OvDocumentToIwbConverter &) = delete;
+    OvDocumentToIwbConverter &operator=(const OvDocumentToIwbConverter &) = delete;
+
+    // The error codes of a failed conversion.
+    static const QString noError;
+    static const QString validateDataError;
+    static const QString contentParsingError;
+    static const QString emptyExtendedSectionError;
+    static const QString noContentFileError;
+    static const QString sizeError;
+    static const QString outputFileError;
+
+    // True when the source folder exists and nothing went wrong so far.
+    bool isValid();
+    // The whole conversion; false when no content file could be written.
+    bool parse();
+    // For the user: the content that was not carried over.
+    QStringList messages() const { return mMessages; }
+    QString lastErrorString() const { return mErrorCode; }
+
+private:
+    // The finished output elements of a page or a g, ordered by z; equal z
+    // values keep the order of the page file.
+    class ElementOrder
+    {
+    public:
+        void insert(double key, const QDomElement &element);
+        bool isEmpty() const { return mEntries.isEmpty(); }
+        double smallestKey() const;
+        QList<QDomElement> elements() const;
+
+    private:
+        QList<QPair<double, QDomElement>> mEntries;
+    };
+
+    bool parseMetadata();
+    bool parseContent();
+    QDomElement parsePageset(const QStringList &pageFiles);
+    QDomElement parsePage(const QString &pageFile);
+    QDomElement parseSvgPageSection(const QDomElement &root);
+    void createBackground(const QDomElement &root, ElementOrder &order);
+    QDomElement parseGroupsPageSection(const QDomElement &groups);
+    bool writeExtendedIwbSection();
+    void writeNode(const QDomNode &node);
+
+    // The element handlers: each places its output into order and appends
+    // its record to the extended section.
+    bool parseGSection(const QDomElement &element, ElementOrder &order);
+    bool parseSvgImage(const QDomElement &element, ElementOrder &order);
+    bool parseSvgVideo(const QDomElement &element, ElementOrder &order);
+    bool parseSvgAudio(const QDomElement &element, ElementOrder &order);
+    bool parseForeignObject(const QDomElement &element, ElementOrder &order);
+    bool parseSvgText(const QDomElement &element, ElementOrder &order);
+    bool parseSvgPolygon(const QDomElement &element, ElementOrder &order);
+    bool parseSvgPolyline(const QDomElement &element, ElementOrder &order);
+    bool parseSvgLine(const QDomElement &element, ElementOrder &order);
+    // The common end of the plain handlers: output into the order under the
+    // page element's z, the record to the extended section when it holds
+    // anything.
+    void place(const QDomElement &element, const QDomElement &output, const QDomElement &record,
+               ElementOrder &order);
+    // The attribute rules from the page element onto a new output element of
+    // that name and its record; a null output, the failure's line and code,
+    // when they fail.
+    QDomElement convertElement(const QDomElement &element, const QString &name, QDomElement &record,
+                               const QString &errorCode, const char *failureLine);
+    // The polygon, polyline and line handlers.
+    bool parseShape(const QDomElement &element, ElementOrder &order, const QString &name, const QString &errorCode,
+                    const char *failureLine);
+
+    // The attribute rules, the media rule and the text rule.
+    bool parseSvgElementAttributes(const QDomElement &element, QDomElement &record, QDomElement &output);
+    bool convertAttribute(const QString &name, const QString &value, const QDomElement &element,
+                          QDomElement &record, QDomElement &output);
+    void convertTransform(const QDomElement &element, QDomElement &output);
+    bool copyMediaFile(const QDomElement &element, QDomElement &output);
+    // Renders the drawing into the picture at its natural size times the
+    // matrix's scale, or at size when given.
+    bool renderSvgToPng(const QString &svgFile, const QString &pngFile, const QTransform &matrix,
+                        const QSize *size) const;
+    QString pageElementKind(const QDomElement &element) const;
+    static double zValue(const QDomElement &element);
+    void convertTextBody(const QDomElement &body, QDomElement &textarea);
+    // The body's style declarations become the textarea's font.
+    void convertBodyStyle(const QDomElement &body, const QDomElement &element, QDomElement &record,
+                          QDomElement &textarea);
+    // Adds the message that an element's content is not carried over.
+    void reportUnsupported(const QDomElement &element);
+    bool isAllowed(const QString &outputName, const QString &attributeName) const;
+    // A page attribute by its local name, whatever its prefix; one without
+    // a prefix comes first.
+    static QDomAttr attributeNode(const QDomElement &element, const QString &name);
+    static QString localAttribute(const QDomElement &element, const QString &name);
+    static bool hasLocalAttribute(const QDomElement &element, const QString &name);
+
+    QDomElement createSvgElement(const QString &name);
+    QDomElement createIwbElement(const QString &name);
+    QDomElement createRecord();
+    void appendToExtendedSection(const QDomElement &element);
+    void setError(const QString &code) { mErrorCode = code; }
+
+    QStringList mMessages;
+    // Output element name to the page attributes it takes over.
+    QMap<QString, QSet<QString>> mAttributeWhitelists;
+    QDomDocument mPageDocument;
+    std::unique_ptr<QXmlStreamWriter> mWriter;
+    QSize mSize{-1, -1};
+    QRect mDocumentRect;
+    QString mSourceFolder;
+    QString mDestinationFolder;
+    // Where the output elements are made.
+    QDomDocument mContentDocument;
+    QList<QDomElement> mExtendedSection;
+    QString mErrorCode;
+};

@@ -1,0 +1,413 @@
+#include "iwb/OvDocumentToIwbConverter.h"
+
+#include "app/OvFileSystemUtils.h"
+#include "iwb/OvIwbNames.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTransform>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace OvIwbNames;
+
+namespace {
+
+// The page attributes that become properties of an element's record.
+const QString iwbProperties = QStringLiteral(
+    " background, background-fill, background-posture, flip, freehand, highlight, highlight-fill, list-style-type, "
+    "list-style-type-fill, locked, replicate, revealer, stroke-lineshape-start, stroke-lineshape-end ");
+const QString uuidAttribute = QStringLiteral("uuid");
+const QString parentAttribute = QStringLiteral("parent");
+const QString sourceAttribute = QStringLiteral("source");
+const QString srcAttribute = QStringLiteral("src");
+const QString typeAttribute = QStringLiteral("type");
+const QString documentPrefix = QStringLiteral("ov:");
+const QString falseValue = QStringLiteral("false");
+const QString foreignObjectElement = QStringLiteral("foreignObject");
+
+// The media folders of a document that pages name their files in.
+const QString sourceMediaFolders = QStringLiteral("audios,videos,images,widgets");
+// The file kinds a package carries over.
+const QString pictureExtensions = QStringLiteral(" wgt, jpeg, jpg, bmp, gif, wmf, emf, png, tif, tiff ");
+const QString videoExtensions = QStringLiteral(" mpg, mpeg, swf, ");
+const QString soundExtensions = QStringLiteral(" mp3, wav ");
+const QString svgExtension = QStringLiteral("svg");
+const QString widgetExtension = QStringLiteral("wgt");
+const QString pngExtension = QStringLiteral("png");
+
+constexpr double pi = 3.1415926535;
+// A drawing rendered for the package is never larger than this a side:
+// the size comes from numbers of the page file.
+constexpr int maximumRenderedSide = 8192;
+
+// The items of the lists, read once.
+const QSet<QString> &items(const QString &list)
+{
+    static QHash<QString, QSet<QString>> read;
+    auto found = read.find(list);
+    if (found == read.end())
+        found = read.insert(list, OvDocumentToIwbConverter::listItems(list));
+    return found.value();
+}
+
+// Whether the list string holds the item, compared as whole items without
+// blanks: " jpeg, jpg " holds "jpg", and neither "pe" nor "".
+bool listHolds(const QString &list, const QString &item)
+{
+    return items(list).contains(item);
+}
+
+QString mappedName(const QString &name)
+{
+    if (name == QLatin1String("color"))
+        return fillAttribute;
+    if (name == QLatin1String("align"))
+        return QStringLiteral("text-align");
+    return name;
+}
+
+QString mappedValue(const QString &value)
+{
+    return value == QLatin1String("text") ? QStringLiteral("normal") : value;
+}
+
+// The SVG matrix(a, b, c, d, e, f) of a transform text; the identity for
+// any other form.
+QTransform matrixOf(const QString &text)
+{
+    QString numbers = text;
+    numbers.remove(QStringLiteral("matrix")).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    const QStringList parts = numbers.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parts.size() < 6)
+        return QTransform();
+    double values[6];
+    for (int i = 0; i < 6; ++i)
+        values[i] = parts.at(i).trimmed().toDouble();
+    return QTransform(values[0], values[1], values[2], values[3], values[4], values[5]);
+}
+
+QString decimalText(double value)
+{
+    return QString::number(value, 'g', 12);
+}
+
+// The text after the last full stop, or the whole text without one.
+QString extensionOf(const QString &name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+} // namespace
+
+QSet<QString> OvDocumentToIwbConverter::listItems(const QString &list)
+{
+    QSet<QString> items;
+    for (QString item : list.split(QLatin1Char(','))) {
+        item.remove(QLatin1Char(' '));
+        if (!item.isEmpty())
+            items.insert(item);
+    }
+    return items;
+}
+
+bool OvDocumentToIwbConverter::isAllowed(const QString &outputName, const QString &attributeName) const
+{
+    return mAttributeWhitelists.value(outputName).contains(attributeName);
+}
+
+bool OvDocumentToIwbConverter::parseSvgElementAttributes(const QDomElement &element, QDomElement &record,
+                                                         QDomElement &output)
+{
+    // The uuid first and the transform last: what the transform makes of
+    // the position and size stands over the plain values, and a record's
+    // new id over the uuid's.
+    QList<QPair<QString, QString>> attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attribute = map.item(i).toAttr();
+        QString name = attribute.nodeName();
+        name.remove(documentPrefix);
+        attributes << qMakePair(mappedName(name), mappedValue(attribute.value()));
+    }
+    const auto rank = [](const QString &name) {
+        return name == uuidAttribute ? 0 : name == transformAttribute ? 2 : 1;
+    };
+    std::stable_sort(attributes.begin(), attributes.end(), [&](const auto &a, const auto &b) {
+        return rank(a.first) != rank(b.first) ? rank(a.first) < rank(b.first) : a.first < b.first;
+    });
+    for (const auto &attribute : qAsConst(attributes)) {
+        if (!convertAttribute(attribute.first, attribute.second, element, record, output))
+            return false;
+    }
+    return true;
+}
+
+bool OvDocumentToIwbConverter::convertAttribute(const QString &name, const QString &value,
+                                                const QDomElement &element, QDomElement &record,
+                                                QDomElement &output)
+{
+    bool touched = false;
+    if (listHolds(iwbProperties, name)) {
+        if (!record.isNull() && !(name == backgroundAttribute && value == falseValue)) {
+            record.setAttribute(name, value);
+            touched = true;
+        }
+    } else if (name != xlinkHrefAttribute && name != srcAttribute && name != transformAttribute
+               && name != uuidAttribute) {
+        if (isAllowed(output.localName(), name))
+            output.setAttribute(name, value);
+        return true;
+    } else if (name == transformAttribute) {
+        convertTransform(element, output);
+        return true;
+    } else if (name == uuidAttribute) {
+        const QString uuid = localAttribute(element, uuidAttribute);
+        const QString parent = localAttribute(element, parentAttribute);
+        output.setAttribute(idAttribute, parent.isEmpty() ? QStringLiteral("{%1}").arg(uuid)
+                                                          : QStringLiteral("{%1}{%2}").arg(parent, uuid));
+        return true;
+    } else {
+        if (!copyMediaFile(element, output))
+            return false;
+        touched = true;
+    }
+    if (touched && !record.isNull() && record.attributes().count() > 0) {
+        const QString id = QUuid::createUuid().toString();
+        output.setAttribute(idAttribute, id);
+        record.setAttribute(refAttribute, id);
+    }
+    return true;
+}
+
+void OvDocumentToIwbConverter::convertTransform(const QDomElement &element, QDomElement &output)
+{
+    const QTransform matrix = matrixOf(localAttribute(element, transformAttribute));
+    const double a = matrix.m11();
+    const double b = matrix.m12();
+    const double c = matrix.m21();
+    const double d = matrix.m22();
+    // A half turn (a below 0, c 0) is a rotation by 180 degrees, so that
+    // the size stays positive; a matrix without its first column turns by 0.
+    double angle = a == 0 && c == 0 ? 0 : -std::atan(c / a) * 180 / pi;
+    if (a < 0)
+        angle += 180;
+    const double radians = angle * pi / 180;
+    // A mirrored matrix keeps its size: the package knows no mirroring.
+    const double sx = std::fabs(a * std::cos(radians) - c * std::sin(radians));
+    const double sy = std::fabs(b * std::sin(radians) + d * std::cos(radians));
+
+    output.setAttribute(xAttribute, decimalText(localAttribute(element, xAttribute).toDouble()));
+    output.setAttribute(yAttribute, decimalText(localAttribute(element, yAttribute).toDouble()));
+    output.setAttribute(widthAttribute, decimalText(sx * localAttribute(element, widthAttribute).toDouble()));
+    output.setAttribute(heightAttribute, decimalText(sy * localAttribute(element, heightAttribute).toDouble()));
+    output.setAttribute(transformAttribute, QStringLiteral("rotate(%1) translate(%2,%3)")
+                                                .arg(QString::number(angle, 'g', 6), QString::number(matrix.dx(), 'g', 6),
+                                                     QString::number(matrix.dy(), 'g', 6)));
+}
+
+bool OvDocumentToIwbConverter::copyMediaFile(const QDomElement &element, QDomElement &output)
+{
+    const bool foreignObject = element.localName() == foreignObjectElement;
+    const QString reference = localAttribute(element, foreignObject ? srcAttribute : hrefAttribute);
+    QStringList folders = reference.split(QLatin1Char('/'));
+    const QString lastPart = folders.takeLast();
+    QString mediaFolder;
+    for (const QString &folder : qAsConst(folders)) {
+        if (listHolds(sourceMediaFolders, folder))
+            mediaFolder = folder;
+    }
+    const QString extension = extensionOf(lastPart);
+    const QString lowerExtension = extension.toLower();
+
+    const QString kind = element.localName();
+    const QString destinationFolder = kind == videoElement ? videoFolder
+                                      : kind == audioElement ? audioFolder
+                                                             : imagesFolder;
+    const QString newName = QUuid::createUuid().toString() + QLatin1Char('.')
+                            + (lowerExtension == svgExtension || lowerExtension == widgetExtension ? pngExtension
+                                                                                                   : extension);
+    const QString packagePath = destinationFolder + QLatin1Char('/') + newName;
+    const QString target = mDestinationFolder + QLatin1Char('/') + packagePath;
+
+    const auto fail = [&](bool unsupported) {
+        if (unsupported)
+            reportUnsupported(element);
+        qDebug() << "format is not supported by CFF";
+        return false;
+    };
+    // Only files of the document are packed: a name that leads out of it
+    // packs nothing and is named as left out.
+    if (documentFilePath(mSourceFolder, reference).isEmpty())
+        return fail(true);
+
+    if (listHolds(pictureExtensions, lowerExtension) || listHolds(videoExtensions, lowerExtension)
+        || listHolds(soundExtensions, lowerExtension)) {
+        // A widget is carried over as its snapshot: "{id}.wgt" has "id.png" beside it.
+        QString name = lastPart;
+        if (lowerExtension == widgetExtension) {
+            name.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+            name.chop(extension.size());
+            name += pngExtension;
+        }
+        const QString source = documentFilePath(mSourceFolder, mediaFolder + QLatin1Char('/') + name);
+        if (source.isEmpty() || !OvFileSystemUtils::isRegularFile(source)
+            || !QDir().mkpath(mDestinationFolder + QLatin1Char('/') + destinationFolder) || !QFile::copy(source, target))
+            return fail(false);
+        output.setAttribute(xlinkHrefAttribute, packagePath);
+        return true;
+    }
+    if (lowerExtension == svgExtension) {
+        const QString source = documentFilePath(mSourceFolder, reference);
+        if (!QDir().mkpath(mDestinationFolder + QLatin1Char('/') + destinationFolder)
+            || !renderSvgToPng(source, target, matrixOf(localAttribute(element, transformAttribute)), nullptr))
+            return fail(false);
+        output.setAttribute(xlinkHrefAttribute, packagePath);
+        return true;
+    }
+    return fail(true);
+}
+
+bool OvDocumentToIwbConverter::renderSvgToPng(const QString &svgFile, const QString &pngFile,
+                                              const QTransform &matrix, const QSize *size) const
+{
+    // Compiled-in drawings are no files of the document.
+    QByteArray bytes;
+    if (svgFile.startsWith(QLatin1Char(':'))) {
+        QFile resource(svgFile);
+        if (!resource.open(QIODevice::ReadOnly))
+            return false;
+        bytes = resource.readAll();
+    } else if (!OvFileSystemUtils::readRegularFile(svgFile, OvFileSystemUtils::maximumPictureBytes, bytes)) {
+        return false;
+    }
+    QSvgRenderer renderer(bytes);
+    if (!renderer.isValid())
+        return false;
+    QSize pictureSize;
+    if (size) {
+        pictureSize = *size;
+    } else {
+        const QSize natural = renderer.defaultSize();
+        pictureSize = QSize(int(natural.width() * std::fabs(matrix.m11())), int(natural.height() * std::fabs(matrix.m22())));
+    }
+    if (pictureSize.width() > maximumRenderedSide || pictureSize.height() > maximumRenderedSide)
+        pictureSize.scale(maximumRenderedSide, maximumRenderedSide, Qt::KeepAspectRatio);
+    if (pictureSize.isEmpty())
+        return false;
+    QImage picture(pictureSize, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return false;
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pictureSize)));
+    painter.end();
+    return picture.save(pngFile);
+}
+
+QString OvDocumentToIwbConverter::pageElementKind(const QDomElement &element) const
+{
+    if (element.localName() != foreignObjectElement)
+        return element.localName();
+    const QString type = localAttribute(element, typeAttribute);
+    if (!type.isEmpty())
+        return type == QLatin1String("text") ? textareaElement : type;
+    QString reference = localAttribute(element, srcAttribute);
+    if (reference.isEmpty())
+        reference = localAttribute(element, hrefAttribute);
+    // Compared as the media rule compares, so that the kind and the file
+    // carried over agree.
+    const QString extension = reference.contains(QLatin1Char('.')) ? extensionOf(reference).toLower() : QString();
+    if (listHolds(pictureExtensions, extension))
+        return imageElement;
+    if (listHolds(soundExtensions, extension))
+        return audioElement;
+    if (listHolds(videoExtensions, extension))
+        return videoElement;
+    return QString();
+}
+
+double OvDocumentToIwbConverter::zValue(const QDomElement &element)
+{
+    static const QString zValueAttribute = QStringLiteral("z-value");
+    if (!hasLocalAttribute(element, zValueAttribute))
+        return -100000;
+    // Whole numbers would put items of z 10.2 and 10.7 in either order.
+    return localAttribute(element, zValueAttribute).toDouble();
+}
+
+void OvDocumentToIwbConverter::convertTextBody(const QDomElement &body, QDomElement &textarea)
+{
+    QDomElement noRecord;
+    bool first = true;
+    for (QDomNode paragraph = body.firstChild(); !paragraph.isNull(); paragraph = paragraph.nextSibling()) {
+        if (!first)
+            textarea.appendChild(createSvgElement(tbreakElement));
+        first = false;
+        for (QDomNode node = paragraph.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (node.isText() || node.isCDATASection()) {
+                textarea.appendChild(mContentDocument.createTextNode(node.nodeValue()));
+                continue;
+            }
+            if (!node.isElement())
+                continue;
+            QDomElement tspan = createSvgElement(tspanElement);
+            // The paragraph's own attributes first ("align" gives text-align).
+            parseSvgElementAttributes(paragraph.toElement(), noRecord, tspan);
+            const QDomNamedNodeMap attributes = node.attributes();
+            for (int i = 0; i < attributes.count(); ++i) {
+                const QStringList declarations =
+                    attributes.item(i).nodeValue().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+                for (const QString &declaration : declarations) {
+                    const QStringList pair = declaration.trimmed().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+                    if (pair.size() < 2)
+                        continue;
+                    const QString name = mappedName(pair.at(0));
+                    if (isAllowed(tspanElement, name))
+                        tspan.setAttribute(name, mappedValue(pair.at(1)));
+                }
+            }
+            const QString text = node.firstChild().nodeValue();
+            if (!text.isEmpty())
+                tspan.appendChild(mContentDocument.createTextNode(text));
+            textarea.appendChild(tspan);
+        }
+    }
+}
+
+void OvDocumentToIwbConverter::convertBodyStyle(const QDomElement &body, const QDomElement &element,
+                                                QDomElement &record, QDomElement &textarea)
+{
+    // "font-family:'Arial Black'; font-size:9pt" gives font-family
+    // ArialBlack and font-size 9pt.
+    QString style;
+    const QDomNamedNodeMap attributes = body.attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+        style += QLatin1Char(' ') + attributes.item(i).nodeValue();
+    style.remove(QLatin1Char(' ')).remove(QLatin1Char('\''));
+    for (const QString &declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList pair = declaration.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        if (pair.size() >= 2)
+            convertAttribute(mappedName(pair.at(0)), mappedValue(pair.at(1)), element, record, textarea);
+    }
+}
+
+void OvDocumentToIwbConverter::reportUnsupported(const QDomElement &element)
+{
+    mMessages << QCoreApplication::translate("OvDocumentToIwbConverter", "Element ID = ")
+                     + localAttribute(element, uuidAttribute) + QStringLiteral(" \r\n") + QStringLiteral("Source file  = ")
+                     + localAttribute(element, sourceAttribute) + QStringLiteral(" \r\n")
+                     + QCoreApplication::translate("OvDocumentToIwbConverter",
+                                                   "Content is not supported in destination format.");
+}

@@ -1,0 +1,231 @@
+#include "library/OvFeaturesController.h"
+
+#include "library/OvFeaturesModel.h"
+
+#include "app/OvApplication.h"
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardController.h"
+#include "web/OvWebController.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSize>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// The first free name in the folder: the name and the suffix, or the name
+// followed by "-1", "-2" ... and the suffix.
+QString freeNumberedPath(const QString &folder, const QString &name, const QString &suffix)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(name + suffix);
+    for (int i = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++i)
+        path = dir.filePath(name + QStringLiteral("-%1").arg(i) + suffix);
+    return path;
+}
+
+// Writes a new file; never one that exists (it might have appeared since
+// its name was chosen).
+bool writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qWarning().noquote() << "The library could not write" << path << ":" << file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        qWarning().noquote() << "The library could not write" << path << ":" << file.errorString();
+        file.close();
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
+void showBoardMessage(const QString &message)
+{
+    if (OvApplication::boardController)
+        OvApplication::boardController->showMessage(message, false);
+}
+
+} // namespace
+
+bool OvFeaturesController::addBookmark(const QString &name, const QString &url)
+{
+    const QString folder = mCategories[Bookmarks].localFolder(sFeatureCategory::ApplicationFolder);
+    if (folder.isEmpty())
+        return false;
+    // The name comes from a web page: without separators it stays in the folder.
+    const QString path = freeNumberedPath(folder, OvFileSystemUtils::cleanName(name), QStringLiteral(".bkm"));
+    if (!writeNewFile(path, url.toUtf8()))
+        return false;
+    const QString fileName = QFileInfo(path).fileName();
+    addElement(OvFeature(bookmarksElement().fullVirtualPath() + QLatin1Char('/') + fileName, fileThumbnail(path),
+                         fileName, QUrl::fromLocalFile(path), OvFeatureElementType::Bookmark,
+                         OvFeature::AllPermissions));
+    const QString message = tr("Bookmark added succesfuly.");
+    showBoardMessage(message);
+    if (OvApplication::webController)
+        OvApplication::webController->showMessage(message, false);
+    return true;
+}
+
+bool OvFeaturesController::addLink(const QString &name, const QString &sourceUrl, const QSize &size,
+                                   const QString &mimeType, const QString &html)
+{
+    QString baseName = OvFileSystemUtils::cleanName(name);
+    if (baseName.contains(QLatin1Char('.')))
+        baseName.truncate(baseName.indexOf(QLatin1Char('.')));
+    const QString type = mimeType.isNull() ? OvFileSystemUtils::mimeTypeFromFileName(sourceUrl) : mimeType;
+    const sFeatureCategory record = destinationForMimeType(type, QUrl());
+    const QString folder = record.localFolder(sFeatureCategory::UserFolder);
+    if (record.empty || folder.isEmpty()) {
+        qWarning().noquote() << "The library has no folder of its own for a link to content of the type" << type;
+        return false;
+    }
+    const QString path = freeNumberedPath(folder, baseName, QStringLiteral(".lnk"));
+
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("link"));
+    writer.writeTextElement(QStringLiteral("src"), sourceUrl);
+    writer.writeTextElement(QStringLiteral("width"), QStringLiteral("%1").arg(size.width()));
+    writer.writeTextElement(QStringLiteral("height"), QStringLiteral("%1").arg(size.height()));
+    writer.writeTextElement(QStringLiteral("html"), html);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    if (!writeNewFile(path, bytes))
+        return false;
+
+    const QString fileName = QFileInfo(path).fileName();
+    addElement(OvFeature(record.element.fullVirtualPath() + QLatin1Char('/') + fileName, fileThumbnail(path), fileName,
+                         QUrl::fromLocalFile(path), OvFeatureElementType::Link, OvFeature::AllPermissions));
+    return true;
+}
+
+void OvFeaturesController::unregisterTrashedItem(const OvFeature &element)
+{
+    mTrashRegister.removeEntry(element.name());
+    mTrashRegister.save();
+}
+
+void OvFeaturesController::showFileExistsMessage() const
+{
+    showBoardMessage(tr("File already exist in library"));
+}
+
+QString OvFeaturesController::importFile(const QUrl &sourceUrl, const OvFeature &destination)
+{
+    qDebug() << "sourcePath" << sourceUrl;
+    const QString source = sourceUrl.toLocalFile();
+    const sFeatureCategory record = destinationForUrl(sourceUrl);
+    if (record.empty || source.isEmpty())
+        return QString();
+    // Dropped anywhere but on the trash, a file goes to its category.
+    const bool intoTrash = destination.type() == OvFeatureElementType::Trash;
+    if (!intoTrash && destination.fullPath().isEmpty() && destination.virtualDirectory().isEmpty())
+        return QString();
+    const OvFeature target = intoTrash ? destination : record.element;
+    const OvFeatureElementType type = fileElementType(source);
+    if (type == OvFeatureElementType::Folder)
+        return QString();
+
+    QString folder = target.fullPath().toLocalFile();
+    for (Category category : {Pictures, Audios, Movies, Animations}) {
+        if (target == mCategories[category].element) {
+            folder = mCategories[category].localFolder(sFeatureCategory::UserFolder);
+            break;
+        }
+    }
+    if (folder.isEmpty()) {
+        qWarning().noquote() << "The library has no folder to copy" << source << "into.";
+        return QString();
+    }
+    const QString fileName = QFileInfo(source).fileName();
+    const QString targetPath = QDir(folder).filePath(fileName);
+    if (QDir::cleanPath(source) != QDir::cleanPath(targetPath) && OvFileSystemUtils::copy(source, targetPath, false)) {
+        addElement(OvFeature(target.fullVirtualPath() + QLatin1Char('/') + fileName, thumbnailForType(targetPath, type),
+                             fileName, QUrl::fromLocalFile(targetPath), type, OvFeature::AllPermissions));
+        return targetPath;
+    }
+    showFileExistsMessage();
+    return QString();
+}
+
+bool OvFeaturesController::importImage(const QImage &image, const QString &name)
+{
+    return importImage(image, mCurrentElement, name);
+}
+
+bool OvFeaturesController::importImage(const QImage &image, const OvFeature &destination, const QString &name)
+{
+    Q_UNUSED(destination);
+    const QString folder = mCategories[Pictures].localFolder(sFeatureCategory::UserFolder);
+    QString fileName = QFileInfo(name).fileName();
+    if (fileName.isEmpty()) {
+        fileName = tr("ImportedImage") + QLatin1Char('-')
+            + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) + QStringLiteral(".png");
+    }
+    // Never over a picture of the library: the next free "-[n]" name.
+    QString path = QDir(folder).filePath(fileName);
+    if (QFileInfo::exists(path)) {
+        const QFileInfo info(path);
+        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        const QString base = info.fileName().left(info.fileName().size() - suffix.size());
+        for (int n = 1; QFileInfo::exists(path); ++n)
+            path = QDir(folder).filePath(base + QStringLiteral("-[%1]").arg(n) + suffix);
+    }
+    const QString saved = savePicture(image, path);
+    if (saved.isEmpty())
+        return false;
+    const OvFeature &pictures = mCategories[Pictures].element;
+    fileName = QFileInfo(saved).fileName();
+    addElement(OvFeature(pictures.fullVirtualPath() + QLatin1Char('/') + fileName, fileThumbnail(saved), fileName,
+                         QUrl::fromLocalFile(saved), OvFeatureElementType::Item, OvFeature::AllPermissions));
+    return true;
+}
+
+QString OvFeaturesController::savePicture(const QImage &image, const QString &path)
+{
+    if (image.isNull()) {
+        qWarning().noquote() << "The library got no picture to store as" << path;
+        return QString();
+    }
+    QFile file(path);
+    // The format by the suffix; a name without a known one is stored as PNG.
+    const QByteArray format = QFileInfo(path).suffix().toLatin1();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !image.save(&file, format.isEmpty() ? "PNG" : format.constData())) {
+        qWarning().noquote() << "The library could not store the picture" << path << ":" << file.errorString();
+        if (file.isOpen()) {
+            file.close();
+            file.remove();
+        }
+        return QString();
+    }
+    return path;
+}
+
+void OvFeaturesController::deleteItemFiles(const QUrl &fullPath)
+{
+    const QString path = fullPath.toLocalFile();
+    if (path.isEmpty())
+        return;
+    const QString thumbnail = OvFileSystemUtils::thumbnailPath(path);
+    const QFileInfo companion(thumbnail);
+    if (!thumbnail.isEmpty() && companion.exists()) {
+        if (companion.isDir()) {
+            if (!OvFileSystemUtils::deleteDir(thumbnail))
+                qDebug() << "Not able to delete directory";
+        } else {
+            QFile::remove(thumbnail);
+        }
+    }
+    OvFileSystemUtils::deletePath(path);
+}

@@ -1,0 +1,3 @@
+#include "library/OvFeaturesMimeData.h"
+
+const QString OvFeaturesMimeData::typesFormat = QStringLiteral("Pelorin/featureTypes");

@@ -1,0 +1,265 @@
+#include <QtTest>
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QUuid>
+
+#include "IwbFixture.h"
+#include "OvProgramOnScreen.h"
+#include "OvTestEnvironment.h"
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "importexport/OvExportDocument.h"
+#include "scene/OvGraphicsMediaItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvPersistenceManager.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
+
+using namespace OvIwbTest;
+using namespace OvIwbNames;
+using OvProgramOnScreen::runTool;
+using OvProgramOnScreen::screen;
+
+namespace {
+
+// Where the documents toolbar's Export button is on the screen.
+const QPoint exportButton(232, 30);
+
+// One second of silence as a WAV file.
+QByteArray silence()
+{
+    const quint32 samples = 8000;
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
+    out.writeRawData("data", 4);
+    out << samples;
+    wav.append(QByteArray(int(samples), char(128)));
+    return wav;
+}
+
+void saveShot(const QImage &shot, const QString &name)
+{
+    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
+}
+
+// The attribute values xmllint finds for the XPath expression, in order.
+QStringList xpathValues(const QString &file, const QString &expression)
+{
+    QByteArray out;
+    if (run(tool(QStringLiteral("xmllint")), {QStringLiteral("--xpath"), expression, file}, &out) != 0)
+        return {};
+    QStringList values;
+    const QRegularExpression value(QStringLiteral("=\"([^\"]*)\""));
+    for (auto it = value.globalMatch(QString::fromUtf8(out)); it.hasNext();)
+        values << it.next().captured(1);
+    return values;
+}
+
+} // namespace
+
+// The built program on a real X server: a document with every kind of
+// content is exported as an IWB package from documents mode, as a user does.
+class tst_OvIwbOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void exportedFromDocumentsMode();
+
+private:
+    // A zipped document whose first page holds a picture, an SVG drawing, a
+    // text, a sound, two videos and a widget.
+    void richLesson(QString *archive);
+    QString file(const QString &name) const { return mTemp.path() + QLatin1Char('/') + name; }
+
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
+    QTemporaryDir mTemp;
+};
+
+void tst_OvIwbOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    for (const char *name : {"xdotool", "xclip", "unzip", "xmllint", "ffmpeg"})
+        tool(QString::fromLatin1(name));
+    // This test's own repository (test mode) is not the program's.
+    mEnvironment.reset(new OvTestEnvironment);
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+    QVERIFY(mTemp.isValid());
+}
+
+void tst_OvIwbOnScreen::cleanupTestCase()
+{
+    // The pages' media and widget items go while the application is there.
+    OvPersistenceManager::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_OvIwbOnScreen::richLesson(QString *archive)
+{
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *document = OvImportExportTest::makeDocument(QString(), QStringLiteral("Rich lesson"), 2, true);
+    QVERIFY(document);
+    OvGraphicsScene *page = persistence->loadDocumentScene(document, 0);
+    const auto stored = [&](const QString &source, const QString &folder) {
+        QString target;
+        return persistence->copyFileIntoDocument(document, source, folder, QUuid::createUuid(), target) ? target
+                                                                                                         : QString();
+    };
+
+    DocumentFolder(mTemp.path()).drawing(QStringLiteral("shape.svg"), QSize(120, 90));
+    page->addSvg(QUrl::fromLocalFile(file(QStringLiteral("shape.svg"))), QPointF(-300, 150));
+    page->addFormattedText(QStringLiteral("Rivers of Europe"), QPointF(100, -250), 28);
+
+    writeBytes(file(QStringLiteral("bell.wav")), silence());
+    QVERIFY(page->addAudio(QUrl::fromLocalFile(stored(file(QStringLiteral("bell.wav")), QStringLiteral("audios"))),
+                           false, QPointF(250, 150)));
+    for (const QString &clip : {QStringLiteral("river.mpg"), QStringLiteral("left-out.mp4")}) {
+        QStringList arguments{"-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "1"};
+        if (clip.endsWith(QLatin1String(".mp4")))
+            arguments << "-c:v" << "mpeg4";
+        QByteArray out;
+        QVERIFY2(run(tool(QStringLiteral("ffmpeg")), arguments << "-y" << file(clip), &out) == 0, out.constData());
+        const QString video = stored(file(clip), QStringLiteral("videos"));
+        QVERIFY2(!video.isEmpty(), qPrintable(clip));
+        OvGraphicsMediaItem *item = page->addVideo(QUrl::fromLocalFile(video), false, QPointF(-250, -200));
+        QVERIFY2(item, qPrintable(video));
+        item->setSourceUrl(QUrl::fromLocalFile(QStringLiteral("/lessons/clips/") + clip));
+    }
+
+    const QString widget = file(QStringLiteral("clock.wgt"));
+    writeBytes(widget + QStringLiteral("/config.xml"),
+               "<widget xmlns=\"http://www.w3.org/ns/widgets\" width=\"160\" height=\"120\">"
+               "<content src=\"index.html\"/></widget>");
+    writeBytes(widget + QStringLiteral("/index.html"), "<html><body style=\"background:#2060c0\">Clock</body></html>");
+    QVERIFY(page->addW3CWidget(QUrl::fromLocalFile(widget), QPointF(300, -150)));
+    // The widget's page is drawn before the page takes its snapshot.
+    QTest::qWait(1500);
+    page->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(document, page, 0));
+
+    *archive = file(QStringLiteral("Rich lesson.ovz"));
+    OvExportDocument exporter;
+    QVERIFY(exporter.exportDocumentToFile(document, *archive));
+}
+
+void tst_OvIwbOnScreen::exportedFromDocumentsMode()
+{
+    QString archive;
+    richLesson(&archive);
+    QVERIFY(!QTest::currentTestFailed());
+    const QString package = file(QStringLiteral("Rich lesson.iwb"));
+    QString copied;
+    {
+        ProgramRun program;
+        // Started with the zipped document, the program shows its first page.
+        const QString window = OvProgramOnScreen::startProgram(program, {archive});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTest::qWait(2000);
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        // A pen stroke below the content.
+        OvProgramOnScreen::drag({QPoint(400, 850), QPoint(480, 870), QPoint(560, 880), QPoint(700, 890)});
+        saveShot(screen(), "iwb-export-board.png");
+
+        QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
+        // Export, its third entry, and the file's name in the dialog.
+        OvProgramOnScreen::click(exportButton);
+        saveShot(screen(), "iwb-export-menu.png");
+        runTool("xdotool", {"key", "Down", "Down", "Down", "Return"});
+        QTest::qWait(1500);
+        saveShot(screen(), "iwb-export-dialog.png");
+        runTool("xdotool", {"key", "ctrl+a"});
+        runTool("xdotool", {"type", "--delay", "20", package});
+        runTool("xdotool", {"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(package), 20000);
+
+        // What was left out is listed in a window; its text is copied as a
+        // user copies it.
+        QString warnings;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(warnings = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"})).isEmpty(),
+            10000);
+        saveShot(screen(), "iwb-export-warnings.png");
+        const QString geometry = runTool("xdotool", {"getwindowgeometry", "--shell", warnings.section('\n', 0, 0)});
+        const auto value = [&](const QString &key) {
+            return QRegularExpression("\\b" + key + "=(\\d+)").match(geometry).captured(1).toInt();
+        };
+        // The box's own menu: Select All, its last entry, then Copy, its first.
+        const QPoint box(value("X") + value("WIDTH") / 2, value("Y") + 30);
+        for (const char *entry : {"Up", "Down"}) {
+            runTool("xdotool", {"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "3"});
+            QTest::qWait(500);
+            runTool("xdotool", {"key", QString::fromLatin1(entry), "Return"});
+            QTest::qWait(300);
+        }
+        saveShot(screen(), "iwb-export-warnings-copied.png");
+        copied = runTool("xclip", {"-o", "-selection", "clipboard"});
+        copied += "\n(window " + geometry + ")";
+
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    QVERIFY2(copied.contains(QLatin1String("Source file  = file:///lessons/clips/left-out.mp4")), qPrintable(copied));
+    QVERIFY2(copied.contains(QLatin1String("Content is not supported in destination format.")), qPrintable(copied));
+
+    // The package as outside tools read it.
+    QByteArray out;
+    QCOMPARE(run(tool(QStringLiteral("unzip")), {QStringLiteral("-t"), package}, &out), 0);
+    const QStringList entries = archiveEntries(package);
+    QVERIFY(entries.contains(contentFile));
+    for (const QString &entry : entries)
+        QVERIFY2(!entry.endsWith(QLatin1Char('/')), qPrintable(entry));
+    const QString unpacked = file(QStringLiteral("unpacked"));
+    QCOMPARE(run(tool(QStringLiteral("unzip")), {QStringLiteral("-q"), package, QStringLiteral("-d"), unpacked}), 0);
+    const QString content = unpacked + QLatin1Char('/') + contentFile;
+    QCOMPARE(run(tool(QStringLiteral("xmllint")), {QStringLiteral("--noout"), content}, &out), 0);
+
+    QCOMPARE(xpathCount(content, QStringLiteral("/*[local-name()='iwb' and @version='1.0']")), 1);
+    QCOMPARE(xpathValues(content, QStringLiteral("/*/*[local-name()='meta']/@name")).mid(0, 5),
+             QStringList({"creator", "owner", "description", "about", "title"}));
+    QCOMPARE(xpathValues(content, QStringLiteral("//*[local-name()='meta' and @name='title']/@content")),
+             QStringList({"Rich lesson"}));
+    // One page per page of the document the program stored.
+    const QStringList stored = OvProgramOnScreen::storedDocuments(QStringLiteral("Rich lesson"));
+    QCOMPARE(stored.size(), 1);
+    QStringList pageIds;
+    for (int page = 1; page <= QDir(stored.first()).entryList({QStringLiteral("page???.svg")}, QDir::Files).size(); ++page)
+        pageIds << QString::number(page);
+    QCOMPARE(xpathValues(content, QStringLiteral("//*[local-name()='page']/@id")), pageIds);
+    // Every page on a background that its record marks as one.
+    QCOMPARE(xpathCount(content, QStringLiteral("/*/*[local-name()='element' and @background='true']"
+                                                "[@ref = //*[local-name()='page']/*[local-name()='rect']/@id]")),
+             pageIds.size());
+    // The content of the first page the test made, wherever the program put it.
+    const QString firstPage = QStringLiteral("//*[local-name()='page'][*[local-name()='textarea']]");
+    // The ink, the picture, the drawing and the widget, the text.
+    QVERIFY(xpathCount(content, QStringLiteral("//*[local-name()='page']//*[local-name()='polygon']")) > 0);
+    QCOMPARE(xpathCount(content, firstPage + "/*[local-name()='image']"), 3);
+    QCOMPARE(xpathCount(content, firstPage + "/*[local-name()='textarea'][contains(., 'Rivers of Europe')]"), 1);
+    // The sound as a loudspeaker linking to it.
+    const QStringList sound = xpathValues(content, firstPage + "/*[local-name()='a']/@*[local-name()='href']");
+    QCOMPARE(sound.size(), 1);
+    QVERIFY2(sound.first().startsWith(QLatin1String("audio/")) && sound.first().endsWith(QLatin1String(".wav")),
+             qPrintable(sound.first()));
+    QCOMPARE(xpathCount(content, firstPage + "/*[local-name()='a']/*[local-name()='image']"), 1);
+    // The video that is carried over, with the text for players that cannot
+    // show it; the other is left out.
+    QCOMPARE(xpathCount(content, firstPage + "/*[local-name()='switch'][*[local-name()='video']]"
+                                             "[*[local-name()='textarea' and . = 'Cannot Open Content']]"),
+             1);
+    QCOMPARE(xpathCount(content, QStringLiteral("//*[local-name()='video']")), 1);
+    // Every file the content names is in the package.
+    for (const QString &named : xpathValues(content, QStringLiteral("//@*[local-name()='href']")))
+        QVERIFY2(entries.contains(named), qPrintable(named));
+}
+
+QTEST_MAIN(tst_OvIwbOnScreen)
+#include "tst_OvIwbOnScreen.moc"

@@ -1,0 +1,399 @@
+#include "LibraryFixture.h"
+
+#include "library/OvFeaturesComputingThread.h"
+
+#include <QElapsedTimer>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// A category over folders of the test, as the controller builds one.
+sFeatureCategory category(const QString &virtualPath, const QString &applicationFolder, const QString &userFolder,
+                          int applicationPermissions = 0, int userPermissions = 3)
+{
+    QMap<int, QUrl> folders;
+    if (!applicationFolder.isEmpty())
+        folders.insert(sFeatureCategory::ApplicationFolder, QUrl::fromLocalFile(applicationFolder));
+    if (!userFolder.isEmpty())
+        folders.insert(sFeatureCategory::UserFolder, QUrl::fromLocalFile(userFolder));
+    const OvFeature element(virtualPath, QImage(), virtualPath.section(QLatin1Char('/'), -1), QUrl(),
+                            OvFeatureElementType::Category, 2);
+    return sFeatureCategory(element, folders,
+                            {{sFeatureCategory::ApplicationFolder, applicationPermissions},
+                             {sFeatureCategory::UserFolder, userPermissions}});
+}
+
+OvFeaturesComputingThread::Favorites noFavorites()
+{
+    return qMakePair(category(QStringLiteral("/root/Favorites"), QString(), QString(), 0, 0), QSet<QUrl>());
+}
+
+// What one thread sends, caught in the thread itself: nothing can be on its
+// way once the thread is gone.
+struct Catch
+{
+    explicit Catch(OvFeaturesComputingThread &thread)
+    {
+        QObject::connect(
+            &thread, &OvFeaturesComputingThread::sendFeatures, &thread,
+            [this](const QList<OvFeature> &batch, int counted) {
+                QMutexLocker locker(&mutex);
+                elements << batch;
+                sent.fetchAndAddOrdered(counted);
+            },
+            Qt::DirectConnection);
+    }
+
+    QList<OvFeature> taken()
+    {
+        QMutexLocker locker(&mutex);
+        return elements;
+    }
+    int count()
+    {
+        QMutexLocker locker(&mutex);
+        return elements.size();
+    }
+
+    QMutex mutex;
+    QList<OvFeature> elements;
+    QAtomicInt sent;
+};
+
+void makeFiles(const QString &folder, int folders, int filesEach)
+{
+    for (int f = 0; f < folders; ++f) {
+        const QString sub = folder + QStringLiteral("/f%1").arg(f, 3, 10, QLatin1Char('0'));
+        QDir().mkpath(sub);
+        for (int i = 0; i < filesEach; ++i) {
+            QFile file(sub + QStringLiteral("/p%1.png").arg(i, 4, 10, QLatin1Char('0')));
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+}
+
+// Permission checks that even the superuser passes through: the test takes
+// away its power to read past them for as long as it lives.
+class WithoutFilePowers
+{
+public:
+    WithoutFilePowers()
+    {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        syscall(SYS_capget, &header, saved);
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header, reduced);
+    }
+    ~WithoutFilePowers() { syscall(SYS_capset, &header, saved); }
+
+private:
+    __user_cap_header_struct header{};
+    __user_cap_data_struct saved[2]{};
+};
+
+} // namespace
+
+// The thread's announcements, queued into the test's thread as they reach
+// the controller, where the test's spies read them.
+class Relay : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Relay(OvFeaturesComputingThread &thread)
+    {
+        connect(&thread, &OvFeaturesComputingThread::requestTaken, this, &Relay::requestTaken);
+        connect(&thread, &OvFeaturesComputingThread::maxFilesCountEvaluated, this, &Relay::maxFilesCountEvaluated);
+        connect(&thread, &OvFeaturesComputingThread::scanStarted, this, &Relay::scanStarted);
+        connect(&thread, &OvFeaturesComputingThread::scanFinished, this, &Relay::scanFinished);
+        connect(&thread, &OvFeaturesComputingThread::scanCategory, this, &Relay::scanCategory);
+        connect(&thread, &OvFeaturesComputingThread::scanPath, this, &Relay::scanPath);
+    }
+
+signals:
+    void requestTaken(int request);
+    void maxFilesCountEvaluated(int count);
+    void scanStarted();
+    void scanFinished();
+    void scanCategory(const QString &displayName);
+    void scanPath(const QString &path);
+};
+
+// One thread scanning what a test asks, with what it sends and says caught.
+struct Scan
+{
+    // The request's elements have all been sent.
+    bool run(const QList<sFeatureCategory> &categories,
+             const OvFeaturesComputingThread::Favorites &favorites = noFavorites(),
+             const QList<sFeatureCategory> &extraRecords = {})
+    {
+        thread.requestScan(categories, favorites, extraRecords);
+        return finished.wait(10000);
+    }
+
+    OvFeaturesComputingThread thread;
+    Catch caught{thread};
+    Relay relay{thread};
+    QSignalSpy count{&relay, &Relay::maxFilesCountEvaluated};
+    QSignalSpy finished{&relay, &Relay::scanFinished};
+    QSignalSpy categories{&relay, &Relay::scanCategory};
+    QSignalSpy paths{&relay, &Relay::scanPath};
+};
+
+// The library's scan thread: the elements it finds and in what order, what
+// it counts, and how it takes new requests and its end.
+class tst_OvFeaturesComputingThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void foldersComeBeforeTheirContent();
+    void twoPassesOverTheCategories();
+    void unknownKindsAreSentButNotCounted();
+    void favouriteIsSentTwice();
+    void webFolderGetsItsOwnPermissions();
+    void unreadableFolderIsReported();
+    void requestDuringAScanIsScannedRightAfter();
+    void destructionStopsAScanAtOnce();
+    void controllerScansInItsOrder();
+    void controllerGoneDuringAScanGetsNothing();
+
+private:
+    std::unique_ptr<LibraryFolders> mFolders;
+    std::unique_ptr<QTemporaryDir> mTree;
+};
+
+void tst_OvFeaturesComputingThread::initTestCase()
+{
+    mFolders = std::make_unique<LibraryFolders>();
+}
+
+void tst_OvFeaturesComputingThread::init()
+{
+    LibraryFolders::clear();
+    mTree = std::make_unique<QTemporaryDir>();
+}
+
+void tst_OvFeaturesComputingThread::foldersComeBeforeTheirContent()
+{
+    const QString pictures = mTree->filePath(QStringLiteral("pictures"));
+    LibraryFolders::writePicture(pictures + QStringLiteral("/a.png"));
+    LibraryFolders::writePicture(pictures + QStringLiteral("/a.thumbnail.png"));
+    LibraryFolders::writePicture(pictures + QStringLiteral("/B/b.jpg"));
+    Scan scan;
+    QVERIFY(scan.run({category(QStringLiteral("/root/Pictures"), QString(), pictures)}));
+
+    const QList<OvFeature> elements = scan.caught.taken();
+    QCOMPARE(virtualPaths(elements),
+             QStringList({"/root/Pictures/B", "/root/Pictures/B/b.jpg", "/root/Pictures/a.png"}));
+    QCOMPARE(scan.count.takeFirst().at(0).toInt(), 3);
+    QCOMPARE(scan.caught.sent.loadAcquire(), 3);
+    QCOMPARE(scan.paths.last().at(0).toString(), pictures + QStringLiteral("/a.png"));
+    QCOMPARE(elements.at(0).type(), OvFeatureElementType::Folder);
+    QCOMPARE(elements.at(0).fullPath(), QUrl::fromLocalFile(pictures + QStringLiteral("/B")));
+    QVERIFY(!elements.at(0).thumbnail().isNull());
+    // Pictures are read when a list shows them, not while the scan runs.
+    QVERIFY(elements.at(2).thumbnail().isNull());
+    for (const OvFeature &element : elements)
+        QCOMPARE(element.permissions(), 3);
+    QCOMPARE(elements.at(2).sortKey(), QStringLiteral("a.png"));
+}
+
+void tst_OvFeaturesComputingThread::twoPassesOverTheCategories()
+{
+    const QString shapes = mTree->filePath(QStringLiteral("shapes"));
+    const QString audios = mTree->filePath(QStringLiteral("audios"));
+    const QString myAudios = mTree->filePath(QStringLiteral("myaudios"));
+    LibraryFolders::write(shapes + QStringLiteral("/star.svg"));
+    LibraryFolders::write(audios + QStringLiteral("/a.mp3"));
+    LibraryFolders::write(myAudios + QStringLiteral("/b.mp3"));
+    Scan scan;
+    QVERIFY(scan.run({category(QStringLiteral("/root/Audios"), audios, myAudios, 3, 3),
+                      category(QStringLiteral("/root/Shapes"), shapes, QString(), 0, 3)}));
+    QStringList names;
+    for (const QList<QVariant> &arguments : qAsConst(scan.categories))
+        names << arguments.at(0).toString();
+    QCOMPARE(names, QStringList({"Audios", "Shapes", "Audios", "Shapes"}));
+    const QList<OvFeature> elements = scan.caught.taken();
+    QCOMPARE(virtualPaths(elements),
+             QStringList({"/root/Audios/a.mp3", "/root/Shapes/star.svg", "/root/Audios/b.mp3"}));
+    QCOMPARE(elements.at(1).permissions(), 0);
+    QCOMPARE(elements.at(1).type(), OvFeatureElementType::Image);
+    QCOMPARE(elements.at(2).permissions(), 3);
+}
+
+void tst_OvFeaturesComputingThread::unknownKindsAreSentButNotCounted()
+{
+    const QString folder = mTree->filePath(QStringLiteral("pictures"));
+    LibraryFolders::write(folder + QStringLiteral("/notes.txt"));
+    LibraryFolders::writePicture(folder + QStringLiteral("/a.png"));
+    Scan scan;
+    QVERIFY(scan.run({category(QStringLiteral("/root/Pictures"), QString(), folder)}));
+    QCOMPARE(scan.count.takeFirst().at(0).toInt(), 1);
+    QCOMPARE(scan.caught.sent.loadAcquire(), 2);
+    QCOMPARE(scan.caught.taken().at(1).type(), OvFeatureElementType::Invalid);
+}
+
+void tst_OvFeaturesComputingThread::favouriteIsSentTwice()
+{
+    const QString folder = mTree->filePath(QStringLiteral("pictures"));
+    const QString picture = LibraryFolders::writePicture(folder + QStringLiteral("/a.png"));
+    LibraryFolders::writePicture(folder + QStringLiteral("/b.png"));
+    Scan scan;
+    OvFeaturesComputingThread::Favorites favorites = noFavorites();
+    favorites.second.insert(QUrl::fromLocalFile(picture));
+    QVERIFY(scan.run({category(QStringLiteral("/root/Pictures"), QString(), folder)}, favorites));
+    const QList<OvFeature> elements = scan.caught.taken();
+    QCOMPARE(virtualPaths(elements),
+             QStringList({"/root/Pictures/a.png", "/root/Favorites/a.png", "/root/Pictures/b.png"}));
+    QCOMPARE(elements.at(1).permissions(), 0);
+    QCOMPARE(elements.at(1).fullPath(), QUrl::fromLocalFile(picture));
+    QCOMPARE(scan.caught.sent.loadAcquire(), 2);
+}
+
+void tst_OvFeaturesComputingThread::webFolderGetsItsOwnPermissions()
+{
+    const QString interactive = mTree->filePath(QStringLiteral("interactive"));
+    LibraryFolders::write(interactive + QStringLiteral("/Web/clock.wgt/index.html"));
+    LibraryFolders::write(interactive + QStringLiteral("/quiz.wgt/index.html"));
+    sFeatureCategory web
+        = category(QStringLiteral("/root/Interactivities/Web"), interactive + QStringLiteral("/Web"), QString(), 3, 7);
+    Scan scan;
+    QVERIFY(scan.run({category(QStringLiteral("/root/Interactivities"), QString(), interactive, 0, 1)}, noFavorites(),
+                     {web}));
+    const QList<OvFeature> elements = scan.caught.taken();
+    QCOMPARE(virtualPaths(elements),
+             QStringList({"/root/Interactivities/Web", "/root/Interactivities/Web/clock.wgt",
+                          "/root/Interactivities/quiz.wgt"}));
+    // The folder itself takes the record's own permissions, its content those
+    // of the record's user kind; elsewhere the category's hold.
+    QCOMPARE(elements.at(0).permissions(), 2);
+    QCOMPARE(elements.at(1).permissions(), 7);
+    QCOMPARE(elements.at(2).permissions(), 1);
+}
+
+void tst_OvFeaturesComputingThread::unreadableFolderIsReported()
+{
+    const QString folder = mTree->filePath(QStringLiteral("pictures"));
+    LibraryFolders::writePicture(folder + QStringLiteral("/a.png"));
+    const QString locked = folder + QStringLiteral("/locked");
+    LibraryFolders::writePicture(locked + QStringLiteral("/hidden.png"));
+    QVERIFY(QFile(locked).setPermissions(QFileDevice::Permissions()));
+    OvFeaturesComputingThread thread;
+    Catch caught(thread);
+    Relay relay(thread);
+    QSignalSpy finished(&relay, &Relay::scanFinished);
+    {
+        WithoutFilePowers powers;
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral(
+                "cannot read the folder .*locked \\( Permission denied \\); its content is not listed")));
+        thread.requestScan({category(QStringLiteral("/root/Pictures"), QString(), folder)}, noFavorites(), {});
+        QVERIFY(finished.wait(10000));
+    }
+    QFile(locked).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The folder is there, its content unknown; the rest is listed.
+    QCOMPARE(virtualPaths(caught.taken()), QStringList({"/root/Pictures/locked", "/root/Pictures/a.png"}));
+}
+
+void tst_OvFeaturesComputingThread::requestDuringAScanIsScannedRightAfter()
+{
+    const QString big = mTree->filePath(QStringLiteral("big"));
+    const QString small = mTree->filePath(QStringLiteral("small"));
+    makeFiles(big, 30, 100);
+    LibraryFolders::writePicture(small + QStringLiteral("/only.png"));
+    OvFeaturesComputingThread thread;
+    Catch caught(thread);
+    Relay relay(thread);
+    QSignalSpy taken(&relay, &Relay::requestTaken);
+    QSignalSpy started(&relay, &Relay::scanStarted);
+    QSignalSpy finished(&relay, &Relay::scanFinished);
+    bool asked = false;
+    // The second request comes while the first is being sent.
+    connect(
+        &thread, &OvFeaturesComputingThread::sendFeatures, &thread,
+        [&] {
+            if (asked || caught.count() < 10)
+                return;
+            asked = true;
+            thread.requestScan({category(QStringLiteral("/root/Small"), QString(), small)}, noFavorites(), {}, 2);
+        },
+        Qt::DirectConnection);
+    thread.requestScan({category(QStringLiteral("/root/Big"), QString(), big)}, noFavorites(), {}, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
+    QCOMPARE(taken.size(), 2);
+    QCOMPARE(taken.at(0).at(0).toInt(), 1);
+    QCOMPARE(taken.at(1).at(0).toInt(), 2);
+    QCOMPARE(started.size(), 2);
+    const QList<OvFeature> elements = caught.taken();
+    QCOMPARE(elements.last().fullVirtualPath(), QStringLiteral("/root/Small/only.png"));
+    // The first scan stopped where the second request found it.
+    QVERIFY(elements.size() < 3030);
+
+    // A request once the thread waits is taken at once.
+    thread.requestScan({category(QStringLiteral("/root/Small"), QString(), small)}, noFavorites(), {}, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, 10000);
+    QCOMPARE(taken.at(2).at(0).toInt(), 3);
+    QVERIFY(thread.isRunning());
+}
+
+void tst_OvFeaturesComputingThread::destructionStopsAScanAtOnce()
+{
+    const QString big = mTree->filePath(QStringLiteral("big"));
+    makeFiles(big, 30, 100);
+    auto thread = std::make_unique<OvFeaturesComputingThread>();
+    Catch caught(*thread);
+    // A scan that takes its time, as over a slow disk.
+    connect(
+        thread.get(), &OvFeaturesComputingThread::sendFeatures, thread.get(), [] { QThread::msleep(50); },
+        Qt::DirectConnection);
+    thread->requestScan({category(QStringLiteral("/root/Big"), QString(), big)}, noFavorites(), {});
+    QTRY_VERIFY_WITH_TIMEOUT(caught.count() > 20, 10000);
+    QElapsedTimer clock;
+    clock.start();
+    thread.reset();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    const int count = caught.count();
+    QVERIFY(count < 3030);
+    QTest::qWait(100);
+    QCOMPARE(caught.count(), count);
+}
+
+void tst_OvFeaturesComputingThread::controllerScansInItsOrder()
+{
+    OvFeaturesController controller;
+    QSignalSpy categories(&controller, &OvFeaturesController::scanCategory);
+    QSignalSpy finished(&controller, &OvFeaturesController::scanFinished);
+    QVERIFY(finished.wait(10000));
+    QStringList names;
+    for (const QList<QVariant> &arguments : qAsConst(categories))
+        names << arguments.at(0).toString();
+    const QStringList order{"Audios", "Movies",          "Animations", "Pictures", "Applications",
+                            "Shapes", "Interactivities", "Web search", "Trash",    "Bookmarks"};
+    QCOMPARE(names, order + order);
+}
+
+void tst_OvFeaturesComputingThread::controllerGoneDuringAScanGetsNothing()
+{
+    makeFiles(OvSettings::userImageDirectory(), 100, 200);
+    auto controller = std::make_unique<OvFeaturesController>();
+    QSignalSpy started(controller.get(), &OvFeaturesController::scanStarted);
+    QVERIFY(started.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(controller->elements().size() > 40, 10000);
+    QElapsedTimer clock;
+    clock.start();
+    controller.reset();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    // Whatever the scan had sent on its way went with the controller.
+    QTest::qWait(200);
+}
+
+QTEST_MAIN(tst_OvFeaturesComputingThread)
+#include "tst_OvFeaturesComputingThread.moc"
