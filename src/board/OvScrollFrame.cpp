@@ -42,17 +42,25 @@ void OvScrollFrame::scrolled()
     if (!mActive) {
         mActive = true;
         mFrame = QPixmap();
-        mChanged.clear();
-        mSceneChanges = connect(scene, &QGraphicsScene::changed, this,
-                                [this](const QList<QRectF> &rects) { mChanged += rects; });
+        followChanges(scene);
     }
     mSettle.start();
+}
+
+void OvScrollFrame::followChanges(QGraphicsScene *scene)
+{
+    disconnect(mSceneChanges);
+    mChanged.clear();
+    mSceneChanges = connect(scene, &QGraphicsScene::changed, this,
+                            [this](const QList<QRectF> &rects) { mChanged += rects; });
+    mFollowedScene = scene;
 }
 
 void OvScrollFrame::settle()
 {
     mActive = false;
     disconnect(mSceneChanges);
+    mFollowedScene = nullptr;
     mFrame = QPixmap();
     mChanged.clear();
     // Drawn in full once more, the ordinary way.
@@ -63,11 +71,17 @@ bool OvScrollFrame::paint(QPaintEvent *event)
 {
     if (!mActive || !mView->scene())
         return false;
+    // Another page shown meanwhile: its changes are the ones to follow, and
+    // the kept picture is not its own.
+    if (mView->scene() != mFollowedScene) {
+        followChanges(mView->scene());
+        mFrame = QPixmap();
+    }
     const QTransform now = mView->viewportTransform();
     const QSize size = mView->viewport()->size();
     QRegion toDraw;
     QPoint step;
-    if (mFrame.size() == size && mFrameScene == mView->scene() && movedByWholePixels(mFrameTransform, now, &step)) {
+    if (mFrame.size() == size && movedByWholePixels(mFrameTransform, now, &step)) {
         QRegion uncovered;
         mFrame.scroll(step.x(), step.y(), mFrame.rect(), &uncovered);
         toDraw = uncovered;
@@ -80,7 +94,6 @@ bool OvScrollFrame::paint(QPaintEvent *event)
     }
     mChanged.clear();
     mFrameTransform = now;
-    mFrameScene = mView->scene();
 
     QPainter framePainter(&mFrame);
     framePainter.setRenderHints(mView->renderHints());

@@ -38,15 +38,16 @@ public:
 
 private:
     void settle();
+    void followChanges(QGraphicsScene *scene);
 
     QGraphicsView *mView;
     QPixmap mFrame;
-    // The page the kept picture shows.
-    const QGraphicsScene *mFrameScene = nullptr;
     QTransform mFrameTransform;
     // The page's changes since the kept picture was drawn, in page units.
     QList<QRectF> mChanged;
     QMetaObject::Connection mSceneChanges;
+    // The page whose changes are followed, the one the kept picture shows.
+    const QGraphicsScene *mFollowedScene = nullptr;
     QTimer mSettle;
     bool mActive = false;
 };

@@ -42,6 +42,7 @@ private slots:
     void scrollingShowsWhatAFullPaintShows_data();
     void scrollingShowsWhatAFullPaintShows();
     void aZoomDuringTheScrollIsDrawnInFull();
+    void aPageShownDuringTheScrollIsFollowed();
 
 private:
     // The board view as the screen shows it now.
@@ -128,6 +129,24 @@ void tst_OvScrollFrame::aZoomDuringTheScrollIsDrawnInFull()
     const QImage zoomed = shown();
     QTRY_VERIFY(!frame()->isActive());
     QVERIFY2(sameUpToRounding(zoomed, shown()), "the zoomed picture differs from the page");
+}
+
+void tst_OvScrollFrame::aPageShownDuringTheScrollIsFollowed()
+{
+    mBoard->board.handScroll(6, 0);
+    shown();
+    mBoard->board.addScene();
+    for (int i = 0; i < 4; ++i) {
+        mBoard->board.handScroll(6, 0);
+        shown();
+    }
+    // Ink on the page now shown, while the hand still moves.
+    addMark(view()->mapToScene(view()->viewport()->rect().center()), Qt::darkRed);
+    mBoard->board.handScroll(6, 0);
+    const QImage whileScrolling = shown();
+    QVERIFY(frame()->isActive());
+    QTRY_VERIFY(!frame()->isActive());
+    QVERIFY2(sameUpToRounding(whileScrolling, shown()), "the page shown later is not followed");
 }
 
 QTEST_MAIN(tst_OvScrollFrame)
