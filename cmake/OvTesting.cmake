@@ -6,14 +6,18 @@
 # items level up, the shared test support (tests/support). Every run gets a
 # fresh temporary HOME and XDG folders (so no test touches the real user's
 # settings) and the offscreen platform, or a real X server from xvfb-run
-# when XVFB is given (SCREEN gives its screen another size than the usual
-# 1280x1024). OV_TEST_DATA names the fixture folder
+# when XVFB is given, of the size SCREEN gives; every on-screen test names
+# the size it was written for, and one started on an X server of another size
+# (tests/run-test.sh without OV_XVFB_SCREEN gives 1280x1024) starts itself
+# again on an X server of its own of that size (tests/support/OvTestScreen.cpp). OV_TEST_DATA names the fixture folder
 # tests/<subsystem>/data beside the test's source; OV_TEST_SUPPORT_DIR the
 # shared helpers of tests/support (the fixture HTTP server among them). The
 # merge library (olvane_merge_lib) stands apart from the levels: its tests
-# take neither resources nor test support. SANITIZE marks a test of hostile input: it
-# carries the label "sanitize" and ov_sanitize_tests builds it, so that a
-# build with OV_SANITIZE builds and runs just those (scripts/test.sh).
+# take neither resources nor test support. SANITIZE marks a test of hostile input,
+# or of what owns and frees the page's items, the palettes and the drawing
+# controllers: it carries the label "sanitize" and ov_sanitize_tests builds it,
+# so that a build with OV_SANITIZE builds and runs just those (scripts/test.sh),
+# with leak detection on and tests/lsan.supp naming the toolkit's own leaks.
 add_custom_target(ov_sanitize_tests)
 function(ov_add_test name)
   cmake_parse_arguments(T "XVFB;SANITIZE" "LEVEL;SCREEN" "SOURCES;LIBS" ${ARGN})
@@ -50,5 +54,9 @@ function(ov_add_test name)
   endif()
   if(T_SCREEN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT OV_XVFB_SCREEN=${T_SCREEN})
+    # Started on a screen of another size, the test starts itself again on
+    # an X server of its own of this size.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/OvTestScreen.cpp)
+    target_compile_definitions(${name} PRIVATE OV_TEST_SCREEN="${T_SCREEN}")
   endif()
 endfunction()

@@ -3,6 +3,7 @@
 #include "app/OvMimeType.h"
 #include "board/eItemActionType.h"
 #include "documents/OvDocumentContainer.h"
+#include "library/OvFeature.h"
 #include "scene/OvItemEnums.h"
 
 #include <QByteArray>
@@ -27,6 +28,7 @@ class QMimeData;
 class QResizeEvent;
 class QToolButton;
 class QWidget;
+class OvActionPalette;
 class OvBoardPaletteManager;
 class OvBoardView;
 class OvDocumentNavigator;
@@ -344,12 +346,20 @@ private:
     bool copyPageDependencies(OvGraphicsScene *scene) const;
     OvDocumentProxy *lastUsedDocument() const;
     OvGraphicsScene *firstReadablePage(OvDocumentProxy *document, int *index) const;
+    // Tells the user that the page of the index could not be read, or, with
+    // partly, that it shows only what could be read of its file.
+    void reportUnreadPage(int index, bool partly);
+    // Unchecks the checked tool button of the palette, leaving its group exclusive.
+    static void releaseCheckedButton(OvActionPalette *palette);
     void adjustDisplayView();
     void applyPageSizeSetting();
 
     // Content placed from outside leaves user 0 with the selector.
     void selectorStep();
     // The item becomes the page's background with that disposition.
+    // The element of the library's properties page as background with
+    // that disposition.
+    void setLibraryElementAsBackground(OvFeatureBackgroundDisposition disposition);
     void backgroundStep(QGraphicsItem *item, const QUrl &sourceUrl, int disposition);
     // A picture placed: the background, or fitted to the page and selected.
     void settlePicture(QGraphicsItem *item, const QUrl &sourceUrl, bool isBackground, int disposition);

@@ -99,6 +99,13 @@ OvGraphicsScene *OvBoardController::firstReadablePage(OvDocumentProxy *document,
     return nullptr;
 }
 
+void OvBoardController::reportUnreadPage(int index, bool partly)
+{
+    const int page = pageFromSceneIndex(index);
+    showMessage(partly ? tr("Page %1 could not be read completely").arg(page)
+                       : tr("Page %1 could not be read").arg(page));
+}
+
 void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload,
                                               bool onImport)
 {
@@ -110,12 +117,14 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
 
     OvGraphicsScene *target = document ? OvPersistenceManager::instance()->loadDocumentScene(document, index) : nullptr;
     if (document && !target) {
-        showMessage(tr("Page %1 could not be read").arg(pageFromSceneIndex(index)));
+        reportUnreadPage(index, false);
         // A board that shows nothing yet opens on what can be read.
         if (!mActiveScene)
             target = firstReadablePage(document, &index);
     }
     const bool sceneChange = target && target != mActiveScene;
+    if (sceneChange && target->isReadIncomplete())
+        reportUnreadPage(index, true);
 
     if (target) {
         if (!mActiveScene || onImport) {
@@ -482,28 +491,11 @@ bool OvBoardController::applyPageSize(const QSize &size)
     handScroll(-1.0, 0);
     reloadThumbnails();
 
-    OvDocumentProxy *document = selectedDocument();
-    if (document && document->hasDefaultImageBackground()) {
-        switch (document->metaData(OvDocumentProxy::defaultBackgroundImageDispositionKey).toInt()) {
-        case 0:
-            centerImageBackground();
-            break;
-        case 1:
-            adjustImageBackground();
-            break;
-        case 2:
-            mosaicImageBackground();
-            break;
-        case 3:
-            fillImageBackground();
-            break;
-        default:
-            extendImageBackground();
-            break;
-        }
-    } else if (mActiveScene->backgroundObject()) {
+    // The page's background picture, the document's own for every page
+    // included, is laid out again for the new size with its disposition: the
+    // other pages keep their size, and nothing is asked.
+    if (mActiveScene->backgroundObject())
         setImageBackground(mActiveScene->backgroundImageDisposition());
-    }
     stampDocument();
     OvSettings::settings()->boardDefaultPageSize->set(size);
     return true;
