@@ -12,6 +12,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "importexport/OvExportDocument.h"
+#include "iwb/OvCFFAdaptor.h"
 #include "scene/OvGraphicsMediaItem.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
@@ -24,7 +25,8 @@ using OvProgramOnScreen::screen;
 
 namespace {
 
-// Where the documents toolbar's Export button is on the screen.
+// Where the documents toolbar's Import and Export buttons are on the screen.
+const QPoint importButton(183, 30);
 const QPoint exportButton(232, 30);
 
 // One second of silence as a WAV file.
@@ -74,12 +76,16 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void exportedFromDocumentsMode();
+    void importedAtStartAndFromDocumentsMode();
 
 private:
     // A zipped document whose first page holds a picture, an SVG drawing, a
     // text, a sound, two videos and a widget.
     void richLesson(QString *archive);
     QString file(const QString &name) const { return mTemp.path() + QLatin1Char('/') + name; }
+    // An IWB package, made by the converter, of a lesson of two pages whose
+    // first is mostly a red picture.
+    void redPackage(const QString &name, QString *package);
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
     QTemporaryDir mTemp;
@@ -259,6 +265,70 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
     // Every file the content names is in the package.
     for (const QString &named : xpathValues(content, QStringLiteral("//@*[local-name()='href']")))
         QVERIFY2(entries.contains(named), qPrintable(named));
+}
+
+void tst_OvIwbOnScreen::redPackage(const QString &name, QString *package)
+{
+    OvDocumentProxy *document = OvImportExportTest::makeDocument(QString(), name + QStringLiteral(" source"), 2, false);
+    QVERIFY(document);
+    OvGraphicsScene *page = OvPersistenceManager::instance()->loadDocumentScene(document, 0);
+    page->addPixmap(OvImportExportTest::picture(Qt::red, QSize(700, 500)), nullptr, QPointF(0, 0));
+    page->setModified(true);
+    QVERIFY(OvPersistenceManager::instance()->persistDocumentScene(document, page, 0));
+    *package = file(name + QStringLiteral(".iwb"));
+    OvCFFAdaptor converter;
+    QVERIFY(converter.convertOVZToIWB(document->persistencePath(), *package));
+}
+
+void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
+{
+    QString first;
+    redPackage(QStringLiteral("Sea lesson"), &first);
+    QString second;
+    redPackage(QStringLiteral("River lesson"), &second);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(OvProgramOnScreen::storedDocuments(QStringLiteral("Sea lesson")).isEmpty());
+    {
+        ProgramRun program;
+        // Started with the package, as "sh scripts/run.sh lesson.iwb" starts
+        // it: the package becomes a document and its first page shows.
+        const QString window = OvProgramOnScreen::startProgram(program, {first});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTest::qWait(2000);
+        const QImage board = screen();
+        saveShot(board, "iwb-import-started.png");
+        const double red = OvProgramOnScreen::colourShare(board, Qt::red);
+        QVERIFY2(red > 0.1, qPrintable(QString("red covers %1 of the screen").arg(red)));
+        QCOMPARE(OvProgramOnScreen::storedDocuments(QStringLiteral("Sea lesson")).size(), 1);
+
+        // Documents mode's Import: the file chosen in the dialog.
+        QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
+        OvProgramOnScreen::click(importButton);
+        QTest::qWait(1000);
+        saveShot(screen(), "iwb-import-dialog.png");
+        runTool("xdotool", {"key", "ctrl+a"});
+        runTool("xdotool", {"type", "--delay", "20", second});
+        runTool("xdotool", {"key", "Return"});
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, 20000);
+        QTest::qWait(1000);
+        saveShot(screen(), "iwb-import-documents.png");
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    // Both documents with all their pages and thumbnails.
+    for (const QString &name : {QStringLiteral("Sea lesson"), QStringLiteral("River lesson")}) {
+        const QStringList stored = OvProgramOnScreen::storedDocuments(name);
+        QCOMPARE(stored.size(), 1);
+        const QDir folder(stored.first());
+        QCOMPARE(folder.entryList({QStringLiteral("page???.svg")}, QDir::Files).size(), 2);
+        QCOMPARE(folder.entryList({QStringLiteral("page???.thumbnail.jpg")}, QDir::Files).size(), 2);
+        // The first page's, the red picture (the program numbers its pages
+        // from its title page on).
+        const QStringList thumbnails = folder.entryList({QStringLiteral("page???.thumbnail.jpg")}, QDir::Files, QDir::Name);
+        const QImage thumbnail(folder.filePath(thumbnails.first()));
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY2(OvProgramOnScreen::colourShare(thumbnail, Qt::red) > 0.1, qPrintable(name));
+    }
 }
 
 QTEST_MAIN(tst_OvIwbOnScreen)
