@@ -43,8 +43,12 @@ void OvDownloadThread::run()
     // The manager and its reply live and report in this thread; the loop
     // below delivers their signals until stop().
     QNetworkAccessManager manager;
+    // A server that never answers ends the fetch, as with the shared manager.
+    manager.setTransferTimeout(QNetworkRequest::DefaultTransferTimeoutConstant);
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(mUrl)));
     const int id = mDownloadId;
+    // Only the progress is reported: the answer itself is not kept.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
     connect(reply, &QNetworkReply::downloadProgress, reply, [this, id](qint64 received, qint64 total) {
         qDebug() << received << " on " << total;
         emit downloadProgress(id, received, total);

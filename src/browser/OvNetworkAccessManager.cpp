@@ -74,21 +74,27 @@ QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const 
     pipelined.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
     QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
     if (page && page->isConfined())
-        limitAnswer(reply, OvWebPage::confinedAnswerLimit);
+        limitAnswer(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit);
     return reply;
 }
 
-void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 limit)
+void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit)
 {
     // The web engine keeps what it is sent: an endless page would take
     // all the memory there is.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64) {
+    const auto stopBeyondLimit = [reply, documentLimit, otherLimit](qint64 received, qint64) {
+        const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+        const bool document = type.isEmpty() || type.startsWith(QLatin1String("text/"))
+            || type.contains(QLatin1String("xml")) || type.contains(QLatin1String("json"))
+            || type.contains(QLatin1String("javascript"));
+        const qint64 limit = document ? documentLimit : otherLimit;
         if (received <= limit)
             return;
         qWarning() << "answer of" << reply->url().toString(QUrl::RemoveUserInfo) << "stopped: larger than" << limit
                    << "bytes";
         reply->abort();
-    });
+    };
+    connect(reply, &QNetworkReply::downloadProgress, reply, stopBeyondLimit);
 }
 
 void OvNetworkAccessManager::authenticationRequired(QNetworkReply *reply, QAuthenticator *auth)

@@ -43,8 +43,10 @@ private slots:
     void sslErrors(QNetworkReply *reply, const QList<QSslError> &error);
 
 private:
-    // Aborts the reply once it has brought more than limit bytes.
-    static void limitAnswer(QNetworkReply *reply, qint64 limit);
+    // Aborts the reply once it has brought more than its limit: documentLimit
+    // for documents, text and scripts (and answers of no type), otherLimit
+    // for the rest.
+    static void limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit);
 
     static QPointer<OvNetworkAccessManager> sDefault;
 

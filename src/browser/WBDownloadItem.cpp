@@ -85,6 +85,7 @@ void WBDownloadItem::attachReply()
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &WBDownloadItem::metaDataChanged);
     connect(m_reply, &QNetworkReply::finished, this, &WBDownloadItem::finished);
     m_failureShown = false;
+    m_abortedHere = false;
     downloadInfoLabel->clear();
     progressBar->setValue(0);
     chooseTargetFile();
@@ -108,6 +109,7 @@ void WBDownloadItem::chooseTargetFile()
     if (m_requestFileName) {
         fileName = QFileDialog::getSaveFileName(this, tr("Save File"), proposal);
         if (fileName.isEmpty()) {
+            m_abortedHere = true;
             if (m_reply)
                 m_reply->close();
             fileNameLabel->setText(tr("Download canceled: %1").arg(QFileInfo(proposal).fileName()));
@@ -167,6 +169,7 @@ void WBDownloadItem::stop()
     tryAgainButton->setEnabled(true);
     tryAgainButton->show();
     setUpdatesEnabled(true);
+    m_abortedHere = true;
     if (m_reply)
         m_reply->abort();
 }
@@ -213,6 +216,8 @@ void WBDownloadItem::error(QNetworkReply::NetworkError code)
     // Stopped by the user: the progress line says so, not as a failure.
     if (code != QNetworkReply::OperationCanceledError)
         showFailure(tr("Network Error: %1").arg(m_reply->errorString()));
+    else if (!m_abortedHere)
+        showFailure(tr("Network Error: %1").arg(tr("the server did not answer in time")));
     tryAgainButton->setEnabled(true);
     tryAgainButton->setVisible(true);
 }

@@ -61,4 +61,7 @@ private:
     QElapsedTimer m_downloadTime;
     QString m_customDownloadPath;
     bool m_failureShown = false;
+    // The item aborted its reply itself (stop, or no file chosen); any other
+    // abort is the network layer's time-out.
+    bool m_abortedHere = false;
 };

@@ -40,12 +40,14 @@ bool OvArchiveWriter::finish(bool complete)
         qWarning("Export failed. Cause: zip.close(): %d", mZip.getZipError());
         ok = false;
     }
-    // Closing the archive commits the file; an incomplete one is dropped.
-    if (!ok)
-        mFile.cancelWriting();
     mZip.close();
     if (ok && mZip.getZipError() != UNZ_OK) {
         qWarning("Export failed. Cause: zip.close(): %d", mZip.getZipError());
+        ok = false;
+    }
+    // Only a complete archive that is whole on disk takes the file's place.
+    if (ok && !mFile.commit()) {
+        qWarning() << "Export failed. Cause:" << mFilePath << mFile.errorText();
         ok = false;
     }
     if (ok)

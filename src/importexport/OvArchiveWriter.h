@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
+#include "app/OvWholeFileWriter.h"
+
 #include <QString>
 
 #include <quazip/quazip.h>
@@ -8,8 +9,8 @@
 
 // The ZIP archive an exporter writes: entry names in UTF-8 and flagged as
 // such, so outside tools read them right. The archive is written aside and
-// replaces the file at its path only once it is complete, so a failed export
-// leaves what was there before.
+// replaces the file at its path only once it is complete and whole on disk,
+// so a failed export, a full disk among others, leaves what was there before.
 class OvArchiveWriter
 {
 public:
@@ -29,7 +30,7 @@ public:
 
 private:
     QString mFilePath;
-    QSaveFile mFile;
+    OvWholeFileWriter mFile;
     QuaZip mZip;
     QuaZipFile mEntry;
     bool mOpen = false;

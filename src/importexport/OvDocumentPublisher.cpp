@@ -45,6 +45,8 @@ OvDocumentPublisher::OvDocumentPublisher(OvDocumentProxy *document, QObject *par
     , mCookieJar(new QNetworkCookieJar)
 {
     connect(mAccessManager, &QNetworkAccessManager::finished, this, &OvDocumentPublisher::onFinished);
+    // A publication site that never answers ends the upload with a failure.
+    mAccessManager->setTransferTimeout(QNetworkRequest::DefaultTransferTimeoutConstant);
 }
 
 OvDocumentPublisher::~OvDocumentPublisher()

@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QModelIndex>
-#include <QSaveFile>
 
 OvExportAdaptor::OvExportAdaptor(QObject *parent)
     : QObject(parent)
@@ -121,18 +120,4 @@ void OvExportAdaptor::showStatus(const QString &message, bool busy) const
 {
     if (mShowStatusMessages)
         OvBoardServices::instance()->showMessage(message, busy);
-}
-
-bool OvExportAdaptor::commitWholeFile(QSaveFile &file)
-{
-    // What was written stands in the file before the target is replaced:
-    // a full disk may take less than the writer gave.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return false;
-    const qint64 written = file.pos();
-    if (written <= 0 || file.size() != written)
-        return false;
-    if (!file.commit())
-        return false;
-    return QFileInfo(file.fileName()).size() == written;
 }

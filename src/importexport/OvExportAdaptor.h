@@ -9,7 +9,6 @@
 #include <functional>
 
 class QModelIndex;
-class QSaveFile;
 class OvDocumentProxy;
 class OvDocumentTreeModel;
 
@@ -62,9 +61,6 @@ protected:
     bool runExport(const std::function<bool()> &exporting, bool alwaysShowStatus = false);
     // The status texts of the exporters pass through here.
     void showStatus(const QString &message, bool busy = false) const;
-    // Commits a save only when the file holds every byte written to it: the
-    // target is then the whole new file, or else stays as it was.
-    static bool commitWholeFile(QSaveFile &file);
 
 private:
     bool mShowStatusMessages = true;

@@ -2,6 +2,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvPlatformUtils.h"
+#include "app/OvWholeFileWriter.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
@@ -18,8 +19,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <fstream>
 #include <vector>
@@ -97,23 +96,23 @@ bool OvExportFullPDF::exportDocumentToFile(OvDocumentProxy *document, const QStr
     // no name of its own, so it never takes the place of a file of the
     // user's, and nothing of it stays whatever ends the export. Only a
     // document without PDF pages commits it as the export itself.
-    QSaveFile overlay(filePath);
-    if (!overlay.open(QIODevice::WriteOnly)) {
-        qWarning() << "Export failed. Cause: cannot write" << filePath << overlay.errorString();
+    OvWholeFileWriter overlay(filePath);
+    if (!overlay.open()) {
+        qWarning() << "Export failed. Cause: cannot write" << filePath << overlay.errorText();
         return false;
     }
     mHasPDFBackground = false;
-    if (!saveOverlayPdf(document, &overlay)) {
-        qWarning() << "Export failed. Cause: cannot print the overlay for" << filePath << overlay.errorString();
+    if (!saveOverlayPdf(document, &overlay) || !overlay.isWhole()) {
+        qWarning() << "Export failed. Cause: cannot print the overlay for" << filePath << overlay.errorText();
         return false;
     }
-    const QString overlayPath = readablePath(overlay);
+    const QString overlayPath = overlay.readablePath();
     if (OvBoardServices::instance()->isVerbose())
         keepOverlayForInspection(overlayPath, filePath);
     if (!mHasPDFBackground) {
-        if (commitWholeFile(overlay))
+        if (overlay.commit())
             return true;
-        qWarning() << "Export failed. Cause: cannot write" << filePath << overlay.errorString();
+        qWarning() << "Export failed. Cause: cannot write" << filePath << overlay.errorText();
         return false;
     }
     try {
@@ -126,13 +125,6 @@ bool OvExportFullPDF::exportDocumentToFile(OvDocumentProxy *document, const QStr
     }
     mProblems.clear();
     return OvExportPDF::persistsDocument(document, filePath, &mProblems);
-}
-
-QString OvExportFullPDF::readablePath(const QFileDevice &file)
-{
-    // The file being saved may have no name yet: the merge library, which
-    // opens files by name, reads it through the process's descriptor.
-    return QStringLiteral("/proc/self/fd/%1").arg(file.handle());
 }
 
 void OvExportFullPDF::keepOverlayForInspection(const QString &overlayPath, const QString &filePath)
@@ -182,19 +174,21 @@ bool OvExportFullPDF::mergeWithBasePages(OvDocumentProxy *document, const QStrin
 
     // Written beside the target, checked whole and read back, and only then
     // in the target's place.
-    QSaveFile merged(filePath);
-    if (!merged.open(QIODevice::WriteOnly))
+    OvWholeFileWriter merged(filePath);
+    if (!merged.open())
         return false;
-    const QString mergedPath = readablePath(merged);
-    std::ofstream out(localPath(mergedPath), std::ios::binary | std::ios::trunc);
+    // The merge library, which opens files by name, writes the file aside
+    // and reads it back through its path.
+    const std::string mergedPath = localPath(merged.readablePath());
+    std::ofstream out(mergedPath, std::ios::binary | std::ios::trunc);
     const std::size_t bytes = merger.writeMerged(out);
     out.flush();
     const bool written = static_cast<bool>(out);
     out.close();
-    if (!written || out.fail() || QFileInfo(mergedPath).size() != qint64(bytes))
+    if (!written || out.fail())
         return false;
-    merger.checkMerged(localPath(mergedPath).c_str());
-    return merged.commit() && QFileInfo(filePath).size() == qint64(bytes);
+    merger.checkMerged(mergedPath.c_str());
+    return merged.commit(qint64(bytes));
 }
 
 bool OvExportFullPDF::saveOverlayPdf(OvDocumentProxy *document, QIODevice *overlay)
@@ -216,6 +210,6 @@ bool OvExportFullPDF::saveOverlayPdf(OvDocumentProxy *document, const QString &o
 {
     if (overlayPath.isEmpty())
         return false;
-    QSaveFile file(overlayPath);
-    return file.open(QIODevice::WriteOnly) && saveOverlayPdf(document, &file) && commitWholeFile(file);
+    OvWholeFileWriter file(overlayPath);
+    return file.open() && saveOverlayPdf(document, &file) && file.commit();
 }

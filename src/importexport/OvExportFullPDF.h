@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QUuid>
 
-class QFileDevice;
 class QIODevice;
 class OvGraphicsScene;
 
@@ -35,7 +34,7 @@ public:
     // stays beside the target, under a name no file has.
     virtual bool exportDocumentToFile(OvDocumentProxy *document, const QString &filePath);
     // Prints every page of the document into overlay; false when nothing
-    // could be printed or the device did not take all of it.
+    // could be printed.
     bool saveOverlayPdf(OvDocumentProxy *document, QIODevice *overlay);
     // The same into a file, replaced only by a complete print.
     bool saveOverlayPdf(OvDocumentProxy *document, const QString &overlayPath);
@@ -54,7 +53,6 @@ private:
     // the merge library's errors, among them a merged file that lost part
     // of a base page.
     bool mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath, const QString &filePath);
-    static QString readablePath(const QFileDevice &file);
     static void keepOverlayForInspection(const QString &overlayPath, const QString &filePath);
 
     // Points per scene unit: the scene's units are the desktop's pixels.

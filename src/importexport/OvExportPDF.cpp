@@ -1,12 +1,12 @@
 #include "importexport/OvExportPDF.h"
 
+#include "app/OvWholeFileWriter.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvPdfPagePrinter.h"
 #include "scene/OvGraphicsScene.h"
 
 #include <QDebug>
-#include <QSaveFile>
 
 OvExportPDF::OvExportPDF(QObject *parent)
     : OvExportAdaptor(parent)
@@ -51,9 +51,9 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
 
     // The file is written aside and takes the place of the old one only once
     // it is complete.
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "Export failed. Cause: cannot write the PDF file" << filePath << file.errorString();
+    OvWholeFileWriter file(filePath);
+    if (!file.open()) {
+        qWarning() << "Export failed. Cause: cannot write the PDF file" << filePath << file.errorText();
         return false;
     }
     OvPdfPagePrinter printer(OvGraphicsScene::Image, false);
@@ -64,8 +64,8 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
     const bool printed = printer.print(document, &file);
     if (problems)
         *problems << printer.problems();
-    if (!printed || !commitWholeFile(file)) {
-        qWarning() << "Export failed. Cause: cannot write the PDF file" << filePath << file.errorString();
+    if (!printed || !file.commit()) {
+        qWarning() << "Export failed. Cause: cannot write the PDF file" << filePath << file.errorText();
         return false;
     }
     return true;

@@ -25,7 +25,7 @@ public:
     // Called before each page is printed, with its index and its scene
     // (null for a page that cannot be read).
     void setBeforePage(const std::function<void(int index, OvGraphicsScene *scene)> &beforePage);
-    // False when nothing could be printed or the device took not all of it.
+    // False when nothing could be printed.
     bool print(OvDocumentProxy *document, QIODevice *device);
     // What the user is told about pages left blank.
     const QStringList &problems() const { return mProblems; }

@@ -7,6 +7,7 @@
 #include "web/OvGraphicsAppleWidgetItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 #include "web/OvGraphicsWidgetItem.h"
+#include "web/OvWebPage.h"
 #include "web/OvW3CWidgetAPI.h"
 #include "web/OvWidgetOlvaneAPI.h"
 
@@ -80,6 +81,8 @@ void OvToolWidget::initialize()
     }
 
     mWebView = new QWebView(this);
+    // The widget's code runs here as on a page, confined to its package.
+    mWebView->setPage(mGraphicsWidget->createWidgetPage(mWebView));
     QPalette transparent = mWebView->page()->palette();
     transparent.setBrush(QPalette::Base, Qt::transparent);
     mWebView->page()->setPalette(transparent);
@@ -95,7 +98,6 @@ void OvToolWidget::initialize()
 
     connect(mWebView->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
             &OvToolWidget::javaScriptWindowObjectCleared);
-    // The same settings as a widget on a page: none of its own.
     mWebView->load(mGraphicsWidget->startFileUrl());
     mWebView->setAcceptDrops(false);
     mWebView->setAttribute(Qt::WA_OpaquePaintEvent, false);

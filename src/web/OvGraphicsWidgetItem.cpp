@@ -40,13 +40,7 @@ OvGraphicsWidgetItem::OvGraphicsWidgetItem(const QUrl &widgetUrl, QGraphicsItem 
 {
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::ObjectScope);
-    auto *widgetPage = new OvWebPage(this);
-    // A widget is code from a web page or a downloaded package: it reads no
-    // local file until its package is known, and then only those inside it.
-    widgetPage->confineLocalFiles(QString());
-    if (QNetworkAccessManager *manager = OvBoardServices::instance()->networkAccessManager())
-        widgetPage->setNetworkAccessManager(manager);
-    setPage(widgetPage);
+    setPage(createWidgetPage(this));
     auto *delegate = new OvGraphicsWidgetItemDelegate(this);
     setDelegate(delegate);
     delegate->createControls();
@@ -77,14 +71,6 @@ void OvGraphicsWidgetItem::initialize()
     if (mResizable && itemDelegate && itemDelegate->frame())
         itemDelegate->frame()->setOperationMode(OvGraphicsDelegateFrame::ResizeItem);
     QWebPage *webPage = page();
-    // A widget page keeps its data but reaches no plug-in and no clipboard.
-    QWebSettings *settings = webPage->settings();
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::JavaEnabled, false);
-    settings->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebSettings::LocalStorageEnabled, true);
-    settings->setAttribute(QWebSettings::OfflineStorageDatabaseEnabled, true);
-    settings->setAttribute(QWebSettings::OfflineWebApplicationCacheEnabled, true);
     QPalette transparentBase = webPage->palette();
     transparentBase.setBrush(QPalette::Base, Qt::transparent);
     webPage->setPalette(transparentBase);
@@ -106,6 +92,26 @@ void OvGraphicsWidgetItem::initialize()
     });
     connect(OvBoardServices::instance(), &OvBoardServices::backgroundChanged, this,
             &OvGraphicsWidgetItem::sendJSChangeBackgroundEvent);
+}
+
+OvWebPage *OvGraphicsWidgetItem::createWidgetPage(QObject *parent) const
+{
+    // A widget is code from a web page or a downloaded package: it reads
+    // local files only inside its package (none before the package is
+    // known), and loads the rest through the program's network layer.
+    auto *widgetPage = new OvWebPage(parent);
+    widgetPage->confineLocalFiles(mPackageFolder, {freezedWidgetFilePath()});
+    if (QNetworkAccessManager *manager = OvBoardServices::instance()->networkAccessManager())
+        widgetPage->setNetworkAccessManager(manager);
+    // It keeps its data but reaches no plug-in and no clipboard.
+    QWebSettings *settings = widgetPage->settings();
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebSettings::LocalStorageEnabled, true);
+    settings->setAttribute(QWebSettings::OfflineStorageDatabaseEnabled, true);
+    settings->setAttribute(QWebSettings::OfflineWebApplicationCacheEnabled, true);
+    return widgetPage;
 }
 
 bool OvGraphicsWidgetItem::isOwnPage(const QUrl &url) const

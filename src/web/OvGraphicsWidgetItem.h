@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QUrl>
 
+class OvWebPage;
 class OvWidgetOlvaneAPI;
 
 // A web widget on a board page, read from its package by the kind that
@@ -79,6 +80,10 @@ public:
     // for a remote start file, a page of its origin: the pages that get the
     // scripting objects. A link or redirect elsewhere gets none.
     bool isOwnPage(const QUrl &url) const;
+    // A new page for the widget's code, wherever it is shown: confined to
+    // the package's files, loading through the program's network layer,
+    // without plug-ins, Java or clipboard.
+    OvWebPage *createWidgetPage(QObject *parent) const;
     // Paints the widget at its size into a new transparent picture, which
     // becomes its snapshot; a frozen widget keeps the one it shows.
     QPixmap takeSnapshot();

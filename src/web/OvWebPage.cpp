@@ -34,11 +34,15 @@ void OvWebPage::confineLocalFiles(const QString &folder, const QStringList &file
     mConfined = true;
     mLocalFolder = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
     mLocalFiles.clear();
-    for (const QString &file : files) {
-        const QString canonical = QFileInfo(file).canonicalFilePath();
-        if (!canonical.isEmpty())
-            mLocalFiles.append(canonical);
-    }
+    for (const QString &file : files)
+        allowLocalFile(file);
+}
+
+void OvWebPage::allowLocalFile(const QString &file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (!canonical.isEmpty() && !mLocalFiles.contains(canonical))
+        mLocalFiles.append(canonical);
 }
 
 bool OvWebPage::mayLoad(const QUrl &url) const

@@ -16,7 +16,10 @@ class OvWebPage : public QWebPage
     Q_OBJECT
 
 public:
-    // What one answer may bring a confined page.
+    // What one answer may bring a confined page: a document or text, which
+    // the engine parses and lays out whole, far less than a picture or a
+    // sound.
+    static constexpr qint64 confinedDocumentLimit = 8 * 1024 * 1024;
     static constexpr qint64 confinedAnswerLimit = 64 * 1024 * 1024;
 
     explicit OvWebPage(QObject *parent = nullptr);
@@ -26,6 +29,8 @@ public:
     // and to the files listed.
     void confineLocalFiles(const QString &folder, const QStringList &files = QStringList());
     bool isConfined() const { return mConfined; }
+    // One more local file a confined page may load, outside its folder.
+    void allowLocalFile(const QString &file);
     // Whether the page may load that address: any for a page not confined;
     // for a confined one every address but a local file outside its folder
     // and list (links and "../" resolved).

@@ -13,6 +13,7 @@
 #include "scene/OvItemEnums.h"
 #include "web/OvDatastoreAPI.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
+#include "web/OvWebPage.h"
 #include "web/OvWidgetMessageAPI.h"
 
 #include <QCoreApplication>
@@ -233,7 +234,16 @@ QString OvWidgetOlvaneAPI::pageThumbnail(int pageNumber)
     OvDocumentProxy *document = OvBoardServices::instance()->selectedDocument();
     if (!document || pageNumber < 1 || pageNumber > document->pageCount())
         return QString();
-    return OvBoardServices::instance()->pageThumbnailUrl(pageNumber - 1).toString();
+    const QUrl thumbnail = OvBoardServices::instance()->pageThumbnailUrl(pageNumber - 1);
+    // The page may show the picture it is given, though it lies outside
+    // its package.
+    if (thumbnail.isLocalFile()) {
+        for (QObject *owner : {parent(), mWidget ? static_cast<QObject *>(mWidget->page()) : nullptr}) {
+            if (auto *page = qobject_cast<OvWebPage *>(owner))
+                page->allowLocalFile(thumbnail.toLocalFile());
+        }
+    }
+    return thumbnail.toString();
 }
 
 void OvWidgetOlvaneAPI::zoom(qreal factor, qreal x, qreal y)

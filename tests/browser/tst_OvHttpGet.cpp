@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QAbstractNetworkCache>
 #include <QNetworkReply>
 #include <QPushButton>
 
@@ -375,6 +376,10 @@ void tst_OvHttpGet::answersBeyondTheMemoryLimitStop()
     QVERIFY(result.data.isEmpty());
     QCOMPARE(result.contentType, QString("the answer is larger than 1 MB"));
     QVERIFY(!get.reply());
+    // Nor does the disk cache keep what came before the stop.
+    QAbstractNetworkCache *cache = OvNetworkAccessManager::defaultAccessManager()->cache();
+    QVERIFY(cache);
+    QTRY_VERIFY2(cache->cacheSize() < 4 * 1024 * 1024, qPrintable(QString::number(cache->cacheSize())));
 }
 
 void tst_OvHttpGet::largeAnswerStreamsIntoItsFile()

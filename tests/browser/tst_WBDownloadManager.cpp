@@ -2,6 +2,7 @@
 #include "../support/OvFixtureServer.h"
 #include "app/OvSettings.h"
 #include "browser/WBDownloadItem.h"
+#include "browser/OvNetworkAccessManager.h"
 #include "browser/WBDownloadManager.h"
 #include "browser/WBEditTableView.h"
 #include "browser/WBSqueezeLabel.h"
@@ -59,6 +60,7 @@ private slots:
     void downloadsTakeFreeNames();
     void unopenableFileIsReported();
     void stoppedItemCanBeTriedAgain();
+    void silentServerEndsAsAFailure();
 
     void listIsSavedAndRestored();
     void exitPolicyLeavesSavedEntries();
@@ -205,6 +207,21 @@ void tst_WBDownloadManager::stoppedItemCanBeTriedAgain()
     QVERIFY(item->isComplete());
     QCOMPARE(QFileInfo(item->m_output.fileName()).size(), 4000);
     QCOMPARE(mServer.requests().size(), 2);
+}
+
+void tst_WBDownloadManager::silentServerEndsAsAFailure()
+{
+    // The network layer gives up on a server that never answers: the row
+    // says so and offers to try again, as for any failure.
+    OvNetworkAccessManager *network = OvNetworkAccessManager::defaultAccessManager();
+    network->setTransferTimeout(1000);
+    WBDownloadManager list;
+    WBDownloadItem *item = downloadAndWait(list, "/silent");
+    network->setTransferTimeout(OvNetworkAccessManager::defaultTransferTimeout);
+    QVERIFY(item);
+    QCOMPARE(item->downloadInfoLabel->text(), QStringLiteral("Network Error: the server did not answer in time"));
+    QVERIFY(item->tryAgainButton->isVisible());
+    QVERIFY(!item->isComplete());
 }
 
 void tst_WBDownloadManager::listIsSavedAndRestored()

@@ -18,6 +18,9 @@
 #include "importexport/OvExportPDF.h"
 #include "palettes/OvMessagesDialog.h"
 
+#include <QProcess>
+#include <QStorageInfo>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -95,8 +98,18 @@ private slots:
     void showErrorsList();
     void fullDiskNeverReplacesTheFile_data();
     void fullDiskNeverReplacesTheFile();
+    void fullFileSystemNeverReplacesTheFile_data();
+    void fullFileSystemNeverReplacesTheFile();
+    // The export the test above runs on a small file system of its own;
+    // skipped in any other run.
+    void exportOntoFullFileSystem();
 
 private:
+    // A document of the kind the full-disk tests export: "pdf" (two PDF
+    // pages), "encrypted" (one the merge refuses) or "drawn".
+    OvDocumentProxy *documentOfKind(const QString &kind, const QString &tag);
+    static bool exportTo(const QString &exporter, OvDocumentProxy *document, const QString &target);
+
     std::unique_ptr<OvTestEnvironment> mEnvironment;
     QTemporaryDir mTemp;
 };
@@ -234,28 +247,9 @@ void tst_OvExportAdaptor::fullDiskNeverReplacesTheFile()
     QFETCH(QString, document);
     QFETCH(QString, fullAt);
     const QString tag = QString::number(qHash(QString(QTest::currentDataTag())));
-    OvDocumentProxy *proxy = makeDocument(QString(), "Full" + tag, document == "drawn" ? 2 : 0, true);
+    OvDocumentProxy *proxy = documentOfKind(document, tag);
     QVERIFY(proxy);
-    if (document != "drawn") {
-        const QString pdf = mTemp.filePath("base" + tag + ".pdf");
-        QVERIFY(OvPdfFixture::write(pdf, {{QSizeF(612, 792), {QRectF(100, 100, 100, 100)}, 0},
-                                          {QSizeF(612, 792), {QRectF(200, 200, 100, 100)}, 0}}));
-        QString base = pdf;
-        if (document == "encrypted") {
-            // Refused by the merge library: the export prints the plain PDF.
-            base = mTemp.filePath("encrypted" + tag + ".pdf");
-            QByteArray out;
-            QCOMPARE(run(tool("qpdf"), {"--encrypt", "", "owner", "256", "--", pdf, base}, &out), 0);
-        }
-        QCOMPARE(OvDocumentManager::instance()->addFilesToDocument(proxy, {base}), 1);
-    }
-    const auto exportTo = [&](const QString &target) {
-        if (exporter == "plain")
-            return OvExportPDF::persistsDocument(proxy, target);
-        if (exporter == "ovz")
-            return OvExportDocument().exportDocumentToFile(proxy, target);
-        return OvExportFullPDF().exportDocumentToFile(proxy, target);
-    };
+    const auto exportTo = [&](const QString &target) { return this->exportTo(exporter, proxy, target); };
 
     // The sizes of a whole export, and of its overlay, from one that fits.
     const QString folder = mTemp.filePath("full" + tag);
@@ -290,6 +284,117 @@ void tst_OvExportAdaptor::fullDiskNeverReplacesTheFile()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"export.pdf"}));
     // With room again the same export replaces the file.
     QVERIFY(exportTo(target));
+    QByteArray out;
+    if (exporter == "ovz")
+        QCOMPARE(run(tool("unzip"), {"-tq", target}, &out), 0);
+    else
+        QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
+}
+
+OvDocumentProxy *tst_OvExportAdaptor::documentOfKind(const QString &kind, const QString &tag)
+{
+    OvDocumentProxy *proxy = makeDocument(QString(), "Full" + tag, kind == "drawn" ? 2 : 0, true);
+    if (!proxy || kind == "drawn")
+        return proxy;
+    const QString pdf = mTemp.filePath("base" + tag + ".pdf");
+    if (!OvPdfFixture::write(pdf, {{QSizeF(612, 792), {QRectF(100, 100, 100, 100)}, 0},
+                                   {QSizeF(612, 792), {QRectF(200, 200, 100, 100)}, 0}}))
+        return nullptr;
+    QString base = pdf;
+    if (kind == "encrypted") {
+        // Refused by the merge library: the export prints the plain PDF.
+        base = mTemp.filePath("encrypted" + tag + ".pdf");
+        if (run(tool("qpdf"), {"--encrypt", "", "owner", "256", "--", pdf, base}) != 0)
+            return nullptr;
+    }
+    return OvDocumentManager::instance()->addFilesToDocument(proxy, {base}) == 1 ? proxy : nullptr;
+}
+
+bool tst_OvExportAdaptor::exportTo(const QString &exporter, OvDocumentProxy *document, const QString &target)
+{
+    if (exporter == "plain")
+        return OvExportPDF::persistsDocument(document, target);
+    if (exporter == "ovz")
+        return OvExportDocument().exportDocumentToFile(document, target);
+    return OvExportFullPDF().exportDocumentToFile(document, target);
+}
+
+void tst_OvExportAdaptor::fullFileSystemNeverReplacesTheFile_data()
+{
+    QTest::addColumn<QString>("exporter");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("plain PDF") << "plain" << "pdf";
+    QTest::newRow("annotated PDF of drawn pages") << "annotated" << "drawn";
+    QTest::newRow("annotated PDF, merged") << "annotated" << "pdf";
+    QTest::newRow("annotated PDF falling back to the plain PDF") << "annotated" << "encrypted";
+    QTest::newRow("zipped document") << "ovz" << "pdf";
+}
+
+// A file system that fills up takes part of a write without an error: the
+// export still fails, and the file it was to replace stays as it was. Run on
+// a small tmpfs of a mount namespace of its own.
+void tst_OvExportAdaptor::fullFileSystemNeverReplacesTheFile()
+{
+    QFETCH(QString, exporter);
+    QFETCH(QString, document);
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty() || run(unshare, {"-rm", "true"}) != 0)
+        QSKIP("no mount namespace of the test's own (unshare -rm)");
+    const QString folder = mTemp.filePath("tmpfs-" + exporter + "-" + document);
+    QVERIFY(QDir().mkpath(folder));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OV_FULL_FOLDER", folder);
+    environment.insert("OV_FULL_EXPORTER", exporter);
+    environment.insert("OV_FULL_DOCUMENT", document);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(unshare, {"-rm", "sh", "-c", "mount -t tmpfs -o size=1m tmpfs \"$OV_FULL_FOLDER\" && exec \"$0\" "
+                                             "exportOntoFullFileSystem",
+                          QCoreApplication::applicationFilePath()});
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : tst_OvExportAdaptor::exportOntoFullFileSystem()"), output.constData());
+}
+
+void tst_OvExportAdaptor::exportOntoFullFileSystem()
+{
+    const QString folder = qEnvironmentVariable("OV_FULL_FOLDER");
+    if (folder.isEmpty())
+        QSKIP("run by fullFileSystemNeverReplacesTheFile");
+    const QString exporter = qEnvironmentVariable("OV_FULL_EXPORTER");
+    const QString document = qEnvironmentVariable("OV_FULL_DOCUMENT");
+    OvDocumentProxy *proxy = documentOfKind(document, "child");
+    QVERIFY(proxy);
+    // How large the whole export is, written where there is room.
+    const QString whole = mTemp.filePath("whole.out");
+    QVERIFY(exportTo(exporter, proxy, whole));
+    const qint64 wholeSize = QFileInfo(whole).size();
+
+    const QString target = folder + "/export.out";
+    writeBytes(target, "the user's old export");
+    // The file system keeps room for half of the export, then for one block
+    // (for nothing when the export is that small).
+    const QString filler = folder + "/filler";
+    for (const qint64 keep : {wholeSize / 2, wholeSize > 3 * 4096 ? qint64(4096) : qint64(0)}) {
+        QFile::remove(filler);
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size())
+            ;
+        fill.close();
+        QVERIFY(QFile::resize(filler, qMax<qint64>(0, QFileInfo(filler).size() - keep)));
+        QVERIFY(QStorageInfo(folder).bytesAvailable() < wholeSize);
+        QVERIFY2(!exportTo(exporter, proxy, target), qPrintable(QString::number(keep)));
+        QCOMPARE(readBytes(target), QByteArray("the user's old export"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({"export.out", "filler"}));
+    }
+    // With room again the same export replaces the file.
+    QVERIFY(QFile::remove(filler));
+    QVERIFY(exportTo(exporter, proxy, target));
     QByteArray out;
     if (exporter == "ovz")
         QCOMPARE(run(tool("unzip"), {"-tq", target}, &out), 0);

@@ -175,6 +175,14 @@ void tst_OvWidgetOlvaneAPI::toolsAndColoursOfTheBoard()
     QVERIFY(js(item, "pelorin.pageThumbnail(1)").toString().endsWith(".thumbnail.jpg")
             || !js(item, "pelorin.pageThumbnail(1)").toString().isEmpty());
     QVERIFY(js(item, "pelorin.pageThumbnail(3)").toString().isEmpty());
+    // The page may show the thumbnail it was given, though it lies outside
+    // the widget's package.
+    const QUrl thumbnail(js(item, "pelorin.pageThumbnail(1)").toString());
+    QVERIFY2(QFileInfo(thumbnail.toLocalFile()).isFile(), qPrintable(thumbnail.toString()));
+    QVERIFY(js(item, "var x = new XMLHttpRequest(); x.open('GET', '" + thumbnail.toString()
+                         + "', false); x.send(); x.responseText.length")
+                .toInt()
+            > 0);
     QCOMPARE(js(item, "pelorin.lang").toString().size() > 2 ? js(item, "pelorin.lang").toString().at(2)
                                                                : QChar('-'),
              QChar('-'));

@@ -1,3 +1,4 @@
+#include "OvFixtureServer.h"
 #include "OvProgramOnScreen.h"
 #include "OvWidgetTestSupport.h"
 
@@ -27,6 +28,7 @@ class tst_OvWidgetsOnScreen : public QObject
 private slots:
     void initTestCase();
     void pastedWidgetShowsMovesResizesFreezesAndStays();
+    void pastedWidgetSendsNoFileOutsideItsPackage();
 
 private:
     static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
@@ -210,6 +212,37 @@ void tst_OvWidgetsOnScreen::pastedWidgetShowsMovesResizesFreezesAndStays()
     QVERIFY2(near(restored, resized), qPrintable(describe(restored)));
     runTool("xdotool", {"key", "alt+F4"});
     QVERIFY(again.waitForFinished(30000));
+}
+
+void tst_OvWidgetsOnScreen::pastedWidgetSendsNoFileOutsideItsPackage()
+{
+    // A widget whose page reads the user's files and sends them to a server:
+    // on the board of the program it reads only what lies in its package.
+    OvFixtureServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QTemporaryDir folder;
+    const LeakingWidget leaking(folder.path(), server.url("").toString(QUrl::StripTrailingSlash));
+
+    QProcess program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(leaking.package())});
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::qWait(200);
+    runTool("xdotool", {"windowfocus", window});
+    runTool("xdotool", {"key", "ctrl+v"});
+    const QRect placed = waitForWidget();
+    QVERIFY(screen().save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("widget-leaking.png")));
+    QVERIFY2(!placed.isEmpty(), "the widget's page does not show on the board");
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() >= 5, 10000);
+    QTest::qWait(1000);
+    leaking.checkWhatArrived(server.requestsWithBodies());
+    runTool("xdotool", {"windowfocus", window});
+    runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    QGuiApplication::clipboard()->clear();
 }
 
 QTEST_MAIN(tst_OvWidgetsOnScreen)
