@@ -11,9 +11,11 @@
 # tests/<subsystem>/data beside the test's source; OV_TEST_SUPPORT_DIR the
 # shared helpers of tests/support (the fixture HTTP server among them). The
 # merge library (olvane_merge_lib) stands apart from the levels: its tests
-# take neither resources nor test support. SANITIZE marks a test of hostile input: it
-# carries the label "sanitize" and ov_sanitize_tests builds it, so that a
-# build with OV_SANITIZE builds and runs just those (scripts/test.sh).
+# take neither resources nor test support. SANITIZE marks a test of hostile input,
+# or of what owns and frees the page's items, the palettes and the drawing
+# controllers: it carries the label "sanitize" and ov_sanitize_tests builds it,
+# so that a build with OV_SANITIZE builds and runs just those (scripts/test.sh),
+# with leak detection on and tests/lsan.supp naming the toolkit's own leaks.
 add_custom_target(ov_sanitize_tests)
 function(ov_add_test name)
   cmake_parse_arguments(T "XVFB;SANITIZE" "LEVEL;SCREEN" "SOURCES;LIBS" ${ARGN})

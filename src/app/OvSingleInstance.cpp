@@ -23,6 +23,9 @@ constexpr quint32 maximumMessageBytes = 64 * 1024;
 // clients cannot hold the program's descriptors.
 constexpr int messageTimeoutMs = 10000;
 constexpr int maximumOpenConnections = 8;
+// Messages wait while a receiver runs a dialog; a client that sends more
+// than this meanwhile is cut off.
+constexpr int maximumPendingMessages = 16;
 
 QString runtimeFolder()
 {
@@ -96,36 +99,54 @@ void OvSingleInstance::receiveConnection()
         mConnections.append(socket);
         connect(socket, &QObject::destroyed, this, [this, socket] { mConnections.removeOne(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { takeMessages(socket); });
         QTimer::singleShot(messageTimeoutMs, socket, [this, socket] { dropConnection(socket); });
-        readMessage(socket);
+        takeMessages(socket);
     }
 }
 
 void OvSingleInstance::dropConnection(QLocalSocket *socket)
 {
     // A message that came while the program was busy is still taken.
-    readMessage(socket);
+    takeMessages(socket);
     mConnections.removeOne(socket);
     socket->abort();
     socket->deleteLater();
 }
 
-void OvSingleInstance::readMessage(QLocalSocket *socket)
+void OvSingleInstance::takeMessages(QLocalSocket *socket)
 {
-    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
-        return;
-    quint32 size = 0;
-    QDataStream(socket->peek(sizeof(quint32))) >> size;
-    if (size > maximumMessageBytes) {
-        socket->abort();
-        return;
+    while (socket->bytesAvailable() >= qint64(sizeof(quint32))) {
+        quint32 size = 0;
+        QDataStream(socket->peek(sizeof(quint32))) >> size;
+        if (size > maximumMessageBytes || mPendingMessages.size() >= maximumPendingMessages) {
+            socket->abort();
+            return;
+        }
+        if (socket->bytesAvailable() < qint64(sizeof(quint32) + size))
+            return;
+        socket->read(sizeof(quint32));
+        mPendingMessages.append(QString::fromUtf8(socket->read(size)));
+        socket->write(QByteArray(1, acknowledgement));
+        socket->flush();
+        if (!mDeliveryScheduled) {
+            mDeliveryScheduled = true;
+            QMetaObject::invokeMethod(this, &OvSingleInstance::deliverMessages, Qt::QueuedConnection);
+        }
     }
-    if (socket->bytesAvailable() < qint64(sizeof(quint32) + size))
+}
+
+void OvSingleInstance::deliverMessages()
+{
+    mDeliveryScheduled = false;
+    // A receiver may ask the user (an import's name question): the dialog's
+    // event loop takes further messages and may see their connections close
+    // and go. Those messages wait in the queue until the receiver returns,
+    // and none is handed on from under a connection's own handler.
+    if (mDelivering)
         return;
-    socket->read(sizeof(quint32));
-    const QString message = QString::fromUtf8(socket->read(size));
-    socket->write(QByteArray(1, acknowledgement));
-    socket->flush();
-    emit messageReceived(message);
+    mDelivering = true;
+    while (!mPendingMessages.isEmpty())
+        emit messageReceived(mPendingMessages.takeFirst());
+    mDelivering = false;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 class QLocalSocket;
@@ -26,15 +27,24 @@ public:
     bool listen();
 
 signals:
+    // Emitted from the event loop, one message at a time: a message that
+    // comes while a receiver still handles the previous one waits for it.
     void messageReceived(const QString &message);
 
 private:
     void receiveConnection();
-    void readMessage(QLocalSocket *socket);
+    // Takes every whole message the connection holds into the queue and
+    // acknowledges it; a message never stays tied to its connection.
+    void takeMessages(QLocalSocket *socket);
     void dropConnection(QLocalSocket *socket);
+    void deliverMessages();
 
     QString mServerName;
     QLocalServer *mServer = nullptr;
     // The open connections, oldest first.
     QList<QLocalSocket *> mConnections;
+    // Messages taken but not yet handed on, oldest first.
+    QStringList mPendingMessages;
+    bool mDeliveryScheduled = false;
+    bool mDelivering = false;
 };

@@ -29,8 +29,17 @@ QImage OvTextDocument::missingPicture()
 
 QVariant OvTextDocument::loadResource(int type, const QUrl &name)
 {
-    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
-        return QTextDocument::loadResource(type, name);
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+        QVariant resource = QTextDocument::loadResource(type, name);
+        if (type == ImageResource) {
+            // Bytes that are no picture would send the toolkit on to open a
+            // file of the URL's name in the working folder.
+            const QImage image = QImage::fromData(resource.toByteArray());
+            resource = image.isNull() ? missingPicture() : image;
+            addResource(type, name, resource);
+        }
+        return resource;
+    }
 
     // Only a name relative to the document folder; a scheme, a host or an
     // absolute path leads elsewhere.

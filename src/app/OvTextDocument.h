@@ -10,7 +10,8 @@
 // before the caller could check it; here a name goes through
 // documentFilePath and names a regular file of limited size, or nothing is
 // loaded (a picture then shows as missing). Inline "data:" resources carry
-// their own bytes and are decoded as usual.
+// their own bytes and are decoded as usual; a "data:" picture that decodes
+// to no picture shows as missing too.
 class OvTextDocument : public QTextDocument
 {
     Q_OBJECT

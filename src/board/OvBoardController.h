@@ -3,6 +3,7 @@
 #include "app/OvMimeType.h"
 #include "board/eItemActionType.h"
 #include "documents/OvDocumentContainer.h"
+#include "library/OvFeature.h"
 #include "scene/OvItemEnums.h"
 
 #include <QByteArray>
@@ -351,6 +352,9 @@ private:
     // Content placed from outside leaves user 0 with the selector.
     void selectorStep();
     // The item becomes the page's background with that disposition.
+    // The element of the library's properties page as background with
+    // that disposition.
+    void setLibraryElementAsBackground(OvFeatureBackgroundDisposition disposition);
     void backgroundStep(QGraphicsItem *item, const QUrl &sourceUrl, int disposition);
     // A picture placed: the background, or fitted to the page and selected.
     void settlePicture(QGraphicsItem *item, const QUrl &sourceUrl, bool isBackground, int disposition);

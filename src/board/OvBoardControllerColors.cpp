@@ -10,6 +10,10 @@
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
+#include "documents/OvDocumentProxy.h"
+#include "library/OvFeaturesCentralWidget.h"
+#include "library/OvFeaturesController.h"
+#include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvSplitModePalette.h"
 #include "scene/OvGraphicsScene.h"
@@ -135,13 +139,49 @@ void OvBoardController::setImageBackground(int disposition)
         downloadURL(mActiveScene->backgroundObjectUrl(), QString(), QPointF(), QSize(), true, false, disposition);
 }
 
-// Not done yet: the library's element shown in its properties page becomes
-// the background; there is no library to take it from.
-void OvBoardController::centerImageBackground() {}
-void OvBoardController::adjustImageBackground() {}
-void OvBoardController::mosaicImageBackground() {}
-void OvBoardController::fillImageBackground() {}
-void OvBoardController::extendImageBackground() {}
+// The image-background palette's dispositions for the library element its
+// properties page shows: the background of every page when the document has
+// one, else of the page shown.
+void OvBoardController::setLibraryElementAsBackground(OvFeatureBackgroundDisposition disposition)
+{
+    OvFeaturesWidget *library = mPaletteManager ? mPaletteManager->featuresWidget() : nullptr;
+    if (!library)
+        return;
+    OvFeature element = library->centralWidget()->currentFeature();
+    if (element.fullPath().isEmpty())
+        return;
+    element.setBackgroundDisposition(disposition);
+    const OvDocumentProxy *document = selectedDocument();
+    if (document && document->hasDefaultImageBackground())
+        library->featuresController()->setFeatureAsDefaultBackground(element, true);
+    else
+        library->featuresController()->setFeatureAsBackground(element, true);
+}
+
+void OvBoardController::centerImageBackground()
+{
+    setLibraryElementAsBackground(OvFeatureBackgroundDisposition::Center);
+}
+
+void OvBoardController::adjustImageBackground()
+{
+    setLibraryElementAsBackground(OvFeatureBackgroundDisposition::Adjust);
+}
+
+void OvBoardController::mosaicImageBackground()
+{
+    setLibraryElementAsBackground(OvFeatureBackgroundDisposition::Mosaic);
+}
+
+void OvBoardController::fillImageBackground()
+{
+    setLibraryElementAsBackground(OvFeatureBackgroundDisposition::Fill);
+}
+
+void OvBoardController::extendImageBackground()
+{
+    setLibraryElementAsBackground(OvFeatureBackgroundDisposition::Extend);
+}
 
 void OvBoardController::updateBackgroundActionsState(bool isDark, OvPageBackground pageBackground)
 {

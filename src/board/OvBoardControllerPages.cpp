@@ -482,28 +482,11 @@ bool OvBoardController::applyPageSize(const QSize &size)
     handScroll(-1.0, 0);
     reloadThumbnails();
 
-    OvDocumentProxy *document = selectedDocument();
-    if (document && document->hasDefaultImageBackground()) {
-        switch (document->metaData(OvDocumentProxy::defaultBackgroundImageDispositionKey).toInt()) {
-        case 0:
-            centerImageBackground();
-            break;
-        case 1:
-            adjustImageBackground();
-            break;
-        case 2:
-            mosaicImageBackground();
-            break;
-        case 3:
-            fillImageBackground();
-            break;
-        default:
-            extendImageBackground();
-            break;
-        }
-    } else if (mActiveScene->backgroundObject()) {
+    // The page's background picture, the document's own for every page
+    // included, is laid out again for the new size with its disposition: the
+    // other pages keep their size, and nothing is asked.
+    if (mActiveScene->backgroundObject())
         setImageBackground(mActiveScene->backgroundImageDisposition());
-    }
     stampDocument();
     OvSettings::settings()->boardDefaultPageSize->set(size);
     return true;

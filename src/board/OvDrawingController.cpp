@@ -10,6 +10,7 @@
 #include "tools/OvAbstractDrawRuler.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
@@ -54,6 +55,13 @@ OvDrawingController *OvDrawingController::drawingController(int user)
     } else if (user < 0) {
         qDebug() << "Split < 0!!!!!";
         user = 0;
+    }
+    // Made on first use, the controllers go when the application does,
+    // unless the program let them go before.
+    static bool destroyedAtExit = false;
+    if (!destroyedAtExit) {
+        qAddPostRoutine(destroyDrawingControllers);
+        destroyedAtExit = true;
     }
     while (list.size() <= user)
         list.append(new OvDrawingController(list.size()));

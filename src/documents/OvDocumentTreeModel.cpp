@@ -613,17 +613,20 @@ int OvDocumentTreeModel::folderDepth(const QModelIndex &index) const
     return depth;
 }
 
-QString OvDocumentTreeModel::writableFolderName(const QString &name)
+namespace {
+
+// The characters of the text that XML can hold, at most maximumLength of them.
+QString xmlCharacters(const QString &text, int maximumLength)
 {
     QString result;
-    result.reserve(qMin(name.size(), maximumFolderNameLength));
+    result.reserve(qMin(text.size(), maximumLength));
     // Counted in characters, so that a pair of surrogates is never cut apart.
     int characters = 0;
-    for (int i = 0; i < name.size() && characters < maximumFolderNameLength; ++i) {
-        const QChar c = name.at(i);
-        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+    for (int i = 0; i < text.size() && characters < maximumLength; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             result += c;
-            result += name.at(++i);
+            result += text.at(++i);
             ++characters;
             continue;
         }
@@ -636,6 +639,32 @@ QString OvDocumentTreeModel::writableFolderName(const QString &name)
         }
     }
     return result;
+}
+
+} // namespace
+
+QString OvDocumentTreeModel::writableFolderName(const QString &name)
+{
+    return xmlCharacters(name, maximumFolderNameLength);
+}
+
+QString OvDocumentTreeModel::showableDocumentName(const QString &name)
+{
+    // A name of blanks, or of what the metadata file cannot keep, would be
+    // a document that no row shows, now or after the next start.
+    const QString kept = xmlCharacters(name, std::numeric_limits<int>::max());
+    return kept.trimmed().isEmpty() ? QString() : kept;
+}
+
+bool OvDocumentTreeModel::isPathInMyDocuments(const QString &path)
+{
+    // The first folder of the path that goTo keeps decides.
+    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString name = writableFolderName(part);
+        if (!name.isEmpty())
+            return name != trashName && name != modelsName;
+    }
+    return true;
 }
 
 void OvDocumentTreeModel::addDocument(OvDocumentProxy *proxy, const QModelIndex &parent)

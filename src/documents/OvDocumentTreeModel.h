@@ -84,6 +84,12 @@ public:
     // characters, lone surrogates), cut to maximumFolderNameLength: the
     // folder tree is saved in XML, and one such name would fail every save.
     static QString writableFolderName(const QString &name);
+    // The document name with only what XML holds; "" when nothing but blanks
+    // remains, which the tree cannot show as a row.
+    static QString showableDocumentName(const QString &name);
+    // Whether the "/"-separated folder path lies in "My documents", as goTo
+    // would place it (neither in "Models" nor in "Trash").
+    static bool isPathInMyDocuments(const QString &path);
 
     // The folder of the "/"-separated path, made where missing; a path that
     // does not start with a fixed folder lies in "My documents".

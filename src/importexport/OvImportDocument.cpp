@@ -52,8 +52,10 @@ OvDocumentProxy *OvImportDocument::importAsDocument(const QFile &file, const QSt
     const bool addTitlePage = OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->get().toBool()
                               && !QFileInfo::exists(documentFolder + QLatin1Char('/')
                                                     + OvDocumentFolderNames::pageFile.arg(QStringLiteral("000")));
+    // The archive's own title names the document; without one that the
+    // tree can show, the file's name does.
     OvDocumentProxy *document = OvPersistenceManager::instance()->createDocumentFromDir(
-        documentFolder, group, QString(), false, addTitlePage, true);
+        documentFolder, group, QFileInfo(file.fileName()).completeBaseName(), false, addTitlePage, true);
     // Nothing was imported when the folder could not be made a document, or
     // when the name clash was cancelled (which removed the folder with it).
     if (!document) {

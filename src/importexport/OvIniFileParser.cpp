@@ -1,14 +1,19 @@
 #include "importexport/OvIniFileParser.h"
 
-#include <QFile>
+#include "app/OvFileSystemUtils.h"
+
+#include <QDebug>
 #include <QTextStream>
 
 OvIniFileParser::OvIniFileParser(const QString &filePath)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    QString error;
+    if (!OvFileSystemUtils::readRegularFile(filePath, maximumFileBytes, bytes, &error)) {
+        qDebug() << "INI file not read:" << filePath << error;
         return;
-    QTextStream stream(&file);
+    }
+    QTextStream stream(bytes);
     QString section;
     QString line;
     while (stream.readLineInto(&line))

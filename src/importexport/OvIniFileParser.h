@@ -10,7 +10,12 @@
 class OvIniFileParser
 {
 public:
-    // A file that cannot be opened leaves the parser empty.
+    // Far more than any such file holds; a larger file is not read.
+    static constexpr qint64 maximumFileBytes = 1024 * 1024;
+
+    // A file that cannot be opened leaves the parser empty, and so does
+    // anything but a regular file of at most maximumFileBytes (a FIFO or a
+    // device would keep the reader waiting or reading for ever).
     explicit OvIniFileParser(const QString &filePath);
     virtual ~OvIniFileParser();
     OvIniFileParser(const OvIniFileParser &) = delete;

@@ -90,28 +90,38 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
     mPathProxy->setPath(rootElement().fullVirtualPath());
     mPathProxy->setSourceModel(mModel);
 
-    connect(mComputingThread.get(), &OvFeaturesComputingThread::requestTaken, this,
+    // Only the latest request's scan is told: what an earlier one still
+    // sends belongs to a list that is gone.
+    OvFeaturesComputingThread *thread = mComputingThread.get();
+    connect(thread, &OvFeaturesComputingThread::requestTaken, this,
             [this](int request) { mAcceptingScannedElements = request == mLatestScanRequest; });
-    connect(mComputingThread.get(), &OvFeaturesComputingThread::sendFeatures, this,
+    connect(thread, &OvFeaturesComputingThread::sendFeatures, this,
             [this](const QList<OvFeature> &elements, int counted) {
                 if (!mAcceptingScannedElements)
                     return;
                 mModel->addItems(elements);
                 emit featuresAddedFromThread(counted);
             });
-    connect(mComputingThread.get(), &OvFeaturesComputingThread::scanStarted, this, &OvFeaturesController::scanStarted);
-    connect(mComputingThread.get(), &OvFeaturesComputingThread::scanFinished, this,
-            &OvFeaturesController::scanFinished);
-    connect(mComputingThread.get(), &OvFeaturesComputingThread::maxFilesCountEvaluated, this,
-            &OvFeaturesController::maxFilesCountEvaluated);
-    connect(mComputingThread.get(), &OvFeaturesComputingThread::scanCategory, this,
-            &OvFeaturesController::scanCategory);
-    connect(mComputingThread.get(), &OvFeaturesComputingThread::scanPath, this, &OvFeaturesController::scanPath);
+    const auto relay = [this, thread](auto signal, auto relayed) {
+        connect(thread, signal, this, [this, relayed](auto... arguments) {
+            if (mAcceptingScannedElements)
+                emit(this->*relayed)(arguments...);
+        });
+    };
+    relay(&OvFeaturesComputingThread::scanStarted, &OvFeaturesController::scanStarted);
+    relay(&OvFeaturesComputingThread::scanFinished, &OvFeaturesController::scanFinished);
+    relay(&OvFeaturesComputingThread::maxFilesCountEvaluated, &OvFeaturesController::maxFilesCountEvaluated);
+    relay(&OvFeaturesComputingThread::scanCategory, &OvFeaturesController::scanCategory);
+    relay(&OvFeaturesComputingThread::scanPath, &OvFeaturesController::scanPath);
     if (OvApplication::boardController) {
         connect(OvApplication::boardController, &OvBoardController::npapiWidgetCreated, this,
                 &OvFeaturesController::createNpApiFeature);
     }
-    QTimer::singleShot(0, this, &OvFeaturesController::scanFS);
+    // The first scan, unless the list was scanned again meanwhile.
+    QTimer::singleShot(0, this, [this] {
+        if (mLatestScanRequest == 0)
+            scanFS();
+    });
 
     mTrashRegister.registerUnknownItems(OvSettings::userTrashDirPath());
 }

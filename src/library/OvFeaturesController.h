@@ -12,10 +12,14 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
+#include <QVector>
 
 #include <memory>
 
+class QAbstractItemModel;
 class QImage;
+class QListView;
+class QModelIndex;
 class QSize;
 class OvFeaturesModel;
 class OvFeaturesPathProxyModel;
@@ -149,8 +153,51 @@ public:
     bool importImage(const QImage &image, const QString &name);
     bool importImage(const QImage &image, const OvFeature &destination, const QString &name);
 
-    // Removes the element's file or folder and its thumbnail companion.
-    void deleteItemFiles(const QUrl &fullPath);
+    // Stores what a library download brought (its address, bytes, type and
+    // title) in the user folder of the category its type belongs to, under
+    // a clean name of its own; a zipped package of an application type is
+    // unpacked there as a folder. False, and the user told, when nothing
+    // could be stored.
+    bool addDownloadedFile(const QUrl &sourceUrl, const QByteArray &data, const QString &contentType,
+                           const QString &title);
+
+    // Removes the element's file or folder and its thumbnail companion;
+    // false when something of it could not be removed.
+    bool deleteItemFiles(const QUrl &fullPath);
+    // Removes the element from the list and its files from the disk.
+    void deleteItem(const OvFeature &element);
+    // Moves the element into the trash, remembering where it came from
+    // (with its row when deleteManually is set; a drag removes its own).
+    // False when it could not be moved.
+    bool moveToTrash(const OvFeature &element, bool deleteManually);
+    // The display name of the category of that virtual-path segment
+    // ("Pictures", "Web" ...); "" for another segment.
+    QString categoryDisplayName(const QString &segment) const;
+
+    // The board: the element on the page shown, as page background (with a
+    // disposition that fits it unless keep is set), or as the background of
+    // every page of the document.
+    void addToPage(const OvFeature &element);
+    void setFeatureAsBackground(OvFeature &element, bool keepDisposition);
+    void setFeatureAsDefaultBackground(OvFeature &element, bool keepDisposition);
+
+    // The list views of the dock page: the element list and the path bar.
+    void assignFeaturesListView(QListView *view);
+    void assignPathListView(QListView *view);
+    // The current list model: the folder proxy or the search proxy.
+    QAbstractItemModel *currentListModel() const { return mCurrentListModel; }
+    // Shows the folder at that virtual path in the element list and the path bar.
+    void siftElements(const QString &virtualPath);
+    // The element at an index of the list named so ("PathList", "FeatureList").
+    OvFeature getFeature(const QModelIndex &index, const QString &viewName) const;
+    // An empty pattern shows the folder again, two characters or more the
+    // elements whose names hold them anywhere in the library.
+    void searchStarted(const QString &pattern, QListView *view);
+    void refreshModels();
+    // The fixed elements, then a new scan of every folder.
+    void rescanModel();
+    // The names of the folders the current list shows.
+    QStringList currentFolderNames() const;
 
     // The list's fixed part: the root, the categories, the tools and the
     // favourite tools; the favourites are read again.
@@ -158,11 +205,24 @@ public:
     // Tells the user that a file of that name is in the library already.
     void showFileExistsMessage() const;
 
+    static const QString pathListName;
+    static const QString featureListName;
+
 public slots:
     // Asks the scan thread to scan the category folders.
     void scanFS();
     // Lists a widget the board made from web content.
     void createNpApiFeature(const QString &path);
+    // A new folder in the folder shown, or in the parent given; refused
+    // (and the user told) for a name that is no plain folder name, at the
+    // root, or where the disk refuses.
+    bool addNewFolder(const QString &name);
+    bool addNewFolder(const QString &name, const OvFeature &parent);
+    // Puts trashed elements back where they were deleted from, asking when
+    // that place is taken; one message lists what came back.
+    void restoreFeature(const QVector<OvFeature> &elements);
+    bool restoreFolderFeature(OvFeature &element, const RegisteryEntry &entry);
+    bool restoreFileFeature(OvFeature &element, const RegisteryEntry &entry);
 
 signals:
     void maxFilesCountEvaluated(int count);
@@ -178,6 +238,16 @@ private:
     QList<OvFeature> fixedElements();
     void addElement(const OvFeature &element);
     QString savePicture(const QImage &image, const QString &name);
+    // Where a trashed element goes back to: the folder recorded for it when
+    // that is one of the user's folders, else its category's user folder;
+    // the virtual directory with it. False when it has no place.
+    bool restorePlace(const OvFeature &element, const RegisteryEntry &entry, QString &folder,
+                      QString &virtualDirectory) const;
+    bool restoreElement(OvFeature &element, const RegisteryEntry &entry, bool isFolder);
+    // Stores downloaded bytes as a file, or unpacks them as a package, under
+    // a free name in the folder; the path stored, or "".
+    QString storeDownload(const QString &folder, const QString &name, const QByteArray &data, bool unpackPackage) const;
+    void showBoardMessage(const QString &message) const;
 
     sFeatureCategory mCategories[CategoryCount];
     QList<sFeatureCategory> mExtraRecords;
@@ -185,6 +255,7 @@ private:
     OvFeaturesProxyModel *mFolderProxy = nullptr;
     OvFeaturesSearchProxyModel *mSearchProxy = nullptr;
     OvFeaturesPathProxyModel *mPathProxy = nullptr;
+    QAbstractItemModel *mCurrentListModel = nullptr;
     std::unique_ptr<OvFeaturesComputingThread> mComputingThread;
     TrashRegister mTrashRegister;
     QList<OvFeature> mElements;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSize>
+#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -26,6 +27,20 @@ QString freeNumberedPath(const QString &folder, const QString &name, const QStri
     QString path = dir.filePath(name + suffix);
     for (int i = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++i)
         path = dir.filePath(name + QStringLiteral("-%1").arg(i) + suffix);
+    return path;
+}
+
+// A free name in the folder: the name, else the name with "-1", "-2" ...
+// before its extension.
+QString freeFilePath(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = name.left(name.size() - suffix.size());
+    QString path = dir.filePath(name);
+    for (int i = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++i)
+        path = dir.filePath(base + QStringLiteral("-%1").arg(i) + suffix);
     return path;
 }
 
@@ -45,12 +60,6 @@ bool writeNewFile(const QString &path, const QByteArray &bytes)
         return false;
     }
     return true;
-}
-
-void showBoardMessage(const QString &message)
-{
-    if (OvApplication::boardController)
-        OvApplication::boardController->showMessage(message, false);
 }
 
 } // namespace
@@ -115,6 +124,12 @@ void OvFeaturesController::unregisterTrashedItem(const OvFeature &element)
     mTrashRegister.save();
 }
 
+void OvFeaturesController::showBoardMessage(const QString &message) const
+{
+    if (OvApplication::boardController)
+        OvApplication::boardController->showMessage(message, false);
+}
+
 void OvFeaturesController::showFileExistsMessage() const
 {
     showBoardMessage(tr("File already exist in library"));
@@ -149,13 +164,95 @@ QString OvFeaturesController::importFile(const QUrl &sourceUrl, const OvFeature 
     }
     const QString fileName = QFileInfo(source).fileName();
     const QString targetPath = QDir(folder).filePath(fileName);
-    if (QDir::cleanPath(source) != QDir::cleanPath(targetPath) && OvFileSystemUtils::copy(source, targetPath, false)) {
-        addElement(OvFeature(target.fullVirtualPath() + QLatin1Char('/') + fileName, thumbnailForType(targetPath, type),
-                             fileName, QUrl::fromLocalFile(targetPath), type, OvFeature::AllPermissions));
-        return targetPath;
+    if (QDir::cleanPath(source) == QDir::cleanPath(targetPath) || QFileInfo::exists(targetPath)) {
+        showFileExistsMessage();
+        return QString();
     }
-    showFileExistsMessage();
-    return QString();
+    if (!OvFileSystemUtils::copy(source, targetPath, false)) {
+        qWarning().noquote() << "The library could not copy" << source << "to" << targetPath;
+        showBoardMessage(tr("The file could not be copied into the library."));
+        return QString();
+    }
+    addElement(OvFeature(target.fullVirtualPath() + QLatin1Char('/') + fileName, thumbnailForType(targetPath, type),
+                         fileName, QUrl::fromLocalFile(targetPath), type, OvFeature::AllPermissions));
+    return targetPath;
+}
+
+bool OvFeaturesController::addDownloadedFile(const QUrl &sourceUrl, const QByteArray &data, const QString &contentType,
+                                             const QString &title)
+{
+    const sFeatureCategory record = destinationForMimeType(contentType, sourceUrl);
+    if (record.empty || record.element.fullVirtualPath() == QLatin1String("/")) {
+        qWarning().noquote() << "The library takes no download of the type" << contentType << "from" << sourceUrl;
+        return false;
+    }
+    if (record.element == mCategories[Pictures].element) {
+        QString name = uniqueFileName(record.element, cleanedFileName(title), QStringLiteral(".jpg"));
+        if (name.isNull()) {
+            name = tr("ImportedImage") + QLatin1Char('-')
+                + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) + QStringLiteral(".jpg");
+        }
+        return importImage(QImage::fromData(data), name);
+    }
+
+    // The name comes from the web: a plain name of the target folder, never
+    // a path, and free there.
+    const QString address = sourceUrl.toString();
+    QString name = title.isEmpty() ? QUrl(address.left(address.indexOf(QLatin1Char('?')))).fileName() : title;
+    name = OvFileSystemUtils::cleanName(QFileInfo(name).fileName());
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    const QString folder = record.localFolder(sFeatureCategory::UserFolder);
+    if (name.isEmpty() || folder.isEmpty()) {
+        qWarning().noquote() << "The library has no name or no folder for the download from" << sourceUrl;
+        showBoardMessage(tr("The downloaded file could not be added to the library."));
+        return false;
+    }
+    // Only the bytes of a zip archive of an application type are a package
+    // to unpack; anything else is kept as the file it is.
+    const bool package = contentType.contains(QLatin1String("application")) && data.startsWith("PK\x03\x04");
+    const QString target = storeDownload(folder, name, data, package);
+    if (target.isEmpty()) {
+        showBoardMessage(tr("The downloaded file could not be added to the library."));
+        return false;
+    }
+    const QString stored = QFileInfo(target).fileName();
+    addElement(OvFeature(record.element.fullVirtualPath() + QLatin1Char('/') + stored,
+                         thumbnailForType(target, fileElementType(target)), stored, QUrl::fromLocalFile(target),
+                         OvFeatureElementType::Item, OvFeature::AllPermissions));
+    return true;
+}
+
+QString OvFeaturesController::storeDownload(const QString &folder, const QString &name, const QByteArray &data,
+                                            bool unpackPackage) const
+{
+    QDir().mkpath(folder);
+    if (!unpackPackage) {
+        const QString path = freeFilePath(folder, name);
+        return writeNewFile(path, data) ? path : QString();
+    }
+    // Unpacked apart, with the archive checks of every reader of the
+    // program; only what came out whole goes into the library.
+    QTemporaryDir work;
+    if (!work.isValid())
+        return QString();
+    const QString archive = work.filePath(QStringLiteral("package.zip"));
+    const QString unpacked = work.filePath(QStringLiteral("unpacked"));
+    if (!writeNewFile(archive, data) || !OvFileSystemUtils::expandZipToDir(archive, unpacked)) {
+        qWarning().noquote() << "The library could not unpack the downloaded package" << name;
+        return QString();
+    }
+    // A package of one folder named like a widget is that folder.
+    const QStringList folders = QDir(unpacked).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString package = folders.size() == 1 && folders.first().contains(QLatin1String(".wgt"))
+        ? unpacked + QLatin1Char('/') + folders.first()
+        : unpacked;
+    const QString target = freeFilePath(folder, name);
+    if (!OvFileSystemUtils::copyDir(package, target)) {
+        OvFileSystemUtils::deletePath(target);
+        return QString();
+    }
+    return target;
 }
 
 bool OvFeaturesController::importImage(const QImage &image, const QString &name)
@@ -182,8 +279,10 @@ bool OvFeaturesController::importImage(const QImage &image, const OvFeature &des
             path = QDir(folder).filePath(base + QStringLiteral("-[%1]").arg(n) + suffix);
     }
     const QString saved = savePicture(image, path);
-    if (saved.isEmpty())
+    if (saved.isEmpty()) {
+        showBoardMessage(tr("The picture could not be stored in the library."));
         return false;
+    }
     const OvFeature &pictures = mCategories[Pictures].element;
     fileName = QFileInfo(saved).fileName();
     addElement(OvFeature(pictures.fullVirtualPath() + QLatin1Char('/') + fileName, fileThumbnail(saved), fileName,
@@ -200,8 +299,9 @@ QString OvFeaturesController::savePicture(const QImage &image, const QString &pa
     QFile file(path);
     // The format by the suffix; a name without a known one is stored as PNG.
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
+    // What the file system refuses late (a full disk) shows at the flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !image.save(&file, format.isEmpty() ? "PNG" : format.constData())) {
+        || !image.save(&file, format.isEmpty() ? "PNG" : format.constData()) || !file.flush()) {
         qWarning().noquote() << "The library could not store the picture" << path << ":" << file.errorString();
         if (file.isOpen()) {
             file.close();
@@ -212,11 +312,11 @@ QString OvFeaturesController::savePicture(const QImage &image, const QString &pa
     return path;
 }
 
-void OvFeaturesController::deleteItemFiles(const QUrl &fullPath)
+bool OvFeaturesController::deleteItemFiles(const QUrl &fullPath)
 {
     const QString path = fullPath.toLocalFile();
     if (path.isEmpty())
-        return;
+        return false;
     const QString thumbnail = OvFileSystemUtils::thumbnailPath(path);
     const QFileInfo companion(thumbnail);
     if (!thumbnail.isEmpty() && companion.exists()) {
@@ -227,5 +327,9 @@ void OvFeaturesController::deleteItemFiles(const QUrl &fullPath)
             QFile::remove(thumbnail);
         }
     }
-    OvFileSystemUtils::deletePath(path);
+    if (!OvFileSystemUtils::deletePath(path)) {
+        qWarning().noquote() << "The library could not delete" << path;
+        return false;
+    }
+    return true;
 }

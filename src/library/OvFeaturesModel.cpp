@@ -8,11 +8,18 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QPixmapCache>
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -262,42 +269,52 @@ bool OvFeaturesModel::moveElement(const OvFeature &source, const OvFeature &dest
     if (!library)
         return false;
     const QString sourcePath = source.fullPath().toLocalFile();
-    const QString fileName = QFileInfo(sourcePath).fileName();
     const QString destinationPath = destination.fullPath().toLocalFile();
-    const bool intoTrash = destination.type() == OvFeatureElementType::Trash;
-    QString newPath = destinationPath + QLatin1Char('/') + fileName;
     if (sourcePath.isEmpty() || destinationPath.isEmpty()) {
         qWarning().noquote() << "The library cannot move" << source.fullVirtualPath() << "into"
                              << destination.fullVirtualPath() << ": one of them has no folder on disk.";
         return false;
     }
+    QString newPath = destinationPath + QLatin1Char('/') + QFileInfo(sourcePath).fileName();
+    // What comes out of the trash goes back where it was deleted from, when
+    // that is still one of the user's folders.
+    const RegisteryEntry entry = library->trashRegisterEntry(source.name());
+    if (destination.type() != OvFeatureElementType::Trash && source.isInTrash() && !entry.name.isEmpty()
+        && library->isInUserFolder(entry.formerLocalPath))
+        newPath = entry.formerLocalPath + QLatin1Char('/') + entry.name;
+    return moveElement(source, destination, removeSource, newPath);
+}
 
-    if (!(sourcePath == newPath && intoTrash)) {
-        // What comes out of the trash goes back where it was deleted from,
-        // when that is still one of the user's folders.
-        const RegisteryEntry entry = library->trashRegisterEntry(source.name());
-        if (!intoTrash && source.isInTrash() && !entry.name.isEmpty() && library->isInUserFolder(entry.formerLocalPath))
-            newPath = entry.formerLocalPath + QLatin1Char('/') + entry.name;
-        if (sourcePath == newPath || !OvFileSystemUtils::copy(sourcePath, newPath, false)) {
-            qWarning().noquote() << "The library could not move" << sourcePath << "to" << newPath
-                                 << ": a file of that name is there already, or the disk refused.";
+bool OvFeaturesModel::moveElement(const OvFeature &source, const OvFeature &destination, bool removeSource,
+                                  const QString &targetPath)
+{
+    OvFeaturesController *library = controller();
+    if (!library)
+        return false;
+    const QString sourcePath = source.fullPath().toLocalFile();
+    const bool intoTrash = destination.type() == OvFeatureElementType::Trash;
+    // An element of the trash dropped on the trash stays where it is.
+    if (!(sourcePath == targetPath && intoTrash)) {
+        if (sourcePath.isEmpty() || targetPath.isEmpty() || sourcePath == targetPath
+            || !moveOnDisk(*library, sourcePath, targetPath))
             return false;
-        }
-        library->deleteItemFiles(source.fullPath());
     }
 
+    const QString fileName = QFileInfo(targetPath).fileName();
+    const QString newVirtualPath = destination.fullVirtualPath() + QLatin1Char('/') + fileName;
     if (source.type() == OvFeatureElementType::Folder) {
-        const QString sourceDirectory = source.virtualDirectory();
-        const QString destinationDirectory = destination.fullVirtualPath();
+        const QString sourceVirtualPath = source.fullVirtualPath();
         for (int row = 0; row < mElements->size(); ++row) {
             OvFeature &element = (*mElements)[row];
             const QString below = pathBelow(element.fullPath().toLocalFile(), sourcePath);
             if (below.isNull())
                 continue;
-            element.setFullPath(QUrl::fromLocalFile(newPath + below));
-            if (element.virtualDirectory().startsWith(sourceDirectory))
-                element.setVirtualDirectory(destinationDirectory
-                                            + element.virtualDirectory().mid(sourceDirectory.size()));
+            element.setFullPath(QUrl::fromLocalFile(targetPath + below));
+            const QString directoryBelow = element.virtualDirectory() == sourceVirtualPath
+                ? QString(QLatin1String(""))
+                : pathBelow(element.virtualDirectory(), sourceVirtualPath);
+            if (!directoryBelow.isNull())
+                element.setVirtualDirectory(newVirtualPath + directoryBelow);
             if (intoTrash)
                 element.setPermissions(OvFeature::UserContent | OvFeature::AcceptsItems);
             const QModelIndex changed = index(row);
@@ -305,10 +322,46 @@ bool OvFeaturesModel::moveElement(const OvFeature &source, const OvFeature &dest
         }
     }
 
-    addItem(OvFeature(destination.fullVirtualPath() + QLatin1Char('/') + fileName, source.thumbnail(), fileName,
-                      QUrl::fromLocalFile(newPath), source.type(), OvFeature::AllPermissions));
+    addItem(OvFeature(newVirtualPath, source.thumbnail(), fileName, QUrl::fromLocalFile(targetPath), source.type(),
+                      OvFeature::AllPermissions));
     if (removeSource)
         removeItem(source);
+    return true;
+}
+
+bool OvFeaturesModel::moveOnDisk(OvFeaturesController &library, const QString &sourcePath, const QString &targetPath)
+{
+    QDir().mkpath(QFileInfo(targetPath).absolutePath());
+    // In one step where the file system can, and never over what is there.
+    const QByteArray from = QFile::encodeName(sourcePath);
+    const QByteArray to = QFile::encodeName(targetPath);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        const QString thumbnail = OvFileSystemUtils::thumbnailPath(sourcePath);
+        if (QFileInfo::exists(thumbnail))
+            QFile::remove(thumbnail);
+        return true;
+    }
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS) {
+        qWarning().noquote() << "The library could not move" << sourcePath << "to" << targetPath << ":"
+                             << (errno == EEXIST ? QStringLiteral("a file of that name is there already")
+                                                 : QString::fromLocal8Bit(::strerror(errno)));
+        return false;
+    }
+    // Another file system: copied, then removed.
+    if (QFileInfo::exists(targetPath)) {
+        qWarning().noquote() << "The library could not move" << sourcePath << "to" << targetPath
+                             << ": a file of that name is there already.";
+        return false;
+    }
+    if (!OvFileSystemUtils::copy(sourcePath, targetPath, false)) {
+        qWarning().noquote() << "The library could not copy" << sourcePath << "to" << targetPath;
+        // Half a folder is no copy.
+        OvFileSystemUtils::deletePath(targetPath);
+        return false;
+    }
+    // The copy is whole; what could not be removed of the source stays too.
+    if (!library.deleteItemFiles(QUrl::fromLocalFile(sourcePath)))
+        qWarning().noquote() << "The library moved" << sourcePath << "but could not remove all of it there.";
     return true;
 }
 

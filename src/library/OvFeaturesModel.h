@@ -49,6 +49,10 @@ public:
     // lists it there; false, with nothing listed, when the file could not
     // be moved (a file of that name is there already, or the disk refused).
     bool moveElement(const OvFeature &source, const OvFeature &destination, bool removeSource);
+    // The same to that path (a new name in another folder, say), whatever
+    // the trash register says.
+    bool moveElement(const OvFeature &source, const OvFeature &destination, bool removeSource,
+                     const QString &targetPath);
     // Renames the file or folder on disk (a file keeps its extension), then
     // the element; false when the disk refused.
     bool renameElement(OvFeature &element, const QString &newName);
@@ -60,6 +64,7 @@ public slots:
 
 private:
     OvFeaturesController *controller() const;
+    static bool moveOnDisk(OvFeaturesController &library, const QString &sourcePath, const QString &targetPath);
     void thumbnailLoaded(const QString &path);
 
     QList<OvFeature> *mElements;

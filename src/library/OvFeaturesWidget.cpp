@@ -3,6 +3,8 @@
 #include "library/OvFeaturesCentralWidget.h"
 #include "library/OvFeaturesController.h"
 
+#include "browser/OvDownloadManager.h"
+
 OvFeaturesWidget::OvFeaturesWidget(QWidget *parent, const char *name)
     : OvDockPaletteWidget(parent, name)
     , mController(new OvFeaturesController(this))
@@ -12,6 +14,8 @@ OvFeaturesWidget::OvFeaturesWidget(QWidget *parent, const char *name)
     mVisibleState = true;
     setStyleSheet(QStringLiteral("background-color: #FFFFFF; border: none;"));
     setAcceptDrops(true);
+    connect(OvDownloadManager::downloadManager(), &OvDownloadManager::addDownloadedFileToLibrary, this,
+            &OvFeaturesWidget::onAddDownloadedFileToLibrary);
 }
 
 // The tab of an open right dock.
@@ -34,10 +38,10 @@ bool OvFeaturesWidget::visibleInMode(eOvDockPaletteWidgetMode mode, int pageNumb
 }
 
 void OvFeaturesWidget::showRootFolder()
-{ }
+{}
 
 void OvFeaturesWidget::showBookmarksFolder()
-{ }
+{}
 
 bool OvFeaturesWidget::importImage(const QImage &image, const QString &name)
 {
@@ -53,4 +57,14 @@ bool OvFeaturesWidget::addLink(const QString &name, const QString &url, const QS
                                const QString &embedCode)
 {
     return mController->addLink(name, url, size, mimeType, embedCode);
+}
+
+void OvFeaturesWidget::onAddDownloadedFileToLibrary(bool success, const QUrl &sourceUrl, const QString &contentType,
+                                                    const QByteArray &data, const QString &title)
+{
+    // A failed download was told to the user by the download queue.
+    if (!success)
+        return;
+    mController->addDownloadedFile(sourceUrl, data, contentType, title);
+    mController->refreshModels();
 }

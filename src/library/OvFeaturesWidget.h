@@ -2,8 +2,10 @@
 
 #include "palettes/OvDockPaletteWidget.h"
 
+class QByteArray;
 class QImage;
 class QSize;
+class QUrl;
 
 class OvFeaturesCentralWidget;
 class OvFeaturesController;
@@ -38,6 +40,11 @@ public:
 
     OvFeaturesController *featuresController() const { return mController; }
     OvFeaturesCentralWidget *centralWidget() const { return mCentralWidget; }
+
+public slots:
+    // Stores what a download for the library brought.
+    void onAddDownloadedFileToLibrary(bool success, const QUrl &sourceUrl, const QString &contentType,
+                                      const QByteArray &data, const QString &title);
 
 private:
     OvFeaturesController *mController;

@@ -36,10 +36,12 @@ OvAlignObjectPalette::OvAlignObjectPalette(Qt::Orientation orientation, QWidget 
         {"actionAlignToBottom", QT_TR_NOOP("Align Bottom"), ":/images/drawingPalette/align-bottom.png",
          &OvAlignObjectPalette::onBtnAlignToBottom},
     };
-    // The actions belong to the main window, as its own actions do.
+    // The actions belong to the main window, as its own actions do; a
+    // palette made without one keeps them itself.
     QWidget *window = OvBoardServices::instance()->mainWindow();
+    QObject *owner = window ? static_cast<QObject *>(window) : this;
     for (const AlignButton &entry : table) {
-        auto *action = new QAction(window);
+        auto *action = new QAction(owner);
         QAction *formAction = window ? window->findChild<QAction *>(QLatin1String(entry.formAction)) : nullptr;
         if (formAction) {
             copyActionProperties(action, formAction);

@@ -6,20 +6,24 @@
 
 OvCoreGraphicsScene::OvCoreGraphicsScene(QObject *parent)
     : QGraphicsScene(parent)
+    , mItemWatcher(new QObject)
 {
 }
 
 OvCoreGraphicsScene::~OvCoreGraphicsScene()
 {
+    // What is deleted from here on is deleted by the scene itself.
+    mItemWatcher.reset();
     QSet<QGraphicsItem *> doomed;
     for (QGraphicsItem *item : qAsConst(mItemsToDelete)) {
         if (!item)
             continue;
-        // Stroke polygons go with their strokes group and members with their
-        // group, so those are left to whoever holds them.
+        // Stroke polygons in a strokes group go with the group, and members
+        // with their group, so those are left to whoever holds them; a
+        // polygon off the page and out of any group is the page's own.
         const int type = item->type();
-        if (type == QGraphicsItem::UserType || type == OvGraphicsItemType::PolygonItemType
-            || type == OvGraphicsItemType::GroupContainerItemType)
+        if (type == QGraphicsItem::UserType || type == OvGraphicsItemType::GroupContainerItemType
+            || (type == OvGraphicsItemType::PolygonItemType && item->parentItem()))
             continue;
         // Items still in a scene: this one's all go with clear() below, another
         // scene's stay there.
@@ -59,10 +63,21 @@ void OvCoreGraphicsScene::setItemsMovable(bool enable)
     }
 }
 
+void OvCoreGraphicsScene::ownItem(QGraphicsItem *item)
+{
+    if (mItemsToDelete.contains(item))
+        return;
+    mItemsToDelete.insert(item);
+    // An owned item that is an object may still be deleted by whoever holds
+    // it (a tool, a widget): it then leaves the items this scene deletes.
+    if (QObject *object = dynamic_cast<QObject *>(item))
+        connect(object, &QObject::destroyed, mItemWatcher.get(), [this, item] { mItemsToDelete.remove(item); });
+}
+
 void OvCoreGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
 {
     if (takeOwnership)
-        mItemsToDelete.insert(item);
+        ownItem(item);
     if (item->type() == OvGraphicsItemType::GroupContainerItemType) {
         const QList<QGraphicsItem *> members = item->childItems();
         for (QGraphicsItem *member : members)
@@ -102,5 +117,5 @@ void OvCoreGraphicsScene::removeItemFromDeletion(QGraphicsItem *item)
 void OvCoreGraphicsScene::addItemToDeletion(QGraphicsItem *item)
 {
     if (item)
-        mItemsToDelete.insert(item);
+        ownItem(item);
 }

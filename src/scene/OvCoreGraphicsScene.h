@@ -3,6 +3,8 @@
 #include <QGraphicsScene>
 #include <QSet>
 
+#include <memory>
+
 // A graphics scene that owns the items it is given, destroys them with
 // itself, and remembers whether its page changed since it was last written.
 class OvCoreGraphicsScene : public QGraphicsScene
@@ -26,6 +28,12 @@ public:
     void setModified(bool modified) { mModified = modified; }
 
 private:
+    void ownItem(QGraphicsItem *item);
+
     QSet<QGraphicsItem *> mItemsToDelete;
+    // Hears of owned items that are objects being deleted by someone else,
+    // so that the scene never deletes or looks at them again; it goes first
+    // when the scene does.
+    std::unique_ptr<QObject> mItemWatcher;
     bool mModified = true;
 };

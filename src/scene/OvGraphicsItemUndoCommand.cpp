@@ -94,6 +94,10 @@ void OvGraphicsItemUndoCommand::putOffPage(QGraphicsItem *item)
     }
 
     mScene->removeItem(item);
+    // A stroke polygon out of its group belongs to the page until it goes
+    // back, so that the page deletes it if it never does.
+    if (group)
+        mScene->addItemToDeletion(item);
     if (keepSceneTransform)
         item->setTransform(sceneTransform);
 }

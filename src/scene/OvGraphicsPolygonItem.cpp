@@ -66,8 +66,12 @@ void OvGraphicsPolygonItem::setStroke(OvGraphicsStroke *stroke)
         if (mStroke->polygons().isEmpty())
             delete mStroke;
     }
+    // A polygon lies in the list of its own stroke only.
+    const bool joins = stroke && stroke != mStroke;
     mStroke = stroke;
-    if (mStroke)
+    if (joins)
+        mStroke->appendPolygon(this);
+    else if (mStroke)
         mStroke->addPolygon(this);
 }
 

@@ -444,6 +444,9 @@ void OvGraphicsScene::eraseLineTo(const QPointF &endPoint, const qreal &width, i
             group->removeFromGroup(polygon);
         }
         removeItem(polygon);
+        // Off the page and out of its group, the cut polygon waits for an
+        // undo; the page deletes it if none comes.
+        addItemToDeletion(polygon);
         if (keepTransform)
             polygon->setTransform(sceneTransform);
     }

@@ -17,6 +17,9 @@ public:
 
     // Moves the polygon to the end when it is already there.
     void addPolygon(OvGraphicsPolygonItem *polygon);
+    // Appends a polygon that is not in the stroke yet, without looking for
+    // it: a stroke of many polygons is then built in time linear in them.
+    void appendPolygon(OvGraphicsPolygonItem *polygon) { mPolygons.append(polygon); }
     void remove(OvGraphicsPolygonItem *polygon);
     QList<OvGraphicsPolygonItem *> polygons() const { return mPolygons; }
 

@@ -75,7 +75,9 @@ void OvGraphicsTextItem::importImages(QTextDocument *document, QString &html, bo
         if (close < 0)
             continue;
         const QString value = html.mid(open + 1, close - open - 1);
-        if (value.isEmpty())
+        // An inline "data:" picture carries its own bytes, which the text
+        // document decodes; it is never the name of a file.
+        if (value.isEmpty() || value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
             continue;
         if (copyMode) {
             // A name of the page must stay inside its document folder.
@@ -84,7 +86,12 @@ void OvGraphicsTextItem::importImages(QTextDocument *document, QString &html, bo
                 qDebug() << "Picture outside the document folder, skipped:" << value;
                 continue;
             }
-            document->addResource(QTextDocument::ImageResource, QUrl(value), OvFileSystemUtils::readPicture(path));
+            // A picture that cannot be read is left to the copy's own
+            // lookup: given as a null image, the toolkit would open the
+            // name itself, relative to the working folder.
+            const QImage picture = OvFileSystemUtils::readPicture(path);
+            if (!picture.isNull())
+                document->addResource(QTextDocument::ImageResource, QUrl(value), picture);
             continue;
         }
         const QString name = importPastedPicture(document, value, documentFolder);

@@ -127,29 +127,50 @@ void OvPersistenceManager::createDocumentProxiesStructure(const QFileInfoList &f
             continue;
 
         const QMap<QString, QVariant> metadata = OvMetadataDcSubsetAdaptor::load(path);
-        const QString group = metadata.value(OvDocumentProxy::subjectKey).toString();
-        const QString name = metadata.value(OvDocumentProxy::lessonKey).toString();
-        if (name.isEmpty()) {
+        if (!interactive && metadata.value(OvDocumentProxy::lessonKey).toString().isEmpty()) {
             qDebug() << "Group name and document name are empty in "
                         "OvPersistenceManager::createDocumentProxiesStructure()";
             continue;
         }
 
-        const QModelIndex parent = mDocumentTreeModel->goTo(group);
-        if (!parent.isValid())
-            return;
-
         auto *proxy = new OvDocumentProxy(path);
         for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
             proxy->setMetaData(it.key(), it.value());
+        if (interactive) {
+            // A document of a set the user imports shows where they imported
+            // it, under a name the tree shows, now and after the next start.
+            const QString name = proxy->name();
+            const QString group = proxy->groupName();
+            placeArrivingDocument(proxy, QString(), folder.fileName());
+            if ((proxy->name() != name || proxy->groupName() != group) && !OvMetadataDcSubsetAdaptor::persist(proxy))
+                qWarning() << "cannot write the metadata of" << path;
+        }
         if (!proxy->metaData(OvDocumentProxy::defaultBackgroundImageKey).toString().isEmpty())
             proxy->setHasDefaultImageBackground(true);
         proxy->setPageCount(sceneCount(proxy));
+
+        // One document whose folder the tree cannot make hides no other.
+        const QModelIndex parent = mDocumentTreeModel->goTo(proxy->groupName());
+        if (!parent.isValid()) {
+            delete proxy;
+            continue;
+        }
 
         if (!interactive || resolveDocumentNameConflict(proxy) == 1)
             mDocumentTreeModel->addDocument(proxy, parent);
         else
             delete proxy;
+    }
+}
+
+void OvPersistenceManager::placeArrivingDocument(OvDocumentProxy *proxy, const QString &groupName,
+                                                 const QString &fallbackName)
+{
+    const QString name = OvDocumentTreeModel::showableDocumentName(proxy->name());
+    proxy->setMetaData(OvDocumentProxy::lessonKey, name.isEmpty() ? fallbackName : name);
+    if (!OvDocumentTreeModel::isPathInMyDocuments(proxy->groupName())) {
+        const bool groupInMyDocuments = OvDocumentTreeModel::isPathInMyDocuments(groupName);
+        proxy->setMetaData(OvDocumentProxy::subjectKey, groupInMyDocuments ? groupName : QString());
     }
 }
 
@@ -342,6 +363,8 @@ OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &dire
     if (!verifyRepositoryAccess())
         return nullptr;
     auto *proxy = new OvDocumentProxy(directory);
+    // A document made now is named after the time it is made.
+    const QString madeNowName = proxy->name();
     if (!groupName.isEmpty())
         proxy->setMetaData(OvDocumentProxy::subjectKey, groupName);
     if (!name.isEmpty())
@@ -356,6 +379,8 @@ OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &dire
         persistDocumentScene(proxy, mSceneCache.createScene(proxy, 0, false), 0);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy->setMetaData(it.key(), it.value());
+    const QString givenName = OvDocumentTreeModel::showableDocumentName(name);
+    placeArrivingDocument(proxy, groupName, givenName.isEmpty() ? madeNowName : givenName);
     proxy->setUuid(QUuid::createUuid());
 
     proxy->setPageCount(sceneCount(proxy));

@@ -163,6 +163,13 @@ private:
     bool persistDocumentFolder(OvDocumentProxy *proxy);
     void scanRepository();
     int askForDocumentName(OvDocumentProxy *proxy);
+    // A document arriving from outside the repository (an archive, a set)
+    // shows in the tree under a name and in a folder of "My documents",
+    // whatever its metadata says: an unshowable name gives fallbackName, a
+    // folder in "Models" or "Trash" gives groupName (the top when that is
+    // no folder of "My documents" either).
+    static void placeArrivingDocument(OvDocumentProxy *proxy, const QString &groupName,
+                                      const QString &fallbackName);
     static QString creationVersion();
 
     static QPointer<OvPersistenceManager> sInstance;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -431,7 +432,23 @@ void OvPersistenceManager::deleteDocumentScenes(OvDocumentProxy *document, const
 
 QStringList OvPersistenceManager::pageFilesInFolder(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("page???.svg")}, QDir::Files, QDir::Name);
+    // Page numbers have three digits or more ("page999.svg", "page1000.svg"),
+    // and the pages go in the order of their numbers, which that of the
+    // names is not beyond 999.
+    static const QRegularExpression pageName(QStringLiteral("^page(\\d{3}|[1-9]\\d{3,8})\\.svg$"));
+    QList<QPair<int, QString>> pages;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("page*.svg")}, QDir::Files);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = pageName.match(name);
+        if (match.hasMatch())
+            pages.append(qMakePair(match.captured(1).toInt(), name));
+    }
+    std::sort(pages.begin(), pages.end());
+    QStringList sorted;
+    sorted.reserve(pages.size());
+    for (const auto &page : qAsConst(pages))
+        sorted.append(page.second);
+    return sorted;
 }
 
 bool OvPersistenceManager::mergeMediaFolder(const QString &from, const QString &to)

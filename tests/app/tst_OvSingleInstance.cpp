@@ -23,6 +23,7 @@ private slots:
     void idleClientsAreBoundedAndDropped();
     void junkFramesAreRefused_data();
     void junkFramesAreRefused();
+    void messagesOutliveTheirConnection();
 
 private:
     // Sends from a thread of its own, while this thread's loop serves the listener.
@@ -64,7 +65,7 @@ void tst_OvSingleInstance::messageReachesTheRunningInstance()
 {
     QSignalSpy received(mInstance.get(), &OvSingleInstance::messageReceived);
     QVERIFY(sendFromOtherThread(QStringLiteral("/tmp/a lesson.ovz")));
-    QCOMPARE(received.count(), 1);
+    QTRY_COMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toString(), QStringLiteral("/tmp/a lesson.ovz"));
 }
 
@@ -95,7 +96,7 @@ void tst_OvSingleInstance::idleClientsAreBoundedAndDropped()
     // A later start still gets through the crowd.
     QSignalSpy received(mInstance.get(), &OvSingleInstance::messageReceived);
     QVERIFY(sendFromOtherThread(QStringLiteral("through")));
-    QCOMPARE(received.count(), 1);
+    QTRY_COMPARE(received.count(), 1);
 
     // And nobody stays connected without a message for ever.
     QTRY_COMPARE_WITH_TIMEOUT(stillConnected(), 0, 20000);
@@ -122,7 +123,59 @@ void tst_OvSingleInstance::junkFramesAreRefused()
     QTRY_VERIFY_WITH_TIMEOUT((client.waitForReadyRead(0), client.state() != QLocalSocket::ConnectedState), 20000);
     QCOMPARE(received.count(), 0);
     QVERIFY(sendFromOtherThread(QStringLiteral("after the junk")));
-    QCOMPARE(received.count(), 1);
+    QTRY_COMPARE(received.count(), 1);
+}
+
+namespace {
+
+QByteArray frameOf(const QByteArray &text)
+{
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << quint32(text.size());
+    return frame + text;
+}
+
+} // namespace
+
+void tst_OvSingleInstance::messagesOutliveTheirConnection()
+{
+    // One connection brings two messages at once. The receiver of the first
+    // asks the user (a dialog with its own event loop), during which the
+    // client goes away and the server's end of the connection is deleted;
+    // the second message used to be read from that socket afterwards.
+    QLocalSocket client;
+    client.connectToServer(mInstance->serverName());
+    QVERIFY(client.waitForConnected(5000));
+
+    QStringList received;
+    bool nested = false;
+    bool handling = false;
+    int acknowledgements = -1;
+    connect(mInstance.get(), &OvSingleInstance::messageReceived, this, [&](const QString &message) {
+        nested = nested || handling;
+        handling = true;
+        received << message;
+        if (received.size() == 1) {
+            // Both were taken before the first was handed on.
+            for (int waited = 0; client.bytesAvailable() < 2 && waited < 5000; waited += 10)
+                client.waitForReadyRead(10);
+            acknowledgements = int(client.bytesAvailable());
+            client.abort();
+            QEventLoop dialog;
+            QTimer::singleShot(300, &dialog, &QEventLoop::quit);
+            dialog.exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        handling = false;
+    });
+    client.write(frameOf("/tmp/first.ovz") + frameOf("/tmp/second.ovz"));
+    QVERIFY(client.waitForBytesWritten(5000));
+
+    // Well before the idle connection's time-out.
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 3000);
+    QCOMPARE(received, QStringList({"/tmp/first.ovz", "/tmp/second.ovz"}));
+    QCOMPARE(acknowledgements, 2);
+    QVERIFY(!nested);
 }
 
 QTEST_GUILESS_MAIN(tst_OvSingleInstance)

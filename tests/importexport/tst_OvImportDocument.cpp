@@ -34,8 +34,15 @@ private slots:
     void takenNameLeavesNoFolder();
     void takenNameIsReplacedOrKept_data();
     void takenNameIsReplacedOrKept();
+    void importShowsInMyDocuments_data();
+    void importShowsInMyDocuments();
+    void appendsMoreThan999Pages();
 
 private:
+    // A zipped document of page files 001 to pageCount, each naming its
+    // number in a comment, with the metadata's Description content given.
+    QString zippedDocument(const QString &fileName, const QByteArray &description, int pageCount);
+
     // The zipped form of a document that has left the repository again (its
     // name would be taken there), and a copy of its folder in sourceCopy.
     QString exported(const QString &name, int pageCount, bool withPicture, QString *sourceCopy = nullptr);
@@ -311,6 +318,117 @@ void tst_OvImportDocument::takenNameIsReplacedOrKept()
     // A replaced document waits in the Trash, whole.
     QCOMPARE(tree->inTrash(tree->indexForProxy(first)), namesAfter.size() == 1);
     QVERIFY(QFileInfo::exists(first->persistencePath()));
+}
+
+QString tst_OvImportDocument::zippedDocument(const QString &fileName, const QByteArray &description, int pageCount)
+{
+    const QString folder = mTemp.path() + "/" + QTest::currentTestFunction() + "-" + QTest::currentDataTag();
+    const QString archive = mTemp.path() + "/" + fileName;
+    QFile::remove(archive);
+    if (!QDir().mkpath(folder))
+        return QString();
+    writeBytes(folder + "/metadata.rdf",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<RDF xmlns=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:ov=\""
+                   + OvDocumentProxy::documentNamespaceUri.toUtf8() + "\">\n<Description about=\"x\">\n"
+                   + description + "\n</Description>\n</RDF>\n");
+    for (int page = 1; page <= pageCount; ++page) {
+        writeBytes(folder + QString("/page%1.svg").arg(page, 3, 10, QLatin1Char('0')),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:ov=\"" + OvDocumentProxy::documentNamespaceUri.toUtf8()
+                       + "\" ov:uuid=\"{00000000-0000-0000-0000-000000000001}\"><!-- page "
+                       + QByteArray::number(page) + " --></svg>\n");
+    }
+    QByteArray out;
+    if (run(tool("zip"), {"-r", "-q", archive, "."}, &out, folder) != 0)
+        return QString();
+    return archive;
+}
+
+void tst_OvImportDocument::importShowsInMyDocuments_data()
+{
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folderPath");
+    const QByteArray page = "<dc:type>Lessons</dc:type>";
+    QTest::newRow("empty title") << page + "<dc:title></dc:title>" << "Week 3" << "MyDocuments/Lessons";
+    QTest::newRow("title of blanks") << page + "<dc:title>  \t </dc:title>" << "Week 3" << "MyDocuments/Lessons";
+    // A character XML cannot hold makes the reader stop at the title.
+    QTest::newRow("title the reader drops") << page + "<dc:title>a\xef\xbf\xbe</dc:title>" << "Week 3"
+                                            << "MyDocuments/Lessons";
+    QTest::newRow("into the Trash") << QByteArray("<dc:title>Thrown</dc:title><dc:type>_Trash:</dc:type>")
+                                    << "Thrown" << "MyDocuments/UntitledDocuments";
+    QTest::newRow("into Models") << QByteArray("<dc:title>Model</dc:title><dc:type>Models/Maths</dc:type>")
+                                 << "Model" << "MyDocuments/UntitledDocuments";
+    QTest::newRow("own folder kept") << QByteArray("<dc:title>Kept</dc:title><dc:type>Maths/Week 3</dc:type>")
+                                     << "Kept" << "MyDocuments/Maths/Week 3";
+}
+
+void tst_OvImportDocument::importShowsInMyDocuments()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(QString, name);
+    QFETCH(QString, folderPath);
+    const QString archive = zippedDocument("Week 3.ovz", description, 2);
+    QVERIFY(!archive.isEmpty());
+
+    // Documents mode imports into the top folder.
+    OvImportDocument importer;
+    OvDocumentProxy *document = importer.importAsDocument(QFile(archive), QString());
+    QVERIFY(document);
+    const QString folder = document->persistencePath();
+    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    const auto placeOf = [&tree](OvDocumentProxy *proxy) {
+        const QModelIndex row = tree->indexForProxy(proxy);
+        return row.isValid() ? tree->virtualDirForIndex(row) : QString("no row");
+    };
+    QCOMPARE(document->name(), name);
+    QCOMPARE(placeOf(document), folderPath);
+    QCOMPARE(tree->data(tree->indexForProxy(document)).toString(), name);
+
+    // And so after the next start, which reads the repository again.
+    OvPersistenceManager::destroyInstance();
+    tree = OvPersistenceManager::instance()->documentTreeModel();
+    OvDocumentProxy *again = nullptr;
+    std::function<void(const QModelIndex &)> search = [&](const QModelIndex &parent) {
+        for (int row = 0; row < tree->rowCount(parent); ++row) {
+            const QModelIndex child = tree->index(row, 0, parent);
+            OvDocumentProxy *proxy = tree->proxyForIndex(child);
+            if (proxy && proxy->persistencePath() == folder)
+                again = proxy;
+            search(child);
+        }
+    };
+    search(QModelIndex());
+    QVERIFY(again);
+    QCOMPARE(again->name(), name);
+    QCOMPARE(placeOf(again), folderPath);
+    OvPersistenceManager::instance()->deleteDocument(again);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_OvImportDocument::appendsMoreThan999Pages()
+{
+    // Appending kept the first 999 pages and said it succeeded; importing
+    // the same archive as a document of its own always kept them all.
+    constexpr int pages = 1002;
+    const QString archive = zippedDocument("long.ovz", "<dc:title>long</dc:title>", pages);
+    QVERIFY(!archive.isEmpty());
+    OvDocumentProxy *target = makeDocument(QStringLiteral("Targets"), QStringLiteral("three"), 3, false);
+    QVERIFY(target);
+
+    OvImportDocument importer;
+    QVERIFY(importer.appendToDocument(target, QFile(archive)));
+    QCOMPARE(target->pageCount(), 3 + pages);
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
+    // In the order of their numbers, each under its own new number.
+    const QString folder = target->persistencePath();
+    const QList<int> checked = {1, 997, 998, 999, 1000, 1001, 1002};
+    for (int page : checked) {
+        const QByteArray bytes = readBytes(folder + QString("/page%1.svg").arg(3 + page, 3, 10, QLatin1Char('0')));
+        QVERIFY2(bytes.contains("<!-- page " + QByteArray::number(page) + " -->"), qPrintable(QString::number(page)));
+    }
+    QVERIFY(!QFileInfo::exists(folder + QString("/page%1.svg").arg(3 + pages + 1)));
 }
 
 QTEST_MAIN(tst_OvImportDocument)

@@ -2,6 +2,8 @@
 
 #include "importexport/OvIniFileParser.h"
 
+#include <sys/stat.h>
+
 class tst_OvIniFileParser : public QObject
 {
     Q_OBJECT
@@ -10,6 +12,8 @@ private slots:
     void lookups_data();
     void lookups();
     void missingFileLeavesItEmpty();
+    void hostileFilesLeaveItEmpty_data();
+    void hostileFilesLeaveItEmpty();
 
 private:
     QTemporaryDir mTemp;
@@ -66,6 +70,46 @@ void tst_OvIniFileParser::missingFileLeavesItEmpty()
     const OvIniFileParser parser(mTemp.filePath(QStringLiteral("missing.ini")));
     QCOMPARE(parser.getStringValue(QString(), QString()), QString());
     QCOMPARE(parser.getStringValue(QStringLiteral("Paths"), QStringLiteral("root")), QString());
+}
+
+void tst_OvIniFileParser::hostileFilesLeaveItEmpty_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Each kept the parser reading for ever, or until memory ran out.
+    QTest::newRow("named pipe without writer") << "fifo";
+    QTest::newRow("link to an endless device") << "endless";
+    QTest::newRow("one line of 2 GiB") << "huge";
+}
+
+void tst_OvIniFileParser::hostileFilesLeaveItEmpty()
+{
+    QFETCH(QString, kind);
+    const QString path = mTemp.filePath(kind);
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == "endless") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        // Sparse: a header, then zeros without a line end.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[s]\na=1\n");
+        QVERIFY(file.resize(qint64(2) << 30));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const OvIniFileParser parser(path);
+    QCOMPARE(parser.getStringValue(QStringLiteral("s"), QStringLiteral("a")), QString());
+    QVERIFY(clock.elapsed() < 10000);
+
+    // A file of the largest size still read.
+    const QString largest = mTemp.filePath(QStringLiteral("largest.ini"));
+    QFile file(largest);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[s]\na=1\n");
+    file.write(QByteArray(int(OvIniFileParser::maximumFileBytes) - int(file.pos()), '\n'));
+    file.close();
+    QCOMPARE(OvIniFileParser(largest).getStringValue(QStringLiteral("s"), QStringLiteral("a")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(tst_OvIniFileParser)

@@ -18,7 +18,12 @@
 
 #include <memory>
 
-// The library's folders of one test: the folders installed with the program
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// The settings and the library's folders of one test program: the folders
+// installed with the program
 // point into a folder of the test, the user's own folders, the data folder
 // and the trash are the settings' defaults inside the test's home. Every
 // folder starts empty.
@@ -27,6 +32,7 @@ struct LibraryFolders
     LibraryFolders()
     {
         QStandardPaths::setTestModeEnabled(true);
+        OvSettings::settings()->init();
         for (const QString &key : applicationKeys()) {
             const QString folder = installation.filePath(key.section(QLatin1Char('/'), 1));
             QDir().mkpath(folder);
@@ -157,4 +163,25 @@ struct ElementLibrary
 
     LibraryFolders folders;
     std::unique_ptr<OvFeaturesController> controller;
+};
+
+// Permission checks that even the superuser passes through: the calling
+// thread, and the threads it starts meanwhile, lose the power to read and
+// write past them for as long as this lives.
+class WithoutFilePowers
+{
+public:
+    WithoutFilePowers()
+    {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        syscall(SYS_capget, &header, saved);
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header, reduced);
+    }
+    ~WithoutFilePowers() { syscall(SYS_capset, &header, saved); }
+
+private:
+    __user_cap_header_struct header{};
+    __user_cap_data_struct saved[2]{};
 };

@@ -4,10 +4,6 @@
 
 #include <QElapsedTimer>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace {
 
 // A category over folders of the test, as the controller builds one.
@@ -74,26 +70,6 @@ void makeFiles(const QString &folder, int folders, int filesEach)
         }
     }
 }
-
-// Permission checks that even the superuser passes through: the test takes
-// away its power to read past them for as long as it lives.
-class WithoutFilePowers
-{
-public:
-    WithoutFilePowers()
-    {
-        header.version = _LINUX_CAPABILITY_VERSION_3;
-        syscall(SYS_capget, &header, saved);
-        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        syscall(SYS_capset, &header, reduced);
-    }
-    ~WithoutFilePowers() { syscall(SYS_capset, &header, saved); }
-
-private:
-    __user_cap_header_struct header{};
-    __user_cap_data_struct saved[2]{};
-};
 
 } // namespace
 

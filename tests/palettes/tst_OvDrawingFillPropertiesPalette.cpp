@@ -28,9 +28,9 @@ class tst_OvDrawingFillPropertiesPalette : public QObject
     OvEditableGraphicsLineItem *mLine = nullptr;
 
     OvShapeFactory *factory() const { return mBoard->board.shapeFactory(); }
-    static void answerColor(const QColor &color)
+    static std::unique_ptr<OvModalAnswerer<QColorDialog>> answerColor(const QColor &color)
     {
-        new OvModalAnswerer<QColorDialog>([color](QColorDialog *dialog) {
+        return std::make_unique<OvModalAnswerer<QColorDialog>>([color](QColorDialog *dialog) {
             dialog->setCurrentColor(color);
             dialog->accept();
         });
@@ -110,7 +110,7 @@ private slots:
         QFETCH(QColor, picked);
         QFETCH(QColor, stored);
         OvDrawingFillPropertiesPalette palette(Qt::Vertical, 0, nullptr);
-        answerColor(picked);
+        auto answerer = answerColor(picked);
         palette.firstColorButton()->click();
         QCOMPARE(factory()->fillType(0), int(OvShapeFactory::Full));
         QCOMPARE(factory()->fillFirstColor(0), stored);
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(mRect->brush().color(), stored);
 
         palette.gradientButton()->click();
-        answerColor(picked);
+        answerer = answerColor(picked);
         palette.secondColorButton()->click();
         QCOMPARE(factory()->fillSecondColor(0), stored);
         QCOMPARE(palette.secondColorButton()->color(), stored);
@@ -130,7 +130,7 @@ private slots:
     {
         factory()->setFillFirstColor(Qt::red, 0);
         OvDrawingFillPropertiesPalette palette(Qt::Vertical, 0, nullptr);
-        new OvModalAnswerer<QColorDialog>([](QColorDialog *dialog) { dialog->reject(); });
+        OvModalAnswerer<QColorDialog> answerer([](QColorDialog *dialog) { dialog->reject(); });
         palette.firstColorButton()->click();
         QCOMPARE(factory()->fillFirstColor(0), QColor(Qt::red));
         QCOMPARE(factory()->fillType(0), int(OvShapeFactory::Transparent));

@@ -137,7 +137,7 @@ private slots:
         OvDrawingStrokePropertiesPalette palette(Qt::Horizontal, 3, mBoard->board.controlContainer());
         palette.popUp();
         bool alphaShown = false;
-        new OvModalAnswerer<QColorDialog>([&](QColorDialog *dialog) {
+        OvModalAnswerer<QColorDialog> answerer([&](QColorDialog *dialog) {
             alphaShown = dialog->testOption(QColorDialog::ShowAlphaChannel);
             dialog->setCurrentColor(chosen);
             dialog->accept();
@@ -153,7 +153,7 @@ private slots:
     {
         factory()->setStrokeColor(Qt::blue, 0);
         OvDrawingStrokePropertiesPalette palette(Qt::Horizontal, 0, mBoard->board.controlContainer());
-        new OvModalAnswerer<QColorDialog>([](QColorDialog *dialog) {
+        OvModalAnswerer<QColorDialog> answerer([](QColorDialog *dialog) {
             dialog->setCurrentColor(Qt::red);
             dialog->reject();
         });

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace OvGraphicsItemType;
 
 Q_DECLARE_METATYPE(OvPageBackground)
@@ -326,10 +328,11 @@ private slots:
         bool parentDestroyed = false;
         bool childDestroyed = false;
         bool strokeDestroyed = false;
+        bool groupedDestroyed = false;
         bool releasedDestroyed = false;
         QGraphicsScene otherScene;
         auto *released = new TestBoardItem(PixmapItemType, QRectF(0, 0, 5, 5), Qt::red, &releasedDestroyed);
-        TestBoardItem *stroke;
+        auto *strokesGroup = new TestBoardItem(StrokeItemType, QRectF(0, 0, 5, 5), Qt::red);
         {
             OvGraphicsScene scene(nullptr, false);
             auto *removed = new TestBoardItem(PixmapItemType, QRectF(0, 0, 5, 5), Qt::red, &removedDestroyed);
@@ -337,7 +340,8 @@ private slots:
                 new TestBoardItem(PixmapItemType, QRectF(0, 0, 5, 5), Qt::red, &elsewhereDestroyed);
             auto *parent = new TestBoardItem(PixmapItemType, QRectF(0, 0, 5, 5), Qt::red, &parentDestroyed);
             auto *child = new TestBoardItem(PixmapItemType, QRectF(0, 0, 5, 5), Qt::red, &childDestroyed);
-            stroke = new TestBoardItem(PolygonItemType, QRectF(0, 0, 5, 5), Qt::red, &strokeDestroyed);
+            auto *stroke = new TestBoardItem(PolygonItemType, QRectF(0, 0, 5, 5), Qt::red, &strokeDestroyed);
+            auto *grouped = new TestBoardItem(PolygonItemType, QRectF(0, 0, 5, 5), Qt::red, &groupedDestroyed);
             child->setParentItem(parent);
             scene.addItem(removed, true);
             scene.removeItem(removed);
@@ -347,6 +351,8 @@ private slots:
             scene.addItemToDeletion(child);
             scene.addItem(stroke, true);
             scene.removeItem(stroke);
+            scene.addItemToDeletion(grouped);
+            grouped->setParentItem(strokesGroup);
             scene.addItem(released, true);
             scene.removeItem(released);
             scene.removeItemFromDeletion(released);
@@ -355,11 +361,34 @@ private slots:
         QVERIFY(!elsewhereDestroyed);
         QVERIFY(parentDestroyed);
         QVERIFY(childDestroyed);
-        // Stroke polygons are their strokes group's to delete.
-        QVERIFY(!strokeDestroyed);
+        // A stroke polygon in a strokes group is the group's to delete; one
+        // off the page and out of any group (erased, waiting for an undo)
+        // belongs to nobody else.
+        QVERIFY(!groupedDestroyed);
+        QVERIFY(strokeDestroyed);
         QVERIFY(!releasedDestroyed);
-        delete stroke;
+        delete strokesGroup;
+        QVERIFY(groupedDestroyed);
         delete released;
+    }
+
+    void ownedObjectsDeletedElsewhere()
+    {
+        // A tool or a text the page owns may be deleted by whoever holds it,
+        // on the page or off it (kept there for an undo): the page's
+        // teardown used to read the freed item.
+        auto scene = std::make_unique<OvGraphicsScene>(nullptr, false);
+        auto *offPage = new QGraphicsTextItem(QStringLiteral("off"));
+        auto *onPage = new QGraphicsTextItem(QStringLiteral("on"));
+        scene->addItem(offPage, true);
+        scene->removeItem(offPage);
+        scene->addItem(onPage, true);
+        delete offPage;
+        delete onPage;
+        // Neither is the page's any more.
+        QVERIFY(!scene->deleteItem(offPage));
+        QVERIFY(!scene->deleteItem(onPage));
+        scene.reset();
     }
 
     void groupMembersLeaveOwnership()

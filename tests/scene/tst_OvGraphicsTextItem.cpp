@@ -13,7 +13,9 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMimeData>
+#include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,6 +80,8 @@ private slots:
     void alignment();
     void backgroundColor();
     void copiedPicturesStayInTheDocument();
+    void picturesNeverComeFromTheWorkingFolder_data();
+    void picturesNeverComeFromTheWorkingFolder();
 
 private:
     void press(const QPointF &pos);
@@ -625,6 +629,64 @@ void tst_OvGraphicsTextItem::copiedPicturesStayInTheDocument()
     QCOMPARE(document.resource(QTextDocument::ImageResource, QUrl("images/in.png")).value<QImage>().size(),
              QSize(3, 3));
     QVERIFY(document.resource(QTextDocument::ImageResource, QUrl(escape)).isNull());
+}
+
+void tst_OvGraphicsTextItem::picturesNeverComeFromTheWorkingFolder_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("way");
+    // The toolkit opens a file of the picture's own name, relative to the
+    // working folder, whenever the text's document gives it no picture.
+    QTest::newRow("data: that is no picture, on the page") << "data:image/png;base64,AAAA" << "page";
+    QTest::newRow("data: of text, on the page") << "data:text/plain,hello" << "page";
+    QTest::newRow("data:, copied") << "data:image/png;base64,AAAA" << "copy";
+    QTest::newRow("data:, pasted") << "data:image/png;base64,AAAA" << "paste";
+    QTest::newRow("missing picture of the document, copied") << "images/gone.png" << "copy";
+}
+
+void tst_OvGraphicsTextItem::picturesNeverComeFromTheWorkingFolder()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, way);
+    // A red picture in the working folder under the name the text gives.
+    QTemporaryDir working;
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(QDir(working.path()).mkpath(QFileInfo(source).path()));
+    QVERIFY(red.save(working.filePath(source), "PNG"));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    QString html = "<p>before <img src=\"" + source + "\" width=\"40\" height=\"40\"> after</p>";
+    std::unique_ptr<OvGraphicsTextItem> copy;
+    QTextDocument *shown = mItem->document();
+    if (way == "page") {
+        mItem->setResourceFolder(mFolder->path());
+        mItem->setHtml(html);
+    } else if (way == "copy") {
+        mItem->setHtml(html);
+        copy.reset(static_cast<OvGraphicsTextItem *>(mItem->deepCopy()));
+        shown = copy->document();
+    } else {
+        const QString pasted = html;
+        OvGraphicsTextItem::importImages(mItem->document(), html, false, mFolder->path());
+        QCOMPARE(html, pasted);
+        QVERIFY(!QFileInfo::exists(mFolder->filePath("images")));
+        mItem->setHtml(html);
+    }
+
+    QImage drawn(400, 200, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    shown->drawContents(&painter);
+    painter.end();
+    int redPixels = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            redPixels += drawn.pixel(x, y) == qRgb(255, 0, 0);
+    }
+    QCOMPARE(redPixels, 0);
 }
 
 QTEST_MAIN(tst_OvGraphicsTextItem)

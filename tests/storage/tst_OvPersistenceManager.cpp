@@ -117,6 +117,7 @@ private slots:
     void persistDocumentMetadata();
     void duplicateDocument();
     void createDocumentFromDir();
+    void importedSetShowsInMyDocuments();
     void deleteDocument();
     void purgeEmptyDocuments();
     void foldersSurviveRestart();
@@ -436,6 +437,40 @@ void tst_OvPersistenceManager::createDocumentFromDir()
     QVERIFY(renamed);
     QCOMPARE(renamed->name(), QStringLiteral("Imported again"));
     QCOMPARE(OvMetadataDcSubsetAdaptor::load(again).value("Lesson").toString(), QStringLiteral("Imported again"));
+}
+
+void tst_OvPersistenceManager::importedSetShowsInMyDocuments()
+{
+    // The documents of a set the user imports: one without a title, one
+    // whose metadata puts it in the Trash. Neither showed up anywhere, or
+    // the second straight in the Trash.
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    const QString untitled = mRepository + "/set-untitled";
+    const QString trashed = mRepository + "/set-trashed";
+    for (const QString &folder : {untitled, trashed})
+        QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeAll(untitled + "/metadata.rdf", namedMetadata("", "Maths")));
+    QVERIFY(writeAll(untitled + "/page000.svg", pageFile("eeeeeeee-0000-0000-0000-000000000000")));
+    QVERIFY(writeAll(trashed + "/metadata.rdf", namedMetadata("Thrown", "_Trash:")));
+    QVERIFY(writeAll(trashed + "/page000.svg", pageFile("eeeeeeee-0000-0000-0000-000000000001")));
+
+    manager->createDocumentProxiesStructure({QFileInfo(untitled), QFileInfo(trashed)}, true);
+    const QStringList expected = {"MyDocuments/Maths|set-untitled|set-untitled",
+                                  "MyDocuments/UntitledDocuments|Thrown|set-trashed"};
+    QStringList imported;
+    for (const QString &entry : describe(documentsOf(manager->documentTreeModel()))) {
+        if (entry.contains("|set-"))
+            imported << entry;
+    }
+    QCOMPARE(imported, expected);
+    // And there after the next start.
+    OvPersistenceManager::destroyInstance();
+    imported.clear();
+    for (const QString &entry : describe(documentsOf(OvPersistenceManager::instance()->documentTreeModel()))) {
+        if (entry.contains("|set-"))
+            imported << entry;
+    }
+    QCOMPARE(imported, expected);
 }
 
 void tst_OvPersistenceManager::deleteDocument()

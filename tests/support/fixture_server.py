@@ -44,6 +44,10 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               200 of type T (default application/octet-stream)
                               with Content-Length N (default 1000), sent K
                               bytes (default 100) every MS ms (default 100).
+  /cut?size=N&sent=K[&type=T] 200 of type T (default application/octet-stream)
+                              with Content-Length N (default 1000), of which
+                              only K bytes (default 100) are sent before the
+                              connection closes: a reply cut short.
   /chunked?parts=N&delay=MS   200, chunked transfer encoding, no
                               Content-Length; N parts "part i\\n" (default 5),
                               MS ms apart (default 50).
@@ -230,6 +234,9 @@ class Handler(BaseHTTPRequestHandler):
         elif path == "/slow":
             self._slow(int(first("size", "1000")), int(first("chunk", "100")), int(first("delay", "100")),
                        first("type", "application/octet-stream"))
+        elif path == "/cut":
+            self._cut(int(first("size", "1000")), int(first("sent", "100")),
+                      first("type", "application/octet-stream"))
         elif path == "/chunked":
             self._chunked(int(first("parts", "5")), int(first("delay", "50")))
         elif path == "/set-cookie":
@@ -325,6 +332,19 @@ class Handler(BaseHTTPRequestHandler):
             sent += n
             if sent < size:
                 time.sleep(delay / 1000.0)
+
+    def _cut(self, size, sent, kind):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(size))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            self.wfile.write(b"x" * min(sent, size))
+            self.wfile.flush()
+        except OSError:
+            pass
+        self.close_connection = True
 
     def _endless(self, kind):
         self.send_response(200)

@@ -51,14 +51,14 @@ private:
     // A page of its own with a ruler on it, hovered by the user's tool.
     OvGraphicsRuler *rulerOnPage(int tool);
 
-    OvTestEnvironment *mEnvironment = nullptr;
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
     std::unique_ptr<OvDocumentProxy> mDocument;
     std::unique_ptr<OvGraphicsScene> mScene;
 };
 
 void tst_OvGraphicsRuler::initTestCase()
 {
-    mEnvironment = new OvTestEnvironment;
+    mEnvironment = std::make_unique<OvTestEnvironment>();
     OvAbstractDrawRuler::overridePixelsPerMillimeter(4);
 }
 
@@ -433,10 +433,10 @@ void tst_OvGraphicsRuler::otherPageNeverTakesPress()
     other.inputDeviceRelease(0, 0);
     QCOMPARE(inkOf(mScene.get()).size(), 0);
     QVERIFY(qAbs(inkBounds(&other).top() - 58) < 0.1);
-    // Taken off its page, it lets go.
+    // Taken off its page, it lets go; the page still owns it, as it owns
+    // every item taken off it for an undo, and deletes it with itself.
     mScene->removeItem(ruler);
     QVERIFY(!OvDrawingController::drawingController(0)->activeRuler());
-    delete ruler;
 }
 
 void tst_OvGraphicsRuler::copyKeepsGeometry()
