@@ -6,8 +6,10 @@
 # items level up, the shared test support (tests/support). Every run gets a
 # fresh temporary HOME and XDG folders (so no test touches the real user's
 # settings) and the offscreen platform, or a real X server from xvfb-run
-# when XVFB is given (SCREEN gives its screen another size than the usual
-# 1280x1024). OV_TEST_DATA names the fixture folder
+# when XVFB is given, of the size SCREEN gives; every on-screen test names
+# the size it was written for, and one started on an X server of another size
+# (tests/run-test.sh without OV_XVFB_SCREEN gives 1280x1024) starts itself
+# again on an X server of its own of that size (tests/support/OvTestScreen.cpp). OV_TEST_DATA names the fixture folder
 # tests/<subsystem>/data beside the test's source; OV_TEST_SUPPORT_DIR the
 # shared helpers of tests/support (the fixture HTTP server among them). The
 # merge library (olvane_merge_lib) stands apart from the levels: its tests
@@ -52,5 +54,9 @@ function(ov_add_test name)
   endif()
   if(T_SCREEN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT OV_XVFB_SCREEN=${T_SCREEN})
+    # Started on a screen of another size, the test starts itself again on
+    # an X server of its own of this size.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/OvTestScreen.cpp)
+    target_compile_definitions(${name} PRIVATE OV_TEST_SCREEN="${T_SCREEN}")
   endif()
 endfunction()

@@ -150,6 +150,12 @@ OvSetting *OvSettings::createSetting(const QString &domain, const QString &key,
     return new OvSetting(this, domain, key, defaultValue);
 }
 
+OvSetting *OvSettings::createUserSetting(const QString &domain, const QString &key, const QVariant &defaultValue)
+{
+    mUserKeys.insert(domain + QLatin1Char('/') + key);
+    return createSetting(domain, key, defaultValue);
+}
+
 OvColorListSetting *OvSettings::createColorList(const QString &domain, const QString &key,
                                                 const QVariant &defaultValue, qreal alpha)
 {
@@ -333,16 +339,16 @@ void OvSettings::init()
     // 14.
     mirroringRefreshRateInFramePerSecond = createSetting("Mirroring", "RefreshRateInFramePerSecond", 8);
     const QString documents = location(QStandardPaths::DocumentsLocation);
-    importLastImportFilePath = createSetting("Import", "LastImportFilePath", documents);
-    importLastImportFolderPath = createSetting("Import", "LastImportFolderPath", documents);
-    exportLastExportFilePath = createSetting("Export", "LastExportFilePath", documents);
-    exportLastExportDirPath = createSetting("Export", "LastExportDirPath", documents);
-    libraryLastImportToLibraryPath = createSetting("Library", "LastImportToLibraryPath", documents);
+    importLastImportFilePath = createUserSetting("Import", "LastImportFilePath", documents);
+    importLastImportFolderPath = createUserSetting("Import", "LastImportFolderPath", documents);
+    exportLastExportFilePath = createUserSetting("Export", "LastExportFilePath", documents);
+    exportLastExportDirPath = createUserSetting("Export", "LastExportDirPath", documents);
+    libraryLastImportToLibraryPath = createUserSetting("Library", "LastImportToLibraryPath", documents);
     libraryLastPicturePath =
-        createSetting("Library", "LastPicturePath", location(QStandardPaths::PicturesLocation));
-    libraryLastWidgetPath = createSetting("Library", "LastWidgetPath", documents);
+        createUserSetting("Library", "LastPicturePath", location(QStandardPaths::PicturesLocation));
+    libraryLastWidgetPath = createUserSetting("Library", "LastWidgetPath", documents);
     libraryLastVideoPath =
-        createSetting("Library", "LastVideoPath", location(QStandardPaths::MoviesLocation));
+        createUserSetting("Library", "LastVideoPath", location(QStandardPaths::MoviesLocation));
     appOnlineUserName = createSetting("App", "OnlineUserName", QString(""));
     boardShowToolsPalette = createSetting("Board", "ShowToolsPalette", "false");
     boardMagnifierDrawingMode = createSetting("Board", "MagnifierDrawingMode", "0");
@@ -419,7 +425,7 @@ QVariant OvSettings::value(const QString &key, const QVariant &defaultValue)
     QSettings *system = systemSettings();
     // Every default that was ever asked for lands in the system file, so an
     // administrator finds there the full list to change site-wide.
-    if (defaultValue.isValid() && !system->contains(key))
+    if (defaultValue.isValid() && !system->contains(key) && !mUserKeys.contains(key))
         system->setValue(key, defaultValue);
     const QVariant systemValue = system->value(key, defaultValue);
     return userSettings->value(key, systemValue);

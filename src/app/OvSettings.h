@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -345,6 +346,10 @@ private:
                              const QVariant &defaultValue);
     OvColorListSetting *createColorList(const QString &domain, const QString &key,
                                         const QVariant &defaultValue, qreal alpha);
+    // A setting whose value belongs to one user, such as the folder a dialog
+    // last opened: its default, made from that user's folders, never goes
+    // into the system file that every user shares.
+    OvSetting *createUserSetting(const QString &domain, const QString &key, const QVariant &defaultValue);
     static QString configuredDirectory(QString &cache, const QString &key,
                                        const QString &fallback, const QString &failureMessage);
     static int validUser(int user);
@@ -366,4 +371,6 @@ private:
 
     static QPointer<OvSettings> sSingleton;
     static QPointer<QSettings> sSystemSettings;
+    // The keys of the settings made by createUserSetting.
+    QSet<QString> mUserKeys;
 };

@@ -28,6 +28,7 @@ class QMimeData;
 class QResizeEvent;
 class QToolButton;
 class QWidget;
+class OvActionPalette;
 class OvBoardPaletteManager;
 class OvBoardView;
 class OvDocumentNavigator;
@@ -346,6 +347,11 @@ private:
     bool copyPageDependencies(OvGraphicsScene *scene) const;
     OvDocumentProxy *lastUsedDocument() const;
     OvGraphicsScene *firstReadablePage(OvDocumentProxy *document, int *index) const;
+    // Tells the user that the page of the index could not be read, or, with
+    // partly, that it shows only what could be read of its file.
+    void reportUnreadPage(int index, bool partly);
+    // Unchecks the checked tool button of the palette, leaving its group exclusive.
+    static void releaseCheckedButton(OvActionPalette *palette);
     void adjustDisplayView();
     void applyPageSizeSetting();
 

@@ -15,16 +15,20 @@
 #include "library/OvFeaturesController.h"
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
+#include "palettes/OvDrawingPalette.h"
+#include "palettes/OvStylusPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "scene/OvGraphicsScene.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QToolButton>
 
 namespace {
 
 // Entry index of a palette, or its last colour when the palette is shorter
 // (black when it is empty).
-QColor paletteColor(const QList<QColor> &palette, int index)
+QColor paletteEntry(const QList<QColor> &palette, int index)
 {
     if (palette.isEmpty())
         return Qt::black;
@@ -47,10 +51,10 @@ void OvBoardController::setDocumentColors()
     mMarkerColorOnDarkBackground.clear();
     mMarkerColorOnLightBackground.clear();
     for (int user = 0; user < OvSettings::splitUserCount; ++user) {
-        mPenColorOnDarkBackground << paletteColor(settings->penColors(true), user);
-        mPenColorOnLightBackground << paletteColor(settings->penColors(false), user);
-        mMarkerColorOnDarkBackground << paletteColor(settings->markerColors(true), user);
-        mMarkerColorOnLightBackground << paletteColor(settings->markerColors(false), user);
+        mPenColorOnDarkBackground << paletteEntry(settings->penColors(true), user);
+        mPenColorOnLightBackground << paletteEntry(settings->penColors(false), user);
+        mMarkerColorOnDarkBackground << paletteEntry(settings->markerColors(true), user);
+        mMarkerColorOnLightBackground << paletteEntry(settings->markerColors(false), user);
     }
 }
 
@@ -111,10 +115,10 @@ void OvBoardController::colorPaletteChanged(int splitNumber)
     const int pen = settings->penColorIndex();
     const int marker = settings->markerColorIndex();
     for (int user = 0; user < OvSettings::splitUserCount; ++user) {
-        mPenColorOnDarkBackground[user] = paletteColor(settings->penColors(true), pen);
-        mPenColorOnLightBackground[user] = paletteColor(settings->penColors(false), pen);
-        mMarkerColorOnDarkBackground[user] = paletteColor(settings->markerColors(true), marker);
-        mMarkerColorOnLightBackground[user] = paletteColor(settings->markerColors(false), marker);
+        mPenColorOnDarkBackground[user] = paletteEntry(settings->penColors(true), pen);
+        mPenColorOnLightBackground[user] = paletteEntry(settings->penColors(false), pen);
+        mMarkerColorOnDarkBackground[user] = paletteEntry(settings->markerColors(true), marker);
+        mMarkerColorOnLightBackground[user] = paletteEntry(settings->markerColors(false), marker);
     }
 }
 
@@ -202,11 +206,30 @@ void OvBoardController::updateBackgroundActionsState(bool isDark, OvPageBackgrou
 
 void OvBoardController::stylusToolChanged(int tool, int splitNumber)
 {
-    Q_UNUSED(splitNumber);
     // The keyboard stays for the tools that type.
     if (mPaletteManager && mPaletteManager->isKeyboardActive() && tool != OvStylusTool::Selector
         && tool != OvStylusTool::Text)
         mMainWindow->actionVirtualKeyboard->trigger();
+
+    // One tool is shown chosen: the other palette of the user lets go of its
+    // button, which a click then chooses again.
+    OvActionPalette *other = nullptr;
+    if (tool == OvStylusTool::Fill || tool == OvStylusTool::ShapeDrawing)
+        other = OvBoardPaletteManager::stylusPalette(splitNumber);
+    else if (mPaletteManager)
+        other = mPaletteManager->drawingPalettes().value(splitNumber);
+    releaseCheckedButton(other);
+}
+
+void OvBoardController::releaseCheckedButton(OvActionPalette *palette)
+{
+    QButtonGroup *group = palette ? palette->buttonGroup() : nullptr;
+    auto *checked = group ? qobject_cast<QToolButton *>(group->checkedButton()) : nullptr;
+    if (!checked || !checked->defaultAction())
+        return;
+    group->setExclusive(false);
+    checked->defaultAction()->toggle();
+    group->setExclusive(true);
 }
 
 void OvBoardController::setToolCursor(int tool, int splitNumber)

@@ -99,6 +99,13 @@ OvGraphicsScene *OvBoardController::firstReadablePage(OvDocumentProxy *document,
     return nullptr;
 }
 
+void OvBoardController::reportUnreadPage(int index, bool partly)
+{
+    const int page = pageFromSceneIndex(index);
+    showMessage(partly ? tr("Page %1 could not be read completely").arg(page)
+                       : tr("Page %1 could not be read").arg(page));
+}
+
 void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload,
                                               bool onImport)
 {
@@ -110,12 +117,14 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
 
     OvGraphicsScene *target = document ? OvPersistenceManager::instance()->loadDocumentScene(document, index) : nullptr;
     if (document && !target) {
-        showMessage(tr("Page %1 could not be read").arg(pageFromSceneIndex(index)));
+        reportUnreadPage(index, false);
         // A board that shows nothing yet opens on what can be read.
         if (!mActiveScene)
             target = firstReadablePage(document, &index);
     }
     const bool sceneChange = target && target != mActiveScene;
+    if (sceneChange && target->isReadIncomplete())
+        reportUnreadPage(index, true);
 
     if (target) {
         if (!mActiveScene || onImport) {

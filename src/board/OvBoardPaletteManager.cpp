@@ -6,6 +6,7 @@
 #include "board/OvBoardController.h"
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
+#include "board/OvBoardServices.h"
 #include "board/OvStylusTool.h"
 #include "desktop/OvDesktopAnnotationController.h"
 #include "documents/OvDocumentContainer.h"
@@ -25,6 +26,7 @@
 #include "palettes/OvPageNavigationWidget.h"
 #include "palettes/OvPresentationPalette.h"
 #include "palettes/OvRightPalette.h"
+#include "palettes/OvTabDockPalette.h"
 #include "palettes/OvSplitModePalette.h"
 #include "palettes/OvStylusPalette.h"
 #include "palettes/OvZoomPalette.h"
@@ -33,6 +35,7 @@
 #include "web/OvWebController.h"
 
 #include <QAbstractButton>
+#include <QToolBar>
 #include <QAction>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -42,6 +45,49 @@
 #include <QToolButton>
 
 namespace {
+
+// The free place for a palette that would stand at wanted: where it stays
+// inside the board and covers none of the taken rectangles, the nearest to
+// wanted; wanted itself, kept inside the board, when there is none.
+QPoint nearestFreePlace(const QRect &wanted, const QRect &board, const QList<QRect> &taken)
+{
+    const auto isFree = [&](const QRect &place) {
+        if (!board.contains(place))
+            return false;
+        for (const QRect &other : taken) {
+            if (other.intersects(place))
+                return false;
+        }
+        return true;
+    };
+    if (isFree(wanted))
+        return wanted.topLeft();
+    const int lastX = board.right() - wanted.width() + 1;
+    const int lastY = board.bottom() - wanted.height() + 1;
+    const QPoint kept(qBound(board.left(), wanted.left(), qMax(board.left(), lastX)),
+                      qBound(board.top(), wanted.top(), qMax(board.top(), lastY)));
+    // On a grid fine enough to leave no visible gap, and the board's edges.
+    constexpr int step = 4;
+    QPoint best = kept;
+    qint64 bestDistance = -1;
+    for (int y = board.top(); y <= lastY; y = y < lastY && y + step > lastY ? lastY : y + step) {
+        for (int x = board.left(); x <= lastX; x = x < lastX && x + step > lastX ? lastX : x + step) {
+            const QRect place(QPoint(x, y), wanted.size());
+            const qint64 dx = x - wanted.left();
+            const qint64 dy = y - wanted.top();
+            const qint64 distance = dx * dx + dy * dy;
+            if ((bestDistance < 0 || distance < bestDistance) && isFree(place)) {
+                best = place.topLeft();
+                bestDistance = distance;
+            }
+            if (x == lastX)
+                break;
+        }
+        if (y == lastY)
+            break;
+    }
+    return best;
+}
 
 // The size of the control screen: the second screen while the screens are
 // swapped and there is one, else the primary one.
@@ -253,6 +299,10 @@ void OvBoardPaletteManager::connectPalettes()
                 uncheck(OvApplication::mainWindow->boardBackgroundsButton);
             });
     }
+    // The reset button closes the palette as well: the toolbar is told, so
+    // that the next click on Backgrounds opens it again.
+    connect(window->actionDefaultGridSize, &QAction::triggered, this,
+            []() { uncheck(OvApplication::mainWindow->boardBackgroundsButton); });
 
     connect(window->actionPodcast, &QAction::triggered, this, &OvBoardPaletteManager::tooglePodcastPalette);
     connect(window->actionAddItemToCurrentPage, &QAction::triggered, this,
@@ -276,12 +326,19 @@ void OvBoardPaletteManager::connectPalettes()
     if (window->pagesButton)
         setupLongPress(mPagePress, window->pagesButton, &OvBoardPaletteManager::pagePaletteButtonReleased);
 
-    // Any tool but shape drawing closes the open sub-palette.
-    connect(OvDrawingController::drawingController(0), &OvDrawingController::stylusToolChanged, this,
-            [this](int tool) {
-                if (tool != OvStylusTool::ShapeDrawing && drawingPalette())
-                    drawingPalette()->hideSubPalettes();
-            });
+    // Any tool but shape drawing closes the user's open sub-palette, and so
+    // does a press on the page in the user's column.
+    for (int user = 0; user < OvSettings::splitUserCount; ++user) {
+        connect(OvDrawingController::drawingController(user), &OvDrawingController::stylusToolChanged, this,
+                [this](int tool, int user) {
+                    if (tool != OvStylusTool::ShapeDrawing && mDrawingPalettes.value(user))
+                        mDrawingPalettes.value(user)->hideSubPalettes();
+                });
+    }
+    connect(OvBoardServices::instance(), &OvBoardServices::pagePressed, this, [this](int user) {
+        if (OvDrawingPalette *drawing = mDrawingPalettes.value(user))
+            drawing->hideSubPalettesOnPagePress();
+    });
 }
 
 void OvBoardPaletteManager::setupLongPress(LongPress &press, QAbstractButton *button,
@@ -982,6 +1039,11 @@ void OvBoardPaletteManager::createPresentationPalette()
     connect(palette->nextPageAction(), &QAction::triggered, mBoardController, &OvBoardController::nextScene);
     connect(palette->previousPageAction(), &QAction::triggered, mBoardController,
             &OvBoardController::previousScene);
+    // The palette shows the tool the user has, whichever way it was chosen;
+    // the mode starts with the one it shows chosen, Play.
+    connect(tools, &OvDrawingController::stylusToolChanged, palette, &OvPresentationPalette::showTool);
+    tools->setStylusTool(OvStylusTool::Selector);
+    palette->showTool(tools->stylusTool());
 }
 
 void OvBoardPaletteManager::goToOlvane(bool backToBoard)
@@ -996,6 +1058,16 @@ void OvBoardPaletteManager::goToOlvane(bool backToBoard)
                                 palette->pointerAction(), palette->nextPageAction(), palette->previousPageAction()}) {
             action->disconnect(tools);
             action->disconnect(mBoardController);
+        }
+        tools->disconnect(palette);
+        // Back on the board, the stylus palette shows the tool chosen meanwhile.
+        if (OvStylusPalette *stylus = stylusPalette(0)) {
+            const QList<QAction *> shown{stylus->markerAction(), stylus->eraserAction(), stylus->selectorAction(),
+                                         stylus->pointerAction()};
+            const QList<int> offered{OvStylusTool::Marker, OvStylusTool::Eraser, OvStylusTool::Selector,
+                                     OvStylusTool::Pointer};
+            if (QAction *action = shown.value(offered.indexOf(tools->stylusTool())))
+                action->setChecked(true);
         }
         palette->hide();
         // It may be telling us from one of its own buttons.
@@ -1182,6 +1254,25 @@ void OvBoardPaletteManager::placeUserPalettes(int lastUser)
         }
     };
 
+    // Each palette goes where the users' columns put it, or to the nearest
+    // place from which it covers no dock button and no palette placed before
+    // it and stays on the board.
+    QList<QRect> taken = dockButtonAreas();
+    if (mZoomPalette && mZoomPalette->isVisible())
+        taken << mZoomPalette->geometry();
+    const QRect board = mContainer ? mContainer->rect() : QRect(QPoint(0, 0), screen);
+    const auto place = [&](OvFloatingPalette *palette, const QPoint &at, bool keptOnBoard) {
+        // A single user's palette is kept on the board where the board is
+        // smaller than the screen; the columns of split users are exact.
+        if (keptOnBoard)
+            palette->moveInsideParent(at);
+        else
+            palette->move(at);
+        const QPoint free = nearestFreePlace(palette->geometry(), board, taken);
+        palette->move(free);
+        taken << QRect(free, palette->size());
+    };
+
     for (int k = 0; k < users; ++k) {
         OvStylusPalette *stylus = stylusPalette(k);
         if (!stylus)
@@ -1192,13 +1283,7 @@ void OvBoardPaletteManager::placeUserPalettes(int lastUser)
             y = H / 2 - stylus->height() / 2;
         else
             y = users >= 3 ? 0 : (users == 2 ? H - 200 : H - 150);
-        // A single user's palette is kept on the board where the board is
-        // smaller than the screen; the columns of split users are exact.
-        const QPoint at(columnX(k, w, stylusVertical, 0), y);
-        if (users == 1)
-            stylus->moveInsideParent(at);
-        else
-            stylus->move(at);
+        place(stylus, QPoint(columnX(k, w, stylusVertical, 0), y), users == 1);
     }
 
     for (int k = 0; k < users; ++k) {
@@ -1214,6 +1299,30 @@ void OvBoardPaletteManager::placeUserPalettes(int lastUser)
         } else {
             y = users >= 3 ? sy : H - sy - 200;
         }
-        drawing->move(columnX(k, w, vertical, sx), y);
+        place(drawing, QPoint(columnX(k, w, vertical, sx), y), false);
+        drawing->updateSubPalettesPosition();
     }
+}
+
+QList<QRect> OvBoardPaletteManager::dockButtonAreas() const
+{
+    QList<QRect> areas;
+    for (const OvDockPalette *dock : {static_cast<const OvDockPalette *>(mLeftPalette),
+                                      static_cast<const OvDockPalette *>(mRightPalette)}) {
+        if (!dock || !dock->isVisible() || dock->parentWidget() != mContainer)
+            continue;
+        if (const QWidget *tabs = dock->tabPalette(); tabs && tabs->isVisible())
+            areas << QRect(tabs->mapTo(mContainer, QPoint(0, 0)), tabs->size());
+        // The buttons, and the bars that hold a row of them as a whole.
+        QList<const QWidget *> controls;
+        for (const QAbstractButton *button : dock->findChildren<QAbstractButton *>())
+            controls << button;
+        for (const QToolBar *bar : dock->findChildren<QToolBar *>())
+            controls << bar;
+        for (const QWidget *control : qAsConst(controls)) {
+            if (control->isVisibleTo(mContainer))
+                areas << QRect(control->mapTo(mContainer, QPoint(0, 0)), control->size());
+        }
+    }
+    return areas;
 }

@@ -70,6 +70,9 @@ public:
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
     OvZoomPalette *zoomPalette() const { return mZoomPalette; }
+    // The buttons and tab strips of the docks shown, in the container's
+    // coordinates: no palette is placed over them.
+    QList<QRect> dockButtonAreas() const;
     OvBackgroundPalette *backgroundPalette() const { return mBackgroundPalette; }
     OvActionPalette *addItemPalette() const { return mAddItemPalette; }
     OvActionPalette *erasePalette() const { return mErasePalette; }

@@ -205,6 +205,8 @@ signals:
     void zoomChanged(qreal zoom);
     // A press on the control view hit no item of the page.
     void clickOnBoard();
+    // An input device pressed on the page shown, in the column of that user.
+    void pagePressed(int user);
     // The page shown got another background (colour or grid).
     void backgroundChanged();
     // A download of the application's queue ended, whoever asked for it.

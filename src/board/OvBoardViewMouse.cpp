@@ -833,7 +833,11 @@ void OvBoardView::selectorRelease(QMouseEvent *event)
     if (mRubberBand && mRubberBand->isVisible())
         mRubberBand->hide();
 
-    if (!releaseNeeded && !isPresentationMode())
+    // A drag that the page took (a frame's corner, edge or turn, a handle)
+    // ends with the item that took the press, whatever lies under the
+    // pointer now: it records its undo step and lets go of the mouse.
+    const bool dragOfGrabber = mItemMovedBeyondDragDistance && scene() && scene()->mouseGrabberItem();
+    if (!releaseNeeded && !dragOfGrabber && !isPresentationMode())
         return;
     if (auto *button = dynamic_cast<DelegateButton *>(pressed))
         button->release(false);

@@ -11,6 +11,7 @@
 #include "palettes/OvCreateLinkPalette.h"
 #include "palettes/OvGraphicsItemAction.h"
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
+#include "scene/OvGraphicsItem.h"
 #include "scene/OvGraphicsItemTransformUndoCommand.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsScene.h"
@@ -761,13 +762,17 @@ void OvGraphicsItemDelegate::startUndoStep()
     mPreviousPosition = mDelegatedItem->pos();
     mPreviousTransform = mDelegatedItem->transform();
     mPreviousZValue = mDelegatedItem->zValue();
+    mPreviousOwnZValue = OvGraphicsItem::ownZValue(mDelegatedItem);
     mPreviousSize = resizableSize(mDelegatedItem);
 }
 
 void OvGraphicsItemDelegate::commitUndoStep()
 {
+    // Selecting lifts an item above the others for as long as it stays
+    // selected; only a change of its own place in the z order is a change.
     if (mDelegatedItem->pos() == mPreviousPosition && mDelegatedItem->transform() == mPreviousTransform
-        && mDelegatedItem->zValue() == mPreviousZValue && resizableSize(mDelegatedItem) == mPreviousSize)
+        && OvGraphicsItem::ownZValue(mDelegatedItem) == mPreviousOwnZValue
+        && resizableSize(mDelegatedItem) == mPreviousSize)
         return;
     if (QUndoStack *stack = board()->undoStack())
         stack->push(new OvGraphicsItemTransformUndoCommand(mDelegatedItem, mPreviousPosition, mPreviousTransform,

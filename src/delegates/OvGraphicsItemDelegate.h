@@ -211,6 +211,7 @@ private:
     QPointF mPreviousPosition;
     QTransform mPreviousTransform;
     qreal mPreviousZValue = 0;
+    qreal mPreviousOwnZValue = 0;
     QSizeF mPreviousSize;
 
     bool mCanRotate;

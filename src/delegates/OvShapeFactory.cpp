@@ -13,6 +13,7 @@
 #include "delegates/OvEditableGraphicsRegularShapeItem.h"
 #include "delegates/OvGraphicsFreehandItem.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "scene/OvGraphicsItemUndoCommand.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
 
@@ -20,6 +21,7 @@
 #include <QDebug>
 #include <QGraphicsView>
 #include <QLinearGradient>
+#include <QUndoStack>
 #include <QtMath>
 
 namespace {
@@ -396,7 +398,7 @@ void OvShapeFactory::pressAt(const QPointF &p, int user, QGraphicsItem *&shape, 
         if (polygon->path().elementCount() < 2)
             discard(polygon);
         else
-            placeDecorationOf(polygon);
+            completeShape(polygon);
         shape = nullptr;
         mCurrentShape = nullptr;
     }
@@ -504,6 +506,22 @@ void OvShapeFactory::finish(int user, QGraphicsItem *shape, bool &freehandReady)
     placeDecorationOf(shape);
 }
 
+void OvShapeFactory::completeShape(QGraphicsItem *shape)
+{
+    placeDecorationOf(shape);
+    recordShape(shape);
+}
+
+void OvShapeFactory::recordShape(QGraphicsItem *shape)
+{
+    if (!shape)
+        return;
+    OvGraphicsScene *page = dynamic_cast<OvGraphicsScene *>(shape->scene());
+    QUndoStack *stack = OvBoardServices::instance()->undoStack();
+    if (page && page->isUndoRecording() && stack)
+        stack->push(new OvGraphicsItemUndoCommand(page, nullptr, shape));
+}
+
 void OvShapeFactory::onMousePress(QMouseEvent *event, int user)
 {
     if (!mUsers[index(user)].creationActive)
@@ -530,8 +548,10 @@ void OvShapeFactory::onMouseRelease(QMouseEvent *event, int user)
     // A click without a drag leaves nothing.
     if (!mMoved && mCurrentShape && kind != Polygon)
         discard(mCurrentShape);
-    if (kind != Polygon)
+    if (kind != Polygon) {
+        recordShape(mCurrentShape);
         mCurrentShape = nullptr;
+    }
 }
 
 void OvShapeFactory::onTouchPress(const QTouchEvent::TouchPoint &point, int user)
@@ -570,6 +590,7 @@ void OvShapeFactory::onTouchRelease(const QTouchEvent::TouchPoint &point, int us
         discard(touch.shape);
     if (kind != Polygon) {
         qDebug() << "Set NULL 2";
+        recordShape(touch.shape);
         touch.shape = nullptr;
     }
 }

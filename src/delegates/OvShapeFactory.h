@@ -164,6 +164,12 @@ private:
     void forgetShapesOffPage();
     // Takes a degenerate shape off the page and deletes it.
     void discard(QGraphicsItem *shape);
+    // A polygon closed by its last point: it shows its handles and is an
+    // undo step.
+    void completeShape(QGraphicsItem *shape);
+    // A shape drawn to its end (and not thrown away as a mere click) is one
+    // undo step, as a stroke is.
+    void recordShape(QGraphicsItem *shape);
     void restyleSelection(const std::function<void(OvAbstractGraphicsItem *)> &change);
     void applyRoundDots(OvAbstractGraphicsItem *item) const;
 

@@ -338,11 +338,18 @@ OvDocumentProxy *OvDocumentController::firstSelectedTreeDocument() const
 void OvDocumentController::TreeViewSelectionChanged(const QItemSelection &selected, const QItemSelection &)
 {
     const QModelIndexList newlySelected = selected.indexes();
-    if (newlySelected.isEmpty())
-        return;
-
     OvDocumentTreeView *tree = mDocumentUI->documentTreeView;
     QItemSelectionModel *selection = tree->selectionModel();
+    if (newlySelected.isEmpty()) {
+        // A selection that only lost rows (a drop, a copy, a row gone) still
+        // decides the buttons, as a click does.
+        const QModelIndex index = toSourceIndex(selection->selectedRows().value(0));
+        itemSelectionChanged(!index.isValid()                 ? NoneSelected
+                             : treeModel()->isFolder(index) ? FolderSelected
+                                                            : DocumentSelected);
+        return;
+    }
+
     const OvDocumentTreeModel *model = treeModel();
     const QModelIndexList rows = selection->selectedRows();
     if (rows.size() > 1) {

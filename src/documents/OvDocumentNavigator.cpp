@@ -22,6 +22,9 @@ QGraphicsView *liveView(OvGraphicsScene *page)
     // High-quality antialiasing is plain antialiasing in this toolkit.
     view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     view->setInteractive(false);
+    // Painted through the page's own item filter, as every picture of the
+    // page is: the board's marks over it (the split users' columns) stay out.
+    view->setOptimizationFlag(QGraphicsView::IndirectPainting);
     const QSize nominal = page->nominalSize();
     // A page without size is shown at 4:3.
     const int height = nominal.width() > 0 && nominal.height() > 0

@@ -31,7 +31,10 @@ void OvAbstractSubPalette::setArrowIcon(const QIcon &icon)
 void OvAbstractSubPalette::popUp()
 {
     show();
-    setFocus();
+    // A palette that takes no focus from a click keeps none either, and so
+    // never closes by losing it: it stays until a choice.
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus();
 }
 
 void OvAbstractSubPalette::applyAction(QAction *action, int user)

@@ -185,6 +185,14 @@ void OvDrawingPalette::hideSubPalettes()
         sub->hide();
 }
 
+void OvDrawingPalette::hideSubPalettesOnPagePress()
+{
+    for (OvAbstractSubPalette *sub : qAsConst(mSubPalettes)) {
+        if (sub->focusPolicy() != Qt::NoFocus)
+            sub->hide();
+    }
+}
+
 void OvDrawingPalette::stackUnder(QWidget *widget)
 {
     OvActionPalette::stackUnder(widget);

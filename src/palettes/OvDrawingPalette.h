@@ -24,6 +24,9 @@ public:
     // First place: beside user 0's stylus palette, at its drawing button.
     void initPosition();
     void hideSubPalettes();
+    // A press on the page closes the open sub-palette, unless it is one that
+    // stays until a choice (it takes no focus).
+    void hideSubPalettesOnPagePress();
     void stackUnder(QWidget *widget);
     // Every sub-palette beside its button, on the side with room for it.
     virtual void updateSubPalettesPosition();

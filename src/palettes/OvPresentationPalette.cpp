@@ -1,10 +1,12 @@
 #include "palettes/OvPresentationPalette.h"
 
 #include "app/OvApplication.h"
+#include "board/OvStylusTool.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvActionPaletteButton.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 
 namespace {
@@ -35,7 +37,15 @@ OvPresentationPalette::OvPresentationPalette(QWidget *parent, QWidget *rightPale
     , mPointerAction(copyOf(this, &Ui_MainWindow::actionPointer))
     , mNextPageAction(copyOf(this, &Ui_MainWindow::actionForward))
     , mPreviousPageAction(copyOf(this, &Ui_MainWindow::actionBack))
+    , mToolGroup(new QActionGroup(this))
 {
+    // The tool buttons follow their actions: the one chosen is checked and
+    // a click on another always chooses it.
+    mToolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction *tool : {mMarkerAction, mEraserAction, mSelectorAction, mPointerAction}) {
+        tool->setCheckable(true);
+        mToolGroup->addAction(tool);
+    }
     connect(mBoardAction, &QAction::triggered, this, &OvPresentationPalette::olvaneClick);
 
     QList<QAction *> actions{mBoardAction, mMarkerAction, mEraserAction, mSelectorAction, mPointerAction};
@@ -75,7 +85,7 @@ OvPresentationPalette::OvPresentationPalette(QWidget *parent, QWidget *rightPale
         connect(mButtons.at(i), &QAbstractButton::clicked, this, &OvPresentationPalette::onToolClicked);
 
     setGripMargins(orientation());
-    mButtons.at(Selector)->setChecked(true);
+    mSelectorAction->setChecked(true);
     mButtons.at(NextPage)->setIcon(QIcon(QStringLiteral(":images/stylusPalette/pageNext.png")));
     mButtons.at(PreviousPage)->setIcon(QIcon(QStringLiteral(":images/stylusPalette/pageBack.png")));
 }
@@ -130,6 +140,22 @@ void OvPresentationPalette::onToolClicked()
         mMarkerPalette->hide();
     if (mEraserPalette)
         mEraserPalette->hide();
+}
+
+void OvPresentationPalette::showTool(int tool)
+{
+    QAction *shown = nullptr;
+    switch (tool) {
+    case OvStylusTool::Marker: shown = mMarkerAction; break;
+    case OvStylusTool::Eraser: shown = mEraserAction; break;
+    case OvStylusTool::Selector: shown = mSelectorAction; break;
+    case OvStylusTool::Pointer: shown = mPointerAction; break;
+    default: break;
+    }
+    if (shown)
+        shown->setChecked(true);
+    else if (QAction *checked = mToolGroup->checkedAction())
+        checked->setChecked(false);
 }
 
 void OvPresentationPalette::paintEvent(QPaintEvent *event)

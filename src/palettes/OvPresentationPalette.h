@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+class QActionGroup;
+
 // The tool column of presentation mode: back to the board, marker and
 // eraser (each opening its property palette beside the column), selector,
 // pointer, the on-screen keyboard and the page turns. Whoever shows it
@@ -39,6 +41,9 @@ public slots:
     void desktopEraserActionToggled(bool checked);
     // Any other tool, or a press on the board: both property palettes close.
     void onToolClicked();
+    // Shows the tool of the board chosen: its button alone is checked, none
+    // for a tool the palette does not offer.
+    void showTool(int tool);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,6 +63,8 @@ private:
     QAction *mPointerAction;
     QAction *mNextPageAction;
     QAction *mPreviousPageAction;
+    // The four tools, of which one at most is checked.
+    QActionGroup *mToolGroup;
     // Children of the palette's parent; the palette deletes them.
     QPointer<OvDesktopMarkerPalette> mMarkerPalette;
     QPointer<OvDesktopEraserPalette> mEraserPalette;

@@ -118,9 +118,12 @@ void OvSplitModePalette::layoutUsers(int lastUserIndex)
     deleteItems();
 
     if (lastUserIndex == 0) {
-        applySingleUserColours(1);
+        if (mSingleUser != mUsers.value(0, 0))
+            applySingleUserColours(1);
+        mSingleUser = mUsers.value(0, 0);
         return;
     }
+    mSingleUser = -1;
     if (lastUserIndex < 1 || lastUserIndex > 3)
         return;
 

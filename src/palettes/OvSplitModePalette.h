@@ -87,6 +87,10 @@ private:
     QList<QColor> mMarkerColorsOnLight;
     QList<QColor> mMarkerColorsOnDark;
     int mLastUserIndex = 0;
+    // The user whose colours the one-user board has, -1 while split: laying
+    // the same user out again (a new page, another background) leaves the
+    // colour and tool the user chose since.
+    int mSingleUser = 0;
     bool mBusy = false;
     bool mActiveShelf;
 };

@@ -1,5 +1,7 @@
 #include "scene/OvGraphicsScene.h"
 
+#include "scene/OvNotStoredKey.h"
+
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
@@ -9,6 +11,7 @@
 #include "palettes/OvMagnifier.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
+#include "scene/OvNotStoredKey.h"
 #include "scene/OvZLayerController.h"
 
 #include <QAbstractButton>
@@ -404,6 +407,22 @@ QVector<QLine> OvGraphicsScene::gridLines(const QRectF &rect, int spacing, OvPag
     return lines;
 }
 
+bool OvGraphicsScene::isBoardViewport(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    const OvBoardServices *board = OvBoardServices::instance();
+    const QGraphicsView *control = board->controlView();
+    const QGraphicsView *display = board->displayView();
+    const QWidget *view = widget->parentWidget();
+    return (control && view == control) || (display && view == display) || (!control && !display);
+}
+
+bool OvGraphicsScene::isBoardMark(QGraphicsItem *item)
+{
+    return item->topLevelItem()->data(OvGraphicsItemData::NotStoredKey).toBool();
+}
+
 bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 {
     switch (mRenderTarget) {
@@ -425,21 +444,29 @@ bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *items[],
                                 const QStyleOptionGraphicsItem options[], QWidget *widget)
 {
-    if (mRenderTarget == Screen) {
+    if (mRenderTarget == Screen && isBoardViewport(widget)) {
         QGraphicsScene::drawItems(painter, count, items, options, widget);
+        return;
+    }
+    // A picture of the page (a thumbnail, the page strip's view, a capture,
+    // an export) holds what the page holds, not the board's marks over it;
+    // a recording shows the board as its views do.
+    QVector<QGraphicsItem *> kept;
+    QVector<QStyleOptionGraphicsItem> keptOptions;
+    for (int i = 0; i < count; ++i) {
+        const bool painted = mRenderTarget == Screen || isPaintedFor(items[i]);
+        if (painted && (mRenderTarget == Podcast || !isBoardMark(items[i]))) {
+            kept.append(items[i]);
+            keptOptions.append(options[i]);
+        }
+    }
+    if (mRenderTarget == Screen) {
+        QGraphicsScene::drawItems(painter, kept.size(), kept.data(), keptOptions.constData(), widget);
         return;
     }
     // The toolkit would paint the whole subtree of every item's top-level
     // item, children that the target leaves out among them; so each kept
     // item is painted by itself, in the given order.
-    QVector<QGraphicsItem *> kept;
-    QVector<QStyleOptionGraphicsItem> keptOptions;
-    for (int i = 0; i < count; ++i) {
-        if (isPaintedFor(items[i])) {
-            kept.append(items[i]);
-            keptOptions.append(options[i]);
-        }
-    }
     paintItemsOneByOne(painter, kept.size(), kept.data(), keptOptions.constData(), widget);
 }
 

@@ -104,6 +104,11 @@ public:
     static QVector<QLine> gridLines(const QRectF &rect, int spacing, OvPageBackground background);
     void setUndoRecording(bool enabled) { mUndoRecording = enabled; }
     bool isUndoRecording() const { return mUndoRecording; }
+    // The page file held more than its reader could take (it was cut off,
+    // damaged or beyond what a page may hold): the page shows only what came
+    // before. Cleared once the page is stored again.
+    void setReadIncomplete(bool incomplete) { mReadIncomplete = incomplete; }
+    bool isReadIncomplete() const { return mReadIncomplete; }
 
     SceneViewState viewState() const { return mViewState; }
     void setViewState(const SceneViewState &state) { mViewState = state; }
@@ -296,6 +301,12 @@ private:
     void createPointerDots();
     void applyEraserCircleColors();
     bool isPaintedFor(QGraphicsItem *item) const;
+    // The board's own marks over the page (the split users' columns), which
+    // no page file and no picture of the page holds.
+    static bool isBoardMark(QGraphicsItem *item);
+    // Whether the viewport is one of the board's own views, which show the
+    // marks (every view does while the board has none).
+    static bool isBoardViewport(const QWidget *widget);
     // The stack the scene's undo steps go to; null while it records none.
     QUndoStack *recordingUndoStack() const;
     // Pushes the undo step of an add when the scene records undo steps.
@@ -321,6 +332,7 @@ private:
     // The items added with ownership, in the order they came.
     QList<QGraphicsItem *> mFastAccessItems;
     bool mUndoRecording;
+    bool mReadIncomplete = false;
     std::unique_ptr<OvZLayerController> mZLayerController;
 
     TouchSlot mTouches[touchSlotCount];

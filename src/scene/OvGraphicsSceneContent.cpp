@@ -233,7 +233,10 @@ QList<QUrl> OvGraphicsScene::relativeDependencies() const
 bool OvGraphicsScene::isEmpty() const
 {
     for (QGraphicsItem *item : mFastAccessItems) {
-        if (item->scene() != this || mTools.contains(item))
+        // The rulers, compasses, curtains and masks the user placed are page
+        // content; the eraser circles and pointer dots are the page's own.
+        auto *ellipse = dynamic_cast<QGraphicsEllipseItem *>(item);
+        if (item->scene() != this || (ellipse && (mEraserCircles.contains(ellipse) || mPointerDots.contains(ellipse))))
             continue;
         if (item->data(OvGraphicsItemData::LayerTypeKey).toInt() == OvItemLayerType::ControlLayer)
             continue;

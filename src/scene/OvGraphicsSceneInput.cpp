@@ -118,7 +118,8 @@ bool OvGraphicsScene::inputDevicePress(const QPointF &scenePos, bool continueWhe
             mActionGroups.clear();
         mInputDeviceIsPressed = true;
         const int side = sideOf(scenePos.x());
-        // Not done yet: the press hides the sub-palettes of the user's drawing palette.
+        // The user's open drawing sub-palettes close (the board listens).
+        emit OvBoardServices::instance()->pagePressed(side);
 
         if (isDrawingToolOf(side)) {
             discardEmptyStroke(touchId);
@@ -235,6 +236,9 @@ bool OvGraphicsScene::releaseInput(int side, int touchId, bool recordUndo)
         circle->hide();
         accepted = true;
     }
+    // The laser pointer shows only while it is pressed.
+    if (QGraphicsEllipseItem *dot = mPointerDots.value(touchId))
+        dot->hide();
 
     if (isDrawingToolOf(side) || mDrawWithCompass) {
         OvGraphicsStrokesGroup *group = nullptr;
@@ -519,6 +523,8 @@ void OvGraphicsScene::hideEraser()
 void OvGraphicsScene::hideTool()
 {
     hideEraser();
+    for (QGraphicsEllipseItem *dot : qAsConst(mPointerDots))
+        dot->hide();
 }
 
 void OvGraphicsScene::initStroke()

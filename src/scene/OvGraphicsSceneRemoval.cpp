@@ -217,4 +217,6 @@ void OvGraphicsScene::setToolCursor(int tool, int side)
         deselectAllItems(side);
     for (int touch = 0; touch < touchSlotCount; ++touch)
         discardEmptyStroke(touch);
+    // Another tool leaves no eraser circle or pointer dot behind.
+    hideTool();
 }

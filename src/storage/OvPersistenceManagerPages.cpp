@@ -159,6 +159,7 @@ bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGra
         if (written) {
             OvThumbnailAdaptor::persistScene(document, scene, index);
             scene->setModified(false);
+            scene->setReadIncomplete(false);
         }
     }
     if (!written)

@@ -194,8 +194,11 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
             mGroupLightBackgroundColor = Qt::cyan;
         }
     }
-    if (mReader.hasError())
+    if (mReader.hasError()) {
         qWarning().noquote() << "error parsing Pelorin file " + mReader.errorString();
+        if (mScene)
+            mScene->setReadIncomplete(true);
+    }
 
     if (!mScene) {
         // Strokes met outside any page belong to nothing; each stroke goes
@@ -226,6 +229,13 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     mScene->setModified(false);
     mScene->setUndoRecording(true);
     return mScene;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::stopReading(const QString &reason)
+{
+    // The stream reader ends its pass on an error it is given; readScene then
+    // marks the page.
+    mReader.raiseError(reason);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readSvgRoot(qreal, const QUuid &)

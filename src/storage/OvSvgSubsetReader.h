@@ -42,6 +42,11 @@ public:
     // no "svg" element. Called once.
     OvGraphicsScene *readScene();
 
+    // Ends the reading at the current element: the scene keeps what was read
+    // so far and is marked as read incompletely, which the board tells the
+    // user when it shows the page. For damage and for limits alike.
+    void stopReading(const QString &reason);
+
 private:
     // Handles the current start element, given its z-value and uuid.
     using ElementHandler = void (OvSvgSubsetReader::*)(qreal zValue, const QUuid &uuid);

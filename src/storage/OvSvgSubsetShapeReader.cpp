@@ -15,6 +15,7 @@
 #include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvItemEnums.h"
 #include "storage/OvSvgSubsetNames.h"
 
 #include <QDebug>
@@ -286,6 +287,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readShapeStyle(OvAbstractGraphicsIte
 
     if (item->delegate())
         item->delegate()->setAction(readItemAction());
+    if (hasItemAttribute(lockedAttribute))
+        item->setData(OvGraphicsItemData::LockedKey, itemAttribute(lockedAttribute) == QLatin1String("true"));
     if (attributes.hasAttribute(transformAttribute))
         item->setTransform(transformTextToMatrix(attributes.value(transformAttribute)));
 }

@@ -13,6 +13,7 @@
 #include "delegates/OvEditableGraphicsRegularShapeItem.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsItem.h"
 #include "storage/OvSvgSubsetNames.h"
 
 using namespace OvSvgSubsetNames;
@@ -221,6 +222,9 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeShapeStyle(OvAbstractGraphicsIt
             mWriter.writeAttribute(ns, fillPatternAttribute, integerText(item->fillPattern()));
     }
     writeItemAction(item->delegate() ? item->delegate()->action() : nullptr);
+    // A locked shape stays locked, as every other item does.
+    if (OvGraphicsItem::isLocked(item))
+        mWriter.writeAttribute(ns, lockedAttribute, QStringLiteral("true"));
     mWriter.writeAttribute(ns, uuidAttribute, toCanonicalUuid(item->uuid()));
     mWriter.writeAttribute(transformAttribute, matrixToTransformText(item->sceneTransform()));
 }

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -19,6 +20,7 @@ class tst_OvApplicationOnScreen : public QObject
 private slots:
     void mainWindowIsShown();
     void hostileRepositoryCannotStopTheStart();
+    void aReadOnlyInstallationStartsDrawsAndQuits();
 
 private:
     static QString runTool(const QString &tool, const QStringList &arguments, bool *ok);
@@ -152,6 +154,54 @@ void tst_OvApplicationOnScreen::hostileRepositoryCannotStopTheStart()
         QVERIFY(check.waitForFinished(30000));
         QCOMPARE(check.exitCode(), 0);
     }
+}
+
+// An installation in a folder nobody may write to (here its settings folder
+// mounted read-only) starts, draws and quits all the same, leaving the
+// system settings file as it was.
+void tst_OvApplicationOnScreen::aReadOnlyInstallationStartsDrawsAndQuits()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    QVERIFY2(!unshare.isEmpty(), "unshare is needed (package util-linux)");
+    const QString etc = QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/etc");
+    const auto systemBytes = [&]() {
+        QFile file(etc + "/Olvane.config");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    bool ok = false;
+    QString window;
+    // The same installation, read-only.
+    const QByteArray before = systemBytes();
+    const QString command = QString("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && exec '%2'")
+                                .arg(etc, QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"));
+    QProcess readOnly;
+    readOnly.setProcessChannelMode(QProcess::ForwardedChannels);
+    readOnly.start(unshare, {"-m", "sh", "-c", command});
+    QVERIFY(readOnly.waitForStarted());
+    window.clear();
+    for (int i = 0; i < 600 && window.isEmpty() && readOnly.state() == QProcess::Running; ++i) {
+        QTest::qWait(100);
+        window = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}, &ok);
+    }
+    QVERIFY2(!window.isEmpty(), "no main window with a read-only installation");
+    QTest::qWait(1500);
+    QStringList stroke{"mousemove", "300", "400", "mousedown", "1"};
+    for (int x = 340; x <= 600; x += 40)
+        stroke << "mousemove" << QString::number(x) << "420";
+    stroke << "mouseup" << "1";
+    runTool("xdotool", stroke, &ok);
+    QTest::qWait(500);
+    quitWithKey(readOnly, window);
+    QCOMPARE(readOnly.exitCode(), 0);
+    QCOMPARE(systemBytes(), before);
+    int pages = 0;
+    QDirIterator it(qEnvironmentVariable("XDG_DATA_HOME"), {"page*.svg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++pages;
+    }
+    QVERIFY2(pages >= 1, "the drawing was not stored");
 }
 
 QTEST_MAIN(tst_OvApplicationOnScreen)

@@ -106,6 +106,7 @@ private slots:
     void catalogue();
     void catalogueCounts();
     void firstStart();
+    void userFoldersStayOutOfTheSystemFile();
     void corrections_data();
     void corrections();
     void markerAlphaFollowsStoredValue();
@@ -570,6 +571,32 @@ void tst_OvSettings::firstStart()
     QVERIFY(!system->contains("Board/MarkerLineWidthIndex"));
     // Only a read writes a default: init never reads the port name.
     QVERIFY(!system->contains("App/PortName"));
+}
+
+// The folders a user's dialogs last opened are that user's: the system file,
+// which every user of the installation reads, never gets them.
+void tst_OvSettings::userFoldersStayOutOfTheSystemFile()
+{
+    makeRegistry()->init();
+    const QList<OvSetting *> folders{mRegistry->importLastImportFilePath, mRegistry->importLastImportFolderPath,
+                                     mRegistry->exportLastExportFilePath, mRegistry->exportLastExportDirPath,
+                                     mRegistry->libraryLastImportToLibraryPath, mRegistry->libraryLastPicturePath,
+                                     mRegistry->libraryLastWidgetPath, mRegistry->libraryLastVideoPath};
+    const QString home = QDir::homePath();
+    for (OvSetting *folder : folders)
+        QVERIFY2(folder->get().toString().startsWith(home), qPrintable(folder->path()));
+    mRegistry->importLastImportFolderPath->set(home + "/lessons");
+    QCOMPARE(mRegistry->importLastImportFolderPath->get().toString(), home + "/lessons");
+    delete mRegistry;
+    mRegistry = nullptr;
+
+    QScopedPointer<QSettings> system(systemFile());
+    for (const char *key : {"Import/LastImportFilePath", "Import/LastImportFolderPath", "Export/LastExportFilePath",
+                            "Export/LastExportDirPath", "Library/LastImportToLibraryPath", "Library/LastPicturePath",
+                            "Library/LastWidgetPath", "Library/LastVideoPath"})
+        QVERIFY2(!system->contains(key), key);
+    QCOMPARE(QScopedPointer<QSettings>(userFile())->value("Import/LastImportFolderPath").toString(),
+             home + "/lessons");
 }
 
 void tst_OvSettings::corrections_data()

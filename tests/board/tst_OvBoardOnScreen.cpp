@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "OvTestEnvironment.h"
@@ -22,10 +23,13 @@ class tst_OvBoardOnScreen : public QObject
 private slots:
     void initTestCase();
     void strokesOfTwoPagesSurviveARestart();
+    void aPageCutOffShowsWhatItHoldsAndSaysSo();
 
 private:
     // The page files and thumbnails of the documents the program stored.
     static QStringList storedPages();
+    // The share of the board's middle band that shows the message bubble's grey.
+    static double messageShare(const QImage &shot);
 
     ProgramOnScreen mProgram;
 };
@@ -127,6 +131,66 @@ void tst_OvBoardOnScreen::strokesOfTwoPagesSurviveARestart()
     QVERIFY(blankAlong(shot, first));
     QVERIFY(mProgram.quit(again));
     QCOMPARE(storedPages(), pages);
+}
+
+double tst_OvBoardOnScreen::messageShare(const QImage &shot)
+{
+    // Below the tool bar and above the stylus palette, clear of the docks.
+    const QRect band(100, 100, shot.width() - 200, shot.height() - 300);
+    int grey = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QColor pixel(shot.pixel(x, y));
+            grey += qAbs(pixel.red() - 127) <= 2 && qAbs(pixel.green() - 127) <= 2 && qAbs(pixel.blue() - 127) <= 2;
+        }
+    }
+    return double(grey) / (band.width() * band.height());
+}
+
+// A page file cut off in the middle: the page shows what was read, the user
+// is told that the page could not be read completely, and leaving the page
+// untouched leaves the file as it was.
+void tst_OvBoardOnScreen::aPageCutOffShowsWhatItHoldsAndSaysSo()
+{
+    const QLineF stroke(300, 300, 900, 360);
+    const auto screen = ProgramOnScreen::screen;
+    // The documents of earlier cases go: the program starts on a new one.
+    for (const QString &page : storedPages())
+        QDir(QFileInfo(page).absolutePath()).removeRecursively();
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    QVERIFY(ProgramOnScreen::blankAlong(screen(), stroke));
+    mProgram.drag(ProgramOnScreen::path(stroke));
+    QImage shot = screen();
+    QVERIFY2(ProgramOnScreen::inkAlong(shot, stroke), "the stroke is not on the screen");
+    QVERIFY2(messageShare(shot) < 0.001, "a message shows on an intact page");
+    QVERIFY(mProgram.quit(program));
+
+    // The page file loses its second half.
+    const QStringList pages = storedPages().filter(QRegularExpression("page000\\.svg$"));
+    QCOMPARE(pages.size(), 1);
+    QFile file(pages.first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    QVERIFY2(whole.count("<polygon") > 4, whole.constData());
+    const QByteArray cut = whole.left(whole.size() / 2);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(cut), qint64(cut.size()));
+    file.close();
+
+    QVERIFY2(mProgram.start(program), "no visible main window with a damaged page");
+    shot = screen();
+    ProgramOnScreen::keep(shot, "board-page-cut-off.png");
+    QVERIFY2(messageShare(shot) > 0.003, "no message that the page could not be read completely");
+    // The start of the stroke was read; its end was in the lost half.
+    QVERIFY2(ProgramOnScreen::inkAlong(shot, QLineF(stroke.pointAt(0.05), stroke.pointAt(0.2))),
+             "the readable start of the stroke is not shown");
+    QVERIFY2(ProgramOnScreen::blankAlong(shot, QLineF(stroke.pointAt(0.85), stroke.p2())),
+             "more than the readable part of the page is shown");
+    QVERIFY(mProgram.quit(program));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), cut);
 }
 
 QTEST_MAIN(tst_OvBoardOnScreen)

@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "BoardViewInput.h"
 
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -10,10 +11,13 @@
 #include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvBackgroundPalette.h"
 #include "palettes/OvDockPalette.h"
+#include "palettes/OvAbstractSubPalette.h"
 #include "palettes/OvDrawingPalette.h"
+#include "palettes/OvDrawingPolygonPalette.h"
 #include "palettes/OvPresentationPalette.h"
 #include "library/OvFeaturesWidget.h"
 #include "palettes/OvStylusPalette.h"
+#include "palettes/OvZoomPalette.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -160,6 +164,7 @@ private slots:
         QTest::addColumn<bool>("horizontalDrawing");
         for (bool horizontal : {false, true}) {
             const char *drawing = horizontal ? "horizontal drawing" : "vertical drawing";
+            QTest::addRow("one, %s", drawing) << 1 << horizontal;
             QTest::addRow("two, %s", drawing) << 2 << horizontal;
             QTest::addRow("three, %s", drawing) << 3 << horizontal;
             QTest::addRow("four, %s", drawing) << 4 << horizontal;
@@ -170,11 +175,31 @@ private slots:
         QFETCH(int, users);
         QFETCH(bool, horizontalDrawing);
         OvSettings::settings()->appDrawingPaletteOrientationHorizontal->set(horizontalDrawing);
-        switchTo(users);
+        if (users > 1)
+            switchTo(users);
         QCOMPARE(OvBoardPaletteManager::userCount(), users);
         QCOMPARE(manager()->drawingPalettes().size(), users);
         const int W = screen().width();
         const int H = screen().height();
+        const QRect board = manager()->drawingPalette()->parentWidget()->rect();
+        // Each palette stands in its user's column, unless that place would
+        // cover a palette placed before it or leave the board.
+        QList<QRect> taken = manager()->dockButtonAreas();
+        if (manager()->zoomPalette()->isVisible())
+            taken << manager()->zoomPalette()->geometry();
+        const auto placed = [&](QWidget *palette, const QPoint &column) {
+            const QRect wanted(column, palette->size());
+            bool free = board.contains(wanted);
+            for (const QRect &other : qAsConst(taken))
+                free = free && !other.intersects(wanted);
+            // One user's palettes keep their own places on the board.
+            if (free && users > 1)
+                QCOMPARE(palette->pos(), column);
+            QVERIFY2(board.contains(palette->geometry()), qPrintable(palette->objectName()));
+            for (const QRect &other : qAsConst(taken))
+                QVERIFY2(!other.intersects(palette->geometry()), qPrintable(palette->objectName()));
+            taken << palette->geometry();
+        };
         for (int k = 0; k < users; ++k) {
             OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(k);
             QVERIFY(stylus);
@@ -186,14 +211,23 @@ private slots:
                 expected = QPoint(QList<int>{W / 6, W / 2, (W / 6) * 5}.at(k) - w / 2, 0);
             else
                 expected = QPoint(int(W * (k == 0 ? 0.25 : 0.75) - w / 2), H - 200);
-            QCOMPARE(stylus->pos(), expected);
+            placed(stylus, expected);
+            // Each user starts with the pen.
+            QCOMPARE(OvDrawingController::drawingController(k)->stylusTool(), 0);
+        }
+        for (int k = 0; k < users; ++k) {
             OvDrawingPalette *drawing = manager()->drawingPalettes().at(k);
             QCOMPARE(drawing->user(), k);
             QCOMPARE(drawing->orientation(), horizontalDrawing ? Qt::Horizontal : Qt::Vertical);
+            QPoint expected;
             if (horizontalDrawing) {
                 // Beside the horizontal stylus palettes, in the same columns.
                 const int sy = OvBoardPaletteManager::stylusPalette(0)->height();
-                QCOMPARE(drawing->y(), users >= 3 ? sy : H - sy - 200);
+                const int w = drawing->width();
+                const int x = users == 4   ? (W / 8) * (2 * k + 1) - w / 2
+                              : users == 3 ? QList<int>{W / 6, W / 2, (W / 6) * 5}.at(k) - w / 2
+                                           : int(W * (k == 0 ? 0.25 : 0.75) - w / 2);
+                expected = QPoint(x, users >= 3 ? sy : H - sy - 200);
             } else {
                 // Upright at the left edge of each user's column (the right
                 // edge of the second of two), halfway down.
@@ -201,10 +235,9 @@ private slots:
                 const int xs4[] = {0, int(W * 0.25), int(W * 0.5), int(W * 0.75)};
                 const int xs3[] = {0, int(W * 0.33), int(W * 0.66)};
                 const int x = users == 4 ? xs4[k] : users == 3 ? xs3[k] : (k == 0 ? 0 : W - dw);
-                QCOMPARE(drawing->pos(), QPoint(x, H / 2 - manager()->drawingPalette()->height() / 2));
+                expected = QPoint(x, H / 2 - manager()->drawingPalette()->height() / 2);
             }
-            // Each user starts with the pen.
-            QCOMPARE(OvDrawingController::drawingController(k)->stylusTool(), 0);
+            placed(drawing, expected);
         }
     }
 
@@ -361,6 +394,90 @@ private slots:
         QVERIFY(left->isVisible() && right->isVisible());
         QVERIFY(right->tabWidgets().contains(manager()->featuresWidget()));
         QVERIFY(!right->tabWidgets().contains(manager()->cachePropertiesWidget()));
+    }
+
+    // What the user chose stays when a page is added or a background chosen:
+    // the pen's colour and the tool.
+    void aNewPageOrABackgroundKeepsTheColourAndTool()
+    {
+        OvDrawingController *tools = OvDrawingController::drawingController(0);
+        tools->setStylusTool(OvStylusTool::Marker);
+        tools->setStylusTool(OvStylusTool::Pen);
+        mBoard->window.actionColor2->trigger();
+        QCOMPARE(OvSettings::settings()->penColorIndex(), 2);
+        tools->setStylusTool(OvStylusTool::Selector);
+        const int pages = mBoard->board.selectedDocument()->pageCount();
+        mBoard->window.actionNewPage->trigger();
+        QCOMPARE(mBoard->board.selectedDocument()->pageCount(), pages + 1);
+        QCOMPARE(OvSettings::settings()->penColorIndex(), 2);
+        QCOMPARE(tools->stylusTool(), int(OvStylusTool::Selector));
+
+        mBoard->window.boardBackgroundsButton->click();
+        QAbstractButton *crossed =
+            manager()->backgroundPalette()->buttonForAction(mBoard->window.actionCrossedDarkBackground);
+        QVERIFY(crossed && crossed->isVisible());
+        QTest::mouseClick(crossed, Qt::LeftButton);
+        QVERIFY(mBoard->board.activeScene()->isDarkBackground());
+        QCOMPARE(tools->stylusTool(), int(OvStylusTool::Selector));
+        QCOMPARE(OvSettings::settings()->penColorIndex(), 2);
+        // The palette closed with the choice, and one click opens it again;
+        // so it does after the grid size's reset.
+        QVERIFY(!manager()->backgroundPalette()->isVisible());
+        mBoard->window.boardBackgroundsButton->click();
+        QVERIFY(manager()->backgroundPalette()->isVisible());
+        QAbstractButton *reset = nullptr;
+        for (QToolButton *button : manager()->backgroundPalette()->findChildren<QToolButton *>()) {
+            if (button->defaultAction() == mBoard->window.actionDefaultGridSize)
+                reset = button;
+        }
+        QVERIFY(reset);
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QVERIFY(!manager()->backgroundPalette()->isVisible());
+        mBoard->window.boardBackgroundsButton->click();
+        QVERIFY(manager()->backgroundPalette()->isVisible());
+        // The next cases start on a plain light page again.
+        QTest::mouseClick(manager()->backgroundPalette()->buttonForAction(mBoard->window.actionPlainLightBackground),
+                          Qt::LeftButton);
+        QVERIFY(!mBoard->board.activeScene()->isDarkBackground());
+    }
+
+    // A press on the page closes the open sub-palette, but the polygons' one
+    // stays until a choice; a tool change closes any user's.
+    void subPalettesCloseOnAPressOnThePageAndATool()
+    {
+        switchTo(2);
+        for (int user : {0, 1}) {
+            OvDrawingPalette *drawing = manager()->drawingPalettes().at(user);
+            drawing->show();
+            QAbstractButton *shapesButton = nullptr;
+            QAbstractButton *polygonButton = nullptr;
+            for (QAbstractButton *button : drawing->subPaletteButtons()) {
+                OvAbstractSubPalette *sub = drawing->subPalette(button);
+                if (dynamic_cast<OvDrawingPolygonPalette *>(sub))
+                    polygonButton = button;
+                else if (sub && !shapesButton)
+                    shapesButton = button;
+            }
+            QVERIFY(shapesButton && polygonButton);
+            OvBoardView *view = mBoard->board.controlView();
+            // A press in the user's own column.
+            const QPoint inColumn(view->width() / 4 + user * view->width() / 2, view->height() / 3);
+
+            shapesButton->click();
+            OvAbstractSubPalette *shapes = drawing->subPalette(shapesButton);
+            QVERIFY(shapes->isVisible());
+            BoardViewInput::click(view, inColumn);
+            QVERIFY2(!shapes->isVisible(), "a press on the page left the shapes open");
+
+            polygonButton->click();
+            OvAbstractSubPalette *polygons = drawing->subPalette(polygonButton);
+            QVERIFY(polygons->isVisible());
+            BoardViewInput::click(view, inColumn);
+            QVERIFY2(polygons->isVisible(), "the polygons closed before a choice");
+
+            OvDrawingController::drawingController(user)->setStylusTool(OvStylusTool::Pen);
+            QVERIFY2(!polygons->isVisible(), "another tool left the polygons open");
+        }
     }
 
     void noBackgroundChoiceMeansPlainLight()

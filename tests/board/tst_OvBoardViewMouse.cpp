@@ -4,12 +4,17 @@
 
 #include "app/OvApplicationController.h"
 #include "app/OvSettings.h"
+#include "delegates/OvGraphicsDelegateFrame.h"
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "delegates/OvShapeFactory.h"
+#include "scene/OvGraphicsItem.h"
 #include "board/OvStylusTool.h"
 #include "palettes/OvRubberBand.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsTextItem.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QUndoStack>
@@ -67,6 +72,11 @@ private slots:
     void penPressOnAnItemStillDraws();
     void selectorClickSelectsAndControlClickDeselects();
     void selectorDragMovesAnUnselectedPicture();
+    void frameDragIsOneUndoStep_data();
+    void frameDragIsOneUndoStep();
+    void selectingClickRecordsNothing();
+    void drawnShapeIsOneUndoStep_data();
+    void drawnShapeIsOneUndoStep();
     void bandSelectsWhatItTouches();
     void bandMovesTheItemsItEncloses();
     void draggingTheBandsInsideCarriesItsItems();
@@ -224,6 +234,133 @@ void tst_OvBoardViewMouse::selectorDragMovesAnUnselectedPicture()
     QCOMPARE(mBoard->stack.count(), steps + 1);
     mBoard->stack.undo();
     QCOMPARE(picture->pos(), before);
+}
+
+void tst_OvBoardViewMouse::frameDragIsOneUndoStep_data()
+{
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<qreal>("angle");
+    QTest::addColumn<bool>("releaseOnItem");
+    using Frame = OvGraphicsDelegateFrame;
+    // -1: the ring away from the handles, which moves the item.
+    QTest::newRow("move") << -1 << QPoint(60, 40) << 0.0 << true;
+    QTest::newRow("move, turned") << -1 << QPoint(-50, 30) << 30.0 << true;
+    QTest::newRow("corner, even") << int(Frame::CornerHandle) << QPoint(40, 30) << 0.0 << true;
+    QTest::newRow("corner, uneven") << int(Frame::CornerHandle) << QPoint(70, 10) << 0.0 << true;
+    QTest::newRow("corner, uneven, turned") << int(Frame::CornerHandle) << QPoint(60, -5) << 30.0 << true;
+    QTest::newRow("corner, uneven, on the page") << int(Frame::CornerHandle) << QPoint(70, 10) << 0.0 << false;
+    QTest::newRow("right edge, sideways") << int(Frame::RightHandle) << QPoint(50, 35) << 0.0 << true;
+    QTest::newRow("left edge, sideways") << int(Frame::LeftHandle) << QPoint(-50, -35) << 0.0 << true;
+    QTest::newRow("bottom edge, sideways") << int(Frame::BottomHandle) << QPoint(40, 45) << 0.0 << true;
+    QTest::newRow("top edge, sideways, turned") << int(Frame::TopHandle) << QPoint(-30, -40) << 30.0 << true;
+    QTest::newRow("rotate") << int(Frame::RotateHandle) << QPoint(-20, 60) << 0.0 << true;
+    QTest::newRow("rotate, turned") << int(Frame::RotateHandle) << QPoint(30, 50) << 30.0 << true;
+}
+
+// Whatever lies under the pointer when the button goes up, a drag through
+// a selected item's frame is one undo step, which puts the item back, and
+// the frame lets go of the mouse.
+void tst_OvBoardViewMouse::frameDragIsOneUndoStep()
+{
+    QFETCH(int, handle);
+    QFETCH(QPoint, offset);
+    QFETCH(qreal, angle);
+    QFETCH(bool, releaseOnItem);
+    setTool(0, OvStylusTool::Selector);
+    QPixmap pixels(200, 150);
+    pixels.fill(Qt::green);
+    OvGraphicsPixmapItem *picture = page()->addPixmap(pixels, nullptr, view()->mapToScene(QPoint(400, 350)));
+    picture->setTransformOriginPoint(picture->boundingRect().center());
+    picture->setRotation(angle);
+    click(view(), view()->mapFromScene(picture->sceneBoundingRect().center()));
+    QVERIFY(picture->isSelected());
+    OvGraphicsDelegateFrame *frame = OvGraphicsItem::delegateOf(picture)->frame();
+    QVERIFY(frame && frame->isVisible());
+
+    QPointF inFrame;
+    if (handle < 0)
+        inFrame = QPointF(frame->rect().center().x(), frame->rect().top() + frame->frameWidth() / 2);
+    else
+        inFrame = frame->zoneRect(OvGraphicsDelegateFrame::Handle(handle)).center();
+    const QPoint from = view()->mapFromScene(frame->mapToScene(inFrame));
+    const QPoint to = from + offset;
+    if (releaseOnItem)
+        page()->addPixmap(solid(Qt::blue), nullptr, view()->mapToScene(to - QPoint(30, 30)));
+    const QPointF position = picture->pos();
+    const QTransform transform = picture->transform();
+    const qreal rotation = picture->rotation();
+    mBoard->stack.clear();
+
+    QList<QPoint> path{from};
+    for (int step = 1; step <= 6; ++step)
+        path << from + offset * step / 6;
+    drag(view(), path);
+    QVERIFY2(picture->pos() != position || picture->transform() != transform, "the drag changed nothing");
+    QCOMPARE(mBoard->stack.count(), 1);
+    QVERIFY(!page()->mouseGrabberItem());
+    mBoard->stack.undo();
+    QCOMPARE(picture->pos(), position);
+    QCOMPARE(picture->transform(), transform);
+    QCOMPARE(picture->rotation(), rotation);
+}
+
+// A click that only selects an item changes nothing on the page.
+void tst_OvBoardViewMouse::selectingClickRecordsNothing()
+{
+    setTool(0, OvStylusTool::Selector);
+    OvGraphicsPixmapItem *under = page()->addPixmap(solid(Qt::red), nullptr, view()->mapToScene(QPoint(150, 150)));
+    OvGraphicsPixmapItem *over = page()->addPixmap(solid(Qt::blue), nullptr, view()->mapToScene(QPoint(190, 190)));
+    QVERIFY(over->zValue() > under->zValue());
+    const QPoint onlyUnder = view()->mapFromScene(under->sceneBoundingRect().topLeft()) + QPoint(5, 5);
+    mBoard->stack.clear();
+    // The lower one is lifted above the other while it is selected.
+    click(view(), onlyUnder);
+    QVERIFY(under->isSelected());
+    QVERIFY(under->zValue() > over->zValue());
+    click(view(), QPoint(600, 500));
+    QVERIFY(!under->isSelected());
+    click(view(), onlyUnder);
+    QVERIFY(under->isSelected());
+    QCOMPARE(mBoard->stack.count(), 0);
+}
+
+void tst_OvBoardViewMouse::drawnShapeIsOneUndoStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("rectangle") << int(OvShapeFactory::Rectangle);
+    QTest::newRow("ellipse") << int(OvShapeFactory::Ellipse);
+    QTest::newRow("square") << int(OvShapeFactory::Square);
+    QTest::newRow("circle") << int(OvShapeFactory::Circle);
+    QTest::newRow("line") << int(OvShapeFactory::Line);
+}
+
+// Drawing a shape is one undo step, as a stroke is; undo takes it away.
+void tst_OvBoardViewMouse::drawnShapeIsOneUndoStep()
+{
+    QFETCH(int, kind);
+    OvShapeFactory *shapes = mBoard->board.shapeFactory();
+    using Choice = void (OvShapeFactory::*)(bool, int);
+    const QMap<int, Choice> choices{{OvShapeFactory::Rectangle, &OvShapeFactory::createRectangle},
+                                    {OvShapeFactory::Ellipse, &OvShapeFactory::createEllipse},
+                                    {OvShapeFactory::Square, &OvShapeFactory::createSquare},
+                                    {OvShapeFactory::Circle, &OvShapeFactory::createCircle},
+                                    {OvShapeFactory::Line, &OvShapeFactory::createLine}};
+    (shapes->*choices.value(kind))(true, 0);
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::ShapeDrawing));
+    mBoard->stack.clear();
+    const int before = page()->items().size();
+    drag(view(), {{300, 300}, {320, 310}, {360, 340}, {420, 380}});
+    QVERIFY(page()->items().size() > before);
+    QCOMPARE(mBoard->stack.count(), 1);
+    QVERIFY(mBoard->window.actionUndo->isEnabled());
+    mBoard->stack.undo();
+    QList<QGraphicsItem *> left;
+    for (QGraphicsItem *item : page()->items()) {
+        if (isShapeItem(item) && item->isVisible())
+            left << item;
+    }
+    QVERIFY(left.isEmpty());
 }
 
 void tst_OvBoardViewMouse::bandSelectsWhatItTouches()

@@ -6,6 +6,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QStandardPaths>
 
@@ -25,6 +26,7 @@ private slots:
     void pageDragOverTrashedDocumentIsRefused();
     void pagesOfTwoDocumentsAreAppendedInOrder();
     void modelsDocumentIsCopiedOrTrashed();
+    void buttonsFollowTheSelectionAfterADropOrACopy();
     void dragsFromModelsIntoModelsAreRefused();
     void documentMovesAsTheSameProxy();
     void folderOntoItsOwnSubFolderChangesNothing();
@@ -221,6 +223,40 @@ void tst_OvDocumentTreeView::modelsDocumentIsCopiedOrTrashed()
     mFixture->select({tree->indexForProxy(model)});
     drop(tree->trashIndex());
     QVERIFY(tree->inTrash(tree->indexForProxy(model)));
+}
+
+// The documents toolbar shows what the selection allows after a document
+// was dragged out of the Trash or duplicated, as after a click.
+void tst_OvDocumentTreeView::buttonsFollowTheSelectionAfterADropOrACopy()
+{
+    OvDocumentTreeModel *tree = DocumentsFixture::tree();
+    OvDocumentProxy *old = mFixture->makeDocument("_Trash:", "Old");
+    const QModelIndex folder = mFixture->folder("Maths");
+    OvMainWindow &window = mFixture->window;
+    const auto shown = [&]() {
+        QStringList on;
+        for (QToolButton *button : {window.documentDuplicateButton, window.documentOpenButton,
+                                    window.documentExportButton, window.documentDeleteButton})
+            on << (button->isEnabled() ? button->objectName() : QString());
+        return on;
+    };
+    const auto afterAClick = [&]() {
+        const QModelIndexList rows = mFixture->view()->selectionModel()->selectedRows();
+        mFixture->select(rows.isEmpty() ? QModelIndexList() : QModelIndexList{mFixture->sorted()->mapToSource(rows.first())});
+        return shown();
+    };
+
+    mFixture->select({tree->indexForProxy(old)});
+    QVERIFY(!window.documentOpenButton->isEnabled());
+    drop(folder);
+    QVERIFY(!tree->inTrash(tree->indexForProxy(old)));
+    const QStringList dropped = shown();
+    QCOMPARE(dropped, afterAClick());
+
+    mFixture->select({tree->indexForProxy(old)});
+    mFixture->documents->duplicateSelectedItem();
+    const QStringList copied = shown();
+    QCOMPARE(copied, afterAClick());
 }
 
 void tst_OvDocumentTreeView::dragsFromModelsIntoModelsAreRefused()

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ class tst_OvDocumentsOnScreen : public QObject
 private slots:
     void initTestCase();
     void renamedDocumentIsKeptAfterARestart();
+    void importDialogLeavesNoFolderInTheSharedSettings();
 
 private:
     static void save(const QImage &shot, const QString &name);
@@ -110,6 +112,44 @@ void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(storedDocuments(name), renamed);
+}
+
+// The system settings file beside the program is read by every user of the
+// installation: the folder one user's import dialog opens (in that user's
+// home) never lands there.
+void tst_OvDocumentsOnScreen::importDialogLeavesNoFolderInTheSharedSettings()
+{
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    QImage shot = openDocumentsMode(window);
+    QVERIFY2(!shot.isNull(), "documents mode did not show");
+    const QPoint import = OvProgramOnScreen::findPicture(shot, QStringLiteral(":/images/toolbar/import.png"),
+                                                         QRect(0, 0, shot.width(), 80), QSize(32, 32));
+    QVERIFY2(!import.isNull(), "no import button on the documents toolbar");
+    OvProgramOnScreen::click(import);
+    QString dialog;
+    for (int i = 0; i < 50 && dialog.isEmpty(); ++i) {
+        QTest::qWait(200);
+        dialog = runTool("xdotool", {"search", "--onlyvisible", "--name", "Open Supported File"});
+    }
+    QVERIFY2(!dialog.isEmpty(), "no import dialog");
+    // Cancelled, as a user does, with its own key.
+    for (int i = 0; i < 10 && !dialog.isEmpty(); ++i) {
+        runTool("xdotool", {"windowfocus", "--sync", dialog.split('\n').first()});
+        runTool("xdotool", {"key", "Escape"});
+        QTest::qWait(500);
+        dialog = runTool("xdotool", {"search", "--onlyvisible", "--name", "Open Supported File"});
+    }
+    QVERIFY2(dialog.isEmpty(), "the import dialog stayed");
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    QVERIFY(OvProgramOnScreen::quit(program));
+
+    QFile system(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/etc/Olvane.config"));
+    QVERIFY(system.open(QIODevice::ReadOnly));
+    const QByteArray shared = system.readAll();
+    QVERIFY2(!shared.contains(QDir::homePath().toUtf8()), "the shared settings hold this user's folders");
 }
 
 QTEST_MAIN(tst_OvDocumentsOnScreen)

@@ -77,6 +77,7 @@ private slots:
     void programsToolsColourAndWidthActOnTheNextDrag();
     void programsPresentationModeHasItsOwnPalette();
     void programsSplitUsersGetTheirPalettes();
+    void programsPagePicturesHoldNoBoardMarks();
     void programsCachePageEditsTheMask();
 
 private:
@@ -99,6 +100,9 @@ private:
     {
         return QRect(0, shot.height() / 2, shot.width(), shot.height() / 2);
     }
+    // Chooses that many users in the split button's menu; the toolbar changes
+    // with the users, so the button is looked for each time.
+    void chooseUsers(int users);
     // How many pixels across the ink of a horizontal stroke is at x.
     static int thicknessAt(const QImage &shot, int x, int y);
 };
@@ -461,24 +465,8 @@ void tst_OvBoardPalettesOnScreen::programsSplitUsersGetTheirPalettes()
     QImage shot = screen();
     const QString pen = QStringLiteral(":/images/stylusPalette/pen.png");
     const QString hand = QStringLiteral(":/images/stylusPalette/hand.png");
-    // The split button's menu lists one to four users; the toolbar changes
-    // with the users, so the button is looked for each time.
-    const auto choose = [&](int users) {
-        const QImage now = screen();
-        const QPoint split =
-            button(now, QStringLiteral(":/images/toolbar/splitMode.png"), toolBarArea(now), QSize(32, 32));
-        QVERIFY2(!split.isNull(), "no split button on the toolbar");
-        click(split);
-        QStringList keys{"key"};
-        for (int i = 0; i < users; ++i)
-            keys << "Down";
-        keys << "Return";
-        runTool("xdotool", keys);
-        QTest::qWait(800);
-    };
-
     // Two users: a stylus palette in each half, without the extra tools.
-    choose(2);
+    chooseUsers(2);
     if (QTest::currentTestFailed())
         return;
     shot = screen();
@@ -500,7 +488,7 @@ void tst_OvBoardPalettesOnScreen::programsSplitUsersGetTheirPalettes()
              "the users' pens drew nothing");
 
     // Back to one user: one palette with all its tools.
-    choose(1);
+    chooseUsers(1);
     if (QTest::currentTestFailed())
         return;
     shot = screen();
@@ -509,6 +497,73 @@ void tst_OvBoardPalettesOnScreen::programsSplitUsersGetTheirPalettes()
     QVERIFY2(button(shot, pen, rightHalf).isNull(), "a second stylus palette stayed");
 
     QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+void tst_OvBoardPalettesOnScreen::chooseUsers(int users)
+{
+    const QImage now = screen();
+    const QPoint split = button(now, QStringLiteral(":/images/toolbar/splitMode.png"), toolBarArea(now), QSize(32, 32));
+    QVERIFY2(!split.isNull(), "no split button on the toolbar");
+    click(split);
+    QStringList keys{"key"};
+    for (int i = 0; i < users; ++i)
+        keys << "Down";
+    keys << "Return";
+    runTool("xdotool", keys);
+    QTest::qWait(800);
+}
+
+// The split users' column marks and the laser pointer's dot are the board's,
+// not the page's: the dot goes with the release, and the page's stored
+// picture shows neither the marks nor the separator between the columns.
+void tst_OvBoardPalettesOnScreen::programsPagePicturesHoldNoBoardMarks()
+{
+    ProgramRun program;
+    QVERIFY2(!startOnAnEmptyBoard(program).isEmpty(), "no visible main window");
+    chooseUsers(2);
+    if (QTest::currentTestFailed())
+        return;
+    QImage shot = screen();
+    // The separator runs down the middle of the board, dashed in light grey.
+    int marked = 0;
+    for (int y = 100; y < shot.height() - 250; ++y)
+        marked += qAbs(qGray(shot.pixel(shot.width() / 2, y)) - 211) < 20 ? 1 : 0;
+    QVERIFY2(marked > 50, "no separator between the two users");
+    const QLineF stroke(100, 150, 400, 190);
+    drag(stroke);
+    QVERIFY2(shareAlong(screen(), stroke, 0, 60) > 0.8, "the first user's pen drew nothing");
+
+    // The second user's laser pointer: its dot shows while pressed only.
+    const QRect rightHalf(shot.width() / 2, shot.height() / 2, shot.width() / 2, shot.height() / 2);
+    const QPoint laser = button(shot, QStringLiteral(":/images/stylusPalette/laser.png"), rightHalf);
+    QVERIFY2(!laser.isNull(), "no laser pointer on the second user's palette");
+    click(laser);
+    const QPoint pointed(800, 300);
+    runTool("xdotool", {"mousemove", QString::number(pointed.x()), QString::number(pointed.y()), "mousedown", "1"});
+    QTest::qWait(400);
+    shot = screen();
+    QVERIFY2(qRed(shot.pixel(pointed)) > 200 && qGreen(shot.pixel(pointed)) < 150, "no pointer dot while pressed");
+    runTool("xdotool", {"mouseup", "1"});
+    QTest::qWait(400);
+    shot = screen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("program-pointer-released.png"));
+    QVERIFY2(qGray(shot.pixel(pointed)) > 240, "the pointer dot stayed after the release");
+    QVERIFY(OvProgramOnScreen::quit(program));
+
+    const QStringList pages = OvProgramOnScreen::storedPages();
+    QCOMPARE(pages.size(), 1);
+    QString thumbnail = pages.first();
+    thumbnail.replace(QStringLiteral(".svg"), QStringLiteral(".thumbnail.jpg"));
+    const QImage picture(thumbnail);
+    QVERIFY2(!picture.isNull(), qPrintable(thumbnail));
+    picture.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-split-thumbnail.png"));
+    // The stroke lies in the top left quarter; everything else is page.
+    int off = 0;
+    for (int y = picture.height() / 3; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            off += qGray(picture.pixel(x, y)) < 230 ? 1 : 0;
+    }
+    QVERIFY2(off == 0, qPrintable(QString("%1 pixels of marks in the page's picture").arg(off)));
 }
 
 void tst_OvBoardPalettesOnScreen::programsCachePageEditsTheMask()

@@ -1,6 +1,7 @@
 #include "OvProgramOnScreen.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QIcon>
@@ -38,12 +39,19 @@ private slots:
 
     void aDraggedRectangleIsStored();
     void aWideDottedRectangleFromTheStrokePalette();
+    void oneToolIsShownChosenAtATime();
 
 private:
+    // Whether the palette button whose picture lies at centre shows checked:
+    // a checked button is a darker square on the palette's grey.
+    static bool shownChecked(const QImage &shot, const QPoint &centre)
+    {
+        return qGray(shot.pixel(centre + QPoint(-23, -21))) < 110;
+    }
     // Starts the program, opens the drawing palette from the toolbar and
     // picks the rectangle from its shapes; board is the board's part of the
     // screen. A step that fails fails the test.
-    static void startAndPickTheRectangle(QProcess &program, QRect *board);
+    static void startAndPickTheRectangle(QProcess &program, QRect *board, QPoint *shapesButton = nullptr);
     // The centre, on the row or column through on, where shot shows the
     // whole picture (its clear pixels too) on a palette button's grey.
     static QPoint findWholePicture(const QImage &shot, const QString &picture, const QPoint &on,
@@ -77,7 +85,7 @@ QPoint tst_OvDrawingPaletteOnScreen::findWholePicture(const QImage &shot, const 
     return best;
 }
 
-void tst_OvDrawingPaletteOnScreen::startAndPickTheRectangle(QProcess &program, QRect *board)
+void tst_OvDrawingPaletteOnScreen::startAndPickTheRectangle(QProcess &program, QRect *board, QPoint *shapesButton)
 {
     // The drawing palette laid out in a row, its sub-palettes in columns.
     OvProgramOnScreen::presetUserSetting(QStringLiteral("App/DrawingPaletteOrientationHorizontal"), true);
@@ -100,6 +108,8 @@ void tst_OvDrawingPaletteOnScreen::startAndPickTheRectangle(QProcess &program, Q
     *board = QRect(0, toolBar.bottom(), shot.width(), shot.height() - toolBar.bottom());
     const QPoint shapes = findPicture(shot, QStringLiteral(":/images/drawingPalette/shapeArrow.png"), *board);
     QVERIFY2(!shapes.isNull(), "no shapes button on the drawing palette");
+    if (shapesButton)
+        *shapesButton = shapes;
     click(shapes);
 
     shot = OvProgramOnScreen::grabScreen();
@@ -277,6 +287,67 @@ void tst_OvDrawingPaletteOnScreen::aWideDottedRectangleFromTheStrokePalette()
     QCOMPARE(pages.size(), 1);
     const QString shape = QStringLiteral("//*[local-name()='rect' and @*[local-name()='shapeRect']='true'");
     QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), shape + " and @stroke-width='10']"), 1);
+}
+
+// After a rectangle the stylus palette's pen no longer shows chosen, and a
+// click on it gives the pen back: the next drag draws a stroke. Undo takes
+// the rectangle away.
+void tst_OvDrawingPaletteOnScreen::oneToolIsShownChosenAtATime()
+{
+    QProcess program;
+    const auto stop = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+    // The documents of earlier cases go: the program starts on a new one.
+    for (const QString &page : OvProgramOnScreen::storedPages())
+        QDir(QFileInfo(page).absolutePath()).removeRecursively();
+    QRect board;
+    QPoint shapes;
+    startAndPickTheRectangle(program, &board, &shapes);
+    if (QTest::currentTestFailed())
+        return;
+    QImage shot = OvProgramOnScreen::grabScreen();
+    const QRect bottom(0, shot.height() - 200, shot.width(), 200);
+    const QPoint pen = findPicture(shot, QStringLiteral(":/images/stylusPalette/pen.png"), bottom);
+    QVERIFY2(!pen.isNull(), "no pen on the stylus palette");
+
+    const QPoint from(shot.width() / 4, board.top() + 120);
+    const QPoint to(from + QPoint(240, 140));
+    OvProgramOnScreen::drag({from, from + QPoint(80, 50), from + QPoint(160, 100), to});
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("one-tool-rectangle.png"));
+    QVERIFY2(qGray(shot.pixel(from + QPoint(120, 0))) < 100, "no rectangle");
+    QVERIFY2(shownChecked(shot, shapes), "the rectangle does not show chosen");
+    QVERIFY2(!shownChecked(shot, pen), "the pen still shows chosen beside the rectangle");
+
+    // Undo takes the rectangle away, redo puts it back.
+    runTool("xdotool", {"key", "ctrl+z"});
+    QTest::qWait(700);
+    QVERIFY2(qGray(OvProgramOnScreen::grabScreen().pixel(from + QPoint(120, 0))) > 200, "undo left the rectangle");
+    runTool("xdotool", {"key", "ctrl+y"});
+    QTest::qWait(700);
+    QVERIFY2(qGray(OvProgramOnScreen::grabScreen().pixel(from + QPoint(120, 0))) < 100, "redo did not bring it back");
+
+    // One click on the pen chooses it; the next drag is a stroke.
+    click(pen);
+    shot = OvProgramOnScreen::grabScreen();
+    QVERIFY2(shownChecked(shot, pen), "the pen does not show chosen");
+    QVERIFY2(!shownChecked(shot, shapes), "the rectangle still shows chosen beside the pen");
+    const QPoint start(shot.width() / 4, board.top() + 400);
+    OvProgramOnScreen::drag({start, start + QPoint(80, 10), start + QPoint(160, 20), start + QPoint(240, 30)});
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, QStringLiteral("one-tool-stroke.png"));
+    QVERIFY2(qGray(shot.pixel(start + QPoint(120, 15))) < 100, "no stroke along the drag");
+    // A rectangle would have its right edge there.
+    QVERIFY2(qGray(shot.pixel(start + QPoint(240, 2))) > 200, "the pen drew another rectangle");
+    QVERIFY(quit(program));
+    const QStringList pages = OvProgramOnScreen::storedPages();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), "//*[@*[local-name()='shapeRect']='true']"), 1);
+    QVERIFY(OvProgramOnScreen::xpathCount(pages.first(), "//*[local-name()='polygon']") > 0);
 }
 
 QTEST_MAIN(tst_OvDrawingPaletteOnScreen)

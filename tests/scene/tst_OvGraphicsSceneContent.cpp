@@ -49,6 +49,8 @@ private slots:
     void itemForUuid();
     void relativeDependencies();
     void isEmpty();
+    void toolsArePageContent_data();
+    void toolsArePageContent();
     void addFormattedText_data();
     void addFormattedText();
     void addHtmlText_data();
@@ -390,6 +392,35 @@ void tst_OvGraphicsSceneContent::isEmpty()
     mEnvironment->stack.undo();
     QVERIFY(!item->scene());
     QVERIFY(scene.isEmpty());
+}
+
+void tst_OvGraphicsSceneContent::toolsArePageContent_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("ruler") << 0;
+    QTest::newRow("protractor") << 1;
+    QTest::newRow("set square") << 2;
+    QTest::newRow("compass") << 3;
+    QTest::newRow("curtain") << 4;
+    QTest::newRow("cache") << 5;
+}
+
+// A page that holds only a tool the user placed is stored and kept: it is
+// not empty.
+void tst_OvGraphicsSceneContent::toolsArePageContent()
+{
+    QFETCH(int, tool);
+    OvGraphicsScene scene(nullptr);
+    const QPointF place(20, 20);
+    switch (tool) {
+    case 0: scene.addRuler(place); break;
+    case 1: scene.addProtractor(place); break;
+    case 2: scene.addTriangle(place); break;
+    case 3: scene.addCompass(place); break;
+    case 4: scene.addMask(place); break;
+    default: scene.addCache(); break;
+    }
+    QVERIFY(!scene.isEmpty());
 }
 
 QTEST_MAIN(tst_OvGraphicsSceneContent)

@@ -3,6 +3,7 @@
 #include "app/OvSettings.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
+#include "scene/OvNotStoredKey.h"
 
 #include <QGraphicsEllipseItem>
 #include <QPainter>
@@ -70,6 +71,34 @@ private slots:
                                  << QList<bool>{true, true, true, false, false, false};
         QTest::newRow("unknown") << 7 << QList<bool>{true, true, true, true, true, true};
     }
+    // The split users' column marks lie on the page for the views only: a
+    // picture of the page, for every target, leaves them out.
+    void boardMarksStayOutOfPictures_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::newRow("screen") << int(OvGraphicsScene::Screen);
+        QTest::newRow("image") << int(OvGraphicsScene::Image);
+        QTest::newRow("pdf export") << int(OvGraphicsScene::PdfExport);
+    }
+    void boardMarksStayOutOfPictures()
+    {
+        QFETCH(int, target);
+        OvGraphicsScene scene(nullptr, false);
+        auto *content = new TestBoardItem(PixmapItemType, QRectF(0, 0, 20, 20), Qt::red);
+        content->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
+        auto *mark = new TestBoardItem(PixmapItemType, QRectF(0, 0, 20, 20), Qt::blue);
+        mark->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
+        mark->setData(OvGraphicsItemData::NotStoredKey, true);
+        scene.addItem(content, true);
+        scene.addItem(mark, true);
+        content->setPos(10, 10);
+        mark->setPos(50, 10);
+        scene.setRenderTarget(target);
+        const QImage image = renderScene(scene, QRectF(0, 0, 80, 40));
+        QCOMPARE(image.pixelColor(20, 20), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(60, 20), QColor(Qt::white));
+    }
+
     void renderTargets()
     {
         QFETCH(int, target);

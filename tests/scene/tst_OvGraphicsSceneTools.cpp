@@ -132,8 +132,8 @@ void tst_OvGraphicsSceneTools::toolsAreCentredWithoutUndo()
     QCOMPARE(mEnvironment->stack.count(), 0);
     QVERIFY(document.metaData(OvDocumentProxy::updatedAtKey).toString().isEmpty());
     QCOMPARE(scene.isModified(), true);
-    // Tools stay out of pictures of the page and are no content.
-    QVERIFY(scene.isEmpty());
+    // A tool the user placed is page content: the page is not empty.
+    QVERIFY(!scene.isEmpty());
     scene.setDocument(nullptr);
 }
 

@@ -655,6 +655,8 @@ void tst_OvSvgSubsetReader::damagedFiles()
         return;
     QCOMPARE(strokesGroupsOf(read.get()).size(), strokes);
     QVERIFY(!read->isModified());
+    // The board tells the user of a page that shows only part of its file.
+    QCOMPARE(read->isReadIncomplete(), parseError);
     // What came from the file can be painted.
     QImage image(64, 64, QImage::Format_ARGB32);
     QPainter painter(&image);

@@ -98,6 +98,7 @@ private slots:
     void elementsAsWritten();
     void readingDefaultsAndMarkers();
     void freehandAndRegularPolygonRoundTrip();
+    void locksRoundTrip();
     void badInputLoadsWhatItCan_data();
     void badInputLoadsWhatItCan();
 
@@ -166,6 +167,36 @@ private:
     std::unique_ptr<OvDocumentProxy> mDocument;
     std::unique_ptr<OvGraphicsScene> mScene;
 };
+
+// A locked shape comes back locked, as every other item does, and an
+// unlocked one unlocked.
+void tst_OvSvgSubsetShapes::locksRoundTrip()
+{
+    addShapes();
+    QSet<QUuid> locked;
+    bool lock = true;
+    for (QGraphicsItem *item : mScene->items()) {
+        auto *shape = dynamic_cast<OvAbstractGraphicsItem *>(item);
+        if (!shape || !shape->delegate())
+            continue;
+        shape->delegate()->setLocked(lock);
+        if (lock)
+            locked.insert(shape->uuid());
+        lock = !lock;
+    }
+    QVERIFY(locked.size() >= 3);
+    std::unique_ptr<OvGraphicsScene> read(load(save(mScene.get())));
+    QVERIFY(read);
+    int shapes = 0;
+    for (QGraphicsItem *item : read->items()) {
+        auto *shape = dynamic_cast<OvAbstractGraphicsItem *>(item);
+        if (!shape || !shape->delegate())
+            continue;
+        ++shapes;
+        QCOMPARE(shape->delegate()->isLocked(), locked.contains(shape->uuid()));
+    }
+    QCOMPARE(shapes, 6);
+}
 
 void tst_OvSvgSubsetShapes::everyKindRoundTrips()
 {

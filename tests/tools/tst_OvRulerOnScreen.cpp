@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QtTest>
@@ -17,6 +18,7 @@ class tst_OvRulerOnScreen : public QObject
 private slots:
     void initTestCase();
     void penDrawsAlongTheRuler();
+    void aPageOfToolsAloneIsKept();
 
 private:
     static QRect changedArea(const QImage &before, const QImage &after);
@@ -175,6 +177,45 @@ void tst_OvRulerOnScreen::penDrawsAlongTheRuler()
     }
     QVERIFY2(bottom - top < 12, qPrintable(QString("the stored stroke is %1 high").arg(bottom - top)));
     QVERIFY2(right - left > 350, qPrintable(QString("the stored stroke is %1 long").arg(right - left)));
+}
+
+// Tools are what the user put on the page: a new document that holds only
+// a ruler, a compass, a protractor, a curtain and a mask is stored at the end and
+// found again at the next start.
+void tst_OvRulerOnScreen::aPageOfToolsAloneIsKept()
+{
+    for (const QString &page : storedPages())
+        QDir(QFileInfo(page).absolutePath()).removeRecursively();
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    const QImage empty = ProgramOnScreen::screen();
+    for (const char *tool : {"ruler", "compass", "protractor", "mask", "cache"}) {
+        auto *data = new QMimeData;
+        data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/") + tool)});
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::qWait(200);
+        mProgram.key("ctrl+v");
+    }
+    const QImage withTools = ProgramOnScreen::screen();
+    keep(withTools, "tools-alone.png");
+    QVERIFY2(changedArea(empty, withTools).width() > 400, "the tools are not on the page");
+    QVERIFY(mProgram.quit(program));
+
+    QStringList pages = storedPages();
+    QCOMPARE(pages.size(), 1);
+    for (const char *element : {"ruler", "compass", "protractor", "curtain", "cache"}) {
+        bool ok = false;
+        const QString count = ProgramOnScreen::run(
+            "xmllint", {"--xpath", QString("count(//*[local-name()='%1'])").arg(element), pages.first()}, &ok);
+        QVERIFY2(ok && count == "1", qPrintable(QString("%1: %2").arg(element, count)));
+    }
+
+    QVERIFY2(mProgram.start(program), "no visible main window after the restart");
+    const QImage again = ProgramOnScreen::screen();
+    keep(again, "tools-alone-restarted.png");
+    QVERIFY2(changedArea(empty, again).width() > 400, "the tools are gone after the restart");
+    QVERIFY(mProgram.quit(program));
+    QCOMPARE(storedPages(), pages);
 }
 
 QTEST_MAIN(tst_OvRulerOnScreen)
