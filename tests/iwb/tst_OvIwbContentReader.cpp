@@ -72,17 +72,6 @@ QList<QGraphicsItem *> contentItems(OvGraphicsScene *scene)
     return found;
 }
 
-template <typename T>
-QList<T *> itemsOf(OvGraphicsScene *scene)
-{
-    QList<T *> found;
-    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
-        if (item->type() == T::Type)
-            found << static_cast<T *>(item);
-    }
-    return found;
-}
-
 } // namespace
 
 // The content reader of IWB packages: the value parsers, the page geometry,

@@ -11,16 +11,23 @@
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "board/OvStylusTool.h"
+#include "documents/OvDocumentProxy.h"
 #include "importexport/OvExportDocument.h"
 #include "iwb/OvCFFAdaptor.h"
 #include "scene/OvGraphicsMediaItem.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsTextItem.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvSvgSubsetAdaptor.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 using namespace OvIwbTest;
 using namespace OvIwbNames;
 using OvProgramOnScreen::runTool;
+using OvProgramOnScreen::saveShot;
 using OvProgramOnScreen::screen;
 
 namespace {
@@ -44,11 +51,6 @@ QByteArray silence()
     out << samples;
     wav.append(QByteArray(int(samples), char(128)));
     return wav;
-}
-
-void saveShot(const QImage &shot, const QString &name)
-{
-    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
 }
 
 // The attribute values xmllint finds for the XPath expression, in order.
@@ -84,8 +86,16 @@ private:
     void richLesson(QString *archive);
     QString file(const QString &name) const { return mTemp.path() + QLatin1Char('/') + name; }
     // An IWB package, made by the converter, of a lesson of two pages whose
-    // first is mostly a red picture.
-    void redPackage(const QString &name, QString *package);
+    // first is mostly a red picture, with a pen stroke, a text and a sound
+    // over it; where they stand on the lesson's page.
+    struct Places
+    {
+        QPointF picture;
+        QPointF text;
+        QRectF ink;
+        qreal pageScale = 0;
+    };
+    void lessonPackage(const QString &name, QString *package, Places *places);
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
     QTemporaryDir mTemp;
@@ -267,14 +277,39 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         QVERIFY2(entries.contains(named), qPrintable(named));
 }
 
-void tst_OvIwbOnScreen::redPackage(const QString &name, QString *package)
+void tst_OvIwbOnScreen::lessonPackage(const QString &name, QString *package, Places *places)
 {
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
     OvDocumentProxy *document = OvImportExportTest::makeDocument(QString(), name + QStringLiteral(" source"), 2, false);
     QVERIFY(document);
-    OvGraphicsScene *page = OvPersistenceManager::instance()->loadDocumentScene(document, 0);
-    page->addPixmap(OvImportExportTest::picture(Qt::red, QSize(700, 500)), nullptr, QPointF(0, 0));
+    OvGraphicsScene *page = persistence->loadDocumentScene(document, 0);
+    places->picture = page->addPixmap(OvImportExportTest::picture(Qt::red, QSize(700, 500)), nullptr, QPointF(0, 0))
+                          ->scenePos();
+    OvTestEnvironment::setTool(0, OvStylusTool::Pen);
+    QVERIFY(page->inputDevicePress(QPointF(-300, 250), true, 0, 1.0));
+    for (int step = 1; step <= 8; ++step)
+        page->inputDeviceMove(QPointF(-300 + 20 * step, 250 + 5 * step), 1.0, 0, 0);
+    QVERIFY(page->inputDeviceRelease(0, 0));
+    QPolygonF ink;
+    for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(page))
+        ink << polygon->mapToScene(polygon->polygon());
+    QVERIFY(!ink.isEmpty());
+    places->ink = ink.boundingRect();
+    places->text = page->addFormattedText(QStringLiteral("Tides and moons"), QPointF(-350, -300), 20)->scenePos();
+    writeBytes(file(name + QStringLiteral(".wav")), silence());
+    QString sound;
+    QVERIFY(persistence->copyFileIntoDocument(document, file(name + QStringLiteral(".wav")), QStringLiteral("audios"),
+                                              QUuid::createUuid(), sound));
+    QVERIFY(page->addAudio(QUrl::fromLocalFile(sound), false, QPointF(300, -250)));
     page->setModified(true);
-    QVERIFY(OvPersistenceManager::instance()->persistDocumentScene(document, page, 0));
+    QVERIFY(persistence->persistDocumentScene(document, page, 0));
+    // The package's view box is the page's; the reader fits it to the screen.
+    const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("viewBox=\"(-?\\d+) (-?\\d+) (\\d+) (\\d+)\""))
+                                            .match(QString::fromUtf8(readBytes(document->persistencePath() + "/page001.svg")));
+    QVERIFY(box.hasMatch());
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    places->pageScale = qMin(qreal(screenSize.width()) / box.captured(3).toInt(),
+                             qreal(screenSize.height()) / box.captured(4).toInt());
     *package = file(name + QStringLiteral(".iwb"));
     OvCFFAdaptor converter;
     QVERIFY(converter.convertOVZToIWB(document->persistencePath(), *package));
@@ -283,9 +318,11 @@ void tst_OvIwbOnScreen::redPackage(const QString &name, QString *package)
 void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
 {
     QString first;
-    redPackage(QStringLiteral("Sea lesson"), &first);
+    Places sea;
+    lessonPackage(QStringLiteral("Sea lesson"), &first, &sea);
     QString second;
-    redPackage(QStringLiteral("River lesson"), &second);
+    Places river;
+    lessonPackage(QStringLiteral("River lesson"), &second, &river);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY(OvProgramOnScreen::storedDocuments(QStringLiteral("Sea lesson")).isEmpty());
     {
@@ -328,6 +365,37 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         const QImage thumbnail(folder.filePath(thumbnails.first()));
         QVERIFY(!thumbnail.isNull());
         QVERIFY2(OvProgramOnScreen::colourShare(thumbnail, Qt::red) > 0.1, qPrintable(name));
+
+        // The first page as the program stored it: the picture, the ink, the
+        // text and the sound, where they were on the lesson's page, scaled as
+        // the package's page is to the screen.
+        const Places &places = name == QLatin1String("Sea lesson") ? sea : river;
+        OvDocumentProxy document(stored.first());
+        const QString firstPage = folder.entryList({QStringLiteral("page???.svg")}, QDir::Files, QDir::Name).first();
+        std::unique_ptr<OvGraphicsScene> read(
+            OvSvgSubsetAdaptor::loadSceneFromBytes(&document, readBytes(folder.filePath(firstPage))));
+        QVERIFY(read);
+        const auto near = [](const QPointF &a, const QPointF &b) { return (a - b).manhattanLength() < 3; };
+        const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(read.get());
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first()->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+        QVERIFY(near(pictures.first()->scenePos(), places.picture * places.pageScale));
+        QPolygonF ink;
+        for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(read.get()))
+            ink << polygon->mapToScene(polygon->polygon());
+        const QRectF inkPlace = ink.boundingRect();
+        QVERIFY2(near(inkPlace.center(), places.ink.center() * places.pageScale)
+                     && qAbs(inkPlace.width() - places.ink.width() * places.pageScale) < 3,
+                 qPrintable(QStringLiteral("ink at %1, %2, %3 wide").arg(inkPlace.x()).arg(inkPlace.y()).arg(inkPlace.width())));
+        const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.first()->toPlainText().contains(QLatin1String("Tides and moons")));
+        QVERIFY(near(texts.first()->scenePos(), places.text * places.pageScale));
+        const QList<OvGraphicsMediaItem *> sounds = itemsOf<OvGraphicsMediaItem>(read.get());
+        QCOMPARE(sounds.size(), 1);
+        const QString soundFile = sounds.first()->mediaFileUrl().toLocalFile();
+        QVERIFY2(soundFile.startsWith(stored.first() + QStringLiteral("/audios/")), qPrintable(soundFile));
+        QCOMPARE(readBytes(soundFile), silence());
     }
 }
 
