@@ -5,6 +5,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "desktop/podcast/OvPodcastController.h"
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "board/OvBoardServices.h"
@@ -519,8 +520,7 @@ void OvBoardPaletteManager::toggleImageBackgroundPalette(bool checked, bool isDe
 
 void OvBoardPaletteManager::tooglePodcastPalette(bool checked)
 {
-    // Not done yet: the podcast recording palette.
-    Q_UNUSED(checked);
+    OvPodcastController::instance()->toggleRecordingPalette(checked);
 }
 
 void OvBoardPaletteManager::changeBackground()
