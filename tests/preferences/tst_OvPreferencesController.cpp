@@ -4,6 +4,7 @@
 #include "app/OvColorListSetting.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "app/OvSettingsFile.h"
 #include "board/OvDrawingController.h"
 #include "palettes/OvCircleFrame.h"
 #include "palettes/OvColorPicker.h"
