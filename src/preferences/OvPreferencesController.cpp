@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -51,14 +50,6 @@ const QString kestranoRightsLine =
 const QString tremandoRightsLine =
     QStringLiteral("Copyright (C) 2013 Tremando IWB, Tremando Software sp. z o.o.");
 
-QString resourceText(const QString &name)
-{
-    QFile file(QStringLiteral(":/preferences/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 // A number a settings file holds; the setting's default when the file holds
 // something else.
 qreal storedNumber(OvSetting *setting)
@@ -80,13 +71,6 @@ void loadSlider(QSlider *slider, OvSetting *setting, int scale)
 void loadCheckBox(QAbstractButton *box, OvSetting *setting)
 {
     box->setChecked(setting->get().toBool());
-}
-
-void showWidth(OvCircleFrame *preview, qreal width)
-{
-    preview->penWidth = width;
-    preview->maxPenWidth = 50;
-    preview->update();
 }
 
 } // namespace
@@ -113,6 +97,14 @@ OvPreferencesController::OvPreferencesController(QWidget *parent)
     wire();
 }
 
+void OvPreferencesController::showWidth(OvCircleFrame *preview, qreal width)
+{
+    preview->penWidth = width;
+    // The largest width a preview is scaled to.
+    preview->maxPenWidth = 50;
+    preview->update();
+}
+
 OvPreferencesController::~OvPreferencesController()
 {
     delete mDialog;
@@ -121,7 +113,7 @@ OvPreferencesController::~OvPreferencesController()
 void OvPreferencesController::setBrandTexts()
 {
     if (!OvBrand::brandFlag) {
-        mForm->copyrightTextBrowser->setHtml(resourceText(QStringLiteral("about-tremando.html")));
+        mForm->copyrightTextBrowser->setHtml(Ui::preferencesDialog::resourceText(QStringLiteral("about-tremando.html")));
         QString statement = mForm->TremandoTextEdit->toPlainText();
         statement.replace(kestranoRightsLine, tremandoRightsLine);
         statement.replace(QStringLiteral("Kestrano Digital"), QStringLiteral("Tremando"));
@@ -129,7 +121,7 @@ void OvPreferencesController::setBrandTexts()
         return;
     }
     if (OvSettings::settings()->appPreferredLanguage->get().toString() == QLatin1String("de"))
-        mForm->copyrightTextBrowser->setHtml(resourceText(QStringLiteral("about-kestrano-de.html")));
+        mForm->copyrightTextBrowser->setHtml(Ui::preferencesDialog::resourceText(QStringLiteral("about-kestrano-de.html")));
     mForm->OpenSSLWidget->setTabText(mForm->OpenSSLWidget->indexOf(mForm->TremandoTab),
                                      QStringLiteral("Kestrano Digital IWB"));
 }

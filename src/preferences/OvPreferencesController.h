@@ -11,6 +11,7 @@
 #include <memory>
 
 class OvBrushPropertiesFrame;
+class OvCircleFrame;
 class OvColorPicker;
 class OvLineEdit;
 
@@ -103,6 +104,7 @@ private:
     static void showCrossColors(OvColorPicker *picker, const QList<QColor> &palette, OvSetting *crossColor);
     // The first place of the colour in the list, alpha aside; -1 when none.
     static int indexOfColor(const QList<QColor> &colors, const QColor &color);
+    static void showWidth(OvCircleFrame *preview, qreal width);
     // The setting a width slider of the pen or the marker page edits; null for any other.
     OvSetting *widthSettingOf(const QSlider *slider) const;
 

@@ -82,11 +82,8 @@ void OvPreferencesController::widthSliderChanged(int position)
                                  : slider == page->mediumSlider ? page->mediumDisplayFrame
                                  : slider == page->strongSlider ? page->strongDisplayFrame
                                                                 : nullptr;
-        if (preview) {
-            preview->penWidth = width;
-            preview->maxPenWidth = 50;
-            preview->repaint();
-        }
+        if (preview)
+            showWidth(preview, width);
     }
 }
 

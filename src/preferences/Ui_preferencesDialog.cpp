@@ -30,15 +30,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("preferencesDialog", text);
 }
 
-// The texts of the licence, about and credits panels are compiled-in files.
-QString resourceText(const QString &name)
-{
-    QFile file(QStringLiteral(":/preferences/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 template <typename T>
 T *named(T *object, const char *name)
 {
@@ -148,6 +139,14 @@ QCheckBox *fixedCheckBox(QWidget *parent, const char *name, const QRect &geometr
 }
 
 } // namespace
+
+QString Ui_preferencesDialog::resourceText(const QString &name)
+{
+    QFile file(QStringLiteral(":/preferences/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
 
 void Ui_preferencesDialog::setupUi(QDialog *preferencesDialog)
 {
@@ -535,7 +534,8 @@ void Ui_preferencesDialog::setupLicencesPage()
     OpenSSLWidget->setStyleSheet(QString());
     const QString gpl3 = resourceText(QStringLiteral("GPL-3"));
     OpenSSLTab = licenceSubPage(OpenSSLWidget, "OpenSSLTab", horizontalLayout_4, "horizontalLayout_4",
-                                OpenSSLTextEdit, "OpenSSLTextEdit", resourceText(QStringLiteral("openssl.txt")) + resourceText(QStringLiteral("Apache-2.0")));
+                                OpenSSLTextEdit, "OpenSSLTextEdit",
+                                resourceText(QStringLiteral("openssl.txt")) + resourceText(QStringLiteral("Apache-2.0")));
     zlibTab = licenceSubPage(OpenSSLWidget, "zlibTab", horizontalLayout_7, "horizontalLayout_7", zlibTextEdit,
                              "zlibTextEdit", resourceText(QStringLiteral("zlib.txt")));
     XpdfTab = licenceSubPage(OpenSSLWidget, "XpdfTab", horizontalLayout_6, "horizontalLayout_6", XpdfTextEdit,

@@ -3,6 +3,7 @@
 class OvColorPicker;
 class QCheckBox;
 class QComboBox;
+class QString;
 class QDialog;
 class QFrame;
 class QGridLayout;
@@ -226,6 +227,8 @@ public:
     QTextBrowser *textBrowser = nullptr;
 
     void setupUi(QDialog *preferencesDialog);
+    // A compiled-in text of the licence, about and credits panels.
+    static QString resourceText(const QString &name);
     void retranslateUi(QDialog *preferencesDialog);
 
 private:
