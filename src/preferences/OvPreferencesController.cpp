@@ -9,6 +9,7 @@
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
+#include "keyboard/OvKeyboardPalette.h"
 #include "palettes/OvCircleFrame.h"
 #include "palettes/OvColorPicker.h"
 #include "palettes/OvLineEdit.h"
@@ -257,7 +258,19 @@ void OvPreferencesController::wireBrushPages()
 void OvPreferencesController::show()
 {
     init();
+    // The on-screen keyboard types into the dialog's fields while it runs.
+    QPointer<OvKeyboardPalette> keyboard =
+        OvApplication::boardController ? OvApplication::boardController->paletteManager()->keyboardPalette() : nullptr;
+    if (keyboard) {
+        mKeyboardPaletteParent = keyboard->parentWidget();
+        keyboard->setParent(mDialog);
+        keyboard->setVisible(keyboard->isKeyboardShown());
+    }
     mDialog->exec();
+    if (keyboard) {
+        keyboard->setParent(mKeyboardPaletteParent);
+        keyboard->setVisible(keyboard->isKeyboardShown());
+    }
 }
 
 void OvPreferencesController::init()

@@ -124,4 +124,5 @@ private:
     OvLineEdit *mProxyUserEditor = nullptr;
     OvLineEdit *mProxyPasswordEditor = nullptr;
     OvLineEdit *mPortNameEditor = nullptr;
+    QPointer<QWidget> mKeyboardPaletteParent;
 };

@@ -5,6 +5,8 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvSettingsFile.h"
+#include "app/OvPlatformUtils.h"
+#include "keyboard/OvKeyboardPalette.h"
 #include "board/OvDrawingController.h"
 #include "palettes/OvCircleFrame.h"
 #include "palettes/OvColorPicker.h"
@@ -61,6 +63,7 @@ private slots:
     void activeShelfResetsTheUsersTools();
     void defaultsActOnTheCurrentPageOnly();
     void calibrationProgramChoice();
+    void keyboardTypesIntoTheDialog();
 
 private:
     enum Leave { Escape, TitleBar, CloseButton };
@@ -601,6 +604,23 @@ void tst_OvPreferencesController::calibrationProgramChoice()
     }
     // Shown twice, the dialog still opens one chooser per press.
     QCOMPARE(dialogs, 2);
+}
+
+void tst_OvPreferencesController::keyboardTypesIntoTheDialog()
+{
+    // A board whose platform has an on-screen keyboard.
+    cleanup();
+    OvPlatformUtils::initializeKeyboardLayouts();
+    init();
+    OvKeyboardPalette *keyboard = mShell->board.paletteManager()->keyboardPalette();
+    QVERIFY(keyboard);
+    QWidget *before = keyboard->parentWidget();
+    QWidget *during = nullptr;
+    runDialog([&] { during = keyboard->parentWidget(); }, Escape);
+    QCOMPARE(during, static_cast<QWidget *>(mController->dialog()));
+    QCOMPARE(keyboard->parentWidget(), before);
+    cleanup();
+    OvPlatformUtils::destroyKeyboardLayouts();
 }
 
 QTEST_MAIN(tst_OvPreferencesController)
