@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGraphicsItem>
 #include <QPainterPath>
 #include <QGuiApplication>
@@ -219,11 +220,16 @@ void OvDesktopAnnotationController::showWindow()
 
 void OvDesktopAnnotationController::hideWindow()
 {
-    if (mTransparentDrawingView)
-        mTransparentDrawingView->hide();
+    // Every switch of the main mode comes here: only leaving desktop mode
+    // swaps the tools, so that the board's tool is not replaced by a stale
+    // one and the desktop's is not overwritten by the board's.
+    const bool leaving = mTransparentDrawingView->isVisible();
+    mTransparentDrawingView->hide();
     mDesktopPalette->hide();
-    mDesktopTool = user0()->stylusTool();
-    user0()->setStylusTool(mBoardTool);
+    if (leaving) {
+        mDesktopTool = user0()->stylusTool();
+        user0()->setStylusTool(mBoardTool);
+    }
     for (OvDesktopPropertyPalette *palette : propertyPalettes())
         palette->deleteLater();
     mPenPalette = nullptr;
@@ -282,6 +288,17 @@ QPixmap OvDesktopAnnotationController::grabScreen() const
 {
     QCoreApplication::flush();
     return OvScreenGrabber::grabScreenAt(QCursor::pos());
+}
+
+QPixmap OvDesktopAnnotationController::grabDesktopBelow()
+{
+    // The layer leaves the screen for a moment, so that neither its palettes
+    // nor its strokes are in the picture, and the windows below repaint.
+    OvX11Desktop::setVisibleRegion(mTransparentDrawingView, QRegion());
+    QEventLoop repaint;
+    QTimer::singleShot(stillDesktopRepaintMs, &repaint, &QEventLoop::quit);
+    repaint.exec(QEventLoop::ExcludeUserInputEvents);
+    return grabScreen();
 }
 
 void OvDesktopAnnotationController::customCapture()
@@ -349,7 +366,7 @@ void OvDesktopAnnotationController::updateBackground()
         // Without a compositing manager the layer would hide the desktop:
         // the strokes are drawn over the desktop as it was a moment ago.
         if (mWasTransparent || mStillDesktop.isNull())
-            mStillDesktop = grabScreen();
+            mStillDesktop = grabDesktopBelow();
         if (!mStillDesktop.isNull()) {
             brush = QBrush(mStillDesktop);
             brush.setTransform(QTransform::fromTranslate(mTransparentDrawingView->mapToScene(QPoint(0, 0)).x(),

@@ -45,6 +45,11 @@ public:
     OvDesktopEraserPalette *eraserPalette() const { return mEraserPalette; }
     OvMessageWindow *messageWindow() const { return mMessageWindow; }
 
+    // Where no compositing manager shows the desktop through the layer, the
+    // windows below get this long to repaint before the still picture of
+    // them is taken.
+    static constexpr int stillDesktopRepaintMs = 100;
+
     // Entering and leaving the controller's part of desktop mode; the
     // application controller calls hideWindow at every mode switch.
     void showWindow();
@@ -108,6 +113,8 @@ private:
     void beginCapture();
     void endCapture();
     QPixmap grabScreen() const;
+    // The screen under the pointer without the layer.
+    QPixmap grabDesktopBelow();
     // Where the layer takes the pointer and, without a compositing manager,
     // where it is drawn; recomputed when a palette over it moves.
     void updateInputRegion();

@@ -139,6 +139,8 @@ void OvDesktopPalette::maximizeMe()
 {
     clearLayout();
     mMinimized = false;
+    // The buttons are made anew, and grouped anew.
+    delete mButtonGroup;
     mButtonGroup = nullptr;
     setActions(fullActions());
     groupButtons();
