@@ -19,6 +19,7 @@
 #include "desktop/OvWindowCapture.h"
 #include "desktop/platform/OvScreenGrabber.h"
 #include "desktop/platform/OvX11Desktop.h"
+#include "keyboard/OvKeyboardPalette.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvDockPalette.h"
@@ -76,9 +77,20 @@ OvDesktopAnnotationController::OvDesktopAnnotationController(QObject *parent, QW
     mDesktopPalette->updateMargins();
     mDesktopPalette->hide();
 
+    // While the mouse uses the on-screen keyboard, the layer over the desktop
+    // lets the focus and the input be, so that the keys type into the window
+    // under it.
     OvMainWindow *window = OvApplication::mainWindow;
-    if (OvPlatformUtils::hasVirtualKeyboard() && window)
-        connect(window->actionVirtualKeyboard, &QAction::triggered, this, &OvDesktopAnnotationController::onToolClicked);
+    const OvBoardController *board = OvApplication::boardController;
+    const OvBoardPaletteManager *boardPalettes = board ? board->paletteManager() : nullptr;
+    if (OvPlatformUtils::hasVirtualKeyboard()) {
+        if (boardPalettes && boardPalettes->keyboardPalette())
+            connect(boardPalettes->keyboardPalette(), &OvKeyboardPalette::keyboardActivated, view,
+                    &OvBoardView::virtualKeyboardActivated);
+        if (window)
+            connect(window->actionVirtualKeyboard, &QAction::triggered, this,
+                    &OvDesktopAnnotationController::onToolClicked);
+    }
 
     connect(view, &OvBoardView::mousePress, this, &OvDesktopAnnotationController::onToolClicked);
     connect(view, &OvBoardView::TouchPressed, this, &OvDesktopAnnotationController::onToolClicked);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "../board/BoardFixture.h"
+#include "app/OvPlatformUtils.h"
 #include "app/OvSettings.h"
 #include "board/OvStylusTool.h"
 #include "desktop/OvDesktopAnnotationController.h"
@@ -90,9 +91,13 @@ void tst_OvDesktopAnnotationController::press(QAction *action)
 void tst_OvDesktopAnnotationController::paletteButtonsAndSignals()
 {
     // Board, pen, eraser, erase annotations, marker, selector, pointer,
-    // capture area, capture screen: no on-screen keyboard here.
+    // [the on-screen keyboard], capture area, capture screen.
     QCOMPARE(palette()->objectName(), QStringLiteral("DesktopPalette"));
-    QCOMPARE(palette()->buttons().size(), 9);
+    const bool keyboard = OvPlatformUtils::hasVirtualKeyboard();
+    QCOMPARE(palette()->buttons().size(), keyboard ? 10 : 9);
+    QCOMPARE(palette()->actions().last(), palette()->captureScreenAction());
+    if (keyboard)
+        QCOMPARE(palette()->actions().at(OvDesktopPalette::Keyboard), mBoard->window.actionVirtualKeyboard);
     QCOMPARE(palette()->actions().at(OvDesktopPalette::Pen), mBoard->window.actionPen);
     QCOMPARE(palette()->actions().at(OvDesktopPalette::EraseAnnotations), mBoard->window.actionEraseDesktopAnnotations);
     QSignalSpy board(palette(), &OvDesktopPalette::olvaneClick);

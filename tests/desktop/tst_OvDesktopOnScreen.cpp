@@ -125,7 +125,7 @@ private slots:
 
 private:
     // The desktop palette's buttons, found by the pictures of the first
-    // and the last; false when it does not show.
+    // and the two last; false when it does not show.
     bool findPalette();
     QPoint button(int index) const { return mBoard + QPoint(0, index * mPitch); }
     // Waits for the add-item palette and puts the capture on the current
@@ -135,6 +135,8 @@ private:
 
     QTemporaryDir mTemp;
     QPoint mBoard;
+    QPoint mCaptureArea;
+    QPoint mCaptureScreen;
     int mPitch = 0;
 };
 
@@ -147,14 +149,17 @@ void tst_OvDesktopOnScreen::initTestCase()
 bool tst_OvDesktopOnScreen::findPalette()
 {
     const QImage shot = screen();
-    const QRect column(0, 100, 140, 700);
+    const QRect column(0, 100, 140, 800);
     mBoard = findPicture(shot, QStringLiteral(":/images/toolbar/board.png"), column);
-    const QPoint last = findPicture(shot, QStringLiteral(":/images/toolbar/captureScreen.png"), column);
-    if (mBoard.isNull() || last.isNull() || last.x() != mBoard.x())
+    mCaptureArea = findPicture(shot, QStringLiteral(":/images/toolbar/captureArea.png"), column);
+    mCaptureScreen = findPicture(shot, QStringLiteral(":/images/toolbar/captureScreen.png"), column);
+    if (mBoard.isNull() || mCaptureArea.isNull() || mCaptureScreen.isNull() || mCaptureScreen.x() != mBoard.x())
         return false;
-    // Nine buttons without an on-screen keyboard: the screen capture is the ninth.
-    mPitch = (last.y() - mBoard.y()) / 8;
-    return mPitch >= 50;
+    // The two captures end the column; nine buttons in all, or ten with
+    // the on-screen keyboard's before the captures.
+    mPitch = mCaptureScreen.y() - mCaptureArea.y();
+    const int buttons = mPitch > 0 ? (mCaptureScreen.y() - mBoard.y()) / mPitch + 1 : 0;
+    return mPitch >= 50 && (buttons == 9 || buttons == 10);
 }
 
 void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys)
@@ -249,12 +254,12 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     click(button(5));
 
     // The screen capture goes to the board's page.
-    click(button(8));
+    click(mCaptureScreen);
     addCaptureToPage();
 
     // An area capture: a 200 x 150 drag over the still screen.
     enterDesktop(window, "ctrl+shift+h");
-    click(button(7));
+    click(mCaptureArea);
     QTest::qWait(1000);
     saveShot(screen(), "desktop-area.png");
     OvProgramOnScreen::drag({QPoint(300, 200), QPoint(400, 260), QPoint(500, 350)});
@@ -262,7 +267,7 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
 
     // Escape ends an area capture with nothing.
     enterDesktop(window, "ctrl+shift+h");
-    click(button(7));
+    click(mCaptureArea);
     QTest::qWait(1000);
     runTool("xdotool", {"key", "Escape"});
     QTest::qWait(1000);
