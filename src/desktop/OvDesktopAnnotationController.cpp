@@ -215,13 +215,18 @@ void OvDesktopAnnotationController::showWindow()
     }
 
     updateBackground();
-    if (mDesktopPalette->isMaximized() && OvApplication::mainWindow) {
+    // The on-screen keyboard, when it is up, goes along over the desktop:
+    // a drawing tool would put it away.
+    const OvBoardController *board = OvApplication::boardController;
+    const bool typing = board && board->paletteManager() && board->paletteManager()->isKeyboardActive();
+    if (!typing && mDesktopPalette->isMaximized() && OvApplication::mainWindow) {
         QAction *pen = OvApplication::mainWindow->actionPen;
         pen->trigger();
         pen->setChecked(true);
     }
     mBoardTool = user0()->stylusTool();
-    user0()->setStylusTool(mDesktopTool);
+    if (!typing)
+        user0()->setStylusTool(mDesktopTool);
 
     mTransparentDrawingView->showFullScreen();
     OvPlatformUtils::setDesktopMode(true);

@@ -48,7 +48,7 @@ public:
     // Where no compositing manager shows the desktop through the layer, the
     // windows below get this long to repaint before the still picture of
     // them is taken.
-    static constexpr int stillDesktopRepaintMs = 100;
+    static constexpr int stillDesktopRepaintMs = 300;
 
     // Entering and leaving the controller's part of desktop mode; the
     // application controller calls hideWindow at every mode switch.

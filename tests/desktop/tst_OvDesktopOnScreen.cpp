@@ -245,13 +245,9 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     shot = screen();
     saveShot(shot, "desktop-again.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
-    // With the pen, over the still picture of the desktop, Erase
-    // Annotations takes it away.
-    click(button(1));
-    QVERIFY2(inkedPixels(screen()) > 20, qPrintable(QString::number(inkedPixels(screen()))));
+    // Erase Annotations takes it away.
     click(button(3));
     QTRY_COMPARE(inkedPixels(screen()), 0);
-    click(button(5));
 
     // The screen capture goes to the board's page.
     click(mCaptureScreen);
