@@ -31,6 +31,8 @@ OvFeaturesListView::OvFeaturesListView(QWidget *parent, const char *name)
     mRestorePalette->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mRestorePalette->addAction(mRestoreAction);
     mRestorePalette->setClosable(true);
+    // It opens where the user holds the mouse, not in a corner of the list.
+    mRestorePalette->setCustomPosition(true);
     mRestorePalette->hide();
     connect(mRestoreAction, &QAction::triggered, this, &OvFeaturesListView::emitRestoreFeature);
 }
@@ -89,7 +91,7 @@ void OvFeaturesListView::mousePressEvent(QMouseEvent *event)
     if (objectName() == OvFeaturesController::featureListName) {
         const OvFeature element = elementAt(event->pos());
         if (element.isInTrash() && element.type() != OvFeatureElementType::Trash) {
-            mRestorePalette->move(event->pos());
+            mRestorePalette->move(viewport()->mapToParent(event->pos()));
             mLongPressTimer.start();
         }
     }
@@ -108,7 +110,9 @@ void OvFeaturesListView::onLongPressEvent()
 {
     const int selected = selectedIndexes().size();
     mRestoreAction->setText(selected == 1 ? mRestoreOne : mRestoreMany.arg(selected));
+    const QPoint pressedAt = mRestorePalette->pos();
     mRestorePalette->adjustSizeAndPosition(false);
+    mRestorePalette->moveInsideParent(pressedAt);
     mRestorePalette->show();
     mRestorePalette->raise();
 }

@@ -18,6 +18,8 @@
 #include "palettes/OvLineEdit.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,6 +58,7 @@ private slots:
     void dropWithinTheListMoves();
     void storedThumbnailSizeAndSlider();
     void scanShowsItsProgressAndLocksTheBar();
+    void aFolderOfTenThousandPicturesOpensWithoutFreezing();
     void searchResults_data();
     void searchResults();
     void searchResultWithAPreview();
@@ -496,6 +499,48 @@ void tst_OvFeaturesWidget::scanShowsItsProgressAndLocksTheBar()
     QVERIFY(shown);
     QVERIFY(bar()->isEnabled());
     QVERIFY(central()->additionalData()->isHidden());
+}
+
+void tst_OvFeaturesWidget::aFolderOfTenThousandPicturesOpensWithoutFreezing()
+{
+    const QString many = OvSettings::userImageDirectory() + "/many";
+    QDir().mkpath(many);
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (int i = 0; i < 10000; ++i)
+        QVERIFY(picture.save(QString("%1/p%2.png").arg(many).arg(i, 5, 10, QLatin1Char('0'))));
+    QVERIFY(mPage->rescan());
+    QVERIFY(mPage->open("/root/Pictures"));
+
+    // The board's event loop keeps turning while the folder opens and its
+    // thumbnails are read.
+    QElapsedTimer sinceLastTurn;
+    qint64 longestWait = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(10);
+    connect(&heartbeat, &QTimer::timeout, this, [&] {
+        longestWait = qMax(longestWait, sinceLastTurn.restart());
+    });
+    int thumbnailsArrived = 0;
+    connect(mPage->library().model(), &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
+                thumbnailsArrived += roles.contains(Qt::DecorationRole);
+            });
+    QElapsedTimer opening;
+    opening.start();
+    QVERIFY(mPage->open("/root/Pictures/many"));
+    const qint64 opened = opening.elapsed();
+    QCOMPARE(mPage->list()->model()->rowCount(), 10000);
+    // What the list shows comes in after the click, a picture at a time.
+    QCOMPARE(thumbnailsArrived, 0);
+    sinceLastTurn.start();
+    heartbeat.start();
+    QTRY_VERIFY_WITH_TIMEOUT(thumbnailsArrived >= 20, 20000);
+    heartbeat.stop();
+    qInfo("the folder opened in %lld ms; the event loop waited at most %lld ms while %d thumbnails arrived", opened,
+          longestWait, thumbnailsArrived);
+    QVERIFY2(opened < 2000, qPrintable(QString("opening took %1 ms").arg(opened)));
+    QVERIFY2(longestWait < 1000, qPrintable(QString("the board waited %1 ms").arg(longestWait)));
 }
 
 void tst_OvFeaturesWidget::searchResults_data()
