@@ -1,6 +1,5 @@
 #include "../board/ProgramOnScreen.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -93,63 +92,25 @@ QList<QRect> bandsIn(const QImage &shot, const QColor &colour, const QRect &area
     return bands;
 }
 
-// Where the area shows the picture, drawn at one of the sizes: only its
-// opaque pixels count. A null point when it is nowhere near.
+// Where the area shows the picture, drawn at the first of the sizes that
+// it is found at; a null point when it is nowhere.
 QPoint locate(const QImage &shot, const QString &picture, const QRect &area, const QList<int> &sizes)
 {
-    double best = -1;
-    QPoint found;
-    int foundSize = 0;
     for (int size : sizes) {
-        const QImage icon = QIcon(picture).pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
-        QList<QPoint> opaque;
-        for (int y = 0; y < icon.height(); y += 2)
-            for (int x = 0; x < icon.width(); x += 2)
-                if (qAlpha(icon.pixel(x, y)) == 255)
-                    opaque << QPoint(x, y);
-        if (opaque.isEmpty())
-            continue;
-        for (int y = area.top(); y + icon.height() <= area.bottom() + 1; ++y) {
-            for (int x = area.left(); x + icon.width() <= area.right() + 1; ++x) {
-                qint64 difference = 0;
-                const qint64 limit = best < 0 ? -1 : qint64(best * opaque.size());
-                for (const QPoint &point : qAsConst(opaque)) {
-                    const QRgb a = icon.pixel(point);
-                    const QRgb b = shot.pixel(x + point.x(), y + point.y());
-                    difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
-                    if (limit >= 0 && difference >= limit)
-                        break;
-                }
-                const double score = double(difference) / opaque.size();
-                if (best < 0 || score < best) {
-                    best = score;
-                    found = QPoint(x + icon.width() / 2, y + icon.height() / 2);
-                    foundSize = size;
-                }
-            }
-        }
+        const QPoint found = OvProgramOnScreen::findPicture(shot, picture, area, QSize(size, size));
+        if (!found.isNull())
+            return found;
     }
-    qInfo("%s: best %.1f at %d,%d drawn at %d", qPrintable(picture), best, found.x(), found.y(), foundSize);
-    return best >= 0 && best <= 25 ? found : QPoint();
+    qInfo("%s is not on the screen", qPrintable(picture));
+    return QPoint();
 }
 
-QStringList storedPages()
-{
-    QStringList pages;
-    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"page*.svg"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pages << it.next();
-    return pages;
-}
+using OvProgramOnScreen::storedPages;
 
 // The count of elements of that name in the stored page.
 int countIn(const QString &page, const QString &element)
 {
-    bool ok = false;
-    const QString count = ProgramOnScreen::run(
-        "xmllint", {"--xpath", QString("count(//*[local-name()='%1'])").arg(element), page}, &ok);
-    return ok ? count.toInt() : -1;
+    return OvProgramOnScreen::xpathCount(page, QString("//*[local-name()='%1']").arg(element));
 }
 
 } // namespace
@@ -413,11 +374,9 @@ void tst_OvFeaturesWidgetOnScreen::browseSearchDragAndBackground()
     const QStringList pages = storedPages();
     QCOMPARE(pages.size(), 1);
     QVERIFY2(countIn(pages.first(), "image") == 2, qPrintable(pages.first()));
-    bool ok = false;
-    const QString backgrounds = ProgramOnScreen::run(
-        "xmllint",
-        {"--xpath", "count(//*[local-name()='image'][@*[local-name()='background']='true'])", pages.first()}, &ok);
-    QVERIFY2(ok && backgrounds == "1", qPrintable(backgrounds));
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(),
+                                           "//*[local-name()='image'][@*[local-name()='background']='true']"),
+             1);
 }
 
 void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
