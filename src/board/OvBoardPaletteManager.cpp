@@ -326,6 +326,7 @@ void OvBoardPaletteManager::connectPalettes()
             &OvBoardPaletteManager::addItemToCurrentPage);
     connect(window->actionAddItemToNewPage, &QAction::triggered, this, &OvBoardPaletteManager::addItemToNewPage);
     connect(window->actionAddItemToLibrary, &QAction::triggered, this, &OvBoardPaletteManager::addItemToLibrary);
+    connect(window->actionLibrary, &QAction::triggered, this, &OvBoardPaletteManager::toggleLibrary);
 
     for (QAction *erase : mErasePalette->actions())
         connect(erase, &QAction::triggered, mErasePalette, &OvActionPalette::closeThisWindow);
@@ -756,6 +757,23 @@ void OvBoardPaletteManager::addItemToNewPage()
 {
     mBoardController->addScene();
     addItemToCurrentPage();
+}
+
+void OvBoardPaletteManager::toggleLibrary()
+{
+    OvApplication::mainWindow->actionLibrary->setChecked(false);
+    const int index = mRightPalette->tabWidgets().indexOf(mFeaturesWidget);
+    if (index < 0)
+        return;
+    const bool open = mRightPalette->width() >= mRightPalette->collapseWidth();
+    if (open && mRightPalette->currentTabIndex() == index) {
+        mRightPalette->toggleCollapseExpand();
+        return;
+    }
+    mRightPalette->showTabWidget(index);
+    if (!open)
+        mRightPalette->toggleCollapseExpand();
+    mRightPalette->raise();
 }
 
 void OvBoardPaletteManager::addItemToLibrary()

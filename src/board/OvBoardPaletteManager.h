@@ -158,6 +158,8 @@ public slots:
     void addItemToCurrentPage();
     void addItemToNewPage();
     void addItemToLibrary();
+    // Opens the right dock on the library, or folds it when the library shows.
+    void toggleLibrary();
 
     void pagePaletteButtonPressed();
     void pagePaletteButtonReleased();
