@@ -1,13 +1,18 @@
 // Turning the pages of a document of 50 and of 200 pages of 1,000 pen
 // strokes each on the board, forward to the end and back again, each turn
 // paired with reading one such page file alone right after it: the figure
-// is the turn over the read ("x_load"). The resident memory is reported
-// after every 200 turns: the scene cache (App/PageCacheSize) keeps it flat.
+// is the turn over the read ("x_load"). A turn lasts from the button to the
+// end of the board's first paint of the page turned to. What the program
+// does after that, until it waits for input again, is the pause between two
+// turns: it is timed too, and the turn and its pause together over the read
+// are "x_load_with_pause". The resident memory is reported after every 200
+// turns: the scene cache (App/PageCacheSize) keeps it flat.
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationBoardServices.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
@@ -36,6 +41,34 @@
 namespace {
 
 constexpr int strokesPerPage = 1000;
+
+// Notes when the board's viewport has finished a paint.
+class BenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const bool paint = event->type() == QEvent::Paint && receiver == boardViewport;
+        const bool handled = QApplication::notify(receiver, event);
+        if (paint) {
+            ++boardPaints;
+            lastBoardPaintEnd = clock.nsecsElapsed();
+        }
+        return handled;
+    }
+
+    static QElapsedTimer clock;
+    static QObject *boardViewport;
+    static int boardPaints;
+    static qint64 lastBoardPaintEnd;
+};
+
+QElapsedTimer BenchApplication::clock;
+QObject *BenchApplication::boardViewport = nullptr;
+int BenchApplication::boardPaints = 0;
+qint64 BenchApplication::lastBoardPaintEnd = 0;
 
 OvBoardController *board = nullptr;
 OvDocumentProxy *document = nullptr;
@@ -124,27 +157,52 @@ void idle()
     QCoreApplication::processEvents();
 }
 
+// Until the program waits for input again; the scenes let go meanwhile are
+// deleted as the event loop deletes them.
+void pause()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5000);
+    idle();
+}
+
 void turnPages(benchmark::State &state)
 {
     const int pageCount = int(state.range(0));
     showDocumentOf(pageCount);
     board->activateDocumentScene(document, 0, false, false);
     idle();
+    pause();
     int direction = 1;
     int turns = 0;
     double turning = 0;
+    double pausing = 0;
     double loading = 0;
+    int foundCached = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const int target = board->activeSceneIndex() + direction;
+        if (OvPersistenceManager::instance()->isSceneCached(document, target))
+            ++foundCached;
+        const qint64 start = BenchApplication::clock.nsecsElapsed();
+        const int paintsBefore = BenchApplication::boardPaints;
         if (direction > 0)
             board->nextScene();
         else
             board->previousScene();
-        idle();
-        const double seconds = timer.nsecsElapsed() / 1e9;
+        // The event loop deletes the scenes let go by the turn before it
+        // paints.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        while (BenchApplication::boardPaints == paintsBefore
+               && BenchApplication::clock.nsecsElapsed() - start < 5000000000LL)
+            QCoreApplication::processEvents();
+        if (BenchApplication::boardPaints == paintsBefore)
+            qFatal("The board did not paint the page turned to");
+        const double seconds = (BenchApplication::lastBoardPaintEnd - start) / 1e9;
         turning += seconds;
         state.SetIterationTime(seconds);
+        QElapsedTimer pauseTimer;
+        pauseTimer.start();
+        pause();
+        pausing += pauseTimer.nsecsElapsed() / 1e9;
         loading += secondsToLoadAPage();
         ++turns;
         const int index = board->activeSceneIndex();
@@ -157,7 +215,11 @@ void turnPages(benchmark::State &state)
     }
     state.counters["cached pages"] = OvPersistenceManager::instance()->sceneCache().size();
     state.counters["load_ms"] = loading / turns * 1e3;
+    state.counters["pause_ms"] = pausing / turns * 1e3;
+    // The share of turns to a page that was in the scene cache already.
+    state.counters["found_cached"] = double(foundCached) / turns;
     state.counters["x_load"] = turning / loading;
+    state.counters["x_load_with_pause"] = (turning + pausing) / loading;
 }
 
 } // namespace
@@ -175,7 +237,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
+    BenchApplication::clock.start();
     OvSettings::settings()->init();
 
     QUndoStack stack;
@@ -190,6 +253,7 @@ int main(int argc, char **argv)
     board->init();
     // Shown, so that each turn paints the page as the board does.
     window->show();
+    BenchApplication::boardViewport = board->controlView()->viewport();
     OvDrawingController::drawingController(0)->setStylusTool(0);
 
     benchmark::Initialize(&argc, argv);

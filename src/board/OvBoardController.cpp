@@ -10,6 +10,7 @@
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
+#include "board/OvPageReadAhead.h"
 #include "board/OvStylusTool.h"
 #include "browser/OvDownloadManager.h"
 #include "delegates/OvGraphicsItemDelegate.h"
@@ -120,6 +121,8 @@ void OvBoardController::setupViews()
     mControlContainer->setObjectName(QStringLiteral("ovBoardControlContainer"));
     mMainWindow->addBoardWidget(mControlContainer);
     connect(mControlView, &OvBoardView::resized, this, &OvBoardController::boardViewResized);
+    mReadAhead = new OvPageReadAhead(this);
+    connect(mControlView, &OvBoardView::painted, mReadAhead, &OvPageReadAhead::boardPainted);
 
     mDisplayView = new OvBoardView(this, -2000, 1000, nullptr);
     mDisplayView->setInteractive(false);

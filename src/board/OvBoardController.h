@@ -40,6 +40,7 @@ class OvGraphicsWidgetItem;
 class OvItem;
 class OvMainWindow;
 class OvMessageWindow;
+class OvPageReadAhead;
 class OvShapeFactory;
 class OvToolWidget;
 
@@ -427,4 +428,5 @@ private:
     // Set while a widget is copied for its tool window, so that the copy is
     // not sent off the page in turn.
     bool mMovingWidgetToControlView = false;
+    OvPageReadAhead *mReadAhead = nullptr;
 };

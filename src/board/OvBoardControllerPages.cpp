@@ -12,6 +12,7 @@
 #include "app/OvStringUtils.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
+#include "board/OvPageReadAhead.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentNavigator.h"
 #include "documents/OvDocumentTreeModel.h"
@@ -135,9 +136,12 @@ void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pag
             freezeW3CWidgets(true);
             ClearUndoStack();
         }
+        const int previousIndex = document == selectedDocument() ? mActiveSceneIndex : -1;
         mActiveScene = target;
         mActiveSceneIndex = index;
         setDocument(document, forceReload);
+        if (mReadAhead)
+            mReadAhead->pageShown(document, index, previousIndex);
         restoreViewState();
         if (mControlView)
             mControlView->setScene(mActiveScene);

@@ -328,16 +328,18 @@ void OvBoardView::handScrolled()
 
 void OvBoardView::paintEvent(QPaintEvent *event)
 {
-    if (mScrollFrame->paint(event))
-        return;
-    // Items pass through drawItems only where something leaves some out: the
-    // layer filter, or a page drawn for another target than the screen. The
-    // toolkit's own painting orders the items of each group alone, where the
-    // list for drawItems orders every item of the page at every paint.
-    const OvGraphicsScene *page = scene();
-    setOptimizationFlag(QGraphicsView::IndirectPainting,
-                        mFilterByLayer || (page && page->renderTarget() != OvGraphicsScene::Screen));
-    QGraphicsView::paintEvent(event);
+    if (!mScrollFrame->paint(event)) {
+        // Items pass through drawItems only where something leaves some out:
+        // the layer filter, or a page drawn for another target than the
+        // screen. The toolkit's own painting orders the items of each group
+        // alone, where the list for drawItems orders every item of the page
+        // at every paint.
+        const OvGraphicsScene *page = scene();
+        setOptimizationFlag(QGraphicsView::IndirectPainting,
+                            mFilterByLayer || (page && page->renderTarget() != OvGraphicsScene::Screen));
+        QGraphicsView::paintEvent(event);
+    }
+    emit painted();
 }
 
 void OvBoardView::drawBackground(QPainter *painter, const QRectF &rect)

@@ -100,6 +100,8 @@ public:
 
 signals:
     void resized(QResizeEvent *event);
+    // The viewport has been painted.
+    void painted();
     void hidden();
     void shown();
     // A mouse or touch press hit no item.

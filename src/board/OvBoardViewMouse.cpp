@@ -870,7 +870,7 @@ void OvBoardView::moveRubberedItems(const QPointF &offset)
     OvGraphicsScene *page = scene();
     if (!page)
         return;
-    const QRectF before = page->itemsBoundingRect();
+    const QRectF before = page->unsortedItemsBoundingRect();
     // The band moved by view pixels; the items go as far on the page.
     const QTransform toScene = viewportTransform().inverted();
     const QPointF sceneOffset = toScene.map(offset) - toScene.map(QPointF());

@@ -127,7 +127,7 @@ void OvDocumentNavigator::placeEntry(int index)
         const QSize nominal = page->nominalSize();
         const QRectF shownRect =
             QRectF(-(nominal.width() / 2), -(nominal.height() / 2), nominal.width(), nominal.height())
-                .united(page->itemsBoundingRect());
+                .united(page->unsortedItemsBoundingRect());
         view->fitInView(shownRect, Qt::KeepAspectRatio);
         view->setSceneRect(shownRect);
         view->setRenderHints(QPainter::Antialiasing);

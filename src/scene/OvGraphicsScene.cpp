@@ -343,6 +343,15 @@ OvGraphicsScene *OvGraphicsScene::duplicateScene() const
     return copy;
 }
 
+QRectF OvGraphicsScene::unsortedItemsBoundingRect() const
+{
+    QRectF bounds;
+    const QList<QGraphicsItem *> pageItems = items(Qt::SortOrder(-1));
+    for (const QGraphicsItem *item : pageItems)
+        bounds |= item->sceneBoundingRect();
+    return bounds;
+}
+
 void OvGraphicsScene::resumeZValuesAboveItems()
 {
     // Any order serves to find the highest values: the toolkit's "no order"

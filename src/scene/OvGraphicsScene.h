@@ -120,6 +120,9 @@ public:
     void setNominalSize(int width, int height) { setNominalSize(QSize(width, height)); }
     // The default page rectangle: the primary screen centred on the origin.
     QRectF primaryScreenRect() const;
+    // What itemsBoundingRect gives, without first sorting every item of the
+    // page by its stacking order, which a union of rectangles does not need.
+    QRectF unsortedItemsBoundingRect() const;
 
     void enableObjectsInteraction(bool enable) { setItemsMovable(enable); }
 

@@ -146,6 +146,14 @@ OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *docume
     return scene;
 }
 
+void OvPersistenceManager::readDocumentSceneAhead(OvDocumentProxy *document, int index)
+{
+    if (!document || mSceneCache.contains(document, index))
+        return;
+    if (OvGraphicsScene *scene = OvSvgSubsetAdaptor::loadScene(document, index))
+        mSceneCache.insert(document, index, scene);
+}
+
 bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index)
 {
     if (!document || !scene || !verifyRepositoryAccess())

@@ -9,6 +9,7 @@
 #include "scene/OvItemEnums.h"
 
 #include <QGraphicsEllipseItem>
+#include <QGraphicsRectItem>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -107,6 +108,26 @@ private slots:
         QCOMPARE(state.horizontalPosition, 120);
         QCOMPARE(state.verticalPosition, -45);
         QCOMPARE(state.lastSceneCentre, QPointF(0, 0));
+    }
+
+    // The bounds without the stacking sort are those the toolkit gives,
+    // children, transforms and hidden items counted alike.
+    void unsortedItemsBoundingRect()
+    {
+        OvGraphicsScene scene(nullptr, false);
+        QGraphicsScene &plain = scene;
+        auto *parent = new QGraphicsRectItem(QRectF(-40, -30, 20, 10));
+        parent->setPos(500, 400);
+        auto *child = new QGraphicsEllipseItem(QRectF(0, 0, 300, 50), parent);
+        child->setRotation(35);
+        child->setScale(1.5);
+        plain.addItem(parent);
+        auto *hidden = plain.addRect(QRectF(-900, -20, 10, 10));
+        hidden->setVisible(false);
+        plain.addRect(QRectF(0, 0, 5, 5))->setTransform(QTransform().shear(0.4, 0.1));
+        QCOMPARE(scene.unsortedItemsBoundingRect(), plain.itemsBoundingRect());
+        QVERIFY(scene.unsortedItemsBoundingRect().contains(child->sceneBoundingRect()));
+        QVERIFY(scene.unsortedItemsBoundingRect().left() <= -900);
     }
 
     void sceneBelongsToItsDocument()
