@@ -1,6 +1,7 @@
 #include "board/OvPageReadAhead.h"
 
 #include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
 
 #include <QGuiApplication>
@@ -39,5 +40,7 @@ void OvPageReadAhead::readAhead()
     const int next = mIndex + mDirection;
     if (!mDocument || next < 0 || next >= mDocument->pageCount())
         return;
-    OvPersistenceManager::instance()->readDocumentSceneAhead(mDocument, next);
+    // Activated now, so that the turn does not pay for it.
+    if (OvGraphicsScene *page = OvPersistenceManager::instance()->readDocumentSceneAhead(mDocument, next))
+        page->holdActivation();
 }

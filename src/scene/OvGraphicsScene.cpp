@@ -352,6 +352,35 @@ QRectF OvGraphicsScene::unsortedItemsBoundingRect() const
     return bounds;
 }
 
+void OvGraphicsScene::holdActivation()
+{
+    if (mActivationHeld || focusItem())
+        return;
+    mActivationHeld = true;
+    sendActivation(QEvent::WindowActivate);
+}
+
+void OvGraphicsScene::sendActivation(QEvent::Type type)
+{
+    QEvent activation(type);
+    OvCoreGraphicsScene::event(&activation);
+}
+
+bool OvGraphicsScene::event(QEvent *event)
+{
+    // The last view lets the page go: it is held first, so that the view's
+    // deactivation does not end the activation.
+    if (event->type() == QEvent::WindowDeactivate && views().isEmpty())
+        holdActivation();
+    const bool handled = OvCoreGraphicsScene::event(event);
+    // A view shows the page again: its activation takes the hold's place.
+    if (event->type() == QEvent::WindowActivate && mActivationHeld && !views().isEmpty()) {
+        mActivationHeld = false;
+        sendActivation(QEvent::WindowDeactivate);
+    }
+    return handled;
+}
+
 void OvGraphicsScene::resumeZValuesAboveItems()
 {
     // Any order serves to find the highest values: the toolkit's "no order"

@@ -5,6 +5,7 @@
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
+#include <QEvent>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -135,6 +136,13 @@ public:
     // Once the page's items hold z values of their own (read from a page
     // file), the next item of each scope goes above all of them.
     void resumeZValuesAboveItems();
+    // Keeps the page active, as a view in the active window makes it, once
+    // no view shows it, until a view shows it again. Starting or ending the
+    // activation has the toolkit sort every item of the page, which a page
+    // turn would otherwise pay twice, for the page left and the page shown.
+    // A page with a focused item is left as the toolkit has it: its item
+    // would keep the focus while no view shows it.
+    void holdActivation();
     OvItem *deepCopy() const override { return duplicateScene(); }
     void copyItemParameters(OvItem *copy) const override { Q_UNUSED(copy); }
     void setRenderingQuality(int quality) override;
@@ -267,6 +275,7 @@ signals:
     void cacheAboutToBeDeleted(QGraphicsItem *cache);
 
 protected:
+    bool event(QEvent *event) override;
     // The Delete key takes the selected items off the page.
     void keyReleaseEvent(QKeyEvent *event) override;
 
@@ -288,6 +297,7 @@ private:
     };
 
     int sideOf(qreal x, const char *zeroMessage = nullptr) const;
+    void sendActivation(QEvent::Type type);
     qreal drawingWidth(int side, qreal pressure) const;
     qreal eraserWidth(int side) const;
     void discardEmptyStroke(int touchId);
@@ -355,4 +365,5 @@ private:
     QPoint magnifierDisplayPoint(const QPoint &point, QPoint *global) const;
     QPointer<OvMagnifier> mControlMagnifier;
     QPointer<OvMagnifier> mDisplayMagnifier;
+    bool mActivationHeld = false;
 };

@@ -89,10 +89,10 @@ public slots:
     // The cached scene, or the page read from its file and cached; null
     // when the page has no readable file (a missing title page is made).
     virtual OvGraphicsScene *loadDocumentScene(OvDocumentProxy *document, int index);
-    // Puts the page read from its file into the cache ahead of its use; a
-    // page that is cached already, or cannot be read, is left as it is, and
-    // nothing is written or reported.
-    void readDocumentSceneAhead(OvDocumentProxy *document, int index);
+    // Puts the page read from its file into the cache ahead of its use and
+    // gives it; a page that is cached already, or cannot be read, is left as
+    // it is (null), and nothing is written or reported.
+    OvGraphicsScene *readDocumentSceneAhead(OvDocumentProxy *document, int index);
     virtual QStringList shapeFiles();
     virtual QStringList gipFiles();
     virtual QStringList imageFiles(const QDir &folder);

@@ -146,12 +146,14 @@ OvGraphicsScene *OvPersistenceManager::loadDocumentScene(OvDocumentProxy *docume
     return scene;
 }
 
-void OvPersistenceManager::readDocumentSceneAhead(OvDocumentProxy *document, int index)
+OvGraphicsScene *OvPersistenceManager::readDocumentSceneAhead(OvDocumentProxy *document, int index)
 {
     if (!document || mSceneCache.contains(document, index))
-        return;
-    if (OvGraphicsScene *scene = OvSvgSubsetAdaptor::loadScene(document, index))
+        return nullptr;
+    OvGraphicsScene *scene = OvSvgSubsetAdaptor::loadScene(document, index);
+    if (scene)
         mSceneCache.insert(document, index, scene);
+    return scene;
 }
 
 bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index)

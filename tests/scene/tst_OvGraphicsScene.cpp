@@ -10,6 +10,8 @@
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -128,6 +130,44 @@ private slots:
         QCOMPARE(scene.unsortedItemsBoundingRect(), plain.itemsBoundingRect());
         QVERIFY(scene.unsortedItemsBoundingRect().contains(child->sceneBoundingRect()));
         QVERIFY(scene.unsortedItemsBoundingRect().left() <= -900);
+    }
+
+    // A page that its view lets go stays active until a view shows it
+    // again, so that the toolkit need not sort all its items twice a turn;
+    // shown, it follows its window as before. A page with a focused item is
+    // let go as the toolkit does it.
+    void aPageLeftByItsViewStaysActive()
+    {
+        QGraphicsView view;
+        view.resize(200, 150);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        OvGraphicsScene left(nullptr, false);
+        OvGraphicsScene shown(nullptr, false);
+        view.setScene(&left);
+        QVERIFY(left.isActive());
+        view.setScene(&shown);
+        QVERIFY(left.isActive());
+        QVERIFY(shown.isActive());
+
+        view.setScene(&left);
+        // What the view passes on when its window goes to the background.
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&left, &deactivate);
+        QVERIFY(!left.isActive());
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&left, &activate);
+        QVERIFY(left.isActive());
+
+        auto *text = new QGraphicsTextItem(QStringLiteral("focused"));
+        text->setFlag(QGraphicsItem::ItemIsFocusable);
+        QGraphicsScene &plainLeft = left;
+        plainLeft.addItem(text);
+        text->setFocus();
+        QCOMPARE(left.focusItem(), text);
+        view.setScene(&shown);
+        QVERIFY(!left.isActive());
+        QVERIFY(!text->hasFocus());
     }
 
     void sceneBelongsToItsDocument()
