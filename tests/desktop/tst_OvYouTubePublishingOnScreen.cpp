@@ -12,7 +12,6 @@
 #include <QtTest>
 
 using OvProgramOnScreen::click;
-using OvProgramOnScreen::findPicture;
 using OvProgramOnScreen::runTool;
 
 // The built program on a real X server, publishing a recording to the video
@@ -60,17 +59,7 @@ QString tst_OvYouTubePublishingOnScreen::desktopFile(const QString &name)
 
 void tst_OvYouTubePublishingOnScreen::recordAPodcast(const QString &window)
 {
-    // The program's menu, its Podcast entry: the last but one, from below.
-    QImage shot = OvProgramOnScreen::grabScreen();
-    const QPoint menu = findPicture(shot, QStringLiteral(":/images/toolbar/menu.png"), QRect(0, 0, shot.width(), 70),
-                                    QSize(32, 32));
-    QVERIFY2(!menu.isNull(), "no menu button on the toolbar");
-    click(menu);
-    QTest::qWait(500);
-    runTool("xdotool", {"key", "Up", "Up", "Return"});
-    QTest::qWait(1000);
-    shot = OvProgramOnScreen::grabScreen();
-    const QPoint record = findPicture(shot, QStringLiteral(":/images/toolbar/record.png"), shot.rect().adjusted(0, 70, 0, 0));
+    const QPoint record = OvProgramOnScreen::openPodcastPalette();
     QVERIFY2(!record.isNull(), "no recording palette");
     click(record);
     QTest::qWait(500);
