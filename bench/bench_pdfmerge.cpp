@@ -1,33 +1,25 @@
-// The annotated PDF export of a 50-page document over a 50-page base PDF,
-// strokes on every page, beside qpdf laying the same overlay over the same
-// base ("qpdf base.pdf --overlay overlay.pdf -- out.pdf") in the same run.
+// The annotated PDF export of a handout of 10 and of 100 pages, 40 strokes
+// on every page, beside Xournal++ exporting the same ink over the same PDF
+// ("xournalpp --create-pdf") and qpdf laying the printed overlay over the
+// base ("qpdf base.pdf --overlay overlay.pdf -- out.pdf"), in the same run.
 //
-// mergeStep is the merge library's part: loading the printed overlay and
-// the base, merging the pages and saving the file ("x_qpdf" is its time
-// over qpdf's; the goal is at most 1.5). wholeExport adds the printing of
-// the overlay, as the user's export does.
+// wholeExport is the user's export: "x_xournalpp" is its time over
+// Xournal++'s (the goal is at most 3, and the same from 10 to 100 pages),
+// "peak_MiB" the memory it takes on top of the document (the goal: flat in
+// the page count). mergeStep is the merge library's part alone: loading the
+// printed overlay and the base, merging and saving, beside qpdf.
 
+#include "OvBenchPdf.h"
 #include "OvBenchPeer.h"
-#include "OvTestEnvironment.h"
-#include "app/OvSetting.h"
-#include "app/OvSettings.h"
-#include "documents/OvDocumentProxy.h"
-#include "importexport/OvDocumentManager.h"
+#include "app/OvPlatformUtils.h"
 #include "importexport/OvExportFullPDF.h"
 #include "pdf/merge_lib/PdfMerger.h"
 #include "scene/OvGraphicsPDFItem.h"
-#include "scene/OvGraphicsPolygonItem.h"
-#include "scene/OvGraphicsScene.h"
-#include "storage/OvPersistenceManager.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTemporaryDir>
-#include <QtMath>
+#include <QMap>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -37,73 +29,17 @@ using namespace OvBenchPeer;
 
 namespace {
 
-constexpr int pageCount = 50;
-constexpr int strokesPerPage = 40;
-
 QTemporaryDir *work = nullptr;
-OvDocumentProxy *document = nullptr;
-QString basePath;
-QString overlayPath;
 
-// Text and vector drawing on every page, as a lesson's handout has.
-bool writeBase(const QString &path)
+struct Handout
 {
-    QPdfWriter writer(path);
-    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
-    writer.setResolution(72);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    painter.setFont(QFont("DejaVu Sans", 11));
-    for (int page = 0; page < pageCount; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (int line = 0; line < 40; ++line)
-            painter.drawText(QPointF(50, 60 + 18 * line),
-                             QString("Page %1, line %2: the quick brown fox jumps over the lazy dog")
-                                 .arg(page + 1)
-                                 .arg(line + 1));
-        for (int shape = 0; shape < 30; ++shape)
-            painter.drawEllipse(QRectF(40 + 15 * shape, 700 + (shape % 5) * 10, 30, 20));
-    }
-    return painter.end();
-}
-
-void drawStrokes(OvGraphicsScene *scene, int page)
-{
-    for (int s = 0; s < strokesPerPage; ++s) {
-        QPolygonF points;
-        for (int p = 0; p < 40; ++p)
-            points << QPointF((s * 13 + page) % 600 - 300 + 25 * qCos(p * 0.2), (s * 17) % 800 - 400 + p * 2.5);
-        auto *stroke = new OvGraphicsPolygonItem(points);
-        stroke->setColor(QColor::fromHsv((s * 29) % 360, 220, 200));
-        stroke->setColorOnLightBackground(stroke->brush().color());
-        scene->addItem(stroke, true);
-    }
-}
-
-bool makeDocument()
-{
-    const QString pdf = work->filePath("handout.pdf");
-    if (!writeBase(pdf))
-        return false;
-    OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    document = persistence->createDocument("Bench", "handout", false, QString(), 0, false);
-    if (!document || OvDocumentManager::instance()->addFilesToDocument(document, {pdf}) != 1)
-        return false;
-    for (int index = 0; index < document->pageCount(); ++index) {
-        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        drawStrokes(scene, index);
-        persistence->persistDocumentScene(document, scene, index);
-    }
-    const auto *item = qgraphicsitem_cast<OvGraphicsPDFItem *>(persistence->loadDocumentScene(document, 0)->backgroundObject());
-    if (!item)
-        return false;
-    basePath = OvExportFullPDF::basePdfPath(document->persistencePath(), item->fileUuid());
-    overlayPath = work->filePath("overlay.pdf");
-    OvExportFullPDF exporter;
-    return exporter.saveOverlayPdf(document, overlayPath);
-}
+    OvDocumentProxy *document = nullptr;
+    QString basePath;
+    QString overlayPath;
+    QString xoppPath;
+    double xournalpp = 0;
+    double qpdf = 0;
+};
 
 QString freshPath()
 {
@@ -111,29 +47,72 @@ QString freshPath()
     return work->filePath(QStringLiteral("merged-%1.pdf").arg(++count));
 }
 
-double qpdfSeconds()
+double xournalppSeconds(const Handout &handout)
 {
     const QString target = freshPath();
-    const double seconds = programSeconds("qpdf", {basePath, "--overlay", overlayPath, "--", target});
+    const double seconds = programSeconds("xournalpp", {"--create-pdf=" + target, handout.xoppPath});
     QFile::remove(target);
     return seconds;
 }
 
-double qpdfFloor()
+double qpdfSeconds(const Handout &handout)
 {
-    static const double seconds = best(qpdfSeconds);
+    const QString target = freshPath();
+    const double seconds = programSeconds("qpdf", {handout.basePath, "--overlay", handout.overlayPath, "--", target});
+    QFile::remove(target);
     return seconds;
+}
+
+// The handout of that many pages, made once, with its peers' times.
+const Handout &handout(int pages)
+{
+    static QMap<int, Handout> made;
+    if (made.contains(pages))
+        return made[pages];
+    Handout &h = made[pages];
+    const QString pdf = work->filePath(QStringLiteral("handout-%1.pdf").arg(pages));
+    if (!OvBenchPdf::writeBase(pdf, pages))
+        return h;
+    h.document = OvBenchPdf::inkedDocument(QStringLiteral("handout %1").arg(pages), pdf);
+    if (!h.document)
+        return h;
+    const auto *item = qgraphicsitem_cast<OvGraphicsPDFItem *>(
+        OvPersistenceManager::instance()->loadDocumentScene(h.document, 0)->backgroundObject());
+    if (!item)
+        return h;
+    h.basePath = OvExportFullPDF::basePdfPath(h.document->persistencePath(), item->fileUuid());
+    h.overlayPath = work->filePath(QStringLiteral("overlay-%1.pdf").arg(pages));
+    OvExportFullPDF exporter;
+    if (!exporter.saveOverlayPdf(h.document, h.overlayPath))
+        h.overlayPath.clear();
+    h.xoppPath = work->filePath(QStringLiteral("handout-%1.xopp").arg(pages));
+    if (!OvBenchPdf::writeXopp(h.xoppPath, pdf, pages, 72.0 / OvPlatformUtils::meanPhysicalDpi()))
+        h.xoppPath.clear();
+    if (!QStandardPaths::findExecutable("xournalpp").isEmpty() && !h.xoppPath.isEmpty())
+        h.xournalpp = best([&] { return xournalppSeconds(h); });
+    if (!h.overlayPath.isEmpty())
+        h.qpdf = best([&] { return qpdfSeconds(h); });
+    return h;
+}
+
+void xournalppExport(benchmark::State &state)
+{
+    const Handout &h = handout(int(state.range(0)));
+    timePeer(state, [&] { return xournalppSeconds(h); }, "xournalpp (Debian package xournalpp) did not run");
 }
 
 void qpdfOverlay(benchmark::State &state)
 {
-    timePeer(state, qpdfSeconds, "qpdf (Debian package qpdf) did not run");
+    const Handout &h = handout(int(state.range(0)));
+    timePeer(state, [&] { return qpdfSeconds(h); }, "qpdf (Debian package qpdf) did not run");
 }
 
 void mergeStep(benchmark::State &state)
 {
-    const std::string overlay = QFile::encodeName(overlayPath).toStdString();
-    const std::string base = QFile::encodeName(basePath).toStdString();
+    const int pages = int(state.range(0));
+    const Handout &h = handout(pages);
+    const std::string overlay = QFile::encodeName(h.overlayPath).toStdString();
+    const std::string base = QFile::encodeName(h.basePath).toStdString();
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
     double total = 0;
     for (auto _ : state) {
@@ -145,7 +124,7 @@ void mergeStep(benchmark::State &state)
             merger.loadOverlayDocument(overlay.c_str());
             merger.loadBaseDocument(base.c_str());
             std::vector<PageMergeDescription> descriptions;
-            for (int page = 1; page <= pageCount; ++page)
+            for (int page = 1; page <= pages; ++page)
                 descriptions.emplace_back(a4.width(), a4.height(), page, base, merge_lib::TransformationDescription(),
                                           page, merge_lib::TransformationDescription(), false, false);
             merger.mergePages(overlay.c_str(), descriptions);
@@ -159,52 +138,53 @@ void mergeStep(benchmark::State &state)
         total += seconds;
         state.SetIterationTime(seconds);
     }
-    reportPeer(state, total, qpdfFloor(), "qpdf_ms", "x_qpdf");
+    reportPeer(state, total, h.qpdf, "qpdf_ms", "x_qpdf");
 }
 
 void wholeExport(benchmark::State &state)
 {
+    const Handout &h = handout(int(state.range(0)));
+    if (!h.document) {
+        state.SkipWithError("the handout could not be made");
+        return;
+    }
     OvExportFullPDF exporter;
     exporter.setShowStatusMessages(false);
     double total = 0;
+    qint64 peak = 0;
     for (auto _ : state) {
         const QString target = freshPath();
         QElapsedTimer timer;
-        timer.start();
-        const bool ok = exporter.exportDocumentToFile(document, target);
+        bool ok = false;
+        const qint64 grown = OvBenchPdf::peakGrowth([&] {
+            timer.start();
+            ok = exporter.exportDocumentToFile(h.document, target);
+        });
         const double seconds = timer.nsecsElapsed() / 1e9;
         QFile::remove(target);
         if (!ok) {
             state.SkipWithError("the document did not export");
             return;
         }
+        peak = qMax(peak, grown);
         total += seconds;
         state.SetIterationTime(seconds);
     }
-    reportPeer(state, total, qpdfFloor(), "qpdf_ms", "x_qpdf");
+    state.counters["peak_MiB"] = double(peak) / (1 << 20);
+    if (h.xournalpp == 0)
+        state.counters["xournalpp_missing"] = 1;
+    reportPeer(state, total, h.xournalpp, "xournalpp_ms", "x_xournalpp");
+    reportPeer(state, total, h.qpdf, "qpdf_ms", "x_qpdf");
 }
 
 } // namespace
 
-BENCHMARK(qpdfOverlay)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(mergeStep)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(wholeExport)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(xournalppExport)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(qpdfOverlay)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(mergeStep)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(wholeExport)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The repository and settings of the tests, never the user's.
-    OvTestEnvironment environment;
-    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
-    QTemporaryDir dir;
-    work = &dir;
-    if (!makeDocument()) {
-        qCritical("the benchmark's document could not be made");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    OvPersistenceManager::instance()->deleteDocument(document);
-    return 0;
+    return OvBenchPdf::runBenchmarks(argc, argv, work);
 }

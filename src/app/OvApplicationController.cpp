@@ -461,7 +461,7 @@ void OvApplicationController::openFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return;
-    OvDocumentProxy *document = OvDocumentManager::instance()->addFileToDocument(QFile(path), QString());
+    OvDocumentProxy *document = OvDocumentManager::instance()->addFileToDocument(QFile(path), QString(), true);
     if (!document)
         return;
     if (mMainMode == Board || mMainMode == Internet) {

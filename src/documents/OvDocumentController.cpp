@@ -840,7 +840,7 @@ void OvDocumentController::importFile()
         lastFolder->set(info.absolutePath());
         processPendingEvents();
         showMessage(tr("Importing file %1...").arg(info.baseName()), true);
-        OvDocumentProxy *document = manager->addFileToDocument(QFile(file), QString());
+        OvDocumentProxy *document = manager->addFileToDocument(QFile(file), QString(), true);
         if (document)
             selectDocument(document, true, true);
         else

@@ -13,6 +13,7 @@
 #include "importexport/OvImportImage.h"
 #include "importexport/OvImportPDF.h"
 #include "importexport/OvPageBasedImportAdaptor.h"
+#include "importexport/OvPageImport.h"
 #include "scene/OvGraphicsItem.h"
 #include "storage/OvPersistenceManager.h"
 
@@ -112,42 +113,35 @@ QList<OvImportAdaptor *> OvDocumentManager::importersFor(const QString &filePath
 }
 
 int OvDocumentManager::importPages(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document,
-                                   const QString &filePath, bool updateBoard)
+                                   const QString &filePath, bool updateBoard, OvPageImport **rest)
 {
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    OvBoardServices *services = OvBoardServices::instance();
     const QUuid uuid = QUuid::createUuid();
     QString importPath = filePath;
     const bool copied = !importer->mediaFolder().isEmpty();
     if (copied && !persistence->copyFileIntoDocument(document, filePath, importer->mediaFolder(), uuid, importPath))
         return 0;
 
-    QList<OvGraphicsItem *> items = importer->importAsItems(uuid, importPath);
-    int made = 0;
-    while (!items.isEmpty()) {
-        OvGraphicsItem *item = items.takeFirst();
-        services->showMessage(tr("Inserting page %1 of %2").arg(made + 1).arg(made + 1 + items.size()), true);
-        const int index = document->pageCount();
-        OvGraphicsScene *scene = persistence->createDocumentSceneAt(document, index, true);
-        if (!scene) {
-            // The page could not be made (the persistence manager said so):
-            // the items left have no page to go to.
-            delete item;
-            qDeleteAll(items);
-            break;
+    auto *import = new OvPageImport(importer, document, importer->importAsItems(uuid, importPath), updateBoard, this);
+    if (rest) {
+        import->makeNextPage();
+    } else {
+        while (import->makeNextPage()) {
         }
-        importer->placeItem(scene, item);
-        persistence->persistDocumentScene(document, scene, index);
-        if (updateBoard && services->selectedDocument() == document)
-            services->insertThumbPage(index);
-        ++made;
     }
+    const int made = import->pagesMade();
     if (made == 0 && copied)
         QFile::remove(importPath);
+    if (rest && made > 0 && import->hasPagesLeft()) {
+        connect(import, &OvPageImport::finished, this, &OvDocumentManager::importFinished);
+        *rest = import;
+    } else {
+        delete import;
+    }
     return made;
 }
 
-OvDocumentProxy *OvDocumentManager::addFileToDocument(const QFile &file, const QString &group)
+OvDocumentProxy *OvDocumentManager::addFileToDocument(const QFile &file, const QString &group, bool firstPageFirst)
 {
     const QList<OvImportAdaptor *> importers = importersFor(file.fileName());
     if (importers.isEmpty())
@@ -163,16 +157,25 @@ OvDocumentProxy *OvDocumentManager::addFileToDocument(const QFile &file, const Q
         OvPersistenceManager *persistence = OvPersistenceManager::instance();
         document = persistence->createDocument(group, QFileInfo(file.fileName()).completeBaseName(), false, QString(),
                                                0, true);
+        OvPageImport *rest = nullptr;
         if (document) {
-            if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, file.fileName(), false) > 0) {
+            if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, file.fileName(), false,
+                            firstPageFirst ? &rest : nullptr)
+                > 0) {
                 persistence->persistDocumentMetadata(document);
-                services->showMessage(tr("Import successful."));
+                if (!rest)
+                    services->showMessage(tr("Import successful."));
             } else {
                 // Nothing came of the file: no empty document is left of it.
                 persistence->deleteDocument(document);
                 document = nullptr;
             }
         }
+        services->setDisabled(false);
+        // The board shows the first page while the others are made behind it.
+        if (rest)
+            rest->continueBehind();
+        return document;
     }
     services->setDisabled(false);
     return document;

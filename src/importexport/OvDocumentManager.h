@@ -13,6 +13,7 @@ class OvDocumentProxy;
 class OvExportAdaptor;
 class OvImportAdaptor;
 class OvPageBasedImportAdaptor;
+class OvPageImport;
 
 // The one way into the documents from files, and the registry of the
 // exporters: owns one import and one export adaptor per format, in a fixed
@@ -43,8 +44,10 @@ public:
     QList<QFileInfo> importDocumentSet(const QString &filePath, const QString &destinationFolder);
     // The file as a new document in the folder path group of the documents
     // tree ("" is the top level); null when no importer takes it or the
-    // import failed (then no document is left of it).
-    OvDocumentProxy *addFileToDocument(const QFile &file, const QString &group);
+    // import failed (then no document is left of it). With firstPageFirst a
+    // file of pages returns once its first page is made; the others are made
+    // behind it, and importFinished tells when they are all there.
+    OvDocumentProxy *addFileToDocument(const QFile &file, const QString &group, bool firstPageFirst = false);
     // Appends each file's pages to the end of the document; every importer
     // that claims a file reads it. The number of files imported.
     int addFilesToDocument(OvDocumentProxy *document, const QStringList &filePaths);
@@ -57,14 +60,19 @@ public:
 
 signals:
     void documentUpdated(OvDocumentProxy *document);
+    // The last page of an import made behind its first is there (the
+    // document is null when it was deleted meanwhile).
+    void importFinished(OvDocumentProxy *document);
 
 private:
     // The importers of a kind (page or document based) that claim the file, in order.
     QList<OvImportAdaptor *> importersFor(const QString &filePath) const;
     // Makes one new page per item of the file at the end of the document;
     // the number of pages made. A copy stored for it goes again when none was.
+    // Given rest, only the first page is made, and rest receives the import
+    // of the others when there are any, not yet started.
     int importPages(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document, const QString &filePath,
-                    bool updateBoard);
+                    bool updateBoard, OvPageImport **rest = nullptr);
 
     static QPointer<OvDocumentManager> sInstance;
 

@@ -8,13 +8,11 @@
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvExportPDF.h"
 #include "importexport/OvPdfPagePrinter.h"
-#include "importexport/OvPrintedPage.h"
 #include "pdf/PDFRenderer.h"
 #include "pdf/merge_lib/Exception.h"
 #include "pdf/merge_lib/PdfMerger.h"
 #include "scene/OvGraphicsPDFItem.h"
 #include "scene/OvGraphicsScene.h"
-#include "storage/OvPersistenceManager.h"
 
 #include <QDebug>
 #include <QDir>
@@ -116,7 +114,7 @@ bool OvExportFullPDF::exportDocumentToFile(OvDocumentProxy *document, const QStr
         return false;
     }
     try {
-        if (mergeWithBasePages(document, overlayPath, filePath))
+        if (mergeWithBasePages(overlayPath, filePath))
             return true;
         qWarning() << "Export failed. Cause: cannot write" << filePath;
         return false;
@@ -134,42 +132,16 @@ void OvExportFullPDF::keepOverlayForInspection(const QString &overlayPath, const
         qDebug() << "overlay of the export kept as" << kept;
 }
 
-bool OvExportFullPDF::mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath,
-                                         const QString &filePath)
+bool OvExportFullPDF::mergeWithBasePages(const QString &overlayPath, const QString &filePath)
 {
     PdfMerger merger;
     const std::string overlay = localPath(overlayPath);
     merger.loadOverlayDocument(overlay.c_str());
-    OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    const qreal s = mScaleFactor;
-    std::vector<PageMergeDescription> descriptions;
-    for (int index = 0; index < document->pageCount(); ++index) {
-        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        const QRectF page = scene ? OvPrintedPage::pageRect(scene) : QRectF();
-        const auto *pdfItem = scene ? qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()) : nullptr;
-        const PDFRenderer *renderer = pdfItem ? pdfItem->renderer() : nullptr;
-        const QSizeF rendered = renderer ? renderer->pageSize(pdfItem->pageNumber()) : QSizeF();
-        if (!pdfItem || rendered.isEmpty() || renderer->dpi() <= 0) {
-            descriptions.emplace_back(page.width() * s, page.height() * s, 0, std::string(),
-                                      merge_lib::TransformationDescription(), index + 1,
-                                      merge_lib::TransformationDescription(), false, true);
-            continue;
-        }
-        // The PDF page lies where the print puts its item: the print maps
-        // the page rectangle onto the paper, s points per scene unit, and
-        // PDF coordinates run up from the paper's lower left corner. Its
-        // size in points is its rendered size at the renderer's resolution.
-        const QRectF item = pdfItem->sceneBoundingRect();
-        const qreal pointsWide = rendered.width() * 72.0 / renderer->dpi();
-        const qreal scale = item.width() * s / pointsWide;
-        const qreal x = s * (item.left() - page.left());
-        const qreal y = s * (page.bottom() - item.bottom());
-        const std::string basePath = localPath(basePdfPath(document->persistencePath(), pdfItem->fileUuid()));
-        descriptions.emplace_back(page.width() * s, page.height() * s, pdfItem->pageNumber(), basePath,
-                                  merge_lib::TransformationDescription(x, y, scale, 0), index + 1,
-                                  merge_lib::TransformationDescription(), false, false);
-        merger.loadBaseDocument(basePath.c_str());
+    for (const PageMergeDescription &description : mDescriptions) {
+        if (!description.skipBasePage)
+            merger.loadBaseDocument(description.baseDocumentName.c_str());
     }
+    std::vector<PageMergeDescription> descriptions = mDescriptions;
     merger.mergePages(overlay.c_str(), descriptions);
 
     // Written beside the target, checked whole and read back, and only then
@@ -191,14 +163,44 @@ bool OvExportFullPDF::mergeWithBasePages(OvDocumentProxy *document, const QStrin
     return merged.commit(qint64(bytes));
 }
 
+PageMergeDescription OvExportFullPDF::describePage(OvDocumentProxy *document, int index, OvGraphicsScene *scene,
+                                                   const QRectF &page) const
+{
+    const qreal s = mScaleFactor;
+    const auto *pdfItem = scene ? qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()) : nullptr;
+    const PDFRenderer *renderer = pdfItem ? pdfItem->renderer() : nullptr;
+    const QSizeF rendered = renderer ? renderer->pageSize(pdfItem->pageNumber()) : QSizeF();
+    if (!pdfItem || rendered.isEmpty() || renderer->dpi() <= 0)
+        return PageMergeDescription(page.width() * s, page.height() * s, 0, std::string(),
+                                    merge_lib::TransformationDescription(), index + 1,
+                                    merge_lib::TransformationDescription(), false, true);
+    // The PDF page lies where the print puts its item: the print maps the
+    // page rectangle onto the paper, s points per scene unit, and PDF
+    // coordinates run up from the paper's lower left corner. Its size in
+    // points is its rendered size at the renderer's resolution.
+    const QRectF item = pdfItem->sceneBoundingRect();
+    const qreal pointsWide = rendered.width() * 72.0 / renderer->dpi();
+    const qreal scale = item.width() * s / pointsWide;
+    const qreal x = s * (item.left() - page.left());
+    const qreal y = s * (page.bottom() - item.bottom());
+    return PageMergeDescription(page.width() * s, page.height() * s, pdfItem->pageNumber(),
+                                localPath(basePdfPath(document->persistencePath(), pdfItem->fileUuid())),
+                                merge_lib::TransformationDescription(x, y, scale, 0), index + 1,
+                                merge_lib::TransformationDescription(), false, false);
+}
+
 bool OvExportFullPDF::saveOverlayPdf(OvDocumentProxy *document, QIODevice *overlay)
 {
     if (!document || !overlay || document->pageCount() < 1)
         return false;
     qDebug() << "exporting document to PDF Merger";
     OvPdfPagePrinter printer(OvGraphicsScene::PdfExport, true);
-    printer.setBeforePage([this](int, OvGraphicsScene *scene) {
-        if (scene && qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()))
+    // Each page is loaded once: where its PDF page lies is read while it
+    // is printed.
+    mDescriptions.clear();
+    printer.setBeforePage([this, document](int index, OvGraphicsScene *scene, const QRectF &page) {
+        mDescriptions.push_back(describePage(document, index, scene, page));
+        if (!mDescriptions.back().skipBasePage)
             mHasPDFBackground = true;
     });
     const bool printed = printer.print(document, overlay);

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QUuid>
 
+#include "pdf/merge_lib/PageMergeDescription.h"
+
+#include <vector>
+
 class QIODevice;
 class OvGraphicsScene;
 
@@ -48,15 +52,21 @@ public:
     static QString basePdfPath(const QString &documentFolder, const QUuid &fileUuid);
 
 private:
-    // Merges the overlay with the PDF pages the board pages show into
-    // filePath; false when the merged file cannot be written whole. Throws
-    // the merge library's errors, among them a merged file that lost part
-    // of a base page.
-    bool mergeWithBasePages(OvDocumentProxy *document, const QString &overlayPath, const QString &filePath);
+    // Merges the overlay with the PDF pages the board pages show, as the
+    // print described them, into filePath; false when the merged file
+    // cannot be written whole. Throws the merge library's errors, among them
+    // a merged file that lost part of a base page.
+    bool mergeWithBasePages(const QString &overlayPath, const QString &filePath);
+    // How the merge lays the page's PDF page, if any, under its print of the
+    // scene's rectangle page.
+    PageMergeDescription describePage(OvDocumentProxy *document, int index, OvGraphicsScene *scene,
+                                      const QRectF &page) const;
     static void keepOverlayForInspection(const QString &overlayPath, const QString &filePath);
 
     // Points per scene unit: the scene's units are the desktop's pixels.
     const qreal mScaleFactor;
     bool mHasPDFBackground = false;
     QStringList mProblems;
+    // One per page of the last overlay printed.
+    std::vector<PageMergeDescription> mDescriptions;
 };

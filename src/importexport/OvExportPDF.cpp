@@ -4,9 +4,12 @@
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvPdfPagePrinter.h"
+#include "pdf/PDFRenderer.h"
+#include "scene/OvGraphicsPDFItem.h"
 #include "scene/OvGraphicsScene.h"
 
 #include <QDebug>
+#include <QPointer>
 
 OvExportPDF::OvExportPDF(QObject *parent)
     : OvExportAdaptor(parent)
@@ -58,10 +61,24 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
     }
     OvPdfPagePrinter printer(OvGraphicsScene::Image, false);
     OvBoardServices *services = OvBoardServices::instance();
-    printer.setBeforePage([services, pageCount](int index, OvGraphicsScene *) {
+    // The renderers of the PDF pages draw the next page while this one is
+    // written.
+    QList<QPointer<PDFRenderer>> renderers;
+    printer.setBeforePage([&](int index, OvGraphicsScene *scene, const QRectF &) {
         services->showMessage(tr("Exporting page %1 of %2").arg(index + 1).arg(pageCount));
+        const auto *pdfItem = scene ? qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()) : nullptr;
+        if (PDFRenderer *renderer = pdfItem ? pdfItem->renderer() : nullptr) {
+            if (!renderers.contains(renderer)) {
+                renderer->setReadAhead(true);
+                renderers << renderer;
+            }
+        }
     });
     const bool printed = printer.print(document, &file);
+    for (const QPointer<PDFRenderer> &renderer : qAsConst(renderers)) {
+        if (renderer)
+            renderer->setReadAhead(false);
+    }
     if (problems)
         *problems << printer.problems();
     if (!printed || !file.commit()) {

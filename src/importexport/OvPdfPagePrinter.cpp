@@ -16,7 +16,7 @@ OvPdfPagePrinter::OvPdfPagePrinter(OvGraphicsScene::RenderTarget target, bool dr
 {
 }
 
-void OvPdfPagePrinter::setBeforePage(const std::function<void(int, OvGraphicsScene *)> &beforePage)
+void OvPdfPagePrinter::setBeforePage(const std::function<void(int, OvGraphicsScene *, const QRectF &)> &beforePage)
 {
     mBeforePage = beforePage;
 }
@@ -36,8 +36,6 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
     QPainter painter;
     for (int index = 0; index < document->pageCount(); ++index) {
         OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        if (mBeforePage)
-            mBeforePage(index, scene);
         if (scene) {
             // The whole page is printed, not only the part a screen shows: a
             // tall PDF page would otherwise lose its foot.
@@ -48,6 +46,10 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
         }
         if (pageSize.isEmpty())
             pageSize = QSizeF(800, 600);
+        if (mBeforePage)
+            mBeforePage(index, scene,
+                        scene ? OvPrintedPage::pageRect(scene)
+                              : QRectF(QPointF(-pageSize.width() / 2, -pageSize.height() / 2), pageSize));
         // A page takes the size the writer has when it is started.
         writer.setPageSize(QPageSize(pageSize * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
         if (painter.isActive()) {

@@ -22,9 +22,10 @@ class OvPdfPagePrinter
 public:
     OvPdfPagePrinter(OvGraphicsScene::RenderTarget target, bool drawingMode);
 
-    // Called before each page is printed, with its index and its scene
-    // (null for a page that cannot be read).
-    void setBeforePage(const std::function<void(int index, OvGraphicsScene *scene)> &beforePage);
+    // Called before each page is printed, with its index, its scene (null
+    // for a page that cannot be read) and the rectangle of the scene the
+    // paper shows.
+    void setBeforePage(const std::function<void(int index, OvGraphicsScene *scene, const QRectF &page)> &beforePage);
     // False when nothing could be printed.
     bool print(OvDocumentProxy *document, QIODevice *device);
     // What the user is told about pages left blank.
@@ -33,6 +34,6 @@ public:
 private:
     const OvGraphicsScene::RenderTarget mTarget;
     const bool mDrawingMode;
-    std::function<void(int, OvGraphicsScene *)> mBeforePage;
+    std::function<void(int, OvGraphicsScene *, const QRectF &)> mBeforePage;
     QStringList mProblems;
 };

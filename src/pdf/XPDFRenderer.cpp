@@ -58,6 +58,12 @@ public:
         double yResolution = 0;
         // A null slice asks for the whole page.
         QRect slice;
+
+        bool operator==(const Request &other) const
+        {
+            return pageIndex == other.pageIndex && xResolution == other.xResolution
+                   && yResolution == other.yResolution && slice == other.slice;
+        }
     };
 
     explicit PdfRenderWorker(std::unique_ptr<Poppler::Document> document)
@@ -77,12 +83,31 @@ public:
     Poppler::Document *document() const { return mDocument.get(); }
 
     // The page image, or false when the library did not finish it in time
-    // or could not draw it.
-    bool render(const Request &request, int timeLimitMs, QImage &image)
+    // or could not draw it. Given next, that page is drawn ahead once this
+    // one is delivered, while the caller works on this one.
+    bool render(const Request &request, int timeLimitMs, QImage &image, const Request *next = nullptr)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         if (!mThread.joinable())
             mThread = std::thread(&PdfRenderWorker::work, this, shared_from_this());
+        if ((mHasAhead || mDrawingAhead) && mAheadRequest == request) {
+            if (!mChanged.wait_for(lock, std::chrono::milliseconds(timeLimitMs), [this] { return !mDrawingAhead; })) {
+                mCancelled = true;
+                return false;
+            }
+            if (mHasAhead) {
+                image = std::move(mAheadImage);
+                mAheadImage = QImage();
+                mHasAhead = false;
+                drawAhead(next);
+                return true;
+            }
+        }
+        // A page drawn ahead that is not asked for is dropped.
+        mAheadUnwanted = mDrawingAhead.load();
+        mHasAheadRequest = false;
+        mHasAhead = false;
+        mAheadImage = QImage();
         mRequest = request;
         mTimeLimitMs = timeLimitMs;
         mHasRequest = true;
@@ -99,6 +124,8 @@ public:
         image = std::move(mResult);
         mResult = QImage();
         mHasResult = false;
+        if (!mFailed)
+            drawAhead(next);
         return !mFailed;
     }
 
@@ -123,13 +150,41 @@ public:
     }
 
 private:
+    // With the lock held.
+    void drawAhead(const Request *next)
+    {
+        if (!next || !mFormTried)
+            return;
+        mAheadRequest = *next;
+        mHasAheadRequest = true;
+        mAheadUnwanted = false;
+        mChanged.notify_all();
+    }
+
     void work(std::shared_ptr<PdfRenderWorker> keepAlive)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         for (;;) {
-            mChanged.wait(lock, [this] { return mHasRequest || mReleased; });
+            mChanged.wait(lock, [this] { return mHasRequest || mHasAheadRequest || mReleased; });
             if (mReleased)
                 break;
+            if (!mHasRequest) {
+                const Request ahead = mAheadRequest;
+                mHasAheadRequest = false;
+                mDrawingAhead = true;
+                mBusy = true;
+                lock.unlock();
+                QImage image = draw(ahead);
+                lock.lock();
+                mBusy = false;
+                mDrawingAhead = false;
+                if (!mAheadUnwanted && !mCancelled && !image.isNull()) {
+                    mAheadImage = std::move(image);
+                    mHasAhead = true;
+                }
+                mChanged.notify_all();
+                continue;
+            }
             const Request request = mRequest;
             const int timeLimitMs = mTimeLimitMs;
             mHasRequest = false;
@@ -200,7 +255,8 @@ private:
     // Asked by the library between the drawing operations of the page.
     static bool shouldAbort(const QVariant &closure)
     {
-        return reinterpret_cast<const PdfRenderWorker *>(closure.value<quintptr>())->mCancelled.load();
+        const auto *worker = reinterpret_cast<const PdfRenderWorker *>(closure.value<quintptr>());
+        return worker->mCancelled.load() || (worker->mDrawingAhead && worker->mAheadUnwanted.load());
     }
 
     void handDocumentToMainThread()
@@ -227,6 +283,13 @@ private:
     bool mHasRequest = false;
     bool mHasResult = false;
     bool mFailed = false;
+    // The page drawn ahead: asked for, being drawn, or there.
+    Request mAheadRequest;
+    QImage mAheadImage;
+    bool mHasAheadRequest = false;
+    std::atomic<bool> mDrawingAhead{false};
+    std::atomic<bool> mAheadUnwanted{false};
+    bool mHasAhead = false;
     bool mBusy = false;
     bool mReleased = false;
     std::atomic<bool> mCancelled{false};
@@ -327,6 +390,11 @@ QString XPDFRenderer::title() const
     return mTitle;
 }
 
+void XPDFRenderer::setReadAhead(bool readAhead)
+{
+    mReadAhead = readAhead;
+}
+
 int XPDFRenderer::renderTimeLimit()
 {
     return renderTimeLimitMs.load();
@@ -381,8 +449,13 @@ void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipR
         request.slice = QRect(int(left), int(top), int(width), int(height));
     }
 
+    // Drawn whole at this scale, the next page of the same size is likely
+    // asked for next (a document printed page after page).
+    PdfRenderWorker::Request next = request;
+    ++next.pageIndex;
+    const bool readAhead = mReadAhead && hasPage(pageNumber + 1) && pageSize(pageNumber + 1) == page;
     QImage image;
-    if (!mWorker->render(request, renderTimeLimit(), image)) {
+    if (!mWorker->render(request, renderTimeLimit(), image, readAhead ? &next : nullptr)) {
         mGivenUp = true;
         if (!fileUuid().isNull())
             givenUpFiles().insert(fileUuid());

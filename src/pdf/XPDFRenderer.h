@@ -42,6 +42,7 @@ public:
     // not be drawn at all, here or, for a file of a document, in any
     // renderer of it before: the file is drawn no more.
     bool hasGivenUp() const;
+    void setReadAhead(bool readAhead) override;
 
     // How long a render waits for its page, in milliseconds; 10 s unless
     // changed.
@@ -63,6 +64,7 @@ private:
     QString mTitle;
     bool mValid = false;
     bool mGivenUp = false;
+    bool mReadAhead = false;
     // Owns the parsed document; shared with the thread, which may outlive
     // the renderer while the library is still busy with a page.
     std::shared_ptr<PdfRenderWorker> mWorker;

@@ -81,6 +81,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeItem(QGraphicsItem *item, qreal
         item->setFlag(QGraphicsItem::ItemIsMovable, true);
     item->setFlag(QGraphicsItem::ItemIsSelectable, true);
     mScene->addItem(item, true);
+    ++mItemsOnPage;
     if (zValue != OvZLayerController::invalidZValue())
         OvGraphicsItem::assignZValue(item, zValue);
     if (!uuid.isNull()) {
@@ -535,6 +536,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
         if (mReader.isEndElement())
             break;
         if (mReader.isStartElement() && mReader.name() == itemGroupElement) {
+            if (!spend(OvPageReadBudget::itemGroupCost))
+                break;
             OvGraphicsItemAction *action = readItemAction();
             const QXmlStreamAttributes attributes = mReader.attributes();
             const QString locked = attributes.value(OvDocumentProxy::documentNamespaceUri, lockedAttribute)
@@ -555,6 +558,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroupRoot()
             mReader.readNext();
         }
     }
+    // The groups read so far go on the page, whose budget they may spend.
+    spend(OvPageReadBudget::groupPlacingCost(mItemsOnPage));
     placeGroups();
 }
 
@@ -568,6 +573,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::placeGroups()
             mScene->addGroup(static_cast<OvGraphicsGroupContainerItem *>(pending.group));
         else
             mScene->addItem(pending.group, true);
+        ++mItemsOnPage;
         // The groups inside it came with it; each gets its height above its
         // fellow members, and its members leave the page's own lists.
         QList<QGraphicsItem *> inner = pending.group->childItems();
@@ -594,6 +600,8 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             break;
         }
         if (mReader.isStartElement() && mReader.name() == itemGroupElement) {
+            if (!spend(OvPageReadBudget::itemGroupCost))
+                break;
             // A damaged page may nest groups without end; past a depth no
             // page makes, the rest is passed over instead of read.
             QGraphicsItem *nested = nullptr;
@@ -612,6 +620,8 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
             else
                 qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement() && mReader.name() == teacherGuideDataElement) {
+            if (!spend(OvPageReadBudget::groupMemberCost))
+                break;
             const QString id = mReader.attributes().value(idAttribute).toString();
             if (!uuid.isEmpty() && id == uuid)
                 listsItself = true;

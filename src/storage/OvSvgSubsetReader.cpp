@@ -116,10 +116,11 @@ bool isTrue(const QStringRef &text)
 
 } // namespace
 
-OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page)
+OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget)
     : mReader(page)
     , mDocument(document)
     , mDocumentPath(document ? document->persistencePath() : QString())
+    , mBudget(budget)
 {
 }
 
@@ -137,40 +138,54 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::dropEmptyStroke()
     mCurrentStroke = nullptr;
 }
 
-OvSvgSubsetAdaptor::OvSvgSubsetReader::ElementHandler
-OvSvgSubsetAdaptor::OvSvgSubsetReader::elementHandler(const QStringRef &name)
+const OvSvgSubsetAdaptor::OvSvgSubsetReader::ElementEntry *
+OvSvgSubsetAdaptor::OvSvgSubsetReader::elementEntry(const QStringRef &name)
 {
-    // Element families add their element names here.
-    static const QPair<QString, ElementHandler> handlers[] = {
-        {svgElement, &OvSvgSubsetReader::readSvgRoot},
-        {groupElement, &OvSvgSubsetReader::readStrokeGroupStyle},
-        {polygonElement, &OvSvgSubsetReader::readPolygonElement},
-        {lineElement, &OvSvgSubsetReader::readLineElement},
-        {polylineElement, &OvSvgSubsetReader::readPolylineElement},
-        {rectElement, &OvSvgSubsetReader::readRectElement},
-        {ellipseElement, &OvSvgSubsetReader::readEllipseElement},
-        {linearGradientElement, &OvSvgSubsetReader::readLinearGradientElement},
-        {imageElement, &OvSvgSubsetReader::readImageElement},
-        {audioElement, &OvSvgSubsetReader::readAudioElement},
-        {videoElement, &OvSvgSubsetReader::readVideoElement},
-        {QStringLiteral("text"), &OvSvgSubsetReader::readTextElement},
-        {foreignObjectElement, &OvSvgSubsetReader::readForeignObjectElement},
-        {preferenceElement, &OvSvgSubsetReader::readPreferenceElement},
-        {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement},
-        {groupsElement, &OvSvgSubsetReader::readGroupsElement},
-        {curtainElement, &OvSvgSubsetReader::readToolElement},
-        {rulerElement, &OvSvgSubsetReader::readToolElement},
-        {compassElement, &OvSvgSubsetReader::readToolElement},
-        {protractorElement, &OvSvgSubsetReader::readToolElement},
-        {triangleElement, &OvSvgSubsetReader::readToolElement},
-        {cacheElement, &OvSvgSubsetReader::readToolElement},
+    // Element families add their element names here, with what building
+    // one costs the page's budget.
+    using Budget = OvPageReadBudget;
+    static const ElementEntry entries[] = {
+        {svgElement, &OvSvgSubsetReader::readSvgRoot, Budget::elementCost},
+        {groupElement, &OvSvgSubsetReader::readStrokeGroupStyle, Budget::strokeStyleCost},
+        {polygonElement, &OvSvgSubsetReader::readPolygonElement, Budget::strokePolygonCost},
+        {lineElement, &OvSvgSubsetReader::readLineElement, Budget::strokePolygonCost},
+        // Charged by its segments, or as a shape.
+        {polylineElement, &OvSvgSubsetReader::readPolylineElement, Budget::elementCost},
+        {rectElement, &OvSvgSubsetReader::readRectElement, Budget::shapeCost},
+        {ellipseElement, &OvSvgSubsetReader::readEllipseElement, Budget::shapeCost},
+        {linearGradientElement, &OvSvgSubsetReader::readLinearGradientElement, Budget::elementCost},
+        {imageElement, &OvSvgSubsetReader::readImageElement, Budget::pictureCost},
+        {audioElement, &OvSvgSubsetReader::readAudioElement, Budget::mediaCost},
+        {videoElement, &OvSvgSubsetReader::readVideoElement, Budget::mediaCost},
+        {QStringLiteral("text"), &OvSvgSubsetReader::readTextElement, Budget::embeddedContentCost},
+        {foreignObjectElement, &OvSvgSubsetReader::readForeignObjectElement, Budget::embeddedContentCost},
+        {preferenceElement, &OvSvgSubsetReader::readPreferenceElement, Budget::elementCost},
+        {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement, Budget::elementCost},
+        // Its groups and their members are charged as they are read.
+        {groupsElement, &OvSvgSubsetReader::readGroupsElement, Budget::elementCost},
+        {curtainElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
+        {rulerElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
+        {compassElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
+        {protractorElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
+        {triangleElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
+        {cacheElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
     };
     // Looked up by the name in the reader's buffer, which needs no copy of it.
-    for (const auto &handler : handlers) {
-        if (name == handler.first)
-            return handler.second;
+    for (const ElementEntry &entry : entries) {
+        if (name == entry.name)
+            return &entry;
     }
     return nullptr;
+}
+
+bool OvSvgSubsetAdaptor::OvSvgSubsetReader::spend(qint64 cost)
+{
+    if (mBudget.charge(cost))
+        return true;
+    // The stream reader ends every pass over the file on an error it is given.
+    if (!mReader.hasError())
+        mReader.raiseError(QStringLiteral("the page holds more items than a page may"));
+    return false;
 }
 
 OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
@@ -182,11 +197,11 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     while (!mReader.atEnd()) {
         mReader.readNext();
         if (mReader.isStartElement()) {
-            const qreal zValue = readZValue();
-            const QUuid uuid = readUuid();
-            const ElementHandler handler = elementHandler(mReader.name());
-            if (handler)
-                (this->*handler)(zValue, uuid);
+            const ElementEntry *entry = elementEntry(mReader.name());
+            if (!spend(entry ? entry->cost : OvPageReadBudget::elementCost))
+                break;
+            if (entry)
+                (this->*entry->handler)(readZValue(), readUuid());
         } else if (mReader.isEndElement() && mReader.name() == groupElement) {
             mInsideGroupElement = false;
             mGroupHasZValue = false;
@@ -228,6 +243,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     mScene->resumeZValuesAboveItems();
     mScene->setModified(false);
     mScene->setUndoRecording(true);
+    // The scene is the caller's, who may delete it before the reader: the
+    // reader keeps none of its strokes.
+    dropEmptyStroke();
     return mScene;
 }
 
@@ -323,7 +341,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal zValue, co
 {
     // A polyline that marks itself as a shape belongs to the editable shapes.
     if (hasShapeAttribute(shapePathAttribute)) {
-        readShapePolyline(zValue, uuid);
+        if (spend(OvPageReadBudget::shapeCost))
+            readShapePolyline(zValue, uuid);
         return;
     }
     const QList<OvGraphicsPolygonItem *> polygons = readPolyline(defaultColor());
@@ -352,6 +371,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
         polygon->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::GraphicLayer);
         OvGraphicsStrokesGroup *group = mStrokesGroups.value(key);
         if (!group) {
+            // Charged once the polygon is made, which is then kept all the same.
+            spend(OvPageReadBudget::strokesGroupCost);
             group = new OvGraphicsStrokesGroup();
             // The key names the group the polygons were stored from.
             const QUuid groupUuid(key);
@@ -585,7 +606,7 @@ QList<OvGraphicsPolygonItem *> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolyli
         return polygons;
     }
     const QVector<QPointF> points = readPoints(attributes.value(pointsAttribute));
-    for (int i = 0; i + 1 < points.size(); ++i) {
+    for (int i = 0; i + 1 < points.size() && spend(OvPageReadBudget::strokePolygonCost); ++i) {
         auto *polygon = new OvGraphicsPolygonItem(QLineF(points.at(i), points.at(i + 1)), width);
         polygon->setColor(color);
         OvGraphicsItem::assignZValue(polygon, zValue);

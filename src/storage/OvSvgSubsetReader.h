@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/OvPageReadBudget.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QColor>
@@ -32,8 +33,9 @@ class OvGraphicsStrokesGroup;
 class OvSvgSubsetAdaptor::OvSvgSubsetReader
 {
 public:
-    // Reads the page from the device, open for reading.
-    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page);
+    // Reads the page from the device, open for reading, until it has spent
+    // the budget (a smaller one for a test).
+    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget = OvPageReadBudget::total);
     OvSvgSubsetReader(const OvSvgSubsetReader &) = delete;
     OvSvgSubsetReader &operator=(const OvSvgSubsetReader &) = delete;
     ~OvSvgSubsetReader();
@@ -41,6 +43,8 @@ public:
     // The new scene, which the caller takes over; null when the bytes hold
     // no "svg" element. Called once.
     OvGraphicsScene *readScene();
+    // What the page has cost its budget so far.
+    qint64 budgetSpent() const { return mBudget.spent(); }
 
     // Ends the reading at the current element: the scene keeps what was read
     // so far and is marked as read incompletely, which the board tells the
@@ -50,7 +54,18 @@ public:
 private:
     // Handles the current start element, given its z-value and uuid.
     using ElementHandler = void (OvSvgSubsetReader::*)(qreal zValue, const QUuid &uuid);
-    static ElementHandler elementHandler(const QStringRef &name);
+    struct ElementEntry
+    {
+        QString name;
+        ElementHandler handler;
+        // What the page's budget is charged for the element.
+        qint64 cost;
+    };
+    // The handler of an element name; null for a name without one.
+    static const ElementEntry *elementEntry(const QStringRef &name);
+    // Charges the page's budget; once it is spent, the reader stops with an
+    // error, and false is returned.
+    bool spend(qint64 cost);
 
     void readSvgRoot(qreal zValue, const QUuid &uuid);
     void readStrokeGroupStyle(qreal zValue, const QUuid &uuid);
@@ -213,4 +228,7 @@ private:
         bool wholeGroup;
     };
     QList<PendingGroup> mGroupsToPlace;
+    // The items put on the page so far, which placing groups sorts again.
+    int mItemsOnPage = 0;
+    OvPageReadBudget mBudget;
 };

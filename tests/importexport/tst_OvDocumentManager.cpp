@@ -130,6 +130,7 @@ private slots:
     void importerBySuffix_data();
     void importerBySuffix();
     void pagesMakeANewDocument();
+    void firstPageFirst();
     void fileWithoutPagesLeavesNoDocument();
     void filesAppendPagesInOrder();
     void everyClaimingImporterReads();
@@ -270,6 +271,39 @@ void tst_OvDocumentManager::pagesMakeANewDocument()
     QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false}));
     for (int page = 1; page <= 5; ++page)
         QVERIFY(readBytes(document->persistencePath() + QStringLiteral("/page00%1.svg").arg(page)).contains("<image"));
+}
+
+// Opened by the user, the first page is there at once for the board to
+// show; the others follow behind it, each with its progress text.
+void tst_OvDocumentManager::firstPageFirst()
+{
+    const Importers importers;
+    OvDocumentManager manager(importers.all(), {});
+    qRegisterMetaType<OvDocumentProxy *>();
+    QSignalSpy finished(&manager, &OvDocumentManager::importFinished);
+    OvDocumentProxy *document = manager.addFileToDocument(QFile(pagesFile("first.pdf", 5)), QString(), true);
+    QVERIFY(document);
+    QCOMPARE(document->pageCount(), 1);
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Inserting page 1 of 5"}));
+    QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false}));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().value<OvDocumentProxy *>(), document);
+    QCOMPARE(document->pageCount(), 5);
+    QCOMPARE(importers.pdf->placed,
+             QStringList({"pdf 1 of 5", "pdf 2 of 5", "pdf 3 of 5", "pdf 4 of 5", "pdf 5 of 5"}));
+    QCOMPARE(mEnvironment->board.messages,
+             QStringList({"Inserting page 1 of 5", "Inserting page 2 of 5", "Inserting page 3 of 5",
+                          "Inserting page 4 of 5", "Inserting page 5 of 5", "Import successful."}));
+    QVERIFY(QFileInfo::exists(document->persistencePath() + "/page005.svg"));
+
+    // A document deleted while its pages are made ends the import.
+    mEnvironment->board.messages.clear();
+    QPointer<OvDocumentProxy> gone = manager.addFileToDocument(QFile(pagesFile("gone.pdf", 5)), QString(), true);
+    QVERIFY(gone);
+    OvPersistenceManager::instance()->deleteDocument(gone);
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!finished.last().first().value<OvDocumentProxy *>());
+    QVERIFY(!mEnvironment->board.messages.contains("Import successful."));
 }
 
 void tst_OvDocumentManager::fileWithoutPagesLeavesNoDocument()

@@ -37,6 +37,7 @@ class tst_OvImportOnScreen : public QObject
 private slots:
     void initTestCase();
     void startedWithADocumentShowsItsFirstPage();
+    void untitledDocumentShowsInTheTree();
     void startedWithAPdfShowsItsFirstPage();
     void pdfPageOnTheBoardAtZoomOneAndTwo();
     void strokeDrawnOnAPdfIsExportedOverIt();
@@ -199,6 +200,49 @@ void tst_OvImportOnScreen::findRectangles(const QImage &shot, qreal zoom, QPoint
     QVERIFY2(qAbs(apart.x() - expected.x()) <= 3 && qAbs(apart.y() - expected.y()) <= 3,
              qPrintable(QStringLiteral("%1, %2 apart at zoom %3").arg(apart.x()).arg(apart.y()).arg(zoom)));
     *middle = QRectF(first).center() - (wide.center() - letterMiddle) * scale;
+}
+
+void tst_OvImportOnScreen::untitledDocumentShowsInTheTree()
+{
+    // A zipped document whose metadata has an empty title and puts it in
+    // the Trash: imported "successfully", it showed in no row of the tree,
+    // not even after a restart.
+    OvDocumentProxy *document = makeDocument(QString(), QStringLiteral("Titled"), 1, false);
+    QVERIFY(document);
+    const QString archive = mTemp.path() + "/Week 3.ovz";
+    OvExportDocument exporter;
+    QVERIFY(exporter.exportDocumentToFile(document, archive));
+    QByteArray out;
+    QCOMPARE(run(tool("python3"),
+                 {"-c",
+                  "import sys, zipfile\n"
+                  "entries = [(i, zipfile.ZipFile(sys.argv[1]).read(i)) for i in zipfile.ZipFile(sys.argv[1]).infolist()]\n"
+                  "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                  "    for info, data in entries:\n"
+                  "        if info.filename == 'metadata.rdf':\n"
+                  "            data = data.replace(b'>Titled<', b'><').replace(b'<dc:type></dc:type>', b'<dc:type>_Trash:</dc:type>')\n"
+                  "        z.writestr(info, data)\n",
+                  archive},
+                 &out),
+             0);
+    QCOMPARE(run(tool("unzip"), {"-p", archive, "metadata.rdf"}, &out), 0);
+    QVERIFY2(out.contains("<dc:title></dc:title>") && out.contains("_Trash:"), out.constData());
+    QVERIFY(storedDocuments("Week 3").isEmpty());
+
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {archive});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    // Named after the file, in My documents.
+    const QStringList stored = storedDocuments("Week 3");
+    QCOMPARE(stored.size(), 1);
+    QVERIFY(!readBytes(stored.first() + "/metadata.rdf").contains("_Trash:"));
+    // Documents mode shows it, selected.
+    const QImage shot = OvProgramOnScreen::openDocumentsMode(window);
+    QVERIFY2(!shot.isNull(), "documents mode shows no tree");
+    OvProgramOnScreen::saveShot(shot, "import-untitled-tree.png");
+    QVERIFY(!OvProgramOnScreen::selectedRow(shot).isNull());
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()

@@ -80,6 +80,7 @@ private slots:
     void itemPaintsThroughRenderer();
     void slowPageCostsABoundedWait();
     void documentWithAFormIsDrawn();
+    void readAheadDrawsTheSamePages();
     void pageNumbersOutsideTheFile_data();
     void pageNumbersOutsideTheFile();
     void damagedScaleDrawsNothing_data();
@@ -457,6 +458,31 @@ void tst_PDFRenderer::documentWithAFormIsDrawn()
     }
     QVERIFY(!renderer.hasGivenUp());
     QVERIFY(environment.board.messages.isEmpty());
+}
+
+// Pages drawn ahead are the pages asked for, whatever order they are asked
+// in, and a page of another size or scale is drawn as asked.
+void tst_PDFRenderer::readAheadDrawsTheSamePages()
+{
+    const QString path = mDir.path() + QStringLiteral("/ahead.pdf");
+    QVERIFY(OvPdfFixture::write(path, {{QSizeF(200, 300), {QRectF(10, 10, 50, 50)}, 0},
+                                       {QSizeF(200, 300), {QRectF(100, 10, 50, 50)}, 0},
+                                       {QSizeF(200, 300), {QRectF(10, 200, 50, 50)}, 0},
+                                       {QSizeF(300, 200), {QRectF(200, 100, 50, 50)}, 0}}));
+    const auto drawn = [](XPDFRenderer &renderer, int page, qreal scale) {
+        QImage image((renderer.pageSize(page) * scale).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        renderer.render(&painter, page, QRectF(QPointF(0, 0), renderer.pageSize(page)));
+        return image;
+    };
+    XPDFRenderer plain(path);
+    XPDFRenderer ahead(path);
+    ahead.setReadAhead(true);
+    for (const auto &step : QList<QPair<int, qreal>>{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {2, 2}, {1, 2}, {2, 3}, {3, 2}})
+        QVERIFY2(drawn(ahead, step.first, step.second) == drawn(plain, step.first, step.second),
+                 qPrintable(QString("page %1 at %2").arg(step.first).arg(step.second)));
 }
 
 void tst_PDFRenderer::pageNumbersOutsideTheFile_data()

@@ -12,9 +12,11 @@
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
+#include "storage/OvSvgSubsetReader.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <memory>
@@ -83,6 +85,8 @@ private slots:
     void pageFileReadsAsItsBytes_data();
     void pageFileReadsAsItsBytes();
     void damagedPageIsNotRewrittenUntilChanged();
+    void pageStopsAtItsItemBudget_data();
+    void pageStopsAtItsItemBudget();
 
     void teacherGuideNode();
     void teacherGuideOfHostilePage_data();
@@ -788,6 +792,92 @@ void tst_OvSvgSubsetReader::teacherGuideOfHostilePage()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot open file .* for reading"));
         QVERIFY(!OvSvgSubsetAdaptor::loadScene(mDocument.get(), 2));
     }
+}
+
+void tst_OvSvgSubsetReader::pageStopsAtItsItemBudget_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("itemType");
+    const QString picture = QStringLiteral("<image xlink:href=\"images/%1.png\" width=\"10\" height=\"10\" "
+                                           "ov:uuid=\"{%1-0000-0000-0000-000000000000}\"/>");
+    // Each element kind, and groups: a page of many more than its budget
+    // holds once cost 36 s and 4.3 GB (1,000,000 lines), 16 s (100,000
+    // pictures) or 43 s (16,000 groups, each in its own "groups").
+    QTest::newRow("lines") << "<line x1=\"1\" y1=\"1\" x2=\"5\" y2=\"%1\"/>" << 400 << int(OvGraphicsItemType::StrokeItemType);
+    QTest::newRow("polygons of one stroke")
+        << "<polygon ov:parent=\"{11111111-0000-0000-0000-000000000000}\" points=\"1,1 5,%1 9,1\"/>" << 1000
+        << int(OvGraphicsItemType::PolygonItemType);
+    QTest::newRow("segments of polylines") << "<polyline points=\"0,0 1,1 2,%1 3,3 4,4 5,5 6,6 7,7 8,8 9,9\"/>" << 200
+                                           << int(OvGraphicsItemType::PolygonItemType);
+    QTest::newRow("pictures") << picture << 200 << int(OvGraphicsItemType::PixmapItemType);
+    QTest::newRow("shapes") << "<rect ov:shapeRect=\"true\" width=\"%1\" height=\"10\"/>" << 200
+                            << int(OvGraphicsItemType::ShapeItemType);
+    QTest::newRow("tools") << "<ov:ruler x=\"1\" y=\"1\" width=\"300\" height=\"80\" ov:z-value=\"%1\"/>" << 200
+                           << int(OvGraphicsItemType::RulerItemType);
+    QTest::newRow("groups, each in its own groups element")
+        << picture.arg(QStringLiteral("a%1")) + picture.arg(QStringLiteral("b%1"))
+               + "<groups><group><element id=\"{a%1-0000-0000-0000-000000000000}\"/>"
+                 "<element id=\"{b%1-0000-0000-0000-000000000000}\"/></group></groups>"
+        << 200 << int(OvGraphicsItemType::GroupContainerItemType);
+    QTest::newRow("elements the reader passes over") << "<unknown value=\"%1\"/>" << 20000 << -1;
+}
+
+void tst_OvSvgSubsetReader::pageStopsAtItsItemBudget()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, units);
+    QFETCH(int, itemType);
+    QString content;
+    for (int i = 0; i < units; ++i)
+        content += unit.arg(i + 0x1000000, 7, 16);
+    // Nothing after the budget is read.
+    content += "<image xlink:href=\"images/last.png\" ov:uuid=\"{99999999-0000-0000-0000-000000000000}\"/>";
+    QByteArray page = OvPageTest::pageFile("ov:version=\"4.7.0\"", content);
+    const auto readWithin = [&](qint64 budget) {
+        QBuffer device(&page);
+        device.open(QIODevice::ReadOnly);
+        OvSvgSubsetAdaptor::OvSvgSubsetReader reader(mDocument.get(), &device, budget);
+        return std::unique_ptr<OvGraphicsScene>(reader.readScene());
+    };
+    const auto count = [itemType](OvGraphicsScene *scene, bool *last) {
+        int found = 0;
+        for (QGraphicsItem *item : scene->items()) {
+            found += item->type() == itemType;
+            *last = *last || OvGraphicsItem::ownUuid(item) == QUuid("{99999999-0000-0000-0000-000000000000}");
+        }
+        return found;
+    };
+
+    // Within the page budget every item is read...
+    bool lastRead = false;
+    std::unique_ptr<OvGraphicsScene> whole = readWithin(OvPageReadBudget::total);
+    QVERIFY(whole);
+    const int all = count(whole.get(), &lastRead);
+    QVERIFY(lastRead);
+    QVERIFY(!whole->isReadIncomplete());
+    whole.reset();
+
+    // ... beyond a budget of a tenth of what the page costs, reading stops
+    // with the error of a page that could not be read completely, and the
+    // page keeps what came before.
+    const qint64 tenth = [&] {
+        QBuffer device(&page);
+        device.open(QIODevice::ReadOnly);
+        OvSvgSubsetAdaptor::OvSvgSubsetReader reader(mDocument.get(), &device);
+        std::unique_ptr<OvGraphicsScene> scene(reader.readScene());
+        return reader.budgetSpent() / 10;
+    }();
+    QTest::ignoreMessage(QtWarningMsg, "error parsing Pelorin file the page holds more items than a page may");
+    lastRead = false;
+    std::unique_ptr<OvGraphicsScene> part = readWithin(tenth);
+    QVERIFY(part);
+    // The board tells the user so.
+    QVERIFY(part->isReadIncomplete());
+    const int kept = count(part.get(), &lastRead);
+    QVERIFY(!lastRead);
+    if (itemType >= 0)
+        QVERIFY2(kept > 0 && kept <= all / 10 + 1, qPrintable(QString("%1 of %2 kept").arg(kept).arg(all)));
 }
 
 void tst_OvSvgSubsetReader::teacherGuideNode()

@@ -37,8 +37,9 @@ void collectContent(Object *object, std::size_t begin, std::size_t end, std::str
 
 } // namespace
 
-ContentHandler::ContentHandler(Object *page, const std::string &handlerName)
+ContentHandler::ContentHandler(Object *page, const std::string &handlerName, bool keepFlateData)
     : PageElementHandler(page, handlerName)
+    , mKeepFlateData(keepFlateData)
 {
 }
 
@@ -52,8 +53,23 @@ std::string ContentHandler::readContent(Object *object, std::size_t begin, std::
 
 void ContentHandler::processElement(std::size_t start)
 {
+    const std::size_t end = findEndOfElementContent(start);
+    if (mKeepFlateData) {
+        const std::vector<Object *> streams = mPage->getChildrenByBounds(start, end);
+        if (streams.size() == 1 && streams.front()->hasStream() && Filter(streams.front()).isPlainFlate()) {
+            // The data runs up to endstream, the end of line before it
+            // included, which its /Length does not count.
+            std::string data;
+            const std::size_t length = streams.front()->getDeclaredStreamLength();
+            if (length != notFound && streams.front()->getStream(data) && data.size() >= length) {
+                data.resize(length);
+                mContent.swap(data);
+                return;
+            }
+        }
+    }
     std::vector<Object *> holders;
-    std::string content = readContent(mPage, start, findEndOfElementContent(start), &holders);
+    std::string content = readContent(mPage, start, end, &holders);
     // An array object of the streams forgets them: they are written no more.
     for (Object *holder : holders)
         holder->removeChildrenByBounds(0, holder->getObjectContent().size());

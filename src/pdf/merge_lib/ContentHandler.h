@@ -12,7 +12,10 @@ namespace merge_lib {
 class ContentHandler : public PageElementHandler
 {
 public:
-    ContentHandler(Object *page, const std::string &handlerName);
+    // keepFlateData: a single content stream of plain Flate data is taken
+    // as it is instead of decoded and compressed again, for pages whose
+    // writer compressed as this library does (the printed overlay).
+    ContentHandler(Object *page, const std::string &handlerName, bool keepFlateData = false);
 
     // What the content streams referenced in object's text between begin
     // and end draw, decoded and joined as readers join them; an object that
@@ -27,6 +30,7 @@ protected:
 
 private:
     std::string mContent;
+    const bool mKeepFlateData;
 };
 
 } // namespace merge_lib

@@ -71,4 +71,14 @@ void Filter::getDecodedStream(std::string &out)
         decoder->decode(out);
 }
 
+bool Filter::isPlainFlate()
+{
+    std::string header;
+    mObject->getHeader(header);
+    if (header.find("/DecodeParms") != notFound)
+        return false;
+    const std::vector<Decoder *> decoders = getDecoders();
+    return decoders.size() == 1 && decoders.front() == mDecoders.at("FlateDecode").get();
+}
+
 } // namespace merge_lib

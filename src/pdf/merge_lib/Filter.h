@@ -21,6 +21,9 @@ public:
     Filter &operator=(const Filter &) = delete;
 
     void getDecodedStream(std::string &out);
+    // Whether the stream is Flate data alone, without parameters: what the
+    // merge library writes itself.
+    bool isPlainFlate();
 
 private:
     std::vector<Decoder *> getDecoders();

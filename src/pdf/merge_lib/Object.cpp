@@ -524,6 +524,40 @@ Object *Object::getClone(std::vector<std::unique_ptr<Object>> &newObjects)
     return clone;
 }
 
+std::size_t Object::getDeclaredStreamLength() const
+{
+    const std::size_t key = findKey(mContent, "/Length", 0);
+    if (key == notFound)
+        return notFound;
+    TokenWalker walker(mContent, key + 7);
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string words[3];
+    std::size_t firstBegin = notFound;
+    int count = 0;
+    for (; count < 3 && walker.next(begin, end); ++count) {
+        if (count == 0)
+            firstBegin = begin;
+        words[count] = mContent.substr(begin, end - begin);
+    }
+    if (count == 0)
+        return notFound;
+    std::string number = words[0];
+    if (count == 3 && words[2] == "R") {
+        number.clear();
+        for (const auto &child : mChildren) {
+            const ReferencePositions &positions = child.second.second;
+            if (std::find(positions.begin(), positions.end(), firstBegin) != positions.end()) {
+                number = child.second.first->mContent;
+                trim(number);
+            }
+        }
+    }
+    if (number.empty() || number.size() > 15 || number.find_first_not_of(digits) != notFound)
+        return notFound;
+    return static_cast<std::size_t>(std::stoull(number));
+}
+
 bool Object::getStream(std::string &out)
 {
     if (!mHasStream && !mHasStreamInContent)

@@ -90,6 +90,9 @@ public:
     Object *getClone(std::vector<std::unique_ptr<Object>> &newObjects);
 
     bool getStream(std::string &out);
+    // The stream's /Length, stated or held by the object it references;
+    // notFound when there is none that reads as a number.
+    std::size_t getDeclaredStreamLength() const;
     void getHeader(std::string &out) const;
     void setHasStreamInContent();
     // Writes this object and, depth first, every object below it that sizes

@@ -30,7 +30,7 @@ const char *const interactiveKeys[] = {"/AA",   "/ID",        "/PZ",      "/Sepa
 
 } // namespace
 
-Object *Page::convertToFormXObject(Object *pageObject, std::vector<Object *> &annotations)
+Object *Page::convertToFormXObject(Object *pageObject, std::vector<Object *> &annotations, bool keepFlateData)
 {
     auto chain = std::make_unique<CropBoxElementHandler>(pageObject);
     PageElementHandler *last = chain->setNext(std::make_unique<MediaBoxElementHandler>(pageObject));
@@ -40,7 +40,7 @@ Object *Page::convertToFormXObject(Object *pageObject, std::vector<Object *> &an
     for (const char *key : interactiveKeys)
         last = last->setNext(std::make_unique<RemoveHimselfHandler>(pageObject, key));
     last = last->setNext(std::make_unique<TypeElementHandler>(pageObject));
-    last->setNext(std::make_unique<ContentHandler>(pageObject, "/Contents"));
+    last->setNext(std::make_unique<ContentHandler>(pageObject, "/Contents", keepFlateData));
     chain->processObjectContent();
     chain->changeObjectContent();
     return pageObject;
@@ -230,7 +230,9 @@ void Page::merge(Page *basePage, Document *overlayDocument, PageMergeDescription
         d.overlayTransformation.addBoxTranslation(media.getWidth(), media.getHeight());
         // The overlay page's own annotations do not reach the merged page.
         std::vector<Object *> dropped;
-        overlayXObject = Page::convertToFormXObject(mPageObject, dropped);
+        // The overlay is the toolkit's print, compressed as this library
+        // compresses: its content is kept as it is.
+        overlayXObject = Page::convertToFormXObject(mPageObject, dropped, true);
     }
 
     Object *baseXObject = nullptr;

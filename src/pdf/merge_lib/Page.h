@@ -37,7 +37,9 @@ public:
     // Turns a page object into a form XObject in place: its box becomes
     // /BBox and /Matrix, its content streams its own stream, and the keys
     // only pages carry go; its annotations are handed to annotations.
-    static Object *convertToFormXObject(Object *pageObject, std::vector<Object *> &annotations);
+    // keepFlateData: see ContentHandler.
+    static Object *convertToFormXObject(Object *pageObject, std::vector<Object *> &annotations,
+                                        bool keepFlateData = false);
 
 private:
     Object *mPageObject = nullptr;

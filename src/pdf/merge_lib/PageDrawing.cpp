@@ -210,32 +210,15 @@ private:
     // is, give or take the end of line before endstream.
     static void checkLength(Object *object, const std::string &data)
     {
-        const std::string &text = object->getObjectContent();
-        const std::size_t key = findKey(text, "/Length", 0);
-        if (key == notFound)
+        const std::size_t length = object->getDeclaredStreamLength();
+        if (length == notFound)
             return;
-        TokenWalker walker(text, key + 7);
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        if (!walker.next(begin, end))
-            return;
-        std::string number = text.substr(begin, end - begin);
-        if (takeReference(text, walker, number)) {
-            Object *holder = referenced(object, begin);
-            if (!holder)
-                return;
-            number = holder->getObjectContent();
-            trim(number);
-        }
-        if (!isUnsignedInteger(number) || number.size() > 15)
-            return;
-        const std::size_t length = static_cast<std::size_t>(std::stoull(number));
         const bool fits = data.size() >= length && data.size() - length <= streamEndSlack
                           && data.find_first_not_of(" \t\r\n\f", length) == notFound;
         if (!fits)
             throw Exception("The stream of object " + uIntToStr(object->getObjectNumber()) + " in "
                             + object->getFileName() + " is read as " + uIntToStr(data.size())
-                            + " bytes, its /Length says " + number);
+                            + " bytes, its /Length says " + uIntToStr(length));
     }
 
     std::map<const Object *, std::size_t> mSeen;

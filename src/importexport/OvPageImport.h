@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class OvDocumentProxy;
+class OvGraphicsItem;
+class OvPageBasedImportAdaptor;
+
+// The pages a page-based importer yields, made one by one at the end of a
+// document: all at once, or, once the first is there for the board to show,
+// the rest behind it, one page per turn of the event loop with its progress
+// text, while the user already sees and uses the first page. A document
+// deleted meanwhile ends the import.
+class OvPageImport : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Takes the items over.
+    OvPageImport(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document, const QList<OvGraphicsItem *> &items,
+                 bool updateBoard, QObject *parent = nullptr);
+    ~OvPageImport() override;
+
+    // Makes the next page; false when none was made (none left, the
+    // document gone, or the page could not be made: the rest is dropped).
+    bool makeNextPage();
+    bool hasPagesLeft() const { return !mItems.isEmpty(); }
+    int pagesMade() const { return mMade; }
+    // Makes the pages left behind the current work, writes the document's
+    // metadata and says "Import successful." when done, then deletes itself.
+    void continueBehind();
+
+signals:
+    void finished(OvDocumentProxy *document);
+
+private:
+    void makePageBehind();
+
+    OvPageBasedImportAdaptor *mImporter;
+    QPointer<OvDocumentProxy> mDocument;
+    QList<OvGraphicsItem *> mItems;
+    const bool mUpdateBoard;
+    const int mTotal;
+    int mMade = 0;
+};
