@@ -263,8 +263,10 @@ int OvApplication::exec(const QString &fileToImport)
 {
     QPixmapCache::setCacheLimit(102400);
 
+    // The icon database lists the pages visited, and the offline storage
+    // holds what sites keep: the folder is the user's alone.
     const QString webDatabases = OvSettings::userDataDirectory() + "/web-databases";
-    QDir().mkpath(webDatabases);
+    OvFileSystemUtils::makePrivateFolder(webDatabases);
     QWebSettings::setIconDatabasePath(webDatabases);
     QWebSettings::setOfflineStoragePath(webDatabases);
 

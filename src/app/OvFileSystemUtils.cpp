@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -26,6 +25,7 @@
 #include <unistd.h>
 
 #include "app/OvProcessingProgressListener.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 
 namespace {
@@ -91,7 +91,7 @@ bool replaceFile(const QString &source, const QString &destination)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(destination);
+    OvSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     qint64 written = 0;
@@ -138,18 +138,19 @@ void listFiles(const QString &dir, bool recursive, const QString &canonicalRoot,
     }
 }
 
+// Ends writing a file: a save file replaces its target, a plain file is closed.
+bool finishWriting(QIODevice &out)
+{
+    if (auto *saveFile = qobject_cast<OvSaveFile *>(&out))
+        return saveFile->commit();
+    auto *file = qobject_cast<QFile *>(&out);
+    file->close();
+    return file->error() == QFileDevice::NoError;
+}
+
 // Upper bound of the bytes one archive may unpack to, so that a small
 // crafted archive cannot fill the disk; a setting that is no positive
 // number gives the default of 4 GiB.
-// Ends writing a file: a save file replaces its target, a plain file is closed.
-bool finishWriting(QFileDevice &out)
-{
-    if (auto *saveFile = qobject_cast<QSaveFile *>(&out))
-        return saveFile->commit();
-    out.close();
-    return out.error() == QFileDevice::NoError;
-}
-
 qint64 maxUnzipSize()
 {
     const qint64 fallback = qint64(4) << 30;
@@ -342,6 +343,18 @@ void OvFileSystemUtils::renameFileOrDirectory(const QString &path, const QString
         QDir().rename(path, newPath);
     else if (info.isFile())
         QFile::rename(path, newPath + "." + extension(info.fileName()));
+}
+
+bool OvFileSystemUtils::makePrivateFolder(const QString &path)
+{
+    if (isGuardedFolderArgument(path) || !QDir().mkpath(path))
+        return false;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return QFileInfo(path).isDir();
+    const bool closed = ::fchmod(descriptor, 0700) == 0;
+    ::close(descriptor);
+    return closed;
 }
 
 QString OvFileSystemUtils::createTempDir(const QString &templateName, bool autoDelete)
@@ -770,11 +783,11 @@ bool unpackEntries(QuaZip &zip, const QString &folder, bool replaceFiles)
             }
             madeFolder = entryFolder;
         }
-        std::unique_ptr<QFileDevice> out;
+        std::unique_ptr<QIODevice> out;
         qint64 written = 0;
         if (!folderOnly) {
             if (replaceFiles)
-                out.reset(new QSaveFile(output));
+                out.reset(new OvSaveFile(output));
             else
                 out.reset(new QFile(output));
             if (!out->open(QIODevice::WriteOnly)) {

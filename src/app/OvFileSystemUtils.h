@@ -45,6 +45,12 @@ public:
     static bool deletePath(const QString &path);
     static void renameFileOrDirectory(const QString &path, const QString &newName);
 
+    // A folder readable by the user alone, made when missing: for the web
+    // engine's databases and the network cache, whose files (visited
+    // addresses, site data) their makers create readable by all. A link the
+    // user made in the folder's place is left as it is.
+    static bool makePrivateFolder(const QString &path);
+
     // Temporary folders and free names. A temporary folder is always a new
     // folder of this process, private to the user; "" when none could be made.
     static QString createTempDir(const QString &templateName, bool autoDelete = true);

@@ -1,6 +1,7 @@
 #include "app/OvPortListener.h"
 
 #include "app/OvApplication.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QTextStream>
 
 namespace {
 
@@ -82,12 +82,13 @@ void OvPortListener::writeLog(const QString &text)
     if (info.exists() && info.size() > maximumLogSize)
         QFile::remove(path);
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) << "      " << text << '\n';
+    const QByteArray line = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                             + QStringLiteral("      ") + text + QLatin1Char('\n'))
+                                .toUtf8();
+    // Whatever stands in the log's place that is no regular file (a link,
+    // a pipe) is replaced by a new log, never written through.
+    if (OvSaveFile::appendToFile(path, line) == OvSaveFile::AppendResult::NotARegularFile)
+        OvSaveFile::writeFile(path, line);
 }
 
 void OvPortListener::readPending()

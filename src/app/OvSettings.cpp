@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "app/OvFileSystemUtils.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
+#include "app/OvSettingsFile.h"
 #include "tools/OvToolIds.h"
 
 QPointer<OvSettings> OvSettings::sSingleton;
@@ -57,22 +57,6 @@ bool isTrustedPreparedFile(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-// The user file holds the vault, so it is made readable by its owner only
-// before the settings object ever writes it (later saves keep the mode).
-void prepareUserFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    struct stat st;
-    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ::chmod(native.constData(), 0600);
 }
 
 QString dataSubDirectory(QString &cache, const QString &relative)
@@ -131,9 +115,8 @@ OvSettings::OvSettings(QObject *parent)
     // The system file must be open before the data directory is asked for:
     // it may say where the data directory is.
     systemSettings();
-    const QString userPath = userDataDirectory() + "/OlvaneUser.config";
-    prepareUserFile(userPath);
-    userSettings = new QSettings(userPath, QSettings::IniFormat, parent ? parent : this);
+    // The user file holds the vault: it is the user's alone.
+    userSettings = new OvSettingsFile(userDataDirectory() + "/OlvaneUser.config", parent ? parent : this);
     appPreferredLanguage = createSetting("App", "PreferredLanguage", "pl");
     inSplitMode = false;
 }

@@ -13,6 +13,7 @@
 
 class QNetworkProxy;
 class QSettings;
+class OvSettingsFile;
 class OvSetting;
 class OvColorListSetting;
 
@@ -66,7 +67,7 @@ public:
     bool inSplitMode = false;
 
     // The user file; it belongs to the registry's parent and is saved with it.
-    QSettings *userSettings = nullptr;
+    OvSettingsFile *userSettings = nullptr;
     QStringList *keyButtonSizes = nullptr;
     QString productWebAddressText;
     QMap<int, QSize> pageSizeTable;

@@ -3,17 +3,19 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QUuid>
 #include <QtDebug>
 
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 
 namespace {
 
 const char *const passPhraseKey = "Security/VaultPassPhrase";
 const char *const saltKey = "Security/VaultSalt";
+constexpr qint64 maximumKeyFileBytes = 4096;
 
 QString keyFilePath()
 {
@@ -22,10 +24,11 @@ QString keyFilePath()
 
 bool readKeyFile(QByteArray *passPhrase, QByteArray *salt)
 {
-    QFile file(keyFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Two short lines; anything but a small regular file is no key file.
+    QByteArray bytes;
+    if (!OvFileSystemUtils::readRegularFile(keyFilePath(), maximumKeyFileBytes, bytes))
         return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     if (lines.size() < 2)
         return false;
     *passPhrase = lines.at(0).trimmed();
@@ -50,13 +53,8 @@ void generate(QByteArray *passPhrase, QByteArray *salt)
 
 void writeKeyFile(const QByteArray &passPhrase, const QByteArray &salt)
 {
-    QSaveFile file(keyFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    // The temporary file is closed to others before any secret is in it.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(passPhrase + '\n' + salt + '\n');
-    if (!file.commit())
+    // Closed to others before any secret is in it.
+    if (!OvSaveFile::writeFile(keyFilePath(), passPhrase + '\n' + salt + '\n', OvSaveFile::Access::Private))
         qWarning() << "could not keep the vault key file in the data directory";
 }
 

@@ -1,5 +1,6 @@
 #include "browser/OvCookieJar.h"
 
+#include "app/OvSettingsFile.h"
 #include "browser/OvAutoSaver.h"
 #include "browser/OvBrowserState.h"
 
@@ -7,8 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QMetaEnum>
-#include <QSettings>
 #include <QtDebug>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -91,21 +92,90 @@ QList<QNetworkCookie> OvCookieJar::readCookieList(QDataStream &stream)
     stream.setVersion(cookieStreamVersion);
     quint32 version = 0;
     stream >> version;
-    if (version == cookieListVersion) {
+    if (version == cookieListVersion && stream.device()) {
+        // The count is not trusted: a damaged one would cut the list short,
+        // and the records end where the stream ends.
         quint32 count = 0;
         stream >> count;
-        for (quint32 i = 0; i < count && !stream.atEnd(); ++i) {
-            QByteArray raw;
-            stream >> raw;
-            const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(raw);
-            // The bytes are a cookie's value: only their number is told.
-            if (parsed.isEmpty() && !raw.isEmpty())
-                qWarning() << "CookieJar: Unable to parse saved cookie:" << raw.size() << "bytes";
-            cookies += parsed;
-        }
+        cookies = readCookieRecords(stream.device()->readAll());
     }
     stream.setVersion(outerVersion);
     return cookies;
+}
+
+namespace {
+
+constexpr int lengthBytes = 4;
+constexpr quint32 nullArray = 0xffffffff;
+// Browsers keep cookies of a few kilobytes: a longer record found while
+// searching past damage is none.
+constexpr quint32 longestSearchedRecord = 8192;
+
+// A cookie's raw form is text: control bytes in a record are damage, and
+// so are the zero bytes of a length read as part of a record too long.
+bool looksLikeCookieText(const char *begin, const char *end)
+{
+    return std::none_of(begin, end, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+    });
+}
+
+} // namespace
+
+QList<QNetworkCookie> OvCookieJar::readCookieRecords(const QByteArray &bytes)
+{
+    QList<QNetworkCookie> cookies;
+    const qint64 size = bytes.size();
+    qint64 pos = 0;
+    // After damage every position is tried until a cookie record starts there.
+    bool searching = false;
+    while (size - pos >= lengthBytes) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + pos);
+        const qint64 start = pos + lengthBytes;
+        if (length == nullArray && !searching) {
+            pos = start;
+            continue;
+        }
+        const bool framed = length != nullArray && qint64(length) <= size - start
+                            && (!searching || length <= longestSearchedRecord);
+        const char *raw = bytes.constData() + start;
+        if (!framed || !looksLikeCookieText(raw, raw + length)) {
+            searching = true;
+            ++pos;
+            continue;
+        }
+        const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(QByteArray(raw, int(length)));
+        if (searching && parsed.size() != 1) {
+            ++pos;
+            continue;
+        }
+        // The bytes are a cookie's value: only their number is told.
+        if (parsed.isEmpty() && length > 0)
+            qWarning() << "CookieJar: Unable to parse saved cookie:" << length << "bytes";
+        cookies += parsed;
+        searching = false;
+        pos = start + length;
+    }
+    return cookies;
+}
+
+// A file cut short has lost the end of its list and with it the mark that
+// ends the value: the settings hand over the text, read here as they would
+// have read it whole.
+QList<QNetworkCookie> OvCookieJar::storedCookies(const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<QList<QNetworkCookie>>())
+        return qvariant_cast<QList<QNetworkCookie>>(value);
+    static const QString variantMark = QStringLiteral("@Variant(");
+    if (value.userType() != QMetaType::QString || !value.toString().startsWith(variantMark))
+        return QList<QNetworkCookie>();
+    const QByteArray bytes = value.toString().mid(variantMark.size()).toLatin1();
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_0);
+    QVariant cut;
+    stream >> cut;
+    return qvariant_cast<QList<QNetworkCookie>>(cut);
 }
 
 void OvCookieJar::load() const
@@ -118,8 +188,10 @@ void OvCookieJar::loadFile()
 {
     qRegisterMetaTypeStreamOperators<QList<QNetworkCookie>>("QList<QNetworkCookie>");
     mFolder = OvBrowserState::folder();
-    QSettings file(mFolder + "/" + fileName, QSettings::IniFormat);
-    setAllCookies(qvariant_cast<QList<QNetworkCookie>>(file.value(cookiesKey)));
+    // Whatever stands at the file's path is made a regular file first: a
+    // pipe there would keep the start waiting.
+    const OvSettingsFile file(mFolder + "/" + fileName);
+    setAllCookies(storedCookies(file.value(cookiesKey)));
     mBlockedCookies = sorted(file.value(blockKey).toStringList());
     mAllowedCookies = sorted(file.value(allowKey).toStringList());
     mAllowForSessionCookies = sorted(file.value(allowForSessionKey).toStringList());
@@ -128,7 +200,7 @@ void OvCookieJar::loadFile()
 
 void OvCookieJar::loadSettings()
 {
-    const QSettings defaults;
+    const OvSettingsFile defaults;
     mAcceptPolicy = enumFromKey(defaults.value(acceptPolicyKey, keyOf(AcceptOnlyFromSitesNavigatedTo)).toString(),
                                 AcceptOnlyFromSitesNavigatedTo);
     mKeepPolicy = enumFromKey(defaults.value(keepPolicyKey, keyOf(KeepUntilExpire)).toString(), KeepUntilExpire);
@@ -199,8 +271,9 @@ void OvCookieJar::save()
         qWarning() << "CookieJar: cannot create the folder" << mFolder;
         return;
     }
-    QSettings file(mFolder + "/" + fileName, QSettings::IniFormat);
-    // Replaced as a whole or not at all, never left half written.
+    // Replaced as a whole or not at all, never left half written, and
+    // readable by the user alone: cookies sign the user in.
+    OvSettingsFile file(mFolder + "/" + fileName);
     file.setAtomicSyncRequired(true);
     file.setValue(cookiesKey, QVariant::fromValue(persistentCookies(cookies)));
     file.setValue(blockKey, mBlockedCookies);
@@ -210,7 +283,7 @@ void OvCookieJar::save()
     if (file.status() != QSettings::NoError)
         qWarning() << "CookieJar: cannot write" << file.fileName();
 
-    QSettings defaults;
+    OvSettingsFile defaults;
     defaults.setValue(acceptPolicyKey, keyOf(mAcceptPolicy));
     defaults.setValue(keepPolicyKey, keyOf(mKeepPolicy));
 }

@@ -55,7 +55,9 @@ public:
     QStringList allowForSessionCookies() const;
     void setAllowForSessionCookies(const QStringList &hosts);
 
-    // The cookie list payload of the "cookies" value.
+    // The cookie list payload of the "cookies" value. A damaged list keeps
+    // every record that can still be read: after a record that is cut short
+    // or garbled, reading goes on at the next whole record found.
     static void writeCookieList(QDataStream &stream, const QList<QNetworkCookie> &cookies);
     static QList<QNetworkCookie> readCookieList(QDataStream &stream);
 
@@ -68,6 +70,10 @@ signals:
     void cookiesChanged();
 
 private:
+    // The records of the list, each a length and a cookie's raw form.
+    static QList<QNetworkCookie> readCookieRecords(const QByteArray &bytes);
+    // The cookies of the file's "cookies" value, also of one cut short.
+    static QList<QNetworkCookie> storedCookies(const QVariant &value);
     void load() const;
     void loadFile();
     // Exception lists are kept sorted for the lookups.

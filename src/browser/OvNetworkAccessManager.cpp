@@ -1,5 +1,6 @@
 #include "browser/OvNetworkAccessManager.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "browser/OvCookieJar.h"
@@ -50,8 +51,11 @@ OvNetworkAccessManager::OvNetworkAccessManager(QObject *parent)
     else
         QNetworkProxyFactory::setUseSystemConfiguration(true);
 
+    // The pages visited, with whatever they hold: the user's alone.
+    const QString cacheFolder = OvSettings::userDataDirectory() + "/" + cacheFolderName;
+    OvFileSystemUtils::makePrivateFolder(cacheFolder);
     auto *cache = new QNetworkDiskCache(this);
-    cache->setCacheDirectory(OvSettings::userDataDirectory() + "/" + cacheFolderName);
+    cache->setCacheDirectory(cacheFolder);
     setCache(cache);
 }
 

@@ -1,6 +1,7 @@
 #include "browser/WBDownloadItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSettingsFile.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/WBSqueezeLabel.h"
 
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -98,7 +98,7 @@ void WBDownloadItem::attachReply()
 
 void WBDownloadItem::chooseTargetFile()
 {
-    QSettings settings;
+    OvSettingsFile settings;
     settings.beginGroup(settingsGroup);
     const QString defaultFolder = m_customDownloadPath.isEmpty() ? defaultDownloadFolder() : m_customDownloadPath;
     QString folder = settings.value(downloadDirectoryKey, defaultFolder).toString();

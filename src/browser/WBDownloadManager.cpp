@@ -1,5 +1,6 @@
 #include "browser/WBDownloadManager.h"
 
+#include "app/OvSettingsFile.h"
 #include "browser/OvAutoSaver.h"
 #include "browser/OvBrowserState.h"
 #include "browser/OvNetworkAccessManager.h"
@@ -16,7 +17,6 @@
 #include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyle>
 
 namespace {
@@ -168,7 +168,7 @@ void WBDownloadManager::refreshItemCount()
 
 void WBDownloadManager::save() const
 {
-    QSettings settings;
+    OvSettingsFile settings;
     settings.beginGroup(settingsGroup);
     const QMetaEnum policies = QMetaEnum::fromType<RemovePolicy>();
     settings.setValue(policyKey, QLatin1String(policies.valueToKey(m_removePolicy)));
@@ -193,7 +193,7 @@ void WBDownloadManager::save() const
 void WBDownloadManager::restoreList()
 {
     m_restoring = true;
-    QSettings settings;
+    OvSettingsFile settings;
     settings.beginGroup(settingsGroup);
     const QMetaEnum policies = QMetaEnum::fromType<RemovePolicy>();
     const QByteArray policyName = settings.value(policyKey, QStringLiteral("Never")).toString().toLatin1();

@@ -1,5 +1,8 @@
 #include "browser/WBHistoryManager.h"
 
+#include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
+#include "app/OvSettingsFile.h"
 #include "browser/OvAutoSaver.h"
 #include "browser/OvBrowserState.h"
 #include "browser/OvHistoryFile.h"
@@ -7,10 +10,9 @@
 #include "browser/WBHistoryModel.h"
 #include "browser/WBHistoryTreeModel.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <QSettings>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
@@ -138,7 +140,7 @@ void WBHistoryManager::clear()
 
 void WBHistoryManager::loadSettings()
 {
-    QSettings settings;
+    OvSettingsFile settings;
     settings.beginGroup(settingsGroup);
     mHistoryLimit = settings.value(historyLimitKey, defaultHistoryLimit).toInt();
 }
@@ -174,15 +176,23 @@ void WBHistoryManager::loadFile()
 {
     loadSettings();
 
-    QFile file(filePath());
-    if (!file.exists())
+    const QString path = filePath();
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Unable to open history file" << file.fileName();
+    // Only a regular file is read: a pipe in its place would wait for a
+    // writer and never let the start go on.
+    QByteArray bytes;
+    QString reason;
+    if (!OvFileSystemUtils::readRegularFile(path, OvHistoryFile::maximumBytes, bytes, &reason)) {
+        qWarning() << "Unable to open history file" << path;
+        qDebug() << reason;
+        // A file of visits too large to read is the user's all the same:
+        // this run's visits are not written over it.
+        mKeepFile = OvFileSystemUtils::isRegularFile(path);
         return;
     }
 
-    const OvHistoryFile::Contents contents = OvHistoryFile::read(&file);
+    const OvHistoryFile::Contents contents = OvHistoryFile::read(bytes);
     QList<WBHistoryItem> list;
     bool needToSort = false;
     WBHistoryItem lastInsertedItem;
@@ -214,7 +224,7 @@ void WBHistoryManager::forgetLastSaved()
 
 void WBHistoryManager::save()
 {
-    QSettings settings;
+    OvSettingsFile settings;
     settings.beginGroup(settingsGroup);
     // Written only when it changed: every write rewrites the settings file.
     if (!settings.contains(historyLimitKey) || settings.value(historyLimitKey).toInt() != mHistoryLimit)
@@ -232,6 +242,10 @@ void WBHistoryManager::save()
     }
     if (unsaved == 0)
         return;
+    if (mKeepFile) {
+        qWarning() << "History: not saving over the history file that could not be read" << filePath();
+        return;
+    }
 
     const QString folder = OvBrowserState::folder();
     if (!QDir().mkpath(folder))
@@ -248,7 +262,7 @@ bool WBHistoryManager::writeAll(const QString &path)
 {
     // Beside the old file and put in its place in one step: an interrupted
     // rewrite leaves the old file whole.
-    QSaveFile file(path);
+    OvSaveFile file(path, OvSaveFile::Access::Private);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "Unable to open history file for saving" << file.fileName();
         return false;
@@ -267,13 +281,21 @@ bool WBHistoryManager::writeAll(const QString &path)
 
 bool WBHistoryManager::append(const QString &path, int count)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qWarning() << "Unable to open history file for saving" << file.fileName();
-        return false;
+    QByteArray records;
+    QBuffer buffer(&records);
+    buffer.open(QIODevice::WriteOnly);
+    OvHistoryFile::write(&buffer, mHistory, count);
+    QString error;
+    switch (OvSaveFile::appendToFile(path, records, OvSaveFile::Access::Private, &error)) {
+    case OvSaveFile::AppendResult::Appended:
+        return true;
+    case OvSaveFile::AppendResult::NotARegularFile:
+        // A link or a pipe in the file's place is replaced by the whole
+        // history, which holds what was read through the link.
+        return writeAll(path);
+    case OvSaveFile::AppendResult::Failed:
+        break;
     }
-    const bool written = OvHistoryFile::write(&file, mHistory, count) && file.flush();
-    if (!written)
-        qWarning() << "History: error appending to history." << file.errorString() << path;
-    return written;
+    qWarning() << "History: error appending to history." << error << path;
+    return false;
 }

@@ -85,6 +85,8 @@ private:
     // The newest visit known to be in the file, by address and time (an
     // address alone recurs); an empty address means a full rewrite is due.
     WBHistoryItem mLastSaved;
+    // The file is a regular one too large to read: it is left as it is.
+    bool mKeepFile = false;
     WBHistoryModel *mListModel = nullptr;
     WBHistoryFilterModel *mFilterModel = nullptr;
     WBHistoryTreeModel *mTreeModel = nullptr;

@@ -2,12 +2,12 @@
 
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "app/OvSettingsFile.h"
 #include "browser/OvAutoSaver.h"
 
 #include <QCompleter>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSettings>
 #include <QStringListModel>
 #include <QUrlQuery>
 #include <QWebSettings>
@@ -59,7 +59,7 @@ QUrl WBToolbarSearch::searchUrl(const QString &text)
 
 void WBToolbarSearch::load()
 {
-    QSettings settings;
+    OvSettingsFile settings;
     settings.beginGroup(QLatin1String(settingsGroup));
     mStringListModel->setStringList(settings.value(QLatin1String(recentSearchesKey)).toStringList());
     mMaxSavedSearches = settings.value(QLatin1String(maximumSavedKey), mMaxSavedSearches).toInt();
@@ -68,7 +68,7 @@ void WBToolbarSearch::load()
 
 void WBToolbarSearch::save()
 {
-    QSettings settings;
+    OvSettingsFile settings;
     settings.beginGroup(QLatin1String(settingsGroup));
     settings.setValue(QLatin1String(recentSearchesKey), mStringListModel->stringList());
     settings.setValue(QLatin1String(maximumSavedKey), mMaxSavedSearches);

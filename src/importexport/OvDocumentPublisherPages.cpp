@@ -3,6 +3,7 @@
 #include "importexport/OvDocumentPublisher.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
@@ -15,7 +16,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <memory>
@@ -64,7 +64,7 @@ void OvDocumentPublisher::writePageStateFiles()
         }
         const QString path =
             OvDocumentContainer::pageFilePath(mWorkingFolder, OvPageStateFile::fileNamePattern.mid(1), index);
-        QSaveFile file(path);
+        OvSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
             qWarning() << "Cannot open file" << path << "for saving page state";
             continue;

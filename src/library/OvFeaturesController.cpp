@@ -7,6 +7,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "tools/OvToolsManager.h"
@@ -20,7 +21,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -567,9 +567,9 @@ bool OvFeaturesController::saveFavoriteList() const
     for (const QUrl &url : qAsConst(urls))
         stream << url.toEncoded();
     const QString path = OvSettings::userDataDirectory() + favoritesFileName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "The library's favourites could not be written:" << path << file.errorString();
+    QString error;
+    if (!OvSaveFile::writeFile(path, bytes, OvSaveFile::Access::Shared, &error)) {
+        qWarning().noquote() << "The library's favourites could not be written:" << path << error;
         return false;
     }
     return true;

@@ -3,11 +3,11 @@
 #include "library/OvFeaturesController.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -168,9 +168,9 @@ bool TrashRegister::save() const
         bytes += escapeField(entry.name).toUtf8() + ';' + escapeField(entry.formerLocalPath).toUtf8() + ';'
             + escapeField(entry.formerVirtualPath).toUtf8() + '\n';
     }
-    QSaveFile file(mFilePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qWarning().noquote() << "The library's trash register could not be written:" << mFilePath << file.errorString();
+    QString error;
+    if (!OvSaveFile::writeFile(mFilePath, bytes, OvSaveFile::Access::Shared, &error)) {
+        qWarning().noquote() << "The library's trash register could not be written:" << mFilePath << error;
         return false;
     }
     return true;

@@ -1,13 +1,13 @@
 #include "storage/OlvanePelorinTransition.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "storage/OvDocumentFolderUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -23,13 +23,6 @@ bool readText(const QString &path, QString &text)
         return false;
     text = QString::fromUtf8(bytes);
     return text.toUtf8() == bytes;
-}
-
-bool writeText(const QString &path, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 // The patterns never leave the tag or the attribute value they start in, so
@@ -94,7 +87,7 @@ bool OlvanePelorinTransition::repairPageFile(const QString &path)
     QString repaired = text;
     repaired.replace(video, QStringLiteral("<video\\1xlink:href=\"videos/\\2\\3/>"));
     repaired.replace(audio, QStringLiteral("<audio\\1xlink:href=\"audios/\\2\\3/>"));
-    return repaired == text || writeText(path, repaired);
+    return repaired == text || OvSaveFile::writeFile(path, repaired.toUtf8());
 }
 
 bool OlvanePelorinTransition::repairStartFile(const QString &path)
@@ -124,5 +117,5 @@ bool OlvanePelorinTransition::repairStartFile(const QString &path)
     if (!source.isEmpty() && !target.isEmpty() && QFileInfo(source).isFile() && !QFileInfo::exists(target))
         QFile::copy(source, target);
 
-    return repaired == text || writeText(path, repaired);
+    return repaired == text || OvSaveFile::writeFile(path, repaired.toUtf8());
 }

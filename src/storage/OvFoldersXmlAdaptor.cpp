@@ -1,6 +1,7 @@
 #include "storage/OvFoldersXmlAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "documents/OvDocumentTreeNode.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QPersistentModelIndex>
 #include <QVector>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -25,7 +25,7 @@ const QString nameAttribute = QStringLiteral("name");
 
 bool OvFoldersXmlAdaptor::write(const OvDocumentTreeModel *model, const QString &path)
 {
-    QSaveFile file(path);
+    OvSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         QXmlStreamWriter writer(&file);

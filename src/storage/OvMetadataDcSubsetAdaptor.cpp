@@ -1,6 +1,7 @@
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSize>
 #include <QStringList>
@@ -100,7 +100,7 @@ bool OvMetadataDcSubsetAdaptor::persist(OvDocumentProxy *document)
         return false;
 
     const QString path = folder + QLatin1Char('/') + metadataFileName;
-    QSaveFile file(path);
+    OvSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reportWriteFailure(path, file.errorString());
         return false;

@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -211,7 +211,7 @@ bool OvSvgSubsetAdaptor::rewritePageUuid(OvDocumentProxy *document, int pageInde
     }
     bytes.replace(valueStart, valueEnd - valueStart, toCanonicalUuid(uuid).toLatin1());
 
-    QSaveFile out(path);
+    OvSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()
         || !out.commit()) {
         qWarning() << "Cannot open file" << path << "to write UUID";

@@ -1,6 +1,7 @@
 #include "storage/OvSvgSubsetWriter.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "app/OvTextFunctions.h"
 #include "delegates/OvGraphicsItemDelegate.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <phonon/MediaObject>
 
@@ -46,11 +46,11 @@ StoreResult storeFile(const QString &path, const QByteArray &bytes)
     if (bytes.isEmpty())
         return StoreResult::NothingToStore;
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
+    OvSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return StoreResult::CannotOpen;
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        // QSaveFile has left the old state on disk; the element still names the file.
+        // The old state stays on disk; the element still names the file.
         qWarning() << "cannot write" << path;
     }
     return StoreResult::Stored;

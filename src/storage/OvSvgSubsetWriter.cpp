@@ -1,6 +1,7 @@
 #include "storage/OvSvgSubsetWriter.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -23,7 +24,6 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSet>
 
@@ -150,7 +150,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
     mWriter.setDevice(nullptr);
 
     const QString path = pageFilePath(mDocument, pageIndex);
-    QSaveFile file(path);
+    OvSaveFile file(path);
     // Flushed first: the commit does not stop for a failed flush.
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         qCritical() << "cannot open" << path << "for writing ...";

@@ -1,6 +1,7 @@
 #include "storage/OvThumbnailAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 
 QString OvThumbnailAdaptor::thumbnailPath(const OvDocumentProxy *document, int pageIndex)
 {
@@ -56,7 +56,7 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
     }
     const QImage scaled = image.scaled(thumbnailWidth, imageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 
-    QSaveFile file(path);
+    OvSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "JPG") || !file.commit())
         qDebug() << "cannot write thumbnail" << path;
 }

@@ -1,5 +1,6 @@
 #include "storage/PageCopier.h"
 
+#include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
@@ -11,7 +12,6 @@
 #include <QDomNamedNodeMap>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 
@@ -65,7 +65,7 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
         qDebug() << Q_FUNC_INFO << "no page to copy in" << sourcePage;
         return false;
     }
-    QSaveFile file(destinationPage);
+    OvSaveFile file(destinationPage);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << Q_FUNC_INFO << "can't open" << destinationPage << "for writing";
         return false;

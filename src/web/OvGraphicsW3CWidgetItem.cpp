@@ -1,6 +1,7 @@
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "web/OvW3CWidgetAPI.h"
@@ -18,21 +19,11 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QPalette>
-#include <QSaveFile>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QXmlStreamWriter>
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content);
-    return file.commit();
-}
 
 // Written into the wrapper packages this program makes.
 const QString widgetNamespaceUri = QStringLiteral("http://www.tremando.example/ns/widgets");
@@ -192,7 +183,7 @@ bool OvGraphicsW3CWidgetItem::fixFlashWindowMode(const QString &startFilePath)
     if (text.midRef(open + 1, close - open - 1).compare(QLatin1String("transparent"), Qt::CaseInsensitive) != 0)
         return false;
     text.replace(open + 1, close - open - 1, QStringLiteral("window"));
-    return writeFile(startFilePath, text.toUtf8());
+    return OvSaveFile::writeFile(startFilePath, text.toUtf8());
 }
 
 OvItem *OvGraphicsW3CWidgetItem::deepCopy() const
@@ -225,7 +216,7 @@ QString OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(const QString &html, con
         + QStringLiteral("</widget>\n");
     const QString configPath = package + "/config.xml";
     QFile::remove(configPath);
-    if (!writeFile(configPath, config.toUtf8())) {
+    if (!OvSaveFile::writeFile(configPath, config.toUtf8())) {
         qWarning() << "Cannot open file " << configPath;
         return QString();
     }
@@ -239,7 +230,7 @@ QString OvGraphicsW3CWidgetItem::writeHtmlWrapperWidget(const QString &html, con
         + QStringLiteral("</head>\n  <body>\n") + html + QStringLiteral("\n  </body>\n</html>\n");
     const QString pagePath = package + "/" + widgetName + ".html";
     QFile::remove(pagePath);
-    if (!writeFile(pagePath, page.toUtf8())) {
+    if (!OvSaveFile::writeFile(pagePath, page.toUtf8())) {
         qWarning() << "cannot open file " << pagePath;
         return QString();
     }
@@ -328,11 +319,11 @@ QString OvGraphicsW3CWidgetItem::writePluginWrapperWidget(const QString &content
     if (copyFile)
         OvFileSystemUtils::copyFile(localFile.absoluteFilePath(), package + "/" + localFile.fileName(), true);
 
-    if (!writeFile(package + "/config.xml", config.toUtf8())) {
+    if (!OvSaveFile::writeFile(package + "/config.xml", config.toUtf8())) {
         qWarning() << "Cannot open file " << package + "/config.xml";
         return QString();
     }
-    if (!writeFile(package + "/" + pluginStartFile, page.toUtf8())) {
+    if (!OvSaveFile::writeFile(package + "/" + pluginStartFile, page.toUtf8())) {
         qWarning() << "Cannot open file " << package + "/" + pluginStartFile;
         return QString();
     }

@@ -3,6 +3,7 @@
 #include "app/OvBoundedXml.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardServices.h"
@@ -682,14 +683,13 @@ void OvWidgetOlvaneAPI::onDownloadFinished(bool success, sDownloadFileDesc reque
     }
     const QString destination = objects + QUuid::createUuid().toString() + QLatin1Char('.')
         + OvFileSystemUtils::fileExtensionFromMimeType(contentType);
-    QFile file(destination);
+    OvSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "can't open" << destination << "for wrighting";
         return;
     }
-    if (file.write(data) != data.size())
+    if (file.write(data) != data.size() || !file.commit())
         qDebug() << "can't implement data writing";
-    file.close();
 
     QGraphicsScene *scene = mWidget->QGraphicsItem::scene();
     QPointF scenePoint = request.dropPoint;

@@ -53,6 +53,8 @@ private slots:
     void readTextFile();
     void readRegularFile_data();
     void readRegularFile();
+    void makePrivateFolder_data();
+    void makePrivateFolder();
     void pictureOfTooManyPixelsIsNotDecoded();
 
 private:
@@ -494,6 +496,42 @@ void tst_OvFileSystemUtils::readRegularFile()
     } else {
         QVERIFY(bytes.isEmpty());
         QVERIFY(!error.isEmpty());
+    }
+}
+
+void tst_OvFileSystemUtils::makePrivateFolder_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("folder open to all") << "folder";
+    QTest::newRow("link to a folder") << "link";
+}
+
+void tst_OvFileSystemUtils::makePrivateFolder()
+{
+    QFETCH(QString, standing);
+    const QString path = m_work + "/private/inner";
+    const QString elsewhere = m_work + "/elsewhere";
+    const auto mode = [](const QString &folder) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    if (standing == "folder") {
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0755) == 0);
+    } else if (standing == "link") {
+        QVERIFY(QDir().mkpath(elsewhere) && QDir().mkpath(m_work + "/private"));
+        QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0755) == 0);
+        QVERIFY(QFile::link(elsewhere, path));
+    }
+    QVERIFY(OvFileSystemUtils::makePrivateFolder(path));
+    QVERIFY(QFileInfo(path).isDir());
+    if (standing == "link") {
+        // The user's own link to a folder elsewhere stays, and so does that folder.
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(mode(elsewhere), 0755);
+    } else {
+        QCOMPARE(mode(path), 0700);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "../support/OvPlantedFile.h"
 #include "app/OvBrand.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvPlatformUtils.h"
@@ -101,6 +102,8 @@ private slots:
     void preparedSystemFile_data();
     void preparedSystemFile();
     void userFileReadableByOwnerOnly();
+    void userFileNeverWrittenThroughWhatIsPlanted_data();
+    void userFileNeverWrittenThroughWhatIsPlanted();
 
     void catalogue_data();
     void catalogue();
@@ -345,6 +348,44 @@ void tst_OvSettings::userFileReadableByOwnerOnly()
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(mUserPath).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
+}
+
+void tst_OvSettings::userFileNeverWrittenThroughWhatIsPlanted_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("beforeStart");
+    QTest::newRow("link before the start") << int(OvPlantedFile::LinkToOutsideFile) << true;
+    QTest::newRow("link while running") << int(OvPlantedFile::LinkToOutsideFile) << false;
+    QTest::newRow("pipe before the start") << int(OvPlantedFile::NamedPipe) << true;
+    QTest::newRow("pipe while running") << int(OvPlantedFile::NamedPipe) << false;
+}
+
+void tst_OvSettings::userFileNeverWrittenThroughWhatIsPlanted()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, beforeStart);
+    OvPlantedFile planted(mUserPath, OvPlantedFile::Kind(kind));
+    if (beforeStart)
+        QVERIFY(planted.plant());
+    makeRegistry();
+    if (!beforeStart)
+        QVERIFY(planted.plant());
+    // Saved from the event loop, as the program saves its settings.
+    mRegistry->setValue("App/PortName", "COM7");
+    const auto saved = [this]() {
+        QFile file(mUserPath);
+        return QFileInfo(mUserPath).isFile() && file.open(QIODevice::ReadOnly) && file.readAll().contains("COM7");
+    };
+    QTRY_VERIFY(saved());
+    delete mRegistry;
+    mRegistry = nullptr;
+
+    QString why;
+    QVERIFY2(planted.untouched(&why), qPrintable(why));
+    QVERIFY(planted.replacedByRegularFile());
+    QCOMPARE(OvPlantedFile::permissionsAt(mUserPath), 0600);
+    QScopedPointer<QSettings> user(userFile());
+    QCOMPARE(user->value("App/PortName").toString(), QString("COM7"));
 }
 
 void tst_OvSettings::catalogue_data()

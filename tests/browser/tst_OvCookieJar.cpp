@@ -9,8 +9,12 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QWebSettings>
+#include <QtEndian>
+
+#include <sys/stat.h>
 
 #include "../support/OvFixtureServer.h"
+#include "../support/OvPlantedFile.h"
 #include "app/OvSettings.h"
 #include "browser/OvCookieJar.h"
 #include "browser/OvNetworkAccessManager.h"
@@ -93,6 +97,12 @@ private slots:
     void keepUntilExit();
     void otherCookieListVersionIsIgnored();
     void unparsableSavedCookie();
+    void damagedListKeepsEveryReadableCookie_data();
+    void damagedListKeepsEveryReadableCookie();
+    void fileCutShortKeepsTheCookiesBeforeTheCut();
+    void savesNeverWriteThroughWhatIsPlanted_data();
+    void savesNeverWriteThroughWhatIsPlanted();
+    void fileIsTheUsersAlone();
 
 private:
     // The cookies stored in the file, as a fresh reader finds them.
@@ -342,6 +352,130 @@ void tst_OvCookieJar::unparsableSavedCookie()
     QDataStream in(bytes);
     QTest::ignoreMessage(QtWarningMsg, "CookieJar: Unable to parse saved cookie: 12 bytes");
     QCOMPARE(names(OvCookieJar::readCookieList(in)), QStringList{"good"});
+}
+
+namespace {
+
+const QByteArray cookieA = "a=1; expires=Fri, 01-Jan-2100 00:00:00 GMT; domain=127.0.0.1; path=/";
+const QByteArray cookieB = "b=2; expires=Fri, 01-Jan-2100 00:00:00 GMT; domain=127.0.0.1; path=/";
+const QByteArray cookieC = "c=3; expires=Fri, 01-Jan-2100 00:00:00 GMT; domain=127.0.0.1; path=/";
+
+QByteArray lengthOf(quint32 length)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(length, bytes.data());
+    return bytes;
+}
+
+QByteArray cookieRecord(const QByteArray &raw)
+{
+    return lengthOf(quint32(raw.size())) + raw;
+}
+
+} // namespace
+
+void tst_OvCookieJar::damagedListKeepsEveryReadableCookie_data()
+{
+    // The list's version, its count and the records of a, b and c, damaged
+    // in or around the record of b.
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QStringList>("kept");
+    const QByteArray head = lengthOf(23) + lengthOf(3);
+    const QByteArray a = cookieRecord(cookieA);
+    const QByteArray b = cookieRecord(cookieB);
+    const QByteArray c = cookieRecord(cookieC);
+    const QStringList aAndC{"a", "c"};
+    QTest::newRow("whole") << head + a + b + c << QStringList{"a", "b", "c"};
+    QTest::newRow("length of b leading past the end") << head + a + lengthOf(0x7f000000) + cookieB + c << aAndC;
+    QTest::newRow("length of b leading into c")
+        << head + a + lengthOf(quint32(cookieB.size() + 3)) + cookieB + c << aAndC;
+    QTest::newRow("b cut short") << head + a + b.left(b.size() - 20) + c << aAndC;
+    QTest::newRow("control bytes in b") << head + a + cookieRecord(QByteArray(cookieB).replace(10, 2, "\x01\x02")) + c
+                                        << aAndC;
+    QTest::newRow("stray bytes before b") << head + a + QByteArray("\x05\x00\x00", 3) + b + c
+                                          << QStringList{"a", "b", "c"};
+    QTest::newRow("count too small") << lengthOf(23) + lengthOf(1) + a + b + c << QStringList{"a", "b", "c"};
+    QTest::newRow("list cut in c") << head + a + b + c.left(c.size() / 2) << QStringList{"a", "b"};
+}
+
+void tst_OvCookieJar::damagedListKeepsEveryReadableCookie()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, kept);
+    QDataStream in(list);
+    QCOMPARE(names(OvCookieJar::readCookieList(in)), kept);
+}
+
+void tst_OvCookieJar::fileCutShortKeepsTheCookiesBeforeTheCut()
+{
+    {
+        OvCookieJar jar;
+        QVERIFY(jar.setCookiesFromUrl({cookie(cookieA), cookie(cookieB), cookie(cookieC)}, QUrl("http://127.0.0.1/")));
+        jar.save();
+    }
+    QCOMPARE(names(storedCookies()), (QStringList{"a", "b", "c"}));
+    QFile file(cookieFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    // Cut within the record of c (whose first letter the settings write as
+    // a hexadecimal escape): the end of the list and of the file are lost.
+    const int cut = text.indexOf("\\x63=3") + 20;
+    QVERIFY(cut > 20);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text.left(cut)), qint64(cut));
+    // The settings of this process read the file again only when its size
+    // or time changed.
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(names(storedCookies()), (QStringList{"a", "b"}));
+}
+
+void tst_OvCookieJar::savesNeverWriteThroughWhatIsPlanted_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("beforeStart");
+    QTest::newRow("link before the start") << int(OvPlantedFile::LinkToOutsideFile) << true;
+    QTest::newRow("link before the save") << int(OvPlantedFile::LinkToOutsideFile) << false;
+    QTest::newRow("pipe before the start") << int(OvPlantedFile::NamedPipe) << true;
+    QTest::newRow("pipe before the save") << int(OvPlantedFile::NamedPipe) << false;
+}
+
+void tst_OvCookieJar::savesNeverWriteThroughWhatIsPlanted()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, beforeStart);
+    OvPlantedFile planted(cookieFile(), OvPlantedFile::Kind(kind));
+    if (beforeStart)
+        QVERIFY(planted.plant());
+    {
+        OvCookieJar jar;
+        // Reading the file first: a pipe in its place keeps nobody waiting.
+        QVERIFY(jar.cookiesForUrl(QUrl("http://127.0.0.1/")).isEmpty());
+        if (!beforeStart)
+            QVERIFY(planted.plant());
+        QVERIFY(jar.setCookiesFromUrl({cookie(cookieA)}, QUrl("http://127.0.0.1/")));
+        jar.save();
+    }
+    QString why;
+    QVERIFY2(planted.untouched(&why), qPrintable(why));
+    QVERIFY(planted.replacedByRegularFile());
+    QCOMPARE(names(storedCookies()), QStringList{"a"});
+}
+
+void tst_OvCookieJar::fileIsTheUsersAlone()
+{
+    {
+        OvCookieJar jar;
+        QVERIFY(jar.setCookiesFromUrl({cookie(cookieA)}, QUrl("http://127.0.0.1/")));
+        jar.save();
+    }
+    QCOMPARE(OvPlantedFile::permissionsAt(cookieFile()), 0600);
+    // A file an older run left open to all is closed to others.
+    QVERIFY(::chmod(QFile::encodeName(cookieFile()).constData(), 0644) == 0);
+    QCOMPARE(names(storedCookies()), QStringList{"a"});
+    QCOMPARE(OvPlantedFile::permissionsAt(cookieFile()), 0600);
 }
 
 int main(int argc, char **argv)

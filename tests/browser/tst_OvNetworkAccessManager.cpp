@@ -110,6 +110,10 @@ void tst_OvNetworkAccessManager::sharedManager()
     auto *cache = qobject_cast<QNetworkDiskCache *>(manager->cache());
     QVERIFY(cache);
     QCOMPARE(cache->cacheDirectory(), OvSettings::userDataDirectory() + "/web-cache/");
+    // The pages visited are no one else's business.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(cache->cacheDirectory()) & others, QFileDevice::Permissions());
 }
 
 void tst_OvNetworkAccessManager::everyRequestAllowsPipelining_data()

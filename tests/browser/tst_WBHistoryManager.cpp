@@ -4,9 +4,13 @@
 #include <QWebSettings>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
+#include "../support/OvPlantedFile.h"
 #include "app/OvSettings.h"
 #include "browser/OvAutoSaver.h"
 #include "browser/OvBrowserState.h"
+#include "browser/OvHistoryFile.h"
 #include "browser/WBHistoryManager.h"
 
 namespace {
@@ -174,6 +178,12 @@ private slots:
     void unorderedFileIsReadSortedAndRewrittenInOrder();
     void damagedFileKeepsTheRecordsBeforeTheDamage_data();
     void damagedFileKeepsTheRecordsBeforeTheDamage();
+    void damagedFileKeepsEveryReadableRecord_data();
+    void damagedFileKeepsEveryReadableRecord();
+    void savesNeverWriteThroughWhatIsPlanted_data();
+    void savesNeverWriteThroughWhatIsPlanted();
+    void fileIsTheUsersAlone();
+    void fileTooLargeToReadIsLeftAsItIs();
     void privateBrowsingRecordsNothing();
     void clearLeavesAnEmptyFile();
     void unusableFile();
@@ -439,6 +449,136 @@ void tst_WBHistoryManager::damagedFileKeepsTheRecordsBeforeTheDamage()
     QVERIFY(whole);
     QCOMPARE(urls(records).last(), QString("http://c.test/"));
     QCOMPARE(records.size(), damaged ? 3 : 4);
+}
+
+void tst_WBHistoryManager::damagedFileKeepsEveryReadableRecord_data()
+{
+    // The damage lies between the records of a.test and c.test, in the
+    // record of b.test or in place of it.
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<QStringList>("kept");
+    const QByteArray b = record("http://b.test/", mNow.addDays(-2), "B");
+    const QStringList aAndC{"http://c.test/", "http://a.test/"};
+    QByteArray garbled = b;
+    garbled[0] = char(0x7f);
+    QTest::newRow("length leading past the end") << garbled << aAndC;
+    QByteArray tooLong = b;
+    qToBigEndian<quint32>(quint32(b.size() - 4 + 6), tooLong.data());
+    // The record's fields read whole; only what follows them was lost.
+    QTest::newRow("length leading into the next record")
+        << tooLong << QStringList{"http://c.test/", "http://b.test/", "http://a.test/"};
+    QByteArray tooShort = b;
+    qToBigEndian<quint32>(quint32(b.size() - 4 - 6), tooShort.data());
+    QTest::newRow("length stopping inside the record") << tooShort << aAndC;
+    QTest::newRow("record cut short") << b.left(b.size() - 9) << aAndC;
+    QTest::newRow("stray bytes") << QByteArray("\x01\x02\x03\x00\x00\x00", 6) + b
+                                 << QStringList{"http://c.test/", "http://b.test/", "http://a.test/"};
+}
+
+void tst_WBHistoryManager::damagedFileKeepsEveryReadableRecord()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QStringList, kept);
+    writeFile(record("http://a.test/", mNow.addDays(-3), "A") + damage
+              + record("http://c.test/", mNow.addDays(-1), "C"));
+    {
+        WBHistoryManager history(nullptr, clock());
+        QCOMPARE(urls(history.entries()), kept);
+        // Written again whole, without the damage.
+        savePending(history);
+    }
+    bool whole = false;
+    const QList<Record> records = readRecords(historyFile(), &whole);
+    QVERIFY(whole);
+    QStringList oldestFirst = kept;
+    std::reverse(oldestFirst.begin(), oldestFirst.end());
+    QCOMPARE(urls(records), oldestFirst);
+    WBHistoryManager next(nullptr, clock());
+    QCOMPARE(urls(next.entries()), kept);
+}
+
+void tst_WBHistoryManager::savesNeverWriteThroughWhatIsPlanted_data()
+{
+    QTest::addColumn<int>("kind");
+    // When the link or pipe is put in the file's place: before the start,
+    // before a visit is appended, before the whole file is written again.
+    QTest::addColumn<QString>("when");
+    for (const auto kind : {OvPlantedFile::LinkToOutsideFile, OvPlantedFile::NamedPipe}) {
+        const QString name = kind == OvPlantedFile::LinkToOutsideFile ? "link" : "pipe";
+        for (const char *when : {"start", "append", "rewrite"})
+            QTest::newRow(qPrintable(name + " before the " + when)) << int(kind) << QString(when);
+    }
+}
+
+void tst_WBHistoryManager::savesNeverWriteThroughWhatIsPlanted()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, when);
+    OvPlantedFile planted(historyFile(), OvPlantedFile::Kind(kind));
+    if (when == "start") {
+        QVERIFY(planted.plant());
+    } else {
+        writeFile(record("http://a.test/", mNow.addDays(-1)));
+    }
+    {
+        // A pipe in the file's place keeps nobody waiting at the start.
+        WBHistoryManager history(nullptr, clock());
+        if (when != "start") {
+            QCOMPARE(urls(history.entries()), QStringList{"http://a.test/"});
+            QVERIFY(planted.plant());
+        }
+        history.addHistoryEntry("http://b.test/");
+        if (when == "rewrite")
+            history.replaceEntries(history.entries());
+        savePending(history);
+    }
+    QString why;
+    QVERIFY2(planted.untouched(&why), qPrintable(why));
+    QVERIFY(planted.replacedByRegularFile());
+    bool whole = false;
+    const QStringList saved = urls(readRecords(historyFile(), &whole));
+    QVERIFY(whole);
+    QCOMPARE(saved, when == "start" ? QStringList{"http://b.test/"} : (QStringList{"http://a.test/", "http://b.test/"}));
+}
+
+void tst_WBHistoryManager::fileIsTheUsersAlone()
+{
+    // Written whole, and appended to a file an older run left open to all.
+    {
+        WBHistoryManager history(nullptr, clock());
+        history.addHistoryEntry("http://a.test/");
+        savePending(history);
+    }
+    QCOMPARE(OvPlantedFile::permissionsAt(historyFile()), 0600);
+    QVERIFY(::chmod(QFile::encodeName(historyFile()).constData(), 0644) == 0);
+    {
+        WBHistoryManager history(nullptr, clock());
+        mNow = mNow.addSecs(60);
+        history.addHistoryEntry("http://b.test/");
+        savePending(history);
+    }
+    QCOMPARE(urls(readRecords(historyFile())), (QStringList{"http://a.test/", "http://b.test/"}));
+    QCOMPARE(OvPlantedFile::permissionsAt(historyFile()), 0600);
+}
+
+void tst_WBHistoryManager::fileTooLargeToReadIsLeftAsItIs()
+{
+    // Sparse, so that no test writes this many bytes: neither read nor
+    // written over by this run's visits.
+    const qint64 size = OvHistoryFile::maximumBytes + 1;
+    {
+        QFile file(historyFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Unable to open history file \".*/history\"$"));
+    WBHistoryManager history(nullptr, clock());
+    QVERIFY(history.entries().isEmpty());
+    history.addHistoryEntry("http://a.test/");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^History: not saving over the history file"));
+    savePending(history);
+    QCOMPARE(history.entries().size(), 1);
+    QCOMPARE(QFileInfo(historyFile()).size(), size);
 }
 
 void tst_WBHistoryManager::privateBrowsingRecordsNothing()

@@ -1,3 +1,4 @@
+#include "../support/OvPlantedFile.h"
 #include "LibraryFixture.h"
 
 #include "library/OvFeaturesPathProxyModel.h"
@@ -70,6 +71,8 @@ private slots:
     void sameFavouriteTwiceIsKeptOnce();
     void toolFavouriteIsListedUnderFavorites();
     void removingAFavouriteRemovesOnlyItsCopy();
+    void favouritesNeverWrittenThroughWhatIsPlanted_data();
+    void favouritesNeverWrittenThroughWhatIsPlanted();
 
     void bookmarksAreNumberedAndCleaned();
     void bookmarkNameOfSeparatorsOnly();
@@ -456,6 +459,32 @@ void tst_OvFeaturesController::removingAFavouriteRemovesOnlyItsCopy()
     QVERIFY(controller.favorites().isEmpty());
     OvFeaturesController again;
     QVERIFY(again.favorites().isEmpty());
+}
+
+void tst_OvFeaturesController::favouritesNeverWrittenThroughWhatIsPlanted_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("link to a file elsewhere") << int(OvPlantedFile::LinkToOutsideFile);
+    QTest::newRow("pipe") << int(OvPlantedFile::NamedPipe);
+}
+
+void tst_OvFeaturesController::favouritesNeverWrittenThroughWhatIsPlanted()
+{
+    // The save puts a regular file of the data folder in the place of what
+    // was planted there, never writing through it.
+    QFETCH(int, kind);
+    OvPlantedFile planted(favoritesPath(), OvPlantedFile::Kind(kind));
+    QVERIFY(planted.plant());
+    {
+        OvFeaturesController controller;
+        controller.addToFavorite(QUrl(rulerId()));
+    }
+    QString why;
+    QVERIFY2(planted.untouched(&why), qPrintable(why));
+    QVERIFY(planted.replacedByRegularFile());
+    OvFeaturesController next;
+    next.loadFavoriteList();
+    QCOMPARE(next.favorites(), QSet<QUrl>{QUrl(rulerId())});
 }
 
 void tst_OvFeaturesController::bookmarksAreNumberedAndCleaned()

@@ -10,10 +10,9 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "../support/OvFileSizeLimit.h"
 #include "documents/OvDocumentProxy.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace OvStorageTest {
@@ -77,25 +76,7 @@ inline QByteArray runTool(const QString &program, const QStringList &arguments)
     return output.isNull() ? QByteArray("") : output;
 }
 
-// While it lives, no file of this process may grow beyond a few bytes:
-// a write failure that even root cannot bypass.
-class FileSizeLimit
-{
-public:
-    FileSizeLimit()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        rlimit limited = mSaved;
-        limited.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &mSaved); }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit mSaved {};
-};
+// While it lives, no file of this process may grow beyond a few bytes.
+using FileSizeLimit = OvFileSizeLimit;
 
 } // namespace OvStorageTest

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <tuple>
 
+#include "../support/OvPlantedFile.h"
 #include "OvStorageTestHelpers.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
@@ -97,6 +99,8 @@ private slots:
     void titlePageOfAnEmptyDocumentIsCounted();
     void failedSaveKeepsTheChanges();
     void savingLeavesTheEditors();
+    void savesReplaceWhatIsPlantedInTheirPlace_data();
+    void savesReplaceWhatIsPlantedInTheirPlace();
     void missingThumbnailsAreGenerated();
 
 private:
@@ -635,6 +639,54 @@ void tst_OvPersistencePages::failedSaveKeepsTheChanges()
     QVERIFY(scene->isModified());
     QVERIFY(!QFileInfo::exists(document->persistencePath() + "/" + thumbnailName(5)));
     QCOMPARE(mManager->loadDocumentScene(document, 5), scene);
+}
+
+void tst_OvPersistencePages::savesReplaceWhatIsPlantedInTheirPlace_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("kind");
+    // What each file starts with once it is written.
+    QTest::addColumn<QByteArray>("start");
+    const QList<std::tuple<QString, QByteArray>> files{{pageName(1), "<?xml"},
+                                                       {thumbnailName(1), "\xff\xd8"},
+                                                       {QStringLiteral("metadata.rdf"), "<?xml"},
+                                                       {QStringLiteral("folders.xml"), "<?xml"}};
+    for (const auto &[file, start] : files) {
+        QTest::newRow(qPrintable(file + " as a link")) << file << int(OvPlantedFile::LinkToOutsideFile) << start;
+        QTest::newRow(qPrintable(file + " as a pipe")) << file << int(OvPlantedFile::NamedPipe) << start;
+    }
+}
+
+void tst_OvPersistencePages::savesReplaceWhatIsPlantedInTheirPlace()
+{
+    // A link to a file outside the repository, or a pipe, in place of a
+    // file the program writes: the save puts a regular file in its place and
+    // neither writes through the link nor waits on the pipe.
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, start);
+    OvDocumentProxy *document = makeDocument("AB");
+    QVERIFY(document);
+    const bool tree = file == QLatin1String("folders.xml");
+    const QString path = (tree ? mManager->documentRepositoryPath() : document->persistencePath()) + "/" + file;
+    OvPlantedFile planted(path, OvPlantedFile::Kind(kind));
+    QVERIFY(planted.plant());
+
+    if (tree) {
+        QVERIFY(mManager->writeFoldersXml());
+    } else if (file == QLatin1String("metadata.rdf")) {
+        document->setMetaData(OvDocumentProxy::lessonKey, QStringLiteral("Planted"));
+        QCOMPARE(mManager->persistDocumentMetadata(document), document);
+    } else {
+        auto *scene = new OvGraphicsScene(document, false);
+        scene->addItem(new OvGraphicsTextItem, true);
+        QVERIFY(mManager->persistDocumentScene(document, scene, 1));
+    }
+
+    QString why;
+    QVERIFY2(planted.untouched(&why), qPrintable(why));
+    QVERIFY(planted.replacedByRegularFile());
+    QVERIFY(readAll(path).startsWith(start));
 }
 
 void tst_OvPersistencePages::missingThumbnailsAreGenerated()

@@ -1,0 +1,237 @@
+#include <QtTest>
+
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+
+#include "../support/OvFileSizeLimit.h"
+#include "../support/OvPlantedFile.h"
+#include "OvTestFiles.h"
+#include "app/OvSaveFile.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// Sets the umask while it lives.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask)
+        : mSaved(::umask(mask))
+    {
+    }
+    ~Umask() { ::umask(mSaved); }
+
+private:
+    const mode_t mSaved;
+};
+
+} // namespace
+
+class tst_OvSaveFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void replacesWhatStandsAtThePath_data();
+    void replacesWhatStandsAtThePath();
+    void folderInPlaceFails();
+    void unfinishedWriteLeavesTheOldFile_data();
+    void unfinishedWriteLeavesTheOldFile();
+    void failedWriteIsReported();
+    void permissions_data();
+    void permissions();
+    void appendsOnlyToARegularFile_data();
+    void appendsOnlyToARegularFile();
+
+private:
+    QString folder() const { return mWork->filePath(QStringLiteral("data")); }
+    QString outside() const { return mWork->filePath(QStringLiteral("outside")); }
+    QString target() const { return folder() + QStringLiteral("/file.xml"); }
+
+    std::unique_ptr<QTemporaryDir> mWork;
+};
+
+void tst_OvSaveFile::init()
+{
+    mWork.reset(new QTemporaryDir);
+    QVERIFY(mWork->isValid());
+    QVERIFY(QDir().mkpath(folder()) && QDir().mkpath(outside()));
+}
+
+void tst_OvSaveFile::replacesWhatStandsAtThePath_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("regular file") << "file";
+    QTest::newRow("link to a file outside the folder") << "link";
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("dangling link") << "dangling";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("link to a folder") << "folderlink";
+}
+
+void tst_OvSaveFile::replacesWhatStandsAtThePath()
+{
+    QFETCH(QString, standing);
+    std::unique_ptr<OvPlantedFile> planted;
+    if (standing == "file") {
+        writeFile(target(), "old content");
+    } else if (standing == "link" || standing == "pipe") {
+        planted.reset(new OvPlantedFile(target(), standing == "link" ? OvPlantedFile::LinkToOutsideFile
+                                                                       : OvPlantedFile::NamedPipe));
+        QVERIFY(planted->plant());
+    } else if (standing == "dangling") {
+        QVERIFY(QFile::link(outside() + "/not-yet", target()));
+    } else if (standing == "zero") {
+        QVERIFY(QFile::link("/dev/zero", target()));
+    } else if (standing == "folderlink") {
+        QVERIFY(QFile::link(outside(), target()));
+    }
+
+    // Written piece by piece, as the XML writers do.
+    OvSaveFile file(target());
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    {
+        QXmlStreamWriter writer(&file);
+        writer.writeStartDocument();
+        writer.writeTextElement(QStringLiteral("saved"), QStringLiteral("new"));
+        writer.writeEndDocument();
+    }
+    QVERIFY2(file.commit(), qPrintable(file.errorString()));
+
+    const QFileInfo written(target());
+    QVERIFY(!written.isSymLink());
+    QVERIFY(written.isFile());
+    QVERIFY(readFile(target()).contains("<saved>new</saved>"));
+    if (planted) {
+        QString why;
+        QVERIFY2(planted->untouched(&why), qPrintable(why));
+    }
+    // Nothing was made where the links pointed, and nothing of the write is
+    // left beside the file.
+    QCOMPARE(treeListing(outside()), QStringList());
+    QCOMPARE(treeListing(folder()), QStringList{"file.xml"});
+}
+
+void tst_OvSaveFile::folderInPlaceFails()
+{
+    QVERIFY(QDir().mkpath(target() + "/inner"));
+    OvSaveFile file(target());
+    QVERIFY(!file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.errorString(), QStringLiteral("Filename refers to a directory"));
+    QVERIFY(!OvSaveFile::writeFile(target(), "x"));
+    QVERIFY(QFileInfo(target() + "/inner").isDir());
+}
+
+void tst_OvSaveFile::unfinishedWriteLeavesTheOldFile_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("destroyed before the commit") << false;
+}
+
+void tst_OvSaveFile::unfinishedWriteLeavesTheOldFile()
+{
+    QFETCH(bool, cancelled);
+    writeFile(target(), "old content");
+    {
+        OvSaveFile file(target());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("new"), qint64(3));
+        if (cancelled) {
+            file.cancelWriting();
+            QVERIFY(!file.commit());
+        }
+    }
+    QCOMPARE(readFile(target()), QByteArray("old content"));
+    QCOMPARE(treeListing(folder()), QStringList{"file.xml"});
+}
+
+void tst_OvSaveFile::failedWriteIsReported()
+{
+    writeFile(target(), "old content");
+    QString error;
+    {
+        OvFileSizeLimit full;
+        QVERIFY(!OvSaveFile::writeFile(target(), QByteArray(64 * 1024, 'x'), OvSaveFile::Access::Shared, &error));
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(target()), QByteArray("old content"));
+    QCOMPARE(treeListing(folder()), QStringList{"file.xml"});
+}
+
+void tst_OvSaveFile::permissions_data()
+{
+    QTest::addColumn<bool>("isPrivate");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    // Made under the umask 022.
+    QTest::newRow("new shared file") << false << -1 << 0644;
+    QTest::newRow("shared file keeps its mode") << false << 0640 << 0640;
+    QTest::newRow("new private file") << true << -1 << 0600;
+    QTest::newRow("private file that others could read") << true << 0644 << 0600;
+}
+
+void tst_OvSaveFile::permissions()
+{
+    QFETCH(bool, isPrivate);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    if (before >= 0) {
+        writeFile(target(), "old");
+        QVERIFY(::chmod(QFile::encodeName(target()).constData(), mode_t(before)) == 0);
+    }
+    Umask umask(022);
+    const OvSaveFile::Access access = isPrivate ? OvSaveFile::Access::Private : OvSaveFile::Access::Shared;
+    QVERIFY(OvSaveFile::writeFile(target(), "secret", access));
+    QCOMPARE(OvPlantedFile::permissionsAt(target()), after);
+}
+
+void tst_OvSaveFile::appendsOnlyToARegularFile_data()
+{
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<bool>("appended");
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("link to a file outside the folder") << "link" << false;
+    QTest::newRow("named pipe") << "pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void tst_OvSaveFile::appendsOnlyToARegularFile()
+{
+    QFETCH(QString, standing);
+    QFETCH(bool, appended);
+    std::unique_ptr<OvPlantedFile> planted;
+    if (standing == "file") {
+        writeFile(target(), "old;");
+        QVERIFY(::chmod(QFile::encodeName(target()).constData(), 0644) == 0);
+    } else if (standing == "link" || standing == "pipe") {
+        planted.reset(new OvPlantedFile(target(), standing == "link" ? OvPlantedFile::LinkToOutsideFile
+                                                                       : OvPlantedFile::NamedPipe));
+        QVERIFY(planted->plant());
+    } else if (standing == "folder") {
+        QVERIFY(QDir().mkpath(target()));
+    }
+
+    QString error;
+    const OvSaveFile::AppendResult result =
+        OvSaveFile::appendToFile(target(), "new;", OvSaveFile::Access::Private, &error);
+    QCOMPARE(result, appended ? OvSaveFile::AppendResult::Appended : OvSaveFile::AppendResult::NotARegularFile);
+    if (appended) {
+        QCOMPARE(readFile(target()), standing == "file" ? QByteArray("old;new;") : QByteArray("new;"));
+        QCOMPARE(OvPlantedFile::permissionsAt(target()), 0600);
+    } else {
+        QVERIFY(!error.isEmpty());
+    }
+    if (planted) {
+        QString why;
+        QVERIFY2(planted->untouched(&why), qPrintable(why));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_OvSaveFile)
+#include "tst_OvSaveFile.moc"
