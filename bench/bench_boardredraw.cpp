@@ -1,8 +1,9 @@
 // The board redrawing a busy page: 250 and 1,000 strokes drawn with the pen
 // (a strokes group of 49 polygons each), shown at zoom 1 in the main window
-// with the page strip beside it. Per frame: a scroll of the hand tool, a
+// with the page strip beside it, on one screen. Per frame: a scroll of the hand tool, a
 // zoom step (in and out again in turn), and a repaint of the whole board.
-// Beside them, the floor measured in the same run: the same polygons
+// The first frame of each gesture is reported apart. Beside them, the floor
+// measured in the same run: the same polygons
 // painted by a bare painter into a picture of the board's size. The strip's
 // counter says how often its live view of the page repainted per frame.
 
@@ -10,6 +11,7 @@
 #include "OvBenchInk.h"
 
 #include "app/OvSettings.h"
+#include "board/OvScrollFrame.h"
 #include "board/OvStylusTool.h"
 #include "documents/OvDocumentNavigator.h"
 #include "scene/OvGraphicsPolygonItem.h"
@@ -23,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -95,24 +98,41 @@ QWidget *liveViewport()
     return nullptr;
 }
 
-// Runs frame once per iteration, timing it with the paint it causes.
+// The board at rest, as between two gestures: a scroll's kept picture is let go.
+void rest()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < OvScrollFrame::settleMilliseconds + 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Runs frame once per iteration, timing it with the paint it causes. The
+// first frame of the gesture is timed apart ("first_frame_ms"): a scroll
+// draws the whole board once at its start.
 template <typename Frame>
 void timeFrames(benchmark::State &state, Frame frame)
 {
     drawPage(int(state.range(0)));
+    rest();
+    QElapsedTimer first;
+    first.start();
+    frame(0);
+    settle();
+    state.counters["first_frame_ms"] = first.nsecsElapsed() / 1e6;
     PaintCounter counter;
     QWidget *live = liveViewport();
     if (live)
         live->installEventFilter(&counter);
-    qint64 frames = 0;
+    qint64 frames = 1;
     for (auto _ : state) {
         frame(frames++);
         settle();
     }
     if (live)
         live->removeEventFilter(&counter);
-    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["strip_paints_per_frame"] = frames ? double(counter.paints) / frames : 0;
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["strip_paints_per_frame"] = double(counter.paints) / std::max<qint64>(1, state.iterations());
     state.counters["strokes"] = double(state.range(0));
 }
 
@@ -181,13 +201,15 @@ int main(int argc, char **argv)
     board->board.paletteManager()->leftPalette()->show();
     board->window.resize(1280, 960);
     board->window.show();
+    // One screen: the program shows no view for a second one.
+    board->board.displayView()->hide();
 
     benchmark::Initialize(&argc, argv);
     for (const int strokes : {250, 1000}) {
         benchmark::RegisterBenchmark("floorBarePaint", floorBarePaint)->Arg(strokes)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("scrollFrame", scrollFrame)->Arg(strokes)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("zoomStep", zoomStep)->Arg(strokes)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("fullRepaint", fullRepaint)->Arg(strokes)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("scrollFrame", scrollFrame)->Arg(strokes)->MinTime(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("zoomStep", zoomStep)->Arg(strokes)->MinTime(2)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("fullRepaint", fullRepaint)->Arg(strokes)->MinTime(2)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     // Its views and widgets need the application.

@@ -9,7 +9,9 @@
 // strokes (262 MB): the most under the size the reader takes for a page file. Each phase (load, render at page size, thumbnail, save, teardown)
 // is timed on its own and reported beside the floor measured in the same run:
 // one bare pass of the XML reader over the same file that reads every point
-// list into numbers ("x_floor" is the phase's time over the floor's). The
+// list into numbers ("x_floor" is the phase's time over the floor's); the
+// save also beside one bare pass of the XML writer writing the same elements
+// and numbers ("x_write_floor"). The
 // memory benchmark reports what a loaded page keeps resident per stroke and
 // the peak of the load above the process's floor, over the file's size.
 
@@ -38,6 +40,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QtMath>
 
 #include <benchmark/benchmark.h>
@@ -119,6 +122,7 @@ struct DrawnPage
     QString path;
     qint64 bytes = 0;
     double floorSeconds = 0;
+    double writeFloorSeconds = 0;
 };
 
 // The numbers of a point list ("x,y x,y ..."), read straight from the text.
@@ -165,6 +169,62 @@ double bareReadSeconds(const QString &path)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// One element of a page file as a bare writer writes it again: its name and
+// its attributes, point lists among them, as the file holds them.
+struct Element
+{
+    bool start = true;
+    QString name;
+    QXmlStreamAttributes attributes;
+};
+
+QVector<Element> elementsOf(const QString &path)
+{
+    QVector<Element> elements;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return elements;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            elements.append(Element{false, QString(), {}});
+        } else if (token == QXmlStreamReader::StartElement) {
+            Element element{true, reader.qualifiedName().toString(), {}};
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                element.attributes.append(attribute.qualifiedName().toString(), attribute.value().toString());
+            elements.append(element);
+        }
+    }
+    return elements;
+}
+
+// What a save is at the least: the same elements with the same numbers, as
+// text, written by one bare pass of the XML writer, made in memory and
+// written to a file at once.
+double bareWriteSeconds(const QVector<Element> &elements, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray text;
+    QXmlStreamWriter writer(&text);
+    writer.writeStartDocument();
+    for (const Element &element : elements) {
+        if (!element.start) {
+            writer.writeEndElement();
+            continue;
+        }
+        writer.writeStartElement(element.name);
+        writer.writeAttributes(element.attributes);
+    }
+    writer.writeEndDocument();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return 0;
+    file.close();
+    return timer.nsecsElapsed() / 1e9;
+}
+
 // Each page is drawn once per run, through the pen input of a page, and stored.
 DrawnPage &drawnPage(int strokes)
 {
@@ -197,6 +257,12 @@ DrawnPage &drawnPage(int strokes)
     for (int i = 0; i < 5; ++i)
         best = std::min(best, bareReadSeconds(page.path));
     page.floorSeconds = best;
+    const QVector<Element> elements = elementsOf(page.path);
+    const QString written = folder->filePath(QStringLiteral("bare-%1.svg").arg(strokes));
+    best = 1e9;
+    for (int i = 0; i < 5; ++i)
+        best = std::min(best, bareWriteSeconds(elements, written));
+    page.writeFloorSeconds = best;
     return page;
 }
 
@@ -332,6 +398,8 @@ void drawnSave(benchmark::State &state)
         scene->setModified(true);
         return secondsOf([&] { benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0)); });
     });
+    state.counters["write_floor_ms"] = page.writeFloorSeconds * 1e3;
+    state.counters["x_write_floor"] = state.counters["x_floor"] * page.floorSeconds / page.writeFloorSeconds;
 }
 
 void drawnTeardown(benchmark::State &state)

@@ -113,6 +113,7 @@ void OvBoardController::handScroll(qreal dx, qreal dy)
 {
     if (!mControlView)
         return;
+    mControlView->handScrolled();
     // Screen pixels: the page moves as far as the hand at any zoom.
     const QTransform scale = mControlView->transform();
     mControlView->translate(dx / scale.m11(), dy / scale.m22());

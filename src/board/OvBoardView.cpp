@@ -13,6 +13,7 @@
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
+#include "board/OvScrollFrame.h"
 #include "board/OvStylusTool.h"
 #include "board/eItemActionType.h"
 #include "library/OvFeature.h"
@@ -83,7 +84,8 @@ void OvBoardView::setUp()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptDrops(true);
-    // Items are painted through drawItems, where the layer filter works.
+    // Items are painted through drawItems, where the layer filter works
+    // (paintEvent keeps it for the views and pages that need it).
     setOptimizationFlag(QGraphicsView::IndirectPainting, true);
     setCacheMode(QGraphicsView::CacheBackground);
     settingChanged(QVariant());
@@ -96,6 +98,8 @@ void OvBoardView::setUp()
     // The page's items hear of a press beside them through the board services.
     if (mIsControlView)
         connect(this, &OvBoardView::clickOnBoard, this, []() { emit OvBoardServices::instance()->clickOnBoard(); });
+
+    mScrollFrame = new OvScrollFrame(this);
 
     mLongPressTimer.setInterval(mLongPressInterval);
     mLongPressTimer.setSingleShot(true);
@@ -315,6 +319,25 @@ void OvBoardView::drawItems(QPainter *painter, int numItems, QGraphicsItem *item
         page->paintItemsOneByOne(painter, kept.size(), kept.data(), keptOptions.constData(), viewport());
     else
         QGraphicsView::drawItems(painter, kept.size(), kept.data(), keptOptions.constData());
+}
+
+void OvBoardView::handScrolled()
+{
+    mScrollFrame->scrolled();
+}
+
+void OvBoardView::paintEvent(QPaintEvent *event)
+{
+    if (mScrollFrame->paint(event))
+        return;
+    // Items pass through drawItems only where something leaves some out: the
+    // layer filter, or a page drawn for another target than the screen. The
+    // toolkit's own painting orders the items of each group alone, where the
+    // list for drawItems orders every item of the page at every paint.
+    const OvGraphicsScene *page = scene();
+    setOptimizationFlag(QGraphicsView::IndirectPainting,
+                        mFilterByLayer || (page && page->renderTarget() != OvGraphicsScene::Screen));
+    QGraphicsView::paintEvent(event);
 }
 
 void OvBoardView::drawBackground(QPainter *painter, const QRectF &rect)

@@ -29,6 +29,7 @@ class QWheelEvent;
 class OvBoardController;
 class OvGraphicsScene;
 class OvRubberBand;
+class OvScrollFrame;
 
 // A graphics view of the board's pages. The control view takes the mouse,
 // tablet, touch, keyboard, wheel and drop input and turns it into calls on
@@ -94,6 +95,9 @@ public:
     // from another program) may be dropped on the board.
     static bool isAcceptedDragSource(const QObject *source);
 
+    // The hand tool moved the view: see OvScrollFrame.
+    void handScrolled();
+
 signals:
     void resized(QResizeEvent *event);
     void hidden();
@@ -136,6 +140,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
                    const QStyleOptionGraphicsItem options[]) override;
@@ -269,6 +274,8 @@ private:
     bool mSkipNextMousePress = false;
     int mLongPressInterval = 1000;
     QTimer mLongPressTimer;
+    // The view's child, as the bands are.
+    OvScrollFrame *mScrollFrame = nullptr;
 
     // The toolkit numbers touch points by sequence, not by finger: each
     // point of a sequence holds the lowest slot that was free at its press.
