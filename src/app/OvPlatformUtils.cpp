@@ -21,31 +21,6 @@ void OvPlatformUtils::initializePlatform()
     initializeKeyboardLayouts();
 }
 
-namespace {
-
-int keyboardLayoutCount = 0;
-
-} // namespace
-
-// The on-screen keyboard registers its layout table here. Not done yet: the
-// table itself; while none is built there is no keyboard.
-void OvPlatformUtils::initializeKeyboardLayouts() {}
-
-void OvPlatformUtils::destroyKeyboardLayouts()
-{
-    keyboardLayoutCount = 0;
-}
-
-void OvPlatformUtils::setKeyboardLayoutCount(int count)
-{
-    keyboardLayoutCount = qMax(0, count);
-}
-
-bool OvPlatformUtils::hasVirtualKeyboard()
-{
-    return keyboardLayoutCount > 0;
-}
-
 QString OvPlatformUtils::applicationResourcesDirectory()
 {
     return QCoreApplication::applicationDirPath();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QWidget;
+class OvKeyboardLocale;
 
 // Thin layer over the operating system. Everything the rest of the program
 // needs from the platform (names, folders, window styles) goes through here.
@@ -13,14 +14,16 @@ public:
     OvPlatformUtils() = delete;
 
     static void initializePlatform();
-    // The on-screen keyboard's layouts, built once at start and freed at exit.
+    // The on-screen keyboard's layouts, built once at start and freed at
+    // exit (src/keyboard holds them and their key tables).
     static void initializeKeyboardLayouts();
     static void destroyKeyboardLayouts();
-    // The number of layouts the keyboard's table holds; the keyboard sets it
-    // when it loads its table (tests set it to have a keyboard or none).
-    static void setKeyboardLayoutCount(int count);
-    // Whether the on-screen keyboard has layouts to show.
+    // Whether the on-screen keyboard has layouts to show: only while they
+    // are built.
     static bool hasVirtualKeyboard();
+    // The layouts in their fixed order, null while they are not built; count
+    // is their number.
+    static OvKeyboardLocale *const *getKeyboardLayouts(int &count);
 
     // Folder of the executable; "etc", "i18n" and the library folders lie below it.
     static QString applicationResourcesDirectory();

@@ -51,8 +51,7 @@ class OvToolWidget;
 // page from outside it: addresses dropped, pasted or asked for, downloaded
 // content by its kind, the clipboard, copies of items, captures and widgets
 // moved off the page.
-// Not done yet: the keyboard and podcast palettes, and the tools of the
-// library.
+// Not done yet: the podcast palette, and the tools of the library.
 class OvBoardController : public OvDocumentContainer
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "board/OvBoardPaletteManager.h"
 
 #include "app/OvApplication.h"
+#include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -12,6 +13,7 @@
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentController.h"
 #include "documents/OvDocumentProxy.h"
+#include "keyboard/OvKeyboardPalette.h"
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvActionPalette.h"
@@ -140,6 +142,16 @@ void uncheck(QAbstractButton *button)
         button->setChecked(false);
 }
 
+// Gives a palette to the surface of another mode; a re-parented widget is
+// hidden until shown again.
+void reparent(QWidget *palette, QWidget *parent)
+{
+    if (palette->parentWidget() == parent)
+        return;
+    palette->hide();
+    palette->setParent(parent);
+}
+
 } // namespace
 
 OvBoardPaletteManager::OvBoardPaletteManager(QWidget *container, OvBoardController *controller)
@@ -157,7 +169,8 @@ OvBoardPaletteManager::~OvBoardPaletteManager() = default;
 
 void OvBoardPaletteManager::setupPalettes()
 {
-    // Not done yet: the on-screen keyboard palette.
+    if (OvPlatformUtils::hasVirtualKeyboard())
+        mKeyboardPalette = new OvKeyboardPalette(nullptr);
     setupDockPaletteWidgets();
     createStylusPalettes();
 
@@ -209,6 +222,9 @@ void OvBoardPaletteManager::setupPalettes()
             &OvBoardPaletteManager::changeStylusPaletteOrientation);
     connect(settings->appDrawingPaletteOrientationHorizontal, &OvSetting::changed, this,
             &OvBoardPaletteManager::changeDrawingPaletteOrientation);
+
+    if (mKeyboardPalette)
+        mKeyboardPalette->raise();
 }
 
 OvActionPalette *OvBoardPaletteManager::newChoicePalette(const QList<QAction *> &actions)
@@ -660,6 +676,11 @@ void OvBoardPaletteManager::containerResized()
     }
     // Both docks keep to the board's full height, and take the width of
     // their mode again within the board's new width.
+    if (mKeyboardPalette && !mKeyboardCentred && mKeyboardPalette->parentWidget() == mBoardController->controlContainer()) {
+        mKeyboardCentred = true;
+        mKeyboardPalette->move(m + (w - mKeyboardPalette->width()) / 2, m + (h - mKeyboardPalette->height()) / 2);
+        mKeyboardPalette->adjustSizeAndCenter(true);
+    }
     for (OvDockPalette *dock : docks())
         dock->fitParent();
     applySplitMode(userCount() - 1);
@@ -757,11 +778,17 @@ void OvBoardPaletteManager::addItemToLibrary()
         mAddItemPalette->hide();
 }
 
+bool OvBoardPaletteManager::isKeyboardActive() const
+{
+    return mKeyboardPalette && mKeyboardPalette->isKeyboardShown();
+}
+
 void OvBoardPaletteManager::showVirtualKeyboard(bool show)
 {
     if (show)
         OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
-    // Not done yet: showing and hiding the on-screen keyboard palette.
+    if (mKeyboardPalette)
+        mKeyboardPalette->setVisible(show);
 }
 
 void OvBoardPaletteManager::connectUserStylusButton(int user)
@@ -854,7 +881,9 @@ void OvBoardPaletteManager::slot_changeMainMode(OvApplicationController::MainMod
         changeMode(eOvDockPaletteWidget_PresentationMode);
         break;
     default:
-        // Tutorial and editor keep the palettes; only the keyboard would go.
+        // Tutorial and editor keep the palettes; only the keyboard goes.
+        if (mKeyboardPalette)
+            mKeyboardPalette->hide();
         break;
     }
 }
@@ -870,11 +899,19 @@ void OvBoardPaletteManager::slot_changeDesktopMode(bool isDesktop)
 
 void OvBoardPaletteManager::reparentAddItemPalette(QWidget *parent)
 {
-    if (mAddItemPalette && mAddItemPalette->parentWidget() != parent) {
-        const bool shown = mAddItemPalette->isVisible();
-        mAddItemPalette->setParent(parent);
-        mAddItemPalette->setVisible(shown);
-    }
+    if (!mAddItemPalette)
+        return;
+    const bool shown = mAddItemPalette->isVisible();
+    reparent(mAddItemPalette, parent);
+    mAddItemPalette->setVisible(shown);
+}
+
+void OvBoardPaletteManager::reparentKeyboardPalette(QWidget *parent)
+{
+    if (!mKeyboardPalette)
+        return;
+    reparent(mKeyboardPalette, parent);
+    mKeyboardPalette->setVisible(mKeyboardPalette->isKeyboardShown());
 }
 
 void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isInitializing)
@@ -894,6 +931,8 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
     if (mode != eOvDockPaletteWidget_BoardMode) {
         if (mBackgroundPalette)
             mBackgroundPalette->savePosition();
+        if (mKeyboardPalette)
+            mKeyboardPalette->savePosition();
         for (OvFloatingPalette *palette : floating) {
             if (palette)
                 palette->savePosition();
@@ -901,6 +940,12 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
     } else {
         if (mBackgroundPalette)
             mBackgroundPalette->restorePosition();
+        if (mKeyboardPalette) {
+            // Back on the board the keyboard comes to the middle of the screen.
+            const QSize screen = controlScreenSize();
+            mKeyboardPalette->move(screen.width() / 2 - mKeyboardPalette->width() / 2,
+                                   screen.height() / 2 - mKeyboardPalette->height() / 2);
+        }
         for (OvFloatingPalette *palette : floating) {
             if (palette)
                 palette->restorePosition();
@@ -918,6 +963,7 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
     switch (mode) {
     case eOvDockPaletteWidget_BoardMode:
         reparentAddItemPalette(mBoardController->controlContainer());
+        reparentKeyboardPalette(mBoardController->controlContainer());
         mLeftPalette->assignParent(mContainer);
         mRightPalette->assignParent(mContainer);
         if (drawing && stylus)
@@ -935,6 +981,7 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
         break;
     case eOvDockPaletteWidget_WebMode: {
         reparentAddItemPalette(window);
+        reparentKeyboardPalette(window);
         // Without a browser window (the system's browser shows the web) the
         // right dock stays hidden rather than becoming a window of its own.
         QWidget *browser = OvApplication::webController ? OvApplication::webController->currentWebBrowser() : nullptr;
@@ -950,6 +997,8 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
                                                                  : nullptr;
         mLeftPalette->assignParent(documents);
         mRightPalette->assignParent(documents);
+        if (documents)
+            reparentKeyboardPalette(documents);
         // A re-parented dock is hidden until shown.
         mLeftPalette->hide();
         mRightPalette->hide();
@@ -963,6 +1012,7 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
             reparentAddItemPalette(view);
             mLeftPalette->assignParent(view);
             mRightPalette->assignParent(view);
+            reparentKeyboardPalette(view);
         }
         if (stylus)
             stylus->raise();
@@ -981,6 +1031,7 @@ void OvBoardPaletteManager::changeMode(eOvDockPaletteWidgetMode mode, bool isIni
         break;
     }
     case eOvDockPaletteWidget_PresentationMode:
+        reparentKeyboardPalette(mBoardController->controlContainer());
         mLeftPalette->hide();
         mRightPalette->hide();
         if (drawing)

@@ -25,6 +25,7 @@ class OvDockDownloadWidget;
 class OvDockPalette;
 class OvDrawingPalette;
 class OvFeaturesWidget;
+class OvKeyboardPalette;
 class OvLeftPalette;
 class OvPageNavigationWidget;
 class OvPresentationPalette;
@@ -40,9 +41,9 @@ class OvZoomPalette;
 // toolbar's buttons to them (a long press on the pages, erase, zoom and hand
 // buttons does more than a click), keeps the picture a capture or a download
 // hands over until the user says where it goes, and follows the main mode,
-// desktop mode, the board's size and the number of split users.
-// Not done yet: the on-screen keyboard palette and the podcast palette,
-// which come with their own classes.
+// desktop mode, the board's size and the number of split users. It carries
+// the on-screen keyboard, when the platform has one, between the modes.
+// Not done yet: the podcast palette, which comes with its own class.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
@@ -104,8 +105,10 @@ public:
 
     // The board's layout step; the palettes place themselves.
     void setupLayout() {}
-    // Whether the on-screen keyboard is shown; false without a keyboard.
-    bool isKeyboardActive() const { return false; }
+    // The on-screen keyboard; null where the platform has none.
+    OvKeyboardPalette *keyboardPalette() const { return mKeyboardPalette; }
+    // Whether the on-screen keyboard is switched on; false without a keyboard.
+    bool isKeyboardActive() const;
     // Shows or hides the on-screen keyboard; showing it first gives user 0
     // the selector.
     void showVirtualKeyboard(bool show);
@@ -211,12 +214,19 @@ private:
     void toggleUserDrawingPalette(int user, bool checked);
     void showPalette(OvActionPalette *palette, bool checked, const QList<QAbstractButton *> &unchecked);
     void reparentAddItemPalette(QWidget *parent);
+    // Gives the keyboard to the surface of a mode, shown there while it is
+    // switched on.
+    void reparentKeyboardPalette(QWidget *parent);
     // Shows the presentation palette over the board, made on the first
     // entry into presentation mode and kept until the mode is left.
     void createPresentationPalette();
 
     QWidget *mContainer;
     OvBoardController *mBoardController;
+    OvKeyboardPalette *mKeyboardPalette = nullptr;
+    // The keyboard is put in the middle of the board the first time the
+    // board is laid out; afterwards it stays where the user puts it.
+    bool mKeyboardCentred = false;
     OvLeftPalette *mLeftPalette = nullptr;
     OvPageNavigationWidget *mPageNavigationWidget = nullptr;
     OvRightPalette *mRightPalette = nullptr;

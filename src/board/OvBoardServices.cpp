@@ -1,5 +1,10 @@
 #include "board/OvBoardServices.h"
 
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+
+#include <QAction>
+
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QPointer>
@@ -165,6 +170,14 @@ QAction *OvBoardServices::polygonAction() const
 bool OvBoardServices::isKeyboardActive() const
 {
     return false;
+}
+
+void OvBoardServices::autoShowKeyboard(bool show)
+{
+    if (!OvSettings::settings()->appAutoShowKeyboard->get().toBool() || isKeyboardActive() == show)
+        return;
+    if (QAction *keyboard = virtualKeyboardAction())
+        keyboard->trigger();
 }
 
 QUndoStack *OvBoardServices::undoStack() const

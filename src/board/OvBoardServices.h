@@ -149,6 +149,10 @@ public:
     // null without one, and whether the keyboard is shown.
     virtual QAction *virtualKeyboardAction() const;
     virtual bool isKeyboardActive() const;
+    // While the user wants it (App/AutoShowKeyboard), switches the on-screen
+    // keyboard on or off through that action, unless it is so already: as a
+    // text field or text item starts or ends being typed into.
+    void autoShowKeyboard(bool show);
     // The main window's polygon action, null without one: a shape taken
     // back into creation checks it.
     virtual QAction *polygonAction() const;

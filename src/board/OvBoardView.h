@@ -192,7 +192,6 @@ private:
     // the page scene as that device; false when the active shelf refuses it.
     bool inkPress(int user, int tool, const QPointF &viewPoint, bool mutePress, int device);
     bool isTextItemNear(const QPointF &viewPoint) const;
-    void showKeyboardForText();
     // Ends a text zone: an empty text item where it began, selected and
     // focused, the user's tool back to the selector; false when no zone was
     // drawn.

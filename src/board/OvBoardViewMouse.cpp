@@ -698,7 +698,7 @@ void OvBoardView::mouseReleaseEvent(QMouseEvent *event)
             event->accept();
         else
             QGraphicsView::mouseReleaseEvent(event);
-        showKeyboardForText();
+        OvBoardServices::instance()->autoShowKeyboard(true);
         break;
     case OvStylusTool::RichText:
         hideBand(mZoneRubberBand);
@@ -716,17 +716,6 @@ void OvBoardView::mouseReleaseEvent(QMouseEvent *event)
         break;
     }
     endMouseRelease();
-}
-
-void OvBoardView::showKeyboardForText()
-{
-    OvSetting *autoShow = OvSettings::settings()->appAutoShowKeyboard;
-    if (!autoShow || !autoShow->get().toBool())
-        return;
-    const OvBoardPaletteManager *palettes = mController ? mController->paletteManager() : nullptr;
-    OvMainWindow *window = OvApplication::mainWindow;
-    if (palettes && !palettes->isKeyboardActive() && window && window->actionVirtualKeyboard)
-        window->actionVirtualKeyboard->trigger();
 }
 
 void OvBoardView::requestRichText(const QPointF &viewPoint, int user)

@@ -6,6 +6,7 @@
 #include "board/OvBoardView.h"
 
 #include "board/OvBoardController.h"
+#include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "delegates/DelegateButton.h"
@@ -373,7 +374,7 @@ OvBoardView::TouchStep OvBoardView::touchReleased(const QTouchEvent::TouchPoint 
     case OvStylusTool::Text:
         if (!finishTextZone(user))
             baseViewportEvent(event);
-        showKeyboardForText();
+        OvBoardServices::instance()->autoShowKeyboard(true);
         break;
     case OvStylusTool::RichText:
         hideBand(mZoneRubberBand);

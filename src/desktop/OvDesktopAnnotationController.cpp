@@ -1,9 +1,11 @@
 #include "desktop/OvDesktopAnnotationController.h"
 
 #include "app/OvApplication.h"
+#include "app/OvPlatformUtils.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardPaletteManager.h"
 #include "board/OvBoardView.h"
+#include "keyboard/OvKeyboardPalette.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvLeftPalette.h"
 
@@ -18,6 +20,15 @@ OvDesktopAnnotationController::OvDesktopAnnotationController(QObject *parent, QW
     mTransparentDrawingView->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
     mTransparentDrawingView->setAttribute(Qt::WA_TranslucentBackground);
     mTransparentDrawingView->setStyleSheet(QStringLiteral("background: transparent"));
+
+    // While the mouse uses the on-screen keyboard, the layer over the desktop
+    // lets the focus and the input be, so that the keys type into the window
+    // under it.
+    const OvBoardController *board = OvApplication::boardController;
+    const OvBoardPaletteManager *palettes = board ? board->paletteManager() : nullptr;
+    if (OvPlatformUtils::hasVirtualKeyboard() && palettes && palettes->keyboardPalette())
+        connect(palettes->keyboardPalette(), &OvKeyboardPalette::keyboardActivated, mTransparentDrawingView,
+                &OvBoardView::virtualKeyboardActivated);
 }
 
 OvDesktopAnnotationController::~OvDesktopAnnotationController()

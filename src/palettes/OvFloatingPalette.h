@@ -54,6 +54,9 @@ public:
     void moveInsideParent(const QPoint &position);
     void savePosition();
     void restorePosition();
+    // From a press of the left button on the palette until its release,
+    // while the palette follows the mouse.
+    bool isMoving() const { return mIsMoving; }
     QSize preferredSize() const;
 
     // Fits the palette to its preferred size (the widest of its associated

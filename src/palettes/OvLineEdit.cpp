@@ -1,10 +1,7 @@
 #include "palettes/OvLineEdit.h"
 
-#include "app/OvSetting.h"
-#include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 
-#include <QAction>
 #include <QLayout>
 
 OvLineEdit::OvLineEdit(QWidget *parent)
@@ -30,25 +27,14 @@ void OvLineEdit::replace(QLineEdit *lineEdit)
     setStyleSheet(QStringLiteral("color: black"));
 }
 
-void OvLineEdit::showKeyboard(bool show)
-{
-    if (!OvSettings::settings()->appAutoShowKeyboard->get().toBool())
-        return;
-    OvBoardServices *board = OvBoardServices::instance();
-    if (board->isKeyboardActive() == show)
-        return;
-    if (QAction *keyboard = board->virtualKeyboardAction())
-        keyboard->trigger();
-}
-
 void OvLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    showKeyboard(true);
+    OvBoardServices::instance()->autoShowKeyboard(true);
 }
 
 void OvLineEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    showKeyboard(false);
+    OvBoardServices::instance()->autoShowKeyboard(false);
 }

@@ -20,9 +20,4 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    // Triggers the keyboard action when auto showing is on and the keyboard
-    // is not in the state wanted.
-    static void showKeyboard(bool show);
 };

@@ -333,7 +333,7 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         cursor.select(QTextCursor::Document);
         setTextCursor(cursor);
     }
-    // Not done yet: App/AutoShowKeyboard opening the on-screen keyboard.
+    OvBoardServices::instance()->autoShowKeyboard(true);
 }
 
 void OvGraphicsTextItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)

@@ -83,15 +83,19 @@ void tst_OvPlatformUtils::nonActivableFlag()
 
 void tst_OvPlatformUtils::virtualKeyboardNeedsALayout()
 {
-    // No layout table is built yet: no keyboard.
-    OvPlatformUtils::initializeKeyboardLayouts();
+    // Only while the layouts are built is there a keyboard; freed, the count
+    // keeps its value but the layouts are gone.
+    int count = -1;
     QVERIFY(!OvPlatformUtils::hasVirtualKeyboard());
-    OvPlatformUtils::setKeyboardLayoutCount(6);
+    QVERIFY(!OvPlatformUtils::getKeyboardLayouts(count));
+    OvPlatformUtils::initializeKeyboardLayouts();
     QVERIFY(OvPlatformUtils::hasVirtualKeyboard());
+    QVERIFY(OvPlatformUtils::getKeyboardLayouts(count));
+    QCOMPARE(count, 6);
     OvPlatformUtils::destroyKeyboardLayouts();
     QVERIFY(!OvPlatformUtils::hasVirtualKeyboard());
-    OvPlatformUtils::setKeyboardLayoutCount(-1);
-    QVERIFY(!OvPlatformUtils::hasVirtualKeyboard());
+    QVERIFY(!OvPlatformUtils::getKeyboardLayouts(count));
+    QCOMPARE(count, 6);
 }
 
 QTEST_MAIN(tst_OvPlatformUtils)

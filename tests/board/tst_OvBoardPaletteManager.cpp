@@ -1,10 +1,12 @@
 #include "BoardFixture.h"
 #include "BoardViewInput.h"
 
+#include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvStylusTool.h"
 #include "desktop/OvDesktopAnnotationController.h"
+#include "keyboard/OvKeyboardPalette.h"
 #include "palettes/OvCachePropertiesWidget.h"
 #include "palettes/OvDockDownloadWidget.h"
 #include "palettes/OvActionPalette.h"
@@ -20,6 +22,7 @@
 #include "palettes/OvZoomPalette.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QDir>
 #include <QImage>
@@ -74,6 +77,7 @@ private slots:
         if (OvApplicationController::splitMode > 0)
             switchTo(1);
         mBoard.reset();
+        OvPlatformUtils::destroyKeyboardLayouts();
     }
 
     void afterStartUpOnlyUserZerosStylusPaletteShows()
@@ -585,6 +589,90 @@ private slots:
         const QList<QGraphicsItem *> selected = mBoard->board.activeScene()->selectedItems();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Selector));
+    }
+
+    void withoutLayoutsThereIsNoKeyboard()
+    {
+        QVERIFY(!manager()->keyboardPalette());
+        mBoard->window.actionVirtualKeyboard->trigger();
+        QVERIFY(!manager()->isKeyboardActive());
+    }
+
+    // With its layouts the board makes the one keyboard: its action and
+    // the tools switch it on and off, the modes carry it along.
+    void theKeyboardFollowsItsActionTheToolsAndTheModes()
+    {
+        mBoard.reset();
+        OvPlatformUtils::initializeKeyboardLayouts();
+        init();
+        OvKeyboardPalette *keyboard = manager()->keyboardPalette();
+        QVERIFY(keyboard);
+        QWidget *board = mBoard->board.controlContainer();
+        QCOMPARE(keyboard->parentWidget(), board);
+        QVERIFY(keyboard->isHidden());
+        QVERIFY(!manager()->isKeyboardActive());
+        // Laid out the first time, the board put it in its middle.
+        QVERIFY((keyboard->geometry().center() - board->rect().center()).manhattanLength() <= 2);
+        keyboard->move(40, 50);
+        board->resize(board->width() - 10, board->height());
+        manager()->containerResized();
+        QCOMPARE(keyboard->pos(), QPoint(40, 50));
+
+        QAction *action = mBoard->window.actionVirtualKeyboard;
+        OvDrawingController *tools = OvDrawingController::drawingController(0);
+        tools->setStylusTool(OvStylusTool::Pen);
+        action->trigger();
+        QVERIFY(keyboard->isVisible());
+        QVERIFY(manager()->isKeyboardActive());
+        QVERIFY(mBoard->services.isKeyboardActive());
+        QCOMPARE(tools->stylusTool(), int(OvStylusTool::Selector));
+        // The tools that type keep it; any other switches it off.
+        tools->setStylusTool(OvStylusTool::Text);
+        QVERIFY(keyboard->isVisible());
+        tools->setStylusTool(OvStylusTool::Pen);
+        QVERIFY(!action->isChecked());
+        QVERIFY(keyboard->isHidden());
+
+        // Switched on, it goes along into web mode and desktop mode.
+        action->trigger();
+        manager()->slot_changeMainMode(OvApplicationController::Internet);
+        QCOMPARE(keyboard->parentWidget(), static_cast<QWidget *>(&mBoard->window));
+        QVERIFY(keyboard->isVisible());
+        manager()->slot_changeMainMode(OvApplicationController::Board);
+        OvDesktopAnnotationController *desktop = mBoard->controller->desktopAnnotationController();
+        desktop->showWindow();
+        manager()->slot_changeDesktopMode(true);
+        OvBoardView *layer = desktop->drawingView();
+        QCOMPARE(keyboard->parentWidget(), static_cast<QWidget *>(layer));
+        QVERIFY(keyboard->isVisible());
+        // While the mouse uses the keyboard the layer lets go of the input
+        // and the focus.
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(keyboard, &enter);
+        QVERIFY(!layer->isInteractive());
+        QVERIFY(layer->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(keyboard, &leave);
+        QVERIFY(layer->isInteractive());
+        desktop->hideWindow();
+        manager()->slot_changeDesktopMode(false);
+
+        // Back on the board it is in the middle of the screen.
+        QCOMPARE(keyboard->parentWidget(), board);
+        QVERIFY(keyboard->isVisible());
+        QCOMPARE(keyboard->pos(), QPoint(screen().width() / 2 - keyboard->width() / 2,
+                                         screen().height() / 2 - keyboard->height() / 2));
+        // The tutorial has no keyboard.
+        manager()->slot_changeMainMode(OvApplicationController::Tutorial);
+        QVERIFY(keyboard->isHidden());
+        manager()->slot_changeMainMode(OvApplicationController::Board);
+        QVERIFY(keyboard->isVisible());
+
+        // Its close button switches the action off and the board hides it.
+        keyboard->findChild<QPushButton *>()->click();
+        QVERIFY(!action->isChecked());
+        QVERIFY(keyboard->isHidden());
+        QVERIFY(!manager()->isKeyboardActive());
     }
 
     void theDownloadsTabComesOnce()

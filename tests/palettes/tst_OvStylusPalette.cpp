@@ -88,7 +88,7 @@ void tst_OvStylusPalette::initTestCase()
 void tst_OvStylusPalette::init()
 {
     mEnvironment->reset();
-    OvPlatformUtils::setKeyboardLayoutCount(0);
+    OvPlatformUtils::destroyKeyboardLayouts();
     OvSettings::settings()->appToolBarOrientationVertical->set(false);
     OvApplication::stylusPalettes.clear();
     mWindow = std::make_unique<OvMainWindow>();
@@ -197,7 +197,7 @@ void tst_OvStylusPalette::keyboardButtonAndTheGroup_data()
     QTest::addColumn<int>("groupSize");
     QTest::addColumn<bool>("keyboardUnchecksTheTool");
     QTest::newRow("no keyboard") << 0 << 12 << true;
-    QTest::newRow("a keyboard") << 3 << 11 << false;
+    QTest::newRow("a keyboard") << 6 << 11 << false;
 }
 
 void tst_OvStylusPalette::keyboardButtonAndTheGroup()
@@ -205,7 +205,8 @@ void tst_OvStylusPalette::keyboardButtonAndTheGroup()
     QFETCH(int, layouts);
     QFETCH(int, groupSize);
     QFETCH(bool, keyboardUnchecksTheTool);
-    OvPlatformUtils::setKeyboardLayoutCount(layouts);
+    if (layouts)
+        OvPlatformUtils::initializeKeyboardLayouts();
     const auto palette = makePalette();
     QButtonGroup *group = palette->buttonGroup();
     QVERIFY(group);

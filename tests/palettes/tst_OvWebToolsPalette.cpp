@@ -22,7 +22,7 @@ class tst_OvWebToolsPalette : public QObject
 
 private slots:
     void initTestCase() { mEnvironment = std::make_unique<OvTestEnvironment>(); }
-    void cleanup() { OvPlatformUtils::setKeyboardLayoutCount(0); }
+    void cleanup() { OvPlatformUtils::destroyKeyboardLayouts(); }
 
     void theMainWindowsCaptureActionsAndTheKeyboardWhereThereIsOne_data()
     {
@@ -35,7 +35,8 @@ private slots:
     {
         QFETCH(int, layouts);
         QFETCH(int, buttons);
-        OvPlatformUtils::setKeyboardLayoutCount(layouts);
+        if (layouts)
+            OvPlatformUtils::initializeKeyboardLayouts();
         OvMainWindow window;
         OvApplication::mainWindow = &window;
         QWidget board;

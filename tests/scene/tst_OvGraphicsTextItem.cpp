@@ -1,5 +1,7 @@
 #include "OvInkTestSupport.h"
 
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
 #include "delegates/OvGraphicsToolBarItem.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
@@ -9,6 +11,7 @@
 #include "scene/OvGraphicsTextItemUndoCommand.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QClipboard>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
@@ -16,6 +19,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -74,6 +78,8 @@ private slots:
     void copyHasItsOwnAction();
     void insertImage();
     void multiClicks();
+    void aPressShowsTheKeyboardWhenWanted_data();
+    void aPressShowsTheKeyboardWhenWanted();
     void playToolBypassesEditing();
     void presentationSkipsDelegate();
     void alignment_data();
@@ -524,6 +530,38 @@ void tst_OvGraphicsTextItem::multiClicks()
     // A fourth quick press is a single click again.
     press(onTwo);
     QVERIFY(!mItem->textCursor().hasSelection());
+}
+
+void tst_OvGraphicsTextItem::aPressShowsTheKeyboardWhenWanted_data()
+{
+    QTest::addColumn<bool>("autoShow");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<bool>("triggered");
+    QTest::newRow("wanted") << true << false << true << true;
+    QTest::newRow("shown already") << true << true << true << false;
+    QTest::newRow("not wanted") << false << false << true << false;
+    QTest::newRow("not editable") << true << false << false << false;
+}
+
+void tst_OvGraphicsTextItem::aPressShowsTheKeyboardWhenWanted()
+{
+    QFETCH(bool, autoShow);
+    QFETCH(bool, shown);
+    QFETCH(bool, editable);
+    QFETCH(bool, triggered);
+    OvSettings::settings()->appAutoShowKeyboard->set(autoShow);
+    QAction keyboard;
+    keyboard.setCheckable(true);
+    QSignalSpy triggers(&keyboard, &QAction::triggered);
+    mEnvironment->board.keyboardAction = &keyboard;
+    mEnvironment->board.keyboardActive = shown;
+    mItem->setPlainText("typed on the board");
+    mItem->resize(400, 50);
+    mItem->setData(OvGraphicsItemData::EditableKey, editable);
+    press(QPointF(10, 10));
+    OvSettings::settings()->appAutoShowKeyboard->set(false);
+    QCOMPARE(triggers.size(), triggered ? 1 : 0);
 }
 
 void tst_OvGraphicsTextItem::playToolBypassesEditing()

@@ -1,0 +1,255 @@
+#include "OvProgramOnScreen.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QtTest>
+#include <QVBoxLayout>
+
+using OvProgramOnScreen::findPicture;
+using OvProgramOnScreen::runTool;
+
+namespace {
+
+// The palettes' grey, which the keyboard's panel shows around its keys.
+const QRgb panelGrey = qRgb(127, 127, 127);
+// The panel lies this far inside the keyboard's window (its close button's
+// border and the panel's own inset).
+constexpr int panelInset = 13;
+// The keys of the key size a first start chooses.
+constexpr int key = 29;
+const QSize keyboardSize(479, 189);
+
+// The keyboard's window on the screen, found by the strips of its panel
+// above and below the keys (rows of the palettes' grey as wide as the
+// keyboard, less the close button over its top left corner) within area; an
+// empty rectangle when it is not there.
+QRect keyboardOnScreen(const QImage &shot, const QRect &area)
+{
+    const int strip = keyboardSize.width() - 2 * panelInset - 40;
+    QRect panel;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right() + 1; ++x) {
+            if (x <= area.right() && shot.pixel(x, y) == panelGrey) {
+                ++run;
+                continue;
+            }
+            if (run >= strip)
+                panel |= QRect(x - run, y, run, 1);
+            run = 0;
+        }
+    }
+    if (panel.isEmpty())
+        return QRect();
+    return panel.adjusted(-panelInset, -panelInset, panelInset, panelInset);
+}
+
+// The centre of a key of the keyboard at origin: a character key by its
+// number, or a control key by name.
+QPoint keyCentre(const QPoint &origin, const QString &name)
+{
+    const int x0 = origin.x() + 22;
+    const int y0 = origin.y() + 22;
+    const int half = key / 2;
+    const int x1 = int(x0 + 2.5 * key);
+    bool isNumber = false;
+    const int k = name.toInt(&isNumber);
+    if (isNumber) {
+        if (k <= 12)
+            return {x0 + k * key + half, y0 + half};
+        if (k <= 24)
+            return {x0 + key / 2 + 2 * key + (k - 13) * key + half, y0 + key + half};
+        if (k <= 36)
+            return {x0 + key + (k - 25) * key + half, y0 + 2 * key + half};
+        return {x1 + (k - 37) * key + half, y0 + 3 * key + half};
+    }
+    if (name == QLatin1String("shift"))
+        return {x0 + int(2.5 * key) / 2, y0 + 3 * key + half};
+    if (name == QLatin1String("alt"))
+        return {x0 + 2 * key, y0 + 4 * key + half};
+    if (name == QLatin1String("space"))
+        return {x0 + 3 * key + 9 * key / 2, y0 + 4 * key + half};
+    if (name == QLatin1String("layout"))
+        return {x0 + 13 * key, y0 + 4 * key + half};
+    return {};
+}
+
+// A click as a hand gives it: onto the point, a moment, press and release.
+void tap(const QPoint &point)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    QTest::qWait(60);
+    runTool("xdotool", {"click", "1"});
+    QTest::qWait(120);
+}
+
+// Clicks the keys named by the words of keys, in order.
+void typeOn(const QPoint &origin, const QString &keys)
+{
+    for (const QString &name : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        tap(keyCentre(origin, name));
+}
+
+} // namespace
+
+// The built program on a real X server: a teacher switches on the on-screen
+// keyboard from the stylus palette, writes into a text item on the board
+// with it in Polish (with Alt), French (a dead key) and Russian, choosing the
+// layouts from the keyboard's menu, and finds the text stored after a
+// restart; then, over the desktop, the same keys type into another
+// program's window, which keeps the focus throughout.
+class tst_OvKeyboardOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        for (const char *tool : {"xdotool", "xmllint"})
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                     qPrintable(QString("%1 is needed (scripts/packages.txt)").arg(tool)));
+    }
+
+    void writesIntoATextItemInThreeLayouts();
+    void typesIntoAnotherProgramsWindow();
+
+private:
+    // Starts the program and switches the keyboard on with the stylus
+    // palette's button; returns the keyboard's top left corner and, in
+    // textTool, the text tool's button. A step that fails fails the test.
+    static void startWithTheKeyboard(QProcess &program, QString *window, QPoint *origin, QPoint *textTool);
+    // Chooses the layout of the flag from the layout key's menu.
+    static void chooseLayout(const QPoint &origin, const QString &flag);
+};
+
+void tst_OvKeyboardOnScreen::startWithTheKeyboard(QProcess &program, QString *window, QPoint *origin,
+                                                  QPoint *textTool)
+{
+    *window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window->isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    runTool("xdotool", {"windowfocus", *window});
+    QImage shot = OvProgramOnScreen::grabScreen();
+    const QRect bottom(0, shot.height() - 160, shot.width(), 160);
+    const QPoint button = findPicture(shot, QStringLiteral(":/images/extraPalette/keyboard.png"), bottom);
+    QVERIFY2(!button.isNull(), "no keyboard button on the stylus palette");
+    *textTool = findPicture(shot, QStringLiteral(":/images/stylusPalette/text.png"), bottom);
+    QVERIFY2(!textTool->isNull(), "no text tool on the stylus palette");
+    QVERIFY2(keyboardOnScreen(shot, QRect(0, 80, shot.width(), button.y() - 120)).isEmpty(),
+             "a keyboard before it was asked for");
+
+    tap(button);
+    QTest::qWait(500);
+    shot = OvProgramOnScreen::grabScreen();
+    OvProgramOnScreen::saveShot(shot, "keyboard-shown.png");
+    const QRect keyboard = keyboardOnScreen(shot, QRect(0, 80, shot.width(), button.y() - 120));
+    QVERIFY2(!keyboard.isEmpty(), "the keyboard button shows no keyboard");
+    QCOMPARE(keyboard.size(), keyboardSize);
+    // In the middle of the board.
+    QVERIFY(qAbs(keyboard.center().x() - shot.width() / 2) < 20);
+    *origin = keyboard.topLeft();
+}
+
+void tst_OvKeyboardOnScreen::chooseLayout(const QPoint &origin, const QString &flag)
+{
+    tap(keyCentre(origin, QStringLiteral("layout")));
+    QTest::qWait(500);
+    const QImage shot = OvProgramOnScreen::grabScreen();
+    const QPoint layoutKey = keyCentre(origin, QStringLiteral("layout"));
+    const QRect menu(layoutKey - QPoint(60, 60), QSize(260, 260));
+    const QPoint entry = findPicture(shot, flag, menu & shot.rect(), QSize(16, 16));
+    OvProgramOnScreen::saveShot(shot, "keyboard-layout-menu.png");
+    QVERIFY2(!entry.isNull(), qPrintable("no entry with the flag " + flag + " in the layout menu"));
+    tap(entry);
+    QTest::qWait(300);
+}
+
+void tst_OvKeyboardOnScreen::writesIntoATextItemInThreeLayouts()
+{
+    QString window;
+    QPoint origin;
+    QPoint textTool;
+    {
+        ProgramRun program;
+        startWithTheKeyboard(program, &window, &origin, &textTool);
+        if (QTest::currentTestFailed())
+            return;
+        // A text zone above the keyboard; the new text item has the focus.
+        tap(textTool);
+        OvProgramOnScreen::drag({QPoint(380, 140), QPoint(500, 170), QPoint(700, 220), QPoint(780, 240)});
+
+        // The first start's layout is Polish: Alt gives its letters.
+        typeOn(origin, "37 25 alt 37 alt 21 alt 33 alt 39 space 29 alt 15 alt 26 33 alt 25 space 31 25 alt 38 alt 42");
+        // French: the circumflex waits for the e.
+        chooseLayout(origin, QStringLiteral(":/images/flags/fr.png"));
+        typeOn(origin, "space 23 15 17 16 15");
+        chooseLayout(origin, QStringLiteral(":/images/flags/ru.png"));
+        typeOn(origin, "space shift 29 30 41 27 17 42");
+        QTest::qWait(500);
+        OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), "keyboard-typed.png");
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+
+    const QString text = QStringLiteral("zażółć gęślą jaźń être Привет");
+    const QString stored = "//*[local-name()='itemTextContent'][contains(., '" + text + "')]";
+    QStringList pages = OvProgramOnScreen::storedPages();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), stored), 1);
+
+    // A new start shows the page again; quitting keeps the text.
+    {
+        ProgramRun program;
+        QVERIFY(!OvProgramOnScreen::startProgram(program, {}).isEmpty());
+        QTest::qWait(1500);
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    pages = OvProgramOnScreen::storedPages();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(), stored), 1);
+}
+
+void tst_OvKeyboardOnScreen::typesIntoAnotherProgramsWindow()
+{
+    // Another program's window with a text field.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    auto *field = new QLineEdit(&other);
+    (new QVBoxLayout(&other))->addWidget(field);
+    other.setGeometry(60, 60, 400, 80);
+
+    QString window;
+    QPoint origin;
+    QPoint textTool;
+    ProgramRun program;
+    startWithTheKeyboard(program, &window, &origin, &textTool);
+    if (QTest::currentTestFailed())
+        return;
+    // The keyboard goes along over the desktop.
+    runTool("xdotool", {"key", "ctrl+shift+h"});
+    QTest::qWait(1500);
+    QImage shot = OvProgramOnScreen::grabScreen();
+    const QRect keyboard = keyboardOnScreen(shot, QRect(0, 80, shot.width(), shot.height() - 260));
+    OvProgramOnScreen::saveShot(shot, "keyboard-over-the-desktop.png");
+    QVERIFY2(!keyboard.isEmpty(), "no keyboard over the desktop");
+    origin = keyboard.topLeft();
+
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    const QString otherId = QString::number(other.winId());
+    runTool("xdotool", {"windowfocus", "--sync", otherId});
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+
+    // Typing, the user chooses the Russian layout from the keyboard's menu.
+    chooseLayout(origin, QStringLiteral(":/images/flags/ru.png"));
+    QCOMPARE(runTool("xdotool", {"getwindowfocus"}), otherId);
+    typeOn(origin, "1 2 space shift 29 30 41 27 17 42");
+    QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("12 Привет"), 5000);
+    QCOMPARE(runTool("xdotool", {"getwindowfocus"}), otherId);
+    QVERIFY(field->hasFocus());
+}
+
+QTEST_MAIN(tst_OvKeyboardOnScreen)
+#include "tst_OvKeyboardOnScreen.moc"
