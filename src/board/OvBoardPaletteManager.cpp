@@ -34,6 +34,7 @@
 #include "palettes/OvZoomPalette.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "teacherguide/OvDockTeacherGuideWidget.h"
 #include "web/OvWebController.h"
 
 #include <QAbstractButton>
@@ -247,6 +248,9 @@ void OvBoardPaletteManager::setupDockPaletteWidgets()
     mPageNavigationWidget = new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget");
     mLeftPalette->registerWidget(mPageNavigationWidget);
     mLeftPalette->addTab(mPageNavigationWidget);
+    mTeacherGuidePage = new OvDockTeacherGuideWidget(mLeftPalette, "OvDockTeacherGuideWidget");
+    mLeftPalette->registerWidget(mTeacherGuidePage);
+    mLeftPalette->addTab(mTeacherGuidePage);
     mLeftPalette->connectSignals();
     // Pages added or removed beside the one shown change the count.
     connect(mBoardController, &OvDocumentContainer::documentThumbnailsUpdated, this,

@@ -1,3 +1,4 @@
+#include "FileHandlerSpy.h"
 #include "OvTestEnvironment.h"
 
 #include "documents/OvDocumentProxy.h"
@@ -11,22 +12,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-// Stands in for the desktop's file handler.
-class FileHandler : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
-} // namespace
 
 // What a click on a guide row opens: stored files of the document only,
 // web addresses only.
@@ -51,7 +36,7 @@ private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
     QTemporaryDir mDir;
     std::unique_ptr<OvDocumentProxy> mDocument;
-    FileHandler mHandler;
+    FileHandlerSpy mHandler;
 };
 
 void tst_OvTGOpener::initTestCase()
@@ -59,7 +44,6 @@ void tst_OvTGOpener::initTestCase()
     mEnvironment.reset(new OvTestEnvironment);
     mDocument.reset(new OvDocumentProxy(mDir.filePath("doc")));
     mEnvironment->board.document = mDocument.get();
-    QDesktopServices::setUrlHandler("file", &mHandler, "open");
     QVERIFY(QDir().mkpath(doc() + "/teacherGuideObjects/files/{u}"));
     for (const QString &path : {doc() + "/teacherGuideObjects/files/{u}/plan.pdf", mDir.filePath("victim.sh"),
                                 doc() + "/page001.svg"}) {
@@ -70,7 +54,6 @@ void tst_OvTGOpener::initTestCase()
 
 void tst_OvTGOpener::cleanupTestCase()
 {
-    QDesktopServices::unsetUrlHandler("file");
     mEnvironment->board.document = nullptr;
 }
 
