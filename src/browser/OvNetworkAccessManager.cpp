@@ -85,7 +85,11 @@ QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const 
 void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit)
 {
     // The web engine keeps what it is sent: an endless page would take
-    // all the memory there is.
+    // all the memory there is. The progress checked here comes after the
+    // engine has read the data, and only every so often: what the engine
+    // is given beyond the limit stays small only while the network reads
+    // little ahead of it.
+    reply->setReadBufferSize(limitedReadAhead);
     const auto stopBeyondLimit = [reply, documentLimit, otherLimit](qint64 received, qint64) {
         const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
         const bool document = type.isEmpty() || type.startsWith(QLatin1String("text/"))

@@ -24,6 +24,11 @@ public:
     // Milliseconds a request may go without a byte before it ends with an
     // error, so that a server that never answers holds nothing for ever.
     static constexpr int defaultTransferTimeout = 30000;
+    // Bytes the network thread reads ahead of a page whose answers are
+    // bounded: with more, a program too busy to take the data for a while
+    // receives all that came meanwhile in one piece, and the web engine
+    // has it before the bound is checked.
+    static constexpr qint64 limitedReadAhead = 1024 * 1024;
 
     // The shared manager, made on first use as a child of the application.
     static OvNetworkAccessManager *defaultAccessManager();

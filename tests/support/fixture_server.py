@@ -73,8 +73,11 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               /requests and /stats themselves not counted;
                               clear=1 empties the list after answering.
   /stats[?reset=1]            JSON {"open": requests being answered now,
-                              "max_open": most at one time, "total": count};
-                              reset=1 sets max_open and total back to 0.
+                              "max_open": most at one time, "total": count,
+                              "endless_sent": bytes the client took of
+                              /endless answers};
+                              reset=1 sets max_open, total and endless_sent
+                              back to 0.
 """
 
 import argparse
@@ -114,6 +117,7 @@ class State:
         self.open = 0
         self.max_open = 0
         self.total = 0
+        self.endless_sent = 0
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -268,10 +272,12 @@ class Handler(BaseHTTPRequestHandler):
             self._send_json(200, snapshot)
         elif path == "/stats":
             with state.lock:
-                value = {"open": state.open, "max_open": state.max_open, "total": state.total}
+                value = {"open": state.open, "max_open": state.max_open, "total": state.total,
+                         "endless_sent": state.endless_sent}
                 if first("reset", "0") == "1":
                     state.max_open = state.open
                     state.total = 0
+                    state.endless_sent = 0
             self._send_json(200, value)
         else:
             self._send(404, "no such endpoint: " + path)
@@ -355,6 +361,8 @@ class Handler(BaseHTTPRequestHandler):
         try:
             for _ in range((4 << 30) // len(part)):
                 self.wfile.write(part)
+                with self.server.state.lock:
+                    self.server.state.endless_sent += len(part)
         except OSError:
             pass
         self.close_connection = True

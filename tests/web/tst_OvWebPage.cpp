@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWebFrame>
 #include <QWebSettings>
 #include <QWebView>
@@ -210,8 +212,18 @@ void tst_OvWebPage::widgetsEndlessStartPageStops()
     OvGraphicsScene scene(nullptr);
     scene.addItem(item, true);
     QSignalSpy finished(item, &QGraphicsWebView::loadFinished);
+    // A busy program, as on a loaded machine: whatever the network read
+    // meanwhile once reached the engine in one piece, gigabytes of it, and
+    // the engine gave up its process at 4 GB.
+    QTimer busy;
+    connect(&busy, &QTimer::timeout, [] { QThread::msleep(200); });
+    busy.start(20);
     QVERIFY(finished.wait(60000));
+    busy.stop();
     QVERIFY(!finished.last().at(0).toBool());
+    // The limit, what the network reads ahead and the sockets' buffers.
+    const double sent = server.stats().value("endless_sent").toDouble();
+    QVERIFY2(sent < 4.0 * OvWebPage::confinedDocumentLimit, qPrintable(QString("%1 bytes sent").arg(sent)));
 }
 
 QTEST_MAIN(tst_OvWebPage)
