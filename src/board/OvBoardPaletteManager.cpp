@@ -246,11 +246,13 @@ void OvBoardPaletteManager::setupDockPaletteWidgets()
 
     mLeftPalette = new OvLeftPalette(mContainer, "OvLeftPalette");
     mPageNavigationWidget = new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget");
-    mLeftPalette->registerWidget(mPageNavigationWidget);
-    mLeftPalette->addTab(mPageNavigationWidget);
+    // The guide's tab comes first: the board opens the dock on its second
+    // tab, the page strip.
     mTeacherGuidePage = new OvDockTeacherGuideWidget(mLeftPalette, "OvDockTeacherGuideWidget");
     mLeftPalette->registerWidget(mTeacherGuidePage);
     mLeftPalette->addTab(mTeacherGuidePage);
+    mLeftPalette->registerWidget(mPageNavigationWidget);
+    mLeftPalette->addTab(mPageNavigationWidget);
     mLeftPalette->connectSignals();
     // Pages added or removed beside the one shown change the count.
     connect(mBoardController, &OvDocumentContainer::documentThumbnailsUpdated, this,

@@ -131,14 +131,17 @@ bool tst_OvTeacherGuideOnScreen::openGuide()
 {
     const QImage shot = screen();
     saveShot(shot, "guide-collapsed.png");
-    // The guide's tab is the second of the dock, under the page strip's:
-    // the middle of its book's dark lines.
-    const QRect area(0, 138, 40, 50);
+    // The guide's tab is the first of the dock, over the page strip's: the
+    // middle of its book's dark lines.
+    // An unselected tab is drawn faded; the tabs stand at the open dock's
+    // right edge, or at the board's left edge while it is collapsed.
+    const bool collapsed = qGray(shot.pixel(10, 400)) > 250;
+    const QRect area(collapsed ? 3 : 276, 88, 22, 36);
     QPoint sum;
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (qGray(shot.pixel(x, y)) < 120) {
+            if (qGray(shot.pixel(x, y)) < 235) {
                 sum += QPoint(x, y);
                 ++count;
             }
@@ -147,8 +150,14 @@ bool tst_OvTeacherGuideOnScreen::openGuide()
     if (count < 20)
         return false;
     const QPoint tab = sum / count;
+    // A first click makes it the dock's tab, a second opens the dock when
+    // it is still collapsed (the board's white where the dock goes).
     click(tab);
     QTest::qWait(800);
+    if (collapsed && qGray(screen().pixel(10, 400)) > 250) {
+        click(tab);
+        QTest::qWait(800);
+    }
     return true;
 }
 
@@ -225,7 +234,7 @@ void tst_OvTeacherGuideOnScreen::notesStayWithTheirPage()
     key("End");
     key("Prior");
     // The dock opens as it was left; collapsed, its tab opens it.
-    if (pixelsNear(screen(), QColor(Qt::blue), 40) <= 20)
+    for (int attempt = 0; attempt < 2 && pixelsNear(screen(), QColor(Qt::blue), 40) <= 20; ++attempt)
         openGuide();
     shot = screen();
     saveShot(shot, "guide-after-restart.png");
