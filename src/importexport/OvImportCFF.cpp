@@ -58,9 +58,14 @@ QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
     return OvArchiveReader::unpack(file.fileName(), folder) ? folder : QString();
 }
 
-bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document)
+bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason)
 {
-    return OvIwbContentReader::parseIwbDocument(contentFile, document);
+    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason);
+}
+
+QString OvImportCFF::failedText(const QString &reason)
+{
+    return reason.isEmpty() ? tr("Import failed.") : tr("Import failed.") + QLatin1Char(' ') + reason;
 }
 
 QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
@@ -72,14 +77,15 @@ QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
     return OvArchiveReader::isArchive(file.fileName()) ? QString() : file.fileName();
 }
 
-QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata)
+QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
+                                       QString *reason)
 {
     QString folder = OvPersistenceManager::instance()->generateUniqueDocumentPath();
     QDir().mkpath(folder);
     OvDocumentProxy proxy(folder);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
-    const bool read = readContent(contentFile, &proxy);
+    const bool read = readContent(contentFile, &proxy, reason);
     // The pages the reader cached belong to this passing proxy: the
     // document made of the folder reads them again from their files.
     OvPersistenceManager::instance()->sceneCache().removeAllScenes(&proxy);
@@ -110,7 +116,8 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
             metadata.insert(OvDocumentProxy::lessonKey, shownName(file));
         metadata.insert(OvDocumentProxy::versionKey, OvMetadataDcSubsetAdaptor::documentVersion);
         metadata.insert(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
-        const QString folder = readIntoNewFolder(contentFile, metadata);
+        QString reason;
+        const QString folder = readIntoNewFolder(contentFile, metadata, &reason);
         bool made = false;
         if (!folder.isEmpty()) {
             document = OvPersistenceManager::instance()->createDocumentFromDir(folder, QString(), QString(), false,
@@ -121,7 +128,7 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
             if (!made && QFileInfo::exists(folder))
                 OvFileSystemUtils::deleteDir(folder);
         }
-        services->showMessage(made ? tr("Import successful.") : tr("Import failed."));
+        services->showMessage(made ? tr("Import successful.") : failedText(reason));
     }
     if (!tempRoot.isEmpty())
         OvFileSystemUtils::deleteDir(tempRoot);
@@ -139,12 +146,13 @@ bool OvImportCFF::appendToDocument(OvDocumentProxy *document, const QFile &file)
     if (contentFile.isEmpty()) {
         services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
     } else {
-        const QString folder = readIntoNewFolder(contentFile, {});
+        QString reason;
+        const QString folder = readIntoNewFolder(contentFile, {}, &reason);
         if (!folder.isEmpty()) {
             appended = OvPersistenceManager::instance()->appendDocumentFolder(folder, document);
             OvFileSystemUtils::deleteDir(folder);
         }
-        services->showMessage(appended ? tr("Import successful.") : tr("Import failed."));
+        services->showMessage(appended ? tr("Import successful.") : failedText(reason));
     }
     // The unpacked package goes as well.
     if (!tempRoot.isEmpty())

@@ -26,8 +26,9 @@ public:
     QString expandFileToDir(const QFile &file, const QString &tempRoot);
 
 protected:
-    // Builds the pages of the document's folder from the content file.
-    virtual bool readContent(const QString &contentFile, OvDocumentProxy *document);
+    // Builds the pages of the document's folder from the content file;
+    // reason gets why it could not.
+    virtual bool readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason);
 
 private:
     // The content file of the package unpacked below tempRoot, or the file
@@ -36,6 +37,9 @@ private:
     QString contentFileOf(const QFile &file, const QString &tempRoot);
     // Reads the content file into a new folder of the repository whose
     // document has the metadata given; the folder, or "" (and no folder)
-    // when no page came of it.
-    QString readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata);
+    // when no page came of it, reason then saying why.
+    QString readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
+                              QString *reason);
+    // "Import failed." and why, when that is known.
+    static QString failedText(const QString &reason);
 };

@@ -1,19 +1,452 @@
 #include "iwb/OvIwbContentReader.h"
 
+#include "app/OvBoundedXml.h"
+#include "app/OvFileSystemUtils.h"
+#include "documents/OvDocumentProxy.h"
+#include "iwb/OvIwbNames.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "scene/OvGraphicsTextItemDelegate.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvPersistenceManager.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+#include "storage/OvThumbnailAdaptor.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QXmlStreamReader>
 
-bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document)
+#include <memory>
+
+using namespace OvIwbNames;
+
+namespace {
+
+// Far larger than the content file of any lesson.
+constexpr qint64 maximumContentBytes = 256 * 1024 * 1024;
+// A stroke's polygon is named by its stroke's braced uuid and its own.
+constexpr int bracedUuidLength = 38;
+
+QString tr(const char *text)
 {
-    if (!document || !OvMetadataDcSubsetAdaptor::persist(document))
-        return false;
-    QFile content(contentFile);
-    if (!content.open(QIODevice::ReadOnly)) {
+    return QCoreApplication::translate("OvIwbContentReader", text);
+}
+
+QString timeStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_HH-mm"));
+}
+
+// How many pages and elements the content file holds, counted before a
+// tree of it is built; false when it is no well-formed XML (the tree's own
+// parse says where).
+void countContent(const QByteArray &bytes, int *pages, int *elements)
+{
+    QXmlStreamReader reader(bytes);
+    *pages = 0;
+    *elements = 0;
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::Invalid) {
+        if (!reader.isStartElement())
+            continue;
+        ++*elements;
+        if (reader.name() == pageElement || reader.name() == svgElement)
+            ++*pages;
+    }
+}
+
+} // namespace
+
+bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason)
+{
+    // Only a regular file: a FIFO or a device would never end.
+    QFile file(contentFile);
+    if (!document || !OvFileSystemUtils::openRegularFile(contentFile, maximumContentBytes, file)) {
         qWarning().noquote() << "Cannot open file " + contentFile + " for reading ...";
+        if (reason)
+            *reason = tr("The content file of the package could not be opened.");
         return false;
     }
-    qDebug() << "IWB content is not read yet:" << contentFile;
+    OvIwbContentReader reader(document, &file, contentFile);
+    const bool read = reader.parse();
+    file.close();
+    if (reason)
+        *reason = read ? QString() : reader.mFailure;
+    return read;
+}
+
+OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, const QString &contentFile)
+    : mDocument(document)
+{
+    const QByteArray bytes = file->readAll();
+    int pages = 0;
+    int elements = 0;
+    countContent(bytes, &pages, &elements);
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (pages > maximumPages || elements > maximumElements) {
+        qWarning() << "the content file holds" << pages << "pages and" << elements << "elements, too many to read";
+        fail(tr("The package holds more than %1 pages or %2 elements.").arg(maximumPages).arg(maximumElements));
+    } else if (!setBoundedDomContent(mDom, bytes, true, &message, &line, &column)) {
+        qWarning().noquote() << "Error:Parseerroratline" << line << "," << "column" << column << ":" << message;
+        fail(tr("The content file of the package is damaged: %1").arg(message));
+        mDom.clear();
+    } else {
+        qDebug() << "well parsed to DOM";
+        mContentFolder = QFileInfo(contentFile).absolutePath();
+    }
+    qDebug().noquote() << "tmp path is" << mContentFolder;
+}
+
+OvIwbContentReader::~OvIwbContentReader() = default;
+
+void OvIwbContentReader::fail(const QString &reason)
+{
+    if (mFailure.isEmpty())
+        mFailure = reason;
+}
+
+bool OvIwbContentReader::parse()
+{
+    if (!OvMetadataDcSubsetAdaptor::persist(mDocument)) {
+        fail(tr("The document's folder could not be written."));
+        return false;
+    }
+    if (!createTempFlashFolder() || !createTempSvgFile()) {
+        fail(tr("No temporary folder could be made for the import."));
+        return false;
+    }
+    const bool result = !mDom.isNull() && parseDocument();
+    if (QFileInfo::exists(mTempSvgFile))
+        QFile::remove(mTempSvgFile);
+    // Widgets made of Flash files refer to their packages in it until their
+    // pages are read again; without any it goes now.
+    if (mTempFlashFolder.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        OvFileSystemUtils::deleteDir(mTempFlashFolder.absolutePath());
+    return result;
+}
+
+bool OvIwbContentReader::createTempFlashFolder()
+{
+    // A folder of this user alone, removed when the program ends: the widget
+    // packages made in it are copied into the document as its pages are stored.
+    const QString folder = OvFileSystemUtils::createTempDir(QStringLiteral("PeloTmpFlash%1.").arg(timeStamp()), true);
+    if (folder.isEmpty()) {
+        qDebug() << "Can't create temporary dir maybe due to permissions";
+        return false;
+    }
+    mTempFlashFolder = QDir(folder);
+    return true;
+}
+
+bool OvIwbContentReader::createTempSvgFile()
+{
+    // Inside the private folder, where nobody else can put a file or a link
+    // under its name.
+    for (int i = 0; i < 100000; ++i) {
+        const QString name = QStringLiteral("%1/pelosvg%2.%3").arg(mTempFlashFolder.absolutePath(), timeStamp()).arg(i);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink()) {
+            mTempSvgFile = name;
+            return true;
+        }
+    }
+    qWarning() << "Import failed. Failed to create temporary file for svg objects";
     return false;
+}
+
+bool OvIwbContentReader::parseDocument()
+{
+    for (QDomElement child = mDom.documentElement().firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString name = child.localName();
+        if (name == metaElement)
+            parseMeta(child);
+        else if (name == svgElement)
+            parseSvg(child);
+        else if (name == groupElement)
+            parseIwbGroup(child);
+        else if (name == recordElement)
+            parseIwbElement(child);
+    }
+    return persistPages();
+}
+
+void OvIwbContentReader::parseMeta(const QDomElement &element)
+{
+    // The document's own metadata stands; the package's is not read.
+    if (element.namespaceURI() != iwbNamespaceUri)
+        qWarning() << "incorrect meta namespace, incorrect document";
+}
+
+void OvIwbContentReader::parseSvg(const QDomElement &element)
+{
+    if (element.namespaceURI() != svgNamespaceUri)
+        qWarning() << "incorrect svg namespace, incorrect document";
+    parseSvgSize(element);
+    const QDomElement first = element.firstChildElement();
+    if (first.localName() == pagesetElement)
+        parsePageSet(first);
+    else
+        parsePage(element);
+}
+
+void OvIwbContentReader::parseSvgSize(const QDomElement &element)
+{
+    parseViewBox(element.attribute(viewboxAttribute));
+}
+
+void OvIwbContentReader::parseViewBox(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    mViewBox = QRectF(0, 0, 1000, 1000);
+    if (parts.size() == 4) {
+        const QRectF read(parts.at(0).toDouble(), parts.at(1).toDouble(), parts.at(2).toDouble(), parts.at(3).toDouble());
+        // A box of no size would make the page scale infinite.
+        if (read.width() > 0 && read.height() > 0)
+            mViewBox = read;
+    }
+    mCentredViewBox = QRectF(-mViewBox.width() / 2, -mViewBox.height() / 2, mViewBox.width(), mViewBox.height());
+}
+
+bool OvIwbContentReader::parsePageSet(const QDomElement &element)
+{
+    for (QDomElement page = element.firstChildElement(pageElement); !page.isNull();
+         page = page.nextSiblingElement(pageElement)) {
+        if (!parsePage(page))
+            return false;
+    }
+    return true;
+}
+
+bool OvIwbContentReader::parsePage(const QDomElement &element)
+{
+    if (!createPage())
+        return false;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!parseSvgElement(child))
+            return false;
+    }
+    return true;
+}
+
+bool OvIwbContentReader::createPage()
+{
+    if (mDocument->pageCount() >= maximumPages) {
+        fail(tr("The package holds more than %1 pages.").arg(maximumPages));
+        return false;
+    }
+    OvGraphicsScene *scene =
+        OvPersistenceManager::instance()->createDocumentSceneAt(mDocument, mDocument->pageCount(), false);
+    if (!scene) {
+        fail(tr("A page could not be added to the document."));
+        return false;
+    }
+    // A page with changes to store stays in the cache, however many pages
+    // the package has, until every page is stored at the end.
+    scene->setModified(true);
+    mCurrentScene = scene;
+    scene->setSceneRect(mViewBox);
+    if (mViewBox.left() >= 0 || mViewBox.top() >= 0)
+        mPageOffset = -mViewBox.center();
+    const QRectF screen = scene->primaryScreenRect();
+    mPageScale = qMin(screen.width() / mCentredViewBox.width(), screen.height() / mCentredViewBox.height());
+    return true;
+}
+
+bool OvIwbContentReader::parseSvgElement(const QDomElement &element)
+{
+    if (element.namespaceURI() != svgNamespaceUri)
+        qWarning() << "Incorrect namespace, error at content file, line number" << element.lineNumber();
+    using Reader = bool (OvIwbContentReader::*)(const QDomElement &);
+    static const QHash<QString, Reader> readers{
+        {gElement, &OvIwbContentReader::parseSvgGroupElement},
+        {switchElement, &OvIwbContentReader::parseSwitch},
+        {rectElement, &OvIwbContentReader::parseRect},
+        {ellipseElement, &OvIwbContentReader::parseEllipse},
+        {polygonElement, &OvIwbContentReader::parsePolygon},
+        {polylineElement, &OvIwbContentReader::parsePolyline},
+        {textElement, &OvIwbContentReader::parseText},
+        {textareaElement, &OvIwbContentReader::parseTextArea},
+        {imageElement, &OvIwbContentReader::parseImage},
+        {flashElement, &OvIwbContentReader::parseFlash},
+        {linkElement, &OvIwbContentReader::parseAudioLink},
+        {videoElement, &OvIwbContentReader::parseVideo},
+    };
+    const Reader reader = readers.value(element.localName());
+    return reader ? (this->*reader)(element) : true;
+}
+
+void OvIwbContentReader::placeItem(QGraphicsItem *item, qreal width, qreal height, qreal x, qreal y)
+{
+    // An item of no natural size keeps it, only scaled as the page is.
+    const QRectF natural = item->boundingRect();
+    const qreal kx = natural.width() > 0 ? mPageScale * width / natural.width() : mPageScale;
+    const qreal ky = natural.height() > 0 ? mPageScale * height / natural.height() : mPageScale;
+    item->setTransform(QTransform::fromScale(kx, ky) * item->transform());
+    // Texts are placed as every other item is: scaled from the page's
+    // coordinates, so that they keep their place beside the pictures.
+    item->setPos(int((mPageOffset.x() + x) * mPageScale), int((mPageOffset.y() + y) * mPageScale));
+}
+
+void OvIwbContentReader::registerElementItem(const QDomElement &element, QGraphicsItem *item)
+{
+    if (element.hasAttribute(idAttribute))
+        mElementItems.insert(element.attribute(idAttribute), item);
+}
+
+void OvIwbContentReader::addToCurrentGroup(QGraphicsItem *item)
+{
+    mCurrentGroup->addToGroup(item, false);
+}
+
+bool OvIwbContentReader::finishItem(const QDomElement &element, QGraphicsItem *item, qreal width, qreal height,
+                                    qreal x, qreal y, const QString &transform, const QUuid &givenUuid)
+{
+    const QUuid uuid = givenUuid.isNull() ? QUuid::createUuid() : givenUuid;
+    if (element.hasAttribute(idAttribute))
+        mElementUuids.insert(element.attribute(idAttribute), uuid.toString());
+    if (auto *ovItem = dynamic_cast<OvItem *>(item))
+        ovItem->setUuid(uuid);
+    item->resetTransform();
+    const QTransform translation = transform.isEmpty() ? QTransform() : transformFromString(transform, item);
+    placeItem(item, width, height, x + translation.dx(), y + translation.dy());
+    registerElementItem(element, item);
+    if (mCurrentGroup)
+        addToCurrentGroup(item);
+    return true;
+}
+
+QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
+{
+    if (element.namespaceURI() != iwbNamespaceUri)
+        qWarning() << "incorrect iwb group namespace, incorrect document";
+    if (!mCurrentScene)
+        return nullptr;
+    QList<QGraphicsItem *> members;
+    QList<QGraphicsItem *> plain;
+    QMap<QString, QList<OvGraphicsPolygonItem *>> strokes;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.localName() == groupElement) {
+            if (QGraphicsItem *nested = parseIwbGroup(child))
+                members << nested;
+            continue;
+        }
+        const QString ref = child.attribute(refAttribute);
+        const QString uuid = mElementUuids.value(ref);
+        if (uuid.isEmpty())
+            continue;
+        if (ref.size() > bracedUuidLength) {
+            QGraphicsItem *found = mCurrentScene->itemForUuid(QUuid(ref.right(bracedUuidLength)));
+            if (found && found->type() == OvGraphicsPolygonItem::Type && !found->parentItem())
+                strokes[ref.left(bracedUuidLength - 1)] << static_cast<OvGraphicsPolygonItem *>(found);
+            continue;
+        }
+        // An item of another group already is that group's.
+        QGraphicsItem *member = mCurrentScene->itemForUuid(QUuid(uuid));
+        if (member && !member->parentItem() && !plain.contains(member))
+            plain << member;
+    }
+    members << plain;
+    for (auto it = strokes.begin(); it != strokes.end(); ++it) {
+        auto *group = new OvGraphicsStrokesGroup;
+        auto *stroke = new OvGraphicsStroke;
+        const QList<OvGraphicsPolygonItem *> polygons = it.value();
+        for (auto polygon = polygons.rbegin(); polygon != polygons.rend(); ++polygon) {
+            if ((*polygon)->parentItem())
+                continue;
+            mCurrentScene->removeItem(*polygon);
+            mCurrentScene->removeItemFromDeletion(*polygon);
+            (*polygon)->setStrokesGroup(group);
+            (*polygon)->setStroke(stroke);
+            group->addToGroup(*polygon);
+        }
+        if (stroke->polygons().isEmpty())
+            delete stroke;
+        if (group->childItems().isEmpty()) {
+            delete group;
+            continue;
+        }
+        mCurrentScene->addItem(group, true);
+        members << group;
+    }
+
+    // A group of one item leaves that item standing by itself, one of none
+    // nothing.
+    if (members.size() < 2)
+        return members.value(0);
+    // On the page first, so that the page gives up its members to it.
+    auto *container = new OvGraphicsGroupContainerItem;
+    mCurrentScene->addGroup(container);
+    for (QGraphicsItem *member : qAsConst(members))
+        container->addToGroup(member, false);
+    return container;
+}
+
+void OvIwbContentReader::parseIwbElement(const QDomElement &element)
+{
+    if (element.namespaceURI() != iwbNamespaceUri)
+        qWarning() << "incorrect iwb element namespace, incorrect document";
+    if (!element.hasAttribute(refAttribute))
+        return;
+    const bool background = element.hasAttribute(backgroundAttribute) && toBool(element.attribute(backgroundAttribute));
+    QGraphicsItem *item = mElementItems.value(element.attribute(refAttribute));
+    auto *boardItem = dynamic_cast<OvGraphicsItem *>(item);
+    if (!boardItem || !boardItem->delegate())
+        return;
+    boardItem->delegate()->lock(background);
+    if (element.hasAttribute(editableAttribute)) {
+        if (auto *text = qobject_cast<OvGraphicsTextItemDelegate *>(boardItem->delegate()))
+            text->setEditable(toBool(element.attribute(editableAttribute)));
+    }
+}
+
+bool OvIwbContentReader::toBool(const QString &text)
+{
+    return text == trueValue;
+}
+
+bool OvIwbContentReader::persistPages()
+{
+    const int count = mDocument->pageCount();
+    if (count == 0) {
+        qDebug() << "No pages created";
+        fail(tr("The package holds no page."));
+        return false;
+    }
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    for (int index = 0; index < count; ++index) {
+        OvGraphicsScene *scene = persistence->sceneCache().value(mDocument, index);
+        if (!scene) {
+            qDebug() << "can't allocate scene, loading failed";
+            fail(tr("A page of the document went before it was stored."));
+            return false;
+        }
+        if (!OvSvgSubsetAdaptor::persistScene(mDocument, scene, index)) {
+            fail(tr("A page could not be stored."));
+            return false;
+        }
+        // The thumbnail shows the page as it was stored.
+        std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(mDocument, index));
+        if (stored) {
+            stored->setModified(true);
+            OvThumbnailAdaptor::persistScene(mDocument, stored.get(), index, false);
+        }
+        scene->setModified(false);
+    }
+    return true;
+}
+
+QString OvIwbContentReader::packageFile(const QString &reference) const
+{
+    // documentFilePath refuses what leads out of the folder: "..", an
+    // absolute path, a scheme, a link to elsewhere.
+    return mContentFolder.isEmpty() ? QString() : documentFilePath(mContentFolder, reference);
 }

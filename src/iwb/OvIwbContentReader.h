@@ -1,18 +1,154 @@
 #pragma once
 
+#include <QDir>
+#include <QDomDocument>
+#include <QHash>
+#include <QMap>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
 #include <QString>
+#include <QTransform>
+#include <QUuid>
 
+#include <memory>
+
+class QBrush;
+class QColor;
+class QPen;
+class QFile;
+class QGraphicsItem;
+class QPainter;
+class QSvgGenerator;
+class QTextBlockFormat;
+class QTextCharFormat;
+class QTextCursor;
 class OvDocumentProxy;
+class OvGraphicsGroupContainerItem;
+class OvGraphicsScene;
 
-// Builds the pages of a document from the content file ("content.xml") of an
-// IWB package. Not done yet: the content is not read, so no page is made and
-// every reading fails.
+// Builds the pages of a document from the content file ("content.xml") of
+// an unpacked IWB package: one page per page of the package, filled with
+// board items, each stored with its thumbnail at the end. The document is a
+// fresh one of the caller's; media files the content names are taken only
+// from inside the package's folder.
 class OvIwbContentReader
 {
 public:
-    OvIwbContentReader() = delete;
-
     // Writes the document's metadata into its folder, then reads the content
-    // file into pages of the document; true when at least one page was made.
-    static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document);
+    // file into pages of the document; true when at least one page was made
+    // and every page stored. reason, when given, gets why it failed.
+    static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr);
+
+    // More pages than this make no document: the package is refused.
+    static constexpr int maximumPages = 1000;
+    // Neither do more elements than this in its content file.
+    static constexpr int maximumElements = 500000;
+    // A picture is not decoded when it would take more than this many pixels.
+    static constexpr qint64 maximumPicturePixels = 64 * 1024 * 1024;
+
+    // The parsers of the content file's values, shared by the element readers.
+    // "rgb(r,g,b)" with numbers or percentages, else a colour name; possibly
+    // invalid.
+    static QColor colorFromString(const QString &text);
+    // The translations of the text's "translate(...)" parts, summed; its
+    // "rotate(...)" parts turn the item, when one is given, about its origin.
+    static QTransform transformFromString(const QString &text, QGraphicsItem *item);
+    // The points of a "points" attribute: "x,y" pairs apart by blanks, or
+    // "x,x,y,y" pairs written with decimal commas.
+    static QPolygonF pointsFromString(const QString &text);
+
+private:
+    // Parses the open content file found at that path.
+    OvIwbContentReader(OvDocumentProxy *document, QFile *file, const QString &contentFile);
+    ~OvIwbContentReader();
+    OvIwbContentReader(const OvIwbContentReader &) = delete;
+    OvIwbContentReader &operator=(const OvIwbContentReader &) = delete;
+
+    // The walk from the root to the pages.
+    bool parse();
+    bool parseDocument();
+    void parseMeta(const QDomElement &element);
+    void parseSvg(const QDomElement &element);
+    void parseSvgSize(const QDomElement &element);
+    void parseViewBox(const QString &text);
+    bool parsePageSet(const QDomElement &element);
+    bool parsePage(const QDomElement &element);
+    bool createPage();
+    bool parseSvgElement(const QDomElement &element);
+    // The extended section: groups and the records that set flags.
+    QGraphicsItem *parseIwbGroup(const QDomElement &element);
+    void parseIwbElement(const QDomElement &element);
+    bool persistPages();
+    bool createTempSvgFile();
+    bool createTempFlashFolder();
+    static bool toBool(const QString &text);
+
+    // Shapes, groups and alternatives.
+    bool parseSvgGroupElement(const QDomElement &element);
+    bool parseSwitch(const QDomElement &element);
+    bool parseRect(const QDomElement &element);
+    bool parseEllipse(const QDomElement &element);
+    bool parsePolygon(const QDomElement &element);
+    bool parsePolyline(const QDomElement &element);
+    // The drawn form of a polygon or polyline, on a canvas of that size.
+    bool drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen, const QBrush &brush,
+                     qreal width, qreal height);
+    // A polygon or polyline whose id names a stroke and its polygon.
+    bool isStrokePolygon(const QDomElement &element, QUuid *polygonUuid) const;
+    // Puts a polygon of a stroke on the page as the other items lie on it.
+    void placeStrokePolygon(const QDomElement &element, QGraphicsItem *item, const QUuid &uuid);
+
+    // Text and media.
+    bool parseText(const QDomElement &element);
+    bool parseTextArea(const QDomElement &element);
+    bool parseImage(const QDomElement &element);
+    bool parseFlash(const QDomElement &element);
+    bool parseAudioLink(const QDomElement &element);
+    bool parseVideo(const QDomElement &element);
+    // The file of the package the element's href names in path ("" without
+    // one); false, after saying so, when it is missing.
+    bool referencedFile(const QDomElement &element, QString *path) const;
+    // A sound or video file copied into the document and its item made.
+    bool parseMedia(const QDomElement &element, const QDomElement &placed, const QString &subfolder, bool video);
+    struct TextStyle;
+    void readTextAttributes(const QDomElement &element, TextStyle &style) const;
+    void drawTextRuns(const QDomNode &element, QPainter &painter, TextStyle &style, QRectF &lastRun,
+                      qreal &x, qreal &y, qreal width, qreal height) const;
+    static void readTextBlockFormat(const QDomElement &element, QTextBlockFormat &format);
+    static void readTextCharFormat(const QDomElement &element, QTextCharFormat &format);
+    static void insertTextRuns(const QDomNode &element, QTextCursor &cursor, QTextBlockFormat &blockFormat,
+                               QTextCharFormat &charFormat);
+
+    // What every element reader does once it has made its item: a new uuid,
+    // the place on the page, the id maps and the current group.
+    // A null uuid gives the item a new one.
+    bool finishItem(const QDomElement &element, QGraphicsItem *item, qreal width, qreal height, qreal x, qreal y,
+                    const QString &transform, const QUuid &uuid = QUuid());
+    void placeItem(QGraphicsItem *item, qreal width, qreal height, qreal x, qreal y);
+    void registerElementItem(const QDomElement &element, QGraphicsItem *item);
+    void addToCurrentGroup(QGraphicsItem *item);
+    std::unique_ptr<QSvgGenerator> createSvgGenerator(qreal width, qreal height) const;
+    // The SVG item made of the drawing just written into the temporary file.
+    QGraphicsItem *addDrawing();
+    // The file of the package a reference names, or "" when it names none
+    // or a place outside the package's folder.
+    QString packageFile(const QString &reference) const;
+    void fail(const QString &reason);
+
+    OvDocumentProxy *mDocument;
+    QString mContentFolder;
+    QString mTempSvgFile;
+    QDir mTempFlashFolder;
+    QDomDocument mDom;
+    OvGraphicsScene *mCurrentScene = nullptr;
+    QRectF mViewBox;
+    QRectF mCentredViewBox;
+    QPointF mPageOffset;
+    double mPageScale = 1;
+    OvGraphicsGroupContainerItem *mCurrentGroup = nullptr;
+    QHash<QString, QGraphicsItem *> mElementItems;
+    QMap<QString, QString> mElementUuids;
+    // Why the content could not be read, for the user.
+    QString mFailure;
 };

@@ -6,6 +6,7 @@
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "importexport/OvImportCFF.h"
+#include "iwb/OvCFFAdaptor.h"
 #include "iwb/OvIwbContentReader.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 
@@ -25,7 +26,7 @@ public:
     QStringList unpackedFiles;
 
 protected:
-    bool readContent(const QString &file, OvDocumentProxy *document) override
+    bool readContent(const QString &file, OvDocumentProxy *document, QString *) override
     {
         contentFile = file;
         content = readBytes(file);
@@ -66,6 +67,8 @@ private slots:
     void refusedEntryFailsTheImport();
     void appendsPages();
     void contentReaderWithoutContentFile();
+    void truncatedPackages_data();
+    void truncatedPackages();
 
 private:
     // A package as the converter writes it: the content file and a picture.
@@ -196,8 +199,41 @@ void tst_OvImportCFF::contentReaderWithoutContentFile()
     const QString missing = mTemp.path() + "/missing/content.xml";
     QTest::ignoreMessage(QtWarningMsg, qPrintable("Cannot open file " + missing + " for reading ..."));
     QVERIFY(!OvIwbContentReader::parseIwbDocument(missing, &proxy));
-    QCOMPARE(OvMetadataDcSubsetAdaptor::load(folder).value(OvDocumentProxy::lessonKey).toString(),
-             QStringLiteral("Read"));
+    // Nothing is written.
+    QVERIFY(!QFileInfo::exists(folder + "/metadata.rdf"));
+}
+
+void tst_OvImportCFF::truncatedPackages_data()
+{
+    QTest::addColumn<double>("kept");
+    QTest::newRow("its first bytes") << 0.05;
+    QTest::newRow("half") << 0.5;
+    QTest::newRow("all but the end") << 0.97;
+}
+
+void tst_OvImportCFF::truncatedPackages()
+{
+    QFETCH(double, kept);
+    // A package of the converter, cut off.
+    OvDocumentProxy *source = makeDocument(QString(), QStringLiteral("Cut source"), 1, true);
+    QVERIFY(source);
+    const QString whole = mTemp.path() + "/whole.iwb";
+    OvCFFAdaptor converter;
+    QVERIFY(converter.convertOVZToIWB(source->persistencePath(), whole));
+    const QByteArray bytes = readBytes(whole);
+    const QString file = mTemp.path() + "/Cut lesson.iwb";
+    writeBytes(file, bytes.left(int(bytes.size() * kept)));
+
+    const QStringList folders = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+    OvImportCFF importer;
+    QVERIFY(!importer.importAsDocument(QFile(file), QString()));
+    // Said, and nothing left: no document, no folder, nothing unpacked.
+    QVERIFY2(mEnvironment->board.messages.last().startsWith("Import failed.")
+                 || mEnvironment->board.messages.last() == "Import of file Cut lesson failed.",
+             qPrintable(mEnvironment->board.messages.last()));
+    QCOMPARE(repositoryFolders(), folders);
+    QCOMPARE(temporaryEntries(), temporaries);
 }
 
 QTEST_MAIN(tst_OvImportCFF)

@@ -8,6 +8,8 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -183,6 +185,19 @@ inline QStringList workFolders()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("CFF_adaptor_filedata_store*")},
                                             QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// The items of the scene of one board item class, in the order the page
+// stacks them.
+template <typename T>
+QList<T *> itemsOf(QGraphicsScene *scene)
+{
+    QList<T *> found;
+    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
+        if (item->type() == T::Type)
+            found << static_cast<T *>(item);
+    }
+    return found;
 }
 
 } // namespace OvIwbTest

@@ -11,20 +11,29 @@
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
+#include "board/OvStylusTool.h"
+#include "documents/OvDocumentProxy.h"
 #include "importexport/OvExportDocument.h"
+#include "iwb/OvCFFAdaptor.h"
 #include "scene/OvGraphicsMediaItem.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsTextItem.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvSvgSubsetAdaptor.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 using namespace OvIwbTest;
 using namespace OvIwbNames;
 using OvProgramOnScreen::runTool;
+using OvProgramOnScreen::saveShot;
 using OvProgramOnScreen::screen;
 
 namespace {
 
-// Where the documents toolbar's Export button is on the screen.
+// Where the documents toolbar's Import and Export buttons are on the screen.
+const QPoint importButton(183, 30);
 const QPoint exportButton(232, 30);
 
 // One second of silence as a WAV file.
@@ -42,11 +51,6 @@ QByteArray silence()
     out << samples;
     wav.append(QByteArray(int(samples), char(128)));
     return wav;
-}
-
-void saveShot(const QImage &shot, const QString &name)
-{
-    shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name));
 }
 
 // The attribute values xmllint finds for the XPath expression, in order.
@@ -74,12 +78,24 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void exportedFromDocumentsMode();
+    void importedAtStartAndFromDocumentsMode();
 
 private:
     // A zipped document whose first page holds a picture, an SVG drawing, a
     // text, a sound, two videos and a widget.
     void richLesson(QString *archive);
     QString file(const QString &name) const { return mTemp.path() + QLatin1Char('/') + name; }
+    // An IWB package, made by the converter, of a lesson of two pages whose
+    // first is mostly a red picture, with a pen stroke, a text and a sound
+    // over it; where they stand on the lesson's page.
+    struct Places
+    {
+        QPointF picture;
+        QPointF text;
+        QRectF ink;
+        qreal pageScale = 0;
+    };
+    void lessonPackage(const QString &name, QString *package, Places *places);
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
     QTemporaryDir mTemp;
@@ -259,6 +275,128 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
     // Every file the content names is in the package.
     for (const QString &named : xpathValues(content, QStringLiteral("//@*[local-name()='href']")))
         QVERIFY2(entries.contains(named), qPrintable(named));
+}
+
+void tst_OvIwbOnScreen::lessonPackage(const QString &name, QString *package, Places *places)
+{
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *document = OvImportExportTest::makeDocument(QString(), name + QStringLiteral(" source"), 2, false);
+    QVERIFY(document);
+    OvGraphicsScene *page = persistence->loadDocumentScene(document, 0);
+    places->picture = page->addPixmap(OvImportExportTest::picture(Qt::red, QSize(700, 500)), nullptr, QPointF(0, 0))
+                          ->scenePos();
+    OvTestEnvironment::setTool(0, OvStylusTool::Pen);
+    QVERIFY(page->inputDevicePress(QPointF(-300, 250), true, 0, 1.0));
+    for (int step = 1; step <= 8; ++step)
+        page->inputDeviceMove(QPointF(-300 + 20 * step, 250 + 5 * step), 1.0, 0, 0);
+    QVERIFY(page->inputDeviceRelease(0, 0));
+    QPolygonF ink;
+    for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(page))
+        ink << polygon->mapToScene(polygon->polygon());
+    QVERIFY(!ink.isEmpty());
+    places->ink = ink.boundingRect();
+    places->text = page->addFormattedText(QStringLiteral("Tides and moons"), QPointF(-350, -300), 20)->scenePos();
+    writeBytes(file(name + QStringLiteral(".wav")), silence());
+    QString sound;
+    QVERIFY(persistence->copyFileIntoDocument(document, file(name + QStringLiteral(".wav")), QStringLiteral("audios"),
+                                              QUuid::createUuid(), sound));
+    QVERIFY(page->addAudio(QUrl::fromLocalFile(sound), false, QPointF(300, -250)));
+    page->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(document, page, 0));
+    // The package's view box is the page's; the reader fits it to the screen.
+    const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("viewBox=\"(-?\\d+) (-?\\d+) (\\d+) (\\d+)\""))
+                                            .match(QString::fromUtf8(readBytes(document->persistencePath() + "/page001.svg")));
+    QVERIFY(box.hasMatch());
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    places->pageScale = qMin(qreal(screenSize.width()) / box.captured(3).toInt(),
+                             qreal(screenSize.height()) / box.captured(4).toInt());
+    *package = file(name + QStringLiteral(".iwb"));
+    OvCFFAdaptor converter;
+    QVERIFY(converter.convertOVZToIWB(document->persistencePath(), *package));
+}
+
+void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
+{
+    QString first;
+    Places sea;
+    lessonPackage(QStringLiteral("Sea lesson"), &first, &sea);
+    QString second;
+    Places river;
+    lessonPackage(QStringLiteral("River lesson"), &second, &river);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(OvProgramOnScreen::storedDocuments(QStringLiteral("Sea lesson")).isEmpty());
+    {
+        ProgramRun program;
+        // Started with the package, as "sh scripts/run.sh lesson.iwb" starts
+        // it: the package becomes a document and its first page shows.
+        const QString window = OvProgramOnScreen::startProgram(program, {first});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTest::qWait(2000);
+        const QImage board = screen();
+        saveShot(board, "iwb-import-started.png");
+        const double red = OvProgramOnScreen::colourShare(board, Qt::red);
+        QVERIFY2(red > 0.1, qPrintable(QString("red covers %1 of the screen").arg(red)));
+        QCOMPARE(OvProgramOnScreen::storedDocuments(QStringLiteral("Sea lesson")).size(), 1);
+
+        // Documents mode's Import: the file chosen in the dialog.
+        QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
+        OvProgramOnScreen::click(importButton);
+        QTest::qWait(1000);
+        saveShot(screen(), "iwb-import-dialog.png");
+        runTool("xdotool", {"key", "ctrl+a"});
+        runTool("xdotool", {"type", "--delay", "20", second});
+        runTool("xdotool", {"key", "Return"});
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, 20000);
+        QTest::qWait(1000);
+        saveShot(screen(), "iwb-import-documents.png");
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    // Both documents with all their pages and thumbnails.
+    for (const QString &name : {QStringLiteral("Sea lesson"), QStringLiteral("River lesson")}) {
+        const QStringList stored = OvProgramOnScreen::storedDocuments(name);
+        QCOMPARE(stored.size(), 1);
+        const QDir folder(stored.first());
+        QCOMPARE(folder.entryList({QStringLiteral("page???.svg")}, QDir::Files).size(), 2);
+        QCOMPARE(folder.entryList({QStringLiteral("page???.thumbnail.jpg")}, QDir::Files).size(), 2);
+        // The first page's, the red picture (the program numbers its pages
+        // from its title page on).
+        const QStringList thumbnails = folder.entryList({QStringLiteral("page???.thumbnail.jpg")}, QDir::Files, QDir::Name);
+        const QImage thumbnail(folder.filePath(thumbnails.first()));
+        QVERIFY(!thumbnail.isNull());
+        QVERIFY2(OvProgramOnScreen::colourShare(thumbnail, Qt::red) > 0.1, qPrintable(name));
+
+        // The first page as the program stored it: the picture, the ink, the
+        // text and the sound, where they were on the lesson's page, scaled as
+        // the package's page is to the screen.
+        const Places &places = name == QLatin1String("Sea lesson") ? sea : river;
+        OvDocumentProxy document(stored.first());
+        const QString firstPage = folder.entryList({QStringLiteral("page???.svg")}, QDir::Files, QDir::Name).first();
+        std::unique_ptr<OvGraphicsScene> read(
+            OvSvgSubsetAdaptor::loadSceneFromBytes(&document, readBytes(folder.filePath(firstPage))));
+        QVERIFY(read);
+        const auto near = [](const QPointF &a, const QPointF &b) { return (a - b).manhattanLength() < 3; };
+        const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(read.get());
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first()->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+        QVERIFY(near(pictures.first()->scenePos(), places.picture * places.pageScale));
+        QPolygonF ink;
+        for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(read.get()))
+            ink << polygon->mapToScene(polygon->polygon());
+        const QRectF inkPlace = ink.boundingRect();
+        QVERIFY2(near(inkPlace.center(), places.ink.center() * places.pageScale)
+                     && qAbs(inkPlace.width() - places.ink.width() * places.pageScale) < 3,
+                 qPrintable(QStringLiteral("ink at %1, %2, %3 wide").arg(inkPlace.x()).arg(inkPlace.y()).arg(inkPlace.width())));
+        const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read.get());
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.first()->toPlainText().contains(QLatin1String("Tides and moons")));
+        QVERIFY(near(texts.first()->scenePos(), places.text * places.pageScale));
+        const QList<OvGraphicsMediaItem *> sounds = itemsOf<OvGraphicsMediaItem>(read.get());
+        QCOMPARE(sounds.size(), 1);
+        const QString soundFile = sounds.first()->mediaFileUrl().toLocalFile();
+        QVERIFY2(soundFile.startsWith(stored.first() + QStringLiteral("/audios/")), qPrintable(soundFile));
+        QCOMPARE(readBytes(soundFile), silence());
+    }
 }
 
 QTEST_MAIN(tst_OvIwbOnScreen)

@@ -1,0 +1,306 @@
+#include "iwb/OvIwbContentReader.h"
+
+#include "iwb/OvIwbNames.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsSvgItem.h"
+
+#include <QColor>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSvgGenerator>
+#include <QUrl>
+#include <QUuid>
+
+using namespace OvIwbNames;
+
+namespace {
+
+const QString cxAttribute = QStringLiteral("cx");
+const QString cyAttribute = QStringLiteral("cy");
+const QString rxAttribute = QStringLiteral("rx");
+const QString ryAttribute = QStringLiteral("ry");
+
+// A braced uuid is "{" and 36 hexadecimal digits and dashes and "}".
+constexpr int bracedUuidLength = 38;
+
+qreal number(const QDomElement &element, const QString &name)
+{
+    return element.attribute(name).toDouble();
+}
+
+// "2.5" is no integer and reads as 0.
+int integer(const QDomElement &element, const QString &name)
+{
+    return element.attribute(name).toInt();
+}
+
+QColor optionalColor(const QDomElement &element, const QString &name)
+{
+    return element.hasAttribute(name) ? OvIwbContentReader::colorFromString(element.attribute(name)) : QColor();
+}
+
+} // namespace
+
+QColor OvIwbContentReader::colorFromString(const QString &text)
+{
+    static const QRegularExpression rgb(
+        QStringLiteral("^rgb\\(([0-9]+%{0,1}),([0-9]+%{0,1}),([0-9]+%{0,1})\\)$"));
+    const QRegularExpressionMatch match = rgb.match(text);
+    if (!match.hasMatch())
+        return QColor(text);
+    int components[3];
+    for (int i = 0; i < 3; ++i) {
+        QString component = match.captured(i + 1);
+        const bool percent = component.endsWith(QLatin1Char('%'));
+        if (percent)
+            component.chop(1);
+        // Digits without end would not fit an int: such a value is out of range as any above 255.
+        bool ok = false;
+        const int value = component.toInt(&ok);
+        components[i] = !ok ? 256 : percent ? value * 255 / 100 : value;
+    }
+    return QColor(components[0], components[1], components[2], 255);
+}
+
+QTransform OvIwbContentReader::transformFromString(const QString &text, QGraphicsItem *item)
+{
+    static const QString numberPattern = QStringLiteral("([-+]{0,1}[0-9]*\\.{0,1}[0-9]*)");
+    static const QRegularExpression rotate(QStringLiteral("^rotate\\( *%1 *\\)$").arg(numberPattern));
+    static const QRegularExpression rotateAbout(
+        QStringLiteral("^rotate\\( *%1 *, *%1 *, *%1 *\\)$").arg(numberPattern));
+    // The second number may be empty itself: "translate(5)" moves across.
+    static const QRegularExpression translate(QStringLiteral("^translate\\( *%1 *,*%1\\)$").arg(numberPattern));
+    QTransform translation;
+    for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QRegularExpressionMatch match = rotate.match(part);
+        if (match.hasMatch()) {
+            if (item) {
+                item->setTransformOriginPoint(0, 0);
+                item->setTransform(QTransform(item->transform()).rotate(match.captured(1).toDouble()));
+            }
+            continue;
+        }
+        match = rotateAbout.match(part);
+        if (match.hasMatch()) {
+            if (item) {
+                item->setTransformOriginPoint(QPointF(match.captured(2).toDouble(), match.captured(3).toDouble())
+                                              - item->pos());
+                item->setTransform(QTransform(item->transform()).rotate(match.captured(1).toDouble()));
+            }
+            continue;
+        }
+        match = translate.match(part);
+        if (match.hasMatch())
+            translation.translate(match.captured(1).toDouble(), match.captured(2).toDouble());
+    }
+    return translation;
+}
+
+QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
+{
+    QPolygonF points;
+    for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList pieces = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (pieces.size() == 2) {
+            points << QPointF(pieces.at(0).toFloat(), pieces.at(1).toFloat());
+        } else if (pieces.size() == 4) {
+            // Numbers written with decimal commas.
+            points << QPointF((pieces.at(0) + QLatin1Char('.') + pieces.at(1)).toFloat(),
+                              (pieces.at(2) + QLatin1Char('.') + pieces.at(3)).toFloat());
+        } else {
+            qWarning() << "cannot make sense of a 'point' value" << pieces;
+        }
+    }
+    return points;
+}
+
+std::unique_ptr<QSvgGenerator> OvIwbContentReader::createSvgGenerator(qreal width, qreal height) const
+{
+    auto generator = std::make_unique<QSvgGenerator>();
+    generator->setFileName(mTempSvgFile);
+    generator->setResolution(int(QGuiApplication::primaryScreen()->physicalDotsPerInchY()));
+    generator->setSize(QSize(int(width), int(height)));
+    generator->setViewBox(QRectF(0, 0, width, height));
+    return generator;
+}
+
+QGraphicsItem *OvIwbContentReader::addDrawing()
+{
+    // The item reads the file at once: the next drawing may write over it.
+    return mCurrentScene->addSvg(QUrl::fromLocalFile(mTempSvgFile), QPointF(0, 0));
+}
+
+bool OvIwbContentReader::parseRect(const QDomElement &element)
+{
+    qreal x = number(element, xAttribute);
+    qreal y = number(element, yAttribute);
+    qreal width = number(element, widthAttribute);
+    qreal height = number(element, heightAttribute);
+    const QColor fill = optionalColor(element, fillAttribute);
+    const QColor stroke = optionalColor(element, strokeAttribute);
+    const int strokeWidth = integer(element, strokeWidthAttribute);
+    const int half = strokeWidth / 2;
+    x -= half;
+    y -= half;
+    width += strokeWidth;
+    height += strokeWidth;
+    {
+        std::unique_ptr<QSvgGenerator> generator = createSvgGenerator(width, height);
+        QPainter painter(generator.get());
+        const QRect area(0, 0, int(width), int(height));
+        if (fill.isValid()) {
+            painter.setBrush(QBrush(fill));
+            painter.fillRect(area, painter.brush());
+        }
+        QPen pen(Qt::black, 0);
+        if (stroke.isValid())
+            pen.setColor(stroke);
+        if (strokeWidth != 0)
+            pen.setWidth(strokeWidth);
+        painter.setPen(pen);
+        painter.drawRect(area);
+    }
+    return finishItem(element, addDrawing(), width, height, x, y, element.attribute(transformAttribute));
+}
+
+bool OvIwbContentReader::parseEllipse(const QDomElement &element)
+{
+    const qreal rx = number(element, rxAttribute);
+    const qreal ry = number(element, ryAttribute);
+    const qreal cx = number(element, cxAttribute);
+    const qreal cy = number(element, cyAttribute);
+    const QColor fill = colorFromString(element.attribute(fillAttribute));
+    const QColor stroke = colorFromString(element.attribute(strokeAttribute));
+    const int strokeWidth = integer(element, strokeWidthAttribute);
+    {
+        std::unique_ptr<QSvgGenerator> generator = createSvgGenerator(2 * rx, 2 * ry);
+        QPainter painter(generator.get());
+        painter.setPen(QPen(stroke, strokeWidth));
+        painter.setBrush(QBrush(fill));
+        painter.drawEllipse(QRect(0, 0, int(2 * rx), int(2 * ry)));
+    }
+    return finishItem(element, addDrawing(), 2 * rx, 2 * ry, cx - rx, cy - ry, element.attribute(transformAttribute));
+}
+
+bool OvIwbContentReader::isStrokePolygon(const QDomElement &element, QUuid *polygonUuid) const
+{
+    const QString id = element.attribute(idAttribute);
+    if (id.size() < bracedUuidLength)
+        return false;
+    const QUuid own(id.right(bracedUuidLength));
+    const QUuid stroke(id.mid(1, bracedUuidLength - 2));
+    *polygonUuid = own;
+    return !own.isNull() && stroke != own;
+}
+
+void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, QGraphicsItem *item, const QUuid &uuid)
+{
+    item->resetTransform();
+    const QTransform translation = transformFromString(element.attribute(transformAttribute), item);
+    mCurrentScene->addItem(item, true);
+    // Scaled and moved as the page's other items are, so that ink stays on
+    // what it was drawn over.
+    item->setTransform(QTransform::fromScale(mPageScale, mPageScale), true);
+    item->setPos(int((mPageOffset.x() + translation.dx()) * mPageScale),
+                 int((mPageOffset.y() + translation.dy()) * mPageScale));
+    if (auto *ovItem = dynamic_cast<OvItem *>(item))
+        ovItem->setUuid(uuid);
+    mElementUuids.insert(element.attribute(idAttribute), uuid.toString());
+}
+
+bool OvIwbContentReader::parsePolygon(const QDomElement &element)
+{
+    const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
+    const QColor stroke = colorFromString(element.attribute(strokeAttribute));
+    const QColor fill = colorFromString(element.attribute(fillAttribute));
+    const qreal strokeWidth = int(number(element, strokeWidthAttribute));
+    const QPen pen(stroke, strokeWidth);
+    const QBrush brush(fill);
+
+    QUuid uuid;
+    if (isStrokePolygon(element, &uuid)) {
+        OvGraphicsPolygonItem *polygon = mCurrentScene->polygonToPolygonItem(points, 0);
+        polygon->setBrush(brush);
+        placeStrokePolygon(element, polygon, uuid);
+        return true;
+    }
+    const QRectF bounds = points.boundingRect();
+    return drawPolygon(element, points, pen, brush, bounds.width() + strokeWidth, bounds.height() + strokeWidth);
+}
+
+bool OvIwbContentReader::parsePolyline(const QDomElement &element)
+{
+    const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
+    const QColor stroke = colorFromString(element.attribute(strokeAttribute));
+    const qreal strokeWidth = int(number(element, strokeWidthAttribute));
+    const QPen pen(stroke, strokeWidth);
+    const QBrush brush(stroke);
+
+    QUuid uuid;
+    if (isStrokePolygon(element, &uuid)) {
+        auto *polygon = new OvGraphicsPolygonItem(points);
+        polygon->setStroke(new OvGraphicsStroke);
+        polygon->setBrush(brush);
+        placeStrokePolygon(element, polygon, uuid);
+        return true;
+    }
+    // The points' size and twice the stroke's width: closed and filled with
+    // its stroke's colour.
+    const QRectF bounds = points.boundingRect();
+    return drawPolygon(element, points, pen, brush, bounds.width() + 2 * strokeWidth, bounds.height() + 2 * strokeWidth);
+}
+
+bool OvIwbContentReader::drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen,
+                                     const QBrush &brush, qreal width, qreal height)
+{
+    const QRectF bounds = points.boundingRect();
+    const qreal strokeWidth = pen.widthF();
+    {
+        std::unique_ptr<QSvgGenerator> generator = createSvgGenerator(width, height);
+        QPainter painter(generator.get());
+        painter.translate(strokeWidth / 2 - bounds.x(), strokeWidth / 2 - bounds.y());
+        painter.setBrush(brush);
+        painter.setPen(pen);
+        painter.drawPolygon(points, Qt::OddEvenFill);
+    }
+    const int half = int(strokeWidth / 2);
+    return finishItem(element, addDrawing(), width, height, bounds.x() - half, bounds.y() - half,
+                      element.attribute(transformAttribute));
+}
+
+bool OvIwbContentReader::parseSvgGroupElement(const QDomElement &element)
+{
+    // On the page first, so that the page gives up the members to it; a g
+    // inside a g joins the outer one when it ends.
+    OvGraphicsGroupContainerItem *outer = mCurrentGroup;
+    auto *container = new OvGraphicsGroupContainerItem;
+    mCurrentScene->addGroup(container);
+    mCurrentGroup = container;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        parseSvgElement(child);
+    mCurrentGroup = outer;
+    if (container->childItems().isEmpty()) {
+        mCurrentScene->removeItem(container);
+        mCurrentScene->removeItemFromDeletion(container);
+        delete container;
+        return true;
+    }
+    if (outer)
+        outer->addToGroup(container, false);
+    return true;
+}
+
+bool OvIwbContentReader::parseSwitch(const QDomElement &element)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (parseSvgElement(child))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,829 @@
+#include <QtTest>
+
+#include <QGraphicsItem>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QSvgRenderer>
+
+#include <zlib.h>
+
+#include "IwbFixture.h"
+#include "OvTestEnvironment.h"
+#include "app/OvSetting.h"
+#include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentProxy.h"
+#include "importexport/OvImportCFF.h"
+#include "iwb/OvCFFAdaptor.h"
+#include "iwb/OvIwbContentReader.h"
+#include "board/OvStylusTool.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsMediaItem.h"
+#include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvGraphicsSvgItem.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "scene/OvGraphicsTextItemDelegate.h"
+#include "storage/OvPersistenceManager.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+#include "web/OvGraphicsW3CWidgetItem.h"
+
+using namespace OvIwbTest;
+
+Q_DECLARE_METATYPE(QList<QPointF>)
+
+namespace {
+
+const QString strokeUuid = QStringLiteral("{11111111-0000-4000-8000-000000000001}");
+const QString polygonUuid = QStringLiteral("{22222222-0000-4000-8000-000000000002}");
+const QString otherPolygonUuid = QStringLiteral("{33333333-0000-4000-8000-000000000003}");
+
+// A content file of svg sections and the extended section, as a package holds it.
+QByteArray iwbContent(const QString &body)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
+                          "xmlns:iwb=\"http://www.imsglobal.org/xsd/iwb_v1p0\" xmlns:svg=\"http://www.w3.org/2000/svg\" "
+                          "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.0\">%1</iwb>\n")
+        .arg(body)
+        .toUtf8();
+}
+
+// One svg section of one page set of these pages.
+QString pageSet(const QStringList &pages, const QString &viewbox = QStringLiteral("0 0 800 600"))
+{
+    QString text = QStringLiteral("<svg:svg viewbox=\"%1\"><svg:pageset>").arg(viewbox);
+    for (const QString &page : pages)
+        text += QStringLiteral("<svg:page>%1</svg:page>").arg(page);
+    return text + QStringLiteral("</svg:pageset></svg:svg>");
+}
+
+// The page's items that are page content, in the order the page stacks them.
+QList<QGraphicsItem *> contentItems(OvGraphicsScene *scene)
+{
+    QList<QGraphicsItem *> found;
+    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
+        if (!item->parentItem() && item->data(OvGraphicsItemData::UuidKey).isValid())
+            found << item;
+    }
+    return found;
+}
+
+} // namespace
+
+// The content reader of IWB packages: the value parsers, the page geometry,
+// every element reader, the extended section and what hostile content files
+// and references come to.
+class tst_OvIwbContentReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void colours_data();
+    void colours();
+    void points_data();
+    void points();
+    void transforms_data();
+    void transforms();
+
+    void pagesAndTheirScale();
+    void viewBox_data();
+    void viewBox();
+    void failingElementsEndTheirPage();
+    void moreScenesThanTheCacheHolds();
+
+    void shapes();
+    void strokePolygonsAndTheirGroups();
+    void groupsOfTheExtendedSection();
+    void recordsSetFlags();
+    void svgGroupsAndSwitches();
+
+    void textArea();
+    void drawnText();
+    void picturesAndSounds();
+    void flashBecomesAWidget();
+    void referencesOutOfThePackage_data();
+    void referencesOutOfThePackage();
+    void hostileContent_data();
+    void hostileContent();
+    void hugeDeclaredPicture();
+    void roundTrip();
+
+private:
+    // Reads the content into a fresh document; the reader's result.
+    bool read(const QByteArray &content, QString *reason = nullptr);
+    OvGraphicsScene *page(int index) const;
+    qreal scale() const;
+    QString file(const QString &name) const { return mPackage + QLatin1Char('/') + name; }
+
+    std::unique_ptr<OvTestEnvironment> mEnvironment;
+    QTemporaryDir mTemp;
+    QString mPackage;
+    std::unique_ptr<OvDocumentProxy> mDocument;
+};
+
+void tst_OvIwbContentReader::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1024, 768));
+    mEnvironment.reset(new OvTestEnvironment);
+    OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+    QVERIFY(mTemp.isValid());
+}
+
+void tst_OvIwbContentReader::init()
+{
+    mEnvironment->reset();
+    static int count = 0;
+    mPackage = mTemp.path() + QStringLiteral("/package-%1").arg(++count);
+    QVERIFY(QDir().mkpath(mPackage));
+    const QString folder = OvPersistenceManager::instance()->generateUniqueDocumentPath();
+    QVERIFY(QDir().mkpath(folder));
+    mDocument.reset(new OvDocumentProxy(folder));
+}
+
+void tst_OvIwbContentReader::cleanup()
+{
+    OvPersistenceManager::instance()->sceneCache().removeAllScenes(mDocument.get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mDocument.reset();
+}
+
+void tst_OvIwbContentReader::cleanupTestCase()
+{
+    // Media and widget items go while the application is there.
+    OvPersistenceManager::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool tst_OvIwbContentReader::read(const QByteArray &content, QString *reason)
+{
+    writeBytes(file(OvIwbNames::contentFile), content);
+    return OvIwbContentReader::parseIwbDocument(file(OvIwbNames::contentFile), mDocument.get(), reason);
+}
+
+OvGraphicsScene *tst_OvIwbContentReader::page(int index) const
+{
+    return OvPersistenceManager::instance()->sceneCache().value(mDocument.get(), index);
+}
+
+qreal tst_OvIwbContentReader::scale() const
+{
+    return 1024.0 / 800;
+}
+
+void tst_OvIwbContentReader::colours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("numbers") << "rgb(255,0,0)" << QColor(255, 0, 0);
+    QTest::newRow("percentages") << "rgb(100%,50%,0%)" << QColor(255, 127, 0);
+    QTest::newRow("spaces") << "rgb(255, 0, 0)" << QColor();
+    QTest::newRow("above 255") << "rgb(300,0,0)" << QColor();
+    QTest::newRow("endless digits") << "rgb(99999999999999999999,0,0)" << QColor();
+    QTest::newRow("hexadecimal") << "#00ff00" << QColor(0, 255, 0);
+    QTest::newRow("name") << "green" << QColor(0, 128, 0);
+    QTest::newRow("empty") << "" << QColor();
+    QTest::newRow("unknown") << "blurple" << QColor();
+}
+
+void tst_OvIwbContentReader::colours()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    const QColor read = OvIwbContentReader::colorFromString(text);
+    QCOMPARE(read.isValid(), colour.isValid());
+    if (colour.isValid())
+        QCOMPARE(read, colour);
+}
+
+void tst_OvIwbContentReader::points_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QPointF>>("expected");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("pairs") << "1,2 3.5,4  -5,6" << QList<QPointF>{{1, 2}, {3.5, 4}, {-5, 6}} << false;
+    QTest::newRow("decimal commas") << "1,5,2,5 3,0,4,0" << QList<QPointF>{{1.5, 2.5}, {3, 4}} << false;
+    QTest::newRow("three pieces") << "1,2 1,2,3" << QList<QPointF>{{1, 2}} << true;
+    QTest::newRow("none") << "" << QList<QPointF>{} << false;
+}
+
+void tst_OvIwbContentReader::points()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<QPointF>, expected);
+    QFETCH(bool, warned);
+    if (warned)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot make sense of a 'point' value")));
+    QCOMPARE(OvIwbContentReader::pointsFromString(text).toList(), expected);
+}
+
+void tst_OvIwbContentReader::transforms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPointF>("translation");
+    QTest::addColumn<qreal>("angle");
+    QTest::addColumn<QPointF>("origin");
+    QTest::newRow("turn and move") << "rotate(30) translate(10,20)" << QPointF(10, 20) << 30.0 << QPointF();
+    QTest::newRow("move across") << "translate(5)" << QPointF(5, 0) << 0.0 << QPointF();
+    QTest::newRow("moves add up") << "translate(1,2) translate(3,4)" << QPointF(4, 6) << 0.0 << QPointF();
+    QTest::newRow("spaces break a part") << "rotate(30, 10, 10)" << QPointF() << 0.0 << QPointF();
+    QTest::newRow("turn about a point") << "rotate(-45,10,10)" << QPointF() << -45.0 << QPointF(10, 10);
+    QTest::newRow("matrix and scale") << "matrix(1,0,0,1,5,5) scale(2)" << QPointF() << 0.0 << QPointF();
+}
+
+void tst_OvIwbContentReader::transforms()
+{
+    QFETCH(QString, text);
+    QFETCH(QPointF, translation);
+    QFETCH(qreal, angle);
+    QFETCH(QPointF, origin);
+    QGraphicsRectItem item(0, 0, 10, 10);
+    const QTransform read = OvIwbContentReader::transformFromString(text, &item);
+    QCOMPARE(QPointF(read.dx(), read.dy()), translation);
+    QVERIFY(read.isTranslating() || read.isIdentity());
+    // The turn is about the item's own origin; the origin point only marks it.
+    QCOMPARE(item.transform(), QTransform().rotate(angle));
+    QCOMPARE(item.transformOriginPoint(), origin);
+    QCOMPARE(OvIwbContentReader::transformFromString(text, nullptr), read);
+}
+
+void tst_OvIwbContentReader::pagesAndTheirScale()
+{
+    const QString rect = QStringLiteral("<svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" stroke-width=\"4\" "
+                                        "fill=\"rgb(255,0,0)\" stroke=\"blue\"/>");
+    QVERIFY(read(iwbContent(pageSet({rect, QString(), QStringLiteral("<svg:unknown/>")}))));
+    QCOMPARE(mDocument->pageCount(), 3);
+    for (int index = 0; index < 3; ++index) {
+        QVERIFY(QFileInfo::exists(mDocument->persistencePath() + QStringLiteral("/page%1.svg").arg(index + 1, 3, 10, QLatin1Char('0'))));
+        QVERIFY(QFileInfo::exists(mDocument->persistencePath()
+                                  + QStringLiteral("/page%1.thumbnail.jpg").arg(index + 1, 3, 10, QLatin1Char('0'))));
+        QVERIFY(!page(index)->isModified());
+    }
+    QVERIFY(QFileInfo::exists(mDocument->persistencePath() + QStringLiteral("/metadata.rdf")));
+
+    // The view box 800 x 600 on a screen of 1024 x 768: scale 1.28, the
+    // page's middle at the scene's origin. The rect widens by its stroke.
+    OvGraphicsScene *first = page(0);
+    QCOMPARE(first->sceneRect(), QRectF(0, 0, 800, 600));
+    const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(first);
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(drawn.first()->pos(), QPointF(int((8 - 400) * scale()), int((18 - 300) * scale())));
+    const QRectF shown = drawn.first()->sceneBoundingRect();
+    QVERIFY2(qAbs(shown.width() - 104 * scale()) < 0.5 && qAbs(shown.height() - 54 * scale()) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    // Drawn with its colours: red inside, its outline blue.
+    QImage picture(120, 60, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        drawn.first()->renderer()->render(&painter, QRectF(0, 0, 104, 54));
+    }
+    QCOMPARE(picture.pixelColor(52, 27), QColor(Qt::red));
+    QCOMPARE(picture.pixelColor(52, 1), QColor(Qt::blue));
+    // The file a page reads again is the stored page.
+    std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 0));
+    QVERIFY(stored);
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(stored.get()).size(), 1);
+}
+
+void tst_OvIwbContentReader::viewBox_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QPointF>("position");
+    const QString image = QStringLiteral("<svg:rect x=\"100\" y=\"100\" width=\"10\" height=\"10\"/>");
+    // Without a usable view box, 1000 x 1000 at the origin: scale 0.768, and
+    // the page's middle at 500, 500.
+    const qreal defaultScale = 0.768;
+    QTest::newRow("none") << QStringLiteral("<svg:svg>%1</svg:svg>").arg(image)
+                          << QPointF(int((100 - 500) * defaultScale), int((100 - 500) * defaultScale));
+    QTest::newRow("mixed case") << QStringLiteral("<svg:svg viewBox=\"0 0 800 600\">%1</svg:svg>").arg(image)
+                                << QPointF(int((100 - 500) * defaultScale), int((100 - 500) * defaultScale));
+    QTest::newRow("three parts") << QStringLiteral("<svg:svg viewbox=\"0 0 800\">%1</svg:svg>").arg(image)
+                                 << QPointF(int((100 - 500) * defaultScale), int((100 - 500) * defaultScale));
+    QTest::newRow("no size") << QStringLiteral("<svg:svg viewbox=\"0 0 0 600\">%1</svg:svg>").arg(image)
+                             << QPointF(int((100 - 500) * defaultScale), int((100 - 500) * defaultScale));
+    // Left and top both below 0: the page keeps the offset it had, none.
+    QTest::newRow("centred") << QStringLiteral("<svg:svg viewbox=\"-1000 -500 2000 1000\">%1</svg:svg>").arg(image)
+                             << QPointF(int(100 * 0.512), int(100 * 0.512));
+    // A page set that is not the first child: the section is one page.
+    QTest::newRow("page set later") << QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">%1<svg:pageset><svg:page/>"
+                                                      "</svg:pageset></svg:svg>")
+                                           .arg(image)
+                                    << QPointF(int((100 - 400) * 1.28), int((100 - 300) * 1.28));
+}
+
+void tst_OvIwbContentReader::viewBox()
+{
+    QFETCH(QString, section);
+    QFETCH(QPointF, position);
+    QVERIFY(read(iwbContent(section)));
+    QCOMPARE(mDocument->pageCount(), 1);
+    const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(page(0));
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(drawn.first()->pos(), position);
+}
+
+void tst_OvIwbContentReader::failingElementsEndTheirPage()
+{
+    // The second page's picture is missing: that page ends there and the
+    // page set with it; the import still holds what came before.
+    writeBytes(file(QStringLiteral("images/there.png")), QByteArray());
+    DocumentFolder(mPackage).picture(QStringLiteral("images/there.png"));
+    const QString there = QStringLiteral("<svg:image xlink:href=\"images/there.png\" width=\"40\" height=\"30\"/>");
+    const QString missing = QStringLiteral("<svg:image xlink:href=\"images/gone.png\" width=\"40\" height=\"30\"/>");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .*images/gone.png\" maybe file corrupted$")));
+    QVERIFY(read(iwbContent(pageSet({there, there + missing + there, there}))));
+    QCOMPARE(mDocument->pageCount(), 2);
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(0)).size(), 1);
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(1)).size(), 1);
+
+    // Only metadata: no page, no import.
+    init();
+    QString reason;
+    QTest::ignoreMessage(QtDebugMsg, "No pages created");
+    QVERIFY(!read(iwbContent(QStringLiteral("<iwb:meta name=\"title\" content=\"x\"/>")), &reason));
+    QVERIFY(!reason.isEmpty());
+}
+
+void tst_OvIwbContentReader::moreScenesThanTheCacheHolds()
+{
+    // More pages than the cache keeps: every page is stored all the same.
+    QStringList pages;
+    for (int i = 0; i < 25; ++i)
+        pages << QStringLiteral("<svg:rect x=\"%1\" y=\"10\" width=\"10\" height=\"10\"/>").arg(10 * i);
+    QVERIFY(read(iwbContent(pageSet(pages))));
+    QCOMPARE(mDocument->pageCount(), 25);
+    for (int index = 0; index < 25; ++index) {
+        const QString name = QStringLiteral("/page%1.svg").arg(index + 1, 3, 10, QLatin1Char('0'));
+        QVERIFY2(readBytes(mDocument->persistencePath() + name).contains("<image"), qPrintable(name));
+    }
+}
+
+void tst_OvIwbContentReader::shapes()
+{
+    const QString section = QStringLiteral(
+        "<svg:svg viewbox=\"0 0 1024 768\">"
+        // An ellipse by its bounding box.
+        "<svg:ellipse cx=\"100\" cy=\"100\" rx=\"50\" ry=\"25\" fill=\"yellow\" stroke=\"black\" stroke-width=\"2\"/>"
+        // A rect whose stroke width is no integer: a one-pixel outline.
+        "<svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" stroke-width=\"2.5\"/>"
+        // A drawn polygon and a polyline filled with its stroke's colour.
+        "<svg:polygon points=\"0,0 100,0 100,50\" fill=\"#0000ff\" stroke-width=\"4\" id=\"{44444444-0000-4000-8000-000000000004}\"/>"
+        "<svg:polyline points=\"200,200 300,250\" stroke=\"green\" stroke-width=\"10\"/>"
+        "</svg:svg>");
+    QVERIFY(read(iwbContent(section)));
+    const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(page(0));
+    QCOMPARE(drawn.size(), 4);
+    // Scale 1 with the page's middle at the origin.
+    const QPointF middle(512, 384);
+    const auto at = [&](int i) { return drawn.at(i)->sceneBoundingRect(); };
+    QCOMPARE(drawn.at(0)->pos(), QPointF(50, 75) - middle);
+    QVERIFY(qAbs(at(0).width() - 100) < 0.5 && qAbs(at(0).height() - 50) < 0.5);
+    QCOMPARE(drawn.at(1)->pos(), QPointF(10, 20) - middle);
+    QVERIFY(qAbs(at(1).width() - 100) < 0.5 && qAbs(at(1).height() - 50) < 0.5);
+    QCOMPARE(drawn.at(2)->pos(), QPointF(-2, -2) - middle);
+    QVERIFY(qAbs(at(2).width() - 104) < 0.5 && qAbs(at(2).height() - 54) < 0.5);
+    QCOMPARE(drawn.at(3)->pos(), QPointF(195, 195) - middle);
+    QVERIFY(qAbs(at(3).width() - 120) < 0.5 && qAbs(at(3).height() - 70) < 0.5);
+    // Two drawings of the one scratch file keep their own pictures.
+    QVERIFY(drawn.at(0)->fileData() != drawn.at(1)->fileData());
+    // Later elements lie above earlier ones.
+    QVERIFY(drawn.at(0)->zValue() < drawn.at(3)->zValue());
+}
+
+void tst_OvIwbContentReader::strokePolygonsAndTheirGroups()
+{
+    const QString polygon = QStringLiteral("<svg:polygon points=\"10,10 20,10 20,20\" fill=\"#ff0000\" id=\"%1%2\" "
+                                           "transform=\"rotate(0) translate(40,30)\"/>");
+    const QString section =
+        QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">") + polygon.arg(strokeUuid, polygonUuid)
+        + polygon.arg(strokeUuid, otherPolygonUuid)
+        + QStringLiteral("<svg:polygon points=\"0,0 5,0 5,5\" fill=\"#000000\" id=\"%1\"/></svg:svg>").arg(polygonUuid)
+        + QStringLiteral("<iwb:group><iwb:element ref=\"%1%2\"/><iwb:element ref=\"%1%3\"/></iwb:group>")
+              .arg(strokeUuid, polygonUuid, otherPolygonUuid);
+    QVERIFY(read(iwbContent(section)));
+    OvGraphicsScene *scene = page(0);
+    // A polygon named by a stroke and itself is a stroke's polygon, with
+    // its own uuid and colour; one named by one uuid is drawn.
+    const QList<OvGraphicsPolygonItem *> polygons = itemsOf<OvGraphicsPolygonItem>(scene);
+    QCOMPARE(polygons.size(), 2);
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(scene).size(), 1);
+    for (OvGraphicsPolygonItem *stroke : polygons) {
+        QCOMPARE(stroke->brush().color(), QColor(Qt::red));
+        // Gathered into one strokes group by the group of the extended section.
+        QVERIFY(stroke->parentItem());
+        QCOMPARE(stroke->parentItem()->type(), int(OvGraphicsStrokesGroup::Type));
+        QCOMPARE(stroke->strokesGroup(), stroke->parentItem());
+        // At its place on the page as the other items: moved and scaled.
+        QCOMPARE(stroke->mapToScene(QPointF(10, 10)), QPointF(int((40 - 400) * 1.28), int((30 - 300) * 1.28)) + QPointF(12.8, 12.8));
+    }
+    QCOMPARE(polygons.at(0)->parentItem(), polygons.at(1)->parentItem());
+    QVERIFY(polygons.at(0)->stroke());
+    QCOMPARE(polygons.at(0)->stroke(), polygons.at(1)->stroke());
+    QVERIFY(scene->itemForUuid(QUuid(polygonUuid)));
+}
+
+void tst_OvIwbContentReader::groupsOfTheExtendedSection()
+{
+    const auto rect = [](const QString &id, int x) {
+        return QStringLiteral("<svg:rect id=\"%1\" x=\"%2\" y=\"10\" width=\"10\" height=\"10\"/>").arg(id).arg(x);
+    };
+    const QString first = QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">") + rect("early", 0) + "</svg:svg>";
+    const QString second = QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">") + rect("a", 10) + rect("b", 30)
+                           + rect("c", 50) + rect("alone", 70) + rect("twice", 90) + rect("twice", 110) + "</svg:svg>";
+    const QString groups = QStringLiteral(
+        "<iwb:group><iwb:element ref=\"a\"/><iwb:group><iwb:element ref=\"b\"/><iwb:element ref=\"c\"/></iwb:group>"
+        "<iwb:element ref=\"nothing\"/></iwb:group>"
+        // One member, none on this page, the later of two of the same id.
+        "<iwb:group><iwb:element ref=\"alone\"/></iwb:group>"
+        "<iwb:group><iwb:element ref=\"early\"/></iwb:group>"
+        "<iwb:group><iwb:element ref=\"twice\"/><iwb:element ref=\"gone\"/></iwb:group>");
+    QVERIFY(read(iwbContent(first + second + groups)));
+    OvGraphicsScene *scene = page(1);
+    const QList<OvGraphicsGroupContainerItem *> containers = itemsOf<OvGraphicsGroupContainerItem>(scene);
+    // The outer group holds a and the inner group of b and c.
+    QCOMPARE(containers.size(), 2);
+    OvGraphicsGroupContainerItem *outer = containers.at(0)->parentItem() ? containers.at(1) : containers.at(0);
+    OvGraphicsGroupContainerItem *inner = outer == containers.at(0) ? containers.at(1) : containers.at(0);
+    QCOMPARE(inner->parentItem(), outer);
+    QCOMPARE(outer->childItems().size(), 2);
+    QCOMPARE(inner->childItems().size(), 2);
+    // A single member stands alone, so does the later "twice", and the
+    // first page keeps its item ungrouped.
+    const QList<QGraphicsItem *> standing = contentItems(scene);
+    QCOMPARE(standing.size(), 4);
+    QCOMPARE(itemsOf<OvGraphicsGroupContainerItem>(page(0)).size(), 0);
+    // Members keep their place on the page.
+    const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(scene);
+    QCOMPARE(drawn.size(), 6);
+    QList<QPointF> places;
+    for (const OvGraphicsSvgItem *item : drawn)
+        places << item->scenePos();
+    for (int x : {10, 30, 50, 70, 110})
+        QVERIFY2(places.contains(QPointF(int((x - 400) * 1.28), int((10 - 300) * 1.28))), qPrintable(QString::number(x)));
+    // The group is stored with the page.
+    QVERIFY(readBytes(mDocument->persistencePath() + QStringLiteral("/page002.svg")).contains("<group "));
+}
+
+void tst_OvIwbContentReader::recordsSetFlags()
+{
+    const QString section =
+        QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">"
+                       "<svg:rect id=\"locked\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
+                       "<svg:rect id=\"capitals\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
+                       "<svg:rect id=\"one\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
+                       "<svg:textarea id=\"text\" x=\"0\" y=\"0\" width=\"100\" height=\"30\">Note</svg:textarea>"
+                       "</svg:svg>"
+                       "<iwb:element ref=\"locked\" background=\"true\"/>"
+                       "<iwb:element ref=\"capitals\" background=\"TRUE\"/>"
+                       "<iwb:element ref=\"one\" background=\"1\"/>"
+                       "<iwb:element ref=\"text\" editable=\"true\"/>"
+                       "<iwb:element ref=\"nobody\" background=\"true\"/>");
+    QVERIFY(read(iwbContent(section)));
+    const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(page(0));
+    QCOMPARE(drawn.size(), 3);
+    QVERIFY(drawn.at(0)->data(OvGraphicsItemData::LockedKey).toBool());
+    QVERIFY(!drawn.at(1)->data(OvGraphicsItemData::LockedKey).toBool());
+    QVERIFY(!drawn.at(2)->data(OvGraphicsItemData::LockedKey).toBool());
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(page(0));
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.first()->textInteractionFlags() & Qt::TextEditable);
+    // The lock is stored with the page.
+    QVERIFY(readBytes(mDocument->persistencePath() + QStringLiteral("/page001.svg")).contains("locked=\"true\""));
+}
+
+void tst_OvIwbContentReader::svgGroupsAndSwitches()
+{
+    const QString rect = QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>");
+    const QString section =
+        QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">"
+                       "<svg:g>%1%1<svg:image xlink:href=\"images/gone.png\"/>%1</svg:g>"
+                       // A g in a g joins it; one of nothing readable leaves nothing.
+                       "<svg:g>%1<svg:g>%1%1</svg:g>%1</svg:g>"
+                       "<svg:g><svg:line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/></svg:g>"
+                       // The first alternative that reads.
+                       "<svg:switch><svg:image xlink:href=\"images/gone.png\"/>%1%1</svg:switch>"
+                       "</svg:svg>")
+            .arg(rect);
+    QVERIFY(read(iwbContent(section)));
+    OvGraphicsScene *scene = page(0);
+    const QList<OvGraphicsGroupContainerItem *> containers = itemsOf<OvGraphicsGroupContainerItem>(scene);
+    QCOMPARE(containers.size(), 3);
+    const QList<QGraphicsItem *> standing = contentItems(scene);
+    // Two groups and the switch's rect stand on the page.
+    QCOMPARE(standing.size(), 3);
+    QCOMPARE(containers.at(0)->childItems().size() + containers.at(1)->childItems().size()
+                 + containers.at(2)->childItems().size(),
+             3 + 3 + 2);
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(scene).size(), 3 + 4 + 1);
+}
+
+void tst_OvIwbContentReader::textArea()
+{
+    const QString section = QStringLiteral(
+        "<svg:svg viewbox=\"0 0 800 600\">"
+        "<svg:textarea x=\"100\" y=\"50\" width=\"300\" height=\"80\" font-size=\"14pt\" text-align=\"justify\" "
+        "fill=\"#ff0000\">Start <svg:tspan font-weight=\"bold\">bold</svg:tspan> still bold<svg:tbreak/>"
+        "next</svg:textarea>"
+        "<svg:textarea x=\"0\" y=\"0\" width=\"100\" height=\"20\" font-stretch=\"wide\" fill=\"nonsense\">stretched"
+        "</svg:textarea></svg:svg>");
+    QVERIFY(read(iwbContent(section)));
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(page(0));
+    QCOMPARE(texts.size(), 2);
+    QTextDocument *first = texts.at(0)->document();
+    QCOMPARE(first->blockCount(), 2);
+    const QTextBlock block = first->firstBlock();
+    QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    QCOMPARE(block.text(), QStringLiteral("Startboldstill bold"));
+    QTextCursor cursor(first);
+    cursor.setPosition(1);
+    QCOMPARE(cursor.charFormat().fontPointSize(), 14.0);
+    QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::red));
+    QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
+    // Bold from the run on, after it too.
+    cursor.setPosition(block.position() + block.text().indexOf(QLatin1String("still")) + 1);
+    QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(first->lastBlock().text(), QStringLiteral("next"));
+    // A font stretch alone justifies; an unknown colour keeps the default.
+    QCOMPARE(texts.at(1)->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignJustify);
+    // Read-only, its place scaled as every item's.
+    QVERIFY(!(texts.at(0)->textInteractionFlags() & Qt::TextEditable));
+    QCOMPARE(texts.at(0)->pos(), QPointF(int((100 - 400) * 1.28), int((50 - 300) * 1.28)));
+}
+
+void tst_OvIwbContentReader::drawnText()
+{
+    // The size is in pixels, turned into points at the screen's resolution.
+    const qreal dpi = QGuiApplication::primaryScreen()->physicalDotsPerInchY();
+    const QString section = QStringLiteral("<svg:svg viewbox=\"0 0 1024 768\">"
+                                           "<svg:text x=\"20\" y=\"30\" font-size=\"32\" transform=\"rotate(45) translate(5,5)\">"
+                                           "Hello <svg:tspan font-weight=\"bold\">world</svg:tspan><svg:tbreak/>below</svg:text>"
+                                           "</svg:svg>");
+    QVERIFY(read(iwbContent(section)));
+    const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(page(0));
+    QCOMPARE(drawn.size(), 1);
+    // One line high, placed by its translation and not turned.
+    QFont font(QStringLiteral("Arial"), int(32 * 72 / dpi));
+    QVERIFY2(qAbs(drawn.first()->sceneBoundingRect().height() - QFontMetricsF(font).height()) < 1,
+             qPrintable(QString::number(drawn.first()->sceneBoundingRect().height())));
+    QCOMPARE(drawn.first()->pos(), QPointF(25, 35) - QPointF(512, 384));
+    QVERIFY(drawn.first()->transform().isScaling() || drawn.first()->transform().isIdentity());
+    QVERIFY(drawn.first()->fileData().contains("world"));
+}
+
+void tst_OvIwbContentReader::picturesAndSounds()
+{
+    DocumentFolder(mPackage).picture(QStringLiteral("images/shot.png"), QSize(64, 48));
+    writeBytes(file(QStringLiteral("audio/{5555}.mp3")), "ID3 sound");
+    writeBytes(file(QStringLiteral("video/{6666}.mpg")), "MPEG film");
+    const QString section = QStringLiteral(
+        "<svg:svg viewbox=\"0 0 800 600\">"
+        "<svg:image id=\"shot\" xlink:href=\"images/shot.png\" x=\"100\" y=\"100\" width=\"128\" height=\"96\" "
+        "transform=\"rotate(90) translate(10,0)\"/>"
+        "<svg:a id=\"bell\" xlink:href=\"audio/{5555}.mp3\"><svg:image x=\"200\" y=\"150\" width=\"30\" height=\"30\" "
+        "xlink:href=\"images/shot.png\"/></svg:a>"
+        "<svg:video id=\"film\" xlink:href=\"video/{6666}.mpg\" x=\"300\" y=\"200\" width=\"320\" height=\"240\"/>"
+        "</svg:svg>");
+    QVERIFY(read(iwbContent(section)));
+    OvGraphicsScene *scene = page(0);
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(scene);
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first()->pixmap().size(), QSize(64, 48));
+    QCOMPARE(pictures.first()->pos(), QPointF(int((110 - 400) * 1.28), int((100 - 300) * 1.28)));
+    // Turned about its top-left corner, then scaled from its natural size
+    // (the picture's bounds) to twice as large times the page's scale.
+    const qreal k = 128 * 1.28 / pictures.first()->boundingRect().width();
+    const QPointF across = pictures.first()->mapToScene(QPointF(64, 0)) - pictures.first()->mapToScene(QPointF(0, 0));
+    QVERIFY2(qAbs(across.x()) < 1e-6 && qAbs(across.y() - 64 * k) < 1e-6,
+             qPrintable(QStringLiteral("%1, %2").arg(across.x()).arg(across.y())));
+    // The picture's file is not copied; the sound and the film are, under
+    // the uuid their items bear.
+    const QList<OvGraphicsMediaItem *> media = itemsOf<OvGraphicsMediaItem>(scene);
+    QCOMPARE(media.size(), 2);
+    for (OvGraphicsMediaItem *item : media) {
+        const bool audio = item->mediaType() == OvGraphicsMediaItem::Audio;
+        const QString stored = item->mediaFileUrl().toLocalFile();
+        QCOMPARE(stored, mDocument->persistencePath() + (audio ? "/audios/" : "/videos/") + item->uuid().toString()
+                             + (audio ? ".mp3" : ".mpg"));
+        QCOMPARE(readBytes(stored), QByteArray(audio ? "ID3 sound" : "MPEG film"));
+        QCOMPARE(item->pos(), audio ? QPointF(int((200 - 400) * 1.28), int((150 - 300) * 1.28))
+                                    : QPointF(int((300 - 400) * 1.28), int((200 - 300) * 1.28)));
+    }
+    QVERIFY(!QFileInfo::exists(mDocument->persistencePath() + "/images/shot.png"));
+
+    // A link without its sound ends its page.
+    init();
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file")));
+    QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:a xlink:href=\"audio/none.mp3\">"
+                                            "text</svg:a><svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>"))));
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 0);
+}
+
+void tst_OvIwbContentReader::flashBecomesAWidget()
+{
+    writeBytes(file(QStringLiteral("flash/movie.swf")), "FWS movie");
+    writeBytes(file(QStringLiteral("Flash/movie.swf")), "FWS movie");
+    const QString section =
+        QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">"
+                       "<svg:video xlink:href=\"flash/movie.swf\" x=\"10\" y=\"10\" width=\"200\" height=\"150\"/>"
+                       "<svg:video xlink:href=\"Flash/movie.swf\" x=\"10\" y=\"10\" width=\"200\" height=\"150\"/>"
+                       "</svg:svg>");
+    QVERIFY(read(iwbContent(section)));
+    OvGraphicsScene *scene = page(0);
+    // Only "flash/" and ".swf", in these letters, make a widget; the other is a video.
+    QCOMPARE(itemsOf<OvGraphicsMediaItem>(scene).size(), 1);
+    const QList<QGraphicsItem *> standing = contentItems(scene);
+    QCOMPARE(standing.size(), 2);
+    OvGraphicsW3CWidgetItem *widget = nullptr;
+    for (QGraphicsItem *item : standing)
+        widget = widget ? widget : dynamic_cast<OvGraphicsW3CWidgetItem *>(item);
+    QVERIFY(widget);
+    QCOMPARE(widget->sourceUrl(), QUrl::fromLocalFile(file(QStringLiteral("flash/movie.swf"))));
+    // The stored page keeps the widget's package in the document.
+    QVERIFY(readBytes(mDocument->persistencePath() + "/page001.svg").contains("widgets/"));
+}
+
+void tst_OvIwbContentReader::referencesOutOfThePackage_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("up and out") << "../outside/secret.png";
+    QTest::newRow("inside and out") << "images/../../outside/secret.png";
+    QTest::newRow("absolute") << "OUTSIDE/secret.png";
+    QTest::newRow("link out") << "images/link.png";
+    QTest::newRow("sound link out") << "audio/link.mp3";
+}
+
+void tst_OvIwbContentReader::referencesOutOfThePackage()
+{
+    QFETCH(QString, reference);
+    const QString outside = QFileInfo(mPackage).path() + QStringLiteral("/outside");
+    DocumentFolder(outside).picture(QStringLiteral("secret.png"));
+    writeBytes(outside + QStringLiteral("/secret.mp3"), "secret sound");
+    QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
+    QVERIFY(QDir().mkpath(file(QStringLiteral("audio"))));
+    QFile::link(outside + QStringLiteral("/secret.png"), file(QStringLiteral("images/link.png")));
+    QFile::link(outside + QStringLiteral("/secret.mp3"), file(QStringLiteral("audio/link.mp3")));
+    reference.replace(QStringLiteral("OUTSIDE"), outside);
+    const QString element = reference.endsWith(QLatin1String(".mp3"))
+                                ? QStringLiteral("<svg:a xlink:href=\"%1\"><svg:image/></svg:a>").arg(reference)
+                                : QStringLiteral("<svg:image xlink:href=\"%1\" width=\"40\" height=\"30\"/>").arg(reference);
+    // A missing file: the page ends there, nothing outside is read or copied.
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .* maybe file corrupted$")));
+    QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">%1"
+                                            "<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>")
+                                 .arg(element))));
+    QVERIFY(contentItems(page(0)).isEmpty());
+    QCOMPARE(OvImportExportTest::filesBelow(mDocument->persistencePath()).filter(QStringLiteral("secret")),
+             QStringList());
+    QVERIFY(!readBytes(mDocument->persistencePath() + "/page001.svg").contains("secret"));
+    const QStringList stored = OvImportExportTest::filesBelow(mDocument->persistencePath());
+    QVERIFY2(stored.filter(QRegularExpression(QStringLiteral("^(audios|images)/"))).isEmpty(), qPrintable(stored.join(' ')));
+}
+
+void tst_OvIwbContentReader::hostileContent_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("not XML") << QByteArray("this is no XML <at all") << false;
+    QTest::newRow("cut off") << iwbContent(pageSet({QStringLiteral("<svg:rect x=\"0\"/>")})).left(300) << false;
+    QTest::newRow("nested 10,000 deep") << iwbContent(QStringLiteral("<svg:svg>") + QString("<svg:g>").repeated(10000)
+                                                       + QString("</svg:g>").repeated(10000) + QStringLiteral("</svg:svg>"))
+                                        << false;
+    QTest::newRow("a million pages") << iwbContent(QStringLiteral("<svg:svg><svg:pageset>")
+                                                    + QString("<svg:page/>").repeated(1000000)
+                                                    + QStringLiteral("</svg:pageset></svg:svg>"))
+                                     << false;
+    QTest::newRow("g nested deep") << iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">") + QString("<svg:g>").repeated(200)
+                                                  + QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>")
+                                                  + QString("</svg:g>").repeated(200) + QStringLiteral("</svg:svg>"))
+                                   << true;
+}
+
+void tst_OvIwbContentReader::hostileContent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, read);
+    QString reason;
+    if (!read && !QByteArray(QTest::currentDataTag()).contains("million"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error:Parseerroratline")));
+    if (!read && QByteArray(QTest::currentDataTag()).contains("million"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^the content file holds")));
+    QCOMPARE(this->read(content, &reason), read);
+    QCOMPARE(reason.isEmpty(), read);
+    // Refused before a page is made.
+    if (!read) {
+        QCOMPARE(mDocument->pageCount(), 0);
+    } else {
+        QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 1);
+    }
+}
+
+void tst_OvIwbContentReader::hugeDeclaredPicture()
+{
+    // A few bytes of PNG whose header claims 40,000 x 20,000 pixels: some
+    // three gigabytes once decoded.
+    QByteArray header("\x00\x00\x00\x0dIHDR", 8);
+    QByteArray fields;
+    QDataStream out(&fields, QIODevice::WriteOnly);
+    out << quint32(40000) << quint32(20000) << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+    const QByteArray chunk = QByteArray("IHDR") + fields;
+    QByteArray crc;
+    QDataStream crcOut(&crc, QIODevice::WriteOnly);
+    crcOut << quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()), uInt(chunk.size())));
+    writeBytes(file(QStringLiteral("images/huge.png")),
+               QByteArray("\x89PNG\r\n\x1a\n", 8) + header.left(4) + chunk + crc + QByteArray(64, '\0'));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't create pixmap for file .*huge.png\" maybe format does not supported$")));
+    QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:image xlink:href=\"images/huge.png\" "
+                                            "width=\"400\" height=\"200\"/></svg:svg>"))));
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(page(0));
+    QCOMPARE(pictures.size(), 1);
+    QVERIFY(pictures.first()->pixmap().isNull());
+}
+
+void tst_OvIwbContentReader::roundTrip()
+{
+    // A lesson as the board stores it: a picture, a pen stroke, a text and a
+    // sound on its first page, an empty second page.
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *lesson = OvImportExportTest::makeDocument(QString(), QStringLiteral("Round trip"), 2, false);
+    QVERIFY(lesson);
+    OvGraphicsScene *original = persistence->loadDocumentScene(lesson, 0);
+    QVERIFY(original);
+    OvGraphicsPixmapItem *picture = original->addPixmap(OvImportExportTest::picture(Qt::red, QSize(120, 90)), nullptr,
+                                                        QPointF(-200, -100));
+    OvTestEnvironment::setTool(0, OvStylusTool::Pen);
+    QVERIFY(original->inputDevicePress(QPointF(100, 100), true, 0, 1.0));
+    for (int step = 1; step <= 8; ++step)
+        original->inputDeviceMove(QPointF(100 + 15 * step, 100 + 4 * step), 1.0, 0, 0);
+    QVERIFY(original->inputDeviceRelease(0, 0));
+    OvGraphicsTextItem *text = original->addFormattedText(QStringLiteral("Tides and moons"), QPointF(150, -200), 20);
+    writeBytes(file(QStringLiteral("bell.wav")), "RIFF sound");
+    QString sound;
+    QVERIFY(persistence->copyFileIntoDocument(lesson, file(QStringLiteral("bell.wav")), QStringLiteral("audios"),
+                                              QUuid::createUuid(), sound));
+    QVERIFY(original->addAudio(QUrl::fromLocalFile(sound), false, QPointF(-300, 200)));
+    original->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(lesson, original, 0));
+    const QPointF picturePlace = picture->scenePos();
+    const QPointF textPlace = text->scenePos();
+    QPolygonF ink;
+    for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(original))
+        ink << polygon->mapToScene(polygon->polygon());
+
+    // Named apart from the lesson, whose name the import would clash with.
+    const QString package = file(QStringLiteral("Round trip back.iwb"));
+    OvCFFAdaptor converter;
+    QVERIFY(converter.convertOVZToIWB(lesson->persistencePath(), package));
+    OvImportCFF importer;
+    OvDocumentProxy *imported = importer.importAsDocument(QFile(package), QString());
+    QVERIFY(imported);
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
+    QCOMPARE(imported->pageCount(), 2);
+    QCOMPARE(imported->name(), QStringLiteral("Round trip back"));
+    for (int page = 1; page <= 2; ++page)
+        QVERIFY(QFileInfo::exists(imported->persistencePath() + QStringLiteral("/page%1.thumbnail.jpg").arg(page, 3, 10, QLatin1Char('0'))));
+
+    // The package's view box is the page's; its page scale fits it to the screen.
+    const QRegularExpressionMatch box = QRegularExpression(QStringLiteral("viewBox=\"(-?\\d+) (-?\\d+) (\\d+) (\\d+)\""))
+                                            .match(QString::fromUtf8(readBytes(lesson->persistencePath() + "/page001.svg")));
+    QVERIFY(box.hasMatch());
+    const qreal pageScale = qMin(1024.0 / box.captured(3).toInt(), 768.0 / box.captured(4).toInt());
+    OvGraphicsScene *read = persistence->loadDocumentScene(imported, 0);
+    QVERIFY(read);
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(read);
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first()->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+    QVERIFY2((pictures.first()->scenePos() - picturePlace * pageScale).manhattanLength() < 3,
+             qPrintable(QStringLiteral("%1, %2").arg(pictures.first()->scenePos().x()).arg(pictures.first()->scenePos().y())));
+    // The ink lies where it was, scaled as the picture is.
+    QPolygonF readInk;
+    for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(read))
+        readInk << polygon->mapToScene(polygon->polygon());
+    QVERIFY(!readInk.isEmpty());
+    const QRectF drawn = ink.boundingRect();
+    const QRectF came = readInk.boundingRect();
+    QVERIFY2((came.center() - drawn.center() * pageScale).manhattanLength() < 3
+                 && qAbs(came.width() - drawn.width() * pageScale) < 3,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(came.x()).arg(came.y()).arg(came.width()).arg(came.height())));
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read);
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.first()->toPlainText().contains(QLatin1String("Tides and moons")));
+    QVERIFY2((texts.first()->scenePos() - textPlace * pageScale).manhattanLength() < 3,
+             qPrintable(QStringLiteral("%1, %2").arg(texts.first()->scenePos().x()).arg(texts.first()->scenePos().y())));
+    const QList<OvGraphicsMediaItem *> sounds = itemsOf<OvGraphicsMediaItem>(read);
+    QCOMPARE(sounds.size(), 1);
+    QCOMPARE(readBytes(sounds.first()->mediaFileUrl().toLocalFile()), QByteArray("RIFF sound"));
+    QVERIFY(sounds.first()->mediaFileUrl().toLocalFile().startsWith(imported->persistencePath() + "/audios/"));
+}
+
+QTEST_MAIN(tst_OvIwbContentReader)
+#include "tst_OvIwbContentReader.moc"
