@@ -62,17 +62,35 @@ OvDocumentProxy::~OvDocumentProxy()
     clearTeacherGuideFiles();
 }
 
-void OvDocumentProxy::init()
+OvDocumentProxy::OvDocumentProxy(const QString &persistencePath, const QMap<QString, QVariant> &stored)
+    : QObject(nullptr)
 {
-    setMetaData(subjectKey, QString());
-    setMetaData(lessonKey, QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
-    setUuid(QUuid::createUuid());
+    init(stored);
+    setPersistencePath(persistencePath);
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        setMetaData(it.key(), it.value());
+}
+
+void OvDocumentProxy::init(const QMap<QString, QVariant> &stored)
+{
+    // No default is made that a stored value replaces: a start over a
+    // thousand documents would read the local time and draw a uuid for each.
+    const auto lacks = [&stored](const QString &key) { return !stored.contains(key); };
+    if (lacks(subjectKey))
+        setMetaData(subjectKey, QString());
+    if (lacks(lessonKey))
+        setMetaData(lessonKey, QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    if (lacks(idKey))
+        setUuid(QUuid::createUuid());
     // Stored even when it equals the setting, so that every document carries its size.
-    setMetaData(sizeKey, settingsDefaultPageSize());
+    if (lacks(sizeKey))
+        setMetaData(sizeKey, settingsDefaultPageSize());
     for (const QString &key : {sessionTitleKey, sessionAuthorsKey, sessionObjectivesKey, sessionKeywordsKey,
                                sessionGradeLevelKey, sessionSubjectsKey, sessionTypeKey, sessionLicenceKey,
-                               defaultBackgroundImageKey, defaultBackgroundImageDispositionKey})
-        setMetaData(key, QString());
+                               defaultBackgroundImageKey, defaultBackgroundImageDispositionKey}) {
+        if (lacks(key))
+            setMetaData(key, QString());
+    }
 }
 
 QString OvDocumentProxy::persistencePath() const

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -46,6 +47,9 @@ public:
 
     OvDocumentProxy();
     explicit OvDocumentProxy(const QString &persistencePath);
+    // A document read from its folder: the metadata stored there, and a new
+    // document's defaults only for what it lacks.
+    OvDocumentProxy(const QString &persistencePath, const QMap<QString, QVariant> &stored);
     // Copies path, metadata, modified flag and page count; neither the
     // default background nor the title-page files.
     OvDocumentProxy(const OvDocumentProxy &other);
@@ -107,7 +111,7 @@ signals:
 private:
     static UpdateListener sUpdateListener;
 
-    void init();
+    void init(const QMap<QString, QVariant> &stored = {});
     QDateTime dateOf(const QString &key) const;
 
     QString mPersistencePath;

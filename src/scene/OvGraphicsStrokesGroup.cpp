@@ -6,7 +6,7 @@
 
 #include <QStyleOptionGraphicsItem>
 
-OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent)
+OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent, const QUuid &uuid)
     : QGraphicsItemGroup(parent)
 {
     auto *delegate = new OvGraphicsItemDelegate(this, nullptr, true, true, false, false);
@@ -17,7 +17,7 @@ OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent)
     delegate->setCanHaveAction(true);
 
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ObjectLayer);
-    setUuid(QUuid::createUuid());
+    setUuid(uuid.isNull() ? QUuid::createUuid() : uuid);
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::ObjectScope);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
 

@@ -6,6 +6,7 @@
 
 #include <QGraphicsItemGroup>
 #include <QObject>
+#include <QUuid>
 
 // A finished stroke: the group of its polygons, which the user selects,
 // moves, rotates, mirrors, locks and copies as a whole through its delegate.
@@ -19,7 +20,9 @@ public:
     // Which of the polygons' colours color and setColor work on.
     enum ColorKind { CurrentColor = 0, ColorOnLightBackground = 1, ColorOnDarkBackground = 2 };
 
-    explicit OvGraphicsStrokesGroup(QGraphicsItem *parent = nullptr);
+    // A null uuid gives the group a new one; a page being read passes the
+    // stored one, so that no uuid is made only to be replaced.
+    explicit OvGraphicsStrokesGroup(QGraphicsItem *parent = nullptr, const QUuid &uuid = QUuid());
     ~OvGraphicsStrokesGroup() override;
 
     void setColor(const QColor &color, int kind);

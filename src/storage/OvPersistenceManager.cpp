@@ -133,9 +133,7 @@ void OvPersistenceManager::createDocumentProxiesStructure(const QFileInfoList &f
             continue;
         }
 
-        auto *proxy = new OvDocumentProxy(path);
-        for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
-            proxy->setMetaData(it.key(), it.value());
+        auto *proxy = new OvDocumentProxy(path, metadata);
         if (interactive) {
             // A document of a set the user imports shows where they imported
             // it, under a name the tree shows, now and after the next start.

@@ -105,22 +105,27 @@ void copyPackage(const QString &packagePath, const QString &target)
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePixmapItem(QGraphicsItem *item)
 {
-    writePixmap(static_cast<OvGraphicsPixmapItem *>(item), mScene->isBackgroundObject(item));
+    if (auto *typed = itemAs<OvGraphicsPixmapItem>(item))
+        writePixmap(typed, mScene->isBackgroundObject(item));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgItem(QGraphicsItem *item)
 {
-    writeSvgDrawing(static_cast<OvGraphicsSvgItem *>(item), mScene->isBackgroundObject(item));
+    if (auto *typed = itemAs<OvGraphicsSvgItem>(item))
+        writeSvgDrawing(typed, mScene->isBackgroundObject(item));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePdfItem(QGraphicsItem *item)
 {
-    writePdfPage(static_cast<OvGraphicsPDFItem *>(item));
+    if (auto *typed = itemAs<OvGraphicsPDFItem>(item))
+        writePdfPage(typed);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeMediaItem(QGraphicsItem *item)
 {
-    auto *media = static_cast<OvGraphicsMediaItem *>(item);
+    auto *media = itemAs<OvGraphicsMediaItem>(item);
+    if (!media)
+        return;
     if (media->mediaType() == OvGraphicsMediaItem::Audio)
         writeAudio(media);
     else
@@ -129,13 +134,14 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeMediaItem(QGraphicsItem *item)
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeWidgetItem(QGraphicsItem *item)
 {
-    if (auto *widget = dynamic_cast<OvGraphicsWidgetItem *>(item))
+    if (auto *widget = itemAs<OvGraphicsWidgetItem>(item))
         writeWidget(widget);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeTextGraphicsItem(QGraphicsItem *item)
 {
-    writeTextItem(static_cast<OvGraphicsTextItem *>(item));
+    if (auto *typed = itemAs<OvGraphicsTextItem>(item))
+        writeTextItem(typed);
 }
 
 QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::imageHref(QGraphicsItem *item, bool isBackground,

@@ -373,11 +373,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
         if (!group) {
             // Charged once the polygon is made, which is then kept all the same.
             spend(OvPageReadBudget::strokesGroupCost);
-            group = new OvGraphicsStrokesGroup();
             // The key names the group the polygons were stored from.
-            const QUuid groupUuid(key);
-            if (!groupUuid.isNull())
-                group->setUuid(groupUuid);
+            group = new OvGraphicsStrokesGroup(nullptr, QUuid(key));
             mStrokesGroups.insert(key, group);
             mStrokesGroupKeys.append(key);
             dropEmptyStroke();

@@ -72,7 +72,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCurtain(QGraphicsItem *item)
 // grow them.
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeRuler(QGraphicsItem *item)
 {
-    const QRectF rect = static_cast<OvGraphicsRuler *>(item)->rect();
+    const auto *tool = itemAs<OvGraphicsRuler>(item);
+    if (!tool)
+        return;
+    const QRectF rect = tool->rect();
     mWriter.writeStartElement(OvDocumentProxy::documentNamespaceUri, rulerElement);
     writeToolRect(rect, rect.topLeft());
     writeToolTransform(item);
@@ -82,7 +85,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeRuler(QGraphicsItem *item)
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCompass(QGraphicsItem *item)
 {
-    const QRectF rect = static_cast<OvGraphicsCompass *>(item)->rect();
+    const auto *tool = itemAs<OvGraphicsCompass>(item);
+    if (!tool)
+        return;
+    const QRectF rect = tool->rect();
     mWriter.writeStartElement(OvDocumentProxy::documentNamespaceUri, compassElement);
     writeToolRect(rect, rect.topLeft());
     writeToolTransform(item);
@@ -93,7 +99,9 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCompass(QGraphicsItem *item)
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeProtractor(QGraphicsItem *item)
 {
     const QString &ov = OvDocumentProxy::documentNamespaceUri;
-    auto *protractor = static_cast<OvGraphicsProtractor *>(item);
+    auto *protractor = itemAs<OvGraphicsProtractor>(item);
+    if (!protractor)
+        return;
     const QRectF rect = protractor->rect();
     mWriter.writeStartElement(ov, protractorElement);
     writeToolRect(rect, rect.topLeft());
@@ -106,7 +114,9 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeProtractor(QGraphicsItem *item)
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeTriangle(QGraphicsItem *item)
 {
-    auto *triangle = static_cast<OvGraphicsTriangle *>(item);
+    auto *triangle = itemAs<OvGraphicsTriangle>(item);
+    if (!triangle)
+        return;
     const QRectF bounds = item->boundingRect();
     mWriter.writeStartElement(OvDocumentProxy::documentNamespaceUri, triangleElement);
     writeToolRect(bounds, bounds.topLeft());
@@ -118,7 +128,9 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeTriangle(QGraphicsItem *item)
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCache(QGraphicsItem *item)
 {
-    auto *cache = static_cast<OvGraphicsCache *>(item);
+    auto *cache = itemAs<OvGraphicsCache>(item);
+    if (!cache)
+        return;
     const QRectF rect = cache->rect();
     const QColor color = cache->maskColor();
     mWriter.writeStartElement(OvDocumentProxy::documentNamespaceUri, cacheElement);

@@ -124,6 +124,11 @@ OvSvgSubsetAdaptor::OvSvgSubsetWriter::itemWriters()
     return writers;
 }
 
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::leaveOutMisnamedItem(const QGraphicsItem *item)
+{
+    qWarning() << "not writing an item whose type" << item->type() << "does not match its class";
+}
+
 bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
 {
     if (!mScene->isModified()) {
@@ -224,13 +229,17 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
             for (QGraphicsItem *child : children) {
                 if (child->type() != OvGraphicsPolygonItem::Type)
                     continue;
-                writePolygon(static_cast<OvGraphicsPolygonItem *>(child), true, action);
-                action = nullptr;
+                if (auto *polygon = itemAs<OvGraphicsPolygonItem>(child)) {
+                    writePolygon(polygon, true, action);
+                    action = nullptr;
+                }
             }
             continue;
         }
         if (item->type() == OvGraphicsPolygonItem::Type && visible) {
-            auto *polygon = static_cast<OvGraphicsPolygonItem *>(item);
+            auto *polygon = itemAs<OvGraphicsPolygonItem>(item);
+            if (!polygon)
+                continue;
             OvGraphicsStroke *stroke = polygon->stroke();
             if (mOpenStroke && stroke != mOpenStroke)
                 closeStrokeGroup();

@@ -54,6 +54,17 @@ private:
 
     using ItemWriter = void (OvSvgSubsetWriter::*)(QGraphicsItem *item);
     static const QHash<int, ItemWriter> &itemWriters();
+    // The item as the class its type number names, or null when it is not
+    // that class: a type number is only the item's own word, and a foreign
+    // or damaged item is left out of the page rather than misread.
+    template <class Item> static Item *itemAs(QGraphicsItem *item)
+    {
+        auto *typed = dynamic_cast<Item *>(item);
+        if (!typed)
+            leaveOutMisnamedItem(item);
+        return typed;
+    }
+    static void leaveOutMisnamedItem(const QGraphicsItem *item);
 
     void writeSvgElement();
     void writeItems();

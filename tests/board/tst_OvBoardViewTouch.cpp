@@ -1,11 +1,10 @@
 #include "BoardViewInput.h"
 
-#include "../scene/OvTestItems.h"
-
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvStylusTool.h"
 #include "scene/OvGraphicsPixmapItem.h"
+#include "scene/OvItemEnums.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -166,9 +165,11 @@ void tst_OvBoardViewTouch::inkFollowsTheFingerAfterZoom()
 
 void tst_OvBoardViewTouch::secondFingerOnARulerIsLeftToIt()
 {
-    auto *ruler = new TestBoardItem(OvGraphicsItemType::RulerItemType, QRectF(0, 0, 200, 40), Qt::gray);
-    page()->addItem(ruler, true);
-    ruler->setPos(view()->mapToScene(QPoint(100, 100)));
+    // The board's own ruler: the page writer takes an item of the ruler's
+    // type for one.
+    page()->addRuler(view()->mapToScene(QPoint(150, 120)));
+    QCOMPARE(page()->itemAt(view()->mapToScene(QPoint(150, 120)), view()->transform())->type(),
+             int(OvGraphicsItemType::RulerItemType));
     QSignalSpy presses(view(), &OvBoardView::mousePress);
 
     touch().press(0, QPoint(150, 120), surface());

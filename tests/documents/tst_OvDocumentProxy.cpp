@@ -15,6 +15,7 @@ class tst_OvDocumentProxy : public QObject
 private slots:
     void initTestCase();
     void newProxyHoldsTheDefaults();
+    void storedMetadataOverTheDefaults();
     void missingKeyGivesEmptyText();
     void updatedAtAnnouncesRealChangesOnly();
     void pageCountRules_data();
@@ -66,6 +67,31 @@ void tst_OvDocumentProxy::newProxyHoldsTheDefaults()
     QVERIFY(!meta.contains("Version"));
     const QDateTime date = proxy.documentDate();
     QVERIFY(date >= before.addSecs(-1) && date <= after.addSecs(1));
+}
+
+void tst_OvDocumentProxy::storedMetadataOverTheDefaults()
+{
+    // What the repository scan reads from a folder: a name, an id and a size
+    // of its own, an empty subject, no session keys.
+    const QMap<QString, QVariant> stored{
+        {"Lesson", QStringLiteral("Fractions")},
+        {"ID", OvDocumentProxy::documentNamespaceUri + "/0b6e2c3a-1f4d-4c8e-9a3b-5d7e9f1a2b3c"},
+        {"Size", QSize(800, 600)},
+        {"Subject", QString()},
+        {"date", QStringLiteral("2024-03-01T08:00:00Z")},
+        {"Version", QStringLiteral("4.8.0")}};
+
+    OvDocumentProxy read(QStringLiteral("/tmp/read document"), stored);
+    // The same document made new and then given the stored values.
+    OvDocumentProxy given(QStringLiteral("/tmp/read document"));
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it)
+        given.setMetaData(it.key(), it.value());
+
+    QCOMPARE(read.metaDatas(), given.metaDatas());
+    QCOMPARE(read.isModified(), given.isModified());
+    QCOMPARE(read.name(), QStringLiteral("Fractions"));
+    QCOMPARE(read.defaultDocumentSize(), QSize(800, 600));
+    QCOMPARE(read.metaDatas().value("sessionLicence"), QVariant(QString()));
 }
 
 void tst_OvDocumentProxy::missingKeyGivesEmptyText()

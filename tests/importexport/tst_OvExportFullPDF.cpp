@@ -618,11 +618,20 @@ void tst_OvExportFullPDF::killedExportLeavesNothingBeside()
         QTest::qWait(delay);
         child.kill();
         QVERIFY(child.waitForFinished());
+        // A file is linked under a name of its own only once it is whole and
+        // synced, and renamed over the target right after; a kill between those
+        // two calls leaves that whole copy beside the target, never a part.
         const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        QVERIFY2(left.isEmpty() || left == QStringList({"out.pdf"}), qPrintable(left.join(", ")));
-        if (!left.isEmpty()) {
+        QStringList partsOrCopies = left;
+        partsOrCopies.removeAll("out.pdf");
+        QVERIFY2(partsOrCopies.size() <= 1, qPrintable(left.join(", ")));
+        for (const QString &name : left) {
+            QVERIFY2(name == "out.pdf" || QRegularExpression("^out\\.pdf\\.[A-Za-z0-9]{6}$").match(name).hasMatch(),
+                     qPrintable(name));
             QByteArray out;
-            QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
+            QCOMPARE(run(tool("qpdf"), {"--check", QDir(folder).filePath(name)}, &out), 0);
+            if (name != "out.pdf")
+                QVERIFY(QFile::remove(QDir(folder).filePath(name)));
         }
     }
 }

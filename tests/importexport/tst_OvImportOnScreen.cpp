@@ -116,11 +116,14 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {archive});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    // The board lays itself out and paints before it is read back.
-    QTest::qWait(1500);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // The board lays itself out and paints after the window shows; on a busy
+    // machine that takes a while, so the screen is read until the page is there.
+    QImage shot;
+    double share = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                              share = redShare(shot)) > 0.1,
+                             30000);
     QVERIFY(shot.save(mTemp.filePath("import-on-screen.png")));
-    const double share = redShare(shot);
     QVERIFY2(share > 0.1, qPrintable(QString("red covers %1 of the screen").arg(share)));
     QCOMPARE(storedDocuments("Red lesson").size(), 1);
 

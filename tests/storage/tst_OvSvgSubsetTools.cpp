@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDomDocument>
+#include <QGraphicsRectItem>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
@@ -68,6 +69,22 @@ QByteArray toolPage(const QString &content)
 }
 
 const QUuid toolUuid = QUuid("{5e1f3a2c-1111-4222-8333-944455556666}");
+
+// An item of no board class that gives the type number of one, as a foreign
+// or damaged item may.
+class MisnamedItem : public QGraphicsRectItem
+{
+public:
+    explicit MisnamedItem(int itemType)
+        : QGraphicsRectItem(0, 0, 120, 40)
+        , mType(itemType)
+    {
+    }
+    int type() const override { return mType; }
+
+private:
+    int mType;
+};
 } // namespace
 
 // The drawing tools in the page file: every tool through a page and back,
@@ -110,6 +127,8 @@ private slots:
     void pagesWithoutToolsStayAsTheyWere();
     void damagedToolsLoad_data();
     void damagedToolsLoad();
+    void itemsOfAnotherClassAreLeftOut_data();
+    void itemsOfAnotherClassAreLeftOut();
 
 private:
     QByteArray save(OvGraphicsScene *scene)
@@ -513,6 +532,37 @@ void tst_OvSvgSubsetTools::damagedToolsLoad()
     QPainter painter(&image);
     QStyleOptionGraphicsItem option;
     tool->paint(&painter, &option, nullptr);
+}
+
+void tst_OvSvgSubsetTools::itemsOfAnotherClassAreLeftOut_data()
+{
+    QTest::addColumn<int>("itemType");
+    QTest::newRow("ruler") << int(OvGraphicsItemType::RulerItemType);
+    QTest::newRow("compass") << int(OvGraphicsItemType::CompassItemType);
+    QTest::newRow("protractor") << int(OvGraphicsItemType::ProtractorItemType);
+    QTest::newRow("triangle") << int(OvGraphicsItemType::TriangleItemType);
+    QTest::newRow("cache") << int(OvGraphicsItemType::CacheItemType);
+    QTest::newRow("pixmap") << int(OvGraphicsItemType::PixmapItemType);
+    QTest::newRow("svg") << int(OvGraphicsItemType::SvgItemType);
+    QTest::newRow("pdf") << int(OvGraphicsItemType::PDFItemType);
+    QTest::newRow("media") << int(OvGraphicsItemType::MediaItemType);
+    QTest::newRow("widget") << int(OvGraphicsItemType::W3CWidgetItemType);
+    QTest::newRow("text") << int(OvGraphicsItemType::TextItemType);
+    QTest::newRow("polygon") << int(OvGraphicsItemType::PolygonItemType);
+}
+
+// A type number is not trusted for the class: the page is written as if the
+// item were not there, and the sanitizer run sees that nothing is misread.
+void tst_OvSvgSubsetTools::itemsOfAnotherClassAreLeftOut()
+{
+    QFETCH(int, itemType);
+    const QByteArray without = save(mScene.get());
+    QVERIFY(!without.isEmpty());
+    auto *item = new MisnamedItem(itemType);
+    mScene->addItem(item, true);
+    item->setPos(30, 40);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not writing an item whose type"));
+    QCOMPARE(save(mScene.get()), without);
 }
 
 QTEST_MAIN(tst_OvSvgSubsetTools)
