@@ -442,6 +442,11 @@ void OvApplicationController::showMessage(const QString &message, bool showSpinn
 {
     if (isApplicationClosing())
         return;
+    // Over the desktop the main window is hidden: the message shows there.
+    if (mIsShowingDesktop) {
+        mDesktopAnnotationController->showMessage(message, showSpinningWheel);
+        return;
+    }
     OvBoardController *board = OvApplication::boardController;
     OvDocumentController *documents = OvApplication::documentController;
     if (mMainMode == Document) {

@@ -15,8 +15,8 @@ class OvAbstractDrawRuler;
 // the scene which width a stroke takes, and the palettes, the toolbar groups
 // and the tool actions set it.
 // Not done yet: the sub-palettes of the user's drawing palette,
-// the tool buttons of the presentation and desktop palettes, and what the
-// palettes show or hide with the extra tools beside their actions.
+// the tool buttons of the presentation palette, and what the palettes show
+// or hide with the extra tools beside their actions.
 class OvDrawingController : public QObject
 {
     Q_OBJECT

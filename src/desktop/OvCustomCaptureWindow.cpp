@@ -59,8 +59,13 @@ void OvCustomCaptureWindow::mousePressEvent(QMouseEvent *event)
 
 void OvCustomCaptureWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (mSelecting && mSelectionBand)
-        mSelectionBand->setGeometry(QRect(mOrigin, event->pos()).normalized());
+    // The band spans the drag: from (300, 200) to (100, 50) is 200 x 150
+    // pixels, whichever way the user dragged.
+    if (mSelecting && mSelectionBand) {
+        const QPoint to = event->pos();
+        mSelectionBand->setGeometry(QRect(QPoint(qMin(mOrigin.x(), to.x()), qMin(mOrigin.y(), to.y())),
+                                          QSize(qAbs(to.x() - mOrigin.x()), qAbs(to.y() - mOrigin.y()))));
+    }
     event->accept();
 }
 

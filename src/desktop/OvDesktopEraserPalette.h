@@ -2,13 +2,10 @@
 
 #include "desktop/OvDesktopPropertyPalette.h"
 
-// The eraser's widths in desktop mode. Not done yet: its buttons (they come
-// with desktop mode); it is an empty palette.
+// The eraser's widths in desktop mode and in presentation mode. It shows
+// the width it started with: later choices made elsewhere are not followed.
 class OvDesktopEraserPalette : public OvDesktopPropertyPalette
 {
 public:
-    OvDesktopEraserPalette(QWidget *parent, QWidget *host)
-        : OvDesktopPropertyPalette(parent, host)
-    {
-    }
+    OvDesktopEraserPalette(QWidget *parent, QWidget *host);
 };

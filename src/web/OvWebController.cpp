@@ -171,7 +171,9 @@ void OvWebController::showBrowser()
     OvSettings *settings = OvSettings::settings();
     const QUrl home = WBBrowserWindow::guessUrlFromString(settings->webHomepage->get().toString());
     if (settings->webUseExternalBrowser->get().toBool()) {
-        QDesktopServices::openUrl(home);
+        if (!QDesktopServices::openUrl(home))
+            OvApplication::showMessage(tr("The system's web browser could not be started to show %1")
+                                           .arg(home.toDisplayString()));
         return;
     }
 

@@ -36,15 +36,18 @@ void tst_OvCustomCaptureWindow::dragChoosesArea_data()
 {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<QPoint>("to");
-    QTest::newRow("down right") << QPoint(100, 50) << QPoint(300, 170);
-    QTest::newRow("up left") << QPoint(300, 170) << QPoint(100, 50);
-    QTest::newRow("thin but long") << QPoint(10, 10) << QPoint(200, 12);
+    QTest::addColumn<QRect>("chosen");
+    QTest::newRow("down right") << QPoint(100, 50) << QPoint(300, 170) << QRect(100, 50, 200, 120);
+    QTest::newRow("up left") << QPoint(300, 200) << QPoint(100, 50) << QRect(100, 50, 200, 150);
+    QTest::newRow("thin but long") << QPoint(10, 10) << QPoint(200, 12) << QRect(10, 10, 190, 2);
+    QTest::newRow("six wide, one high") << QPoint(40, 40) << QPoint(46, 41) << QRect(40, 40, 6, 1);
 }
 
 void tst_OvCustomCaptureWindow::dragChoosesArea()
 {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
+    QFETCH(QRect, chosen);
     QWidget parent;
     OvCustomCaptureWindow window(&parent);
     QVERIFY(window.selectedPixmap().isNull());
@@ -62,7 +65,6 @@ void tst_OvCustomCaptureWindow::dragChoosesArea()
     QCOMPARE(window.execute(screen), 1);
     QCOMPARE(window.windowOpacity(), 1.0);
 
-    const QRect chosen = QRect(from, to).normalized();
     const QPixmap selected = window.selectedPixmap();
     QCOMPARE(selected.size(), chosen.size());
     QCOMPARE(selected.toImage(), screen.copy(chosen).toImage());
@@ -74,11 +76,11 @@ void tst_OvCustomCaptureWindow::clickIsNoChoiceEscapeGivesUp()
     OvCustomCaptureWindow window(&parent);
     bool stillOpen = false;
     QTimer::singleShot(0, &window, [&] {
-        // A rectangle of 5 x 5 pixels is a click: the window stays.
+        // A drag of 5 x 5 pixels is a click: the window stays.
         QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
-        QMouseEvent move(QEvent::MouseMove, QPoint(44, 44), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPoint(45, 45), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&window, &move);
-        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(44, 44));
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(45, 45));
         stillOpen = window.isVisible();
         QTest::keyClick(&window, Qt::Key_A);
         QTest::keyClick(&window, Qt::Key_Escape);

@@ -1,0 +1,332 @@
+#include <QtTest>
+
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QWidget>
+
+#include "OvProgramOnScreen.h"
+
+#include <X11/Xlib.h>
+
+using OvProgramOnScreen::click;
+using OvProgramOnScreen::findPicture;
+using OvProgramOnScreen::runTool;
+using OvProgramOnScreen::saveShot;
+using OvProgramOnScreen::screen;
+
+namespace {
+
+// Another program's window on the desktop, as far as the program is
+// concerned: white, and counting the presses it gets.
+class ClickRecorder : public QWidget
+{
+public:
+    ClickRecorder()
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    {
+        setWindowTitle(QStringLiteral("Click recorder"));
+        setGeometry(area);
+        setAutoFillBackground(true);
+        QPalette white = palette();
+        white.setColor(QPalette::Window, Qt::white);
+        setPalette(white);
+    }
+    int presses = 0;
+    static inline const QRect area{500, 350, 300, 200};
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        ++presses;
+        event->accept();
+    }
+};
+
+// Pixels of the recorder's white area (every second one each way) that a
+// pen stroke darkened.
+int inkedPixels(const QImage &shot)
+{
+    int count = 0;
+    for (int y = ClickRecorder::area.top() + 4; y < ClickRecorder::area.bottom() - 4; y += 2) {
+        for (int x = ClickRecorder::area.left() + 4; x < ClickRecorder::area.right() - 4; x += 2) {
+            if (qGray(shot.pixel(x, y)) < 100)
+                ++count;
+        }
+    }
+    return count;
+}
+
+QString visibleWindow(const QString &name)
+{
+    return runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"}).section('\n', 0, 0);
+}
+
+// What a window manager sends when the user closes a window.
+void askToClose(const QString &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.toULong();
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window.toULong(), False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+// The grey panel of the palette that asks where a capture goes, in the
+// middle of the screen (the desktop palette keeps to the left edge); empty
+// while it does not show.
+QRect addItemPalette()
+{
+    const QRect middle(200, 0, 700, 1024);
+    const QRect grey = OvProgramOnScreen::colourBounds(screen().copy(middle), QColor(127, 127, 127));
+    return grey.width() > 200 && grey.height() > 80 ? grey.translated(middle.topLeft()) : QRect();
+}
+
+// The pictures the program stored in its documents, by size.
+QList<QSize> storedPictureSizes()
+{
+    QList<QSize> sizes;
+    QDirIterator it(QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME"), {"*.png"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QLatin1String("/images/")))
+            sizes << QImageReader(file).size();
+    }
+    return sizes;
+}
+
+} // namespace
+
+// Desktop mode in the built program on a real X server without a
+// compositing manager, as a user tries it: entering it by its shortcut and
+// by the web button, the selector's clicks reaching another program's
+// window, the pen's strokes over it kept from it and kept across a return
+// to the board, erasing them, the captures handed to the board, and the
+// ways back.
+class tst_OvDesktopOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void drawsOverOtherWindowsAndCaptures();
+    void browserThatCannotStartIsSaidOverTheDesktop();
+
+private:
+    // The desktop palette's buttons, found by the pictures of the first
+    // and the two last; false when it does not show.
+    bool findPalette();
+    QPoint button(int index) const { return mBoard + QPoint(0, index * mPitch); }
+    // Waits for the add-item palette and puts the capture on the current
+    // page, which brings the board back.
+    void addCaptureToPage();
+    void enterDesktop(const QString &window, const char *keys);
+
+    QTemporaryDir mTemp;
+    QPoint mBoard;
+    QPoint mCaptureArea;
+    QPoint mCaptureScreen;
+    int mPitch = 0;
+};
+
+void tst_OvDesktopOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(mTemp.isValid());
+}
+
+bool tst_OvDesktopOnScreen::findPalette()
+{
+    const QImage shot = screen();
+    const QRect column(0, 100, 140, 800);
+    mBoard = findPicture(shot, QStringLiteral(":/images/toolbar/board.png"), column);
+    mCaptureArea = findPicture(shot, QStringLiteral(":/images/toolbar/captureArea.png"), column);
+    mCaptureScreen = findPicture(shot, QStringLiteral(":/images/toolbar/captureScreen.png"), column);
+    if (mBoard.isNull() || mCaptureArea.isNull() || mCaptureScreen.isNull() || mCaptureScreen.x() != mBoard.x())
+        return false;
+    // The two captures end the column; nine buttons in all, or ten with
+    // the on-screen keyboard's before the captures.
+    mPitch = mCaptureScreen.y() - mCaptureArea.y();
+    const int buttons = mPitch > 0 ? (mCaptureScreen.y() - mBoard.y()) / mPitch + 1 : 0;
+    return mPitch >= 50 && (buttons == 9 || buttons == 10);
+}
+
+void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys)
+{
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    runTool("xdotool", {"key", QString::fromLatin1(keys)});
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), 10000);
+    QTest::qWait(1000);
+    QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
+    QVERIFY2(findPalette(), "no desktop palette");
+}
+
+void tst_OvDesktopOnScreen::addCaptureToPage()
+{
+    QRect palette;
+    QTRY_VERIFY_WITH_TIMEOUT(!(palette = addItemPalette()).isEmpty(), 10000);
+    saveShot(screen(), "desktop-add-item.png");
+    // Its first button: to the current page.
+    click(QPoint(palette.left() + palette.width() / 6, palette.center().y()));
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QTest::qWait(1000);
+}
+
+void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
+{
+    // The system's browser, as the program starts it, notes the address.
+    const QString bin = mTemp.path() + QStringLiteral("/bin");
+    const QString opened = mTemp.path() + QStringLiteral("/opened.txt");
+    QVERIFY(QDir().mkpath(bin));
+    QFile browser(bin + QStringLiteral("/xdg-open"));
+    QVERIFY(browser.open(QIODevice::WriteOnly));
+    browser.write("#!/bin/sh\necho \"$1\" >> '" + opened.toUtf8() + "'\n");
+    browser.close();
+    browser.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    OvProgramOnScreen::presetUserSetting(QStringLiteral("Web/Homepage"),
+                                         QStringLiteral("http://127.0.0.1:9/lessons/rivers.html"));
+
+    ClickRecorder other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    ProgramRun program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    program.setProcessEnvironment(environment);
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(2000);
+
+    // Show Desktop: the palette over the desktop, at its first place, and
+    // the selector, whose click reaches the window below.
+    enterDesktop(window, "ctrl+shift+h");
+    saveShot(screen(), "desktop-entered.png");
+    QVERIFY2(mBoard.x() > 5 && mBoard.x() < 80 && mBoard.y() > 150 && mBoard.y() < 250,
+             qPrintable(QStringLiteral("board button at %1, %2").arg(mBoard.x()).arg(mBoard.y())));
+    const QPoint inside = ClickRecorder::area.center();
+    click(inside);
+    QTRY_COMPARE(other.presses, 1);
+
+    // The pen: a drag over the window draws there, and the window gets nothing.
+    click(button(1));
+    OvProgramOnScreen::drag({inside + QPoint(-100, -40), inside + QPoint(-40, -20), inside + QPoint(20, 0),
+                             inside + QPoint(100, 30)});
+    QTest::qWait(500);
+    QImage shot = screen();
+    saveShot(shot, "desktop-stroke.png");
+    QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
+    QCOMPARE(other.presses, 1);
+
+    // The selector again: clicks pass, the stroke stays in sight.
+    click(button(5));
+    click(inside + QPoint(0, 60));
+    QTRY_COMPARE(other.presses, 2);
+    shot = screen();
+    saveShot(shot, "desktop-selector.png");
+    QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
+
+    // Back on the board and over the desktop again: the stroke is there.
+    click(mBoard);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
+    enterDesktop(window, "ctrl+shift+h");
+    shot = screen();
+    saveShot(shot, "desktop-again.png");
+    QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
+    // Erase Annotations takes it away.
+    click(button(3));
+    QTRY_COMPARE(inkedPixels(screen()), 0);
+
+    // The screen capture goes to the board's page.
+    click(mCaptureScreen);
+    addCaptureToPage();
+
+    // An area capture: a 200 x 150 drag over the still screen.
+    enterDesktop(window, "ctrl+shift+h");
+    click(mCaptureArea);
+    QTest::qWait(1000);
+    saveShot(screen(), "desktop-area.png");
+    OvProgramOnScreen::drag({QPoint(300, 200), QPoint(400, 260), QPoint(500, 350)});
+    addCaptureToPage();
+
+    // Escape ends an area capture with nothing.
+    enterDesktop(window, "ctrl+shift+h");
+    click(mCaptureArea);
+    QTest::qWait(1000);
+    runTool("xdotool", {"key", "Escape"});
+    QTest::qWait(1000);
+    QVERIFY(findPalette());
+    QVERIFY(addItemPalette().isEmpty());
+
+    // Closing the layer goes back to the board.
+    askToClose(visibleWindow(QStringLiteral("Tremando desktop")));
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
+
+    // The web button opens the home page in the system's browser over the
+    // desktop.
+    QTest::qWait(1000);
+    enterDesktop(window, "ctrl+w");
+    saveShot(screen(), "desktop-web.png");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), 10000);
+    QFile addresses(opened);
+    QVERIFY(addresses.open(QIODevice::ReadOnly));
+    QCOMPARE(addresses.readAll().trimmed(), QByteArray("http://127.0.0.1:9/lessons/rivers.html"));
+
+    click(mBoard);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    QVERIFY(OvProgramOnScreen::quit(program));
+
+    // The screen as it was, and the chosen area.
+    const QList<QSize> pictures = storedPictureSizes();
+    QVERIFY2(pictures.contains(QGuiApplication::primaryScreen()->size()), qPrintable(QString::number(pictures.size())));
+    QVERIFY2(pictures.contains(QSize(200, 150)), qPrintable(QString::number(pictures.size())));
+    QCOMPARE(pictures.size(), 2);
+}
+
+void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
+{
+    // No system browser anywhere the program looks.
+    const QString empty = mTemp.path() + QStringLiteral("/nothing");
+    QVERIFY(QDir().mkpath(empty));
+    ProgramRun program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), empty);
+    environment.remove(QStringLiteral("BROWSER"));
+    environment.remove(QStringLiteral("DEFAULT_BROWSER"));
+    program.setProcessEnvironment(environment);
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(2000);
+
+    enterDesktop(window, "ctrl+w");
+    // The message's one line, over the desktop above its middle (the
+    // docks' tabs keep to the right edge).
+    const QRect upper(150, 60, 750, 300);
+    QRect message;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (message = OvProgramOnScreen::colourBounds(screen().copy(upper), QColor(127, 127, 127))).width() > 300, 5000);
+    saveShot(screen(), "desktop-no-browser.png");
+    QVERIFY2(message.height() < 60, qPrintable(QStringLiteral("%1 x %2").arg(message.width()).arg(message.height())));
+
+    click(mBoard);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+QTEST_MAIN(tst_OvDesktopOnScreen)
+#include "tst_OvDesktopOnScreen.moc"
