@@ -327,6 +327,8 @@ void OvSettings::init()
     exportLastExportFilePath = createUserSetting("Export", "LastExportFilePath", documents);
     exportLastExportDirPath = createUserSetting("Export", "LastExportDirPath", documents);
     libraryLastImportToLibraryPath = createUserSetting("Library", "LastImportToLibraryPath", documents);
+    librarySearchPageAddress =
+        createSetting("Library", "SearchPageAddress", productWebAddressText + QStringLiteral("library-search"));
     libraryLastPicturePath =
         createUserSetting("Library", "LastPicturePath", location(QStandardPaths::PicturesLocation));
     libraryLastWidgetPath = createUserSetting("Library", "LastWidgetPath", documents);

@@ -275,6 +275,9 @@ public:
     OvSetting *exportLastExportFilePath = nullptr;
     OvSetting *exportLastExportDirPath = nullptr;
     OvSetting *libraryLastImportToLibraryPath = nullptr;
+    // The library's search page: the only origin whose pages get the board's
+    // scripting object in the library's search view.
+    OvSetting *librarySearchPageAddress = nullptr;
     OvSetting *libraryLastPicturePath = nullptr;
     OvSetting *libraryLastWidgetPath = nullptr;
     OvSetting *libraryLastVideoPath = nullptr;

@@ -5,6 +5,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "desktop/podcast/OvPodcastController.h"
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
 #include "board/OvBoardServices.h"
@@ -331,6 +332,7 @@ void OvBoardPaletteManager::connectPalettes()
             &OvBoardPaletteManager::addItemToCurrentPage);
     connect(window->actionAddItemToNewPage, &QAction::triggered, this, &OvBoardPaletteManager::addItemToNewPage);
     connect(window->actionAddItemToLibrary, &QAction::triggered, this, &OvBoardPaletteManager::addItemToLibrary);
+    connect(window->actionLibrary, &QAction::triggered, this, &OvBoardPaletteManager::toggleLibrary);
 
     for (QAction *erase : mErasePalette->actions())
         connect(erase, &QAction::triggered, mErasePalette, &OvActionPalette::closeThisWindow);
@@ -525,8 +527,7 @@ void OvBoardPaletteManager::toggleImageBackgroundPalette(bool checked, bool isDe
 
 void OvBoardPaletteManager::tooglePodcastPalette(bool checked)
 {
-    // Not done yet: the podcast recording palette.
-    Q_UNUSED(checked);
+    OvPodcastController::instance()->toggleRecordingPalette(checked);
 }
 
 void OvBoardPaletteManager::changeBackground()
@@ -762,6 +763,23 @@ void OvBoardPaletteManager::addItemToNewPage()
 {
     mBoardController->addScene();
     addItemToCurrentPage();
+}
+
+void OvBoardPaletteManager::toggleLibrary()
+{
+    OvApplication::mainWindow->actionLibrary->setChecked(false);
+    const int index = mRightPalette->tabWidgets().indexOf(mFeaturesWidget);
+    if (index < 0)
+        return;
+    const bool open = mRightPalette->width() >= mRightPalette->collapseWidth();
+    if (open && mRightPalette->currentTabIndex() == index) {
+        mRightPalette->toggleCollapseExpand();
+        return;
+    }
+    mRightPalette->showTabWidget(index);
+    if (!open)
+        mRightPalette->toggleCollapseExpand();
+    mRightPalette->raise();
 }
 
 void OvBoardPaletteManager::addItemToLibrary()

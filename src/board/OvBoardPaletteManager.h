@@ -44,7 +44,6 @@ class OvZoomPalette;
 // hands over until the user says where it goes, and follows the main mode,
 // desktop mode, the board's size and the number of split users. It carries
 // the on-screen keyboard, when the platform has one, between the modes.
-// Not done yet: the podcast palette, which comes with its own class.
 class OvBoardPaletteManager : public QObject
 {
     Q_OBJECT
@@ -162,6 +161,8 @@ public slots:
     void addItemToCurrentPage();
     void addItemToNewPage();
     void addItemToLibrary();
+    // Opens the right dock on the library, or folds it when the library shows.
+    void toggleLibrary();
 
     void pagePaletteButtonPressed();
     void pagePaletteButtonReleased();

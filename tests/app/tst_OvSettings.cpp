@@ -565,12 +565,15 @@ void tst_OvSettings::catalogueCounts()
     QSet<QString> paths;
     for (OvSetting *setting : settings)
         paths.insert(setting->path());
-    QCOMPARE(settings.size(), 134);
-    QCOMPARE(paths.size(), 133);
+    QCOMPARE(settings.size(), 135);
+    QCOMPARE(paths.size(), 134);
 
     // The defaults of deployment values are not empty texts by accident.
     QVERIFY(mRegistry->appProductWebAddress->defaultValue.toString().startsWith("https://"));
     QVERIFY(mRegistry->communityUploadUrl->defaultValue.toString().startsWith("https://"));
+    // The library's search page is the product's own.
+    QCOMPARE(mRegistry->librarySearchPageAddress->defaultValue.toString(),
+             mRegistry->productWebAddressText + "library-search");
     QCOMPARE(mRegistry->webHomepage->defaultValue.toString(), mRegistry->productWebAddressText);
     QVERIFY(mRegistry->webAddBookmarkURL->defaultValue.toString().endsWith("/bookmarks/save/?url="));
 

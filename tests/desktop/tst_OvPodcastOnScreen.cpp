@@ -1,0 +1,146 @@
+#include "OvProgramOnScreen.h"
+#include "OvTestEnvironment.h"
+#include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QtTest>
+
+using OvProgramOnScreen::click;
+using OvProgramOnScreen::findPicture;
+using OvProgramOnScreen::runTool;
+
+// The built program on a real X server, recorded as a teacher does it: the
+// Podcast entry of the program's menu shows the recording palette; record,
+// a stroke on each of two pages, stop; the desktop then holds "Tremando
+// Cast.wmv" with two chapters, and a second recording "Tremando Cast 1.wmv".
+// While recording, the palette's clock runs; after the stop it stands.
+class tst_OvPodcastOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void recordsTheBoardIntoAVideo();
+
+private:
+    static QPoint recordButton();
+    static QImage paletteClock(const QPoint &record);
+    static QString desktopFile(const QString &name);
+};
+
+void tst_OvPodcastOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    for (const char *tool : {"xdotool", "ffprobe"})
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                 qPrintable(QString("%1 is needed (scripts/packages.txt)").arg(tool)));
+    // A document of three pages: a first start draws on one page, the
+    // program's own page writer adds two blank ones.
+    ProgramRun program;
+    QVERIFY2(!OvProgramOnScreen::startProgram(program, {}).isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+    OvProgramOnScreen::drag({{300, 300}, {340, 310}, {380, 320}, {420, 330}});
+    QVERIFY(OvProgramOnScreen::quit(program));
+    const QStringList pages = OvProgramOnScreen::storedPages();
+    QCOMPARE(pages.size(), 1);
+    OvTestEnvironment environment;
+    OvDocumentProxy document(QFileInfo(pages.first()).absolutePath());
+    for (int index : {1, 2}) {
+        OvGraphicsScene blank(&document, false);
+        QVERIFY(OvSvgSubsetAdaptor::persistScene(&document, &blank, index));
+    }
+}
+
+QPoint tst_OvPodcastOnScreen::recordButton()
+{
+    const QImage shot = OvProgramOnScreen::grabScreen();
+    for (const char *icon : {":/images/toolbar/record.png", ":/images/toolbar/stop.png"}) {
+        const QPoint at = findPicture(shot, QLatin1String(icon), QRect(QPoint(0, 70), shot.size()));
+        if (!at.isNull())
+            return at;
+    }
+    return QPoint();
+}
+
+// The clock beside the record button.
+QImage tst_OvPodcastOnScreen::paletteClock(const QPoint &record)
+{
+    return OvProgramOnScreen::grabScreen().copy(QRect(record + QPoint(28, -12), QSize(60, 24)));
+}
+
+QString tst_OvPodcastOnScreen::desktopFile(const QString &name)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(name);
+}
+
+void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
+{
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(1500);
+
+    // The program's menu, its Podcast entry: the last but one, from below.
+    const QImage shot = OvProgramOnScreen::grabScreen();
+    const QPoint menu = findPicture(shot, QStringLiteral(":/images/toolbar/menu.png"), QRect(0, 0, shot.width(), 70),
+                                    QSize(32, 32));
+    QVERIFY2(!menu.isNull(), "no menu button on the toolbar");
+    click(menu);
+    QTest::qWait(500);
+    runTool("xdotool", {"key", "Up", "Up", "Return"});
+    QTest::qWait(1000);
+    const QPoint record = recordButton();
+    QVERIFY2(!record.isNull(), "no recording palette");
+
+    for (const QString &name : {QStringLiteral("Tremando Cast.wmv"), QStringLiteral("Tremando Cast 1.wmv")}) {
+        const bool first = name.endsWith(QLatin1String("Cast.wmv"));
+        const QImage before = paletteClock(record);
+        click(record);
+        QTest::qWait(500);
+        OvProgramOnScreen::drag({{300, 400}, {360, 420}, {420, 440}, {480, 460}});
+        if (first) {
+            runTool("xdotool", {"windowfocus", "--sync", window});
+            runTool("xdotool", {"key", "Next"});
+            QTest::qWait(600);
+            OvProgramOnScreen::drag({{300, 500}, {360, 520}, {420, 540}, {480, 560}});
+            runTool("xdotool", {"key", "Next"});
+        }
+        QTest::qWait(1800);
+        const QImage running = paletteClock(record);
+        QVERIFY2(running != before, "the palette's clock did not run");
+        click(record);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), 20000);
+        QTest::qWait(1500);
+        const QImage stopped = paletteClock(record);
+        QTest::qWait(1200);
+        QCOMPARE(paletteClock(record), stopped);
+
+        QProcess ffprobe;
+        ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_format", "-show_streams", "-show_chapters",
+                                                  "-of", "json", desktopFile(name)});
+        QVERIFY(ffprobe.waitForFinished(60000));
+        QCOMPARE(ffprobe.exitCode(), 0);
+        const QJsonObject probed = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+        QCOMPARE(probed.value("format").toObject().value("format_name").toString(), QStringLiteral("asf"));
+        QCOMPARE(probed.value("streams").toArray().size(), 2);
+        QCOMPARE(probed.value("chapters").toArray().size(), first ? 2 : 0);
+        if (first) {
+            QCOMPARE(probed.value("chapters").toArray().at(1).toObject().value("tags").toObject().value("title")
+                         .toString(),
+                     QStringLiteral("Part 2"));
+        }
+    }
+    QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+QTEST_MAIN(tst_OvPodcastOnScreen)
+#include "tst_OvPodcastOnScreen.moc"

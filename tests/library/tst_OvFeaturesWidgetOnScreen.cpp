@@ -1,0 +1,588 @@
+#include "../board/ProgramOnScreen.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+const QColor magenta(255, 0, 255);
+const QColor cyan(0, 255, 255);
+const QColor green(0, 200, 0);
+const QColor orange(255, 140, 0);
+// The action bar under the library's lists, and the new-folder field
+// while its name is not one.
+const QColor barGrey(0x7F, 0x7F, 0x7F);
+const QColor pink(0xFF, 0xB3, 0xC8);
+// The buttons of the properties page.
+const QColor buttonGrey(0xDD, 0xDD, 0xDD);
+
+QString home()
+{
+    return QProcessEnvironment::systemEnvironment().value("HOME");
+}
+
+// The library's pictures of the user, in the user's Pictures folder.
+QString pictures()
+{
+    return home() + "/Pictures/Tremando";
+}
+
+QString trash()
+{
+    return QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME")
+        + "/Tremando IWB/Tremando IWB/libraryPalette/trash";
+}
+
+void writePicture(const QString &path, const QColor &colour, const QSize &size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QVERIFY(picture.save(path));
+}
+
+bool near(QRgb pixel, const QColor &colour, int tolerance = 30)
+{
+    return qAbs(qRed(pixel) - colour.red()) < tolerance && qAbs(qGreen(pixel) - colour.green()) < tolerance
+        && qAbs(qBlue(pixel) - colour.blue()) < tolerance;
+}
+
+// The bounds of the pixels of that colour within the area.
+QRect colourIn(const QImage &shot, const QColor &colour, const QRect &area)
+{
+    QRect bounds;
+    const QRect inside = area & shot.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (near(shot.pixel(x, y), colour))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The bands of that colour in the area, from top to bottom: one per
+// button of a column of buttons, or per field. A row counts where it holds
+// a run of at least 30 pixels of the colour.
+QList<QRect> bandsIn(const QImage &shot, const QColor &colour, const QRect &area)
+{
+    QList<QRect> bands;
+    QRect band;
+    for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+        QRect longest;
+        int start = -1;
+        for (int x = area.left(); x <= area.right() + 1 && y <= area.bottom(); ++x) {
+            const bool in = x <= area.right() && near(shot.pixel(x, y), colour, 4);
+            if (in && start < 0)
+                start = x;
+            if (!in && start >= 0) {
+                if (x - start > longest.width())
+                    longest = QRect(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+        if (longest.width() >= 30) {
+            band |= longest;
+        } else if (!band.isNull()) {
+            if (band.height() > 8)
+                bands << band;
+            band = QRect();
+        }
+    }
+    return bands;
+}
+
+// Where the area shows the picture, drawn at the first of the sizes that
+// it is found at; a null point when it is nowhere.
+QPoint locate(const QImage &shot, const QString &picture, const QRect &area, const QList<int> &sizes)
+{
+    for (int size : sizes) {
+        const QPoint found = OvProgramOnScreen::findPicture(shot, picture, area, QSize(size, size));
+        if (!found.isNull())
+            return found;
+    }
+    qInfo("%s is not on the screen", qPrintable(picture));
+    return QPoint();
+}
+
+using OvProgramOnScreen::storedPages;
+
+// The count of elements of that name in the stored page.
+int countIn(const QString &page, const QString &element)
+{
+    return OvProgramOnScreen::xpathCount(page, QString("//*[local-name()='%1']").arg(element));
+}
+
+} // namespace
+
+// The library in the built program on a real X server, used as a person
+// uses it: opened with its shortcut in the right dock, browsed through its
+// folders, its path bar and its search, pictures dragged onto the board and
+// made the page's background, a folder made, an element deleted to the
+// trash and restored with a long press; and the library as the way to the
+// drawing tools and to the user's pictures.
+class tst_OvFeaturesWidgetOnScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void browseSearchDragAndBackground();
+    void newFolderTrashAndRestore();
+    void toolsAndPicturesFromTheLibrary();
+
+private:
+    // Opens the library with its shortcut; the dock's area on the screen.
+    QRect openLibrary();
+    // Clicks the picture of the icon in the dock (the element list shows
+    // 40-pixel icons, the path bar 30 and the action bar 42).
+    bool clickIcon(const QString &icon, int size, const QString &what);
+    QPoint iconAt(const QString &icon, int size) const;
+    // The action bar's search field, and the middles of its new-folder
+    // button (left of the field) and of its delete button (the last one),
+    // as a folder of the library shows them.
+    QRect searchField() const { return bandsIn(ProgramOnScreen::screen(), Qt::white, mBar).value(0); }
+    QPoint newFolderButton() const { return QPoint(searchField().left() - 65, mBar.center().y()); }
+    QPoint deleteButton() const { return QPoint(mBar.right() - 30, mBar.center().y()); }
+    // With the pen, a wavy stroke over the lower half of the ruler shown
+    // there leaves a straight line along its lower edge.
+    void drawAlongTheRuler(const QRect &ruler);
+    // Holds the mouse on the point for a while without moving.
+    static void longPress(const QPoint &at);
+
+    // The element list's and the path bar's places on the screen, found
+    // when the library opens on its root.
+    void measureLists(const QImage &shot);
+    // The middle of the item at that place in the element list's grid (60
+    // by 60) or in the path bar's (50 by 40).
+    QPoint cell(int index) const;
+    QPoint pathItem(int index) const;
+    void clickCell(int index) const { OvProgramOnScreen::click(cell(index)); QTest::qWait(500); }
+    void clickPath(int index) const { OvProgramOnScreen::click(pathItem(index)); QTest::qWait(500); }
+
+    ProgramOnScreen mProgram;
+    QRect mDock;
+    QRect mList;
+    QRect mPathBar;
+    QRect mBar;
+    int mColumns = 0;
+};
+
+// The root's categories in the list, in their order.
+enum RootCell { Audios, Movies, PicturesCell, Animations, Interactivities, Applications, Shapes, Favorites,
+                WebSearch, Bookmarks, TrashCell };
+
+void tst_OvFeaturesWidgetOnScreen::measureLists(const QImage &shot)
+{
+    // White boxes down the middle of the dock: the path bar, then the list.
+    QList<QPair<int, int>> runs;
+    const int x = mDock.center().x();
+    int start = -1;
+    for (int y = mDock.top(); y <= mDock.bottom(); ++y) {
+        const bool white = shot.pixel(x, y) == qRgb(255, 255, 255);
+        if (white && start < 0)
+            start = y;
+        if (!white && start >= 0) {
+            if (y - start > 40)
+                runs << qMakePair(start, y - 1);
+            start = -1;
+        }
+    }
+    if (runs.size() < 2)
+        return;
+    int left = x;
+    while (left > mDock.left() && shot.pixel(left - 1, runs[1].first + 1) == qRgb(255, 255, 255))
+        --left;
+    int right = x;
+    while (right < mDock.right() && shot.pixel(right + 1, runs[1].first + 1) == qRgb(255, 255, 255))
+        ++right;
+    mPathBar = QRect(QPoint(left, runs[0].first), QPoint(right, runs[0].second));
+    // The action bar: the grey band under the list.
+    const auto grey = [&shot](int px, int py) { return near(shot.pixel(px, py), barGrey, 3); };
+    int barTop = runs[1].second + 1;
+    while (barTop < mDock.bottom() && !grey(left + 5, barTop))
+        ++barTop;
+    int barBottom = barTop;
+    while (barBottom < mDock.bottom() && grey(left + 5, barBottom + 1))
+        ++barBottom;
+    mBar = QRect(QPoint(left - 10, barTop), QPoint(right + 10, barBottom)) & mDock;
+    mList = QRect(QPoint(left, runs[1].first), QPoint(right, runs[1].second));
+    // The categories of the root fill the first row: count them.
+    mColumns = 0;
+    const int iconRow = mList.top() + 2 + 22;
+    int blank = 100;
+    for (int column = mList.left(); column <= mList.right(); ++column) {
+        const bool ink = qGray(shot.pixel(column, iconRow)) < 245;
+        // Icons stand apart by more than a few blank columns.
+        if (ink && blank > 8)
+            ++mColumns;
+        blank = ink ? 0 : blank + 1;
+    }
+}
+
+QPoint tst_OvFeaturesWidgetOnScreen::cell(int index) const
+{
+    const int columns = qMax(1, mColumns);
+    return QPoint(mList.left() + 2 + 30 + 60 * (index % columns), mList.top() + 2 + 30 + 60 * (index / columns));
+}
+
+QPoint tst_OvFeaturesWidgetOnScreen::pathItem(int index) const
+{
+    return QPoint(mPathBar.left() + 2 + 25 + 50 * index, mPathBar.top() + 2 + 20);
+}
+
+void tst_OvFeaturesWidgetOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    for (const char *tool : {"xdotool", "xmllint"})
+        QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                 qPrintable(QString("%1 is needed (scripts/packages.txt)").arg(tool)));
+    // The user widened the dock: the action bar shows its search field and
+    // all its buttons.
+    OvProgramOnScreen::presetUserSetting("Board/RightLibPaletteBoardModeWidth", 600);
+    writePicture(pictures() + "/holiday/beach.png", magenta, QSize(120, 90));
+    writePicture(pictures() + "/sky.png", cyan, QSize(160, 100));
+    writePicture(pictures() + "/grass.png", green, QSize(160, 100));
+    writePicture(pictures() + "/flower.png", orange, QSize(160, 120));
+}
+
+QRect tst_OvFeaturesWidgetOnScreen::openLibrary()
+{
+    // The dock opens, or closes when the last run left it open: then once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        mProgram.key("ctrl+l");
+        QTest::qWait(1500);
+        const QImage shot = ProgramOnScreen::screen();
+        // The action bar is the dock's foot, as wide as the dock.
+        const QRect bar = colourIn(shot, barGrey, QRect(shot.width() / 2, 0, shot.width() / 2, shot.height()));
+        if (bar.width() < 200)
+            continue;
+        // Below the main tool bar.
+        mDock = QRect(bar.left(), 70, bar.width(), bar.bottom() - 69);
+        mList = QRect();
+        measureLists(shot);
+        qInfo("dock %d,%d %dx%d, list %d,%d %dx%d in %d columns", mDock.x(), mDock.y(), mDock.width(),
+              mDock.height(), mList.x(), mList.y(), mList.width(), mList.height(), mColumns);
+        if (mList.width() > 200 && mBar.height() > 30)
+            return mDock;
+    }
+    return QRect();
+}
+
+QPoint tst_OvFeaturesWidgetOnScreen::iconAt(const QString &icon, int size) const
+{
+    return locate(ProgramOnScreen::screen(), icon, mDock, {size, size - 2, size - 4, size - 6, size - 8});
+}
+
+bool tst_OvFeaturesWidgetOnScreen::clickIcon(const QString &icon, int size, const QString &what)
+{
+    const QPoint at = iconAt(icon, size);
+    if (at.isNull()) {
+        ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-missing-" + what + ".png");
+        qWarning("%s is not in the library's dock", qPrintable(what));
+        return false;
+    }
+    OvProgramOnScreen::click(at);
+    QTest::qWait(500);
+    return true;
+}
+
+void tst_OvFeaturesWidgetOnScreen::longPress(const QPoint &at)
+{
+    ProgramOnScreen::run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(200);
+    ProgramOnScreen::run("xdotool", {"mousedown", "1"});
+    QTest::qWait(1500);
+    ProgramOnScreen::run("xdotool", {"mouseup", "1"});
+    QTest::qWait(500);
+}
+
+void tst_OvFeaturesWidgetOnScreen::browseSearchDragAndBackground()
+{
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mDock = openLibrary();
+    QImage shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-open.png");
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+
+    // Pictures: its folder and its pictures.
+    clickCell(PicturesCell);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-pictures.png");
+    QVERIFY2(!colourIn(shot, cyan, mList).isNull(), "sky.png is not shown");
+    QVERIFY2(!colourIn(shot, green, mList).isNull(), "grass.png is not shown");
+    QVERIFY(colourIn(shot, magenta, mList).isNull());
+
+    // Into the folder and back with the path bar.
+    // Folders come first.
+    clickCell(0);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-holiday.png");
+    QVERIFY2(!colourIn(shot, magenta, mList).isNull(), "beach.png is not shown in its folder");
+    QVERIFY(colourIn(shot, cyan, mList).isNull());
+    clickPath(1);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-back.png");
+    QVERIFY2(!colourIn(shot, cyan, mList).isNull(), "the path bar did not lead back to Pictures");
+
+    // Search by name, over the whole library.
+    const QRect field = searchField();
+    QVERIFY2(!field.isNull(), "no search field in the action bar");
+    OvProgramOnScreen::click(field.center());
+    ProgramOnScreen::run("xdotool", {"type", "--delay", "80", "beach"});
+    QTest::qWait(800);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-search.png");
+    QVERIFY2(!colourIn(shot, magenta, mList).isNull(), "the search did not find beach.png");
+    QVERIFY(colourIn(shot, cyan, mList).isNull());
+    mProgram.key("ctrl+a");
+    mProgram.key("BackSpace");
+    shot = ProgramOnScreen::screen();
+    QVERIFY2(!colourIn(shot, cyan, mList).isNull(), "the emptied search did not show the folder again");
+
+    // A picture dragged onto the board lands where it is dropped.
+    const QPoint sky = colourIn(shot, cyan, mList).center();
+    const QPoint target(420, 420);
+    mProgram.drag({sky, sky - QPoint(30, 0), QPoint(700, 420), QPoint(500, 420), target});
+    QTest::qWait(1500);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-dragged.png");
+    const QRect placed = colourIn(shot, cyan, QRect(0, 80, mDock.left() - 10, shot.height() - 200));
+    QVERIFY2(placed.width() > 60, "the picture is not on the board");
+    QVERIFY2((placed.center() - target).manhattanLength() < 40,
+             qPrintable(QString("the picture landed at %1,%2").arg(placed.center().x()).arg(placed.center().y())));
+
+    // The properties page of a picture sets it as the page's background.
+    const QPoint grass = colourIn(shot, green, mList).center();
+    OvProgramOnScreen::click(grass);
+    QTest::qWait(800);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-properties.png");
+    const QList<QRect> buttons = bandsIn(shot, buttonGrey, mList);
+    QVERIFY2(buttons.size() == 3, qPrintable(QString("%1 buttons on the properties page").arg(buttons.size())));
+    OvProgramOnScreen::click(buttons.at(1).center());
+    QTest::qWait(1500);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-background.png");
+    const QRect board(0, 80, mDock.left() - 10, shot.height() - 200);
+    // Centred on the page, behind what lies on it.
+    QVERIFY2(colourIn(shot, green, board).width() > 60, "the picture is not on the page");
+    QVERIFY(mProgram.quit(program));
+
+    // The stored page holds the dropped picture and the background.
+    const QStringList pages = storedPages();
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(countIn(pages.first(), "image") == 2, qPrintable(pages.first()));
+    QCOMPARE(OvProgramOnScreen::xpathCount(pages.first(),
+                                           "//*[local-name()='image'][@*[local-name()='background']='true']"),
+             1);
+}
+
+void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
+{
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+    clickCell(PicturesCell);
+
+    // A new folder: one letter is no name, two are.
+    QVERIFY2(!searchField().isNull(), "no action bar");
+    OvProgramOnScreen::click(newFolderButton());
+    QImage shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-new-folder.png");
+    const QRect field = colourIn(shot, pink, mList);
+    QVERIFY2(!field.isNull(), "the new folder's name field is not shown pink");
+    OvProgramOnScreen::click(field.center());
+    ProgramOnScreen::run("xdotool", {"type", "a"});
+    mProgram.key("Return");
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-new-folder-a.png");
+    QVERIFY2(!colourIn(shot, pink, mList).isNull(), "one letter was taken as a name");
+    QVERIFY(!QFileInfo::exists(pictures() + "/a"));
+    ProgramOnScreen::run("xdotool", {"type", "lbum"});
+    QTest::qWait(300);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-new-folder-album.png");
+    QVERIFY2(colourIn(shot, pink, mList).isNull(), "album is refused");
+    mProgram.key("Return");
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-new-folder-made.png");
+    QVERIFY(QFileInfo(pictures() + "/album").isDir());
+    QVERIFY2(colourIn(shot, pink, mList).isNull(), "the new-folder box stayed");
+
+    // grass.png dragged onto the delete button goes to the trash.
+    const QPoint grass = colourIn(shot, green, mList).center();
+    const QPoint trashButton = deleteButton();
+    mProgram.drag({grass, grass + QPoint(0, 30), (grass + trashButton) / 2, trashButton + QPoint(0, -5),
+                   trashButton});
+    QTest::qWait(1000);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-trashed.png");
+    QVERIFY2(!QFileInfo::exists(pictures() + "/grass.png"), "grass.png is still in the Pictures folder");
+    QVERIFY(QFileInfo::exists(trash() + "/grass.png"));
+    QVERIFY(colourIn(shot, green, mList).isNull());
+
+    // In the Trash a long press offers to restore it.
+    clickPath(0);
+    clickCell(TrashCell);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-trash.png");
+    const QRect trashed = colourIn(shot, green, mList);
+    QVERIFY2(!trashed.isNull(), "grass.png is not in the Trash");
+    const QImage before = shot;
+    longPress(trashed.center());
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-restore-offered.png");
+    // The restore palette opens where the mouse was held.
+    const QRect around(trashed.center() - QPoint(20, 20), QSize(140, 140));
+    const QPoint restore = locate(shot, ":images/libpalette/TrashCategory.svg", around, {50, 48, 42, 40, 36, 32});
+    QVERIFY2(!restore.isNull(), "no restore palette after the long press");
+    OvProgramOnScreen::click(restore);
+    QTest::qWait(1000);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-restored.png");
+    QVERIFY2(QFileInfo::exists(pictures() + "/grass.png"), "grass.png was not restored");
+    QVERIFY(!QFileInfo::exists(trash() + "/grass.png"));
+    QVERIFY(mProgram.quit(program));
+}
+
+void tst_OvFeaturesWidgetOnScreen::drawAlongTheRuler(const QRect &ruler)
+{
+    // The pen, on the stylus palette.
+    const QImage before = ProgramOnScreen::screen();
+    const QPoint pen = locate(before, ":/images/stylusPalette/pen.png",
+                              QRect(0, before.height() / 2, mDock.left(), before.height() / 2), {50, 42, 40, 32});
+    QVERIFY2(!pen.isNull(), "no pen on the stylus palette");
+    OvProgramOnScreen::click(pen);
+    // Over the part of the ruler the board shows.
+    const int span = qMin(400, ruler.width() - 120);
+    QList<QPoint> wavy;
+    for (int step = 0; step <= 10; ++step)
+        wavy << QPoint(ruler.left() + 60 + step * span / 10, ruler.top() + 62 + (step % 2 ? 20 : 0));
+    mProgram.drag(wavy);
+    const QImage shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-ruler-stroke.png");
+    const auto inkBelowEdge = [&shot, &ruler](int x0, int x1) {
+        for (int x = x0; x <= x1; x += 10) {
+            bool dark = false;
+            for (int y = ruler.bottom() - 2; y <= ruler.bottom() + 6 && !dark; ++y)
+                dark = qGray(shot.pixel(x, y)) < 110;
+            if (!dark)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY2(inkBelowEdge(ruler.left() + 65, ruler.left() + 55 + span), "no stroke along the ruler's edge");
+}
+
+void tst_OvFeaturesWidgetOnScreen::toolsAndPicturesFromTheLibrary()
+{
+    for (const QString &page : storedPages())
+        QDir(QFileInfo(page).absolutePath()).removeRecursively();
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+    QImage shot = ProgramOnScreen::screen();
+    const QRect board(0, 80, mDock.left() - 10, shot.height() - 200);
+    clickCell(Applications);
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-applications.png");
+
+    // Each tool dragged from the library onto the page.
+    const struct
+    {
+        const char *icon;
+        QPoint drop;
+    } tools[] = {{":/images/toolPalette/rulerTool.png", QPoint(420, 250)},
+                 {":/images/toolPalette/compassTool.png", QPoint(250, 600)},
+                 {":/images/toolPalette/protractorTool.png", QPoint(520, 700)}};
+    for (const auto &tool : tools) {
+        const QImage before = ProgramOnScreen::screen();
+        const QPoint from = iconAt(tool.icon, 40);
+        QVERIFY2(!from.isNull(), tool.icon);
+        mProgram.drag({from, from - QPoint(30, 0), (from + tool.drop) / 2, tool.drop + QPoint(10, 0), tool.drop});
+        QTest::qWait(1000);
+        const QImage after = ProgramOnScreen::screen();
+        QRect changed;
+        for (int y = board.top(); y <= board.bottom(); y += 2)
+            for (int x = board.left(); x <= board.right(); x += 2)
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    changed |= QRect(x, y, 2, 2);
+        ProgramOnScreen::keep(after, QString("library-tool-%1.png").arg(QFileInfo(tool.icon).baseName()));
+        // Where it was dropped.
+        QVERIFY2(changed.width() > 60 && changed.contains(tool.drop), tool.icon);
+        if (QByteArray(tool.icon).contains("ruler")) {
+            // Its lower edge: the last row above the white page under the drop.
+            int bottom = tool.drop.y();
+            int white = 0;
+            for (int y = tool.drop.y(); y < tool.drop.y() + 200 && white < 10; ++y) {
+                white = qGray(after.pixel(tool.drop.x() - 150, y)) >= 250 ? white + 1 : 0;
+                if (!white)
+                    bottom = y;
+            }
+            drawAlongTheRuler(QRect(QPoint(changed.left(), changed.top()), QPoint(changed.right(), bottom)));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // The user's picture, from its properties page onto the current page.
+    clickPath(0);
+    clickCell(PicturesCell);
+    shot = ProgramOnScreen::screen();
+    OvProgramOnScreen::click(colourIn(shot, orange, mList).center());
+    QTest::qWait(800);
+    shot = ProgramOnScreen::screen();
+    const QList<QRect> buttons = bandsIn(shot, buttonGrey, mList);
+    QVERIFY2(!buttons.isEmpty(), "no Add to page button");
+    OvProgramOnScreen::click(buttons.first().center());
+    QTest::qWait(1500);
+    shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-picture-added.png");
+    // In the middle of the page, which the dock partly covers.
+    QVERIFY2(colourIn(shot, orange, board).width() > 50, "flower.png is not on the page");
+
+    // The magnifier, dragged from the tools.
+    clickPath(0);
+    clickCell(Applications);
+    {
+        const QImage before = ProgramOnScreen::screen();
+        const QPoint from = iconAt(":/images/toolPalette/magnifierTool.png", 40);
+        QVERIFY(!from.isNull());
+        const QPoint drop(200, 420);
+        mProgram.drag({from, from - QPoint(30, 0), (from + drop) / 2, drop + QPoint(10, 0), drop});
+        QTest::qWait(1000);
+        const QImage after = ProgramOnScreen::screen();
+        ProgramOnScreen::keep(after, "library-tool-magnifierTool.png");
+        int changed = 0;
+        for (int y = board.top(); y <= board.bottom(); y += 4)
+            for (int x = board.left(); x <= board.right(); x += 4)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        // Where the board opens it.
+        QVERIFY2(changed > 500, "no magnifier");
+    }
+
+    // The curtain and the spotlight mask, from the tools' properties pages.
+    for (const char *icon : {":/images/toolPalette/maskTool.png", ":/images/toolPalette/cacheTool.png"}) {
+        QVERIFY(clickIcon(icon, 40, QFileInfo(icon).baseName()));
+        shot = ProgramOnScreen::screen();
+        const QList<QRect> toolButtons = bandsIn(shot, buttonGrey, mList);
+        QVERIFY2(toolButtons.size() == 1, icon);
+        OvProgramOnScreen::click(toolButtons.first().center());
+        QTest::qWait(1000);
+        ProgramOnScreen::keep(ProgramOnScreen::screen(), QString("library-tool-%1.png").arg(QFileInfo(icon).baseName()));
+        clickPath(1);
+    }
+    QVERIFY(mProgram.quit(program));
+
+    const QStringList pages = storedPages();
+    QCOMPARE(pages.size(), 1);
+    for (const char *element : {"ruler", "compass", "protractor", "curtain", "cache"})
+        QVERIFY2(countIn(pages.first(), element) == 1, element);
+    QVERIFY2(countIn(pages.first(), "image") >= 1, "the picture is not in the stored page");
+}
+
+QTEST_MAIN(tst_OvFeaturesWidgetOnScreen)
+#include "tst_OvFeaturesWidgetOnScreen.moc"
