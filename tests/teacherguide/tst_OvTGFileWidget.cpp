@@ -1,4 +1,3 @@
-#include "../OvModalAnswerer.h"
 #include "OvTestEnvironment.h"
 
 #include "documents/OvDocumentProxy.h"
@@ -9,11 +8,15 @@
 #include "teacherguide/OvTGFileWidget.h"
 #include "teacherguide/sTeacherGuideElement.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -95,19 +98,44 @@ void tst_OvTGFileWidget::cleanup()
 
 void tst_OvTGFileWidget::choose(OvTGFileWidget &entry, const QString &file)
 {
-    bool asked = false;
-    OvModalAnswerer<QFileDialog> answerer([&](QFileDialog *dialog) {
-        asked = true;
-        QCOMPARE(dialog->windowTitle(), QString("Select File"));
-        if (file.isEmpty()) {
+    // The dialog is answered from inside its own event loop, again on every
+    // tick while it stays open: on a busy machine the dialog may still be
+    // reading its folder and refuse the first answer with a message box.
+    // Nothing here may return early without an answer, or click() would
+    // never come back; past the deadline the dialog is cancelled.
+    QStringList titles;
+    QStringList refusals;
+    bool gaveUp = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, &answerer, [&]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            refusals << box->text();
+            box->reject();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        titles << dialog->windowTitle();
+        if (file.isEmpty() || clock.elapsed() > 20000) {
+            gaveUp = !file.isEmpty();
             dialog->reject();
             return;
         }
         dialog->selectFile(file);
         static_cast<QDialog *>(dialog)->accept();
     });
+    answerer.start(10);
     entry.selectButton()->click();
-    QVERIFY(asked);
+    answerer.stop();
+    QVERIFY2(!titles.isEmpty(), "no file dialog was shown");
+    QCOMPARE(titles.first(), QString("Select File"));
+    QVERIFY2(!gaveUp, qPrintable("the dialog refused the file: " + refusals.join('\n')));
 }
 
 void tst_OvTGFileWidget::choosingAFileCopiesItIntoTheDocument()
