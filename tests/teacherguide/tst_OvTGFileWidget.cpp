@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -127,7 +128,11 @@ void tst_OvTGFileWidget::choose(OvTGFileWidget &entry, const QString &file)
             dialog->reject();
             return;
         }
-        dialog->selectFile(file);
+        // Typed as the user does: selectFile leaves a focused name field as it is.
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(file);
+        else
+            dialog->selectFile(file);
         static_cast<QDialog *>(dialog)->accept();
     });
     answerer.start(10);
