@@ -246,13 +246,22 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     saveShot(shot, "desktop-again.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
     // Erase Annotations takes it away, with the pen chosen as well as with
-    // the selector.
+    // the selector, and so does the eraser.
     click(button(1));
     saveShot(screen(), "desktop-pen-again.png");
     click(button(3));
     saveShot(screen(), "desktop-erased-pen.png");
     QTRY_COMPARE(inkedPixels(screen()), 0);
-    OvProgramOnScreen::drag({inside + QPoint(-100, 40), inside + QPoint(0, 60), inside + QPoint(100, 40)});
+    const QList<QPoint> line{inside + QPoint(-100, 40), inside + QPoint(-30, 40), inside + QPoint(30, 40),
+                             inside + QPoint(100, 40)};
+    OvProgramOnScreen::drag(line);
+    QTRY_VERIFY(inkedPixels(screen()) > 20);
+    click(button(2));
+    OvProgramOnScreen::drag(line);
+    saveShot(screen(), "desktop-rubbed-out.png");
+    QTRY_COMPARE(inkedPixels(screen()), 0);
+    click(button(1));
+    OvProgramOnScreen::drag(line);
     click(button(5));
     QTRY_VERIFY(inkedPixels(screen()) > 20);
     click(button(3));
