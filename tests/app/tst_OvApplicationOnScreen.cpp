@@ -165,16 +165,24 @@ void tst_OvApplicationOnScreen::aReadOnlyInstallationStartsDrawsAndQuits()
     const QString unshare = QStandardPaths::findExecutable("unshare");
     QVERIFY2(!unshare.isEmpty(), "unshare is needed (package util-linux)");
     const QString etc = QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/etc");
+    // The program sees, in a mount namespace of its own, a private copy of
+    // the installation's settings folder mounted read-only over it: the
+    // other tests' programs, running at the same time, add the defaults they
+    // ask for to the build's own system file.
+    QTemporaryDir copy;
+    QVERIFY(copy.isValid());
+    for (const QFileInfo &file : QDir(etc).entryInfoList(QDir::Files))
+        QVERIFY(QFile::copy(file.filePath(), copy.filePath(file.fileName())));
     const auto systemBytes = [&]() {
-        QFile file(etc + "/Olvane.config");
+        QFile file(copy.filePath("Olvane.config"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     bool ok = false;
     QString window;
-    // The same installation, read-only.
     const QByteArray before = systemBytes();
-    const QString command = QString("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1' && exec '%2'")
-                                .arg(etc, QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"));
+    QVERIFY(!before.isEmpty());
+    const QString command = QString("mount --bind '%1' '%2' && mount -o remount,bind,ro '%2' && exec '%3'")
+                                .arg(copy.path(), etc, QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"));
     QProcess readOnly;
     readOnly.setProcessChannelMode(QProcess::ForwardedChannels);
     readOnly.start(unshare, {"-m", "sh", "-c", command});

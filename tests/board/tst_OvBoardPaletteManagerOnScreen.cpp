@@ -1,11 +1,7 @@
 #include "OvProgramOnScreen.h"
-#include "OvTestEnvironment.h"
-#include "documents/OvDocumentProxy.h"
-#include "scene/OvGraphicsScene.h"
-#include "storage/OvSvgSubsetAdaptor.h"
+#include "OvStoredDocumentFixture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -48,19 +44,7 @@ void tst_OvBoardPaletteManagerOnScreen::initTestCase()
     // A document of three pages, the second one shown, so that Previous and
     // Next are both there to be seen: a first start draws on one page, the
     // program's own page writer adds two.
-    ProgramRun program;
-    QVERIFY2(!OvProgramOnScreen::startProgram(program, {}).isEmpty(), "no visible main window");
-    QTest::qWait(1500);
-    OvProgramOnScreen::drag({{300, 300}, {340, 310}, {380, 320}, {420, 330}});
-    QVERIFY(OvProgramOnScreen::quit(program));
-    const QStringList pages = OvProgramOnScreen::storedPages();
-    QCOMPARE(pages.size(), 1);
-    OvTestEnvironment environment;
-    OvDocumentProxy document(QFileInfo(pages.first()).absolutePath());
-    for (int index : {1, 2}) {
-        OvGraphicsScene blank(&document, false);
-        QVERIFY(OvSvgSubsetAdaptor::persistScene(&document, &blank, index));
-    }
+    QVERIFY2(OvStoredDocumentFixture::storeDrawnDocument(3), "the program stored no drawn page");
 }
 
 int tst_OvBoardPaletteManagerOnScreen::countPictures(QImage shot, const QString &picture, const QRect &area,

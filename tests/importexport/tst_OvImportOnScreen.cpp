@@ -189,7 +189,9 @@ void tst_OvImportOnScreen::findRectangles(const QImage &shot, qreal zoom, QPoint
 {
     // The page is drawn at its pixels: a point is dpi / 72 screen pixels.
     const qreal scale = OvPlatformUtils::meanPhysicalDpi() / 72.0 * zoom;
-    const QList<QRect> blobs = darkBlobs(shot, 10);
+    // Only blobs as large as the page's rectangles: the toolbar's colour
+    // swatches are small dark squares on white too.
+    const QList<QRect> blobs = darkBlobs(shot, qFloor(wide.height() * scale) - 3);
     QCOMPARE(blobs.size(), 2);
     const QRect &first = blobs.at(0);
     const QRect &second = blobs.at(1);
