@@ -1,4 +1,6 @@
 #include "../board/ProgramOnScreen.h"
+#include "../support/OvFixtureServer.h"
+#include "../web/WebModeOnScreen.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -9,6 +11,10 @@ const QColor magenta(255, 0, 255);
 const QColor cyan(0, 255, 255);
 const QColor green(0, 200, 0);
 const QColor orange(255, 140, 0);
+// The pages of the local web server: the browser's home page and the
+// bookmarked one.
+const QColor homeYellow(255, 255, 0);
+const QColor bookmarkedPurple(128, 0, 255);
 // The action bar under the library's lists, and the new-folder field
 // while its name is not one.
 const QColor barGrey(0x7F, 0x7F, 0x7F);
@@ -25,6 +31,24 @@ QString home()
 QString pictures()
 {
     return home() + "/Pictures/Tremando";
+}
+
+// The bookmarks the library lists in its Bookmarks folder.
+QString bookmarks()
+{
+    return QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME") + "/Tremando IWB/Tremando IWB/bookmark";
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray colouredPage(const QColor &colour)
+{
+    return QStringLiteral("<html><body style='margin:0; background:%1'></body></html>").arg(colour.name()).toUtf8();
 }
 
 QString trash()
@@ -148,7 +172,8 @@ int countIn(const QString &page, const QString &element)
 // folders, its path bar and its search, pictures dragged onto the board and
 // made the page's background, a folder made, an element deleted to the
 // trash and restored with a long press; and the library as the way to the
-// drawing tools and to the user's pictures.
+// drawing tools and to the user's pictures; a bookmark opens its page in
+// web mode.
 class tst_OvFeaturesWidgetOnScreen : public QObject
 {
     Q_OBJECT
@@ -158,6 +183,7 @@ private slots:
     void browseSearchDragAndBackground();
     void newFolderTrashAndRestore();
     void toolsAndPicturesFromTheLibrary();
+    void bookmarkOpensInWebMode();
 
 private:
     // Opens the library with its shortcut; the dock's area on the screen.
@@ -645,6 +671,42 @@ void tst_OvFeaturesWidgetOnScreen::toolsAndPicturesFromTheLibrary()
     for (const char *element : {"ruler", "compass", "protractor", "curtain", "cache"})
         QVERIFY2(countIn(pages.first(), element) == 1, element);
     QVERIFY2(countIn(pages.first(), "image") >= 1, "the picture is not in the stored page");
+}
+
+void tst_OvFeaturesWidgetOnScreen::bookmarkOpensInWebMode()
+{
+    // A page of a local web server, bookmarked earlier.
+    QTemporaryDir pages;
+    QVERIFY(writeFile(pages.filePath("home.html"), colouredPage(homeYellow)));
+    QVERIFY(writeFile(pages.filePath("bookmarked.html"), colouredPage(bookmarkedPurple)));
+    OvFixtureServer::Options options;
+    options.staticDir = pages.path();
+    OvFixtureServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QUrl address = server.url("/static/bookmarked.html");
+    QVERIFY(writeFile(bookmarks() + "/Bookmarked page.bkm", address.toString().toUtf8()));
+
+    ProgramRun program;
+    QString failure;
+    QVERIFY2(!WebModeOnScreen::startWithBuiltInBrowser(program, server.url("/static/home.html"), &failure).isEmpty(),
+             qPrintable(failure));
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+    clickCell(Bookmarks);
+    QImage shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-bookmarks.png");
+    QVERIFY2(!mList.isNull(), "no element list");
+    // The bookmark, the folder's one element.
+    server.requests(true);
+    clickCell(0);
+    const bool shown = WebModeOnScreen::waitForColour(bookmarkedPurple, 0.3, &shot);
+    ProgramOnScreen::keep(shot, "library-bookmark-opened.png");
+    QVERIFY2(shown, "web mode does not show the bookmarked page");
+    QVERIFY(OvProgramOnScreen::colourShare(shot, homeYellow) < 0.05);
+    bool fetched = false;
+    for (const QJsonValue &request : server.requests())
+        fetched = fetched || request.toObject().value("path").toString() == address.path();
+    QVERIFY2(fetched, "the bookmarked page was not asked of the server");
 }
 
 QTEST_MAIN(tst_OvFeaturesWidgetOnScreen)
