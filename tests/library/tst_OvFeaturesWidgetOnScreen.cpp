@@ -707,6 +707,28 @@ void tst_OvFeaturesWidgetOnScreen::bookmarkOpensInWebMode()
     for (const QJsonValue &request : server.requests())
         fetched = fetched || request.toObject().value("path").toString() == address.path();
     QVERIFY2(fetched, "the bookmarked page was not asked of the server");
+
+    // Back on the board the library shows its root, in web mode again its
+    // Bookmarks: a second cell only the root fills.
+    const auto secondCellFilled = [this](const QImage &screen) {
+        const QRect second(cell(1) - QPoint(20, 20), QSize(40, 40));
+        int ink = 0;
+        for (int y = second.top(); y <= second.bottom(); ++y)
+            for (int x = second.left(); x <= second.right(); ++x)
+                ink += qGray(screen.pixel(x, y)) < 200;
+        return ink > 50;
+    };
+    QVERIFY(!secondCellFilled(shot));
+    const QRect toolBar(0, 0, shot.width(), 70);
+    for (const char *mode : {":/images/toolbar/board.png", ":/images/toolbar/web.png"}) {
+        const QPoint button = WebModeOnScreen::findIcon(ProgramOnScreen::screen(), mode, toolBar);
+        QVERIFY2(!button.isNull(), mode);
+        OvProgramOnScreen::click(button);
+        QTest::qWait(1500);
+        shot = ProgramOnScreen::screen();
+        ProgramOnScreen::keep(shot, QString("library-after-%1").arg(QFileInfo(mode).fileName()));
+        QCOMPARE(secondCellFilled(shot), QByteArray(mode).contains("board"));
+    }
 }
 
 QTEST_MAIN(tst_OvFeaturesWidgetOnScreen)
