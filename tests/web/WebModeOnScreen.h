@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <functional>
+
 // Web mode of the built program on the test's X screen, as the on-screen
 // tests of web mode drive it.
 namespace WebModeOnScreen {
@@ -25,18 +27,38 @@ inline QImage shot(const QString &name)
     return image;
 }
 
-// Waits until the colour covers at least share of the screen.
-inline bool waitForColour(const QColor &colour, double share, QImage *last, int timeoutMs = 15000)
+// Waits until the screen shows what the check looks for; last is the
+// screen last grabbed.
+inline bool waitForScreen(const std::function<bool(const QImage &)> &shows, QImage *last, int timeoutMs = 15000)
 {
     QElapsedTimer waited;
     waited.start();
     do {
         QTest::qWait(200);
         *last = OvProgramOnScreen::grabScreen();
-        if (OvProgramOnScreen::colourShare(*last, colour) >= share)
+        if (shows(*last))
             return true;
     } while (waited.elapsed() < timeoutMs);
     return false;
+}
+
+// Waits until the colour covers at least share of the screen.
+inline bool waitForColour(const QColor &colour, double share, QImage *last, int timeoutMs = 15000)
+{
+    return waitForScreen(
+        [&colour, share](const QImage &shown) { return OvProgramOnScreen::colourShare(shown, colour) >= share; }, last,
+        timeoutMs);
+}
+
+// The top-level window under the pointer, as xdotool names it.
+inline QString windowUnderPointer()
+{
+    const QString text = OvProgramOnScreen::runTool("xdotool", {"getmouselocation", "--shell"});
+    for (const QString &line : text.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("WINDOW=")))
+            return line.mid(7);
+    }
+    return QString();
 }
 
 // A toolbar button's picture, at the sizes toolbars show them.
@@ -128,31 +150,53 @@ inline QString startWithBuiltInBrowser(QProcess &program, const QUrl &homePage, 
     return window;
 }
 
+// Puts what web mode captured (what names it) onto the board's page
+// through the palette that asks where it goes, once that shows, saving the
+// screens under prefix; the screen once the board shows (neither that
+// palette nor web mode's tools palette in area of the screen are on it),
+// null with the reason in failure when a step did not work.
+inline QImage putCaptureOntoPage(const QRect &area, const QString &what, const QString &prefix, QString *failure)
+{
+    // Its buttons show their pictures at 148 x 128.
+    const auto toPageIn = [](const QImage &shown) {
+        return OvProgramOnScreen::findPicture(shown, QStringLiteral(":/images/addItemToCurrentPage.svg"), shown.rect(),
+                                              QSize(148, 128));
+    };
+    QImage screen;
+    const bool asked = waitForScreen([&toPageIn](const QImage &shown) { return !toPageIn(shown).isNull(); }, &screen);
+    OvProgramOnScreen::saveShot(screen, prefix + QStringLiteral("-captured.png"));
+    if (!asked) {
+        *failure = QStringLiteral("no palette asks where the captured %1 goes").arg(what);
+        return QImage();
+    }
+    OvProgramOnScreen::click(toPageIn(screen));
+    const bool board = waitForScreen(
+        [&toPageIn, &area](const QImage &shown) {
+            return toPageIn(shown).isNull()
+                && OvProgramOnScreen::findPicture(shown, QStringLiteral(":/images/toolbar/captureWindow.png"), area)
+                       .isNull();
+        },
+        &screen);
+    OvProgramOnScreen::saveShot(screen, prefix + QStringLiteral("-capture-on-board.png"));
+    if (!board) {
+        *failure = QStringLiteral("the board does not show after the captured %1 was put onto it").arg(what);
+        return QImage();
+    }
+    return screen;
+}
+
 // Captures the whole page from web mode's tools palette (in area of the
-// screen) and puts it onto the board's page through the palette that asks
-// where it goes, saving the screens under prefix; the board's screen
-// afterwards, null with the reason in failure when a step did not work.
+// screen) and puts it onto the board's page as above.
 inline QImage captureWholePageOntoBoard(const QRect &area, const QString &prefix, QString *failure)
 {
-    QImage screen = OvProgramOnScreen::grabScreen();
+    const QImage screen = OvProgramOnScreen::grabScreen();
     const QPoint capture = OvProgramOnScreen::findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), area);
     if (capture.isNull()) {
         *failure = QStringLiteral("no window capture on web mode's tools palette");
         return QImage();
     }
     OvProgramOnScreen::click(capture);
-    QTest::qWait(1000);
-    screen = shot(prefix + QStringLiteral("-captured.png"));
-    // Its buttons show their pictures at 148 x 128.
-    const QPoint toPage = OvProgramOnScreen::findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"),
-                                                         screen.rect(), QSize(148, 128));
-    if (toPage.isNull()) {
-        *failure = QStringLiteral("no palette asks where the captured page goes");
-        return QImage();
-    }
-    OvProgramOnScreen::click(toPage);
-    QTest::qWait(1500);
-    return shot(prefix + QStringLiteral("-capture-on-board.png"));
+    return putCaptureOntoPage(area, QStringLiteral("page"), prefix, failure);
 }
 
 } // namespace WebModeOnScreen
