@@ -150,32 +150,64 @@ inline QString startWithBuiltInBrowser(QProcess &program, const QUrl &homePage, 
     return window;
 }
 
+// Waits until the screen has changed from before and stays the same for a
+// moment, and the check finds what it looks for there; the check runs once
+// for each such screen (searching it for a picture takes long).
+inline bool waitForSettledScreen(const QImage &before, const std::function<bool(const QImage &)> &shows, QImage *last,
+                                 int timeoutMs = 15000)
+{
+    QImage previous = before;
+    QImage checked;
+    return waitForScreen(
+        [&](const QImage &shown) {
+            const bool settled = shown == previous && shown != before && shown != checked;
+            previous = shown;
+            if (!settled)
+                return false;
+            checked = shown;
+            return shows(shown);
+        },
+        last, timeoutMs);
+}
+
+// The part of the screen where a button showing its picture at that size
+// is centred on the point.
+inline QRect buttonPlace(const QPoint &centre, const QSize &iconSize)
+{
+    return QRect(centre - QPoint(iconSize.width() / 2, iconSize.height() / 2), iconSize);
+}
+
 // Puts what web mode captured (what names it) onto the board's page
-// through the palette that asks where it goes, once that shows, saving the
-// screens under prefix; the screen once the board shows (neither that
-// palette nor web mode's tools palette in area of the screen are on it),
-// null with the reason in failure when a step did not work.
-inline QImage putCaptureOntoPage(const QRect &area, const QString &what, const QString &prefix, QString *failure)
+// through the palette that asks where it goes, once that shows over the
+// screen before the capture, saving the screens under prefix. Returns the
+// screen once the board shows: neither that palette's button nor web
+// mode's tools palette button at toolButton (as before shows it) are where
+// they were; null with the reason in failure when a step did not work.
+inline QImage putCaptureOntoPage(const QImage &before, const QPoint &toolButton, const QString &what,
+                                 const QString &prefix, QString *failure)
 {
     // Its buttons show their pictures at 148 x 128.
-    const auto toPageIn = [](const QImage &shown) {
-        return OvProgramOnScreen::findPicture(shown, QStringLiteral(":/images/addItemToCurrentPage.svg"), shown.rect(),
-                                              QSize(148, 128));
+    const QSize toPageSize(148, 128);
+    QPoint toPage;
+    const auto asks = [&toPage, &toPageSize](const QImage &shown) {
+        toPage = OvProgramOnScreen::findPicture(shown, QStringLiteral(":/images/addItemToCurrentPage.svg"),
+                                                shown.rect(), toPageSize);
+        return !toPage.isNull();
     };
     QImage screen;
-    const bool asked = waitForScreen([&toPageIn](const QImage &shown) { return !toPageIn(shown).isNull(); }, &screen);
+    const bool asked = waitForSettledScreen(before, asks, &screen);
     OvProgramOnScreen::saveShot(screen, prefix + QStringLiteral("-captured.png"));
     if (!asked) {
         *failure = QStringLiteral("no palette asks where the captured %1 goes").arg(what);
         return QImage();
     }
-    OvProgramOnScreen::click(toPageIn(screen));
+    const QRect toPagePlace = buttonPlace(toPage, toPageSize);
+    const QImage toPageButton = screen.copy(toPagePlace);
+    const QRect toolPlace = buttonPlace(toolButton, QSize(50, 50));
+    const QImage tool = before.copy(toolPlace);
+    OvProgramOnScreen::click(toPage);
     const bool board = waitForScreen(
-        [&toPageIn, &area](const QImage &shown) {
-            return toPageIn(shown).isNull()
-                && OvProgramOnScreen::findPicture(shown, QStringLiteral(":/images/toolbar/captureWindow.png"), area)
-                       .isNull();
-        },
+        [&](const QImage &shown) { return shown.copy(toPagePlace) != toPageButton && shown.copy(toolPlace) != tool; },
         &screen);
     OvProgramOnScreen::saveShot(screen, prefix + QStringLiteral("-capture-on-board.png"));
     if (!board) {
@@ -196,7 +228,7 @@ inline QImage captureWholePageOntoBoard(const QRect &area, const QString &prefix
         return QImage();
     }
     OvProgramOnScreen::click(capture);
-    return putCaptureOntoPage(area, QStringLiteral("page"), prefix, failure);
+    return putCaptureOntoPage(screen, capture, QStringLiteral("page"), prefix, failure);
 }
 
 } // namespace WebModeOnScreen

@@ -126,11 +126,12 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     // board's page through the palette that asks where it goes.
     screen = shot("web-mode-back.png");
     const QRect right(screen.width() / 2, toolBarHeight, screen.width() / 2, screen.height() - toolBarHeight);
-    // Web mode's tools stay in web mode: the board shows without them.
     screen = captureWholePageOntoBoard(right, QStringLiteral("web-mode"), &failure);
     QVERIFY2(!screen.isNull(), qPrintable(failure));
     QVERIFY2(waitForColour(homeColour, 0.2, &screen, 5000),
              qPrintable(QString("the page's picture covers %1 of the board").arg(colourShare(screen, homeColour))));
+    // Web mode's tools stay in web mode.
+    QVERIFY(findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right).isNull());
 
     // Back in web mode, on the link's page in the second tab, an area of the
     // screen dragged out over the still picture of the screen goes onto the
@@ -145,6 +146,7 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     const QPoint from(200, toolBarHeight + 150);
     runTool("xdotool", {"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())});
     const QString programWindow = windowUnderPointer();
+    const QImage beforeArea = screen;
     click(area);
     runTool("xdotool", {"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())});
     QElapsedTimer waited;
@@ -153,7 +155,7 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
         QTest::qWait(200);
     QVERIFY2(windowUnderPointer() != programWindow, "no still picture of the screen to drag an area out on");
     drag({from, from + QPoint(100, 70), from + QPoint(200, 140), from + QPoint(300, 200)});
-    screen = putCaptureOntoPage(right, QStringLiteral("area"), QStringLiteral("web-mode-area"), &failure);
+    screen = putCaptureOntoPage(beforeArea, area, QStringLiteral("area"), QStringLiteral("web-mode-area"), &failure);
     QVERIFY2(!screen.isNull(), qPrintable(failure));
     QRect placed;
     const auto areaPlaced = [&placed](const QImage &shown) {
