@@ -25,6 +25,10 @@ function(ov_add_test name)
     set(T_LEVEL olvane_core)
   endif()
   add_executable(${name} ${T_SOURCES})
+  # A test's own code is compiled without optimisation: what it tests lives
+  # in the level libraries, built as the program is, and optimising the test
+  # files took about half of the whole build's compile time.
+  target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${T_LEVEL} Qt5::Test ${T_LIBS})
   if(NOT T_LEVEL MATCHES "^olvane_(core|merge_lib)$")
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:olvane_resources>)
@@ -38,12 +42,15 @@ function(ov_add_test name)
     OV_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
   if(T_XVFB)
     set(platform xvfb)
+    # The on-screen tests take the longest: a parallel run starts them first,
+    # so that none of them is left running alone at its end.
+    set(cost COST 30)
   else()
     set(platform offscreen)
   endif()
   add_test(NAME ${name}
     COMMAND ${PROJECT_SOURCE_DIR}/tests/run-test.sh ${platform} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ${cost})
   if(T_SANITIZE)
     set_tests_properties(${name} PROPERTIES LABELS sanitize)
     add_dependencies(ov_sanitize_tests ${name})
