@@ -35,6 +35,7 @@
 #include "palettes/OvZoomPalette.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "teacherguide/OvDockTeacherGuideWidget.h"
 #include "web/OvWebController.h"
 
 #include <QAbstractButton>
@@ -246,6 +247,11 @@ void OvBoardPaletteManager::setupDockPaletteWidgets()
 
     mLeftPalette = new OvLeftPalette(mContainer, "OvLeftPalette");
     mPageNavigationWidget = new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget");
+    // The guide's tab comes first: the board opens the dock on its second
+    // tab, the page strip.
+    mTeacherGuidePage = new OvDockTeacherGuideWidget(mLeftPalette, "OvDockTeacherGuideWidget");
+    mLeftPalette->registerWidget(mTeacherGuidePage);
+    mLeftPalette->addTab(mTeacherGuidePage);
     mLeftPalette->registerWidget(mPageNavigationWidget);
     mLeftPalette->addTab(mPageNavigationWidget);
     mLeftPalette->connectSignals();

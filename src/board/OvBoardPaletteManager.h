@@ -28,6 +28,7 @@ class OvFeaturesWidget;
 class OvKeyboardPalette;
 class OvLeftPalette;
 class OvPageNavigationWidget;
+class OvDockTeacherGuideWidget;
 class OvPresentationPalette;
 class OvRightPalette;
 class OvSplitModePalette;
@@ -60,6 +61,8 @@ public:
     // The left dock with the page strip, shown in board mode.
     OvLeftPalette *leftPalette() const { return mLeftPalette; }
     OvPageNavigationWidget *pageNavigationWidget() const { return mPageNavigationWidget; }
+    // The left dock's page of the teacher guide, offered on the board.
+    OvDockTeacherGuideWidget *teacherGuidePage() const { return mTeacherGuidePage; }
     OvDockPalette *rightPalette() const;
     // The right dock's page of running downloads, with its tab while the
     // download queue works; the dock shows while it has a tab.
@@ -230,6 +233,7 @@ private:
     bool mKeyboardCentred = false;
     OvLeftPalette *mLeftPalette = nullptr;
     OvPageNavigationWidget *mPageNavigationWidget = nullptr;
+    OvDockTeacherGuideWidget *mTeacherGuidePage = nullptr;
     OvRightPalette *mRightPalette = nullptr;
     OvSplitModePalette *mSplitModePalette = nullptr;
     OvFeaturesWidget *mFeaturesWidget = nullptr;

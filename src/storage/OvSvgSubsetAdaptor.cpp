@@ -105,6 +105,13 @@ bool OvSvgSubsetAdaptor::addElementToPersist(const QString &elementName, IDataSt
     return true;
 }
 
+void OvSvgSubsetAdaptor::removeElementToPersist(const QString &elementName, IDataStorage *provider)
+{
+    QMap<QString, IDataStorage *> &registry = elementsToPersist();
+    if (registry.value(elementName) == provider)
+        registry.remove(elementName);
+}
+
 QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(int pageIndex)
 {
     return readTeacherGuideNode(OvBoardServices::instance()->selectedDocument(), pageIndex);

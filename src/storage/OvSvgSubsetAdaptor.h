@@ -50,6 +50,9 @@ public:
     // Registers the provider of the page data stored under the element
     // name; the first provider of a name stays. The registry does not own it.
     static bool addElementToPersist(const QString &elementName, IDataStorage *provider);
+    // A provider that goes away takes its name out again, so that no page
+    // written later asks it.
+    static void removeElementToPersist(const QString &elementName, IDataStorage *provider);
 
     // The "teacherGuide" and "teacherBar" elements of the page of the
     // board's document, copied into a document of their own.

@@ -521,17 +521,21 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData()
     mWriter.writeStartElement(teacherGuideElement);
     mWriter.writeAttribute(versionAttribute, QStringLiteral("2.3.0"));
     int openElements = 0;
-    if (mPageIndex != 0) {
+    // Scene 0 is the title page only while the title page is on; otherwise
+    // it is a lesson page like the others and keeps its notes.
+    if (OvDocumentContainer::pageFromSceneIndex(mPageIndex) != 0) {
         const QMap<QString, IDataStorage *> providers = elementsToPersist();
         for (const QString &name : {teacherGuideElement, QStringLiteral("resourcesGuide")}) {
             IDataStorage *provider = providers.value(name);
             if (!provider)
                 continue;
+            // The records are handed over: they live for this write.
             const QVector<tDataStorageElement *> records = provider->save(mPageIndex);
             for (const tDataStorageElement *record : records) {
                 if (record)
                     writePageDataRecord(*record, openElements);
             }
+            qDeleteAll(records);
         }
     } else if (mDocument) {
         const QList<sTeacherGuideFile *> files = mDocument->teacherGuideFiles();

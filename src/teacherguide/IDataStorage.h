@@ -6,7 +6,8 @@ struct tDataStorageElement;
 
 // A page-data provider: it gives the page file the records of its data for
 // one page, which the page writer puts inside the page's "teacherGuide"
-// element. The records stay the provider's.
+// element. The records are newly made for each call and handed over: the
+// caller deletes them.
 class IDataStorage
 {
 public:

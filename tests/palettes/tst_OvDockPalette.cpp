@@ -1,3 +1,4 @@
+#include "app/OvFileSystemUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "palettes/OvDockDownloadWidget.h"
@@ -354,7 +355,9 @@ void tst_OvDockPalette::downloadPageHasATabInBoardModeOnly()
     auto *downloads = new OvDockDownloadWidget(nullptr, "OvDockDownloadWidget");
     QCOMPARE(downloads->name(), QStringLiteral("DownloadWidget"));
     QCOMPARE(downloads->objectName(), QStringLiteral("OvDockDownloadWidget"));
-    QVERIFY(downloads->styleSheet().isEmpty());
+    // The compiled-in style sheet, as every dock page takes it.
+    QVERIFY(!downloads->styleSheet().isEmpty());
+    QCOMPARE(downloads->styleSheet(), OvFileSystemUtils::readTextFile(QStringLiteral(":/style.qss")));
     QVERIFY(downloads->downloadWidget());
     QCOMPARE(downloads->downloadWidget()->objectName(), QStringLiteral("OvDownloadWidget"));
     QVERIFY(!downloads->iconToLeft().isNull());

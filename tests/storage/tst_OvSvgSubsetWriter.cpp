@@ -30,39 +30,34 @@ class TestPageData : public IDataStorage
 {
 public:
     explicit TestPageData(const QString &name)
+        : mName(name)
     {
-        auto *start = new tDataStorageElement(name, tDataStorageElement::StartElement);
-        start->attributes.insert("zeta", "1");
-        start->attributes.insert("alpha", "2");
-        mRecords = {start, new tDataStorageElement("item", tDataStorageElement::EmptyElement),
-                    new tDataStorageElement("odd", 7), new tDataStorageElement(name, tDataStorageElement::EndElement)};
     }
-    ~TestPageData() override { qDeleteAll(mRecords); }
+    // New records each time: the writer deletes what it is handed.
     QVector<tDataStorageElement *> save(int pageIndex) override
     {
         askedFor.append(pageIndex);
-        return mRecords;
+        auto *start = new tDataStorageElement(mName, tDataStorageElement::StartElement);
+        start->attributes.insert("zeta", "1");
+        start->attributes.insert("alpha", "2");
+        return {start, new tDataStorageElement("item", tDataStorageElement::EmptyElement),
+                new tDataStorageElement("odd", 7), new tDataStorageElement(mName, tDataStorageElement::EndElement)};
     }
     QList<int> askedFor;
 
 private:
-    QVector<tDataStorageElement *> mRecords;
+    QString mName;
 };
 
 // A provider that ends more elements than it starts and leaves one open.
 class UnbalancedPageData : public IDataStorage
 {
 public:
-    UnbalancedPageData()
-        : mRecords({new tDataStorageElement("a", tDataStorageElement::EndElement),
-                    new tDataStorageElement("b", tDataStorageElement::StartElement)})
+    QVector<tDataStorageElement *> save(int) override
     {
+        return {new tDataStorageElement("a", tDataStorageElement::EndElement),
+                new tDataStorageElement("b", tDataStorageElement::StartElement)};
     }
-    ~UnbalancedPageData() override { qDeleteAll(mRecords); }
-    QVector<tDataStorageElement *> save(int) override { return mRecords; }
-
-private:
-    QVector<tDataStorageElement *> mRecords;
 };
 
 QDomElement child(const QDomElement &parent, int index)
@@ -431,6 +426,19 @@ void tst_OvSvgSubsetWriter::pageDataOfTitlePageAndOtherPages()
     QCOMPARE(files.at(1).toElement().attribute("path"), QString("teacherGuideObjects/sheet.pdf"));
     QCOMPARE(files.at(1).toElement().attribute("title"), QString("Sheet"));
     QCOMPARE(attributeNames(title, "file"), QStringList({"path", "title"}));
+
+    // Without the title page, scene 0 is the first lesson page (page001.svg):
+    // its notes are asked for and no title-page files are written there.
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", false);
+    QTest::ignoreMessage(QtWarningMsg, "unknown type");
+    QTest::ignoreMessage(QtWarningMsg, "unknown type");
+    const bool saved = OvSvgSubsetAdaptor::persistScene(mDocument.get(), newScene(), 0);
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
+    QVERIFY(saved);
+    QCOMPARE(guide.askedFor, QList<int>({3, 0}));
+    const QByteArray lesson = readAll(mDocument->persistencePath() + "/page001.svg");
+    QVERIFY(lesson.contains("<teacherGuide alpha=\"2\" zeta=\"1\">"));
+    QVERIFY(!lesson.contains("<file"));
 }
 
 void tst_OvSvgSubsetWriter::unbalancedPageDataStaysInsideTheTeacherGuide()

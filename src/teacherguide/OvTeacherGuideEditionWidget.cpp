@@ -1,0 +1,350 @@
+#include "teacherguide/OvTeacherGuideEditionWidget.h"
+
+#include "app/OvSetting.h"
+#include "app/OvSettings.h"
+#include "board/OvBoardServices.h"
+#include "palettes/OvLineEdit.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentProxy.h"
+#include "scene/OvGraphicsScene.h"
+#include "storage/OvSvgSubsetAdaptor.h"
+#include "storage/tDataStorageElement.h"
+#include "teacherguide/OvAddItem.h"
+#include "teacherguide/OvTGActionWidget.h"
+#include "teacherguide/OvTGAdaptableText.h"
+#include "teacherguide/OvTGEntryRow.h"
+#include "teacherguide/OvTGFileWidget.h"
+#include "teacherguide/OvTGUrlWidget.h"
+#include "teacherguide/sTeacherGuideElement.h"
+
+#include <QDebug>
+#include <QFrame>
+#include <QGraphicsView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString valueAttribute = QStringLiteral("value");
+
+// A link or file of the page guide: not one of the students' resources.
+bool isTeachers(const QDomElement &element)
+{
+    return element.attribute(QStringLiteral("student"), QStringLiteral("false")) == QLatin1String("false");
+}
+
+// The attributes of a page-data element, by name.
+QMap<QString, QString> attributesOf(const QDomElement &element)
+{
+    QMap<QString, QString> attributes;
+    const QDomNamedNodeMap all = element.attributes();
+    for (int i = 0; i < all.count(); ++i) {
+        const QDomAttr attribute = all.item(i).toAttr();
+        attributes.insert(attribute.name(), attribute.value());
+    }
+    return attributes;
+}
+
+} // namespace
+
+OvTeacherGuideEditionWidget::OvTeacherGuideEditionWidget(QWidget *parent, const char *name)
+    : QWidget(parent)
+    , mLayout(new QVBoxLayout(this))
+    , mPageNumberLabel(new QLabel(this))
+    , mPageTitle(new OvTGAdaptableText(nullptr, this))
+    , mComment(new OvTGAdaptableText(nullptr, this))
+    , mSeparator(new QFrame(this))
+    , mTree(new QTreeWidget(this))
+{
+    setAttribute(Qt::WA_StaticContents);
+    setObjectName(QString::fromLatin1(name));
+    mPageNumberLabel->setObjectName(QStringLiteral("OvTGPageNumberLabel"));
+    mPageNumberLabel->setAlignment(Qt::AlignRight);
+    mLayout->addWidget(mPageNumberLabel);
+    if (OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->get().toBool()) {
+        mDocumentTitleLabel = new QLabel(this);
+        mDocumentTitleLabel->setObjectName(QStringLiteral("OvTGPresentationDocumentTitle"));
+        mLayout->addWidget(mDocumentTitleLabel);
+    }
+    mPageTitle->setObjectName(QStringLiteral("OvTGEditionPageTitle"));
+    mPageTitle->setPlaceholder(tr("Type title here ..."));
+    mPageTitle->setTabChangesFocus(true);
+    mLayout->addWidget(mPageTitle);
+    mComment->setObjectName(QStringLiteral("OvTGEditionComment"));
+    mComment->setPlaceholder(tr("Type comment here ..."));
+    mComment->setTabChangesFocus(true);
+    mLayout->addWidget(mComment);
+    mSeparator->setObjectName(QStringLiteral("OvTGSeparator"));
+    mSeparator->setFixedHeight(3);
+    mLayout->addWidget(mSeparator);
+
+    mTree->setStyleSheet(QStringLiteral("selection-background-color:transparent; padding-bottom:5px; padding-top:5px;"));
+    mTree->setRootIsDecorated(false);
+    mTree->setIndentation(0);
+    mTree->setDropIndicatorShown(false);
+    mTree->header()->close();
+    mTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTree->setColumnCount(2);
+    mTree->header()->setStretchLastSection(false);
+    mTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    mTree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+    mTree->header()->setDefaultSectionSize(40);
+    mTree->setSelectionMode(QAbstractItemView::NoSelection);
+    mTree->setExpandsOnDoubleClick(false);
+    mLayout->addWidget(mTree);
+
+    connect(mTree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *row, int column) { onAddItemClicked(row, column); });
+    connect(OvBoardServices::instance(), &OvBoardServices::activeSceneChanged, this,
+            &OvTeacherGuideEditionWidget::onActiveSceneChanged);
+    connect(mPageTitle, &QTextEdit::textChanged, this, [this] { setIsModified(); });
+    connect(mComment, &QTextEdit::textChanged, this, [this] { setIsModified(); });
+
+    mAddAnAction = new OvAddItem(tr("Add an action"), eOvTGAddItemType_Action, mTree);
+    mAddAFile = new OvAddItem(tr("Add a file"), eOvTGAddItemType_File, mTree);
+    mAddALink = new OvAddItem(tr("Add a link"), eOvTGAddItemType_Url, mTree);
+
+    // Entries added, moved or closed change the notes as well.
+    connect(mTree->model(), &QAbstractItemModel::rowsInserted, this, [this] { setIsModified(); });
+    connect(mTree->model(), &QAbstractItemModel::rowsRemoved, this, [this] { setIsModified(); });
+
+    if (OvSettings::settings()->dockPaletteTeacherGuideActivateLessonPages->get().toBool())
+        OvSvgSubsetAdaptor::addElementToPersist(QStringLiteral("teacherGuide"), this);
+}
+
+OvTeacherGuideEditionWidget::~OvTeacherGuideEditionWidget()
+{
+    OvSvgSubsetAdaptor::removeElementToPersist(QStringLiteral("teacherGuide"), this);
+}
+
+void OvTeacherGuideEditionWidget::onAddItemClicked(QTreeWidgetItem *row, int column, QDomElement *element)
+{
+    setIsModified();
+    const int kind = row->data(column, Qt::UserRole).toInt();
+    if (kind == eOvTGAddItemType_None)
+        return;
+    QTreeWidgetItem *entryRow = OvTGEntryRow::create(row);
+    const QMap<QString, QString> attributes = element ? attributesOf(*element) : QMap<QString, QString>();
+    switch (kind) {
+    case eOvTGAddItemType_Action: {
+        auto *action = new OvTGActionWidget(entryRow);
+        if (element)
+            action->loadElement(attributes);
+        OvTGEntryRow::place(entryRow, action);
+        connect(action, &OvTGActionWidget::hasChanged, this, [this] { setIsModified(); });
+        break;
+    }
+    case eOvTGAddItemType_Url: {
+        auto *link = new OvTGUrlWidget(entryRow);
+        if (element)
+            link->loadElement(attributes);
+        OvTGEntryRow::place(entryRow, link);
+        connect(link->titleEdit(), &QLineEdit::textEdited, this, [this] { setIsModified(); });
+        connect(link->urlEdit(), &QLineEdit::textEdited, this, [this] { setIsModified(); });
+        break;
+    }
+    case eOvTGAddItemType_File: {
+        auto *file = new OvTGFileWidget(entryRow);
+        if (element)
+            file->loadElement(attributes);
+        OvTGEntryRow::place(entryRow, file);
+        connect(file, &OvTGFileWidget::changed, this, [this] { setIsModified(); });
+        break;
+    }
+    default:
+        delete entryRow;
+        qCritical() << "onAddItemClicked no action set";
+        return;
+    }
+    // Collapsing and expanding again lays the new row out.
+    if (row->isExpanded())
+        row->setExpanded(false);
+    row->setExpanded(true);
+}
+
+void OvTeacherGuideEditionWidget::addEntry(QTreeWidgetItem *addRow, const QDomElement &element)
+{
+    QDomElement copy = element;
+    onAddItemClicked(addRow, 0, &copy);
+}
+
+void OvTeacherGuideEditionWidget::loadElements(QDomDocument document)
+{
+    mIsLoading = true;
+    clearEntries();
+    const QDomElement root = document.documentElement();
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        const QString tag = element.tagName();
+        if (tag == QLatin1String("title"))
+            mPageTitle->loadText(element.attribute(valueAttribute));
+        else if (tag == QLatin1String("comment"))
+            mComment->loadText(element.attribute(valueAttribute));
+        else if (tag == QLatin1String("action"))
+            addEntry(mAddAnAction, element);
+        else if (tag == QLatin1String("link") && isTeachers(element))
+            addEntry(mAddALink, element);
+        else if (tag == QLatin1String("file") && isTeachers(element))
+            addEntry(mAddAFile, element);
+    }
+    int elements = 0;
+    for (QDomElement element = document.firstChildElement(); !element.isNull(); element = element.nextSiblingElement())
+        ++elements;
+    if (elements == 1 && root.tagName() == QLatin1String("teacherBar"))
+        loadLegacyAttributes(root);
+    mIsLoading = false;
+    mIsModified = false;
+}
+
+void OvTeacherGuideEditionWidget::loadLegacyAttributes(const QDomElement &teacherBar)
+{
+    const QDomNamedNodeMap attributes = teacherBar.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        qDebug() << name << value;
+        if (value.isEmpty())
+            continue;
+        if (name.contains(QLatin1String("title"))) {
+            mPageTitle->loadText(value);
+        } else if (name.contains(QLatin1String("Teacher")) || name.contains(QLatin1String("Student"))) {
+            QDomDocument scratch;
+            QDomElement action = scratch.createElement(QStringLiteral("action"));
+            action.setAttribute(QStringLiteral("owner"), name.contains(QLatin1String("Teacher")) ? 0 : 1);
+            action.setAttribute(QStringLiteral("task"), value);
+            addEntry(mAddAnAction, action);
+        }
+    }
+}
+
+QVector<tDataStorageElement *> OvTeacherGuideEditionWidget::save(int pageIndex)
+{
+    QVector<tDataStorageElement *> records;
+    // Only the page shown, and never the title page (scene 0 is an ordinary
+    // page while the title page is off).
+    if (pageIndex != OvBoardServices::instance()->activeSceneIndex()
+        || OvDocumentContainer::pageFromSceneIndex(pageIndex) == 0)
+        return records;
+    for (const auto &field : {qMakePair(QStringLiteral("title"), mPageTitle),
+                              qMakePair(QStringLiteral("comment"), mComment)}) {
+        const QString text = field.second->enteredText();
+        if (text.isEmpty())
+            continue;
+        auto *record = new tDataStorageElement(field.first, tDataStorageElement::EmptyElement);
+        record->attributes.insert(valueAttribute, text);
+        records << record;
+    }
+    saveEntries(mAddAnAction, records);
+    saveEntries(mAddALink, records);
+    saveEntries(mAddAFile, records);
+    return records;
+}
+
+void OvTeacherGuideEditionWidget::saveEntries(QTreeWidgetItem *addRow, QVector<tDataStorageElement *> &records) const
+{
+    QVector<sTeacherGuideElement *> nodes;
+    collectEntries(addRow, nodes);
+    for (sTeacherGuideElement *node : nodes) {
+        auto *record = new tDataStorageElement(node->name, tDataStorageElement::EmptyElement);
+        record->attributes = node->attributes;
+        records << record;
+        delete node;
+    }
+}
+
+void OvTeacherGuideEditionWidget::collectEntries(QTreeWidgetItem *addRow, QVector<sTeacherGuideElement *> &nodes) const
+{
+    for (int i = 0; i < addRow->childCount(); ++i) {
+        if (auto *entry = dynamic_cast<iOvTGSaveData *>(mTree->itemWidget(addRow->child(i), 0))) {
+            if (sTeacherGuideElement *node = entry->saveData())
+                nodes << node;
+        }
+    }
+}
+
+void OvTeacherGuideEditionWidget::onActiveSceneChanged()
+{
+    OvBoardServices *board = OvBoardServices::instance();
+    const int page = OvDocumentContainer::pageFromSceneIndex(board->activeSceneIndex());
+    if (page > 0 && board->activeSceneIndex() >= 0) {
+        clearEntries();
+        loadElements(OvSvgSubsetAdaptor::readTeacherGuideNode(board->activeSceneIndex()));
+        mPageNumberLabel->setText(tr("Page: %0").arg(page));
+        if (mDocumentTitleLabel) {
+            const OvDocumentProxy *document = board->selectedDocument();
+            mDocumentTitleLabel->setText(document ? document->metaData(QStringLiteral("sessionTitle")).toString()
+                                                  : QString());
+        }
+    }
+    if (board->controlView())
+        board->controlView()->setFocus();
+}
+
+void OvTeacherGuideEditionWidget::onActiveDocumentChanged()
+{
+    const int index = OvBoardServices::instance()->activeSceneIndex();
+    if (OvDocumentContainer::pageFromSceneIndex(index) != 0)
+        loadElements(OvSvgSubsetAdaptor::readTeacherGuideNode(index));
+}
+
+void OvTeacherGuideEditionWidget::clearEntries()
+{
+    const bool loading = mIsLoading;
+    mIsLoading = true;
+    mPageTitle->clearToPlaceholder();
+    mComment->clearToPlaceholder();
+    for (QTreeWidgetItem *addRow : {static_cast<QTreeWidgetItem *>(mAddAnAction), static_cast<QTreeWidgetItem *>(mAddAFile),
+                                    static_cast<QTreeWidgetItem *>(mAddALink)}) {
+        while (addRow->childCount() > 0)
+            OvTGEntryRow::remove(addRow->child(0));
+    }
+    mIsLoading = loading;
+}
+
+QVector<sTeacherGuideElement *> OvTeacherGuideEditionWidget::titleAndCommentNodes() const
+{
+    auto *title = new sTeacherGuideElement{QStringLiteral("pageTitle"), {{valueAttribute, mPageTitle->enteredText()}}};
+    auto *comment = new sTeacherGuideElement{QStringLiteral("comment"), {{valueAttribute, mComment->enteredText()}}};
+    return {title, comment};
+}
+
+QVector<sTeacherGuideElement *> OvTeacherGuideEditionWidget::collectElements()
+{
+    // Blank file entries (no title, no file) are dropped.
+    for (int i = 0; i < mAddAFile->childCount();) {
+        auto *file = qobject_cast<OvTGFileWidget *>(mTree->itemWidget(mAddAFile->child(i), 0));
+        if (file && file->titleEdit()->text().trimmed().isEmpty() && file->path().isEmpty())
+            OvTGEntryRow::remove(mAddAFile->child(i));
+        else
+            ++i;
+    }
+    QVector<sTeacherGuideElement *> nodes = titleAndCommentNodes();
+    collectEntries(mAddAnAction, nodes);
+    collectEntries(mAddALink, nodes);
+    collectEntries(mAddAFile, nodes);
+    return nodes;
+}
+
+bool OvTeacherGuideEditionWidget::hasUserDataInTeacherGuide() const
+{
+    return !mPageTitle->enteredText().isEmpty() || !mComment->enteredText().isEmpty() || mAddAnAction->childCount() > 0
+        || mAddAFile->childCount() > 0 || mAddALink->childCount() > 0;
+}
+
+void OvTeacherGuideEditionWidget::setIsModified(bool modified)
+{
+    mIsModified = modified;
+    // Notes typed on a page with no other change must reach its file: the
+    // board writes a page when it leaves it only while its scene is modified.
+    if (modified && !mIsLoading) {
+        if (OvGraphicsScene *scene = OvBoardServices::instance()->activeScene())
+            scene->setModified(true);
+    }
+}
+
+void OvTeacherGuideEditionWidget::teacherGuideChanged()
+{
+    setIsModified();
+}
