@@ -181,11 +181,15 @@ void tst_OvApplicationOnScreen::aReadOnlyInstallationStartsDrawsAndQuits()
     QString window;
     const QByteArray before = systemBytes();
     QVERIFY(!before.isEmpty());
-    const QString command = QString("mount --bind '%1' '%2' && mount -o remount,bind,ro '%2' && exec '%3'")
-                                .arg(copy.path(), etc, QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"));
+    // unshare's own "private" propagation needs "/" to be a mount point,
+    // which it is not in a chroot; there the chroot's namespace is already
+    // private, elsewhere the first mount makes this one private.
+    const QString command =
+        QString("mount --make-rprivate / 2>/dev/null; mount --bind '%1' '%2' && mount -o remount,bind,ro '%2' && exec '%3'")
+            .arg(copy.path(), etc, QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"));
     QProcess readOnly;
     readOnly.setProcessChannelMode(QProcess::ForwardedChannels);
-    readOnly.start(unshare, {"-m", "sh", "-c", command});
+    readOnly.start(unshare, {"-m", "--propagation", "unchanged", "sh", "-c", command});
     QVERIFY(readOnly.waitForStarted());
     window.clear();
     for (int i = 0; i < 600 && window.isEmpty() && readOnly.state() == QProcess::Running; ++i) {
