@@ -178,9 +178,19 @@ void OvDockPalette::updateTabsForPage()
             wanted << page;
     }
     if (wanted != mTabWidgets) {
-        // The page shown stays shown while it keeps its tab.
+        // The page shown stays shown while it keeps its tab. Only the pages
+        // that come or go change: the others are not hidden and shown again.
         OvDockPaletteWidget *shown = qobject_cast<OvDockPaletteWidget *>(mStackedWidget->currentWidget());
-        offerPages();
+        for (OvDockPaletteWidget *page : QList<OvDockPaletteWidget *>(mTabWidgets)) {
+            if (!wanted.contains(page))
+                removeTab(page);
+        }
+        for (OvDockPaletteWidget *page : qAsConst(wanted)) {
+            if (!mTabWidgets.contains(page))
+                addTab(page);
+        }
+        if (mTabWidgets != wanted)
+            offerPages();
         const int tab = mTabWidgets.indexOf(shown);
         if (!mTabWidgets.isEmpty())
             showTabWidget(tab < 0 ? 0 : tab);

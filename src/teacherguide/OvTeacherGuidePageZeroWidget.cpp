@@ -451,8 +451,8 @@ void OvTeacherGuidePageZeroWidget::setFilesChanged()
 {
     rebuildFileList();
     mFilesChanged = true;
-    if (!mIsLoading)
-        setIsModified();
+    setIsModified();
+    markPageModified();
 }
 
 void OvTeacherGuidePageZeroWidget::persistData()
@@ -468,16 +468,29 @@ void OvTeacherGuidePageZeroWidget::persistData()
     document->setMetaData(OvDocumentProxy::sessionAuthorsKey, mAuthors->enteredText());
     document->setMetaData(OvDocumentProxy::sessionObjectivesKey, mObjectives->enteredText());
     document->setMetaData(OvDocumentProxy::sessionKeywordsKey, mKeywords->enteredText());
-    if (mAddAFile->childCount() > 0)
-        setFilesChanged();
+    if (mAddAFile->childCount() > 0) {
+        rebuildFileList();
+        mFilesChanged = true;
+    }
 }
 
 void OvTeacherGuidePageZeroWidget::onFieldEdited()
 {
     if (mIsLoading || mMode != tOvTGZeroPageMode_Edition || !mLoadedDocument)
         return;
+    // A placeholder shown or taken away is no edit.
+    const QPair<OvTGAdaptableText *, QString> fields[] = {{mSessionTitle, OvDocumentProxy::sessionTitleKey},
+                                                          {mAuthors, OvDocumentProxy::sessionAuthorsKey},
+                                                          {mObjectives, OvDocumentProxy::sessionObjectivesKey},
+                                                          {mKeywords, OvDocumentProxy::sessionKeywordsKey}};
+    bool edited = false;
+    for (const auto &field : fields)
+        edited = edited || field.first->enteredText() != fieldValue(mLoadedDocument, field.second);
+    if (!edited)
+        return;
     persistData();
     setIsModified();
+    markPageModified();
 }
 
 bool OvTeacherGuidePageZeroWidget::hasUserDataInTeacherGuide() const
@@ -507,9 +520,13 @@ QVector<sTeacherGuideElement *> OvTeacherGuidePageZeroWidget::collectElements() 
 void OvTeacherGuidePageZeroWidget::setIsModified(bool modified)
 {
     mIsModified = modified;
+}
+
+void OvTeacherGuidePageZeroWidget::markPageModified()
+{
     // Edits of the title page must reach page 0's file (its files) and the
     // metadata: the board writes both only when it leaves a modified page.
-    if (modified && !mIsLoading && displayedPageNumber() == 0) {
+    if (!mIsLoading && displayedPageNumber() == 0) {
         if (OvGraphicsScene *scene = OvBoardServices::instance()->activeScene())
             scene->setModified(true);
     }

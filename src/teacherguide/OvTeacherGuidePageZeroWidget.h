@@ -100,6 +100,7 @@ private:
     // A text of the user's: into the metadata at once, and the title page
     // marked for the board's next save, so that leaving the page keeps it.
     void onFieldEdited();
+    void markPageModified();
 
     bool mIsModified = false;
     tOvTGZeroPageMode mMode = tOvTGZeroPageMode_Edition;
