@@ -13,6 +13,7 @@
 #include "board/OvStylusTool.h"
 #include "browser/OvDownloadManager.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "desktop/podcast/OvPodcastController.h"
 #include "delegates/OvShapeFactory.h"
 #include "documents/OvDocumentNavigator.h"
 #include "mainwindow/OvMainWindow.h"
@@ -413,6 +414,12 @@ void OvBoardController::showKeyboard(bool show)
         OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
     if (mPaletteManager)
         mPaletteManager->showVirtualKeyboard(show);
+}
+
+void OvBoardController::togglePodcast(bool checked)
+{
+    if (OvPodcastController::exists())
+        OvPodcastController::instance()->toggleRecordingPalette(checked);
 }
 
 void OvBoardController::startScript()

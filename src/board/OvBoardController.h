@@ -51,7 +51,7 @@ class OvToolWidget;
 // page from outside it: addresses dropped, pasted or asked for, downloaded
 // content by its kind, the clipboard, copies of items, captures and widgets
 // moved off the page.
-// Not done yet: the podcast palette, and the tools of the library.
+// Not done yet: the tools of the library.
 class OvBoardController : public OvDocumentContainer
 {
     Q_OBJECT
@@ -195,6 +195,8 @@ public slots:
     void libraryDialogClosed(int result);
     void blackout();
     void showKeyboard(bool show);
+    // Shows or hides the podcast recording palette, once podcasts were used.
+    void togglePodcast(bool checked);
     void startScript();
     void stopScript();
     void groupButtonClicked();

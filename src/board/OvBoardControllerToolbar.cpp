@@ -140,6 +140,10 @@ void OvBoardController::connectBoardActions()
     connect(w->actionSleep, &QAction::triggered, this, &OvBoardController::stopScript);
     connect(w->actionSleep, &QAction::triggered, this, &OvBoardController::blackout);
     connect(w->actionVirtualKeyboard, &QAction::triggered, this, &OvBoardController::showKeyboard);
+    // The menu's entry makes the podcast controller (through the palette
+    // manager); from then on the palette follows the entry's check however
+    // it changes.
+    connect(w->actionPodcast, &QAction::toggled, this, &OvBoardController::togglePodcast);
 }
 
 void OvBoardController::collectToolbarTexts()

@@ -47,6 +47,7 @@ bool OvServerXMLHttpRequest::start(const QUrl &url, QNetworkRequest &request)
     mIsRunning = true;
     mResponse.clear();
     mHasError = false;
+    mErrorString.clear();
     mAnswerTooLarge = false;
     request.setUrl(url);
     return true;
@@ -62,8 +63,15 @@ void OvServerXMLHttpRequest::addExtraHeaders(QNetworkRequest &request) const
     }
 }
 
+void OvServerXMLHttpRequest::setCarriesCredentials(bool carries)
+{
+    mCarriesCredentials = carries;
+}
+
 bool OvServerXMLHttpRequest::carriesCredentials() const
 {
+    if (mCarriesCredentials)
+        return true;
     for (auto it = mExtraHeaders.cbegin(); it != mExtraHeaders.cend(); ++it) {
         if (OvRedirect::isCredentialHeader(it.key().toUtf8()))
             return true;
@@ -171,8 +179,11 @@ void OvServerXMLHttpRequest::onError(QNetworkReply::NetworkError code)
 {
     if (mVerbose)
         qDebug() << "receive error";
-    if (code != QNetworkReply::NoError)
+    if (code != QNetworkReply::NoError) {
         mHasError = true;
+        if (mReply)
+            mErrorString = mReply->errorString();
+    }
 }
 
 void OvServerXMLHttpRequest::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
@@ -226,6 +237,7 @@ void OvServerXMLHttpRequest::onFinished()
         }
         qWarning().noquote() << redirect.refusal();
         mHasError = true;
+        mErrorString = redirect.refusal();
     } else if (redirect.isRedirect()) {
         // Not followed any further: a move is not the answer asked for.
         qWarning() << "more than" << OvRedirect::limit << "redirects from" << shown(mReply->url());

@@ -36,6 +36,13 @@ public:
     // A raw header for every later request (a second value for a name replaces the first).
     void addHeader(const QString &name, const QString &value);
     void setVerbose(bool verbose);
+    // The body or a header carries a login or a key the header names do not
+    // tell (a password in a form, a developer key): redirects then stay on
+    // the host, as for a credential header.
+    void setCarriesCredentials(bool carries);
+    // Why the last request failed as the network tells it; empty after a
+    // success. Read it in a slot of finished.
+    QString errorString() const { return mErrorString; }
 
     void post(const QUrl &url, const QByteArray &payload);
     void put(const QUrl &url, const QByteArray &payload);
@@ -70,6 +77,8 @@ private:
     QMap<QString, QString> mExtraHeaders;
     OvNetworkAccessManager *mNetwork;
     bool mVerbose = false;
+    bool mCarriesCredentials = false;
+    QString mErrorString;
     int mRedirectCount = 0;
     QByteArray mPutPayload;
     QByteArray mPostPayload;

@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QToolBar>
 
 OvFeaturesActionBar::OvFeaturesActionBar(OvFeaturesController *controller, QWidget *parent, const char *name)
@@ -131,6 +132,27 @@ void OvFeaturesActionBar::setCurrentState(OvFeaturesActionBarState state)
         break;
     }
     updateEnabling();
+    fitButtons(width());
+}
+
+void OvFeaturesActionBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitButtons(event->size().width());
+}
+
+void OvFeaturesActionBar::fitButtons(int width)
+{
+    const QLayout *items = mToolBar->layout();
+    const QMargins margins = items->contentsMargins();
+    int needed = margins.left() + margins.right() + mSearchField->sizeHint().width();
+    for (const auto &slot : qAsConst(mSlots)) {
+        if (slot.second->isVisible())
+            needed += items->spacing() + slot.first->widthWithText();
+    }
+    const Qt::ToolButtonStyle style = needed <= width ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+    for (const auto &slot : qAsConst(mSlots))
+        slot.first->setToolButtonStyle(style);
 }
 
 void OvFeaturesActionBar::updateEnabling()

@@ -15,7 +15,9 @@ enum class OvFeaturesActionBarState { RootView, FolderView, ElementView, Favorit
 // The bar under the library's lists: the search field and the buttons that
 // favour, unfavour, delete and make folders, each shown as the state of the
 // page asks. Library elements dragged onto the delete, favourite and
-// remove-favourite buttons are deleted, favoured or unfavoured.
+// remove-favourite buttons are deleted, favoured or unfavoured. In a dock
+// too narrow for the buttons' texts they show their icons only, so that
+// every button the state shows stays in the bar.
 class OvFeaturesActionBar : public QWidget
 {
     Q_OBJECT
@@ -62,11 +64,16 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     OvActionButton *addButton(QAction *action);
     QAction *slotOf(OvActionButton *button) const;
     void updateEnabling();
+    // The buttons show their texts under their icons where the bar is wide
+    // enough for them and a search field of its usual size, else their
+    // icons only, their texts staying as their tool tips.
+    void fitButtons(int width);
 
     OvFeaturesActionBarState mState = OvFeaturesActionBarState::RootView;
     // What the state lets the new-folder and delete buttons do, and what

@@ -8,6 +8,8 @@
 #include "desktop/podcast/OvPodcastController.h"
 #include "desktop/podcast/OvPodcastRecordingPalette.h"
 #include "desktop/podcast/OvVuMeter.h"
+#include "desktop/podcast/OvYouTubePublisher.h"
+#include "desktop/podcast/OvYouTubePublishingDialog.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -27,11 +29,13 @@ class tst_OvPodcastController : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void paletteFollowsThePodcastEntry();
     void videoSize_data();
     void videoSize();
     void recordsPagesAsChapters();
     void stateMachineAndPaletteActions();
     void fileNames();
+    void publishersFollowEachOther();
     void timeText_data();
     void timeText();
     void vuMeter();
@@ -61,8 +65,32 @@ void tst_OvPodcastController::initTestCase()
     mFolder = OvSettings::userPodcastRecordingDirectory();
     QVERIFY(QDir(mFolder).exists());
     QVERIFY(QDir(mFolder).entryList(QDir::Files).isEmpty());
-    OvPodcastController::instance()->toggleRecordingPalette(true);
+
+    // The menu's Podcast entry: checked by something else before podcasts
+    // were ever used, it makes nothing; chosen, it shows the palette.
+    QAction *podcast = mBoard->window.actionPodcast;
+    podcast->setChecked(true);
+    podcast->setChecked(false);
+    QVERIFY(!OvPodcastController::exists());
+    podcast->trigger();
+    QVERIFY(OvPodcastController::exists());
     QVERIFY(OvPodcastController::instance()->recordingPalette()->isVisible());
+}
+
+// After that the palette follows the entry's check, however it changes.
+void tst_OvPodcastController::paletteFollowsThePodcastEntry()
+{
+    QAction *podcast = mBoard->window.actionPodcast;
+    QWidget *palette = OvPodcastController::instance()->recordingPalette();
+    QVERIFY(podcast->isChecked());
+    podcast->setChecked(false);
+    QVERIFY(!palette->isVisible());
+    podcast->setChecked(true);
+    QVERIFY(palette->isVisible());
+    podcast->trigger();
+    QVERIFY(!palette->isVisible());
+    podcast->trigger();
+    QVERIFY(palette->isVisible());
 }
 
 void tst_OvPodcastController::cleanupTestCase()
@@ -219,6 +247,30 @@ void tst_OvPodcastController::fileNames()
     const QRegularExpression name(QStringLiteral("^Podcast-\\d{14}-%1\\.wmv$")
                                       .arg(QRegularExpression::escape(OvPlatformUtils::computerName())));
     QVERIFY2(name.match(dated).hasMatch(), qPrintable(dated));
+}
+
+// With both publishing entries on, the intranet's dialog and then the video
+// site's are offered the new file; here the user cancels both.
+void tst_OvPodcastController::publishersFollowEachOther()
+{
+    OvSettings::settings()->setValue(OvYouTubePublisher::developerKeyKey, QStringLiteral("test-key"));
+    const QList<QAction *> publishing = OvPodcastController::instance()->publishMenuActions();
+    QCOMPARE(publishing.at(1)->text(), QStringLiteral("Publish to Youtube"));
+    for (QAction *action : publishing)
+        action->setChecked(true);
+    QStringList offered;
+    OvModalAnswerer<OvIntranetPodcastPublishingDialog> intranet([&offered](OvIntranetPodcastPublishingDialog *dialog) {
+        offered << "intranet " + dialog->title->text();
+        dialog->reject();
+    });
+    OvModalAnswerer<OvYouTubePublishingDialog> site([&offered](OvYouTubePublishingDialog *dialog) {
+        offered << "site " + dialog->title->text();
+        dialog->reject();
+    });
+    const QString title = QFileInfo(record(0)).completeBaseName();
+    for (QAction *action : publishing)
+        action->setChecked(false);
+    QCOMPARE(offered, (QStringList{"intranet " + title, "site " + title}));
 }
 
 void tst_OvPodcastController::timeText_data()

@@ -12,7 +12,6 @@
 #include <QtTest>
 
 using OvProgramOnScreen::click;
-using OvProgramOnScreen::findPicture;
 using OvProgramOnScreen::runTool;
 
 // The built program on a real X server, recorded as a teacher does it: the
@@ -29,7 +28,6 @@ private slots:
     void recordsTheBoardIntoAVideo();
 
 private:
-    static QPoint recordButton();
     static QImage paletteClock(const QPoint &record);
     static QString desktopFile(const QString &name);
 };
@@ -43,17 +41,6 @@ void tst_OvPodcastOnScreen::initTestCase()
     // A document of three pages: a first start draws on one page, the
     // program's own page writer adds two blank ones.
     QVERIFY2(OvStoredDocumentFixture::storeDrawnDocument(3), "the program stored no drawn page");
-}
-
-QPoint tst_OvPodcastOnScreen::recordButton()
-{
-    const QImage shot = OvProgramOnScreen::grabScreen();
-    for (const char *icon : {":/images/toolbar/record.png", ":/images/toolbar/stop.png"}) {
-        const QPoint at = findPicture(shot, QLatin1String(icon), QRect(QPoint(0, 70), shot.size()));
-        if (!at.isNull())
-            return at;
-    }
-    return QPoint();
 }
 
 // The clock beside the record button.
@@ -74,16 +61,7 @@ void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(1500);
 
-    // The program's menu, its Podcast entry: the last but one, from below.
-    const QImage shot = OvProgramOnScreen::grabScreen();
-    const QPoint menu = findPicture(shot, QStringLiteral(":/images/toolbar/menu.png"), QRect(0, 0, shot.width(), 70),
-                                    QSize(32, 32));
-    QVERIFY2(!menu.isNull(), "no menu button on the toolbar");
-    click(menu);
-    QTest::qWait(500);
-    runTool("xdotool", {"key", "Up", "Up", "Return"});
-    QTest::qWait(1000);
-    const QPoint record = recordButton();
+    const QPoint record = OvProgramOnScreen::openPodcastPalette();
     QVERIFY2(!record.isNull(), "no recording palette");
 
     for (const QString &name : {QStringLiteral("Tremando Cast.wmv"), QStringLiteral("Tremando Cast 1.wmv")}) {

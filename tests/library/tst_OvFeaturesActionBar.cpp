@@ -76,6 +76,8 @@ private slots:
     void dropTargetsTakeOnlyTheirPayloads();
     void dropsHandOverThePayload();
     void lockDisablesTheWholeBar();
+    void everyShownButtonFits_data();
+    void everyShownButtonFits();
 
 private:
     std::unique_ptr<OvFeaturesActionBar> mBar;
@@ -279,6 +281,49 @@ void tst_OvFeaturesActionBar::lockDisablesTheWholeBar()
     QVERIFY(!mBar->isUsable(mBar->favoriteButton()));
     mBar->unlockIt();
     QVERIFY(mBar->isUsable(mBar->favoriteButton()));
+}
+
+void tst_OvFeaturesActionBar::everyShownButtonFits_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<OvFeaturesActionBarState>("state");
+    QTest::addColumn<bool>("texts");
+    // 246: the bar in the dock at its usual width.
+    QTest::newRow("root, narrow") << 246 << OvFeaturesActionBarState::RootView << false;
+    QTest::newRow("folder, narrow") << 246 << OvFeaturesActionBarState::FolderView << false;
+    QTest::newRow("element, narrow") << 246 << OvFeaturesActionBarState::ElementView << false;
+    QTest::newRow("favorites, narrow") << 246 << OvFeaturesActionBarState::FavoritesView << false;
+    QTest::newRow("trash, narrow") << 246 << OvFeaturesActionBarState::TrashView << false;
+    QTest::newRow("root, wide") << 800 << OvFeaturesActionBarState::RootView << true;
+    QTest::newRow("trash, wide") << 800 << OvFeaturesActionBarState::TrashView << true;
+}
+
+void tst_OvFeaturesActionBar::everyShownButtonFits()
+{
+    QFETCH(int, width);
+    QFETCH(OvFeaturesActionBarState, state);
+    QFETCH(bool, texts);
+    mBar->setCurrentState(state);
+    mBar->resize(width, 70);
+    // The layouts only; the event loop would give the field the focus.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect bar = mBar->rect();
+    QVERIFY(bar.contains(mBar->searchField()->geometry()));
+    QVERIFY2(mBar->searchField()->width() >= 80, qPrintable(QString::number(mBar->searchField()->width())));
+    int shown = 0;
+    for (OvActionButton *button : mBar->findChildren<OvActionButton *>()) {
+        if (!mBar->isShown(button))
+            continue;
+        ++shown;
+        const QString text = button->text();
+        // The tool bar hides the buttons it has no room for.
+        QVERIFY2(button->isVisible(), qPrintable(text));
+        QVERIFY2(bar.contains(QRect(button->mapTo(mBar.get(), QPoint(0, 0)), button->size())), qPrintable(text));
+        QCOMPARE(button->toolButtonStyle(), texts ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        QCOMPARE(button->toolTip(), text);
+    }
+    QVERIFY(shown >= 2);
 }
 
 QTEST_MAIN(tst_OvFeaturesActionBar)

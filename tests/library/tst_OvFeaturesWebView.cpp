@@ -124,11 +124,13 @@ void tst_OvFeaturesWebView::otherOriginsSeeNoObject()
 {
     serve(goodResult);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("is not of the search origin"));
-    // The same page under another host name is another origin.
-    QCOMPARE(titleAfterLoad(mServer->url("/static/search.html", "localhost")), QStringLiteral("undefined"));
+    // The same page under another host (the fixture server's second
+    // loopback address; a name would need the machine's hosts file) is
+    // another origin.
+    QCOMPARE(titleAfterLoad(mServer->url("/static/search.html", "127.0.0.2")), QStringLiteral("undefined"));
     QCOMPARE(mPage->page().centralWidget()->currentView(), int(OvFeaturesCentralWidget::ListPage));
     QVERIFY(OvFeaturesWebView::isSearchOrigin(mServer->url("/elsewhere")));
-    QVERIFY(!OvFeaturesWebView::isSearchOrigin(mServer->url("/static/search.html", "localhost")));
+    QVERIFY(!OvFeaturesWebView::isSearchOrigin(mServer->url("/static/search.html", "127.0.0.2")));
     QUrl otherPort = mServer->url("/static/search.html");
     otherPort.setPort(otherPort.port() + 1);
     QVERIFY(!OvFeaturesWebView::isSearchOrigin(otherPort));

@@ -1,4 +1,6 @@
 #include "../board/ProgramOnScreen.h"
+#include "../support/OvFixtureServer.h"
+#include "../web/WebModeOnScreen.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -9,6 +11,10 @@ const QColor magenta(255, 0, 255);
 const QColor cyan(0, 255, 255);
 const QColor green(0, 200, 0);
 const QColor orange(255, 140, 0);
+// The pages of the local web server: the browser's home page and the
+// bookmarked one.
+const QColor homeYellow(255, 255, 0);
+const QColor bookmarkedPurple(128, 0, 255);
 // The action bar under the library's lists, and the new-folder field
 // while its name is not one.
 const QColor barGrey(0x7F, 0x7F, 0x7F);
@@ -25,6 +31,24 @@ QString home()
 QString pictures()
 {
     return home() + "/Pictures/Tremando";
+}
+
+// The bookmarks the library lists in its Bookmarks folder.
+QString bookmarks()
+{
+    return QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME") + "/Tremando IWB/Tremando IWB/bookmark";
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray colouredPage(const QColor &colour)
+{
+    return QStringLiteral("<html><body style='margin:0; background:%1'></body></html>").arg(colour.name()).toUtf8();
 }
 
 QString trash()
@@ -105,6 +129,34 @@ QPoint locate(const QImage &shot, const QString &picture, const QRect &area, con
     return QPoint();
 }
 
+// The library's action bar: the dock's grey foot, from the dock's left edge
+// to the screen's right edge. The stylus palette, of the same grey, stands
+// apart from it.
+QRect actionBarIn(const QImage &shot)
+{
+    const int x = shot.width() - 15;
+    const auto grey = [&shot](int px, int py) { return near(shot.pixel(px, py), barGrey, 3); };
+    for (int y = 70; y < shot.height(); ++y) {
+        if (!grey(x, y))
+            continue;
+        int bottom = y;
+        while (bottom + 1 < shot.height() && grey(x, bottom + 1))
+            ++bottom;
+        if (bottom - y >= 30) {
+            // Its top rows are grey from end to end, over the buttons and the field.
+            int left = x;
+            while (left > 0 && grey(left - 1, y + 1))
+                --left;
+            int right = x;
+            while (right + 1 < shot.width() && grey(right + 1, y + 1))
+                ++right;
+            return QRect(QPoint(left, y), QPoint(right, bottom));
+        }
+        y = bottom;
+    }
+    return QRect();
+}
+
 using OvProgramOnScreen::storedPages;
 
 // The count of elements of that name in the stored page.
@@ -120,7 +172,8 @@ int countIn(const QString &page, const QString &element)
 // folders, its path bar and its search, pictures dragged onto the board and
 // made the page's background, a folder made, an element deleted to the
 // trash and restored with a long press; and the library as the way to the
-// drawing tools and to the user's pictures.
+// drawing tools and to the user's pictures; a bookmark opens its page in
+// web mode.
 class tst_OvFeaturesWidgetOnScreen : public QObject
 {
     Q_OBJECT
@@ -130,6 +183,7 @@ private slots:
     void browseSearchDragAndBackground();
     void newFolderTrashAndRestore();
     void toolsAndPicturesFromTheLibrary();
+    void bookmarkOpensInWebMode();
 
 private:
     // Opens the library with its shortcut; the dock's area on the screen.
@@ -138,12 +192,15 @@ private:
     // 40-pixel icons, the path bar 30 and the action bar 42).
     bool clickIcon(const QString &icon, int size, const QString &what);
     QPoint iconAt(const QString &icon, int size) const;
-    // The action bar's search field, and the middles of its new-folder
-    // button (left of the field) and of its delete button (the last one),
-    // as a folder of the library shows them.
+    // The action bar's search field, and the middles of the buttons left
+    // or right of it, in their order.
     QRect searchField() const { return bandsIn(ProgramOnScreen::screen(), Qt::white, mBar).value(0); }
-    QPoint newFolderButton() const { return QPoint(searchField().left() - 65, mBar.center().y()); }
-    QPoint deleteButton() const { return QPoint(mBar.right() - 30, mBar.center().y()); }
+    enum Side { LeftOfTheField, RightOfTheField };
+    QList<QPoint> barButtons(Side side) const;
+    // In a folder: favourite and new folder left of the field, rescan and
+    // delete right of it.
+    QPoint newFolderButton() const { return barButtons(LeftOfTheField).value(1); }
+    QPoint deleteButton() const { return barButtons(RightOfTheField).value(1); }
     // With the pen, a wavy stroke over the lower half of the ruler shown
     // there leaves a straight line along its lower edge.
     void drawAlongTheRuler(const QRect &ruler);
@@ -151,7 +208,7 @@ private:
     static void longPress(const QPoint &at);
 
     // The element list's and the path bar's places on the screen, found
-    // when the library opens on its root.
+    // when the library opens on its root above its action bar.
     void measureLists(const QImage &shot);
     // The middle of the item at that place in the element list's grid (60
     // by 60) or in the path bar's (50 by 40).
@@ -197,15 +254,6 @@ void tst_OvFeaturesWidgetOnScreen::measureLists(const QImage &shot)
     while (right < mDock.right() && shot.pixel(right + 1, runs[1].first + 1) == qRgb(255, 255, 255))
         ++right;
     mPathBar = QRect(QPoint(left, runs[0].first), QPoint(right, runs[0].second));
-    // The action bar: the grey band under the list.
-    const auto grey = [&shot](int px, int py) { return near(shot.pixel(px, py), barGrey, 3); };
-    int barTop = runs[1].second + 1;
-    while (barTop < mDock.bottom() && !grey(left + 5, barTop))
-        ++barTop;
-    int barBottom = barTop;
-    while (barBottom < mDock.bottom() && grey(left + 5, barBottom + 1))
-        ++barBottom;
-    mBar = QRect(QPoint(left - 10, barTop), QPoint(right + 10, barBottom)) & mDock;
     mList = QRect(QPoint(left, runs[1].first), QPoint(right, runs[1].second));
     // The categories of the root fill the first row: count them.
     mColumns = 0;
@@ -231,15 +279,44 @@ QPoint tst_OvFeaturesWidgetOnScreen::pathItem(int index) const
     return QPoint(mPathBar.left() + 2 + 25 + 50 * index, mPathBar.top() + 2 + 20);
 }
 
+QList<QPoint> tst_OvFeaturesWidgetOnScreen::barButtons(Side side) const
+{
+    const QImage shot = ProgramOnScreen::screen();
+    const QRect field = bandsIn(shot, Qt::white, mBar).value(0);
+    if (field.isNull())
+        return {};
+    QRect area = mBar;
+    if (side == LeftOfTheField)
+        area.setRight(field.left() - 11);
+    else
+        area.setLeft(field.right() + 11);
+    // The buttons' white icons, apart from each other by blank columns.
+    QList<QPoint> buttons;
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right() + 5; ++x) {
+        bool ink = false;
+        for (int y = area.top(); y <= area.bottom() && x <= area.right() && !ink; ++y)
+            ink = qMin(qRed(shot.pixel(x, y)), qMin(qGreen(shot.pixel(x, y)), qBlue(shot.pixel(x, y)))) > 200;
+        if (ink) {
+            if (first < 0)
+                first = x;
+            last = x;
+        } else if (first >= 0 && x - last > 4) {
+            if (last - first >= 8)
+                buttons << QPoint((first + last) / 2, mBar.center().y());
+            first = -1;
+        }
+    }
+    return buttons;
+}
+
 void tst_OvFeaturesWidgetOnScreen::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     for (const char *tool : {"xdotool", "xmllint"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                  qPrintable(QString("%1 is needed (scripts/packages.txt)").arg(tool)));
-    // The user widened the dock: the action bar shows its search field and
-    // all its buttons.
-    OvProgramOnScreen::presetUserSetting("Board/RightLibPaletteBoardModeWidth", 600);
     writePicture(pictures() + "/holiday/beach.png", magenta, QSize(120, 90));
     writePicture(pictures() + "/sky.png", cyan, QSize(160, 100));
     writePicture(pictures() + "/grass.png", green, QSize(160, 100));
@@ -253,11 +330,11 @@ QRect tst_OvFeaturesWidgetOnScreen::openLibrary()
         mProgram.key("ctrl+l");
         QTest::qWait(1500);
         const QImage shot = ProgramOnScreen::screen();
-        // The action bar is the dock's foot, as wide as the dock.
-        const QRect bar = colourIn(shot, barGrey, QRect(shot.width() / 2, 0, shot.width() / 2, shot.height()));
+        const QRect bar = actionBarIn(shot);
         if (bar.width() < 200)
             continue;
         // Below the main tool bar.
+        mBar = bar;
         mDock = QRect(bar.left(), 70, bar.width(), bar.bottom() - 69);
         mList = QRect();
         measureLists(shot);
@@ -305,6 +382,13 @@ void tst_OvFeaturesWidgetOnScreen::browseSearchDragAndBackground()
     QImage shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-open.png");
     QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+    // At the dock's usual width the bar holds every button of the root
+    // (favourite and new folder, rescan and delete) and a search field to
+    // type in.
+    qInfo("action bar %d,%d %dx%d", mBar.x(), mBar.y(), mBar.width(), mBar.height());
+    QCOMPARE(barButtons(LeftOfTheField).size(), 2);
+    QCOMPARE(barButtons(RightOfTheField).size(), 2);
+    QVERIFY2(searchField().width() >= 80, qPrintable(QString("a search field %1 wide").arg(searchField().width())));
 
     // Pictures: its folder and its pictures.
     clickCell(PicturesCell);
@@ -389,7 +473,9 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
 
     // A new folder: one letter is no name, two are.
     QVERIFY2(!searchField().isNull(), "no action bar");
-    OvProgramOnScreen::click(newFolderButton());
+    const QPoint newFolder = newFolderButton();
+    QVERIFY2(!newFolder.isNull(), "no new-folder button in the action bar");
+    OvProgramOnScreen::click(newFolder);
     QImage shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-new-folder.png");
     const QRect field = colourIn(shot, pink, mList);
@@ -429,6 +515,9 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
     clickCell(TrashCell);
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-trash.png");
+    // The Trash's bar: the field, then rescan and delete.
+    QVERIFY(barButtons(LeftOfTheField).isEmpty());
+    QCOMPARE(barButtons(RightOfTheField).size(), 2);
     const QRect trashed = colourIn(shot, green, mList);
     QVERIFY2(!trashed.isNull(), "grass.png is not in the Trash");
     const QImage before = shot;
@@ -582,6 +671,64 @@ void tst_OvFeaturesWidgetOnScreen::toolsAndPicturesFromTheLibrary()
     for (const char *element : {"ruler", "compass", "protractor", "curtain", "cache"})
         QVERIFY2(countIn(pages.first(), element) == 1, element);
     QVERIFY2(countIn(pages.first(), "image") >= 1, "the picture is not in the stored page");
+}
+
+void tst_OvFeaturesWidgetOnScreen::bookmarkOpensInWebMode()
+{
+    // A page of a local web server, bookmarked earlier.
+    QTemporaryDir pages;
+    QVERIFY(writeFile(pages.filePath("home.html"), colouredPage(homeYellow)));
+    QVERIFY(writeFile(pages.filePath("bookmarked.html"), colouredPage(bookmarkedPurple)));
+    OvFixtureServer::Options options;
+    options.staticDir = pages.path();
+    OvFixtureServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QUrl address = server.url("/static/bookmarked.html");
+    QVERIFY(writeFile(bookmarks() + "/Bookmarked page.bkm", address.toString().toUtf8()));
+
+    ProgramRun program;
+    QString failure;
+    QVERIFY2(!WebModeOnScreen::startWithBuiltInBrowser(program, server.url("/static/home.html"), &failure).isEmpty(),
+             qPrintable(failure));
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+    clickCell(Bookmarks);
+    QImage shot = ProgramOnScreen::screen();
+    ProgramOnScreen::keep(shot, "library-bookmarks.png");
+    QVERIFY2(!mList.isNull(), "no element list");
+    // The bookmark, the folder's one element.
+    server.requests(true);
+    clickCell(0);
+    const bool shown = WebModeOnScreen::waitForColour(bookmarkedPurple, 0.3, &shot);
+    ProgramOnScreen::keep(shot, "library-bookmark-opened.png");
+    QVERIFY2(shown, "web mode does not show the bookmarked page");
+    QVERIFY(OvProgramOnScreen::colourShare(shot, homeYellow) < 0.05);
+    bool fetched = false;
+    for (const QJsonValue &request : server.requests())
+        fetched = fetched || request.toObject().value("path").toString() == address.path();
+    QVERIFY2(fetched, "the bookmarked page was not asked of the server");
+
+    // Back on the board the library shows its root, in web mode again its
+    // Bookmarks: a second cell only the root fills.
+    const auto secondCellFilled = [this](const QImage &screen) {
+        const QRect second(cell(1) - QPoint(20, 20), QSize(40, 40));
+        int ink = 0;
+        for (int y = second.top(); y <= second.bottom(); ++y)
+            for (int x = second.left(); x <= second.right(); ++x)
+                ink += qGray(screen.pixel(x, y)) < 200;
+        return ink > 50;
+    };
+    QVERIFY(!secondCellFilled(shot));
+    const QRect toolBar(0, 0, shot.width(), 70);
+    for (const char *mode : {":/images/toolbar/board.png", ":/images/toolbar/web.png"}) {
+        const QPoint button = WebModeOnScreen::findIcon(ProgramOnScreen::screen(), mode, toolBar);
+        QVERIFY2(!button.isNull(), mode);
+        OvProgramOnScreen::click(button);
+        QTest::qWait(1500);
+        shot = ProgramOnScreen::screen();
+        ProgramOnScreen::keep(shot, QString("library-after-%1").arg(QFileInfo(mode).fileName()));
+        QCOMPARE(secondCellFilled(shot), QByteArray(mode).contains("board"));
+    }
 }
 
 QTEST_MAIN(tst_OvFeaturesWidgetOnScreen)

@@ -265,4 +265,30 @@ void click(const QPoint &point)
     QTest::qWait(700);
 }
 
+QPoint podcastRecordButton()
+{
+    const QImage shot = grabScreen();
+    for (const char *icon : {":/images/toolbar/record.png", ":/images/toolbar/stop.png"}) {
+        const QPoint at = findPicture(shot, QLatin1String(icon), shot.rect().adjusted(0, 70, 0, 0));
+        if (!at.isNull())
+            return at;
+    }
+    return QPoint();
+}
+
+QPoint openPodcastPalette()
+{
+    const QImage shot = grabScreen();
+    const QPoint menu = findPicture(shot, QStringLiteral(":/images/toolbar/menu.png"), QRect(0, 0, shot.width(), 70),
+                                    QSize(32, 32));
+    if (menu.isNull())
+        return QPoint();
+    click(menu);
+    QTest::qWait(500);
+    // The entry is the last but one, from below.
+    runTool("xdotool", {"key", "Up", "Up", "Return"});
+    QTest::qWait(1000);
+    return podcastRecordButton();
+}
+
 } // namespace OvProgramOnScreen

@@ -97,5 +97,12 @@ QPoint selectedRow(const QImage &shot);
 QStringList storedDocuments(const QString &name);
 // Clicks the first mouse button at the point; then lets the program paint.
 void click(const QPoint &point);
+// The podcast recording palette through the program's menu (its Podcast
+// entry); returns the centre of the palette's record button, null when it
+// did not show.
+QPoint openPodcastPalette();
+// The centre of the recording palette's record button as it shows now
+// (recording or not); null when none shows.
+QPoint podcastRecordButton();
 
 } // namespace OvProgramOnScreen

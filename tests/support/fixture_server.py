@@ -29,6 +29,11 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               body_length. Any path below /echo works too.
   /redirect?to=URL[&status=S] S (default 302) with "Location: URL" as given,
                               so it may be relative or of another scheme.
+                              Any path below /redirect works too.
+  /reply/CODE/TEXT[/...]      that status with the percent-decoded TEXT as a
+                              text/plain body (401 without a login request),
+                              whatever follows: a service's answer to any
+                              path a client adds to an address.
   /chain/N[?absolute=1]       N > 0: 302 to chain/N-1 (a relative Location
                               unless absolute=1); N = 0: 200 "chain end",
                               text/plain.
@@ -47,7 +52,8 @@ Endpoints (any method unless said otherwise; a request body is always read):
   /cut?size=N&sent=K[&type=T] 200 of type T (default application/octet-stream)
                               with Content-Length N (default 1000), of which
                               only K bytes (default 100) are sent before the
-                              connection closes: a reply cut short.
+                              connection closes: a reply cut short. Any path
+                              below /cut works too.
   /chunked?parts=N&delay=MS   200, chunked transfer encoding, no
                               Content-Length; N parts "part i\\n" (default 5),
                               MS ms apart (default 50).
@@ -63,6 +69,7 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               client reads (at most 4 GiB).
   /silent                     accepts the request and never answers (until
                               the client hangs up or the server's lifetime).
+                              Any path below /silent works too.
   /gzip?size=N                200 text/plain, Content-Encoding gzip: N zero
                               bytes compressed (a small answer that grows).
   /headers?count=N            200 "headers" with N extra headers X-Many-i.
@@ -204,7 +211,7 @@ class Handler(BaseHTTPRequestHandler):
 
         if parts[0] == "echo":
             self._send_json(200, self._record())
-        elif path == "/redirect":
+        elif parts[0] == "redirect":
             target = first("to", "/echo")
             self._send(int(first("status", "302")), "redirecting to " + target,
                        headers=[("Location", target)])
@@ -238,7 +245,9 @@ class Handler(BaseHTTPRequestHandler):
         elif path == "/slow":
             self._slow(int(first("size", "1000")), int(first("chunk", "100")), int(first("delay", "100")),
                        first("type", "application/octet-stream"))
-        elif path == "/cut":
+        elif parts[0] == "reply" and len(parts) >= 3:
+            self._send(int(parts[1]), urllib.parse.unquote(parts[2]))
+        elif parts[0] == "cut":
             self._cut(int(first("size", "1000")), int(first("sent", "100")),
                       first("type", "application/octet-stream"))
         elif path == "/chunked":
@@ -251,7 +260,7 @@ class Handler(BaseHTTPRequestHandler):
             self._static(urllib.parse.unquote(path[len("/static/"):]))
         elif path == "/endless":
             self._endless(first("type", "text/html"))
-        elif path == "/silent":
+        elif parts[0] == "silent":
             self._silent()
         elif path == "/gzip":
             size = int(first("size", "1000"))

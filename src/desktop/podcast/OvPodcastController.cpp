@@ -11,6 +11,7 @@
 #include "browser/WBWebView.h"
 #include "desktop/platform/OvScreenGrabber.h"
 #include "desktop/podcast/OvIntranetPodcastPublisher.h"
+#include "desktop/podcast/OvYouTubePublisher.h"
 #include "desktop/podcast/OvPodcastRecordingPalette.h"
 #include "desktop/podcast/OvWaveRecorder.h"
 #include "desktop/podcast/OvWindowsMediaVideoEncoder.h"
@@ -50,6 +51,11 @@ OvPodcastController *OvPodcastController::instance()
     if (!sInstance)
         sInstance = new OvPodcastController(QCoreApplication::instance());
     return sInstance;
+}
+
+bool OvPodcastController::exists()
+{
+    return sInstance != nullptr;
 }
 
 OvPodcastController::OvPodcastController(QObject *parent)
@@ -506,9 +512,15 @@ void OvPodcastController::encodingFinished(bool success)
         const QString location = QDir(mRecordingFolder) == QDir(desktop) ? tr("on your desktop ...")
                                                                           : tr("in folder %1").arg(mRecordingFolder);
         OvApplication::showMessage(tr("Podcast created %1").arg(location));
+        // Each publisher asks the user in a dialog of its own, one after the other.
+        const QString video = mEncoder->videoFileName();
         if (mIntranetPublicationAction && mIntranetPublicationAction->isChecked()) {
             auto *publisher = new OvIntranetPodcastPublisher(this);
-            publisher->publishVideo(mEncoder->videoFileName(), long(elapsed()));
+            publisher->publishVideo(video, long(elapsed()));
+        }
+        if (mYoutubePublicationAction && mYoutubePublicationAction->isChecked()) {
+            auto *publisher = new OvYouTubePublisher(this);
+            publisher->uploadVideo(video);
         }
     }
     mEncoder->deleteLater();

@@ -26,7 +26,6 @@ class WBWebView;
 // hands each frame with the recording's elapsed time to the encoder, marks a
 // chapter at every page change and names the file in the recording folder.
 // The user runs it from the recording palette, which it places and wires.
-// Not done yet: handing the finished file to the video-site publisher.
 class OvPodcastController : public QObject
 {
     Q_OBJECT
@@ -36,6 +35,8 @@ public:
     Q_ENUM(RecordingState)
 
     static OvPodcastController *instance();
+    // Whether instance() made the controller already.
+    static bool exists();
     ~OvPodcastController() override;
 
     virtual QStringList audioRecordingDevices();
