@@ -127,12 +127,11 @@ OvDesktopAnnotationController::OvDesktopAnnotationController(QObject *parent, QW
     view->installEventFilter(this);
     for (QObject *child : view->children())
         child->installEventFilter(this);
-    // Without a compositing manager the strokes are drawn over the desktop
-    // only where the layer is shaped to them.
-    connect(mDesktopScene, &QGraphicsScene::changed, this, [this] {
-        if (isTransparent())
-            mRegionTimer.start();
-    });
+    // The strokes change only while a drawing tool is chosen, and the region
+    // is recomputed when the selector is; erasing tells it itself. The
+    // scene's changed signal is left alone: a receiver of it makes the scene
+    // hand its updates to the views the old way, in which an erased stroke
+    // can stay painted on the layer.
 }
 
 OvDesktopAnnotationController::~OvDesktopAnnotationController()
@@ -549,6 +548,10 @@ void OvDesktopAnnotationController::eraseDesktopAnnotations()
 {
     if (mDesktopScene)
         mDesktopScene->removeContent(1);
+    // Without a compositing manager the layer is drawn over the live desktop
+    // only where its palettes and strokes are.
+    if (isTransparent())
+        mRegionTimer.start();
 }
 
 namespace {

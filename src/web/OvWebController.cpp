@@ -171,9 +171,7 @@ void OvWebController::showBrowser()
     OvSettings *settings = OvSettings::settings();
     const QUrl home = WBBrowserWindow::guessUrlFromString(settings->webHomepage->get().toString());
     if (settings->webUseExternalBrowser->get().toBool()) {
-        if (!QDesktopServices::openUrl(home))
-            OvApplication::showMessage(tr("The system's web browser could not be started to show %1")
-                                           .arg(home.toDisplayString()));
+        openInSystemBrowser(home);
         return;
     }
 
@@ -223,11 +221,18 @@ void OvWebController::showBrowser()
         palette->show();
 }
 
+void OvWebController::openInSystemBrowser(const QUrl &url)
+{
+    if (!QDesktopServices::openUrl(url))
+        OvApplication::showMessage(tr("The system's web browser could not be started to show %1")
+                                       .arg(url.toDisplayString()));
+}
+
 void OvWebController::showViewer(int instance)
 {
     const QUrl page = viewerPageUrl(instance);
     if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
-        QDesktopServices::openUrl(page);
+        openInSystemBrowser(page);
         return;
     }
 
@@ -364,7 +369,7 @@ void OvWebController::loadUrl(const QUrl &url)
         show(WebBrowser);
 
     if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
-        QDesktopServices::openUrl(url);
+        openInSystemBrowser(url);
         return;
     }
     if (!mCurrentWindow)

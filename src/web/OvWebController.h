@@ -117,6 +117,8 @@ private:
     WBWebView *currentView() const;
     void showBrowser();
     void showViewer(int instance);
+    // The user is told when the system's browser cannot be started.
+    static void openInSystemBrowser(const QUrl &url);
     // A new window of the instance, put in its place in the web stack.
     WBBrowserWindow *createWindow(int instance, bool viewerOnly);
     // The stack shows the instance's window, the mirror copies it and the

@@ -124,9 +124,10 @@ private slots:
     void browserThatCannotStartIsSaidOverTheDesktop();
 
 private:
-    // The desktop palette's buttons, found by the pictures of the first
-    // and the two last; false when it does not show.
-    bool findPalette();
+    // The desktop palette's buttons in the shot, found by the pictures of
+    // the first and the two last; false when it does not show.
+    bool findPalette(const QImage &shot);
+    bool findPalette() { return findPalette(screen()); }
     QPoint button(int index) const { return mBoard + QPoint(0, index * mPitch); }
     // Waits for the add-item palette and puts the capture on the current
     // page, which brings the board back.
@@ -146,9 +147,8 @@ void tst_OvDesktopOnScreen::initTestCase()
     QVERIFY(mTemp.isValid());
 }
 
-bool tst_OvDesktopOnScreen::findPalette()
+bool tst_OvDesktopOnScreen::findPalette(const QImage &shot)
 {
-    const QImage shot = screen();
     const QRect column(0, 100, 140, 800);
     mBoard = findPicture(shot, QStringLiteral(":/images/toolbar/board.png"), column);
     mCaptureArea = findPicture(shot, QStringLiteral(":/images/toolbar/captureArea.png"), column);
@@ -169,7 +169,7 @@ void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), 10000);
     QTest::qWait(1000);
     QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
-    QVERIFY2(findPalette(), "no desktop palette");
+    QTRY_VERIFY2_WITH_TIMEOUT(findPalette(), "no desktop palette", 10000);
 }
 
 void tst_OvDesktopOnScreen::addCaptureToPage()
@@ -245,7 +245,25 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     shot = screen();
     saveShot(shot, "desktop-again.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
-    // Erase Annotations takes it away.
+    // Erase Annotations takes it away, with the pen chosen as well as with
+    // the selector, and so does the eraser.
+    click(button(1));
+    saveShot(screen(), "desktop-pen-again.png");
+    click(button(3));
+    saveShot(screen(), "desktop-erased-pen.png");
+    QTRY_COMPARE(inkedPixels(screen()), 0);
+    const QList<QPoint> line{inside + QPoint(-100, 40), inside + QPoint(-30, 40), inside + QPoint(30, 40),
+                             inside + QPoint(100, 40)};
+    OvProgramOnScreen::drag(line);
+    QTRY_VERIFY(inkedPixels(screen()) > 20);
+    click(button(2));
+    OvProgramOnScreen::drag(line);
+    saveShot(screen(), "desktop-rubbed-out.png");
+    QTRY_COMPARE(inkedPixels(screen()), 0);
+    click(button(1));
+    OvProgramOnScreen::drag(line);
+    click(button(5));
+    QTRY_VERIFY(inkedPixels(screen()) > 20);
     click(button(3));
     QTRY_COMPARE(inkedPixels(screen()), 0);
 
@@ -312,15 +330,30 @@ void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QTest::qWait(2000);
 
-    enterDesktop(window, "ctrl+w");
-    // The message's one line, over the desktop above its middle (the
-    // docks' tabs keep to the right edge).
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    runTool("xdotool", {"key", "ctrl+w"});
+    // The message shows for a few seconds only, from about when the desktop
+    // does, and a loaded machine may paint the palette later: the screen is
+    // watched from the key press on until both have shown. The message's
+    // one line lies over the desktop above its middle (the docks' tabs keep
+    // to the right edge).
     const QRect upper(150, 60, 750, 300);
     QRect message;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (message = OvProgramOnScreen::colourBounds(screen().copy(upper), QColor(127, 127, 127))).width() > 300, 5000);
-    saveShot(screen(), "desktop-no-browser.png");
+    const auto messageAndPalette = [&] {
+        const QImage shot = screen();
+        if (message.isEmpty()) {
+            const QRect grey = OvProgramOnScreen::colourBounds(shot.copy(upper), QColor(127, 127, 127));
+            if (grey.width() > 300) {
+                message = grey;
+                saveShot(shot, "desktop-no-browser.png");
+            }
+        }
+        return !message.isEmpty() && findPalette(shot);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(messageAndPalette(), message.isEmpty() ? "no message" : "no desktop palette", 30000);
     QVERIFY2(message.height() < 60, qPrintable(QStringLiteral("%1 x %2").arg(message.width()).arg(message.height())));
+    QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
+    QVERIFY(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
 
     click(mBoard);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);

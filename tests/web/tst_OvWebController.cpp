@@ -9,7 +9,9 @@
 #include "browser/WBTabWidget.h"
 #include "browser/WBWebView.h"
 #include "board/OvBoardPaletteManager.h"
+#include "desktop/OvDesktopAnnotationController.h"
 #include "palettes/OvDockPalette.h"
+#include "palettes/OvMessageWindow.h"
 #include "palettes/OvWebToolsPalette.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
@@ -58,6 +60,8 @@ private slots:
     void viewerPages_data();
     void viewerPages();
     void viewerPagesInSystemBrowser();
+    void systemBrowserThatCannotStartIsSaid_data();
+    void systemBrowserThatCannotStartIsSaid();
     void wholePageCaptureOfZoomedBody();
     void areaCaptureWithoutScreenSaysSo();
     void windowsSurviveClosingPages();
@@ -121,6 +125,8 @@ void tst_OvWebController::init()
 
 void tst_OvWebController::cleanup()
 {
+    for (const char *scheme : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(scheme, &mBrowser, "open");
     OvApplication::webController = nullptr;
     mWeb.reset();
     mBoard.reset();
@@ -299,6 +305,43 @@ void tst_OvWebController::viewerPagesInSystemBrowser()
                           QUrl::fromLocalFile(folder + "/etc/TremandoEditor/editor_de/index.html")}));
     QVERIFY(!mWeb->browserWindow(OvWebController::Tutorial));
     QVERIFY(!mWeb->browserWindow(OvWebController::Editor));
+}
+
+void tst_OvWebController::systemBrowserThatCannotStartIsSaid_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("home page") << 0 << QStringLiteral("c.html");
+    QTest::newRow("address") << 1 << QStringLiteral("a.html");
+    QTest::newRow("tutorial") << 2 << QStringLiteral("/etc/Tutorial/tutorial_en/index.html");
+}
+
+void tst_OvWebController::systemBrowserThatCannotStartIsSaid()
+{
+    QFETCH(int, way);
+    QFETCH(QString, shown);
+    OvSettings::settings()->webUseExternalBrowser->set(true);
+    // No handler, and no browser the test platform could start.
+    for (const char *scheme : {"http", "https", "file"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    if (way == 0)
+        mWeb->show(OvWebController::WebBrowser);
+    else if (way == 1)
+        mWeb->loadUrl(mPages.page("a.html"));
+    else
+        mWeb->show(OvWebController::Tutorial);
+
+    // Over the desktop when the address took the program there.
+    OvApplicationController *application = mBoard->controller;
+    const QString message = application->isShowingDesktop()
+                                ? application->desktopAnnotationController()->messageWindow()->text()
+                                : mBoard->message();
+    QVERIFY2(message.startsWith(QLatin1String("The system's web browser could not be started to show ")),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(shown), qPrintable(message));
+    if (application->isShowingDesktop())
+        application->showBoard();
 }
 
 void tst_OvWebController::wholePageCaptureOfZoomedBody()
