@@ -12,7 +12,25 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
 export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}" NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}"
 if [ "$platform" = xvfb ]; then
     export QT_QPA_PLATFORM=xcb
-    xvfb-run -a -s "-screen 0 ${OV_XVFB_SCREEN:-1280x1024}x24" "$@"
+    # The X server picks a free display itself and says which (-displayfd):
+    # tests starting at the same moment never pick the same one, as two
+    # "xvfb-run -a" may, the second client then reaching the first's server.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${OV_XVFB_SCREEN:-1280x1024}x24" \
+         3>"$home/display" 2>"$home/xvfb.log" &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT INT TERM
+    tries=0
+    while [ ! -s "$home/display" ] && [ "$tries" -lt 300 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if [ ! -s "$home/display" ]; then
+        cat "$home/xvfb.log" >&2
+        echo "run-test.sh: the X server did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(cat "$home/display")"
+    "$@"
 else
     export QT_QPA_PLATFORM=offscreen
     "$@"

@@ -64,6 +64,7 @@ QNetworkReply *OvHttpGet::get(QUrl url, QPointF pos, QSize size, bool isBackgrou
     mFailureReason.clear();
 
     QNetworkReply *reply = OvNetworkAccessManager::defaultAccessManager()->get(QNetworkRequest(url));
+    OvNetworkAccessManager::boundReadAhead(reply);
     mReply = reply;
     mBuffer.clear();
     connect(reply, &QNetworkReply::finished, this, &OvHttpGet::requestFinished);

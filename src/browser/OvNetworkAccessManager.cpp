@@ -82,6 +82,11 @@ QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const 
     return reply;
 }
 
+void OvNetworkAccessManager::boundReadAhead(QNetworkReply *reply)
+{
+    reply->setReadBufferSize(limitedReadAhead);
+}
+
 void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit)
 {
     // The web engine keeps what it is sent: an endless page would take
@@ -89,7 +94,7 @@ void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 documentLi
     // engine has read the data, and only every so often: what the engine
     // is given beyond the limit stays small only while the network reads
     // little ahead of it.
-    reply->setReadBufferSize(limitedReadAhead);
+    boundReadAhead(reply);
     const auto stopBeyondLimit = [reply, documentLimit, otherLimit](qint64 received, qint64) {
         const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
         const bool document = type.isEmpty() || type.startsWith(QLatin1String("text/"))

@@ -24,11 +24,18 @@ public:
     // Milliseconds a request may go without a byte before it ends with an
     // error, so that a server that never answers holds nothing for ever.
     static constexpr int defaultTransferTimeout = 30000;
-    // Bytes the network thread reads ahead of a page whose answers are
+    // Bytes the network thread reads ahead of a reader whose answers are
     // bounded: with more, a program too busy to take the data for a while
-    // receives all that came meanwhile in one piece, and the web engine
-    // has it before the bound is checked.
+    // receives all that came meanwhile in one piece, and the reader (the
+    // web engine among them) has it before the bound is checked.
     static constexpr qint64 limitedReadAhead = 1024 * 1024;
+
+    // Keeps what the network thread gathers of the reply, while the thread
+    // that reads it is busy, to limitedReadAhead. For readers that take
+    // every piece as it comes: unbounded, a busy moment lets gigabytes
+    // gather, more than one read can take (beyond 2 GB it gives nothing),
+    // and an endless answer would pass for a short or empty success.
+    static void boundReadAhead(QNetworkReply *reply);
 
     // The shared manager, made on first use as a child of the application.
     static OvNetworkAccessManager *defaultAccessManager();

@@ -140,6 +140,7 @@ void OvServerXMLHttpRequest::deleteUrl(const QUrl &url)
 void OvServerXMLHttpRequest::take(QNetworkReply *reply)
 {
     mReply = reply;
+    OvNetworkAccessManager::boundReadAhead(reply);
     connect(reply, &QNetworkReply::finished, this, &OvServerXMLHttpRequest::onFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &OvServerXMLHttpRequest::onError);
     connect(reply, &QNetworkReply::downloadProgress, this, &OvServerXMLHttpRequest::onDownloadProgress);

@@ -127,6 +127,17 @@ void OvGraphicsMediaItem::hasMediaChanged(bool hasMedia)
 void OvGraphicsMediaItem::activeSceneChanged()
 {
     if (OvBoardServices::instance()->activeScene() != scene())
+        pausePlaying();
+}
+
+void OvGraphicsMediaItem::pausePlaying()
+{
+    // The back-end pauses a stopped media by starting it paused: that would
+    // load every item put on a page or turned away from, and stopping one
+    // while it loads can hang the back-end for good (its loading thread
+    // waits for the lock the stop holds).
+    const Phonon::State state = mMediaObject->state();
+    if (state == Phonon::PlayingState || state == Phonon::BufferingState)
         mMediaObject->pause();
 }
 
@@ -175,7 +186,7 @@ QVariant OvGraphicsMediaItem::itemChange(GraphicsItemChange change, const QVaria
     if (change == QGraphicsItem::ItemVisibleChange || change == QGraphicsItem::ItemEnabledChange
         || change == QGraphicsItem::ItemSceneChange) {
         if (mMediaObject && (!isEnabled() || !isVisible() || !scene()))
-            mMediaObject->pause();
+            pausePlaying();
     } else if (change == QGraphicsItem::ItemSceneHasChanged) {
         if (!scene()) {
             mMediaObject->stop();

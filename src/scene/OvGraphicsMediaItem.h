@@ -59,6 +59,8 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // Pauses the media when it plays, and leaves it as it is otherwise.
+    void pausePlaying();
     // The file to play: paths below "audios/" and "videos/" are relative to the document.
     QString resolvedMediaFile() const;
 

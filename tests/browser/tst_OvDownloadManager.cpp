@@ -1,3 +1,4 @@
+#include "../support/OvBusyProgram.h"
 #include "../support/OvFixtureServer.h"
 #include "OvTestEnvironment.h"
 #include "browser/OvDownloadManager.h"
@@ -605,16 +606,25 @@ void tst_OvDownloadManager::answerTooLargeForAWidgetFails()
 {
     // A widget takes its download in memory: beyond the limit it hears of
     // a failure, and the user reads why.
+    mServer->stats(true);
     QSignalSpy widget(manager(), qOverload<bool, sDownloadFileDesc, QByteArray>(&OvDownloadManager::downloadFinished));
     sDownloadFileDesc desc = request("endless");
     desc.destination = 2;
     desc.sourceUrl = mServer->url("/endless").toString();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stopped: the answer is larger than 64 MB$"));
+    // A program busy for a while, as on a loaded machine: the network
+    // thread once read on meanwhile, gigabytes of it, which came in one
+    // piece too large to be read, and the endless answer ended as an empty
+    // success.
+    const OvBusyProgram busy(5000);
     manager()->addFileToDownload(desc);
-    QVERIFY(widget.wait(30000));
+    QVERIFY(widget.wait(60000));
     QVERIFY(!widget.first().at(0).toBool());
     QVERIFY(widget.first().at(2).toByteArray().isEmpty());
     QCOMPARE(mEnvironment->board.messages, QStringList({"Download failed. the answer is larger than 64 MB"}));
+    // The limit, what the network reads ahead and the sockets' buffers.
+    const double sent = mServer->stats().value("endless_sent").toDouble();
+    QVERIFY2(sent < 2.0 * OvHttpGet::defaultMemoryLimit, qPrintable(QString("%1 bytes sent").arg(sent)));
 }
 
 QTEST_MAIN(tst_OvDownloadManager)

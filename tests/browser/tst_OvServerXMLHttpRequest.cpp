@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "../support/OvBusyProgram.h"
 #include "../support/OvFixtureServer.h"
 #include "app/OvSettings.h"
 #include "browser/OvNetworkAccessManager.h"
@@ -239,6 +240,10 @@ void tst_OvServerXMLHttpRequest::redirectLoop()
 void tst_OvServerXMLHttpRequest::endlessAnswerStops()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("larger than 16777216 bytes: stopped$"));
+    mServer.stats(true);
+    // Busy for a while, as on a loaded machine, the program still stops at
+    // the limit: what the network read meanwhile is not gathered beyond it.
+    const OvBusyProgram busy(5000);
     const Outcome outcome = run(makeRequest(), [&](OvServerXMLHttpRequest *request) {
         request->get(mServer.url("/endless?type=application/xml"));
     });
@@ -246,6 +251,9 @@ void tst_OvServerXMLHttpRequest::endlessAnswerStops()
     QVERIFY(!outcome.success());
     QVERIFY(outcome.body().isEmpty());
     QVERIFY(outcome.deleted);
+    // The limit, what the network reads ahead and the sockets' buffers.
+    const double sent = mServer.stats().value("endless_sent").toDouble();
+    QVERIFY2(sent < 2.0 * OvServerXMLHttpRequest::maximumAnswerSize, qPrintable(QString("%1 bytes sent").arg(sent)));
 }
 
 void tst_OvServerXMLHttpRequest::errorCarriesTheBody()

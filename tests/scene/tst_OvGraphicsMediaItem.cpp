@@ -25,6 +25,7 @@ private slots:
     void soundItemSize();
     void muteCarriesToLaterItems();
     void hiddenFromDisplayMutes();
+    void soundNotPlayedIsNotStarted();
     void copyHasNewUuid();
     void dragMovesBeyondStartDistance();
     void pressInsideAGroupMakesItCurrent();
@@ -123,6 +124,32 @@ void tst_OvGraphicsMediaItem::hiddenFromDisplayMutes()
     item.showOnDisplayChanged(false);
     OvGraphicsMediaItem later(QUrl::fromLocalFile(QStringLiteral("/doc/audios/a.wav")));
     QVERIFY(!later.isMuted());
+}
+
+void tst_OvGraphicsMediaItem::soundNotPlayedIsNotStarted()
+{
+    // Put on a page, hidden and turned away from, a sound never played is
+    // not started: the back-end starts a stopped media to pause it, and
+    // stopping one while it starts could hang the back-end.
+    const QString folder = mDir.path() + QStringLiteral("/doc-quiet");
+    const QString file = folder + QStringLiteral("/audios/tone.wav");
+    QVERIFY(writeWav(file));
+    OvDocumentProxy document(folder);
+    OvGraphicsScene scene(&document);
+    auto *item = new OvGraphicsMediaItem(QUrl::fromLocalFile(file));
+    QList<Phonon::State> states;
+    connect(item->mediaObject(), &Phonon::MediaObject::stateChanged, this,
+            [&states](Phonon::State state) { states << state; });
+    scene.addItem(item, true);
+    item->hide();
+    item->show();
+    QVERIFY(mEnvironment->board.activeScene() != &scene);
+    item->activeSceneChanged();
+    QTest::qWait(500);
+    for (Phonon::State state : qAsConst(states))
+        QVERIFY2(state == Phonon::LoadingState || state == Phonon::StoppedState, qPrintable(QString::number(state)));
+    QCOMPARE(item->mediaObject()->state(), Phonon::StoppedState);
+    scene.setDocument(nullptr);
 }
 
 void tst_OvGraphicsMediaItem::copyHasNewUuid()

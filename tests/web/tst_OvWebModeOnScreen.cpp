@@ -128,7 +128,7 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     const QRect right(screen.width() / 2, toolBarHeight, screen.width() / 2, screen.height() - toolBarHeight);
     screen = captureWholePageOntoBoard(right, QStringLiteral("web-mode"), &failure);
     QVERIFY2(!screen.isNull(), qPrintable(failure));
-    QVERIFY2(colourShare(screen, homeColour) > 0.2,
+    QVERIFY2(waitForColour(homeColour, 0.2, &screen, 5000),
              qPrintable(QString("the page's picture covers %1 of the board").arg(colourShare(screen, homeColour))));
     // Web mode's tools stay in web mode.
     QVERIFY(findPicture(screen, QStringLiteral(":/images/toolbar/captureWindow.png"), right).isNull());
@@ -142,20 +142,27 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     QVERIFY2(waitForColour(targetColour, 0.3, &screen, 5000), "no second tab with the link's page");
     const QPoint area = findPicture(screen, QStringLiteral(":/images/toolbar/captureArea.png"), right);
     QVERIFY2(!area.isNull(), "no area capture on web mode's tools palette");
-    click(area);
-    QTest::qWait(1000);
+    // The still picture is a window of its own over the program's.
     const QPoint from(200, toolBarHeight + 150);
+    runTool("xdotool", {"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())});
+    const QString programWindow = windowUnderPointer();
+    const QImage beforeArea = screen;
+    click(area);
+    runTool("xdotool", {"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())});
+    QElapsedTimer waited;
+    waited.start();
+    while (windowUnderPointer() == programWindow && waited.elapsed() < 15000)
+        QTest::qWait(200);
+    QVERIFY2(windowUnderPointer() != programWindow, "no still picture of the screen to drag an area out on");
     drag({from, from + QPoint(100, 70), from + QPoint(200, 140), from + QPoint(300, 200)});
-    QTest::qWait(1000);
-    screen = shot("web-mode-area-captured.png");
-    const QPoint areaToPage =
-        findPicture(screen, QStringLiteral(":/images/addItemToCurrentPage.svg"), screen.rect(), QSize(148, 128));
-    QVERIFY2(!areaToPage.isNull(), "no palette asks where the captured area goes");
-    click(areaToPage);
-    QTest::qWait(1500);
-    screen = shot("web-mode-area-on-board.png");
-    const QRect placed = OvProgramOnScreen::colourBounds(screen, targetColour);
-    QVERIFY2(placed.width() >= 250 && placed.height() >= 160,
+    screen = putCaptureOntoPage(beforeArea, area, QStringLiteral("area"), QStringLiteral("web-mode-area"), &failure);
+    QVERIFY2(!screen.isNull(), qPrintable(failure));
+    QRect placed;
+    const auto areaPlaced = [&placed](const QImage &shown) {
+        placed = OvProgramOnScreen::colourBounds(shown, targetColour);
+        return placed.width() >= 250 && placed.height() >= 160;
+    };
+    QVERIFY2(waitForScreen(areaPlaced, &screen, 5000),
              qPrintable(QString("the area's picture is %1 x %2 on the board").arg(placed.width()).arg(placed.height())));
 
     QVERIFY(OvProgramOnScreen::quit(program));

@@ -1,3 +1,4 @@
+#include "OvBusyProgram.h"
 #include "OvFixtureServer.h"
 #include "OvTestEnvironment.h"
 #include "OvWidgetTestSupport.h"
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <QWebFrame>
 #include <QWebSettings>
 #include <QWebView>
@@ -215,9 +214,7 @@ void tst_OvWebPage::widgetsEndlessStartPageStops()
     // A busy program, as on a loaded machine: whatever the network read
     // meanwhile once reached the engine in one piece, gigabytes of it, and
     // the engine gave up its process at 4 GB.
-    QTimer busy;
-    connect(&busy, &QTimer::timeout, [] { QThread::msleep(200); });
-    busy.start(20);
+    OvBusyProgram busy;
     QVERIFY(finished.wait(60000));
     busy.stop();
     QVERIFY(!finished.last().at(0).toBool());
