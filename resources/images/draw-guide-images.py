@@ -2,7 +2,8 @@
 """Draws the teacher guide's pictures: the up and down arrows of the button
 column beside every entry of its trees, the guide dock's tab pictures, the
 pencil that goes back to the edition, and the icons of link and file rows
-(the file icon also in a form with a warning sign, for a row without file).
+(the file icon also in a form with a warning sign, for a row without file),
+the resources dock's tab pictures and the icons of its media rows.
 
 Run from anywhere: writes the SVG images and, through rsvg-convert (and
 ffmpeg for the GIF pictures), the other images next to this script.
@@ -67,3 +68,34 @@ iconkit.write_image('teacherGuide/pencil.svg', iconkit.svg(PENCIL))
 iconkit.write_image('teacherGuide/link_24x24.svg', iconkit.svg(LINK, 24, 48))
 write_gif('teacherGuide/document_large.gif', document(False))
 write_gif('teacherGuide/document_large_warning.gif', document(True))
+
+
+# The resources' tab: a folder, open towards the board or closed.
+FOLDER_OPEN = ('<path d="M6,14 H18 L22,18 H40 V38 H6 Z" fill="%s" stroke="%s" stroke-width="2.5" '
+               'stroke-linejoin="round"/><path d="M6,38 L12,24 H46 L40,38 Z" fill="%s" stroke="%s" '
+               'stroke-width="2.5" stroke-linejoin="round"/>' % (PAPER, INK, PAPER, INK))
+FOLDER_CLOSED = ('<path d="M6,12 H18 L22,16 H42 V38 H6 Z" fill="%s" stroke="%s" stroke-width="2.5" '
+                 'stroke-linejoin="round"/><line x1="6" y1="21" x2="42" y2="21" stroke="%s" stroke-width="2"/>'
+                 % (PAPER, INK, INK))
+MEDIA = {
+    'audio': ('<g fill="%s"><ellipse cx="16" cy="36" rx="6" ry="4.5"/><ellipse cx="34" cy="32" rx="6" ry="4.5"/>'
+              '</g><path d="M21,36 V12 L40,8 V32" fill="none" stroke="%s" stroke-width="3"/>' % (INK, INK)),
+    'movie': ('<rect x="6" y="10" width="36" height="28" rx="2" fill="%s" stroke="%s" stroke-width="2.5"/>'
+              % (PAPER, INK)
+              + ''.join('<rect x="%d" y="12" width="4" height="4" fill="%s"/><rect x="%d" y="32" width="4" '
+                        'height="4" fill="%s"/>' % (x, INK, x, INK) for x in (9, 17, 25, 33))
+              + '<polygon points="20,19 30,24 20,29" fill="%s"/>' % INK),
+    'image': ('<rect x="6" y="10" width="36" height="28" rx="2" fill="%s" stroke="%s" stroke-width="2.5"/>'
+              '<polygon points="9,35 19,22 26,30 31,25 39,35" fill="%s"/><circle cx="33" cy="17" r="3" fill="%s"/>'
+              % (PAPER, INK, INK, WARN)),
+    'w3c': ('<circle cx="24" cy="24" r="16" fill="%s" stroke="%s" stroke-width="2.5"/>'
+            '<ellipse cx="24" cy="24" rx="7" ry="16" fill="none" stroke="%s" stroke-width="2"/>'
+            '<line x1="8" y1="24" x2="40" y2="24" stroke="%s" stroke-width="2"/>' % (PAPER, INK, INK, INK)),
+    'flash': ('<polygon points="28,6 12,27 22,27 18,42 36,19 26,19" fill="%s" stroke="%s" stroke-width="2" '
+              'stroke-linejoin="round"/>' % (WARN, INK)),
+}
+
+iconkit.write_image('teacherGuideResources_open.png', iconkit.svg(FOLDER_OPEN), 48)
+iconkit.write_image('teacherGuideResources_close.png', iconkit.svg(FOLDER_CLOSED), 48)
+for kind, body in MEDIA.items():
+    iconkit.write_image('teacherGuide/%s_24x24.svg' % kind, iconkit.svg(body, 24, 48))

@@ -25,6 +25,7 @@ OvApplicationBoardServices::OvApplicationBoardServices(OvBoardController *board,
 {
     if (board) {
         connect(board, &OvBoardController::activeSceneChanged, this, &OvBoardServices::activeSceneChanged);
+        connect(board, &OvDocumentContainer::documentSet, this, &OvBoardServices::documentSet);
         connect(board, &OvBoardController::zoomChanged, this, &OvBoardServices::zoomChanged);
         connect(board, &OvBoardController::backgroundChanged, this, &OvBoardServices::backgroundChanged);
     }

@@ -35,6 +35,7 @@
 #include "palettes/OvZoomPalette.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "teacherguide/OvDockResourcesWidget.h"
 #include "teacherguide/OvDockTeacherGuideWidget.h"
 #include "web/OvWebController.h"
 
@@ -247,13 +248,17 @@ void OvBoardPaletteManager::setupDockPaletteWidgets()
 
     mLeftPalette = new OvLeftPalette(mContainer, "OvLeftPalette");
     mPageNavigationWidget = new OvPageNavigationWidget(mLeftPalette, "OvPageNavigationWidget");
-    // The guide's tab comes first: the board opens the dock on its second
-    // tab, the page strip.
+    mLeftPalette->registerWidget(mPageNavigationWidget);
+    mLeftPalette->addTab(mPageNavigationWidget);
+    // The teacher guide's pages follow the page strip, which the board opens
+    // the dock on.
     mTeacherGuidePage = new OvDockTeacherGuideWidget(mLeftPalette, "OvDockTeacherGuideWidget");
     mLeftPalette->registerWidget(mTeacherGuidePage);
     mLeftPalette->addTab(mTeacherGuidePage);
-    mLeftPalette->registerWidget(mPageNavigationWidget);
-    mLeftPalette->addTab(mPageNavigationWidget);
+    mResourcesPage = new OvDockResourcesWidget(mLeftPalette, "OvDockResourcesWidget");
+    mLeftPalette->registerWidget(mResourcesPage);
+    mLeftPalette->addTab(mResourcesPage);
+    mLeftPalette->showTabWidget(0);
     mLeftPalette->connectSignals();
     // Pages added or removed beside the one shown change the count.
     connect(mBoardController, &OvDocumentContainer::documentThumbnailsUpdated, this,
@@ -570,8 +575,8 @@ void OvBoardPaletteManager::activeSceneChanged()
                     Qt::UniqueConnection);
     }
     updatePageNumber();
-    if (mLeftPalette->tabCount() > 0)
-        mLeftPalette->showTabWidget(mLeftPalette->currentTabIndex());
+    // The resources are offered on lesson pages only.
+    mLeftPalette->updateTabsForPage();
 }
 
 void OvBoardPaletteManager::updatePageNumber()

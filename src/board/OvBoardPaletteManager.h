@@ -28,6 +28,7 @@ class OvFeaturesWidget;
 class OvKeyboardPalette;
 class OvLeftPalette;
 class OvPageNavigationWidget;
+class OvDockResourcesWidget;
 class OvDockTeacherGuideWidget;
 class OvPresentationPalette;
 class OvRightPalette;
@@ -63,6 +64,7 @@ public:
     OvPageNavigationWidget *pageNavigationWidget() const { return mPageNavigationWidget; }
     // The left dock's page of the teacher guide, offered on the board.
     OvDockTeacherGuideWidget *teacherGuidePage() const { return mTeacherGuidePage; }
+    OvDockResourcesWidget *resourcesPage() const { return mResourcesPage; }
     OvDockPalette *rightPalette() const;
     // The right dock's page of running downloads, with its tab while the
     // download queue works; the dock shows while it has a tab.
@@ -234,6 +236,7 @@ private:
     OvLeftPalette *mLeftPalette = nullptr;
     OvPageNavigationWidget *mPageNavigationWidget = nullptr;
     OvDockTeacherGuideWidget *mTeacherGuidePage = nullptr;
+    OvDockResourcesWidget *mResourcesPage = nullptr;
     OvRightPalette *mRightPalette = nullptr;
     OvSplitModePalette *mSplitModePalette = nullptr;
     OvFeaturesWidget *mFeaturesWidget = nullptr;

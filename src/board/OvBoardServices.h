@@ -205,6 +205,8 @@ public:
 signals:
     // The board shows another page scene.
     void activeSceneChanged();
+    // The board took another document (its first page follows).
+    void documentSet(OvDocumentProxy *document);
     // The board's zoom changed; item controls keep their size on the screen.
     void zoomChanged(qreal zoom);
     // A press on the control view hit no item of the page.

@@ -21,11 +21,14 @@ namespace {
 constexpr int tabsEdgeDistance = 15;
 const QColor dockColor(204, 202, 202);
 
-// Not done yet: the board's own displayed page number; until the board
-// controller offers it the pages are asked about its first page.
+// The number of the page the board shows; a board without page yet counts
+// as showing its first one.
 int displayedPageNumber()
 {
-    return OvDocumentContainer::pageFromSceneIndex(0);
+    const OvBoardController *board = OvApplication::boardController;
+    if (!board || board->activeSceneIndex() < 0)
+        return OvDocumentContainer::pageFromSceneIndex(0);
+    return board->displayedPageNumber();
 }
 
 } // namespace
@@ -135,19 +138,7 @@ bool OvDockPalette::switchMode(int mode)
 {
     mLastOpenedTabForMode.insert(mCurrentMode, mStackedWidget->currentIndex());
     mCurrentMode = mode;
-    const int pageNumber = displayedPageNumber();
-
-    bool anyPage = false;
-    for (OvDockPaletteWidget *page : qAsConst(mRegisteredWidgets)) {
-        removeTab(page);
-        if (page->visibleInMode(static_cast<eOvDockPaletteWidgetMode>(mode), pageNumber)) {
-            // A page of the mode counts even while its visible state keeps its tab away.
-            addTab(page);
-            anyPage = true;
-        } else {
-            removeTab(page);
-        }
-    }
+    const bool anyPage = offerPages();
     if (!mRegisteredWidgets.isEmpty()) {
         // A mode left without tabs, or with more than it has now, opens on
         // its first tab, so that the current tab is always one that is shown.
@@ -159,6 +150,57 @@ bool OvDockPalette::switchMode(int mode)
     update();
     mTabPalette->update();
     return anyPage;
+}
+
+bool OvDockPalette::offerPages()
+{
+    const int pageNumber = displayedPageNumber();
+    bool anyPage = false;
+    for (OvDockPaletteWidget *page : qAsConst(mRegisteredWidgets)) {
+        removeTab(page);
+        if (page->visibleInMode(static_cast<eOvDockPaletteWidgetMode>(mCurrentMode), pageNumber)) {
+            // A page of the mode counts even while its visible state keeps its tab away.
+            addTab(page);
+            anyPage = true;
+        } else {
+            removeTab(page);
+        }
+    }
+    return anyPage;
+}
+
+void OvDockPalette::updateTabsForPage()
+{
+    const int pageNumber = displayedPageNumber();
+    QList<OvDockPaletteWidget *> wanted;
+    for (OvDockPaletteWidget *page : qAsConst(mRegisteredWidgets)) {
+        if (page->visibleState() && page->visibleInMode(static_cast<eOvDockPaletteWidgetMode>(mCurrentMode), pageNumber))
+            wanted << page;
+    }
+    if (wanted != mTabWidgets) {
+        // The page shown stays shown while it keeps its tab. Only the pages
+        // that come or go change: the others are not hidden and shown again.
+        OvDockPaletteWidget *shown = qobject_cast<OvDockPaletteWidget *>(mStackedWidget->currentWidget());
+        for (OvDockPaletteWidget *page : QList<OvDockPaletteWidget *>(mTabWidgets)) {
+            if (!wanted.contains(page))
+                removeTab(page);
+        }
+        for (OvDockPaletteWidget *page : qAsConst(wanted)) {
+            if (!mTabWidgets.contains(page))
+                addTab(page);
+        }
+        if (mTabWidgets != wanted)
+            offerPages();
+        const int tab = mTabWidgets.indexOf(shown);
+        if (!mTabWidgets.isEmpty())
+            showTabWidget(tab < 0 ? 0 : tab);
+        moveTabs();
+        update();
+        if (mTabPalette)
+            mTabPalette->update();
+    } else if (!mTabWidgets.isEmpty()) {
+        showTabWidget(currentTabIndex());
+    }
 }
 
 void OvDockPalette::toggleCollapseExpand()

@@ -48,6 +48,10 @@ public:
     // Shows the pages of the mode; false when none belongs to it. The side
     // docks first give themselves the width they keep for the mode.
     virtual bool switchMode(int mode);
+    // After the board turned to another page: the pages of the mode for that
+    // page get their tabs, the others lose theirs; the page shown stays
+    // while it keeps its tab.
+    void updateTabsForPage();
     void toggleCollapseExpand();
     // A click on the tab index of the strip.
     void tabClicked(int index);
@@ -119,6 +123,10 @@ protected:
 
 private:
     friend class OvTabDockPalette;
+
+    // Gives a tab to each page of the current mode for the page the board
+    // shows, in the order they were registered; false when none belongs.
+    bool offerPages();
 
     bool mPlacing = false;
     int mPendingPlacedWidth = -1;

@@ -171,7 +171,7 @@ void OvTGMediaWidget::createWorkWidget(bool forceFlash)
         mLayout = new QVBoxLayout(mWorkWidget);
         mTitle = new OvTGAdaptableText(mItem, mWorkWidget);
         mTitle->setPlaceholder(tr("Type title here..."));
-        connect(mTitle, &QTextEdit::textChanged, this, &OvTGMediaWidget::onTitleChanged);
+        connect(mTitle, &QTextEdit::textChanged, this, &OvTGMediaWidget::changed);
         mLayout->addWidget(mTitle);
         mLayout->addLayout(mMediaLayout);
     }
@@ -187,6 +187,8 @@ void OvTGMediaWidget::createWorkWidget(bool forceFlash)
     addWidget(mWorkWidget);
     setCurrentWidget(mWorkWidget);
     mWorkWidget->show();
+    if (store)
+        emit changed();
 }
 
 void OvTGMediaWidget::loadStartPage()
@@ -295,4 +297,3 @@ void OvTGMediaWidget::onClose()
     OvTGEntryRow::remove(mItem);
 }
 
-void OvTGMediaWidget::onTitleChanged() {}

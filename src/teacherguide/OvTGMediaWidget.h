@@ -53,11 +53,14 @@ public:
     OvMediaWidget *player() const { return mPlayer; }
     OvDraggableWeb *webView() const { return mWebView; }
 
+signals:
+    // The teacher stored a media or typed its title.
+    void changed();
+
 public slots:
     void onUpButton();
     void onDownButton();
     void onClose();
-    void onTitleChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -3,24 +3,20 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
-#include "palettes/OvLineEdit.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/OvAddItem.h"
-#include "teacherguide/OvTGActionWidget.h"
 #include "teacherguide/OvTGAdaptableText.h"
+#include "teacherguide/OvTGEntries.h"
 #include "teacherguide/OvTGEntryRow.h"
-#include "teacherguide/OvTGFileWidget.h"
-#include "teacherguide/OvTGUrlWidget.h"
 #include "teacherguide/sTeacherGuideElement.h"
 
 #include <QDebug>
 #include <QFrame>
 #include <QGraphicsView>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,18 +29,6 @@ const QString valueAttribute = QStringLiteral("value");
 bool isTeachers(const QDomElement &element)
 {
     return element.attribute(QStringLiteral("student"), QStringLiteral("false")) == QLatin1String("false");
-}
-
-// The attributes of a page-data element, by name.
-QMap<QString, QString> attributesOf(const QDomElement &element)
-{
-    QMap<QString, QString> attributes;
-    const QDomNamedNodeMap all = element.attributes();
-    for (int i = 0; i < all.count(); ++i) {
-        const QDomAttr attribute = all.item(i).toAttr();
-        attributes.insert(attribute.name(), attribute.value());
-    }
-    return attributes;
 }
 
 } // namespace
@@ -80,19 +64,7 @@ OvTeacherGuideEditionWidget::OvTeacherGuideEditionWidget(QWidget *parent, const 
     mSeparator->setFixedHeight(3);
     mLayout->addWidget(mSeparator);
 
-    mTree->setStyleSheet(QStringLiteral("selection-background-color:transparent; padding-bottom:5px; padding-top:5px;"));
-    mTree->setRootIsDecorated(false);
-    mTree->setIndentation(0);
-    mTree->setDropIndicatorShown(false);
-    mTree->header()->close();
-    mTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTree->setColumnCount(2);
-    mTree->header()->setStretchLastSection(false);
-    mTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    mTree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-    mTree->header()->setDefaultSectionSize(40);
-    mTree->setSelectionMode(QAbstractItemView::NoSelection);
-    mTree->setExpandsOnDoubleClick(false);
+    OvTGEntries::prepareTree(mTree);
     mLayout->addWidget(mTree);
 
     connect(mTree, &QTreeWidget::itemClicked, this,
@@ -125,43 +97,8 @@ void OvTeacherGuideEditionWidget::onAddItemClicked(QTreeWidgetItem *row, int col
     const int kind = row->data(column, Qt::UserRole).toInt();
     if (kind == eOvTGAddItemType_None)
         return;
-    QTreeWidgetItem *entryRow = OvTGEntryRow::create(row);
-    const QMap<QString, QString> attributes = element ? attributesOf(*element) : QMap<QString, QString>();
-    switch (kind) {
-    case eOvTGAddItemType_Action: {
-        auto *action = new OvTGActionWidget(entryRow);
-        if (element)
-            action->loadElement(attributes);
-        OvTGEntryRow::place(entryRow, action);
-        connect(action, &OvTGActionWidget::hasChanged, this, [this] { setIsModified(); });
-        break;
-    }
-    case eOvTGAddItemType_Url: {
-        auto *link = new OvTGUrlWidget(entryRow);
-        if (element)
-            link->loadElement(attributes);
-        OvTGEntryRow::place(entryRow, link);
-        connect(link->titleEdit(), &QLineEdit::textEdited, this, [this] { setIsModified(); });
-        connect(link->urlEdit(), &QLineEdit::textEdited, this, [this] { setIsModified(); });
-        break;
-    }
-    case eOvTGAddItemType_File: {
-        auto *file = new OvTGFileWidget(entryRow);
-        if (element)
-            file->loadElement(attributes);
-        OvTGEntryRow::place(entryRow, file);
-        connect(file, &OvTGFileWidget::changed, this, [this] { setIsModified(); });
-        break;
-    }
-    default:
-        delete entryRow;
-        qCritical() << "onAddItemClicked no action set";
-        return;
-    }
-    // Collapsing and expanding again lays the new row out.
-    if (row->isExpanded())
-        row->setExpanded(false);
-    row->setExpanded(true);
+    const QMap<QString, QString> attributes = element ? OvTGEntries::attributesOf(*element) : QMap<QString, QString>();
+    OvTGEntries::add(row, kind, element ? &attributes : nullptr, [this] { setIsModified(); });
 }
 
 void OvTeacherGuideEditionWidget::addEntry(QTreeWidgetItem *addRow, const QDomElement &element)
@@ -244,23 +181,11 @@ QVector<tDataStorageElement *> OvTeacherGuideEditionWidget::save(int pageIndex)
 
 void OvTeacherGuideEditionWidget::saveEntries(QTreeWidgetItem *addRow, QVector<tDataStorageElement *> &records) const
 {
-    QVector<sTeacherGuideElement *> nodes;
-    collectEntries(addRow, nodes);
-    for (sTeacherGuideElement *node : nodes) {
+    for (sTeacherGuideElement *node : OvTGEntries::collect(addRow)) {
         auto *record = new tDataStorageElement(node->name, tDataStorageElement::EmptyElement);
         record->attributes = node->attributes;
         records << record;
         delete node;
-    }
-}
-
-void OvTeacherGuideEditionWidget::collectEntries(QTreeWidgetItem *addRow, QVector<sTeacherGuideElement *> &nodes) const
-{
-    for (int i = 0; i < addRow->childCount(); ++i) {
-        if (auto *entry = dynamic_cast<iOvTGSaveData *>(mTree->itemWidget(addRow->child(i), 0))) {
-            if (sTeacherGuideElement *node = entry->saveData())
-                nodes << node;
-        }
     }
 }
 
@@ -313,17 +238,10 @@ QVector<sTeacherGuideElement *> OvTeacherGuideEditionWidget::titleAndCommentNode
 QVector<sTeacherGuideElement *> OvTeacherGuideEditionWidget::collectElements()
 {
     // Blank file entries (no title, no file) are dropped.
-    for (int i = 0; i < mAddAFile->childCount();) {
-        auto *file = qobject_cast<OvTGFileWidget *>(mTree->itemWidget(mAddAFile->child(i), 0));
-        if (file && file->titleEdit()->text().trimmed().isEmpty() && file->path().isEmpty())
-            OvTGEntryRow::remove(mAddAFile->child(i));
-        else
-            ++i;
-    }
+    OvTGEntries::dropBlankFiles(mAddAFile);
     QVector<sTeacherGuideElement *> nodes = titleAndCommentNodes();
-    collectEntries(mAddAnAction, nodes);
-    collectEntries(mAddALink, nodes);
-    collectEntries(mAddAFile, nodes);
+    for (QTreeWidgetItem *addRow : {mAddAnAction, mAddALink, mAddAFile})
+        nodes += OvTGEntries::collect(addRow);
     return nodes;
 }
 

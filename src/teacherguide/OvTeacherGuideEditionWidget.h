@@ -56,7 +56,6 @@ public slots:
 private:
     void addEntry(QTreeWidgetItem *addRow, const QDomElement &element);
     void saveEntries(QTreeWidgetItem *addRow, QVector<tDataStorageElement *> &records) const;
-    void collectEntries(QTreeWidgetItem *addRow, QVector<sTeacherGuideElement *> &nodes) const;
     void loadLegacyAttributes(const QDomElement &teacherBar);
 
     QVBoxLayout *mLayout;

@@ -7,7 +7,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "teacherguide/OvTGAdaptableText.h"
 #include "teacherguide/OvTGDraggableTreeItem.h"
-#include "teacherguide/OvTGOpener.h"
+#include "teacherguide/OvTGPresentationRows.h"
 #include "teacherguide/sTeacherGuideElement.h"
 
 #include <QApplication>
@@ -15,25 +15,11 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
-
-namespace {
-
-const int urlRole = Qt::UserRole + 1;
-// The kinds of the rows of this tree, under Qt::UserRole.
-enum RowKind { NoRow = 0, LinkRow = 1, GroupRow = 3, FileRow = 4 };
-
-QFont guideFont(int pointSize)
-{
-    return QFont(QApplication::font().family(), pointSize);
-}
-
-} // namespace
 
 OvTeacherGuidePresentationWidget::OvTeacherGuidePresentationWidget(QWidget *parent, const char *name)
     : QWidget(parent)
@@ -79,14 +65,7 @@ OvTeacherGuidePresentationWidget::OvTeacherGuidePresentationWidget(QWidget *pare
     mSeparator->setFixedHeight(3);
     mLayout->addWidget(mSeparator);
 
-    mTree->setDragEnabled(true);
-    mTree->setRootIsDecorated(false);
-    mTree->setIndentation(0);
-    mTree->setDropIndicatorShown(false);
-    mTree->header()->close();
-    mTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTree->setStyleSheet(QStringLiteral("selection-background-color:transparent; padding-bottom:5px; padding-top:5px; "));
-    mTree->setIconSize(QSize(24, 24));
+    OvTGPresentationRows::prepareTree(mTree);
     mLayout->addWidget(mTree);
 
     connect(mTree, &QTreeWidget::itemClicked, this, &OvTeacherGuidePresentationWidget::onAddItemClicked);
@@ -123,15 +102,8 @@ void OvTeacherGuidePresentationWidget::onActiveSceneChanged()
 
 void OvTeacherGuidePresentationWidget::ensureGroupItem()
 {
-    if (mGroupItem)
-        return;
-    mGroupItem = new QTreeWidgetItem(mTree);
-    mGroupItem->setText(0, QStringLiteral("+"));
-    mGroupItem->setExpanded(false);
-    mGroupItem->setData(0, Qt::UserRole, int(GroupRow));
-    mGroupItem->setData(0, Qt::BackgroundRole, QColor(200, 200, 200, 255));
-    mGroupItem->setData(0, Qt::FontRole, guideFont(16));
-    mGroupItem->setTextAlignment(0, Qt::AlignHCenter | Qt::AlignVCenter);
+    if (!mGroupItem)
+        mGroupItem = OvTGPresentationRows::createGroupRow(mTree);
 }
 
 void OvTeacherGuidePresentationWidget::showElements(const QVector<sTeacherGuideElement *> &elements)
@@ -152,44 +124,21 @@ void OvTeacherGuidePresentationWidget::showElements(const QVector<sTeacherGuideE
             task->setStyleSheet(QStringLiteral("QWidget {background: #EEEEEE; border:none; color:%1;}")
                                     .arg(students ? QStringLiteral("green") : QStringLiteral("blue")));
             task->showReadOnlyText(attributes.value(QStringLiteral("task")));
-            task->document()->setDefaultFont(guideFont(11));
+            task->document()->setDefaultFont(OvTGPresentationRows::guideFont(11));
             mTree->setItemWidget(row, 0, task);
-        } else if (name == QLatin1String("link") || name == QLatin1String("file")) {
+        } else if (name == QLatin1String("link")) {
             ensureGroupItem();
-            const bool link = name == QLatin1String("link");
-            auto *row = new QTreeWidgetItem(mGroupItem);
-            const QString path = attributes.value(QStringLiteral("path"));
-            const QString icon = link ? QStringLiteral(":images/teacherGuide/link_24x24.svg")
-                : path.isEmpty()      ? QStringLiteral(":images/teacherGuide/document_large_warning.gif")
-                                      : QStringLiteral(":images/teacherGuide/document_large.gif");
-            row->setIcon(0, QIcon(icon));
-            row->setText(0, attributes.value(QStringLiteral("title")));
-            row->setData(0, Qt::UserRole, int(link ? LinkRow : FileRow));
-            row->setData(0, urlRole, link ? attributes.value(QStringLiteral("url")) : path);
-            row->setData(0, Qt::FontRole, guideFont(11));
-            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            OvTGPresentationRows::addLinkRow(mGroupItem, attributes.value(QStringLiteral("title")),
+                                             attributes.value(QStringLiteral("url")));
+        } else if (name == QLatin1String("file")) {
+            ensureGroupItem();
+            OvTGPresentationRows::addFileRow(mGroupItem, attributes.value(QStringLiteral("title")),
+                                             attributes.value(QStringLiteral("path")));
         }
     }
 }
 
 void OvTeacherGuidePresentationWidget::onAddItemClicked(QTreeWidgetItem *row, int column)
 {
-    const int kind = row->data(column, Qt::UserRole).toInt();
-    if (column != 0 || kind == NoRow)
-        return;
-    switch (kind) {
-    case LinkRow:
-        OvTGOpener::openLink(row->data(0, urlRole).toString());
-        break;
-    case GroupRow:
-        row->setExpanded(!row->isExpanded());
-        row->setText(0, row->isExpanded() ? QStringLiteral("-") : QStringLiteral("+"));
-        break;
-    case FileRow:
-        OvTGOpener::openFile(row->data(0, urlRole).toString(), this);
-        break;
-    default:
-        qDebug() << "associateAction no action set " << kind;
-        break;
-    }
+    OvTGPresentationRows::activate(row, column, this);
 }

@@ -3,7 +3,9 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
+#include "documents/OvDocumentContainer.h"
 #include "teacherguide/OvTeacherGuideEditionWidget.h"
+#include "teacherguide/OvTeacherGuidePageZeroWidget.h"
 #include "teacherguide/OvTeacherGuidePresentationWidget.h"
 #include "teacherguide/sTeacherGuideElement.h"
 
@@ -13,7 +15,12 @@ OvTeacherGuideWidget::OvTeacherGuideWidget(QWidget *parent, const char *name)
     : OvAbstractTeacherGuide(parent)
 {
     setObjectName(QString::fromLatin1(name));
-    if (OvSettings::settings()->dockPaletteTeacherGuideActivateLessonPages->get().toBool()) {
+    OvSettings *settings = OvSettings::settings();
+    if (settings->dockPaletteTeacherGuideActivatePageZero->get().toBool()) {
+        mPageZero = new OvTeacherGuidePageZeroWidget(this, "OvTeacherGuidePageZeroEditionWidget");
+        addWidget(mPageZero);
+    }
+    if (settings->dockPaletteTeacherGuideActivateLessonPages->get().toBool()) {
         mEdition = new OvTeacherGuideEditionWidget(this, "OvTeacherGuideEditionWidget");
         addWidget(mEdition);
         mPresentation = new OvTeacherGuidePresentationWidget(this, "OvTeacherGuidePresentationName");
@@ -27,20 +34,34 @@ OvTeacherGuideWidget::OvTeacherGuideWidget(QWidget *parent, const char *name)
 
 OvTeacherGuideWidget::~OvTeacherGuideWidget()
 {
+    // In the order of the stack.
+    delete mPageZero;
+    delete mEdition;
+    delete mPresentation;
     qDeleteAll(mCurrentElements);
+}
+
+void OvTeacherGuideWidget::replaceElements(const QVector<sTeacherGuideElement *> &elements)
+{
+    qDeleteAll(mCurrentElements);
+    mCurrentElements = elements;
 }
 
 void OvTeacherGuideWidget::refreshPresentation()
 {
-    qDeleteAll(mCurrentElements);
-    mCurrentElements = mEdition->collectElements();
+    replaceElements(mEdition->collectElements());
     mPresentation->showElements(mCurrentElements);
     setCurrentWidget(mPresentation);
 }
 
 void OvTeacherGuideWidget::onActiveSceneChanged()
 {
-    if (mEdition) {
+    const int page = OvDocumentContainer::pageFromSceneIndex(OvBoardServices::instance()->activeSceneIndex());
+    if (mPageZero && page == 0) {
+        mPageZero->switchToMode(mPageZero->hasUserDataInTeacherGuide() ? tOvTGZeroPageMode_Presentation
+                                                                       : tOvTGZeroPageMode_Edition);
+        setCurrentWidget(mPageZero);
+    } else if (mEdition) {
         if (mEdition->hasUserDataInTeacherGuide())
             refreshPresentation();
         else
@@ -52,12 +73,17 @@ void OvTeacherGuideWidget::onActiveSceneChanged()
 
 void OvTeacherGuideWidget::showPresentationMode()
 {
-    if (mEdition && currentWidget() == mEdition)
+    if (mPageZero && currentWidget() == mPageZero) {
+        replaceElements(mPageZero->collectElements());
+        mPageZero->switchToMode(tOvTGZeroPageMode_Presentation);
+    } else if (mEdition && currentWidget() == mEdition) {
         refreshPresentation();
+    }
 }
 
 void OvTeacherGuideWidget::changeMode()
 {
+    // Without lesson-page notes there is nothing else to show.
     if (!mEdition)
         return;
     setCurrentWidget(currentWidget() == mEdition ? static_cast<QWidget *>(mPresentation) : mEdition);
@@ -65,10 +91,14 @@ void OvTeacherGuideWidget::changeMode()
 
 bool OvTeacherGuideWidget::isModified() const
 {
+    if (mPageZero && currentWidget() == mPageZero)
+        return mPageZero->isModified();
     return mEdition && mEdition->isModified();
 }
 
 bool OvTeacherGuideWidget::hasUserDataInTeacherGuide() const
 {
+    if (mPageZero && currentWidget() == mPageZero)
+        return mPageZero->hasUserDataInTeacherGuide();
     return mEdition && mEdition->hasUserDataInTeacherGuide();
 }

@@ -20,6 +20,9 @@
 #include "library/OvFeaturesWidget.h"
 #include "palettes/OvStylusPalette.h"
 #include "palettes/OvZoomPalette.h"
+#include "teacherguide/OvDockResourcesWidget.h"
+#include "teacherguide/OvDockTeacherGuideWidget.h"
+#include "palettes/OvPageNavigationWidget.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -97,6 +100,31 @@ private slots:
         QCOMPARE(manager()->erasePalette()->actions().size(), 4);
         QCOMPARE(manager()->imageBackgroundPalette()->actions().size(), 5);
         QVERIFY(!manager()->rightPalette()->tabWidgets().contains(manager()->downloadsPage()));
+    }
+
+    void theLeftDockOffersTheGuideAfterThePageStrip()
+    {
+        OvDockPalette *left = manager()->leftPalette();
+        OvDockPaletteWidget *strip = manager()->pageNavigationWidget();
+        OvDockPaletteWidget *guide = manager()->teacherGuidePage();
+        OvDockPaletteWidget *resources = manager()->resourcesPage();
+        // The title page: the page strip, shown, and the guide; no resources.
+        QCOMPARE(left->tabWidgets(), (QList<OvDockPaletteWidget *>{strip, guide}));
+        QCOMPARE(left->currentTabIndex(), 0);
+        // A lesson page offers the resources too; the page strip stays shown.
+        OvDocumentProxy *document = mBoard->board.selectedDocument();
+        mBoard->board.activateDocumentScene(document, 1, false, false);
+        QCOMPARE(left->tabWidgets(), (QList<OvDockPaletteWidget *>{strip, guide, resources}));
+        QCOMPARE(left->currentTabIndex(), 0);
+        // The resources shown, then the title page: back on the page strip.
+        left->showTabWidget(2);
+        mBoard->board.activateDocumentScene(document, 0, false, false);
+        QCOMPARE(left->tabWidgets(), (QList<OvDockPaletteWidget *>{strip, guide}));
+        QCOMPARE(left->currentTabIndex(), 0);
+        // The guide stays shown from page to page.
+        left->showTabWidget(1);
+        mBoard->board.activateDocumentScene(document, 1, false, false);
+        QCOMPARE(left->currentTabIndex(), 1);
     }
 
     void theToolbarButtonsOpenTheirPalettes()

@@ -1,6 +1,9 @@
 #include "OvProgramOnScreen.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -12,6 +15,8 @@ using namespace OvProgramOnScreen;
 namespace {
 
 const int dockRight = 260;
+// From one tab of the dock to the next: 50 pixels and the space between.
+const int tabPitch = 52;
 
 bool near(QRgb pixel, const QColor &colour, int tolerance)
 {
@@ -80,6 +85,23 @@ QList<int> addRowsOf(const QImage &shot)
     return rows;
 }
 
+// The white text fields of the title page (no grey border) inside the
+// dock's grey: the top row of each, from the top.
+QList<int> whiteFieldsOf(const QImage &shot)
+{
+    QList<int> fields;
+    bool inField = false;
+    for (int y = 80; y < shot.height(); ++y) {
+        bool white = !near(shot.pixel(30, y), QColor(Qt::white), 4);
+        for (int x = 45; x <= 220 && white; x += 5)
+            white = near(shot.pixel(x, y), QColor(Qt::white), 4);
+        if (white && !inField)
+            fields << y;
+        inField = white;
+    }
+    return fields;
+}
+
 int pixelsNear(const QImage &shot, const QColor &colour, int tolerance)
 {
     int found = 0;
@@ -101,6 +123,19 @@ void key(const QString &name)
     QTest::qWait(700);
 }
 
+// Starts the built program and gives the board the keyboard (a click that
+// leaves a dot of ink); the window's id, empty when none showed.
+QString startOnTheBoard(ProgramRun &program)
+{
+    const QString window = startProgram(program, {});
+    if (window.isEmpty())
+        return window;
+    QTest::qWait(1500);
+    runTool("xdotool", {"windowfocus", window});
+    click(QPoint(700, 400));
+    return window;
+}
+
 } // namespace
 
 // The teacher guide in the built program, as a teacher uses it: notes typed
@@ -113,10 +148,13 @@ class tst_OvTeacherGuideOnScreen : public QObject
 private slots:
     void initTestCase();
     void notesStayWithTheirPage();
+    void titlePageShowsTheSession();
+    void resourcesOpenAFileWithTheDesktopsProgram();
 
 private:
-    // Opens the guide's tab of the left dock; false when it is not there.
-    static bool openGuide();
+    // Opens the tab of the left dock at index (0 the page strip, 1 the
+    // guide, 2 the resources); false when it is not there.
+    static bool openTab(int index);
 };
 
 void tst_OvTeacherGuideOnScreen::initTestCase()
@@ -127,16 +165,16 @@ void tst_OvTeacherGuideOnScreen::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable("xmllint").isEmpty(), "xmllint is needed (scripts/packages.txt)");
 }
 
-bool tst_OvTeacherGuideOnScreen::openGuide()
+bool tst_OvTeacherGuideOnScreen::openTab(int index)
 {
     const QImage shot = screen();
-    saveShot(shot, "guide-collapsed.png");
-    // The guide's tab is the first of the dock, over the page strip's: the
-    // middle of its book's dark lines.
-    // An unselected tab is drawn faded; the tabs stand at the open dock's
-    // right edge, or at the board's left edge while it is collapsed.
+    saveShot(shot, QString("tab%1-before.png").arg(index));
+    // The dock's tabs, from the top: the page strip, the guide, the
+    // resources. The middle of the tab picture's dark lines; an unselected
+    // tab is drawn faded; the tabs stand at the open dock's right edge, or
+    // at the board's left edge while it is collapsed.
     const bool collapsed = qGray(shot.pixel(10, 400)) > 250;
-    const QRect area(collapsed ? 3 : 276, 88, 22, 36);
+    const QRect area(collapsed ? 3 : 276, 88 + index * tabPitch, 22, 36);
     QPoint sum;
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -164,15 +202,11 @@ bool tst_OvTeacherGuideOnScreen::openGuide()
 void tst_OvTeacherGuideOnScreen::notesStayWithTheirPage()
 {
     ProgramRun program;
-    QString window = startProgram(program, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
-    runTool("xdotool", {"windowfocus", window});
+    QVERIFY2(!startOnTheBoard(program).isEmpty(), "no visible main window");
     // Pages 1 and 2 after the title page; the board shows page 2.
-    click(QPoint(700, 400));
     key("Insert");
     key("Insert");
-    QVERIFY2(openGuide(), "no tab of the teacher guide at the board's left edge");
+    QVERIFY2(openTab(1), "no tab of the teacher guide at the board's left edge");
     QImage shot = screen();
     saveShot(shot, "guide-edition.png");
 
@@ -226,20 +260,133 @@ void tst_OvTeacherGuideOnScreen::notesStayWithTheirPage()
 
     // After a restart, page 2 (before the last page) still holds them.
     ProgramRun again;
-    window = startProgram(again, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
-    QTest::qWait(1500);
-    runTool("xdotool", {"windowfocus", window});
-    click(QPoint(700, 400));
+    QVERIFY2(!startOnTheBoard(again).isEmpty(), "no visible main window after the restart");
     key("End");
     key("Prior");
     // The dock opens as it was left; collapsed, its tab opens it.
     for (int attempt = 0; attempt < 2 && pixelsNear(screen(), QColor(Qt::blue), 40) <= 20; ++attempt)
-        openGuide();
+        openTab(1);
     shot = screen();
     saveShot(shot, "guide-after-restart.png");
     QVERIFY2(pixelsNear(shot, QColor(Qt::blue), 40) > 20, "no teacher's action after the restart");
     QVERIFY(quit(again));
+}
+
+void tst_OvTeacherGuideOnScreen::titlePageShowsTheSession()
+{
+    ProgramRun program;
+    QVERIFY2(!startOnTheBoard(program).isEmpty(), "no visible main window");
+    key("Home");
+    const QImage board = screen();
+    QVERIFY2(openTab(1), "no tab of the teacher guide at the board's left edge");
+    QImage shot = screen();
+    saveShot(shot, "title-page-edition.png");
+
+    // The session title is the first field of the title page.
+    const QList<int> fields = whiteFieldsOf(shot);
+    QVERIFY2(!fields.isEmpty(), "no field on the title page");
+    click(QPoint(150, fields.first() + 12));
+    type("Volcanoes");
+    // Back on the board: the title page is presented and its title written on
+    // the board's page, right of the dock.
+    click(QPoint(700, 600));
+    shot = screen();
+    saveShot(shot, "title-page-presentation.png");
+    const QRect boardArea(320, 120, 680, 480);
+    int newInk = 0;
+    for (int y = boardArea.top(); y < boardArea.bottom(); y += 2)
+        for (int x = boardArea.left(); x < boardArea.right(); x += 2)
+            newInk += qGray(shot.pixel(x, y)) < 120 && qGray(board.pixel(x, y)) > 200 ? 1 : 0;
+    QVERIFY2(newInk > 20, qPrintable(QString("no session title on the board: %1").arg(newInk)));
+    QVERIFY2(quit(program), "the program did not end normally");
+
+    // The title is the document's and a text of its page 0.
+    const QStringList pages = storedPages();
+    const QString page0 = pages.filter(QRegularExpression("/page000\\.svg$")).value(0);
+    QVERIFY2(!page0.isEmpty(), qPrintable(pages.join(' ')));
+    QFile page(page0);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY2(page.readAll().contains("Volcanoes"), "page 0 holds no session title");
+    const QString metadata = QFileInfo(page0).absolutePath() + "/metadata.rdf";
+    QCOMPARE(xpathCount(metadata, "//*[local-name()='sessionTitle' and text()='Volcanoes']"), 1);
+}
+
+void tst_OvTeacherGuideOnScreen::resourcesOpenAFileWithTheDesktopsProgram()
+{
+    // The desktop's program for files, as the program starts it, notes what
+    // it was asked to open.
+    QTemporaryDir temp;
+    const QString bin = temp.path() + "/bin";
+    const QString opened = temp.path() + "/opened.txt";
+    QVERIFY(QDir().mkpath(bin));
+    QFile handler(bin + "/xdg-open");
+    QVERIFY(handler.open(QIODevice::WriteOnly));
+    handler.write("#!/bin/sh\necho \"$1\" >> '" + opened.toUtf8() + "'\n");
+    handler.close();
+    handler.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString handout = temp.path() + "/handout.txt";
+    QFile file(handout);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Bring a pencil.\n");
+    file.close();
+
+    ProgramRun program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", bin + ':' + environment.value("PATH"));
+    program.setProcessEnvironment(environment);
+    QVERIFY2(!startOnTheBoard(program).isEmpty(), "no visible main window");
+    // A new lesson page after the title page.
+    key("Home");
+    key("Insert");
+    QVERIFY2(openTab(2), "no tab of the resources at the board's left edge");
+    QImage shot = screen();
+    saveShot(shot, "resources-edition.png");
+
+    // "Add a file", the second add row; then the file entry's "..." button.
+    QList<int> addRows = addRowsOf(shot);
+    QVERIFY2(addRows.size() >= 3, qPrintable(QString("add rows: %1").arg(addRows.size())));
+    click(QPoint(120, addRows.at(1)));
+    shot = screen();
+    saveShot(shot, "resources-file-entry.png");
+    const QList<int> fields = between(fieldsOf(shot), addRows.at(1), shot.height());
+    QVERIFY2(fields.size() >= 2, qPrintable(QString("file entry fields: %1").arg(fields.size())));
+    // The "..." button right of the file name.
+    click(QPoint(166, fields.at(1) + 10));
+    QTest::qWait(1500);
+    saveShot(screen(), "resources-file-dialog.png");
+    type(handout);
+    key("Return");
+    QTest::qWait(1000);
+
+    // Back on the board: the presentation folds the file under "+".
+    click(QPoint(700, 600));
+    shot = screen();
+    saveShot(shot, "resources-presentation.png");
+    // The "+" in the middle of its row, below the pencil's row.
+    int plus = -1;
+    for (int y = 150; y < shot.height() && plus < 0; ++y) {
+        if (qGray(shot.pixel(135, y)) < 80)
+            plus = y + 5;
+    }
+    QVERIFY2(plus > 0, "no \"+\" row");
+    click(QPoint(135, plus));
+    shot = screen();
+    saveShot(shot, "resources-unfolded.png");
+    // The file's row below the "-" row.
+    click(QPoint(120, plus + 35));
+    QTest::qWait(1500);
+    QVERIFY2(quit(program), "the program did not end normally");
+
+    QFile record(opened);
+    QVERIFY2(record.open(QIODevice::ReadOnly), "the desktop's program was not asked to open anything");
+    // The copy the document keeps, not the file the teacher picked.
+    const QUrl url(QString::fromUtf8(record.readAll()).trimmed());
+    const QString copy = url.toLocalFile();
+    QVERIFY2(QRegularExpression("/teacherGuideObjects/files/\\{[0-9a-f-]{36}\\}/handout\\.txt$").match(copy).hasMatch(),
+             qPrintable(url.toString()));
+    QFile stored(copy);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), QByteArray("Bring a pencil.\n"));
 }
 
 QTEST_MAIN(tst_OvTeacherGuideOnScreen)

@@ -9,8 +9,10 @@
 #include "teacherguide/OvDockTeacherGuideWidget.h"
 #include "teacherguide/OvTGAdaptableText.h"
 #include "teacherguide/OvTeacherGuideEditionWidget.h"
+#include "teacherguide/OvTeacherGuidePageZeroWidget.h"
 #include "teacherguide/OvTeacherGuidePresentationWidget.h"
 #include "teacherguide/OvTeacherGuideWidget.h"
+#include "teacherguide/sTeacherGuideElement.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,6 +34,7 @@ private slots:
     void dockOffersTheGuideOnTheBoardOnly();
     void toolsSwitchToThePresentationButNotRightAfterTheKeyboard();
     void pageChangesShowTheNotesOfTheNewPage();
+    void titlePageShowsOnPageZero();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -74,7 +77,19 @@ void tst_OvTeacherGuideWidget::dockOffersTheGuideOnTheBoardOnly()
     QVERIFY(!mDock->iconToLeft().isNull());
     OvTeacherGuideWidget *guide = mDock->teacherGuideWidget();
     QCOMPARE(guide->objectName(), QString("OvTeacherGuideWidget"));
-    QCOMPARE(guide->currentWidget(), guide->edition());
+    // Title page, edition and presentation, the title page shown first.
+    QCOMPARE(guide->count(), 3);
+    QCOMPARE(guide->widget(0), guide->titlePage());
+    QCOMPARE(guide->titlePage()->objectName(), QString("OvTeacherGuidePageZeroEditionWidget"));
+    QCOMPARE(guide->currentWidget(), guide->titlePage());
+
+    // Without the title page: the notes alone, from the edition on.
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", false);
+    OvTeacherGuideWidget withoutTitlePage(nullptr);
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
+    QCOMPARE(withoutTitlePage.count(), 2);
+    QVERIFY(!withoutTitlePage.titlePage());
+    QCOMPARE(withoutTitlePage.currentWidget(), withoutTitlePage.edition());
 }
 
 void tst_OvTeacherGuideWidget::toolsSwitchToThePresentationButNotRightAfterTheKeyboard()
@@ -125,6 +140,47 @@ void tst_OvTeacherGuideWidget::pageChangesShowTheNotesOfTheNewPage()
     QCOMPARE(guide->currentWidget(), guide->presentation());
     QCOMPARE(guide->presentation()->comment()->toPlainText(), QString("Bring the atlas"));
     QVERIFY(!guide->isModified());
+}
+
+void tst_OvTeacherGuideWidget::titlePageShowsOnPageZero()
+{
+    OvTeacherGuideWidget *guide = mDock->teacherGuideWidget();
+    OvTeacherGuidePageZeroWidget *titlePage = guide->titlePage();
+    auto *scene = new OvGraphicsScene(mDocument.get(), false);
+    mEnvironment->board.scene = scene;
+    mEnvironment->board.sceneIndex = 0;
+    mDocument->setMetaData(OvDocumentProxy::sessionTitleKey, QString());
+    emit mEnvironment->board.activeSceneChanged();
+    // Nothing typed yet: the title page in edition.
+    QCOMPARE(guide->currentWidget(), titlePage);
+    QCOMPARE(titlePage->mode(), tOvTGZeroPageMode_Edition);
+    QVERIFY(!guide->hasUserDataInTeacherGuide());
+
+    // A click on the board presents it and stays on the title page; the
+    // container keeps its fields.
+    titlePage->sessionTitle()->loadText("Volcanoes");
+    emit mEnvironment->board.clickOnBoard();
+    QCOMPARE(guide->currentWidget(), titlePage);
+    QCOMPARE(titlePage->mode(), tOvTGZeroPageMode_Presentation);
+    QCOMPARE(guide->currentElements().size(), 6);
+    QCOMPARE(guide->currentElements().first()->attributes.value("value"), QString("Volcanoes"));
+    // The pencil's changeMode gives the page notes' edition.
+    guide->changeMode();
+    QCOMPARE(guide->currentWidget(), guide->edition());
+
+    // Leaving the title page writes its texts into the metadata; coming back
+    // shows it presented.
+    mEnvironment->board.sceneIndex = 2;
+    mEnvironment->board.scene = new OvGraphicsScene(mDocument.get(), false);
+    guide->setCurrentWidget(titlePage);
+    emit mEnvironment->board.activeSceneChanged();
+    QCOMPARE(guide->currentWidget(), guide->edition());
+    QCOMPARE(mDocument->metaData(OvDocumentProxy::sessionTitleKey).toString(), QString("Volcanoes"));
+    mEnvironment->board.sceneIndex = 0;
+    mEnvironment->board.scene = scene;
+    emit mEnvironment->board.activeSceneChanged();
+    QCOMPARE(guide->currentWidget(), titlePage);
+    QCOMPARE(titlePage->mode(), tOvTGZeroPageMode_Presentation);
 }
 
 QTEST_MAIN(tst_OvTeacherGuideWidget)
