@@ -29,9 +29,11 @@
 #include "scene/OvGraphicsScene.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QGraphicsItem>
 #include <QGraphicsPolygonItem>
 #include <QPainterPath>
@@ -126,6 +128,10 @@ OvDesktopAnnotationController::OvDesktopAnnotationController(QObject *parent, QW
     mRegionTimer.setSingleShot(true);
     mRegionTimer.setInterval(0);
     connect(&mRegionTimer, &QTimer::timeout, this, [this] { updateInputRegion(); });
+    // The pointer leaves the program's other windows, and its popups close,
+    // without the layer being told.
+    mPointerTimer.setInterval(pointerCheckMs);
+    connect(&mPointerTimer, &QTimer::timeout, this, [this] { updatePointerGrab(); });
     view->installEventFilter(this);
     for (QObject *child : view->children())
         child->installEventFilter(this);
@@ -140,6 +146,7 @@ OvDesktopAnnotationController::~OvDesktopAnnotationController()
 {
     mTransparentDrawingView->removeEventFilter(this);
     mRegionTimer.stop();
+    mPointerTimer.stop();
     mTransparentDrawingView->setScene(nullptr);
     delete mDesktopScene;
     delete mTransparentDrawingView;
@@ -230,6 +237,9 @@ void OvDesktopAnnotationController::showWindow()
         user0()->setStylusTool(mDesktopTool);
 
     mTransparentDrawingView->showFullScreen();
+    // Mapped again, a window keeps its old place in the stack: without a
+    // window manager a program opened since would lie over the layer.
+    mTransparentDrawingView->raise();
     OvPlatformUtils::setDesktopMode(true);
     mDesktopPalette->setWindowOpacity(1);
     mDesktopPalette->raise();
@@ -426,7 +436,7 @@ void OvDesktopAnnotationController::updateInputRegion()
         OvX11Desktop::clearInputRegion(view);
     if (OvX11Desktop::hasCompositingManager()) {
         OvX11Desktop::clearVisibleRegion(view);
-        takePointer(false);
+        updatePointerGrab();
         return;
     }
     // Without a compositing manager the layer shows only its palettes and
@@ -435,16 +445,46 @@ void OvDesktopAnnotationController::updateInputRegion()
     // yet repainted. The X server sends the pointer only where a window is
     // seen; a drawing tool takes it everywhere by grabbing it.
     OvX11Desktop::setVisibleRegion(view, palettes + annotationRegion());
-    takePointer(!transparent);
+    updatePointerGrab();
+}
+
+void OvDesktopAnnotationController::updatePointerGrab()
+{
+    const bool drawing = mTransparentDrawingView->isVisible() && !isTransparent()
+                         && !OvX11Desktop::hasCompositingManager();
+    if (!drawing) {
+        mPointerTimer.stop();
+        takePointer(false);
+        return;
+    }
+    if (!mPointerTimer.isActive())
+        mPointerTimer.start();
+    // A popup or a dialog of the program has the pointer to itself, and the
+    // program's own windows over the layer, such as the on-screen keyboard,
+    // get it while it is over them; a stroke under way keeps it.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        // Its own grab took the layer's place: letting go now would end it.
+        mPointerTaken = false;
+        return;
+    }
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && mPointerTaken)
+        return;
+    const QWidget *under = QApplication::topLevelAt(QCursor::pos());
+    takePointer(!under || under == mTransparentDrawingView);
 }
 
 void OvDesktopAnnotationController::takePointer(bool take)
 {
     QWindow *window = mTransparentDrawingView->windowHandle();
-    if (!window || (!take && !mPointerTaken))
+    if (!window)
         return;
-    // Taken again each time: a popup of the program may have released it.
-    mPointerTaken = window->setMouseGrabEnabled(take) && take;
+    if (take) {
+        // Taken again each time: a popup's grab may have replaced it.
+        mPointerTaken = window->setMouseGrabEnabled(true);
+    } else if (mPointerTaken) {
+        window->setMouseGrabEnabled(false);
+        mPointerTaken = false;
+    }
 }
 
 bool OvDesktopAnnotationController::eventFilter(QObject *watched, QEvent *event)
@@ -494,8 +534,12 @@ bool OvDesktopAnnotationController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchEnd:
         // What the tools draw, rub out or point at over the desktop must be
         // seen while it happens.
-        if (watched == mTransparentDrawingView->viewport() && !isTransparent())
-            mRegionTimer.start();
+        if (watched == mTransparentDrawingView->viewport() && !isTransparent()) {
+            if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+                updatePointerGrab();
+            else
+                mRegionTimer.start();
+        }
         break;
     default:
         break;

@@ -111,7 +111,9 @@ private:
     // Where the layer takes the pointer and, without a compositing manager,
     // where it is drawn; recomputed when a palette over it moves.
     void updateInputRegion();
-    // The pointer grabbed by the layer, or let go when it was.
+    // Without a compositing manager a drawing tool grabs the pointer,
+    // except over the program's other windows.
+    void updatePointerGrab();
     void takePointer(bool take);
     QRegion paletteRegion() const;
     // Where the strokes and other items of the desktop scene lie.
@@ -134,5 +136,7 @@ private:
     int mDesktopTool = 0;
     OvMessageWindow *mMessageWindow;
     QTimer mRegionTimer;
+    static constexpr int pointerCheckMs = 100;
+    QTimer mPointerTimer;
     bool mPointerTaken = false;
 };

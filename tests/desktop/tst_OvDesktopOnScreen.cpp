@@ -296,10 +296,13 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     saveShot(shot, "desktop-selector.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
 
-    // Back on the board and over the desktop again: the stroke is there.
+    // Back on the board and over the desktop again: the stroke is there,
+    // also over the other window brought to the front in between.
     click(mBoard);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
     QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
+    other.raise();
+    QTest::qWait(300);
     enterDesktop(window, "ctrl+shift+h");
     shot = screen();
     saveShot(shot, "desktop-again.png");
