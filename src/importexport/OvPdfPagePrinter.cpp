@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 
 OvPdfPagePrinter::OvPdfPagePrinter(OvGraphicsScene::RenderTarget target, bool drawingMode)
     : mTarget(target)
@@ -34,8 +35,28 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     QSizeF pageSize = QSizeF(document->defaultDocumentSize());
     QPainter painter;
+    // The pages this print read into the cache. The cache lets the oldest
+    // go as later ones come and deletes them only once the event loop runs
+    // again, which it does not before the whole document is printed: the
+    // print deletes those it read itself as soon as the cache lets them go,
+    // so that a long document does not stay in memory whole.
+    QList<QPointer<OvGraphicsScene>> readHere;
+    const auto deleteLetGo = [&](const OvGraphicsScene *current) {
+        for (auto it = readHere.begin(); it != readHere.end();) {
+            if (*it && (*it == current || persistence->sceneCache().holds(*it))) {
+                ++it;
+                continue;
+            }
+            delete it->data();
+            it = readHere.erase(it);
+        }
+    };
     for (int index = 0; index < document->pageCount(); ++index) {
+        const bool cached = persistence->isSceneCached(document, index);
         OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
+        if (scene && !cached)
+            readHere << scene;
+        deleteLetGo(scene);
         if (scene) {
             // The whole page is printed, not only the part a screen shows: a
             // tall PDF page would otherwise lose its foot.

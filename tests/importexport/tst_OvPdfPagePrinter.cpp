@@ -8,9 +8,11 @@
 #include "importexport/OvExportAdaptor.h"
 #include "importexport/OvExportFullPDF.h"
 #include "importexport/OvExportPDF.h"
+#include "importexport/OvPdfPagePrinter.h"
 #include "palettes/OvMessagesDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -27,6 +29,7 @@ private slots:
     void init();
     void unreadablePageIsLeftBlank_data();
     void unreadablePageIsLeftBlank();
+    void pagesReadForThePrintDoNotPileUp();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -114,6 +117,54 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
         texts << box->toPlainText();
     QCOMPARE(texts, QStringList({"Page 2 could not be read: it is left blank."}));
     warnings->dispose();
+}
+
+// A long document is printed in one go, with no turn of the event loop: the
+// pages the print read and the cache let go of are deleted on the way, while
+// a page read before the print, which others may hold, is left to the cache.
+void tst_OvPdfPagePrinter::pagesReadForThePrintDoNotPileUp()
+{
+    const QString pdf = mTemp.filePath("long.pdf");
+    const OvPdfFixture::Page page{QSizeF(612, 792), {blackSquare}, 0};
+    QVERIFY(OvPdfFixture::write(pdf, QList<OvPdfFixture::Page>() << page << page << page << page << page << page));
+    OvDocumentProxy *document = makeDocument(QString(), "long", 0, false);
+    QVERIFY(document);
+    QCOMPARE(OvDocumentManager::instance()->addFilesToDocument(document, {pdf}), 1);
+    QCOMPARE(document->pageCount(), 6);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    for (const OvSceneCacheID &cached : persistence->sceneCache().recencyOrder())
+        persistence->sceneCache().removeScene(cached.documentProxy, cached.pageIndex);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(persistence->sceneCache().isEmpty());
+    OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 2);
+    const QPointer<OvGraphicsScene> readBefore = persistence->loadDocumentScene(document, 0);
+    QVERIFY(readBefore);
+
+    OvPdfPagePrinter printer(OvGraphicsScene::Image, false);
+    QList<QPointer<OvGraphicsScene>> printed;
+    printer.setBeforePage([&](int, OvGraphicsScene *scene, const QRectF &) { printed << scene; });
+    QBuffer file;
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const bool whole = printer.print(document, &file);
+    OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 20);
+    QVERIFY(whole);
+    QCOMPARE(printed.size(), 6);
+    QCOMPARE(printed.first(), readBefore);
+    QVERIFY2(readBefore, "a page read before the print was deleted under its holders");
+    QVERIFY(!persistence->isSceneCached(document, 0));
+    for (int index = 1; index < 4; ++index)
+        QVERIFY2(!printed.at(index), qPrintable(QString("page %1 stayed in memory").arg(index)));
+    for (int index = 4; index < 6; ++index) {
+        QVERIFY(printed.at(index));
+        QVERIFY(persistence->isSceneCached(document, index));
+    }
+    const QString target = mTemp.filePath("long-printed.pdf");
+    QFile out(target);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file.data()) == file.data().size());
+    out.close();
+    QByteArray info;
+    QCOMPARE(run(tool("pdfinfo"), {target}, &info), 0);
+    QVERIFY2(QString::fromUtf8(info).simplified().contains("Pages: 6"), info.constData());
 }
 
 QTEST_MAIN(tst_OvPdfPagePrinter)
