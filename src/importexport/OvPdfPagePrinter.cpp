@@ -9,7 +9,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPointer>
+
+#include <memory>
 
 OvPdfPagePrinter::OvPdfPagePrinter(OvGraphicsScene::RenderTarget target, bool drawingMode)
     : mTarget(target)
@@ -35,28 +36,20 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     QSizeF pageSize = QSizeF(document->defaultDocumentSize());
     QPainter painter;
-    // The pages this print read into the cache. The cache lets the oldest
-    // go as later ones come and deletes them only once the event loop runs
-    // again, which it does not before the whole document is printed: the
-    // print deletes those it read itself as soon as the cache lets them go,
-    // so that a long document does not stay in memory whole.
-    QList<QPointer<OvGraphicsScene>> readHere;
-    const auto deleteLetGo = [&](const OvGraphicsScene *current) {
-        for (auto it = readHere.begin(); it != readHere.end();) {
-            if (*it && (*it == current || persistence->sceneCache().holds(*it))) {
-                ++it;
-                continue;
-            }
-            delete it->data();
-            it = readHere.erase(it);
-        }
-    };
+    // A page that is not in the cache is read for the print alone: the
+    // cache keeps the pages the user worked on, and the print holds no more
+    // than two pages at a time, however long the document. The page before
+    // goes only once the next one is read, so that the PDF files they share
+    // stay open (a file's renderer lives while a page uses it).
+    std::unique_ptr<OvGraphicsScene> readApart;
     for (int index = 0; index < document->pageCount(); ++index) {
-        const bool cached = persistence->isSceneCached(document, index);
-        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        if (scene && !cached)
-            readHere << scene;
-        deleteLetGo(scene);
+        std::unique_ptr<OvGraphicsScene> read;
+        if (!persistence->isSceneCached(document, index))
+            read = persistence->readDocumentSceneApart(document, index);
+        // A page that is cached, or has no readable file (a missing title
+        // page is made), comes through the cache.
+        OvGraphicsScene *scene = read ? read.get() : persistence->loadDocumentScene(document, index);
+        readApart = std::move(read);
         if (scene) {
             // The whole page is printed, not only the part a screen shows: a
             // tall PDF page would otherwise lose its foot.

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <memory>
+
 #include "documents/OvDocumentFolderNames.h"
 #include "storage/OvSceneCache.h"
 
@@ -109,6 +111,9 @@ public slots:
     // gives it; a page that is cached already, or cannot be read, is left as
     // it is (null), and nothing is written or reported.
     OvGraphicsScene *readDocumentSceneAhead(OvDocumentProxy *document, int index);
+    // The page read from its file for the caller alone, the cache left as
+    // it is; null when it cannot be read, and nothing is written or reported.
+    std::unique_ptr<OvGraphicsScene> readDocumentSceneApart(OvDocumentProxy *document, int index);
     virtual QStringList shapeFiles();
     virtual QStringList gipFiles();
     virtual QStringList imageFiles(const QDir &folder);

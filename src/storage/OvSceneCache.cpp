@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QGraphicsView>
 
-#include <algorithm>
-
 OvSceneCache::~OvSceneCache()
 {
     for (const QMetaObject::Connection &connection : qAsConst(mWatched))
@@ -56,11 +54,6 @@ void OvSceneCache::insert(OvDocumentProxy *proxy, int pageIndex, OvGraphicsScene
 bool OvSceneCache::contains(OvDocumentProxy *proxy, int pageIndex) const
 {
     return QHash::contains(OvSceneCacheID(proxy, pageIndex));
-}
-
-bool OvSceneCache::holds(const OvGraphicsScene *scene) const
-{
-    return std::find(cbegin(), cend(), scene) != cend();
 }
 
 OvGraphicsScene *OvSceneCache::value(OvDocumentProxy *proxy, int pageIndex)

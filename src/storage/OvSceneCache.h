@@ -26,8 +26,6 @@ public:
     OvGraphicsScene *createScene(OvDocumentProxy *proxy, int pageIndex, bool useUndoRedoStack);
     void insert(OvDocumentProxy *proxy, int pageIndex, OvGraphicsScene *scene);
     bool contains(OvDocumentProxy *proxy, int pageIndex) const;
-    // Whether the scene is cached under any key; the recency stays as it is.
-    bool holds(const OvGraphicsScene *scene) const;
     // Makes the page the most recently used one.
     OvGraphicsScene *value(OvDocumentProxy *proxy, int pageIndex);
     // Leaves a scene that a view shows in place; otherwise remembers its view

@@ -9,6 +9,8 @@
 #include "importexport/OvExportFullPDF.h"
 #include "importexport/OvExportPDF.h"
 #include "importexport/OvPdfPagePrinter.h"
+#include "pdf/PDFRenderer.h"
+#include "scene/OvGraphicsPDFItem.h"
 #include "palettes/OvMessagesDialog.h"
 
 #include <QApplication>
@@ -120,8 +122,9 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
 }
 
 // A long document is printed in one go, with no turn of the event loop: the
-// pages the print read and the cache let go of are deleted on the way, while
-// a page read before the print, which others may hold, is left to the cache.
+// pages the print reads for itself are gone by its end, the cache keeps the
+// pages it had and no others, and the renderer of the PDF file the pages
+// share stays open from one page to the next.
 void tst_OvPdfPagePrinter::pagesReadForThePrintDoNotPileUp()
 {
     const QString pdf = mTemp.filePath("long.pdf");
@@ -136,28 +139,38 @@ void tst_OvPdfPagePrinter::pagesReadForThePrintDoNotPileUp()
         persistence->sceneCache().removeScene(cached.documentProxy, cached.pageIndex);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(persistence->sceneCache().isEmpty());
-    OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 2);
-    const QPointer<OvGraphicsScene> readBefore = persistence->loadDocumentScene(document, 0);
-    QVERIFY(readBefore);
-
     OvPdfPagePrinter printer(OvGraphicsScene::Image, false);
     QList<QPointer<OvGraphicsScene>> printed;
-    printer.setBeforePage([&](int, OvGraphicsScene *scene, const QRectF &) { printed << scene; });
+    QList<QPointer<PDFRenderer>> renderers;
+    printer.setBeforePage([&](int, OvGraphicsScene *scene, const QRectF &) {
+        printed << scene;
+        const auto *item = scene ? qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()) : nullptr;
+        renderers << (item ? item->renderer() : nullptr);
+        QVERIFY2(renderers.first(), qPrintable(QString("the renderer of page 1 was closed at page %1")
+                                                   .arg(renderers.size())));
+    });
     QBuffer file;
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    const bool whole = printer.print(document, &file);
-    OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 20);
-    QVERIFY(whole);
-    QCOMPARE(printed.size(), 6);
-    QCOMPARE(printed.first(), readBefore);
-    QVERIFY2(readBefore, "a page read before the print was deleted under its holders");
-    QVERIFY(!persistence->isSceneCached(document, 0));
-    for (int index = 1; index < 4; ++index)
-        QVERIFY2(!printed.at(index), qPrintable(QString("page %1 stayed in memory").arg(index)));
-    for (int index = 4; index < 6; ++index) {
-        QVERIFY(printed.at(index));
-        QVERIFY(persistence->isSceneCached(document, index));
+    // First with none of the pages cached, then with one.
+    QPointer<OvGraphicsScene> cachedBefore;
+    for (int cachedPage : {-1, 3}) {
+        if (cachedPage >= 0)
+            cachedBefore = persistence->loadDocumentScene(document, cachedPage);
+        printed.clear();
+        renderers.clear();
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(printer.print(document, &file));
+        QCOMPARE(printed.size(), 6);
+        for (int index = 0; index < 6; ++index) {
+            if (index != cachedPage)
+                QVERIFY2(!printed.at(index), qPrintable(QString("page %1 stayed in memory").arg(index + 1)));
+        }
+        QCOMPARE(persistence->sceneCache().size(), cachedPage >= 0 ? 1 : 0);
     }
+    QCOMPARE(printed.at(3), cachedBefore);
+    QVERIFY(cachedBefore);
+    QVERIFY(persistence->isSceneCached(document, 3));
+
     const QString target = mTemp.filePath("long-printed.pdf");
     QFile out(target);
     QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file.data()) == file.data().size());
