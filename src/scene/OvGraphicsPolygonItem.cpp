@@ -75,9 +75,33 @@ void OvGraphicsPolygonItem::setStroke(OvGraphicsStroke *stroke)
         mStroke->addPolygon(this);
 }
 
+namespace {
+
+// The brush and the outline of a colour. The polygons of a stroke come one
+// after another in one colour, drawn or read: they share those of the last
+// colour asked for, as the toolkit's shared values allow, rather than each
+// holding copies of its own.
+QBrush brushOf(const QColor &color)
+{
+    thread_local QBrush last;
+    if (last.style() != Qt::SolidPattern || last.color() != color)
+        last = QBrush(color);
+    return last;
+}
+
+QPen outlineOf(const QColor &color)
+{
+    thread_local QPen last(Qt::NoPen);
+    if (last.style() != Qt::SolidLine || last.color() != color)
+        last = QPen(color);
+    return last;
+}
+
+} // namespace
+
 void OvGraphicsPolygonItem::setColor(const QColor &color)
 {
-    setBrush(QBrush(color));
+    setBrush(brushOf(color));
     const qreal alpha = color.alphaF();
     if (alpha >= 1) {
         mHasAlpha = false;
@@ -96,7 +120,7 @@ void OvGraphicsPolygonItem::setColor(const QColor &color)
         penAlpha = alpha / 2;
     QColor penColor(color);
     penColor.setAlphaF(penAlpha);
-    setPen(QPen(penColor));
+    setPen(outlineOf(penColor));
 }
 
 QColor OvGraphicsPolygonItem::color() const
