@@ -1,8 +1,8 @@
-// The plain PDF export of a handout of 10 and of 100 pages, 40 strokes on
+// The plain PDF export of a handout of 10, 50 and 100 pages, 40 strokes on
 // every page, beside the raster floor measured in the same run: poppler
 // drawing the same pages at the export's 300 dpi into JPEG files
 // ("pdftoppm -r 300 -jpeg"), which is what the export must do at least. The
-// goal is at most 1.3 times the floor ("x_floor"), at both sizes.
+// goal is at most 1.3 times the floor ("x_floor"), at every size.
 
 #include "OvBenchPdf.h"
 #include "OvBenchPeer.h"
@@ -91,8 +91,8 @@ void plainExport(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(rasterFloor)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(plainExport)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(rasterFloor)->Arg(10)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(plainExport)->Arg(10)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -1,10 +1,14 @@
 // The start of the program over a repository of 100 and of 1,000 documents,
 // each dated on its own day, against the start over a repository of one
-// document, timed in pairs in the same run (the two repositories take the
-// repository's place in turn): the repository scanned, the main window with
-// the board and the documents screen made as the application makes them,
-// the board opened on the last used document and the window shown. The
-// figure is the ratio of the two starts ("x_one_document").
+// document, timed in turns in the same run (the repositories take the
+// repository's place in turn): the main window with the board and the
+// documents screen made as the application makes them, the board opened on
+// the last used document and the window shown. The figure is the ratio of
+// the two starts ("x_one_document") when the last run recorded its last
+// used document; beside it the same ratio until every document is in the
+// tree ("scanned_x_one_document") and the ratio of two starts without a
+// record, which read every document before the window shows
+// ("unrecorded_x_one_document").
 
 #include "../tests/documents/DocumentsFixture.h"
 #include "OvBenchRepository.h"
@@ -46,8 +50,6 @@ void makeStore(int documents)
     }
 }
 
-int documentsFound = 0;
-
 // The documents below the index, depth first.
 int documentsBelow(const OvDocumentTreeModel *tree, const QModelIndex &parent)
 {
@@ -59,30 +61,54 @@ int documentsBelow(const OvDocumentTreeModel *tree, const QModelIndex &parent)
     return count;
 }
 
-// One start over the store of that many documents, in seconds.
-double startOver(int documents)
+struct Start
+{
+    // Until the board shows the last used document in the window.
+    double shown = 0;
+    // Until every document is in the tree.
+    double scanned = 0;
+    int found = 0;
+};
+
+// One start over the store of that many documents. Without a record of the
+// last used document the start reads every document before the board
+// shows; with one the others are read after the window shows. Each start
+// ends as the program ends, recording the last used document for the next.
+Start startOver(int documents, bool recorded)
 {
     const QString place = repository();
     const QString store = storeOf(documents);
     QDir().rmdir(place);
     if (!QDir().rename(store, place))
         qFatal("The repository of %d documents could not take the repository's place", documents);
+    const QString record = QFileInfo(place).path() + QStringLiteral("/lastDocument");
+    if (!recorded)
+        QFile::remove(record);
+    Start start;
     QElapsedTimer timer;
     timer.start();
     {
-        OvPersistenceManager::instance();
+        OvPersistenceManager *persistence = OvPersistenceManager::instance();
+        if (recorded && persistence->isRepositoryScanned())
+            qFatal("The record of the last used document was not taken");
         // The board opens on the last used document as it is made.
         DocumentsFixture shell;
         shell.window.switchToBoardWidget();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(shell.board.activeScene());
+        start.shown = timer.nsecsElapsed() / 1e9;
+        while (!persistence->isRepositoryScanned())
+            QCoreApplication::processEvents();
+        start.scanned = timer.nsecsElapsed() / 1e9;
+        persistence->rememberLastUsedDocument();
+        if (!QFileInfo::exists(record))
+            qFatal("No record of the last used document was written");
     }
-    documentsFound = documentsBelow(DocumentsFixture::tree(), DocumentsFixture::tree()->myDocumentsIndex());
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    start.found = documentsBelow(DocumentsFixture::tree(), DocumentsFixture::tree()->myDocumentsIndex());
     OvPersistenceManager::destroyInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QDir().rename(place, store);
-    return seconds;
+    return start;
 }
 
 void startWithDocuments(benchmark::State &state)
@@ -90,21 +116,33 @@ void startWithDocuments(benchmark::State &state)
     const int documents = int(state.range(0));
     makeStore(1);
     makeStore(documents);
-    // Once each before the clock runs: files and fonts come into the caches.
-    startOver(1);
-    startOver(documents);
+    // Once each before the clock runs: files and fonts come into the caches,
+    // and each store gets its record.
+    startOver(1, false);
+    startOver(documents, false);
     double many = 0;
+    double manyScanned = 0;
+    double manyUnrecorded = 0;
     double one = 0;
+    double oneUnrecorded = 0;
     int found = 0;
     for (auto _ : state) {
-        const double seconds = startOver(documents);
-        found = documentsFound;
-        many += seconds;
-        one += startOver(1);
-        state.SetIterationTime(seconds);
+        // The start without a record, as after a crash, writes the record
+        // the next start reads.
+        manyUnrecorded += startOver(documents, false).shown;
+        const Start start = startOver(documents, true);
+        found = start.found;
+        many += start.shown;
+        manyScanned += start.scanned;
+        oneUnrecorded += startOver(1, false).shown;
+        one += startOver(1, true).shown;
+        state.SetIterationTime(start.shown);
     }
-    state.counters["one_document_ms"] = one / state.iterations() * 1e3;
+    const double n = double(state.iterations());
+    state.counters["one_document_ms"] = one / n * 1e3;
     state.counters["x_one_document"] = many / one;
+    state.counters["scanned_x_one_document"] = manyScanned / one;
+    state.counters["unrecorded_x_one_document"] = manyUnrecorded / oneUnrecorded;
     state.counters["documents_found"] = found;
 }
 

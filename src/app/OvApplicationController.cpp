@@ -594,7 +594,10 @@ void OvApplicationController::closing()
         mMirror->stop();
     mDesktopAnnotationController->hideWindow();
     mDesktopAnnotationController->close();
-    OvPersistenceManager::instance()->writeFoldersXml();
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    persistence->writeFoldersXml();
+    // Last: the record holds only while the repository stays as it is now.
+    persistence->rememberLastUsedDocument();
 }
 
 QStringList OvApplicationController::widgetInlineJavaScripts() const

@@ -95,7 +95,7 @@ void OvBoardController::init()
     connect(downloads, &OvDownloadManager::downloadModalFinished, this, &OvBoardController::onDownloadModalFinished);
 
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    if (OvDocumentProxy *last = lastUsedDocument())
+    if (OvDocumentProxy *last = persistence->lastUsedDocument())
         activateDocumentScene(last, 0, false, false);
     // No document to go on with, or none of its pages can be read.
     if (!mActiveScene)

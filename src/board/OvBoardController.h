@@ -347,7 +347,6 @@ private:
     // Takes content off the page shown, by an OvClearMode, as one undo step.
     void clearContent(int mode);
     bool copyPageDependencies(OvGraphicsScene *scene) const;
-    OvDocumentProxy *lastUsedDocument() const;
     OvGraphicsScene *firstReadablePage(OvDocumentProxy *document, int *index) const;
     // Tells the user that the page of the index could not be read, or, with
     // partly, that it shows only what could be read of its file.

@@ -15,7 +15,6 @@
 #include "board/OvPageReadAhead.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentNavigator.h"
-#include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvSplitModePalette.h"
 #include "scene/OvGraphicsScene.h"
@@ -44,48 +43,12 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// The documents below the index, depth first.
-void collectDocuments(const OvDocumentTreeModel *model, const QModelIndex &parent, QList<OvDocumentProxy *> &found)
-{
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex child = model->index(row, 0, parent);
-        if (OvDocumentProxy *document = model->proxyForIndex(child))
-            found << document;
-        collectDocuments(model, child, found);
-    }
-}
-
 } // namespace
 
 void OvBoardController::stampDocument()
 {
     if (OvDocumentProxy *document = selectedDocument())
         document->setMetaData(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
-}
-
-OvDocumentProxy *OvBoardController::lastUsedDocument() const
-{
-    const OvDocumentTreeModel *model = OvPersistenceManager::instance()->documentTreeModel();
-    if (!model)
-        return nullptr;
-    // Models and the trash are not what a user works on.
-    QList<OvDocumentProxy *> documents;
-    collectDocuments(model, model->myDocumentsIndex(), documents);
-    collectDocuments(model, model->untitledDocumentsIndex(), documents);
-    // Each document's date read once: every reading parses it and looks up
-    // the time zone.
-    OvDocumentProxy *latest = nullptr;
-    QDateTime latestUpdate;
-    for (OvDocumentProxy *document : qAsConst(documents)) {
-        if (document->pageCount() <= 0)
-            continue;
-        const QDateTime update = document->lastUpdate();
-        if (!latest || update > latestUpdate) {
-            latest = document;
-            latestUpdate = update;
-        }
-    }
-    return latest;
 }
 
 OvGraphicsScene *OvBoardController::firstReadablePage(OvDocumentProxy *document, int *index) const

@@ -572,6 +572,8 @@ void OvDocumentController::updateExportSubActions(const QModelIndex &index)
 
 void OvDocumentController::show()
 {
+    // The tree shows every document, in the order of a full start.
+    OvPersistenceManager::instance()->finishRepositoryScan();
     OvDocumentProxy *shownBefore = selectedDocument();
     selectDocument(mBoardController ? mBoardController->selectedDocument() : nullptr, true, false);
     // The board may have changed the pages since this screen last showed

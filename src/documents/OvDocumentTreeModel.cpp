@@ -692,6 +692,61 @@ void OvDocumentTreeModel::rememberDocument(OvDocumentProxy *proxy)
         mNewDocuments.append(proxy);
 }
 
+void OvDocumentTreeModel::settleDocument(OvDocumentProxy *proxy)
+{
+    const QModelIndex index = indexForProxy(proxy);
+    if (!index.isValid())
+        return;
+    OvDocumentTreeNode *node = nodeFromIndex(index);
+    OvDocumentTreeNode *parentNode = node->parentNode();
+    QList<OvDocumentTreeNode *> others = parentNode->children();
+    const int from = others.indexOf(node);
+    others.removeAt(from);
+    const auto documents = others.cbegin() + folderRowCount(parentNode);
+    const auto notOlder = [node](const OvDocumentTreeNode *child) { return !compareNodes(node, child); };
+    const int to = int(std::partition_point(documents, others.cend(), notOlder) - others.cbegin());
+    if (to == from)
+        return;
+    // Both count rows as they stand before the move.
+    const int destination = to > from ? to + 1 : to;
+    const QModelIndex parentIndex = index.parent();
+    if (!beginMoveRows(parentIndex, from, from, parentIndex, destination))
+        return;
+    parentNode->moveChild(node, destination, parentNode);
+    endMoveRows();
+}
+
+QList<OvDocumentProxy *> OvDocumentTreeModel::documentsBelow(const QModelIndex &parent) const
+{
+    QList<OvDocumentProxy *> found;
+    for (int row = 0; row < rowCount(parent); ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        if (OvDocumentProxy *document = proxyForIndex(child))
+            found << document;
+        found << documentsBelow(child);
+    }
+    return found;
+}
+
+OvDocumentProxy *OvDocumentTreeModel::lastUsedDocument() const
+{
+    const QList<OvDocumentProxy *> documents = documentsBelow(myDocumentsIndex());
+    // Each document's date read once: every reading parses it and looks up
+    // the time zone.
+    OvDocumentProxy *latest = nullptr;
+    QDateTime latestUpdate;
+    for (OvDocumentProxy *document : qAsConst(documents)) {
+        if (document->pageCount() <= 0)
+            continue;
+        const QDateTime update = document->lastUpdate();
+        if (!latest || update > latestUpdate) {
+            latest = document;
+            latestUpdate = update;
+        }
+    }
+    return latest;
+}
+
 void OvDocumentTreeModel::addFolder(const QString &name, const QModelIndex &parent)
 {
     if (!isValidFolderName(name) || !parent.isValid() || folderDepth(parent) >= maximumFolderDepth)

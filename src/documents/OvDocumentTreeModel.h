@@ -103,6 +103,15 @@ public:
     void addDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
     void addNewDocument(OvDocumentProxy *proxy, const QModelIndex &parent = QModelIndex());
     void rememberDocument(OvDocumentProxy *proxy);
+    // Moves the document's row to where adding it now would put it: after
+    // the documents of its folder that are not older.
+    void settleDocument(OvDocumentProxy *proxy);
+    // The documents below the index (in the whole tree for the root), depth first.
+    QList<OvDocumentProxy *> documentsBelow(const QModelIndex &parent) const;
+    // The document with pages in "My documents" (below it too) updated
+    // last, the first in row order among equals: what the board opens on.
+    // Models and the Trash are not what a user works on.
+    OvDocumentProxy *lastUsedDocument() const;
     // Drops the row of a document that is being deleted; the document
     // itself is left to its caller.
     void removeDocument(OvDocumentProxy *proxy);

@@ -36,7 +36,10 @@ bool OvExportDocumentSetAdaptor::appliesTo(const QModelIndex &index) const
 
 void OvExportDocumentSetAdaptor::exportDocument(OvDocumentProxy *document)
 {
-    OvDocumentTreeModel *model = OvPersistenceManager::instance()->documentTreeModel();
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    // A set holds every document of its folders.
+    persistence->finishRepositoryScan();
+    OvDocumentTreeModel *model = persistence->documentTreeModel();
     const QModelIndex index =
         document ? model->indexForProxy(document) : OvBoardServices::instance()->firstSelectedTreeIndex();
     if (!index.isValid()) {

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <memory>
+
 OvPdfPagePrinter::OvPdfPagePrinter(OvGraphicsScene::RenderTarget target, bool drawingMode)
     : mTarget(target)
     , mDrawingMode(drawingMode)
@@ -34,8 +36,20 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     QSizeF pageSize = QSizeF(document->defaultDocumentSize());
     QPainter painter;
+    // A page that is not in the cache is read for the print alone: the
+    // cache keeps the pages the user worked on, and the print holds no more
+    // than two pages at a time, however long the document. The page before
+    // goes only once the next one is read, so that the PDF files they share
+    // stay open (a file's renderer lives while a page uses it).
+    std::unique_ptr<OvGraphicsScene> readApart;
     for (int index = 0; index < document->pageCount(); ++index) {
-        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
+        std::unique_ptr<OvGraphicsScene> read;
+        if (!persistence->isSceneCached(document, index))
+            read = persistence->readDocumentSceneApart(document, index);
+        // A page that is cached, or has no readable file (a missing title
+        // page is made), comes through the cache.
+        OvGraphicsScene *scene = read ? read.get() : persistence->loadDocumentScene(document, index);
+        readApart = std::move(read);
         if (scene) {
             // The whole page is printed, not only the part a screen shows: a
             // tall PDF page would otherwise lose its foot.

@@ -46,8 +46,8 @@ public:
     virtual QSizeF pageSize(int pageNumber) const = 0;
     virtual int pageRotation(int pageNumber) const = 0;
     virtual QString title() const = 0;
-    // While on, a page drawn whole is followed by the next page, drawn ahead
-    // at the same scale while the caller works on the first: what a
+    // While on, a page drawn whole is followed by the next pages, drawn
+    // ahead at the same scale while the caller works on the first: what a
     // document printed page after page asks for next.
     virtual void setReadAhead(bool) {}
 

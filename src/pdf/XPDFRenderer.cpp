@@ -41,6 +41,25 @@ QSet<QUuid> &givenUpFiles()
 constexpr double maximumSliceSide = 32768;
 constexpr double maximumSlicePixels = 16384.0 * 16384.0;
 
+// Pages drawn ahead while read-ahead is on, each by a document of its own on
+// a thread of its own: the library draws one page of a document at a time.
+// Each holds one page image at most.
+constexpr int pagesDrawnAhead = 2;
+
+// The document of the bytes, drawn as the board shows it; null when it cannot
+// be opened or needs a password, which is never given. Documents are opened
+// and closed on the main thread only (see handDocumentToMainThread).
+std::unique_ptr<Poppler::Document> openDocument(const QByteArray &fileData)
+{
+    std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(fileData));
+    if (!document || document->isLocked())
+        return nullptr;
+    document->setRenderHint(Poppler::Document::Antialiasing, true);
+    document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+    document->setPaperColor(Qt::white);
+    return document;
+}
+
 } // namespace
 
 // Draws the pages of one parsed document on a thread of its own, one request
@@ -66,9 +85,11 @@ public:
         }
     };
 
-    explicit PdfRenderWorker(std::unique_ptr<Poppler::Document> document)
+    // A document whose form another worker of the same file already built
+    // in time needs no trial of its own.
+    explicit PdfRenderWorker(std::unique_ptr<Poppler::Document> document, bool formKnownDrawable = false)
         : mDocument(std::move(document))
-        , mFormTried(mDocument->formType() == Poppler::Document::NoForm)
+        , mFormTried(formKnownDrawable || mDocument->formType() == Poppler::Document::NoForm)
     {
     }
 
@@ -82,16 +103,19 @@ public:
 
     Poppler::Document *document() const { return mDocument.get(); }
 
+    // True once pages of the document are known to be drawn in time here.
+    bool drawsInTime() const { return mFormTried.load(); }
+
     // The page image, or false when the library did not finish it in time
     // or could not draw it. Given next, that page is drawn ahead once this
     // one is delivered, while the caller works on this one.
     bool render(const Request &request, int timeLimitMs, QImage &image, const Request *next = nullptr)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        if (!mThread.joinable())
-            mThread = std::thread(&PdfRenderWorker::work, this, shared_from_this());
-        if ((mHasAhead || mDrawingAhead) && mAheadRequest == request) {
-            if (!mChanged.wait_for(lock, std::chrono::milliseconds(timeLimitMs), [this] { return !mDrawingAhead; })) {
+        startThread();
+        if ((mHasAhead || mDrawingAhead || mHasAheadRequest) && mAheadRequest == request) {
+            if (!mChanged.wait_for(lock, std::chrono::milliseconds(timeLimitMs),
+                                   [this] { return !mDrawingAhead && !mHasAheadRequest; })) {
                 mCancelled = true;
                 return false;
             }
@@ -129,6 +153,17 @@ public:
         return !mFailed;
     }
 
+    // Has the page drawn ahead, unless it is drawn or being drawn already:
+    // what another worker of the file leaves to this one.
+    void prefetch(const Request &request)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if ((mHasAhead || mDrawingAhead || mHasAheadRequest) && mAheadRequest == request)
+            return;
+        startThread();
+        drawAhead(&request);
+    }
+
     // The renderer leaves: an idle thread ends at once, a busy one is left to
     // finish on its own.
     void release()
@@ -151,13 +186,23 @@ public:
 
 private:
     // With the lock held.
+    void startThread()
+    {
+        if (!mThread.joinable())
+            mThread = std::thread(&PdfRenderWorker::work, this, shared_from_this());
+    }
+
+    // With the lock held. Another page being drawn ahead is stopped and
+    // dropped.
     void drawAhead(const Request *next)
     {
         if (!next || !mFormTried)
             return;
+        mAheadUnwanted = mDrawingAhead.load();
+        mHasAhead = false;
+        mAheadImage = QImage();
         mAheadRequest = *next;
         mHasAheadRequest = true;
-        mAheadUnwanted = false;
         mChanged.notify_all();
     }
 
@@ -171,6 +216,7 @@ private:
             if (!mHasRequest) {
                 const Request ahead = mAheadRequest;
                 mHasAheadRequest = false;
+                mAheadUnwanted = false;
                 mDrawingAhead = true;
                 mBusy = true;
                 lock.unlock();
@@ -178,7 +224,8 @@ private:
                 lock.lock();
                 mBusy = false;
                 mDrawingAhead = false;
-                if (!mAheadUnwanted && !mCancelled && !image.isNull()) {
+                // Not when another page was asked for meanwhile.
+                if (!mAheadUnwanted && !mHasAheadRequest && !mCancelled && !image.isNull()) {
                     mAheadImage = std::move(image);
                     mHasAhead = true;
                 }
@@ -279,7 +326,7 @@ private:
     QImage mResult;
     // Known to be drawn in time here: a document without a form, or one
     // whose form was built in time apart.
-    bool mFormTried = false;
+    std::atomic<bool> mFormTried{false};
     bool mHasRequest = false;
     bool mHasResult = false;
     bool mFailed = false;
@@ -312,6 +359,7 @@ XPDFRenderer::XPDFRenderer(const QByteArray &fileData)
 
 XPDFRenderer::~XPDFRenderer()
 {
+    setReadAhead(false);
     if (mWorker)
         mWorker->release();
 }
@@ -320,13 +368,9 @@ void XPDFRenderer::open(const QByteArray &fileData)
 {
     if (fileData.isEmpty())
         return;
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(fileData));
-    // A document that needs a password stays closed: none is given.
-    if (!document || document->isLocked())
+    std::unique_ptr<Poppler::Document> document = openDocument(fileData);
+    if (!document)
         return;
-    document->setRenderHint(Poppler::Document::Antialiasing, true);
-    document->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    document->setPaperColor(Qt::white);
 
     const int count = document->numPages();
     mPages.reserve(qMax(count, 0));
@@ -353,6 +397,7 @@ void XPDFRenderer::open(const QByteArray &fileData)
     }
     mTitle = document->info(QStringLiteral("Title"));
     mValid = true;
+    mFileBytes = fileData;
     mWorker = std::make_shared<PdfRenderWorker>(std::move(document));
 }
 
@@ -393,6 +438,29 @@ QString XPDFRenderer::title() const
 void XPDFRenderer::setReadAhead(bool readAhead)
 {
     mReadAhead = readAhead;
+    if (!readAhead) {
+        for (const std::shared_ptr<PdfRenderWorker> &worker : mAheadWorkers)
+            worker->release();
+        mAheadWorkers.clear();
+        return;
+    }
+    // The page after next is drawn by a second document of the file: a
+    // form that the first one built in time is built in time by it too.
+    if (!mWorker || !mWorker->drawsInTime() || !mAheadWorkers.empty())
+        return;
+    for (int worker = 1; worker < pagesDrawnAhead; ++worker) {
+        std::unique_ptr<Poppler::Document> document = openDocument(mFileBytes);
+        if (!document)
+            return;
+        mAheadWorkers.push_back(std::make_shared<PdfRenderWorker>(std::move(document), true));
+    }
+}
+
+PdfRenderWorker &XPDFRenderer::workerFor(int pageNumber) const
+{
+    // Pages take turns: page n and page n + pagesDrawnAhead share a worker.
+    const int turn = (pageNumber - 1) % (int(mAheadWorkers.size()) + 1);
+    return turn == 0 ? *mWorker : *mAheadWorkers[std::size_t(turn - 1)];
 }
 
 int XPDFRenderer::renderTimeLimit()
@@ -449,13 +517,22 @@ void XPDFRenderer::render(QPainter *painter, int pageNumber, const QRectF &clipR
         request.slice = QRect(int(left), int(top), int(width), int(height));
     }
 
-    // Drawn whole at this scale, the next page of the same size is likely
-    // asked for next (a document printed page after page).
+    // Drawn whole at this scale, the next pages of the same size are likely
+    // asked for next (a document printed page after page): each is drawn
+    // ahead by the worker whose turn it is.
+    const auto sameAhead = [&](int ahead) {
+        return mReadAhead && hasPage(pageNumber + ahead) && pageSize(pageNumber + ahead) == page;
+    };
+    const int workers = int(mAheadWorkers.size()) + 1;
+    for (int ahead = 1; ahead < workers && sameAhead(ahead); ++ahead) {
+        PdfRenderWorker::Request prefetched = request;
+        prefetched.pageIndex += ahead;
+        workerFor(pageNumber + ahead).prefetch(prefetched);
+    }
     PdfRenderWorker::Request next = request;
-    ++next.pageIndex;
-    const bool readAhead = mReadAhead && hasPage(pageNumber + 1) && pageSize(pageNumber + 1) == page;
+    next.pageIndex += workers;
     QImage image;
-    if (!mWorker->render(request, renderTimeLimit(), image, readAhead ? &next : nullptr)) {
+    if (!workerFor(pageNumber).render(request, renderTimeLimit(), image, sameAhead(workers) ? &next : nullptr)) {
         mGivenUp = true;
         if (!fileUuid().isNull())
             givenUpFiles().insert(fileUuid());

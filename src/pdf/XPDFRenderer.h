@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class PdfRenderWorker;
 
@@ -20,7 +21,9 @@ class PdfRenderWorker;
 // keep it busy for ever). A file that overruns the limit is drawn no more:
 // its renderer gives up, says so, and draws nothing from then on, and later
 // renderers of the same file remember it. Page sizes, rotations and the
-// title are read once, when the file is opened.
+// title are read once, when the file is opened. While read-ahead is on, a
+// second document of the same bytes takes every other page, so that two
+// pages are drawn ahead at once.
 class XPDFRenderer : public PDFRenderer
 {
     Q_OBJECT
@@ -55,6 +58,9 @@ public slots:
 private:
     void open(const QByteArray &fileData);
     bool hasPage(int pageNumber) const;
+    // The worker that draws the page: the renderer's own unless read-ahead
+    // shares the pages out.
+    PdfRenderWorker &workerFor(int pageNumber) const;
 
     struct PageGeometry {
         QSizeF points;
@@ -68,4 +74,8 @@ private:
     // Owns the parsed document; shared with the thread, which may outlive
     // the renderer while the library is still busy with a page.
     std::shared_ptr<PdfRenderWorker> mWorker;
+    // The workers that draw ahead beside it while read-ahead is on, each
+    // with a document of its own, opened from the same bytes.
+    std::vector<std::shared_ptr<PdfRenderWorker>> mAheadWorkers;
+    QByteArray mFileBytes;
 };

@@ -12,6 +12,7 @@
 #include "documents/OvDocumentTreeNode.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvFoldersXmlAdaptor.h"
+#include "storage/OvLastDocumentRecord.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/OvThumbnailAdaptor.h"
@@ -21,12 +22,22 @@
 #include <QDebug>
 #include <QDir>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// A step of the scan in the event loop: short enough that the board follows
+// the pen while documents are still being read.
+constexpr qint64 scanStepMilliseconds = 8;
+
+} // namespace
 
 QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
 
@@ -59,23 +70,139 @@ OvPersistenceManager::OvPersistenceManager(QObject *parent)
     mDocumentRepositoryPath = OvSettings::userDocumentDirectory();
     mFoldersXmlStorageName = mDocumentRepositoryPath + QLatin1Char('/') + OvFoldersXmlAdaptor::fileName;
     mDocumentTreeModel = new OvDocumentTreeModel(this);
+    QDir().mkpath(mDocumentRepositoryPath);
+    // The documents of the repository are the folders it holds now: one the
+    // program makes from here on (an import, a new document) is no stored
+    // document to read, even before the scan has ended. Links are left out:
+    // a document folder lies inside the repository.
+    mFolderNames = QDir(mDocumentRepositoryPath)
+                       .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
 
-    scanRepository();
-    OvFoldersXmlAdaptor::read(mDocumentTreeModel, mFoldersXmlStorageName);
-    emit proxyListChanged();
+    mScanTimer = new QTimer(this);
+    mScanTimer->setInterval(0);
+    connect(mScanTimer, &QTimer::timeout, this, &OvPersistenceManager::scanStep);
+    openRecordedDocument();
+    if (mRecordedDocument)
+        mScanTimer->start();
+    else
+        finishRepositoryScan();
 }
 
 OvPersistenceManager::~OvPersistenceManager() = default;
 
-void OvPersistenceManager::scanRepository()
+QString OvPersistenceManager::lastDocumentRecordPath() const
 {
-    mDocumentRepositoryPath = OvSettings::userDocumentDirectory();
-    QDir repository(mDocumentRepositoryPath);
-    repository.mkpath(mDocumentRepositoryPath);
-    // Links are left out: a document folder lies inside the repository.
-    const QFileInfoList folders =
-        repository.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted);
-    createDocumentProxiesStructure(oldestModifiedFirst(folders), false);
+    return QFileInfo(mDocumentRepositoryPath).path() + QLatin1Char('/') + OvLastDocumentRecord::fileName;
+}
+
+void OvPersistenceManager::openRecordedDocument()
+{
+    const QString name = OvLastDocumentRecord(lastDocumentRecordPath(), mDocumentRepositoryPath).take();
+    if (name.isEmpty())
+        return;
+    OvDocumentProxy *proxy = readStoredDocument(QFileInfo(mDocumentRepositoryPath + QLatin1Char('/') + name), false);
+    if (!proxy)
+        return;
+    // Only a document the board would open after reading all of them.
+    if (proxy->pageCount() <= 0 || !OvDocumentTreeModel::isPathInMyDocuments(proxy->groupName())) {
+        delete proxy;
+        return;
+    }
+    if (placeStoredDocument(proxy, false))
+        mRecordedDocument = proxy;
+}
+
+bool OvPersistenceManager::listRepository(qint64 budgetMilliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (mPendingFolders.size() < mFolderNames.size()) {
+        if (budgetMilliseconds >= 0 && clock.elapsed() >= budgetMilliseconds)
+            return false;
+        QFileInfo folder(mDocumentRepositoryPath + QLatin1Char('/') + mFolderNames.at(mPendingFolders.size()));
+        // Read now, in this step, for the sort.
+        folder.lastModified();
+        mPendingFolders.append(folder);
+    }
+    mFolderNames.clear();
+    mPendingFolders = oldestModifiedFirst(mPendingFolders);
+    mNextPending = 0;
+    for (const OvDocumentProxy *document : mDocumentTreeModel->documentsBelow(QModelIndex()))
+        mFoldersInTree.insert(QDir::cleanPath(document->persistencePath()));
+    mListed = true;
+    return true;
+}
+
+void OvPersistenceManager::scanFolder(const QFileInfo &folder)
+{
+    const QString path = QDir::cleanPath(folder.absoluteFilePath());
+    if (mFoldersInTree.contains(path)) {
+        // The document opened first takes the row reading it in turn gives it.
+        if (mRecordedDocument && QDir::cleanPath(mRecordedDocument->persistencePath()) == path)
+            mDocumentTreeModel->settleDocument(mRecordedDocument);
+        return;
+    }
+    if (OvDocumentProxy *proxy = readStoredDocument(folder, false))
+        placeStoredDocument(proxy, false);
+}
+
+void OvPersistenceManager::scanStep()
+{
+    if (!mScanPending)
+        return;
+    if (!mListed) {
+        listRepository(scanStepMilliseconds);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (mNextPending < mPendingFolders.size() && clock.elapsed() < scanStepMilliseconds)
+        scanFolder(mPendingFolders.at(mNextPending++));
+    if (mNextPending >= mPendingFolders.size())
+        completeScan();
+}
+
+void OvPersistenceManager::finishRepositoryScan()
+{
+    if (!mScanPending)
+        return;
+    if (!mListed)
+        listRepository(-1);
+    while (mNextPending < mPendingFolders.size())
+        scanFolder(mPendingFolders.at(mNextPending++));
+    completeScan();
+}
+
+void OvPersistenceManager::completeScan()
+{
+    if (!mScanPending)
+        return;
+    mScanPending = false;
+    mScanTimer->stop();
+    mPendingFolders.clear();
+    mFoldersInTree.clear();
+    OvFoldersXmlAdaptor::read(mDocumentTreeModel, mFoldersXmlStorageName);
+    emit proxyListChanged();
+    emit repositoryScanned();
+}
+
+OvDocumentProxy *OvPersistenceManager::lastUsedDocument() const
+{
+    if (mScanPending && mRecordedDocument)
+        return mRecordedDocument;
+    return mDocumentTreeModel->lastUsedDocument();
+}
+
+void OvPersistenceManager::rememberLastUsedDocument()
+{
+    const OvLastDocumentRecord record(lastDocumentRecordPath(), mDocumentRepositoryPath);
+    if (mRepositoryLost) {
+        record.clear();
+        return;
+    }
+    finishRepositoryScan();
+    const OvDocumentProxy *last = mDocumentTreeModel->lastUsedDocument();
+    record.write(last ? last->persistencePath() : QString());
 }
 
 QFileInfoList OvPersistenceManager::oldestModifiedFirst(const QFileInfoList &entries)
@@ -121,44 +248,53 @@ QString OvPersistenceManager::documentRepositoryPath() const
 
 void OvPersistenceManager::createDocumentProxiesStructure(const QFileInfoList &folders, bool interactive)
 {
+    // Names are compared with every document of a folder.
+    finishRepositoryScan();
     for (const QFileInfo &folder : folders) {
-        const QString path = folder.absoluteFilePath();
-        if (QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
-            continue;
-
-        const QMap<QString, QVariant> metadata = OvMetadataDcSubsetAdaptor::load(path);
-        if (!interactive && metadata.value(OvDocumentProxy::lessonKey).toString().isEmpty()) {
-            qDebug() << "Group name and document name are empty in "
-                        "OvPersistenceManager::createDocumentProxiesStructure()";
-            continue;
-        }
-
-        auto *proxy = new OvDocumentProxy(path, metadata);
-        if (interactive) {
-            // A document of a set the user imports shows where they imported
-            // it, under a name the tree shows, now and after the next start.
-            const QString name = proxy->name();
-            const QString group = proxy->groupName();
-            placeArrivingDocument(proxy, QString(), folder.fileName());
-            if ((proxy->name() != name || proxy->groupName() != group) && !OvMetadataDcSubsetAdaptor::persist(proxy))
-                qWarning() << "cannot write the metadata of" << path;
-        }
-        if (!proxy->metaData(OvDocumentProxy::defaultBackgroundImageKey).toString().isEmpty())
-            proxy->setHasDefaultImageBackground(true);
-        proxy->setPageCount(sceneCount(proxy));
-
-        // One document whose folder the tree cannot make hides no other.
-        const QModelIndex parent = mDocumentTreeModel->goTo(proxy->groupName());
-        if (!parent.isValid()) {
-            delete proxy;
-            continue;
-        }
-
-        if (!interactive || resolveDocumentNameConflict(proxy) == 1)
-            mDocumentTreeModel->addDocument(proxy, parent);
-        else
-            delete proxy;
+        if (OvDocumentProxy *proxy = readStoredDocument(folder, interactive))
+            placeStoredDocument(proxy, interactive);
     }
+}
+
+OvDocumentProxy *OvPersistenceManager::readStoredDocument(const QFileInfo &folder, bool interactive)
+{
+    const QString path = folder.absoluteFilePath();
+    if (QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        return nullptr;
+
+    const QMap<QString, QVariant> metadata = OvMetadataDcSubsetAdaptor::load(path);
+    if (!interactive && metadata.value(OvDocumentProxy::lessonKey).toString().isEmpty()) {
+        qDebug() << "Group name and document name are empty in "
+                    "OvPersistenceManager::createDocumentProxiesStructure()";
+        return nullptr;
+    }
+
+    auto *proxy = new OvDocumentProxy(path, metadata);
+    if (interactive) {
+        // A document of a set the user imports shows where they imported
+        // it, under a name the tree shows, now and after the next start.
+        const QString name = proxy->name();
+        const QString group = proxy->groupName();
+        placeArrivingDocument(proxy, QString(), folder.fileName());
+        if ((proxy->name() != name || proxy->groupName() != group) && !OvMetadataDcSubsetAdaptor::persist(proxy))
+            qWarning() << "cannot write the metadata of" << path;
+    }
+    if (!proxy->metaData(OvDocumentProxy::defaultBackgroundImageKey).toString().isEmpty())
+        proxy->setHasDefaultImageBackground(true);
+    proxy->setPageCount(sceneCount(proxy));
+    return proxy;
+}
+
+bool OvPersistenceManager::placeStoredDocument(OvDocumentProxy *proxy, bool interactive)
+{
+    // One document whose folder the tree cannot make hides no other.
+    const QModelIndex parent = mDocumentTreeModel->goTo(proxy->groupName());
+    if (parent.isValid() && (!interactive || resolveDocumentNameConflict(proxy) == 1)) {
+        mDocumentTreeModel->addDocument(proxy, parent);
+        return true;
+    }
+    delete proxy;
+    return false;
 }
 
 void OvPersistenceManager::placeArrivingDocument(OvDocumentProxy *proxy, const QString &groupName,
@@ -174,6 +310,7 @@ void OvPersistenceManager::placeArrivingDocument(OvDocumentProxy *proxy, const Q
 
 int OvPersistenceManager::resolveDocumentNameConflict(OvDocumentProxy *proxy)
 {
+    finishRepositoryScan();
     // The question needs the pointer, whatever a long import has set.
     const bool cursorOverridden = QGuiApplication::overrideCursor();
     if (cursorOverridden)
@@ -524,6 +661,9 @@ bool OvPersistenceManager::writeFoldersXml()
     // A lost repository is not made again, not even for this file.
     if (mRepositoryLost)
         return false;
+    // Folders without documents are known from this file alone until the
+    // scan has ended: written before, it would lose them.
+    finishRepositoryScan();
     return OvFoldersXmlAdaptor::write(mDocumentTreeModel, mFoldersXmlStorageName);
 }
 

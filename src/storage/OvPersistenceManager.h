@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QSet>
 #include <QUuid>
+
+#include <memory>
 
 #include "documents/OvDocumentFolderNames.h"
 #include "storage/OvSceneCache.h"
@@ -15,6 +18,7 @@
 class OvDocumentProxy;
 class OvDocumentTreeModel;
 class OvGraphicsScene;
+class QTimer;
 
 // The only path to create, copy, move and delete documents and pages of the
 // document repository, the folder of the data directory that holds one
@@ -40,6 +44,20 @@ public:
     QString documentRepositoryPath() const;
 
     void createDocumentProxiesStructure(const QFileInfoList &folders, bool interactive);
+
+    // The document the board opens on: the one recorded when the program
+    // last ended, while the scan has not read the others yet; otherwise the
+    // tree's last used document.
+    OvDocumentProxy *lastUsedDocument() const;
+    // Whether every document folder of the repository is in the tree.
+    bool isRepositoryScanned() const { return !mScanPending; }
+    // Reads at once the document folders the scan has not reached: for
+    // whatever needs the whole tree (documents mode, a name compared with
+    // the others, a set exported, the folders file written).
+    void finishRepositoryScan();
+    // Keeps the last used document for the next start to open before it
+    // has read the others; called when the program ends.
+    void rememberLastUsedDocument();
     // 1 keeps the new document, 0 drops it.
     int resolveDocumentNameConflict(OvDocumentProxy *proxy);
 
@@ -93,6 +111,9 @@ public slots:
     // gives it; a page that is cached already, or cannot be read, is left as
     // it is (null), and nothing is written or reported.
     OvGraphicsScene *readDocumentSceneAhead(OvDocumentProxy *document, int index);
+    // The page read from its file for the caller alone, the cache left as
+    // it is; null when it cannot be read, and nothing is written or reported.
+    std::unique_ptr<OvGraphicsScene> readDocumentSceneApart(OvDocumentProxy *document, int index);
     virtual QStringList shapeFiles();
     virtual QStringList gipFiles();
     virtual QStringList imageFiles(const QDir &folder);
@@ -137,6 +158,8 @@ public:
 
 signals:
     void proxyListChanged();
+    // Every document folder of the repository is in the tree.
+    void repositoryScanned();
     void documentCreated(OvDocumentProxy *document);
     void documentMetadataChanged(OvDocumentProxy *document);
     void documentWillBeDeleted(OvDocumentProxy *document);
@@ -145,7 +168,9 @@ signals:
 
 protected:
     // The first manager constructed becomes the instance; it scans the
-    // repository at once.
+    // repository at once, unless the record of the last used document holds:
+    // that document is then read first, and the others in small steps of
+    // the event loop.
     explicit OvPersistenceManager(QObject *parent = nullptr);
 
 private:
@@ -165,7 +190,20 @@ private:
     // The document folder with its metadata: what saving a page stores of
     // the document itself.
     bool persistDocumentFolder(OvDocumentProxy *proxy);
-    void scanRepository();
+    // A folder of the repository as a document: null when it holds none.
+    OvDocumentProxy *readStoredDocument(const QFileInfo &folder, bool interactive);
+    // Puts the document into the tree, or deletes it when it has no place
+    // there (or the user drops it); false then.
+    bool placeStoredDocument(OvDocumentProxy *proxy, bool interactive);
+    QString lastDocumentRecordPath() const;
+    void openRecordedDocument();
+    // Reads the times of the repository's folders for as long as the budget
+    // allows (a negative one: to the end); true when they are all read and
+    // the folders sorted.
+    bool listRepository(qint64 budgetMilliseconds);
+    void scanFolder(const QFileInfo &folder);
+    void scanStep();
+    void completeScan();
     int askForDocumentName(OvDocumentProxy *proxy);
     // A document arriving from outside the repository (an archive, a set)
     // shows in the tree under a name and in a folder of "My documents",
@@ -190,4 +228,17 @@ private:
                                               OvDocumentFolderNames::teacherGuideObjectsFolder,
                                               QStringLiteral("files")};
     OvSceneCache mSceneCache;
+
+    // The scan of the repository: the names of its folders at the start,
+    // the folders oldest first once their times are read, the next one to
+    // read, and the documents the tree held before the scan reached them
+    // (the recorded one, any made meanwhile).
+    bool mScanPending = true;
+    bool mListed = false;
+    QStringList mFolderNames;
+    QFileInfoList mPendingFolders;
+    int mNextPending = 0;
+    QSet<QString> mFoldersInTree;
+    QPointer<OvDocumentProxy> mRecordedDocument;
+    QTimer *mScanTimer = nullptr;
 };

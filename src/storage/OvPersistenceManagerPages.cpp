@@ -156,6 +156,11 @@ OvGraphicsScene *OvPersistenceManager::readDocumentSceneAhead(OvDocumentProxy *d
     return scene;
 }
 
+std::unique_ptr<OvGraphicsScene> OvPersistenceManager::readDocumentSceneApart(OvDocumentProxy *document, int index)
+{
+    return std::unique_ptr<OvGraphicsScene>(document ? OvSvgSubsetAdaptor::loadScene(document, index) : nullptr);
+}
+
 bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGraphicsScene *scene, int index)
 {
     if (!document || !scene || !verifyRepositoryAccess())

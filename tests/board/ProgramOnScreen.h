@@ -28,6 +28,9 @@ public:
         return true;
     }
 
+    // The main window of the program started last.
+    QString window() const { return mWindow; }
+
     // Quits with the program's own key and waits for its end.
     bool quit(QProcess &program)
     {

@@ -8,9 +8,13 @@
 #include "importexport/OvExportAdaptor.h"
 #include "importexport/OvExportFullPDF.h"
 #include "importexport/OvExportPDF.h"
+#include "importexport/OvPdfPagePrinter.h"
+#include "pdf/PDFRenderer.h"
+#include "scene/OvGraphicsPDFItem.h"
 #include "palettes/OvMessagesDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -27,6 +31,7 @@ private slots:
     void init();
     void unreadablePageIsLeftBlank_data();
     void unreadablePageIsLeftBlank();
+    void pagesReadForThePrintDoNotPileUp();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -114,6 +119,65 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
         texts << box->toPlainText();
     QCOMPARE(texts, QStringList({"Page 2 could not be read: it is left blank."}));
     warnings->dispose();
+}
+
+// A long document is printed in one go, with no turn of the event loop: the
+// pages the print reads for itself are gone by its end, the cache keeps the
+// pages it had and no others, and the renderer of the PDF file the pages
+// share stays open from one page to the next.
+void tst_OvPdfPagePrinter::pagesReadForThePrintDoNotPileUp()
+{
+    const QString pdf = mTemp.filePath("long.pdf");
+    const OvPdfFixture::Page page{QSizeF(612, 792), {blackSquare}, 0};
+    QVERIFY(OvPdfFixture::write(pdf, QList<OvPdfFixture::Page>() << page << page << page << page << page << page));
+    OvDocumentProxy *document = makeDocument(QString(), "long", 0, false);
+    QVERIFY(document);
+    QCOMPARE(OvDocumentManager::instance()->addFilesToDocument(document, {pdf}), 1);
+    QCOMPARE(document->pageCount(), 6);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    for (const OvSceneCacheID &cached : persistence->sceneCache().recencyOrder())
+        persistence->sceneCache().removeScene(cached.documentProxy, cached.pageIndex);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(persistence->sceneCache().isEmpty());
+    OvPdfPagePrinter printer(OvGraphicsScene::Image, false);
+    QList<QPointer<OvGraphicsScene>> printed;
+    QList<QPointer<PDFRenderer>> renderers;
+    printer.setBeforePage([&](int, OvGraphicsScene *scene, const QRectF &) {
+        printed << scene;
+        const auto *item = scene ? qgraphicsitem_cast<OvGraphicsPDFItem *>(scene->backgroundObject()) : nullptr;
+        renderers << (item ? item->renderer() : nullptr);
+        QVERIFY2(renderers.first(), qPrintable(QString("the renderer of page 1 was closed at page %1")
+                                                   .arg(renderers.size())));
+    });
+    QBuffer file;
+    // First with none of the pages cached, then with one.
+    QPointer<OvGraphicsScene> cachedBefore;
+    for (int cachedPage : {-1, 3}) {
+        if (cachedPage >= 0)
+            cachedBefore = persistence->loadDocumentScene(document, cachedPage);
+        printed.clear();
+        renderers.clear();
+        file.close();
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(printer.print(document, &file));
+        QCOMPARE(printed.size(), 6);
+        for (int index = 0; index < 6; ++index) {
+            if (index != cachedPage)
+                QVERIFY2(!printed.at(index), qPrintable(QString("page %1 stayed in memory").arg(index + 1)));
+        }
+        QCOMPARE(persistence->sceneCache().size(), cachedPage >= 0 ? 1 : 0);
+    }
+    QCOMPARE(printed.at(3), cachedBefore);
+    QVERIFY(cachedBefore);
+    QVERIFY(persistence->isSceneCached(document, 3));
+
+    const QString target = mTemp.filePath("long-printed.pdf");
+    QFile out(target);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file.data()) == file.data().size());
+    out.close();
+    QByteArray info;
+    QCOMPARE(run(tool("pdfinfo"), {target}, &info), 0);
+    QVERIFY2(QString::fromUtf8(info).simplified().contains("Pages: 6"), info.constData());
 }
 
 QTEST_MAIN(tst_OvPdfPagePrinter)

@@ -461,14 +461,20 @@ void tst_PDFRenderer::documentWithAFormIsDrawn()
 }
 
 // Pages drawn ahead are the pages asked for, whatever order they are asked
-// in, and a page of another size or scale is drawn as asked.
+// in, whichever of the documents drawing ahead has them, and with read-ahead
+// switched off and on again; a page of another size or scale is drawn as
+// asked.
 void tst_PDFRenderer::readAheadDrawsTheSamePages()
 {
     const QString path = mDir.path() + QStringLiteral("/ahead.pdf");
     QVERIFY(OvPdfFixture::write(path, {{QSizeF(200, 300), {QRectF(10, 10, 50, 50)}, 0},
                                        {QSizeF(200, 300), {QRectF(100, 10, 50, 50)}, 0},
                                        {QSizeF(200, 300), {QRectF(10, 200, 50, 50)}, 0},
-                                       {QSizeF(300, 200), {QRectF(200, 100, 50, 50)}, 0}}));
+                                       {QSizeF(300, 200), {QRectF(200, 100, 50, 50)}, 0},
+                                       {QSizeF(300, 200), {QRectF(10, 100, 50, 50)}, 0},
+                                       {QSizeF(300, 200), {QRectF(100, 100, 50, 50)}, 0},
+                                       {QSizeF(300, 200), {QRectF(200, 10, 50, 50)}, 0},
+                                       {QSizeF(300, 200), {QRectF(10, 10, 80, 50)}, 0}}));
     const auto drawn = [](XPDFRenderer &renderer, int page, qreal scale) {
         QImage image((renderer.pageSize(page) * scale).toSize(), QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -480,9 +486,19 @@ void tst_PDFRenderer::readAheadDrawsTheSamePages()
     XPDFRenderer plain(path);
     XPDFRenderer ahead(path);
     ahead.setReadAhead(true);
-    for (const auto &step : QList<QPair<int, qreal>>{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {2, 2}, {1, 2}, {2, 3}, {3, 2}})
+    // Page 0 switches read-ahead off, page -1 on again.
+    const QList<QPair<int, qreal>> steps{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {2, 2},
+                                         {1, 2}, {2, 3}, {3, 2}, {5, 2}, {4, 2}, {7, 2}, {0, 0}, {8, 2}, {4, 2},
+                                         {-1, 0}, {4, 2}, {6, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {4, 2}};
+    for (const auto &step : steps) {
+        if (step.first < 1) {
+            ahead.setReadAhead(step.first < 0);
+            continue;
+        }
         QVERIFY2(drawn(ahead, step.first, step.second) == drawn(plain, step.first, step.second),
                  qPrintable(QString("page %1 at %2").arg(step.first).arg(step.second)));
+    }
+    QVERIFY(!ahead.hasGivenUp());
 }
 
 void tst_PDFRenderer::pageNumbersOutsideTheFile_data()

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <sys/time.h>
@@ -19,6 +20,7 @@
 #include "app/OvApplicationBoardServices.h"
 #include "app/OvBrand.h"
 #include "app/OvSettings.h"
+#include "app/OvFileSystemUtils.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
 #include "mainwindow/OvMainWindow.h"
@@ -81,6 +83,25 @@ QList<DocumentEntry> documentsOf(const OvDocumentTreeModel *model, const QModelI
     return entries;
 }
 
+// Every row of the tree in row order, folders without documents included.
+QStringList rowsOf(const OvDocumentTreeModel *model, const QModelIndex &parent = QModelIndex())
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const OvDocumentProxy *proxy = model->proxyForIndex(index);
+        rows << model->virtualPathForIndex(parent) + "|" + model->nodeNameList(parent).at(row)
+                    + (proxy ? "|" + QFileInfo(proxy->persistencePath()).fileName() : QString());
+        rows << rowsOf(model, index);
+    }
+    return rows;
+}
+
+QString folderNameOf(const OvDocumentProxy *proxy)
+{
+    return proxy ? QFileInfo(proxy->persistencePath()).fileName() : QString();
+}
+
 QStringList describe(const QList<DocumentEntry> &entries)
 {
     QStringList texts;
@@ -127,10 +148,33 @@ private slots:
     void pageShownAtExit();
     void scanOrderIsTheTimeSortReversed_data();
     void scanOrderIsTheTimeSortReversed();
+    void recordedDocumentOpensBeforeTheScan();
+    void documentMadeBeforeTheScanEndsIsReadOnce();
+    void recordThatDoesNotHoldIsNeverOpened_data();
+    void recordThatDoesNotHoldIsNeverOpened();
     // Last: after it the repository is gone for the rest of the run.
     void repositoryLoss();
 
 private:
+    QString recordPath() const { return QFileInfo(mRepository).path() + "/lastDocument"; }
+    // A record of the folder name against the repository as it is now.
+    bool writeRecord(const QString &name, qint64 timeOffset = 0) const
+    {
+        const qint64 time = QFileInfo(mRepository).lastModified().toMSecsSinceEpoch() + timeOffset;
+        return writeAll(recordPath(), name.toUtf8() + '\n' + QByteArray::number(time) + '\n');
+    }
+    // A document of one folder, updated at that time, with or without a page.
+    bool writeDocument(const QString &folder, const QString &name, const QString &group, const QString &updated,
+                       bool withPage = true) const
+    {
+        return QDir().mkpath(folder)
+               && writeAll(folder + "/metadata.rdf",
+                           metadataFile("<dc:title>" + name + "</dc:title><dc:type>" + group
+                                        + "</dc:type><dc:date>2012-03-05T14:07:09Z</dc:date><ov:updated-at>"
+                                        + updated + "</ov:updated-at><ov:size>800x600</ov:size>"))
+               && (!withPage || writeAll(folder + "/page000.svg", pageFile(QUuid::createUuid().toString(QUuid::WithoutBraces))));
+    }
+
     QString mRepository;
     QTemporaryDir mOutside;
 };
@@ -740,6 +784,138 @@ void tst_OvPersistenceManager::scanOrderIsTheTimeSortReversed()
     for (const QFileInfo &entry : OvPersistenceManager::oldestModifiedFirst(dir.entryInfoList(filters, QDir::Unsorted)))
         scanned << entry.fileName();
     QCOMPARE(scanned, expected);
+}
+
+// The document recorded when the program last ended is opened before the
+// scan; the others come after it, and the tree ends as a full start makes it.
+void tst_OvPersistenceManager::recordedDocumentOpensBeforeTheScan()
+{
+    // Equal dates in one folder keep the order the folders are read in; the
+    // recorded document, read third, was updated last.
+    const QStringList updated = {"2030-01-01T00:00:00Z", "2030-01-02T00:00:00Z", "2030-01-05T00:00:00Z",
+                                 "2030-01-03T00:00:00Z"};
+    QStringList folders;
+    for (int i = 0; i < updated.size(); ++i) {
+        const QString folder = mRepository + "/recorded-" + QChar('a' + i);
+        QVERIFY(writeDocument(folder, "Lesson", "Recorded", updated.at(i)));
+        QVERIFY(setModificationTime(folder, 1200000000 + i * 1000));
+        folders << folder;
+    }
+    OvPersistenceManager::destroyInstance();
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    QVERIFY(manager->isRepositoryScanned());
+    const QStringList fullStart = rowsOf(manager->documentTreeModel());
+    QCOMPARE(folderNameOf(manager->lastUsedDocument()), QStringLiteral("recorded-c"));
+    QVERIFY(manager->writeFoldersXml());
+    const QByteArray fullFolders = readAll(mRepository + "/folders.xml");
+    // Last, as the program does when it ends.
+    manager->rememberLastUsedDocument();
+    QVERIFY(QFileInfo::exists(recordPath()));
+
+    OvPersistenceManager::destroyInstance();
+    manager = OvPersistenceManager::instance();
+    QSignalSpy scanned(manager, &OvPersistenceManager::repositoryScanned);
+    OvDocumentTreeModel *tree = manager->documentTreeModel();
+    QVERIFY(!manager->isRepositoryScanned());
+    QCOMPARE(documentsOf(tree).size(), 1);
+    OvDocumentProxy *recorded = manager->lastUsedDocument();
+    QCOMPARE(folderNameOf(recorded), QStringLiteral("recorded-c"));
+    // Taken: a crash from here on leaves no record behind.
+    QVERIFY(!QFileInfo::exists(recordPath()));
+
+    QTRY_VERIFY(manager->isRepositoryScanned());
+    QCOMPARE(scanned.count(), 1);
+    QCOMPARE(rowsOf(tree), fullStart);
+    QCOMPARE(manager->lastUsedDocument(), recorded);
+    QVERIFY(tree->newDocuments().isEmpty());
+
+    // The folders file written before the scan has ended holds what a full
+    // start writes: the scan ends first.
+    manager->rememberLastUsedDocument();
+    OvPersistenceManager::destroyInstance();
+    manager = OvPersistenceManager::instance();
+    QVERIFY(!manager->isRepositoryScanned());
+    QVERIFY(manager->writeFoldersXml());
+    QVERIFY(manager->isRepositoryScanned());
+    QCOMPARE(readAll(mRepository + "/folders.xml"), fullFolders);
+    QCOMPARE(rowsOf(manager->documentTreeModel()), fullStart);
+
+    for (const QString &folder : qAsConst(folders))
+        QVERIFY(QDir(folder).removeRecursively());
+    OvPersistenceManager::destroyInstance();
+}
+
+// A file imported at the start makes its document while the others are
+// still being read: the scan, ended by the name check, does not read the new
+// folder as a stored document, which would clash with it.
+void tst_OvPersistenceManager::documentMadeBeforeTheScanEndsIsReadOnce()
+{
+    const QString recordedFolder = mRepository + "/recorded-first";
+    QVERIFY(writeDocument(recordedFolder, "First", "Recorded", "2030-01-01T00:00:00Z"));
+    OvPersistenceManager::destroyInstance();
+    OvPersistenceManager::instance()->rememberLastUsedDocument();
+    OvPersistenceManager::destroyInstance();
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    QVERIFY(!manager->isRepositoryScanned());
+
+    OvDocumentProxy *made = manager->createDocument("Recorded", "Imported first", true, QString(), 0, true);
+    QVERIFY(made);
+    QVERIFY(manager->isRepositoryScanned());
+    int rows = 0;
+    for (const DocumentEntry &entry : documentsOf(manager->documentTreeModel()))
+        rows += entry.proxy->persistencePath() == made->persistencePath() ? 1 : 0;
+    QCOMPARE(rows, 1);
+
+    manager->deleteDocument(made);
+    QVERIFY(QDir(recordedFolder).removeRecursively());
+    OvPersistenceManager::destroyInstance();
+}
+
+void tst_OvPersistenceManager::recordThatDoesNotHoldIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<qint64>("timeOffset");
+    QTest::newRow("no record") << QString() << qint64(0);
+    QTest::newRow("repository changed since") << "unheld-recent" << qint64(-1000);
+    QTest::newRow("document deleted") << "unheld-deleted" << qint64(0);
+    QTest::newRow("folder outside the repository") << "../unheld-outside" << qint64(0);
+    QTest::newRow("link to a folder outside") << "unheld-link" << qint64(0);
+    QTest::newRow("document in the trash") << "unheld-trashed" << qint64(0);
+    QTest::newRow("document without pages") << "unheld-empty" << qint64(0);
+}
+
+// Every such start reads all documents before the board opens, as without a
+// record, and opens what that finds.
+void tst_OvPersistenceManager::recordThatDoesNotHoldIsNeverOpened()
+{
+    QFETCH(QString, recorded);
+    QFETCH(qint64, timeOffset);
+    const QString outside = QFileInfo(mRepository).path() + "/unheld-outside";
+    QVERIFY(writeDocument(mRepository + "/unheld-recent", "Recent", "Unheld", "2031-01-01T00:00:00Z"));
+    QVERIFY(writeDocument(outside, "Outside", "Unheld", "2040-01-01T00:00:00Z"));
+    QVERIFY(QFile::link(outside, mRepository + "/unheld-link"));
+    QVERIFY(writeDocument(mRepository + "/unheld-trashed", "Trashed", "_Trash:", "2040-01-01T00:00:00Z"));
+    QVERIFY(writeDocument(mRepository + "/unheld-empty", "Empty", "Unheld", "2040-01-01T00:00:00Z", false));
+    if (recorded.isEmpty())
+        QFile::remove(recordPath());
+    else
+        QVERIFY(writeRecord(recorded, timeOffset));
+
+    OvPersistenceManager::destroyInstance();
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    QVERIFY(manager->isRepositoryScanned());
+    QCOMPARE(folderNameOf(manager->lastUsedDocument()), QStringLiteral("unheld-recent"));
+    for (const DocumentEntry &entry : documentsOf(manager->documentTreeModel()))
+        QVERIFY2(isSubPathOf(entry.proxy->persistencePath(), mRepository)
+                     && !QFileInfo(entry.proxy->persistencePath()).isSymLink(),
+                 qPrintable(entry.proxy->persistencePath()));
+    QVERIFY(!QFileInfo::exists(recordPath()));
+
+    QVERIFY(QFile::remove(mRepository + "/unheld-link"));
+    for (const QString &folder : {mRepository + "/unheld-recent", outside, mRepository + "/unheld-trashed",
+                                  mRepository + "/unheld-empty"})
+        QVERIFY(QDir(folder).removeRecursively());
+    OvPersistenceManager::destroyInstance();
 }
 
 void tst_OvPersistenceManager::repositoryLoss()

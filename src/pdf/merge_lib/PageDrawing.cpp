@@ -7,10 +7,13 @@
 #include "PageElementHandler.h"
 #include "TokenUtils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string_view>
 #include <vector>
+
+#include <zlib.h>
 
 namespace merge_lib {
 
@@ -242,7 +245,7 @@ PageDrawing PageDrawing::ofPage(Object *page)
         const std::size_t end = PageElementHandler::findEndOfKeyAndValue(text, contents);
         // Walked once for the lengths of its streams, which reading does not check.
         Describer().span(page, {contents + 9, end});
-        drawing.mContent = ContentHandler::readContent(page, contents, end);
+        drawing.setContent(ContentHandler::readContent(page, contents, end));
     }
     if (Object *holder = page->findPatternInObjOrParents("/Resources"))
         drawing.readResources(holder);
@@ -252,9 +255,27 @@ PageDrawing PageDrawing::ofPage(Object *page)
 PageDrawing PageDrawing::ofForm(Object *form)
 {
     PageDrawing drawing;
-    Filter(form).getDecodedStream(drawing.mContent);
+    std::string content;
+    Filter(form).getDecodedStream(content);
+    drawing.setContent(content);
     drawing.readResources(form);
     return drawing;
+}
+
+void PageDrawing::setContent(const std::string &content)
+{
+    mContentBytes = content.size();
+    mContentFingerprint = fingerprint(content);
+    // A second checksum of another kind beside the fingerprint; zlib takes
+    // its length in pieces that fit its unsigned type.
+    uLong checksum = crc32(0L, Z_NULL, 0);
+    const auto *bytes = reinterpret_cast<const Bytef *>(content.data());
+    for (std::size_t done = 0; done < content.size();) {
+        const uInt piece = uInt(std::min<std::size_t>(content.size() - done, 1u << 30));
+        checksum = crc32(checksum, bytes + done, piece);
+        done += piece;
+    }
+    mContentChecksum = checksum;
 }
 
 void PageDrawing::readResources(Object *holder)
@@ -306,9 +327,10 @@ void PageDrawing::readResources(Object *holder)
 
 std::string PageDrawing::differenceFrom(const PageDrawing &other) const
 {
-    if (mContent != other.mContent)
-        return "its content (" + uIntToStr(mContent.size()) + " bytes decoded, against "
-               + uIntToStr(other.mContent.size()) + ")";
+    if (mContentBytes != other.mContentBytes || mContentFingerprint != other.mContentFingerprint
+        || mContentChecksum != other.mContentChecksum)
+        return "its content (" + uIntToStr(mContentBytes) + " bytes decoded, against " + uIntToStr(other.mContentBytes)
+               + ")";
     for (const auto &resource : mResources) {
         const auto found = other.mResources.find(resource.first);
         if (found == other.mResources.end())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -9,10 +11,13 @@ class Object;
 
 // What a page, or the form XObject a merge made of it, draws: its content
 // decoded, and every resource it names with all the objects that resource
-// reaches, written out with the object numbers left aside. Two drawings
-// compare equal when a merged file draws what its base page drew, however
-// its objects were renumbered; a reference that came to name another
-// object, a stream cut short or resources left behind make them differ.
+// reaches, written out with the object numbers left aside and streams by
+// their size and fingerprint. The content is kept as its size and two
+// checksums of different kinds, since a merge holds the drawing of every
+// page until the merged file is read back. Two drawings compare equal when
+// a merged file draws what its base page drew, however its objects were
+// renumbered; a reference that came to name another object, a stream cut
+// short or resources left behind make them differ.
 class PageDrawing
 {
 public:
@@ -26,8 +31,11 @@ public:
 
 private:
     void readResources(Object *holder);
+    void setContent(const std::string &content);
 
-    std::string mContent;
+    std::size_t mContentBytes = 0;
+    std::uint64_t mContentFingerprint = 0;
+    unsigned long mContentChecksum = 0;
     // "/Font /F1" (or "/ProcSet") to what it names.
     std::map<std::string, std::string> mResources;
 };

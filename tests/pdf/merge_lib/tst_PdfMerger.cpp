@@ -581,6 +581,7 @@ void tst_PdfMerger::checkFindsWhatTheMergedFileLost_data()
     QTest::newRow("the font names another object") << "font" << "its resource /Font /F1";
     QTest::newRow("the fonts are gone") << "fonts" << "its resource /Font /F1, which is missing";
     QTest::newRow("the content is damaged") << "content" << "its content";
+    QTest::newRow("a letter of the content changes") << "letter" << "its content (";
 }
 
 // The check reads the merged file back: a merged page whose base drawing
@@ -626,6 +627,22 @@ void tst_PdfMerger::checkFindsWhatTheMergedFileLost()
         const int fonts = bytes.indexOf("/Font", bytes.lastIndexOf("obj", form));
         QVERIFY(fonts > 0);
         bytes.replace(fonts, 5, "/Fonz");
+    } else if (damage == "letter") {
+        // The same content but one letter, compressed again to as many
+        // bytes: its size stays, only what it draws changes.
+        const int data = bytes.indexOf("stream\n", form) + 7;
+        const QRegularExpressionMatch length
+            = QRegularExpression("/Length\\s+(\\d+)").match(QString::fromLatin1(bytes.mid(form, data - form)));
+        QVERIFY(data > 7 && length.hasMatch());
+        const int compressedBytes = length.captured(1).toInt();
+        QByteArray decoded = qUncompress(QByteArray("\x00\x10\x00\x00", 4) + bytes.mid(data, compressedBytes));
+        QVERIFY(decoded.contains("BASE-TEXT"));
+        decoded.replace("BASE-TEXT", "BASE-TEXE");
+        QByteArray again;
+        for (int level = 1; level <= 9 && again.size() != compressedBytes; ++level)
+            again = qCompress(decoded, level).mid(4);
+        QCOMPARE(again.size(), compressedBytes);
+        bytes.replace(data, compressedBytes, again);
     } else {
         const int data = bytes.indexOf("stream\n", form) + 7;
         QVERIFY(data > 7);
