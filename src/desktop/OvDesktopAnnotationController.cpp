@@ -29,14 +29,18 @@
 #include "scene/OvGraphicsScene.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QEventLoop>
+#include <QMouseEvent>
 #include <QGraphicsItem>
+#include <QGraphicsPolygonItem>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -124,20 +128,25 @@ OvDesktopAnnotationController::OvDesktopAnnotationController(QObject *parent, QW
     mRegionTimer.setSingleShot(true);
     mRegionTimer.setInterval(0);
     connect(&mRegionTimer, &QTimer::timeout, this, [this] { updateInputRegion(); });
+    // The pointer leaves the program's other windows, and its popups close,
+    // without the layer being told.
+    mPointerTimer.setInterval(pointerCheckMs);
+    connect(&mPointerTimer, &QTimer::timeout, this, [this] { updatePointerGrab(); });
     view->installEventFilter(this);
     for (QObject *child : view->children())
         child->installEventFilter(this);
-    // The strokes change only while a drawing tool is chosen, and the region
-    // is recomputed when the selector is; erasing tells it itself. The
-    // scene's changed signal is left alone: a receiver of it makes the scene
-    // hand its updates to the views the old way, in which an erased stroke
-    // can stay painted on the layer.
+    // The strokes change only under the drawing tools, whose input the
+    // filter sees, and by erasing, which tells it itself. The scene's
+    // changed signal is left alone: a receiver of it makes the scene hand
+    // its updates to the views the old way, in which an erased stroke can
+    // stay painted on the layer.
 }
 
 OvDesktopAnnotationController::~OvDesktopAnnotationController()
 {
     mTransparentDrawingView->removeEventFilter(this);
     mRegionTimer.stop();
+    mPointerTimer.stop();
     mTransparentDrawingView->setScene(nullptr);
     delete mDesktopScene;
     delete mTransparentDrawingView;
@@ -228,6 +237,9 @@ void OvDesktopAnnotationController::showWindow()
         user0()->setStylusTool(mDesktopTool);
 
     mTransparentDrawingView->showFullScreen();
+    // Mapped again, a window keeps its old place in the stack: without a
+    // window manager a program opened since would lie over the layer.
+    mTransparentDrawingView->raise();
     OvPlatformUtils::setDesktopMode(true);
     mDesktopPalette->setWindowOpacity(1);
     mDesktopPalette->raise();
@@ -240,6 +252,7 @@ void OvDesktopAnnotationController::hideWindow()
     // swaps the tools, so that the board's tool is not replaced by a stale
     // one and the desktop's is not overwritten by the board's.
     const bool leaving = mTransparentDrawingView->isVisible();
+    takePointer(false);
     mTransparentDrawingView->hide();
     mDesktopPalette->hide();
     if (leaving) {
@@ -306,17 +319,6 @@ QPixmap OvDesktopAnnotationController::grabScreen() const
     return OvScreenGrabber::grabScreenAt(QCursor::pos());
 }
 
-QPixmap OvDesktopAnnotationController::grabDesktopBelow()
-{
-    // The layer leaves the screen for a moment, so that neither its palettes
-    // nor its strokes are in the picture, and the windows below repaint.
-    OvX11Desktop::setVisibleRegion(mTransparentDrawingView, QRegion());
-    QEventLoop repaint;
-    QTimer::singleShot(stillDesktopRepaintMs, &repaint, &QEventLoop::quit);
-    repaint.exec(QEventLoop::ExcludeUserInputEvents);
-    return grabScreen();
-}
-
 void OvDesktopAnnotationController::customCapture()
 {
     beginCapture();
@@ -376,20 +378,7 @@ bool OvDesktopAnnotationController::isTransparent() const
 
 void OvDesktopAnnotationController::updateBackground()
 {
-    const bool transparent = isTransparent();
-    QBrush brush(transparent ? QColor(Qt::transparent) : catchingGrey);
-    if (!transparent && !OvX11Desktop::hasCompositingManager() && mTransparentDrawingView->isVisible()) {
-        // Without a compositing manager the layer would hide the desktop:
-        // the strokes are drawn over the desktop as it was a moment ago.
-        if (mWasTransparent || mStillDesktop.isNull())
-            mStillDesktop = grabDesktopBelow();
-        if (!mStillDesktop.isNull()) {
-            brush = QBrush(mStillDesktop);
-            brush.setTransform(QTransform::fromTranslate(mTransparentDrawingView->mapToScene(QPoint(0, 0)).x(),
-                                                         mTransparentDrawingView->mapToScene(QPoint(0, 0)).y()));
-        }
-    }
-    mWasTransparent = transparent;
+    const QBrush brush(isTransparent() ? QColor(Qt::transparent) : catchingGrey);
     if (mDesktopScene->backgroundBrush() != brush)
         mDesktopScene->setBackgroundBrush(brush);
     updateInputRegion();
@@ -417,7 +406,17 @@ QRegion OvDesktopAnnotationController::annotationRegion() const
         // A group stands for the union of its members.
         if (!item->childItems().isEmpty() || !item->isVisible())
             continue;
-        const QPainterPath shape = mTransparentDrawingView->mapFromScene(item->sceneTransform().map(item->shape()));
+        // A stroke's polygons give their bounding rectangle as their shape:
+        // the ink itself is what must be seen, not a black box around it.
+        QPainterPath outline;
+        if (const auto *polygon = dynamic_cast<const QGraphicsPolygonItem *>(item)) {
+            outline.addPolygon(polygon->polygon());
+            if (polygon->pen().style() != Qt::NoPen)
+                outline = QPainterPathStroker(polygon->pen()).createStroke(outline).united(outline);
+        } else {
+            outline = item->shape();
+        }
+        const QPainterPath shape = mTransparentDrawingView->mapFromScene(item->sceneTransform().map(outline));
         for (const QPolygonF &part : shape.toFillPolygons())
             region += QRegion(part.toPolygon());
     }
@@ -429,16 +428,62 @@ void OvDesktopAnnotationController::updateInputRegion()
     QWidget *view = mTransparentDrawingView;
     if (!view->isVisible())
         return;
-    if (isTransparent()) {
-        const QRegion palettes = paletteRegion();
+    const bool transparent = isTransparent();
+    const QRegion palettes = paletteRegion();
+    if (transparent)
         OvX11Desktop::setInputRegion(view, palettes);
-        if (OvX11Desktop::hasCompositingManager())
-            OvX11Desktop::clearVisibleRegion(view);
-        else
-            OvX11Desktop::setVisibleRegion(view, palettes + annotationRegion());
-    } else {
+    else
         OvX11Desktop::clearInputRegion(view);
+    if (OvX11Desktop::hasCompositingManager()) {
         OvX11Desktop::clearVisibleRegion(view);
+        updatePointerGrab();
+        return;
+    }
+    // Without a compositing manager the layer shows only its palettes and
+    // strokes, and the desktop around them is the live one: no picture of
+    // it is ever taken, so none can keep what the windows below had not
+    // yet repainted. The X server sends the pointer only where a window is
+    // seen; a drawing tool takes it everywhere by grabbing it.
+    OvX11Desktop::setVisibleRegion(view, palettes + annotationRegion());
+    updatePointerGrab();
+}
+
+void OvDesktopAnnotationController::updatePointerGrab()
+{
+    const bool drawing = mTransparentDrawingView->isVisible() && !isTransparent()
+                         && !OvX11Desktop::hasCompositingManager();
+    if (!drawing) {
+        mPointerTimer.stop();
+        takePointer(false);
+        return;
+    }
+    if (!mPointerTimer.isActive())
+        mPointerTimer.start();
+    // A popup or a dialog of the program has the pointer to itself, and the
+    // program's own windows over the layer, such as the on-screen keyboard,
+    // get it while it is over them; a stroke under way keeps it.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) {
+        // Its own grab took the layer's place: letting go now would end it.
+        mPointerTaken = false;
+        return;
+    }
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && mPointerTaken)
+        return;
+    const QWidget *under = QApplication::topLevelAt(QCursor::pos());
+    takePointer(!under || under == mTransparentDrawingView);
+}
+
+void OvDesktopAnnotationController::takePointer(bool take)
+{
+    QWindow *window = mTransparentDrawingView->windowHandle();
+    if (!window)
+        return;
+    if (take) {
+        // Taken again each time: a popup's grab may have replaced it.
+        mPointerTaken = window->setMouseGrabEnabled(true);
+    } else if (mPointerTaken) {
+        window->setMouseGrabEnabled(false);
+        mPointerTaken = false;
     }
 }
 
@@ -477,6 +522,24 @@ bool OvDesktopAnnotationController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
         mRegionTimer.start();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        // What the tools draw, rub out or point at over the desktop must be
+        // seen while it happens.
+        if (watched == mTransparentDrawingView->viewport() && !isTransparent()) {
+            if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+                updatePointerGrab();
+            else
+                mRegionTimer.start();
+        }
         break;
     default:
         break;
@@ -548,10 +611,9 @@ void OvDesktopAnnotationController::eraseDesktopAnnotations()
 {
     if (mDesktopScene)
         mDesktopScene->removeContent(1);
-    // Without a compositing manager the layer is drawn over the live desktop
-    // only where its palettes and strokes are.
-    if (isTransparent())
-        mRegionTimer.start();
+    // Without a compositing manager the layer is seen only where its
+    // palettes and strokes are.
+    mRegionTimer.start();
 }
 
 namespace {

@@ -26,8 +26,8 @@ class OvMessageWindow;
 // the windows below except over its palettes and docks; with the other
 // tools it takes the pointer everywhere. Without a compositing manager the
 // X server cannot show a translucent window as such: the layer is then
-// drawn only where it takes the pointer while the selector is the tool, and
-// over a still picture of the desktop taken when a drawing tool is chosen.
+// shown only where its palettes, docks and strokes are, over the live
+// desktop, and a drawing tool grabs the pointer.
 class OvDesktopAnnotationController : public QObject
 {
     Q_OBJECT
@@ -44,11 +44,6 @@ public:
     OvDesktopMarkerPalette *markerPalette() const { return mMarkerPalette; }
     OvDesktopEraserPalette *eraserPalette() const { return mEraserPalette; }
     OvMessageWindow *messageWindow() const { return mMessageWindow; }
-
-    // Where no compositing manager shows the desktop through the layer, the
-    // windows below get this long to repaint before the still picture of
-    // them is taken.
-    static constexpr int stillDesktopRepaintMs = 300;
 
     // Entering and leaving the controller's part of desktop mode; the
     // application controller calls hideWindow at every mode switch.
@@ -113,11 +108,13 @@ private:
     void beginCapture();
     void endCapture();
     QPixmap grabScreen() const;
-    // The screen under the pointer without the layer.
-    QPixmap grabDesktopBelow();
     // Where the layer takes the pointer and, without a compositing manager,
     // where it is drawn; recomputed when a palette over it moves.
     void updateInputRegion();
+    // Without a compositing manager a drawing tool grabs the pointer,
+    // except over the program's other windows.
+    void updatePointerGrab();
+    void takePointer(bool take);
     QRegion paletteRegion() const;
     // Where the strokes and other items of the desktop scene lie.
     QRegion annotationRegion() const;
@@ -139,8 +136,7 @@ private:
     int mDesktopTool = 0;
     OvMessageWindow *mMessageWindow;
     QTimer mRegionTimer;
-    // The desktop as it was when a drawing tool was chosen, drawn under the
-    // strokes where no compositing manager shows the real one.
-    QPixmap mStillDesktop;
-    bool mWasTransparent = true;
+    static constexpr int pointerCheckMs = 100;
+    QTimer mPointerTimer;
+    bool mPointerTaken = false;
 };

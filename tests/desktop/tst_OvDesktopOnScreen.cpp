@@ -5,8 +5,10 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include "OvProgramOnScreen.h"
@@ -133,8 +135,13 @@ private:
     // page, which brings the board back.
     void addCaptureToPage();
     void enterDesktop(const QString &window, const char *keys);
+    // Drags the desktop palette by its handle, checks that the desktop as
+    // it was before the program started shows where the palette was, and
+    // finds the palette at its new place.
+    void movePaletteBy(const QPoint &offset);
 
     QTemporaryDir mTemp;
+    QImage mDesktop;
     QPoint mBoard;
     QPoint mCaptureArea;
     QPoint mCaptureScreen;
@@ -172,6 +179,38 @@ void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys
     QTRY_VERIFY2_WITH_TIMEOUT(findPalette(), "no desktop palette", 10000);
 }
 
+void tst_OvDesktopOnScreen::movePaletteBy(const QPoint &offset)
+{
+    // Within the palette: its pen palette opens right beside it.
+    const QRect before(mBoard + QPoint(-24, -38), mCaptureScreen + QPoint(24, 24));
+    // The handle: the dotted strip above the first button.
+    const QPoint handle = mBoard - QPoint(0, 32);
+    OvProgramOnScreen::drag({handle, handle + offset / 4, handle + offset / 2, handle + offset * 3 / 4, handle + offset});
+    const QImage shot = screen();
+    saveShot(shot, QStringLiteral("desktop-palette-moved-%1.png").arg(offset.x()));
+    const QRect after = before.translated(offset);
+    const QPoint board = findPicture(shot, QStringLiteral(":/images/toolbar/board.png"), after);
+    QVERIFY2((board - mBoard - offset).manhattanLength() < 4,
+             qPrintable(QStringLiteral("board button at %1, %2").arg(board.x()).arg(board.y())));
+    int stale = 0;
+    for (const QRect &part : QRegion(before) - QRegion(after)) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const QRgb seen = shot.pixel(x, y);
+                const QRgb desktop = mDesktop.pixel(x, y);
+                if (qAbs(qRed(seen) - qRed(desktop)) + qAbs(qGreen(seen) - qGreen(desktop))
+                        + qAbs(qBlue(seen) - qBlue(desktop))
+                    > 60)
+                    ++stale;
+            }
+        }
+    }
+    QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1 pixels of the old place are not the desktop's").arg(stale)));
+    mBoard = board;
+    mCaptureArea += offset;
+    mCaptureScreen += offset;
+}
+
 void tst_OvDesktopOnScreen::addCaptureToPage()
 {
     QRect palette;
@@ -200,6 +239,8 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     ClickRecorder other;
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QTest::qWait(200);
+    mDesktop = screen();
 
     ProgramRun program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -219,6 +260,24 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     click(inside);
     QTRY_COMPARE(other.presses, 1);
 
+    // The palette dragged by its handle over the other window and, with the
+    // pen chosen while that program was too busy to repaint, back again:
+    // each time the desktop behind it shows as it is.
+    const QPoint away(ClickRecorder::area.center().x() - mBoard.x(), 200);
+    movePaletteBy(away);
+    if (QTest::currentTestFailed())
+        return;
+    runTool("xdotool", {"mousemove", QString::number(button(1).x()), QString::number(button(1).y())});
+    QTest::qWait(100);
+    QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
+    QThread::msleep(1500);
+    QTest::qWait(700);
+    saveShot(screen(), "desktop-pen-over-busy-window.png");
+    movePaletteBy(-away);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(other.presses, 1);
+
     // The pen: a drag over the window draws there, and the window gets nothing.
     click(button(1));
     OvProgramOnScreen::drag({inside + QPoint(-100, -40), inside + QPoint(-40, -20), inside + QPoint(20, 0),
@@ -237,10 +296,13 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     saveShot(shot, "desktop-selector.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
 
-    // Back on the board and over the desktop again: the stroke is there.
+    // Back on the board and over the desktop again: the stroke is there,
+    // also over the other window brought to the front in between.
     click(mBoard);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
     QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
+    other.raise();
+    QTest::qWait(300);
     enterDesktop(window, "ctrl+shift+h");
     shot = screen();
     saveShot(shot, "desktop-again.png");
