@@ -85,9 +85,27 @@ namespace {
 // beyond U+10FFFF), and, when asked, without NUL characters.
 enum class Utf8Scan { Clean, CutOffAtEnd, Broken };
 
+// True when none of the eight bytes of the word lies beyond ASCII, nor,
+// when asked, is a NUL.
+bool isPlainAsciiWord(quint64 word, bool nulBreaks)
+{
+    constexpr quint64 lows = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    // A byte of 0x80 or more has its high bit set already; a byte of 0
+    // borrows it in word - lows, where ~word keeps the others' out.
+    const quint64 marks = nulBreaks ? word | ((word - lows) & ~word) : word;
+    return (marks & highs) == 0;
+}
+
 Utf8Scan scanUtf8(const uchar *&c, const uchar *end, bool nulBreaks)
 {
     while (c < end) {
+        // Page files are nearly all ASCII: eight bytes are passed at a time.
+        quint64 word;
+        while (end - c >= 8 && (std::memcpy(&word, c, sizeof word), isPlainAsciiWord(word, nulBreaks)))
+            c += 8;
+        if (c == end)
+            break;
         if (*c < 0x80) {
             if (*c == 0 && nulBreaks)
                 return Utf8Scan::Broken;

@@ -456,19 +456,27 @@ bool OvGraphicsScene::isBoardViewport(const QWidget *widget)
     return (control && view == control) || (display && view == display) || (!control && !display);
 }
 
-bool OvGraphicsScene::isBoardMark(QGraphicsItem *item)
+bool OvGraphicsScene::isBoardMark(QGraphicsItem *topLevelItem)
 {
-    return item->topLevelItem()->data(OvGraphicsItemData::NotStoredKey).toBool();
+    return topLevelItem->data(OvGraphicsItemData::NotStoredKey).toBool();
+}
+
+bool OvGraphicsScene::isLeftOutWith(QGraphicsItem *topLevelItem) const
+{
+    // A recording shows the board's marks as its views do.
+    if (mRenderTarget == Podcast)
+        return false;
+    if (isBoardMark(topLevelItem))
+        return true;
+    return (mRenderTarget == Image || mRenderTarget == PdfExport) && mTools.contains(topLevelItem);
 }
 
 bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 {
     switch (mRenderTarget) {
-    case Image:
-        return !mTools.contains(item->topLevelItem());
     case PdfExport:
         // The exported overlay is merged onto the source PDF pages themselves.
-        return !mTools.contains(item->topLevelItem()) && item->type() != OvGraphicsItemType::PDFItemType;
+        return item->type() != OvGraphicsItemType::PDFItemType;
     case Podcast: {
         bool isNumber = false;
         const int layer = item->data(OvGraphicsItemData::LayerTypeKey).toInt(&isNumber);
@@ -488,24 +496,44 @@ void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *ite
     }
     // A picture of the page (a thumbnail, the page strip's view, a capture,
     // an export) holds what the page holds, not the board's marks over it;
-    // a recording shows the board as its views do.
-    QVector<QGraphicsItem *> kept;
-    QVector<QStyleOptionGraphicsItem> keptOptions;
+    // a recording shows the board as its views do. Most of what is left out
+    // goes with its top-level item, and the items come in runs of one (the
+    // polygons of a stroke): the answer is found once a run. Where nothing
+    // is left out, the items and their options are drawn as they came.
+    QVector<int> kept;
+    kept.reserve(count);
+    QGraphicsItem *runTopLevelItem = nullptr;
+    bool runLeftOut = false;
     for (int i = 0; i < count; ++i) {
-        const bool painted = mRenderTarget == Screen || isPaintedFor(items[i]);
-        if (painted && (mRenderTarget == Podcast || !isBoardMark(items[i]))) {
-            kept.append(items[i]);
+        QGraphicsItem *topLevelItem = items[i]->topLevelItem();
+        if (topLevelItem != runTopLevelItem) {
+            runTopLevelItem = topLevelItem;
+            runLeftOut = isLeftOutWith(topLevelItem);
+        }
+        if (!runLeftOut && isPaintedFor(items[i]))
+            kept.append(i);
+    }
+    QVector<QGraphicsItem *> keptItems;
+    QVector<QStyleOptionGraphicsItem> keptOptions;
+    if (kept.size() < count) {
+        keptItems.reserve(kept.size());
+        keptOptions.reserve(kept.size());
+        for (const int i : qAsConst(kept)) {
+            keptItems.append(items[i]);
             keptOptions.append(options[i]);
         }
+        count = keptItems.size();
+        items = keptItems.data();
+        options = keptOptions.constData();
     }
     if (mRenderTarget == Screen) {
-        QGraphicsScene::drawItems(painter, kept.size(), kept.data(), keptOptions.constData(), widget);
+        QGraphicsScene::drawItems(painter, count, items, options, widget);
         return;
     }
     // The toolkit would paint the whole subtree of every item's top-level
     // item, children that the target leaves out among them; so each kept
     // item is painted by itself, in the given order.
-    paintItemsOneByOne(painter, kept.size(), kept.data(), keptOptions.constData(), widget);
+    paintItemsOneByOne(painter, count, items, options, widget);
 }
 
 void OvGraphicsScene::paintItemsOneByOne(QPainter *painter, int count, QGraphicsItem *const items[],

@@ -313,10 +313,13 @@ private:
     void createEraserCircles();
     void createPointerDots();
     void applyEraserCircleColors();
+    // Whether the items of the top-level item are left out of what the page
+    // is drawn for; those kept are then each painted by isPaintedFor.
+    bool isLeftOutWith(QGraphicsItem *topLevelItem) const;
     bool isPaintedFor(QGraphicsItem *item) const;
     // The board's own marks over the page (the split users' columns), which
     // no page file and no picture of the page holds.
-    static bool isBoardMark(QGraphicsItem *item);
+    static bool isBoardMark(QGraphicsItem *topLevelItem);
     // Whether the viewport is one of the board's own views, which show the
     // marks (every view does while the board has none).
     static bool isBoardViewport(const QWidget *widget);

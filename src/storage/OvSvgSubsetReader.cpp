@@ -34,14 +34,12 @@ namespace {
 // Plain decimals ("-12.375") are by far the most numbers of a page file: they
 // are converted without the toolkit's locale machinery, which rounds them the
 // same way (correctly); every other form takes the toolkit's path.
-bool plainDecimalToNumber(const QStringRef &text, float &value)
+bool plainDecimalToNumber(const QChar *characters, int length, float &value)
 {
     constexpr int longest = 40;
-    const int length = text.size();
     if (length == 0 || length > longest)
         return false;
     char digits[longest];
-    const QChar *characters = text.unicode();
     int i = 0;
     if (characters[0] == QLatin1Char('-'))
         digits[i++] = '-';
@@ -75,7 +73,7 @@ bool plainDecimalToNumber(const QStringRef &text, float &value)
 float toNumber(const QStringRef &text)
 {
     float plain = 0;
-    if (plainDecimalToNumber(text, plain))
+    if (plainDecimalToNumber(text.unicode(), text.size(), plain))
         return plain;
     bool ok = false;
     const float value = text.toFloat(&ok);
@@ -145,30 +143,30 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementEntry(const QStringRef &name)
     // one costs the page's budget.
     using Budget = OvPageReadBudget;
     static const ElementEntry entries[] = {
-        {svgElement, &OvSvgSubsetReader::readSvgRoot, Budget::elementCost},
-        {groupElement, &OvSvgSubsetReader::readStrokeGroupStyle, Budget::strokeStyleCost},
-        {polygonElement, &OvSvgSubsetReader::readPolygonElement, Budget::strokePolygonCost},
-        {lineElement, &OvSvgSubsetReader::readLineElement, Budget::strokePolygonCost},
+        {svgElement, &OvSvgSubsetReader::readSvgRoot, Budget::elementCost, false},
+        {groupElement, &OvSvgSubsetReader::readStrokeGroupStyle, Budget::strokeStyleCost, false},
+        {polygonElement, &OvSvgSubsetReader::readPolygonElement, Budget::strokePolygonCost, false},
+        {lineElement, &OvSvgSubsetReader::readLineElement, Budget::strokePolygonCost, false},
         // Charged by its segments, or as a shape.
-        {polylineElement, &OvSvgSubsetReader::readPolylineElement, Budget::elementCost},
-        {rectElement, &OvSvgSubsetReader::readRectElement, Budget::shapeCost},
-        {ellipseElement, &OvSvgSubsetReader::readEllipseElement, Budget::shapeCost},
-        {linearGradientElement, &OvSvgSubsetReader::readLinearGradientElement, Budget::elementCost},
-        {imageElement, &OvSvgSubsetReader::readImageElement, Budget::pictureCost},
-        {audioElement, &OvSvgSubsetReader::readAudioElement, Budget::mediaCost},
-        {videoElement, &OvSvgSubsetReader::readVideoElement, Budget::mediaCost},
-        {QStringLiteral("text"), &OvSvgSubsetReader::readTextElement, Budget::embeddedContentCost},
-        {foreignObjectElement, &OvSvgSubsetReader::readForeignObjectElement, Budget::embeddedContentCost},
-        {preferenceElement, &OvSvgSubsetReader::readPreferenceElement, Budget::elementCost},
-        {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement, Budget::elementCost},
+        {polylineElement, &OvSvgSubsetReader::readPolylineElement, Budget::elementCost, true},
+        {rectElement, &OvSvgSubsetReader::readRectElement, Budget::shapeCost, true},
+        {ellipseElement, &OvSvgSubsetReader::readEllipseElement, Budget::shapeCost, true},
+        {linearGradientElement, &OvSvgSubsetReader::readLinearGradientElement, Budget::elementCost, false},
+        {imageElement, &OvSvgSubsetReader::readImageElement, Budget::pictureCost, true},
+        {audioElement, &OvSvgSubsetReader::readAudioElement, Budget::mediaCost, true},
+        {videoElement, &OvSvgSubsetReader::readVideoElement, Budget::mediaCost, true},
+        {QStringLiteral("text"), &OvSvgSubsetReader::readTextElement, Budget::embeddedContentCost, true},
+        {foreignObjectElement, &OvSvgSubsetReader::readForeignObjectElement, Budget::embeddedContentCost, true},
+        {preferenceElement, &OvSvgSubsetReader::readPreferenceElement, Budget::elementCost, false},
+        {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement, Budget::elementCost, false},
         // Its groups and their members are charged as they are read.
-        {groupsElement, &OvSvgSubsetReader::readGroupsElement, Budget::elementCost},
-        {curtainElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
-        {rulerElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
-        {compassElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
-        {protractorElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
-        {triangleElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
-        {cacheElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost},
+        {groupsElement, &OvSvgSubsetReader::readGroupsElement, Budget::elementCost, false},
+        {curtainElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
+        {rulerElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
+        {compassElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
+        {protractorElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
+        {triangleElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
+        {cacheElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
     };
     // Looked up by the name in the reader's buffer, which needs no copy of it.
     for (const ElementEntry &entry : entries) {
@@ -200,8 +198,10 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
             const ElementEntry *entry = elementEntry(mReader.name());
             if (!spend(entry ? entry->cost : OvPageReadBudget::elementCost))
                 break;
-            if (entry)
+            if (entry && entry->takesIdentity)
                 (this->*entry->handler)(readZValue(), readUuid());
+            else if (entry)
+                (this->*entry->handler)(0, QUuid());
         } else if (mReader.isEndElement() && mReader.name() == groupElement) {
             mInsideGroupElement = false;
             mGroupHasZValue = false;
@@ -324,17 +324,21 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QU
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonElement(qreal, const QUuid &)
 {
-    OvGraphicsPolygonItem *polygon = readPolygon(defaultColor());
-    addToStrokesGroup({polygon}, parentKey(), true);
+    const StrokeAttributes attributes(mReader.attributes(), mNamespaceUri);
+    OvGraphicsPolygonItem *polygon = readPolygon(defaultColor(), attributes);
+    QString key;
+    addToStrokesGroup({polygon}, parentKey(attributes, key), true, attributes);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLineElement(qreal, const QUuid &)
 {
-    OvGraphicsPolygonItem *polygon = readLine(defaultColor());
+    const StrokeAttributes attributes(mReader.attributes(), mNamespaceUri);
+    OvGraphicsPolygonItem *polygon = readLine(defaultColor(), attributes);
     if (!polygon)
         return;
     takeGroupElementTransform({polygon});
-    addToStrokesGroup({polygon}, parentKey(), true);
+    QString key;
+    addToStrokesGroup({polygon}, parentKey(attributes, key), true, attributes);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal zValue, const QUuid &uuid)
@@ -347,7 +351,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolylineElement(qreal zValue, co
     }
     const QList<OvGraphicsPolygonItem *> polygons = readPolyline(defaultColor());
     takeGroupElementTransform(polygons);
-    addToStrokesGroup(polygons, QUuid::createUuid().toString(), false);
+    const QString key = QUuid::createUuid().toString();
+    addToStrokesGroup(polygons, QStringRef(&key), false, StrokeAttributes(mReader.attributes(), mNamespaceUri));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons)
@@ -362,14 +367,21 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::takeGroupElementTransform(const QLis
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons,
-                                                              const QString &key, bool derivesColors)
+                                                              const QStringRef &keyText, bool derivesColors,
+                                                              const StrokeAttributes &stroke)
 {
-    const QXmlStreamAttributes attributes = mReader.attributes();
-    const bool hasBothColors = hasItemAttribute(fillOnDarkBackgroundAttribute)
-                               && hasItemAttribute(fillOnLightBackgroundAttribute);
+    const QXmlStreamAttributes &attributes = stroke.all;
+    const bool hasBothColors = stroke.onDarkBackground && stroke.onLightBackground;
     for (OvGraphicsPolygonItem *polygon : polygons) {
         polygon->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::GraphicLayer);
-        OvGraphicsStrokesGroup *group = mStrokesGroups.value(key);
+        OvGraphicsStrokesGroup *group = nullptr;
+        if (mLastStrokesGroup && keyText == mLastStrokesGroupKey) {
+            group = mLastStrokesGroup;
+        } else {
+            mLastStrokesGroupKey = keyText.toString();
+            group = mStrokesGroups.value(mLastStrokesGroupKey);
+        }
+        const QString &key = mLastStrokesGroupKey;
         if (!group) {
             // Charged once the polygon is made, which is then kept all the same.
             spend(OvPageReadBudget::strokesGroupCost);
@@ -379,9 +391,13 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
             mStrokesGroupKeys.append(key);
             dropEmptyStroke();
             mCurrentStroke = new OvGraphicsStroke();
-            group->setTransform(polygon->transform());
+            // An item has the identity until it is given a transform, which
+            // the toolkit then keeps for it (and for most strokes, drawn
+            // where they are, is the identity all the same).
+            if (polygon->transform() != QTransform())
+                group->setTransform(polygon->transform());
             OvGraphicsItem::assignZValue(group, polygon->zValue());
-            if (hasItemAttribute(zValueAttribute) || mGroupHasZValue)
+            if (stroke.zValue || mGroupHasZValue)
                 mStrokesGroupZValues.insert(key, polygon->zValue());
             if (derivesColors && !hasBothColors) {
                 // A line carries its colour as its outline.
@@ -401,7 +417,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
             if (OvGraphicsItemAction *action = readItemAction())
                 group->delegate()->setAction(action);
         }
-        if (polygon->transform().isIdentity())
+        mLastStrokesGroup = group;
+        if (polygon->transform().isIdentity() && group->transform() != QTransform())
             polygon->setTransform(group->transform());
         group->addToGroup(polygon);
         if (polygon->parentItem() != group) {
@@ -417,80 +434,132 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
     }
 }
 
-QString OvSvgSubsetAdaptor::OvSvgSubsetReader::parentKey() const
+QStringRef OvSvgSubsetAdaptor::OvSvgSubsetReader::parentKey(const StrokeAttributes &attributes,
+                                                             QString &storage) const
 {
-    QString key = itemAttribute(parentAttribute).toString();
-    if (key.isEmpty() && mGroupOfStrokes)
-        key = mGroupOfStrokes->uuid().toString();
-    if (key.isEmpty())
-        key = QUuid::createUuid().toString();
-    return key;
+    if (attributes.parent && !attributes.parent->value().isEmpty())
+        return attributes.parent->value();
+    storage = mGroupOfStrokes ? mGroupOfStrokes->uuid().toString() : QUuid::createUuid().toString();
+    return QStringRef(&storage);
+}
+
+OvSvgSubsetAdaptor::OvSvgSubsetReader::StrokeAttributes::StrokeAttributes(const QXmlStreamAttributes &attributes,
+                                                                         const QString &namespaceUri)
+    : all(attributes)
+{
+    using Slot = const QXmlStreamAttribute *StrokeAttributes::*;
+    struct Name
+    {
+        const QString &name;
+        Slot slot;
+    };
+    static const Name plainNames[] = {{pointsAttribute, &StrokeAttributes::points},
+                                      {transformAttribute, &StrokeAttributes::transform},
+                                      {fillAttribute, &StrokeAttributes::fill},
+                                      {fillOpacityAttribute, &StrokeAttributes::fillOpacity}};
+    static const Name ownNames[] = {{zValueAttribute, &StrokeAttributes::zValue},
+                                    {fillOnDarkBackgroundAttribute, &StrokeAttributes::onDarkBackground},
+                                    {fillOnLightBackgroundAttribute, &StrokeAttributes::onLightBackground},
+                                    {parentAttribute, &StrokeAttributes::parent}};
+    const auto take = [this](const auto &names, const QStringRef &name, const QXmlStreamAttribute &attribute) {
+        for (const Name &entry : names) {
+            if (name == entry.name) {
+                if (!(this->*entry.slot))
+                    this->*entry.slot = &attribute;
+                return;
+            }
+        }
+    };
+    for (const QXmlStreamAttribute &attribute : all) {
+        take(plainNames, attribute.qualifiedName(), attribute);
+        if (attribute.namespaceUri() == namespaceUri)
+            take(ownNames, attribute.name(), attribute);
+    }
 }
 
 QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QStringRef &text) const
 {
     // Points are "x,y" (or "x,x,y,y" with decimal commas) separated by
     // spaces; empty pieces count for nothing. Scanned in place, since a page
-    // holds many thousands of them.
-    QVector<QPointF> points;
-    points.reserve(text.count(QLatin1Char(' ')) + 1);
+    // holds many thousands of them, into a list kept for the next one: the
+    // points come out in a list of their own size.
+    QVector<QPointF> &points = mPointsRead;
+    points.resize(0);
     const QChar *characters = text.constData();
     const int length = text.size();
+    const auto number = [&](int from, int size) {
+        float plain = 0;
+        return plainDecimalToNumber(characters + from, size, plain) ? plain : toNumber(text.mid(from, size));
+    };
     int start = 0;
     while (start < length) {
         int end = start;
         while (end < length && characters[end] != QLatin1Char(' '))
             ++end;
         if (end > start) {
-            QStringRef numbers[4];
+            // Where the numbers of the piece start, and their sizes.
+            int from[4];
+            int size[4];
             int count = 0;
-            for (int from = start; from < end && count <= 4;) {
-                int comma = from;
+            for (int at = start; at < end && count <= 4;) {
+                int comma = at;
                 while (comma < end && characters[comma] != QLatin1Char(','))
                     ++comma;
-                if (comma > from) {
-                    if (count < 4)
-                        numbers[count] = text.mid(from, comma - from);
+                if (comma > at) {
+                    if (count < 4) {
+                        from[count] = at;
+                        size[count] = comma - at;
+                    }
                     ++count;
                 }
-                from = comma + 1;
+                at = comma + 1;
             }
             if (count == 2) {
-                points.append(QPointF(toNumber(numbers[0]), toNumber(numbers[1])));
+                points.append(QPointF(number(from[0], size[0]), number(from[1], size[1])));
             } else if (count == 4) {
                 // Written with decimal commas.
-                points.append(QPointF(toNumber(numbers[0] + QLatin1Char('.') + numbers[1]),
-                                      toNumber(numbers[2] + QLatin1Char('.') + numbers[3])));
+                points.append(QPointF(toNumber(text.mid(from[0], size[0]) + QLatin1Char('.') + text.mid(from[1], size[1])),
+                                      toNumber(text.mid(from[2], size[2]) + QLatin1Char('.') + text.mid(from[3], size[3]))));
             } else {
                 QStringList values;
                 const QVector<QStringRef> all = text.mid(start, end - start).split(QLatin1Char(','), Qt::SkipEmptyParts);
-                for (const QStringRef &number : all)
-                    values.append(number.toString());
+                for (const QStringRef &piece : all)
+                    values.append(piece.toString());
                 qWarning() << "cannot make sense of a 'point' value" << values;
             }
         }
         start = end + 1;
     }
-    return points;
+    return QVector<QPointF>(points.constBegin(), points.constEnd());
 }
 
-OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const QColor &defaultColor)
+OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const QColor &defaultColor,
+                                                                         const StrokeAttributes &attributes)
 {
-    const QXmlStreamAttributes attributes = mReader.attributes();
     auto *polygon = new OvGraphicsPolygonItem();
 
-    if (attributes.hasAttribute(pointsAttribute)) {
-        polygon->setPolygon(QPolygonF(readPoints(attributes.value(pointsAttribute))));
+    if (attributes.points) {
+        polygon->setPolygon(QPolygonF(readPoints(attributes.points->value())));
     } else {
         qWarning().noquote() << "cannot make sense of 'points' value ";
     }
-    if (attributes.hasAttribute(transformAttribute))
-        polygon->setTransform(transformOf(attributes.value(transformAttribute)));
+    if (attributes.transform) {
+        const QTransform &transform = transformOf(attributes.transform->value());
+        if (transform != QTransform())
+            polygon->setTransform(transform);
+    }
 
+    QColor color = defaultColor;
+    if (attributes.fill)
+        color.setNamedColor(attributes.fill->value());
     qreal opacity = 1;
-    polygon->setColor(readColor(fillAttribute, fillOpacityAttribute, defaultColor, opacity));
+    if (attributes.fillOpacity) {
+        opacity = qBound(0.0f, toNumber(attributes.fillOpacity->value()), 1.0f);
+        color.setAlphaF(opacity);
+    }
+    polygon->setColor(color);
 
-    readZValueAndBackgroundColors(polygon, opacity);
+    readZValueAndBackgroundColors(polygon, opacity, attributes);
     return polygon;
 }
 
@@ -504,7 +573,8 @@ const QTransform &OvSvgSubsetAdaptor::OvSvgSubsetReader::transformOf(const QStri
     return mTransform;
 }
 
-OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QColor &defaultColor)
+OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QColor &defaultColor,
+                                                                      const StrokeAttributes &stroke)
 {
     const QXmlStreamAttributes attributes = mReader.attributes();
     const QString coordinates[] = {x1Attribute, y1Attribute, x2Attribute, y2Attribute};
@@ -522,7 +592,7 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readLine(const QCo
     qreal opacity = 1;
     polygon->setColor(readColor(strokeAttribute, strokeOpacityAttribute, defaultColor, opacity));
 
-    readZValueAndBackgroundColors(polygon, opacity);
+    readZValueAndBackgroundColors(polygon, opacity, stroke);
     return polygon;
 }
 
@@ -550,20 +620,21 @@ qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeWidth() const
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon,
-                                                                          qreal opacity)
+                                                                          qreal opacity,
+                                                                          const StrokeAttributes &attributes)
 {
-    OvGraphicsItem::assignZValue(polygon, elementZValue());
+    OvGraphicsItem::assignZValue(polygon, attributes.zValue ? toNumber(attributes.zValue->value()) : mGroupZValue);
     QColor dark = mGroupDarkBackgroundColor;
-    if (hasItemAttribute(fillOnDarkBackgroundAttribute)) {
-        dark.setNamedColor(itemAttribute(fillOnDarkBackgroundAttribute));
+    if (attributes.onDarkBackground) {
+        dark.setNamedColor(attributes.onDarkBackground->value());
         if (!dark.isValid())
             dark = Qt::white;
     }
     dark.setAlphaF(opacity);
     polygon->setColorOnDarkBackground(dark);
     QColor light = mGroupLightBackgroundColor;
-    if (hasItemAttribute(fillOnLightBackgroundAttribute)) {
-        light.setNamedColor(itemAttribute(fillOnLightBackgroundAttribute));
+    if (attributes.onLightBackground) {
+        light.setNamedColor(attributes.onLightBackground->value());
         if (!light.isValid())
             light = Qt::black;
     }

@@ -60,6 +60,9 @@ private:
         ElementHandler handler;
         // What the page's budget is charged for the element.
         qint64 cost;
+        // Whether the handler is given the element's z-value and uuid; the
+        // others are given neither, and no time is spent reading them.
+        bool takesIdentity;
     };
     // The handler of an element name; null for a name without one.
     static const ElementEntry *elementEntry(const QStringRef &name);
@@ -144,23 +147,50 @@ private:
     // resolution to the desktop's.
     qreal pageScale() const;
 
-    OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor);
-    OvGraphicsPolygonItem *readLine(const QColor &defaultColor);
+    // The attributes of a stroke element that every one of its polygons
+    // reads, found in one pass over the element's, as the attributes' own
+    // lookups find them (the first of a name counting): a drawn page holds
+    // its polygons by the ten thousand, each of a dozen attributes. Null
+    // where the element has none; they point into all, which is never
+    // changed, and so stay valid as long as this.
+    struct StrokeAttributes
+    {
+        StrokeAttributes(const QXmlStreamAttributes &attributes, const QString &namespaceUri);
+        StrokeAttributes(const StrokeAttributes &) = delete;
+        StrokeAttributes &operator=(const StrokeAttributes &) = delete;
+
+        const QXmlStreamAttributes all;
+        // By their whole names.
+        const QXmlStreamAttribute *points = nullptr;
+        const QXmlStreamAttribute *transform = nullptr;
+        const QXmlStreamAttribute *fill = nullptr;
+        const QXmlStreamAttribute *fillOpacity = nullptr;
+        // In the namespace of the file's own attributes.
+        const QXmlStreamAttribute *zValue = nullptr;
+        const QXmlStreamAttribute *onDarkBackground = nullptr;
+        const QXmlStreamAttribute *onLightBackground = nullptr;
+        const QXmlStreamAttribute *parent = nullptr;
+    };
+
+    OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor, const StrokeAttributes &attributes);
+    OvGraphicsPolygonItem *readLine(const QColor &defaultColor, const StrokeAttributes &attributes);
     QList<OvGraphicsPolygonItem *> readPolyline(const QColor &defaultColor);
     // The named colour, else the default, with the alpha of the opacity
     // attribute, which is also returned (1 when absent).
     QColor readColor(const QString &colorName, const QString &opacityName, const QColor &defaultColor,
                      qreal &opacity) const;
     qreal readStrokeWidth() const;
-    void readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon, qreal opacity);
+    void readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon, qreal opacity,
+                                       const StrokeAttributes &attributes);
     // The element's z-value, else that of the enclosing "g".
     qreal elementZValue() const;
-    // The key of the strokes group a "polygon" or "line" element joins.
-    QString parentKey() const;
+    // The key of the strokes group a "polygon" or "line" element joins: its
+    // "parent", else one made into storage.
+    QStringRef parentKey(const StrokeAttributes &attributes, QString &storage) const;
     void takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons);
     // Puts the polygons of one element into the strokes group of the key.
-    void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QString &key,
-                           bool derivesColors);
+    void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QStringRef &key,
+                           bool derivesColors, const StrokeAttributes &attributes);
     void dropEmptyStroke();
 
     // Item groups: the content of "groups", one "group" into a new group
@@ -195,6 +225,10 @@ private:
     // that the groups keep the stacking order of the file.
     QHash<QString, OvGraphicsStrokesGroup *> mStrokesGroups;
     QList<QString> mStrokesGroupKeys;
+    // The group the last polygon joined, by its key: the polygons of a
+    // group come one after the other.
+    QString mLastStrokesGroupKey;
+    OvGraphicsStrokesGroup *mLastStrokesGroup = nullptr;
     // Keys of the strokes groups already put on the page with an item group.
     QSet<QString> mStrokesGroupsInGroups;
     // The items placed on the page by their uuid, for the members of groups.
@@ -208,6 +242,8 @@ private:
     qreal mGroupZValue = 0;
     QString mTransformText;
     QTransform mTransform;
+    // Where readPoints gathers the points of one list.
+    mutable QVector<QPointF> mPointsRead;
     bool mGroupHasZValue = false;
     QColor mGroupDarkBackgroundColor;
     QColor mGroupLightBackgroundColor;

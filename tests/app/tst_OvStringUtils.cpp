@@ -164,7 +164,7 @@ void tst_OvStringUtils::utf8WithoutNulOfRandomBytes()
                                  0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xBB, 0xB7};
     std::uniform_int_distribution<int> pick(0, int(sizeof interesting) - 1);
     std::uniform_int_distribution<int> anyByte(0, 255);
-    std::uniform_int_distribution<int> length(0, 12);
+    std::uniform_int_distribution<int> length(0, 20);
     for (int round = 0; round < 200000; ++round) {
         QByteArray bytes;
         const int size = length(random);
@@ -173,6 +173,14 @@ void tst_OvStringUtils::utf8WithoutNulOfRandomBytes()
         const QByteArray expected = QString::fromUtf8(bytes.constData(), bytes.size()).remove(QChar(0)).toUtf8();
         if (::utf8WithoutNul(bytes) != expected)
             QFAIL(qPrintable("differs for " + bytes.toHex()));
+        // Clean, as the page reader asks, exactly when nothing would be
+        // mended (a leading byte order mark aside, which is dropped).
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            continue;
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        if (::readsAsCleanUtf8WithoutNul(&device, bytes.size()) != (expected == bytes))
+            QFAIL(qPrintable("cleanness differs for " + bytes.toHex()));
     }
 }
 

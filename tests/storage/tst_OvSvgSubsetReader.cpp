@@ -64,6 +64,7 @@ private slots:
 
     void polygonsWithOneParentShareAGroupAndAStroke();
     void polygonWithoutParentHasAGroupOfItsOwn();
+    void polygonsOfInterleavedStrokesFindTheirGroups();
     void polygonInsideAnUnknownElementIsRead();
     void polygonColors_data();
     void polygonColors();
@@ -392,6 +393,33 @@ void tst_OvSvgSubsetReader::polygonWithoutParentHasAGroupOfItsOwn()
     QCOMPARE(groups.size(), 1);
     QCOMPARE(polygonsOf(groups.first()).size(), 3);
     QCOMPARE(polygonsOf(groups.first()).first()->zValue(), 3.0);
+}
+
+void tst_OvSvgSubsetReader::polygonsOfInterleavedStrokesFindTheirGroups()
+{
+    // Polygons of a group mostly come one after another, but a file may mix
+    // them: each still joins the group its parent names, in the file's order.
+    const QString first = "0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f";
+    const QString second = "7e1f0a2b-3c4d-4e5f-8a9b-0c1d2e3f4a5b";
+    const QString polygon = "<polygon points=\"%2,0 10,0 10,10 \" fill=\"#000000\" "
+                            "ov:fill-on-dark-background=\"#ffffff\" ov:fill-on-light-background=\"#000000\" "
+                            "ov:parent=\"%1\"/>";
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile(
+        "ov:version=\"4.7.0\"", polygon.arg(first).arg(1) + polygon.arg(second).arg(2) + polygon.arg(first).arg(3)
+                                    + polygon.arg(first).arg(4) + polygon.arg(second).arg(5))));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 2);
+    QMap<QUuid, QList<qreal>> starts;
+    for (OvGraphicsStrokesGroup *group : groups) {
+        for (OvGraphicsPolygonItem *member : polygonsOf(group)) {
+            QCOMPARE(member->strokesGroup(), group);
+            starts[group->uuid()].append(member->polygon().first().x());
+        }
+    }
+    QCOMPARE(starts.value(QUuid(first)), (QList<qreal>{1, 3, 4}));
+    QCOMPARE(starts.value(QUuid(second)), (QList<qreal>{2, 5}));
+    QCOMPARE(pageItemCount(scene.get()), 7);
 }
 
 void tst_OvSvgSubsetReader::polygonInsideAnUnknownElementIsRead()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,23 @@ std::uint64_t fingerprint(const std::string &data)
         hash ^= c;
         hash *= 1099511628211ull;
     }
+    return hash;
+}
+
+// The fingerprint of a page's content, taken eight bytes at a time: each
+// step is one-to-one in the running value, so two contents that differ in
+// one place always differ here.
+std::uint64_t contentFingerprint(const std::string &data)
+{
+    std::uint64_t hash = 14695981039346656037ull ^ data.size();
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= data.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data.data() + at, sizeof word);
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+    }
+    for (; at < data.size(); ++at)
+        hash = (hash ^ static_cast<unsigned char>(data[at])) * 0x9e3779b97f4a7c15ull;
     return hash;
 }
 
@@ -265,7 +283,7 @@ PageDrawing PageDrawing::ofForm(Object *form)
 void PageDrawing::setContent(const std::string &content)
 {
     mContentBytes = content.size();
-    mContentFingerprint = fingerprint(content);
+    mContentFingerprint = contentFingerprint(content);
     // A second checksum of another kind beside the fingerprint; zlib takes
     // its length in pieces that fit its unsigned type.
     uLong checksum = crc32(0L, Z_NULL, 0);
