@@ -19,23 +19,79 @@
 # so that a build with OV_SANITIZE builds and runs just those (scripts/test.sh),
 # with leak detection on and tests/lsan.supp naming the toolkit's own leaks.
 add_custom_target(ov_sanitize_tests)
+
+# What every test file of a level is compiled and linked with. A test's own
+# code is compiled without optimisation and with line tables only: what it
+# tests lives in the level libraries, built as the program is, and
+# optimising the test files took about half of the whole build's compile
+# time (their full debug information a fifth of what was left).
+function(ov_test_compile_settings target level)
+  target_compile_options(${target} PRIVATE -O0 -g1)
+  target_link_libraries(${target} PRIVATE ${level} Qt5::Test)
+  if(NOT level MATCHES "^olvane_(base|model|merge_lib)$")
+    target_link_libraries(${target} PRIVATE ov_test_support)
+  endif()
+endfunction()
+
+# Test programs share precompiled copies of the toolkit's and the standard
+# library's headers: parsing those was half of a test file's compile time.
+# One copy serves the items level and those above it (they differ in no
+# macro those headers look at), one the two levels below; the merge
+# library's tests, which link little of the toolkit, get one per set of
+# toolkit modules they add. Each copy is
+# made by a small object library with the tests' own compile settings; the
+# compiler checks that a copy fits and parses the headers itself if not
+# (clang refuses such a copy instead: its builds parse the headers).
+function(ov_test_precompiled_headers target level libs)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  if(level STREQUAL "olvane_merge_lib")
+    set(carrier ov_test_headers_merge_lib)
+    set(carrier_libs)
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "^Qt5::(.*)$")
+        string(APPEND carrier _${CMAKE_MATCH_1})
+        list(APPEND carrier_libs ${lib})
+      endif()
+    endforeach()
+    set(headers <QtTest> <map> <memory> <string> <vector>)
+  else()
+    if(level MATCHES "^olvane_(base|model)$")
+      set(carrier ov_test_headers_base)
+      set(level olvane_base)
+    else()
+      set(carrier ov_test_headers)
+      set(level olvane_items)
+    endif()
+    set(headers <QtTest> <QtWidgets> <map> <memory> <string> <vector>)
+  endif()
+  if(NOT TARGET ${carrier})
+    add_library(${carrier} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/OvTestHeaders.cpp)
+    ov_test_compile_settings(${carrier} ${level})
+    target_link_libraries(${carrier} PRIVATE ${carrier_libs})
+    target_precompile_headers(${carrier} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${carrier})
+  # The file the toolkit's moc step makes is empty for a test (its moc
+  # output is included by the test file itself): loading the headers would
+  # cost more than it saves.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(ov_add_test name)
   cmake_parse_arguments(T "XVFB;SANITIZE" "LEVEL;SCREEN" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LEVEL)
     set(T_LEVEL olvane_core)
   endif()
   add_executable(${name} ${T_SOURCES})
-  # A test's own code is compiled without optimisation: what it tests lives
-  # in the level libraries, built as the program is, and optimising the test
-  # files took about half of the whole build's compile time.
-  target_compile_options(${name} PRIVATE -O0)
-  target_link_libraries(${name} PRIVATE ${T_LEVEL} Qt5::Test ${T_LIBS})
+  ov_test_compile_settings(${name} ${T_LEVEL})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
   if(NOT T_LEVEL MATCHES "^olvane_(core|merge_lib)$")
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:olvane_resources>)
   endif()
-  if(NOT T_LEVEL MATCHES "^olvane_(base|model|merge_lib)$")
-    target_link_libraries(${name} PRIVATE ov_test_support)
-  endif()
+  ov_test_precompiled_headers(${name} ${T_LEVEL} "${T_LIBS}")
   target_compile_definitions(${name} PRIVATE
     OV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     OV_BINARY_DIR="${CMAKE_BINARY_DIR}"

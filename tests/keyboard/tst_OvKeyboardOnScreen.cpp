@@ -1,5 +1,6 @@
 #include "OvProgramOnScreen.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -154,12 +155,23 @@ void tst_OvKeyboardOnScreen::startWithTheKeyboard(QProcess &program, QString *wi
 
 void tst_OvKeyboardOnScreen::chooseLayout(const QPoint &origin, const QString &flag)
 {
-    tap(keyCentre(origin, QStringLiteral("layout")));
-    QTest::qWait(500);
-    const QImage shot = OvProgramOnScreen::grabScreen();
     const QPoint layoutKey = keyCentre(origin, QStringLiteral("layout"));
     const QRect menu(layoutKey - QPoint(60, 60), QSize(260, 260));
-    const QPoint entry = findPicture(shot, flag, menu & shot.rect(), QSize(16, 16));
+    // A busy program may show the menu late, or take a tap that came while
+    // it was busy as none: the user waits, and taps once more if nothing
+    // opens.
+    QImage shot;
+    QPoint entry;
+    for (int tapCount = 0; tapCount < 2 && entry.isNull(); ++tapCount) {
+        tap(layoutKey);
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(200);
+            shot = OvProgramOnScreen::grabScreen();
+            entry = findPicture(shot, flag, menu & shot.rect(), QSize(16, 16));
+        } while (entry.isNull() && waited.elapsed() < 4000);
+    }
     OvProgramOnScreen::saveShot(shot, "keyboard-layout-menu.png");
     QVERIFY2(!entry.isNull(), qPrintable("no entry with the flag " + flag + " in the layout menu"));
     tap(entry);
