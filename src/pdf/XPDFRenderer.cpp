@@ -310,10 +310,13 @@ private:
     {
         // The library keeps a count of its open documents in a plain
         // variable: documents are opened and closed on the main thread only.
+        // The call holds the document: it is deleted when the call has run,
+        // or, when the program ends first, as the application drops the
+        // calls it did not run.
         QCoreApplication *application = QCoreApplication::instance();
-        Poppler::Document *document = mDocument.release();
+        std::shared_ptr<Poppler::Document> document(mDocument.release());
         if (application)
-            QMetaObject::invokeMethod(application, [document] { delete document; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(application, [document = std::move(document)] {}, Qt::QueuedConnection);
     }
 
     std::unique_ptr<Poppler::Document> mDocument;
