@@ -94,8 +94,15 @@ void tst_OvLastDocumentRecord::recordThatDoesNotHold()
     else if (change == "damaged")
         bytes = QByteArray(8192, 'x');
     QVERIFY(writeAll(recordPath(), bytes));
-    // A folder made or removed changes the repository's time.
-    QTest::qWait(5);
+    // A folder made or removed changes the repository's time, once the
+    // clock file times follow (the kernel's coarse one, which moves in
+    // ticks of up to 10 ms) has passed the recorded time.
+    const qint64 recorded = repositoryTime().toLongLong();
+    const QString probe = mOutside->filePath("clock");
+    const auto fileClockPassed = [&] {
+        return writeAll(probe, "x") && QFileInfo(probe).lastModified().toMSecsSinceEpoch() > recorded;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fileClockPassed(), 2000);
     if (change == "make")
         QVERIFY(QDir().mkpath(repository() + "/Another"));
     else if (change == "delete")
