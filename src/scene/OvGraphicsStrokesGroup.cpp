@@ -188,6 +188,8 @@ QPainterPath OvGraphicsStrokesGroup::shape() const
     }
     if (mPolygonData)
         return mPolygonData->shape();
+    // As the data's shape: inside wherever any polygon is.
+    path.setFillRule(Qt::WindingFill);
     const QList<QGraphicsItem *> children = childItems();
     for (QGraphicsItem *child : children)
         path.addPath(child->shape());

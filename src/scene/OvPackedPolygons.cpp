@@ -120,7 +120,10 @@ QRectF OvPackedPolygons::itemBoundingRect(int index) const
 
 QPainterPath OvPackedPolygons::shape() const
 {
+    // A stroke's polygons overlap where its segments meet: a point inside
+    // two of them is inside the stroke all the same.
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     for (int i = 0; i < size(); ++i) {
         QRectF bounds = boundsOf(points(i), pointCount(i));
         if (isOutlined(colors(i).color))

@@ -24,6 +24,8 @@ private slots:
     void colourChangesActOnTheData();
     void copyHoldsTheDataUnderNewUuids();
     void eraserCutsAStrokeHeldAsData();
+    void aPressOnItsInkMeetsTheStroke_data();
+    void aPressOnItsInkMeetsTheStroke();
 
 private:
     OvTestEnvironment *mEnvironment = nullptr;
@@ -276,6 +278,46 @@ void tst_OvGraphicsStrokesGroup::eraserCutsAStrokeHeldAsData()
     mEnvironment->stack.redo();
     QVERIFY(largestDifference(pictureOf(scene), erased) <= 2);
     mEnvironment->stack.clear();
+    delete scene;
+}
+
+void tst_OvGraphicsStrokesGroup::aPressOnItsInkMeetsTheStroke_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("meets");
+    QTest::newRow("one segment") << QPointF(-40, -20) << true;
+    QTest::newRow("where two segments overlap") << QPointF(0, -19) << true;
+    QTest::newRow("where two marker segments overlap") << QPointF(10, 12) << true;
+    QTest::newRow("beside the ink") << QPointF(55, 30) << false;
+}
+
+void tst_OvGraphicsStrokesGroup::aPressOnItsInkMeetsTheStroke()
+{
+    // What the board finds under a press or a small band is the stroke,
+    // through one of its polygons or, held as data, through the group itself;
+    // where the polygons overlap, both ways find it.
+    QFETCH(QPointF, point);
+    QFETCH(bool, meets);
+    auto *scene = new OvGraphicsScene(nullptr);
+    scene->setUndoRecording(false);
+    OvGraphicsStrokesGroup *group = strokeOfData();
+    scene->addItem(group, true);
+    const auto strokeMet = [&]() {
+        const QList<QGraphicsItem *> found = scene->items(point);
+        const bool atPoint = std::any_of(found.begin(), found.end(), [&](QGraphicsItem *item) {
+            return item == group || item->parentItem() == group;
+        });
+        const QList<QGraphicsItem *> inBand = scene->items(QRectF(point - QPointF(0.5, 0.5), QSizeF(1, 1)));
+        const bool inSmallBand = std::any_of(inBand.begin(), inBand.end(), [&](QGraphicsItem *item) {
+            return item == group || item->parentItem() == group;
+        });
+        return QPair<bool, bool>(atPoint, inSmallBand);
+    };
+    const QPair<bool, bool> expected(meets, meets);
+    QVERIFY(group->holdsPolygonData());
+    QCOMPARE(strokeMet(), expected);
+    group->makePolygonItems();
+    QCOMPARE(strokeMet(), expected);
     delete scene;
 }
 

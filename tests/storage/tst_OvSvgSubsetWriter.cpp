@@ -13,6 +13,7 @@
 #include "documents/sTeacherGuideFile.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
+#include "scene/OvGraphicsGroupContainerItem.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetWriter.h"
 #include "storage/tDataStorageElement.h"
@@ -90,6 +91,14 @@ QByteArray withoutPolygonUuids(const QByteArray &bytes)
     return QString::fromUtf8(bytes).replace(polygonUuid, "\\1\\2").toUtf8();
 }
 
+// The page file with every uuid left out: a polygon, a copy and a group of
+// items get new ones when they are made or read.
+QByteArray withoutUuids(const QByteArray &bytes)
+{
+    static const QRegularExpression uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    return QString::fromUtf8(bytes).replace(uuid, "uuid").toUtf8();
+}
+
 } // namespace
 
 // Writing page files: structure, strokes, page data, round trips, outside
@@ -111,6 +120,8 @@ private slots:
     // Before the page data providers of the tests below join the process's registry.
     void drawnPageIsWrittenAgainByteForByte();
     void readStrokesWriteTheSameOnceTheirPolygonsAreItems();
+    void workOnReadStrokesWritesWhatWorkOnTheirItemsWrites_data();
+    void workOnReadStrokesWritesWhatWorkOnTheirItemsWrites();
     void looseStrokes_data();
     void looseStrokes();
     void strokesGroupsComeOutWithTheirAction();
@@ -644,6 +655,84 @@ void tst_OvSvgSubsetWriter::readStrokesWriteTheSameOnceTheirPolygonsAreItems()
         QVERIFY(!group->holdsPolygonData());
     scene->setModified(true);
     QCOMPARE(save(scene.get(), 1), asData);
+}
+
+void tst_OvSvgSubsetWriter::workOnReadStrokesWritesWhatWorkOnTheirItemsWrites_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::newRow("moved, turned and resized") << "transform";
+    QTest::newRow("dark page") << "dark";
+    QTest::newRow("dark page and back") << "dark and light";
+    QTest::newRow("grouped") << "group";
+    QTest::newRow("grouped and ungrouped") << "ungroup";
+    QTest::newRow("brought to the top") << "raise";
+    QTest::newRow("sent to the bottom") << "lower";
+    QTest::newRow("copied onto the page") << "copy";
+    QTest::newRow("page duplicated") << "duplicate";
+}
+
+void tst_OvSvgSubsetWriter::workOnReadStrokesWritesWhatWorkOnTheirItemsWrites()
+{
+    // The same page twice, its strokes held as data and made items at once:
+    // the same work on either draws and writes the same page, which is
+    // written the same again once opened.
+    QFETCH(QString, work);
+    const QString pagePath = mDocument->persistencePath() + "/page001.svg";
+    QByteArray written[2];
+    QImage pictures[2];
+    for (int asItems = 0; asItems < 2; ++asItems) {
+        QFile::remove(pagePath);
+        QVERIFY(QFile::copy(OV_TEST_DATA "/drawn-ink-page.svg", pagePath));
+        std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
+        QVERIFY(scene);
+        if (asItems)
+            scene->makeStrokePolygonItems();
+        const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+        QCOMPARE(groups.size(), 5);
+        std::unique_ptr<OvGraphicsScene> duplicate;
+        OvGraphicsScene *page = scene.get();
+        if (work == "transform") {
+            for (OvGraphicsStrokesGroup *group : groups)
+                group->setTransform(QTransform().translate(30, -20).rotate(25).scale(1.5, 0.8), true);
+        } else if (work.startsWith("dark")) {
+            scene->setBackground(true, OvPageBackground(scene->backgroundStyle()));
+            if (work == "dark and light")
+                scene->setBackground(false, OvPageBackground(scene->backgroundStyle()));
+        } else if (work == "group" || work == "ungroup") {
+            OvGraphicsGroupContainerItem *container = scene->createGroup({groups.at(0), groups.at(1), groups.at(2)});
+            QVERIFY(container);
+            container->setTransform(QTransform().translate(12, 7).rotate(-10));
+            if (work == "ungroup")
+                container->dissolve(false);
+        } else if (work == "raise") {
+            scene->changeZLevelTo(groups.first(), OvZLayerMove::MoveToTop);
+        } else if (work == "lower") {
+            scene->changeZLevelTo(groups.last(), OvZLayerMove::MoveToBottom);
+        } else if (work == "copy") {
+            auto *copy = dynamic_cast<QGraphicsItem *>(groups.first()->deepCopy());
+            QVERIFY(copy);
+            scene->addItem(copy, true);
+            copy->setPos(40, 40);
+        } else if (work == "duplicate") {
+            duplicate.reset(scene->duplicateScene());
+            page = duplicate.get();
+        }
+        pictures[asItems] = QImage(400, 300, QImage::Format_ARGB32);
+        pictures[asItems].fill(Qt::transparent);
+        {
+            QPainter painter(&pictures[asItems]);
+            page->render(&painter, QRectF(), page->itemsBoundingRect());
+        }
+        page->setModified(true);
+        written[asItems] = withoutUuids(save(page, 1));
+        QVERIFY(written[asItems].contains("<polygon"));
+        std::unique_ptr<OvGraphicsScene> reopened(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
+        QVERIFY(reopened);
+        reopened->setModified(true);
+        QCOMPARE(withoutUuids(save(reopened.get(), 1)), written[asItems]);
+    }
+    QCOMPARE(written[0], written[1]);
+    QCOMPARE(pictures[0], pictures[1]);
 }
 
 void tst_OvSvgSubsetWriter::lineAndPolylineComeBackAsPolygons()
