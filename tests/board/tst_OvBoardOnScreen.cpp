@@ -26,6 +26,7 @@ private slots:
     void strokesOfTwoPagesSurviveARestart();
     void aPageCutOffShowsWhatItHoldsAndSaysSo();
     void aReadStrokeErasedAndUndoneIsStoredWhole();
+    void aReadStrokeIsSelectedWhereverItsInkIsPressed();
 
 private:
     // The polygons of a page file, each as the text of its attributes but its
@@ -277,6 +278,63 @@ void tst_OvBoardOnScreen::aReadStrokeErasedAndUndoneIsStoredWhole()
         ProgramOnScreen::run("xmllint", {"--xpath", "count(//*[local-name()='polygon'])", page}, &ok);
     QVERIFY(ok);
     QCOMPARE(stored.trimmed().toInt(), drawn.size());
+}
+
+void tst_OvBoardOnScreen::aReadStrokeIsSelectedWhereverItsInkIsPressed()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    QVERIFY(!data.isEmpty() && QDir(data).removeRecursively());
+    // Slanting, so that the rectangles of its polygons overlap round every
+    // point the drag went through.
+    const QLineF stroke(300, 300, 700, 600);
+    const QList<QPoint> drawn = ProgramOnScreen::path(stroke);
+    const auto screen = ProgramOnScreen::screen;
+
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mProgram.drag(drawn);
+    QVERIFY2(ProgramOnScreen::inkAlong(screen(), stroke), "the stroke is not on the screen");
+    QVERIFY(mProgram.quit(program));
+
+    QProcess again;
+    QVERIFY2(mProgram.start(again), "no visible main window after the restart");
+    mProgram.key("ctrl+f");
+    const QImage unselected = screen();
+    QVERIFY2(ProgramOnScreen::inkAlong(unselected, stroke), "the stored stroke is not shown");
+    // The pixels round the stroke, away from its ink, that differ from the
+    // unselected board: the selection's frame and buttons.
+    const QRect around = QRectF(stroke.p1(), stroke.p2()).normalized().toAlignedRect().adjusted(-40, -40, 40, 40);
+    const auto frameShown = [&](const QImage &shot) {
+        int changed = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QPointF point(x, y);
+                const QLineF toStart(stroke.p1(), point);
+                const qreal along = QPointF::dotProduct(toStart.p2() - toStart.p1(), stroke.p2() - stroke.p1())
+                                    / (stroke.length() * stroke.length());
+                const QPointF nearest = stroke.pointAt(qBound(0.0, along, 1.0));
+                if (QLineF(nearest, point).length() > 8 && shot.pixel(x, y) != unselected.pixel(x, y))
+                    ++changed;
+            }
+        }
+        return changed > 300;
+    };
+    // A press on each point the drag went through, then one beside the stroke.
+    for (int i = 1; i < drawn.size() - 1; ++i) {
+        OvProgramOnScreen::click(drawn.at(i));
+        QTest::qWait(500);
+        const QImage shot = screen();
+        if (!frameShown(shot)) {
+            ProgramOnScreen::keep(shot, "board-read-stroke-not-selected.png");
+            QFAIL(qPrintable(QString("a press at %1,%2 on the read stroke did not select it")
+                                 .arg(drawn.at(i).x())
+                                 .arg(drawn.at(i).y())));
+        }
+        OvProgramOnScreen::click(QPoint(850, 250));
+        QTest::qWait(500);
+        QVERIFY2(!frameShown(screen()), "a press beside the stroke left it selected");
+    }
+    QVERIFY(mProgram.quit(again));
 }
 
 QTEST_MAIN(tst_OvBoardOnScreen)
