@@ -499,6 +499,7 @@ Object *Object::getClone(std::vector<std::unique_ptr<Object>> &newObjects)
             auto copy = std::make_unique<Object>(object.mObjectNumber, object.mGenerationNumber, object.mContent,
                                                  object.mFileName, object.mStreamBounds, object.mHasStream);
             copy->mHasStreamInContent = object.mHasStreamInContent;
+            copy->mSpool = object.mSpool;
             copies.emplace(&object, copy.get());
             made.push_back(std::move(copy));
             return Visit::Descend;
@@ -578,9 +579,13 @@ bool Object::getStream(std::string &out)
         out = mContent.substr(begin, end - begin);
         return true;
     }
-    const std::size_t fileSize = getFileSize(mFileName);
     const std::size_t begin = mStreamBounds.first;
     const std::size_t end = mStreamBounds.second;
+    if (mSpool) {
+        out = mSpool->read(begin, end - begin);
+        return true;
+    }
+    const std::size_t fileSize = getFileSize(mFileName);
     if (begin > end || end > fileSize)
         throw Exception("Stream of object " + uIntToStr(mObjectNumber) + " lies outside the file " + mFileName);
     std::ifstream file(mFileName, std::ios::binary);
@@ -630,6 +635,7 @@ void Object::moveStreamTo(StreamSpool &spool)
     mContent.resize(dataBegin);
     mContent.shrink_to_fit();
     mFileName = spool.path();
+    mSpool = &spool;
     mStreamBounds = StreamBounds(offset, offset + spooled);
     mHasStreamInContent = false;
 }

@@ -123,6 +123,9 @@ private:
     bool mIsPassed = false;
     StreamBounds mStreamBounds;
     std::string mFileName;
+    // Where the data of a stream moved aside is read from, mFileName being
+    // its path.
+    const StreamSpool *mSpool = nullptr;
     bool mHasStream;
     bool mHasStreamInContent = false;
 };

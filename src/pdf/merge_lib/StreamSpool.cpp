@@ -24,8 +24,6 @@ StreamSpool::~StreamSpool()
 {
     if (mFile)
         std::fclose(mFile);
-    if (!mPath.empty())
-        ::unlink(mPath.c_str());
 }
 
 void StreamSpool::open()
@@ -41,12 +39,15 @@ void StreamSpool::open()
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
         throw Exception(std::string(cannotSpool) + std::strerror(errno));
-    mPath = pattern.data();
-    mFile = ::fdopen(descriptor, "wb");
+    // Its name goes at once: the data is read and written through the open
+    // file alone, and nothing is left behind however the process ends.
+    ::unlink(pattern.data());
+    mFile = ::fdopen(descriptor, "wb+");
     if (!mFile) {
         ::close(descriptor);
         throw Exception(std::string(cannotSpool) + std::strerror(errno));
     }
+    mPath = pattern.data();
 }
 
 std::size_t StreamSpool::append(const char *bytes, std::size_t length)
@@ -58,6 +59,21 @@ std::size_t StreamSpool::append(const char *bytes, std::size_t length)
         throw Exception(std::string(cannotSpool) + mPath + ": " + std::strerror(errno));
     mSize += length;
     return offset;
+}
+
+std::string StreamSpool::read(std::size_t offset, std::size_t length) const
+{
+    if (!mFile || offset > mSize || length > mSize - offset)
+        throw Exception("Stream data at " + std::to_string(offset) + " lies outside the merged streams set aside");
+    std::string data(length, '\0');
+    const int descriptor = ::fileno(mFile);
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t got = ::pread(descriptor, &data[done], length - done, static_cast<off_t>(offset + done));
+        if (got <= 0)
+            throw Exception(std::string("Cannot read the merged streams set aside: ") + std::strerror(errno));
+        done += static_cast<std::size_t>(got);
+    }
+    return data;
 }
 
 } // namespace merge_lib

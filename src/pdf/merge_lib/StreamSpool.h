@@ -7,10 +7,10 @@
 namespace merge_lib {
 
 // A scratch file that takes the data of streams a merge has made, so that
-// it does not stay in memory until the merged file is written. Objects read
-// their data back from it as they read the streams of their source file.
-// It is created for the process's user alone in the temporary folder and
-// removed with the spool.
+// it does not stay in memory until the merged file is written; the objects
+// read their data back from it. It is created for the process's user alone
+// in the temporary folder and has no name there once it is open, so it goes
+// with the spool or the process.
 class StreamSpool
 {
 public:
@@ -20,10 +20,12 @@ public:
     StreamSpool &operator=(const StreamSpool &) = delete;
 
     // Appends the bytes; where they begin in the file. Throws when the file
-    // cannot be made or written. The bytes can be read through path() once
-    // this returns.
+    // cannot be made or written.
     std::size_t append(const char *bytes, std::size_t length);
-    // Empty until the first append.
+    // The bytes appended at offset; throws unless they are all there.
+    std::string read(std::size_t offset, std::size_t length) const;
+    // The name the file was made with, for messages; empty until the first
+    // append.
     const std::string &path() const { return mPath; }
 
 private:

@@ -628,10 +628,16 @@ void tst_PdfMerger::pagesGoAsideAsTheyAreMerged()
         merger.loadOverlayDocument(PdfFixtures::local(overlay).c_str());
         merger.loadBaseDocument(PdfFixtures::local(base).c_str());
         merger.mergePages(PdfFixtures::local(overlay).c_str(), descriptions);
-        const QFileInfoList aside = QDir(scratch).entryInfoList(QDir::Files);
-        QCOMPARE(aside.size(), 1);
+        // The scratch file has no name, so a killed export leaves nothing
+        // behind; it is found among the files the process holds open.
+        QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList());
+        qint64 aside = -1;
+        for (const QFileInfo &open : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System)) {
+            if (open.symLinkTarget().startsWith(scratch + "/"))
+                aside = open.size();
+        }
         // Two forms a page, each a compressed drawing with its text.
-        QVERIFY2(aside.first().size() > 2 * pages * 40, qPrintable(QString::number(aside.first().size())));
+        QVERIFY2(aside > 2 * pages * 40, qPrintable(QString::number(aside)));
         merger.saveMerged(PdfFixtures::local(merged).c_str());
     }
     QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList());
