@@ -11,11 +11,16 @@
 // one bare pass of the XML reader over the same file that reads every point
 // list into numbers ("x_floor" is the phase's time over the floor's); the
 // save also beside one bare pass of the XML writer writing the same elements
-// and numbers ("x_write_floor"). The
+// and numbers ("x_write_floor"). Opening the page for its thumbnail is also
+// reported beside Xournal++ (Debian package xournalpp) opening the same
+// strokes from its own file and drawing the page into a picture ("xournalpp
+// --create-img=page.png --export-png-dpi=96 page.xopp", its start-up
+// included; "x_xournalpp"), when it is installed. The
 // memory benchmark reports what a loaded page keeps resident per stroke and
 // the peak of the load above the process's floor, over the file's size.
 
 #include "OvBenchInk.h"
+#include "OvBenchPeer.h"
 #include "OvTestEnvironment.h"
 #include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
@@ -38,6 +43,7 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -46,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -123,7 +130,45 @@ struct DrawnPage
     qint64 bytes = 0;
     double floorSeconds = 0;
     double writeFloorSeconds = 0;
+    // The same strokes in a file of Xournal++, and its time; 0 without it.
+    QString xoppPath;
+    double xournalppSeconds = 0;
 };
+
+// The strokes as Xournal++ stores them, on an A4 page in points, the page's
+// origin at its top left corner: in its compressed XML file.
+bool writeXopp(const QString &path, const QVector<QVector<QPointF>> &strokes, const QColor &color, qreal width)
+{
+    const qreal pointsPerPixel = 72.0 / 96;
+    QByteArray xml = "<?xml version=\"1.0\" standalone=\"no\"?>\n<xournal creator=\"bench\" fileversion=\"4\">\n"
+                     "<title>bench</title>\n<page width=\""
+                     + QByteArray::number(a4.width() * pointsPerPixel) + "\" height=\""
+                     + QByteArray::number(a4.height() * pointsPerPixel)
+                     + "\"><background type=\"solid\" color=\"#ffffffff\" style=\"plain\"/><layer>";
+    const QByteArray stroke = "<stroke tool=\"pen\" color=\"#" + color.name().mid(1).toLatin1() + "ff\" width=\""
+                              + QByteArray::number(width * pointsPerPixel, 'f', 2) + "\">";
+    for (const QVector<QPointF> &points : strokes) {
+        xml += stroke;
+        for (const QPointF &point : points)
+            xml += QByteArray::number((point.x() - pageRect.left()) * pointsPerPixel, 'f', 2) + " "
+                   + QByteArray::number((point.y() - pageRect.top()) * pointsPerPixel, 'f', 2) + " ";
+        xml += "</stroke>";
+    }
+    xml += "</layer></page>\n</xournal>\n";
+    gzFile file = gzopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = gzwrite(file, xml.constData(), unsigned(xml.size())) == xml.size();
+    return gzclose(file) == Z_OK && written;
+}
+
+double xournalppSeconds(const DrawnPage &page)
+{
+    QTemporaryDir pictures(folder->filePath(QStringLiteral("xournalpp-XXXXXX")));
+    return OvBenchPeer::programSeconds(QStringLiteral("xournalpp"),
+                                       {"--create-img=" + pictures.filePath(QStringLiteral("page.png")),
+                                        QStringLiteral("--export-png-dpi=96"), page.xoppPath});
+}
 
 // The numbers of a point list ("x,y x,y ..."), read straight from the text.
 double sumOfNumbers(const QStringRef &text)
@@ -240,14 +285,25 @@ DrawnPage &drawnPage(int strokes)
         scene.setSceneRect(pageRect);
 
         std::mt19937 random(57);
+        QVector<QVector<QPointF>> walks;
         for (int s = 0; s < strokes; ++s) {
             const QVector<QPointF> points = OvBenchInk::randomWalk(random, pageRect, pointsPerStroke);
             scene.inputDevicePress(points.first(), true, 0, 1.0);
             for (int i = 1; i < points.size(); ++i)
                 scene.inputDeviceMove(points.at(i), 1.0, 0, 0);
             scene.inputDeviceRelease(0, 0);
+            walks.append(points);
         }
         OvSvgSubsetAdaptor::persistScene(page.document.get(), &scene, 0);
+        // Xournal++ draws the strokes in the pen's colour and width.
+        const OvGraphicsPolygonItem *first = nullptr;
+        for (QGraphicsItem *item : scene.items(Qt::AscendingOrder)) {
+            if ((first = qgraphicsitem_cast<OvGraphicsPolygonItem *>(item)))
+                break;
+        }
+        page.xoppPath = folder->filePath(QStringLiteral("drawn-%1.xopp").arg(strokes));
+        if (!first || !writeXopp(page.xoppPath, walks, first->color(), first->nominalWidth()))
+            page.xoppPath.clear();
         // The undo steps of the strokes hold on to their items.
         OvBoardServices::instance()->undoStack()->clear();
     }
@@ -263,6 +319,8 @@ DrawnPage &drawnPage(int strokes)
     for (int i = 0; i < 5; ++i)
         best = std::min(best, bareWriteSeconds(elements, written));
     page.writeFloorSeconds = best;
+    if (!page.xoppPath.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("xournalpp")).isEmpty())
+        page.xournalppSeconds = OvBenchPeer::best([&] { return xournalppSeconds(page); });
     return page;
 }
 
@@ -285,7 +343,7 @@ std::unique_ptr<OvGraphicsScene> loadDrawn(DrawnPage &page)
 // Runs one phase per iteration: the phase gives the seconds of its own part,
 // so that what it prepares (a page loaded to be torn down) is not counted.
 template <typename Phase>
-void timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
+double timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
 {
     double total = 0;
     for (auto _ : state) {
@@ -297,6 +355,7 @@ void timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
     state.counters["floor_ms"] = page.floorSeconds * 1e3;
     state.counters["x_floor"] = perIteration / page.floorSeconds;
     state.counters["file_KB_per_stroke"] = page.bytes / 1024.0 / state.range(0);
+    return perIteration;
 }
 
 template <typename Work>
@@ -375,13 +434,28 @@ void drawnLoadAndThumbnail(benchmark::State &state)
     if (!drawn)
         return;
     DrawnPage &page = *drawn;
-    timePhase(state, page, [&] {
+    const double seconds = timePhase(state, page, [&] {
         std::unique_ptr<OvGraphicsScene> scene;
         return secondsOf([&] {
             scene = loadDrawn(page);
             OvThumbnailAdaptor::persistScene(page.document.get(), scene.get(), 0, true);
         });
     });
+    state.counters["xournalpp_ms"] = page.xournalppSeconds * 1e3;
+    if (page.xournalppSeconds > 0)
+        state.counters["x_xournalpp"] = seconds / page.xournalppSeconds;
+    else
+        state.counters["xournalpp_missing"] = 1;
+}
+
+void xournalppLoadAndPicture(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    const DrawnPage &page = *drawn;
+    OvBenchPeer::timePeer(state, [&] { return page.xoppPath.isEmpty() ? 0.0 : xournalppSeconds(page); },
+                          "xournalpp (Debian package xournalpp) did not run");
 }
 
 void drawnSave(benchmark::State &state)
@@ -490,7 +564,7 @@ int main(int argc, char **argv)
     const std::pair<const char *, void (*)(benchmark::State &)> drawn[] = {
         {"drawnFloor", drawnFloor},         {"drawnLoad", drawnLoad},
         {"drawnRender", drawnRender},       {"drawnThumbnail", drawnThumbnail},
-        {"drawnLoadAndThumbnail", drawnLoadAndThumbnail},
+        {"drawnLoadAndThumbnail", drawnLoadAndThumbnail}, {"xournalppLoadAndPicture", xournalppLoadAndPicture},
         {"drawnSave", drawnSave},           {"drawnTeardown", drawnTeardown},
     };
     for (const auto &phase : drawn)

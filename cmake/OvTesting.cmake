@@ -19,6 +19,9 @@
 # so that a build with OV_SANITIZE builds and runs just those (scripts/test.sh),
 # with leak detection on and tests/lsan.supp naming the toolkit's own leaks.
 add_custom_target(ov_sanitize_tests)
+if(OV_SANITIZE)
+  add_library(ov_keep_libraries_loaded OBJECT ${PROJECT_SOURCE_DIR}/tests/support/OvKeepLibrariesLoaded.cpp)
+endif()
 
 # What every test file of a level is compiled and linked with. A test's own
 # code is compiled without optimisation and with line tables only: what it
@@ -114,6 +117,8 @@ function(ov_add_test name)
   if(OV_SANITIZE)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:ov_keep_libraries_loaded>)
+    target_link_options(${name} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
   endif()
   if(T_SCREEN)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT OV_XVFB_SCREEN=${T_SCREEN})

@@ -30,14 +30,11 @@ OvGraphicsPolygonItem::OvGraphicsPolygonItem(const QLineF &line, qreal width)
     initialize();
 }
 
-namespace {
-
-// A random (version 4) uuid. A page holds polygons by the ten thousand and
-// each gets one whenever it is drawn or read: they come from the toolkit's
-// generator seeded by the system, not from the system's own source, which is
-// slow to ask so often.
-QUuid newPolygonUuid()
+QUuid OvGraphicsPolygonItem::newUuid()
 {
+    // A page holds polygons by the ten thousand and each gets one whenever it
+    // is drawn or read: they come from the toolkit's generator seeded by the
+    // system, not from the system's own source, which is slow to ask so often.
     quint64 bits[2];
     QRandomGenerator::global()->fillRange(bits);
     QByteArray bytes(reinterpret_cast<const char *>(bits), sizeof bits);
@@ -46,12 +43,10 @@ QUuid newPolygonUuid()
     return QUuid::fromRfc4122(bytes);
 }
 
-} // namespace
-
 void OvGraphicsPolygonItem::initialize()
 {
     setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::DrawingScope);
-    setUuid(newPolygonUuid());
+    setUuid(newUuid());
 }
 
 OvGraphicsPolygonItem::~OvGraphicsPolygonItem()
@@ -75,13 +70,11 @@ void OvGraphicsPolygonItem::setStroke(OvGraphicsStroke *stroke)
         mStroke->addPolygon(this);
 }
 
-namespace {
-
 // The brush and the outline of a colour. The polygons of a stroke come one
 // after another in one colour, drawn or read: they share those of the last
 // colour asked for, as the toolkit's shared values allow, rather than each
 // holding copies of its own.
-QBrush brushOf(const QColor &color)
+QBrush OvGraphicsPolygonItem::fillOf(const QColor &color)
 {
     thread_local QBrush last;
     if (last.style() != Qt::SolidPattern || last.color() != color)
@@ -89,7 +82,9 @@ QBrush brushOf(const QColor &color)
     return last;
 }
 
-QPen outlineOf(const QColor &color)
+namespace {
+
+QPen lastPenOf(const QColor &color)
 {
     thread_local QPen last(Qt::NoPen);
     if (last.style() != Qt::SolidLine || last.color() != color)
@@ -99,16 +94,11 @@ QPen outlineOf(const QColor &color)
 
 } // namespace
 
-void OvGraphicsPolygonItem::setColor(const QColor &color)
+QPen OvGraphicsPolygonItem::outlineOf(const QColor &color)
 {
-    setBrush(brushOf(color));
     const qreal alpha = color.alphaF();
-    if (alpha >= 1) {
-        mHasAlpha = false;
-        setPen(Qt::NoPen);
-        return;
-    }
-    mHasAlpha = true;
+    if (alpha >= 1)
+        return QPen(Qt::NoPen);
     // A faint outline hides the seams between the segments of a translucent
     // stroke without darkening their edges.
     qreal penAlpha;
@@ -120,7 +110,14 @@ void OvGraphicsPolygonItem::setColor(const QColor &color)
         penAlpha = alpha / 2;
     QColor penColor(color);
     penColor.setAlphaF(penAlpha);
-    setPen(outlineOf(penColor));
+    return lastPenOf(penColor);
+}
+
+void OvGraphicsPolygonItem::setColor(const QColor &color)
+{
+    setBrush(fillOf(color));
+    mHasAlpha = color.alphaF() < 1;
+    setPen(outlineOf(color));
 }
 
 QColor OvGraphicsPolygonItem::color() const

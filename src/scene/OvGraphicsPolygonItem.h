@@ -3,9 +3,11 @@
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QGraphicsPolygonItem>
 #include <QLineF>
+#include <QPen>
 
 class OvGraphicsStroke;
 class OvGraphicsStrokesGroup;
@@ -33,6 +35,11 @@ public:
 
     // The fill colour; a translucent one also gets a fainter outline.
     void setColor(const QColor &color);
+    // The brush and the outline a polygon of the colour is drawn with.
+    static QBrush fillOf(const QColor &color);
+    static QPen outlineOf(const QColor &color);
+    // A random (version 4) uuid, as every polygon gets one.
+    static QUuid newUuid();
     QColor color() const;
 
     void setColorOnDarkBackground(const QColor &color) { mColorOnDarkBackground = color; }

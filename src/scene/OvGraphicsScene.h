@@ -94,6 +94,10 @@ public:
     QGraphicsItem *setAsBackgroundObject(QGraphicsItem *item, bool adjustToPage, bool enlarge, int disposition);
     QGraphicsItem *fitToPage(QGraphicsItem *item, bool center, int margin, bool enlarge, int disposition);
 
+    // Gives every stroke read from a page that holds its polygons as data
+    // their items, for work that takes the polygons one by one.
+    void makeStrokePolygonItems();
+
     void setRenderTarget(int target) { mRenderTarget = target; }
     int renderTarget() const { return mRenderTarget; }
     // Paints each item by itself, in the given order, as a view of the page

@@ -372,12 +372,26 @@ QList<OvGraphicsPolygonItem *> OvGraphicsScene::polygonsMeeting(const QRectF &re
         QGraphicsItem *item = pending.takeLast();
         if (item->scene() != this || !item->sceneBoundingRect().intersects(rect))
             continue;
-        if (item->type() == OvGraphicsPolygonItem::Type)
+        if (item->type() == OvGraphicsPolygonItem::Type) {
             found.append(static_cast<OvGraphicsPolygonItem *>(item));
-        else
-            pending.append(item->childItems());
+            continue;
+        }
+        // A stroke read from the page gets its polygon items once they are
+        // to be met one by one.
+        if (item->type() == OvGraphicsStrokesGroup::Type)
+            static_cast<OvGraphicsStrokesGroup *>(item)->makePolygonItems();
+        pending.append(item->childItems());
     }
     return found;
+}
+
+void OvGraphicsScene::makeStrokePolygonItems()
+{
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->type() == OvGraphicsStrokesGroup::Type)
+            static_cast<OvGraphicsStrokesGroup *>(item)->makePolygonItems();
+    }
 }
 
 void OvGraphicsScene::eraseLineTo(const QPointF &endPoint, const qreal &width, int touchId)

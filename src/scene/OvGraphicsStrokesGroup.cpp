@@ -3,6 +3,8 @@
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStroke.h"
 
 #include <QStyleOptionGraphicsItem>
 
@@ -29,8 +31,68 @@ OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent, const QUui
 
 OvGraphicsStrokesGroup::~OvGraphicsStrokesGroup() = default;
 
+bool OvGraphicsStrokesGroup::takesPolygonData(qreal zValue) const
+{
+    if (mPolygonData)
+        return zValue == mPolygonZValue;
+    return childItems().isEmpty();
+}
+
+void OvGraphicsStrokesGroup::appendPolygonData(const QPointF *points, int count,
+                                               const OvPackedPolygons::Colors &colors, qreal zValue)
+{
+    if (scene())
+        prepareGeometryChange();
+    if (!mPolygonData) {
+        mPolygonData = std::make_unique<OvPackedPolygons>();
+        mPolygonZValue = zValue;
+    }
+    mPolygonData->append(points, count, colors);
+}
+
+void OvGraphicsStrokesGroup::makePolygonItems()
+{
+    if (!mPolygonData)
+        return;
+    prepareGeometryChange();
+    const std::unique_ptr<OvPackedPolygons> data = std::move(mPolygonData);
+    // The items are what the page reader made of the polygons before it kept
+    // them as data: the same layer (unless the group is hidden from the
+    // display screen), z value and uuid, and one stroke for all of them.
+    const int layer = this->data(OvGraphicsItemData::LayerTypeKey).toInt() == OvItemLayerType::ControlLayer
+                          ? OvItemLayerType::ControlLayer
+                          : OvItemLayerType::GraphicLayer;
+    auto *stroke = new OvGraphicsStroke;
+    for (int i = 0; i < data->size(); ++i) {
+        auto *polygon = new OvGraphicsPolygonItem(data->polygon(i));
+        const OvPackedPolygons::Colors &colors = data->colors(i);
+        polygon->setColor(colors.color);
+        polygon->setColorOnDarkBackground(colors.onDarkBackground);
+        polygon->setColorOnLightBackground(colors.onLightBackground);
+        polygon->setUuid(data->uuid(i));
+        polygon->setData(OvGraphicsItemData::LayerTypeKey, layer);
+        OvGraphicsItem::assignZValue(polygon, mPolygonZValue);
+        // A child first, so that the group takes it in with the identity for
+        // its transform however the group itself is placed, as it took the
+        // polygons when the stroke was read.
+        polygon->setParentItem(this);
+        addToGroup(polygon);
+        polygon->setStrokesGroup(this);
+        polygon->setStroke(stroke);
+    }
+    // A group of no polygons has no stroke for them.
+    if (data->isEmpty())
+        delete stroke;
+    update();
+}
+
 void OvGraphicsStrokesGroup::setColor(const QColor &color, int kind)
 {
+    if (mPolygonData) {
+        mPolygonData->setColor(color, kind);
+        update();
+        return;
+    }
     const QList<QGraphicsItem *> children = childItems();
     for (QGraphicsItem *child : children) {
         if (child->type() != OvGraphicsPolygonItem::Type)
@@ -47,6 +109,8 @@ void OvGraphicsStrokesGroup::setColor(const QColor &color, int kind)
 
 QColor OvGraphicsStrokesGroup::color(int kind) const
 {
+    if (mPolygonData)
+        return mPolygonData->color(kind);
     QColor result;
     const QList<QGraphicsItem *> children = childItems();
     for (QGraphicsItem *child : children) {
@@ -72,6 +136,12 @@ void OvGraphicsStrokesGroup::setUuid(const QUuid &uuid)
 OvItem *OvGraphicsStrokesGroup::deepCopy() const
 {
     auto *copy = new OvGraphicsStrokesGroup;
+    if (mPolygonData) {
+        copy->mPolygonData = std::make_unique<OvPackedPolygons>(mPolygonData->copy());
+        copy->mPolygonZValue = mPolygonZValue;
+        copyItemParameters(copy);
+        return copy;
+    }
     // The polygons are copied in the group's own coordinates, then the group
     // gets its transform back; the copy takes it in copyItemParameters.
     auto *self = const_cast<OvGraphicsStrokesGroup *>(this);
@@ -104,6 +174,11 @@ void OvGraphicsStrokesGroup::copyItemParameters(OvItem *copy) const
     copyItemAction(this, group);
 }
 
+QRectF OvGraphicsStrokesGroup::boundingRect() const
+{
+    return mPolygonData ? mPolygonData->boundingRect() : QGraphicsItemGroup::boundingRect();
+}
+
 QPainterPath OvGraphicsStrokesGroup::shape() const
 {
     QPainterPath path;
@@ -111,6 +186,8 @@ QPainterPath OvGraphicsStrokesGroup::shape() const
         path.addRect(boundingRect());
         return path;
     }
+    if (mPolygonData)
+        return mPolygonData->shape();
     const QList<QGraphicsItem *> children = childItems();
     for (QGraphicsItem *child : children)
         path.addPath(child->shape());
@@ -123,6 +200,11 @@ void OvGraphicsStrokesGroup::paint(QPainter *painter, const QStyleOptionGraphics
     QStyleOptionGraphicsItem unselected(*option);
     unselected.state &= ~QStyle::State_Selected;
     QGraphicsItemGroup::paint(painter, &unselected, widget);
+    // Above the group, as its polygon items would be.
+    if (mPolygonData) {
+        const auto *page = qobject_cast<OvGraphicsScene *>(scene());
+        mPolygonData->paint(painter, page && page->isLightBackground());
+    }
 }
 
 void OvGraphicsStrokesGroup::mousePressEvent(QGraphicsSceneMouseEvent *event)

@@ -325,9 +325,40 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QU
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonElement(qreal, const QUuid &)
 {
     const StrokeAttributes attributes(mReader.attributes(), mNamespaceUri);
-    OvGraphicsPolygonItem *polygon = readPolygon(defaultColor(), attributes);
     QString key;
-    addToStrokesGroup({polygon}, parentKey(attributes, key), true, attributes);
+    const QStringRef keyText = parentKey(attributes, key);
+    if (readPolygonData(attributes, keyText))
+        return;
+    OvGraphicsPolygonItem *polygon = readPolygon(defaultColor(), attributes);
+    addToStrokesGroup({polygon}, keyText, true, attributes);
+}
+
+bool OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonData(const StrokeAttributes &attributes,
+                                                            const QStringRef &keyText)
+{
+    // A polygon as a drawn stroke leaves it: points and no transform of its
+    // own, its group's polygons all of one height. Anything else is read
+    // into a polygon item, and so are the polygons of its group.
+    const bool plain = attributes.points
+                       && (!attributes.transform || transformOf(attributes.transform->value()) == QTransform());
+    if (!plain)
+        return false;
+    const qreal zValue = polygonZValue(attributes);
+    OvGraphicsStrokesGroup *group = strokesGroupOf(keyText);
+    if (group && !group->takesPolygonData(zValue))
+        return false;
+    qreal opacity = 1;
+    OvPackedPolygons::Colors colors;
+    colors.color = fillColor(defaultColor(), attributes, opacity);
+    readBackgroundColors(opacity, attributes, colors);
+    if (!group && makeStrokesGroup(QTransform(), zValue, true, attributes)) {
+        colors.onDarkBackground = mGroupDarkBackgroundColor;
+        colors.onLightBackground = mGroupLightBackgroundColor;
+    }
+    group = mLastStrokesGroup;
+    const QVector<QPointF> &points = scanPoints(attributes.points->value());
+    group->appendPolygonData(points.constData(), points.size(), colors, zValue);
+    return true;
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLineElement(qreal, const QUuid &)
@@ -366,58 +397,76 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::takeGroupElementTransform(const QLis
         polygon->setTransform(mGroupOfStrokes->transform());
 }
 
+OvGraphicsStrokesGroup *OvSvgSubsetAdaptor::OvSvgSubsetReader::strokesGroupOf(const QStringRef &keyText)
+{
+    if (mLastStrokesGroup && keyText == mLastStrokesGroupKey)
+        return mLastStrokesGroup;
+    mLastStrokesGroupKey = keyText.toString();
+    mLastStrokesGroup = mStrokesGroups.value(mLastStrokesGroupKey);
+    return mLastStrokesGroup;
+}
+
+bool OvSvgSubsetAdaptor::OvSvgSubsetReader::makeStrokesGroup(const QTransform &transform, qreal zValue,
+                                                             bool derivesColors, const StrokeAttributes &stroke)
+{
+    const QString &key = mLastStrokesGroupKey;
+    // Charged once the polygon is made, which is then kept all the same.
+    spend(OvPageReadBudget::strokesGroupCost);
+    // The key names the group the polygons were stored from.
+    auto *group = new OvGraphicsStrokesGroup(nullptr, QUuid(key));
+    mStrokesGroups.insert(key, group);
+    mStrokesGroupKeys.append(key);
+    mLastStrokesGroup = group;
+    dropEmptyStroke();
+    // An item has the identity until it is given a transform, which
+    // the toolkit then keeps for it (and for most strokes, drawn
+    // where they are, is the identity all the same).
+    if (transform != QTransform())
+        group->setTransform(transform);
+    OvGraphicsItem::assignZValue(group, zValue);
+    if (stroke.zValue || mGroupHasZValue)
+        mStrokesGroupZValues.insert(key, zValue);
+    // The page writer stores a strokes group's action on its first polygon.
+    if (OvGraphicsItemAction *action = readItemAction())
+        group->delegate()->setAction(action);
+    if (!derivesColors || (stroke.onDarkBackground && stroke.onLightBackground))
+        return false;
+    // A line carries its colour as its outline.
+    const QXmlStreamAttributes &attributes = stroke.all;
+    const bool isLine = mReader.name() == lineElement;
+    const QColor color(attributes.value(isLine ? strokeAttribute : fillAttribute).toString());
+    const float opacity = toNumber(attributes.value(isLine ? strokeOpacityAttribute : fillOpacityAttribute));
+    const QColor opposite = OvDrawingController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
+    const bool dark = mScene && mScene->isDarkBackground();
+    mGroupDarkBackgroundColor = dark ? color : opposite;
+    mGroupLightBackgroundColor = dark ? opposite : color;
+    return true;
+}
+
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons,
                                                               const QStringRef &keyText, bool derivesColors,
                                                               const StrokeAttributes &stroke)
 {
-    const QXmlStreamAttributes &attributes = stroke.all;
-    const bool hasBothColors = stroke.onDarkBackground && stroke.onLightBackground;
     for (OvGraphicsPolygonItem *polygon : polygons) {
         polygon->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::GraphicLayer);
-        OvGraphicsStrokesGroup *group = nullptr;
-        if (mLastStrokesGroup && keyText == mLastStrokesGroupKey) {
-            group = mLastStrokesGroup;
-        } else {
-            mLastStrokesGroupKey = keyText.toString();
-            group = mStrokesGroups.value(mLastStrokesGroupKey);
-        }
-        const QString &key = mLastStrokesGroupKey;
-        if (!group) {
-            // Charged once the polygon is made, which is then kept all the same.
-            spend(OvPageReadBudget::strokesGroupCost);
-            // The key names the group the polygons were stored from.
-            group = new OvGraphicsStrokesGroup(nullptr, QUuid(key));
-            mStrokesGroups.insert(key, group);
-            mStrokesGroupKeys.append(key);
+        OvGraphicsStrokesGroup *group = strokesGroupOf(keyText);
+        if (group && group->holdsPolygonData()) {
+            // Its polygons so far were read as data: they become items, and
+            // this one joins their stroke.
+            group->makePolygonItems();
             dropEmptyStroke();
-            mCurrentStroke = new OvGraphicsStroke();
-            // An item has the identity until it is given a transform, which
-            // the toolkit then keeps for it (and for most strokes, drawn
-            // where they are, is the identity all the same).
-            if (polygon->transform() != QTransform())
-                group->setTransform(polygon->transform());
-            OvGraphicsItem::assignZValue(group, polygon->zValue());
-            if (stroke.zValue || mGroupHasZValue)
-                mStrokesGroupZValues.insert(key, polygon->zValue());
-            if (derivesColors && !hasBothColors) {
-                // A line carries its colour as its outline.
-                const bool isLine = mReader.name() == lineElement;
-                const QColor color(
-                    attributes.value(isLine ? strokeAttribute : fillAttribute).toString());
-                const float opacity =
-                    toNumber(attributes.value(isLine ? strokeOpacityAttribute : fillOpacityAttribute));
-                const QColor opposite = OvDrawingController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
-                const bool dark = mScene && mScene->isDarkBackground();
-                mGroupDarkBackgroundColor = dark ? color : opposite;
-                mGroupLightBackgroundColor = dark ? opposite : color;
+            const QList<QGraphicsItem *> children = group->childItems();
+            if (!children.isEmpty())
+                mCurrentStroke = static_cast<OvGraphicsPolygonItem *>(children.first())->stroke();
+        }
+        if (!group) {
+            if (makeStrokesGroup(polygon->transform(), polygon->zValue(), derivesColors, stroke)) {
                 polygon->setColorOnDarkBackground(mGroupDarkBackgroundColor);
                 polygon->setColorOnLightBackground(mGroupLightBackgroundColor);
             }
-            // The page writer stores a strokes group's action on its first polygon.
-            if (OvGraphicsItemAction *action = readItemAction())
-                group->delegate()->setAction(action);
+            group = mLastStrokesGroup;
+            mCurrentStroke = new OvGraphicsStroke();
         }
-        mLastStrokesGroup = group;
         if (polygon->transform().isIdentity() && group->transform() != QTransform())
             polygon->setTransform(group->transform());
         group->addToGroup(polygon);
@@ -479,10 +528,16 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::StrokeAttributes::StrokeAttributes(const 
 
 QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QStringRef &text) const
 {
+    // The points come out in a list of their own size.
+    const QVector<QPointF> &points = scanPoints(text);
+    return QVector<QPointF>(points.constBegin(), points.constEnd());
+}
+
+const QVector<QPointF> &OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPoints(const QStringRef &text) const
+{
     // Points are "x,y" (or "x,x,y,y" with decimal commas) separated by
     // spaces; empty pieces count for nothing. Scanned in place, since a page
-    // holds many thousands of them, into a list kept for the next one: the
-    // points come out in a list of their own size.
+    // holds many thousands of them, into a list kept for the next one.
     QVector<QPointF> &points = mPointsRead;
     points.resize(0);
     const QChar *characters = text.constData();
@@ -530,7 +585,7 @@ QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QString
         }
         start = end + 1;
     }
-    return QVector<QPointF>(points.constBegin(), points.constEnd());
+    return points;
 }
 
 OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const QColor &defaultColor,
@@ -549,18 +604,24 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
             polygon->setTransform(transform);
     }
 
+    qreal opacity = 1;
+    polygon->setColor(fillColor(defaultColor, attributes, opacity));
+    readZValueAndBackgroundColors(polygon, opacity, attributes);
+    return polygon;
+}
+
+QColor OvSvgSubsetAdaptor::OvSvgSubsetReader::fillColor(const QColor &defaultColor, const StrokeAttributes &attributes,
+                                                       qreal &opacity) const
+{
     QColor color = defaultColor;
     if (attributes.fill)
         color.setNamedColor(attributes.fill->value());
-    qreal opacity = 1;
+    opacity = 1;
     if (attributes.fillOpacity) {
         opacity = qBound(0.0f, toNumber(attributes.fillOpacity->value()), 1.0f);
         color.setAlphaF(opacity);
     }
-    polygon->setColor(color);
-
-    readZValueAndBackgroundColors(polygon, opacity, attributes);
-    return polygon;
+    return color;
 }
 
 const QTransform &OvSvgSubsetAdaptor::OvSvgSubsetReader::transformOf(const QStringRef &text)
@@ -623,7 +684,21 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
                                                                           qreal opacity,
                                                                           const StrokeAttributes &attributes)
 {
-    OvGraphicsItem::assignZValue(polygon, attributes.zValue ? toNumber(attributes.zValue->value()) : mGroupZValue);
+    OvGraphicsItem::assignZValue(polygon, polygonZValue(attributes));
+    OvPackedPolygons::Colors colors;
+    readBackgroundColors(opacity, attributes, colors);
+    polygon->setColorOnDarkBackground(colors.onDarkBackground);
+    polygon->setColorOnLightBackground(colors.onLightBackground);
+}
+
+qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::polygonZValue(const StrokeAttributes &attributes) const
+{
+    return attributes.zValue ? toNumber(attributes.zValue->value()) : mGroupZValue;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readBackgroundColors(qreal opacity, const StrokeAttributes &attributes,
+                                                                 OvPackedPolygons::Colors &colors) const
+{
     QColor dark = mGroupDarkBackgroundColor;
     if (attributes.onDarkBackground) {
         dark.setNamedColor(attributes.onDarkBackground->value());
@@ -631,7 +706,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
             dark = Qt::white;
     }
     dark.setAlphaF(opacity);
-    polygon->setColorOnDarkBackground(dark);
+    colors.onDarkBackground = dark;
     QColor light = mGroupLightBackgroundColor;
     if (attributes.onLightBackground) {
         light.setNamedColor(attributes.onLightBackground->value());
@@ -639,7 +714,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
             light = Qt::black;
     }
     light.setAlphaF(opacity);
-    polygon->setColorOnLightBackground(light);
+    colors.onLightBackground = light;
 }
 
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::elementZValue() const

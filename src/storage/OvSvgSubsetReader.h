@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/OvPageReadBudget.h"
+#include "scene/OvPackedPolygons.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QColor>
@@ -180,14 +181,33 @@ private:
     QColor readColor(const QString &colorName, const QString &opacityName, const QColor &defaultColor,
                      qreal &opacity) const;
     qreal readStrokeWidth() const;
+    // A "polygon" element as data of its strokes group; false when it is to
+    // be read into a polygon item.
+    bool readPolygonData(const StrokeAttributes &attributes, const QStringRef &keyText);
+    // The colour of "fill" and "fill-opacity", else the default, and the
+    // opacity (1 when absent).
+    QColor fillColor(const QColor &defaultColor, const StrokeAttributes &attributes, qreal &opacity) const;
     void readZValueAndBackgroundColors(OvGraphicsPolygonItem *polygon, qreal opacity,
                                        const StrokeAttributes &attributes);
+    // The polygon's z-value, else that of the enclosing "g".
+    qreal polygonZValue(const StrokeAttributes &attributes) const;
+    // The colours on dark and on light pages, given the polygon's opacity.
+    void readBackgroundColors(qreal opacity, const StrokeAttributes &attributes,
+                              OvPackedPolygons::Colors &colors) const;
     // The element's z-value, else that of the enclosing "g".
     qreal elementZValue() const;
     // The key of the strokes group a "polygon" or "line" element joins: its
     // "parent", else one made into storage.
     QStringRef parentKey(const StrokeAttributes &attributes, QString &storage) const;
     void takeGroupElementTransform(const QList<OvGraphicsPolygonItem *> &polygons);
+    // The strokes group of the key, null when there is none yet; it becomes
+    // the last one, by that key.
+    OvGraphicsStrokesGroup *strokesGroupOf(const QStringRef &keyText);
+    // Makes the strokes group of the last key for the element being read and
+    // makes it the last one; true when the element's missing colours for dark
+    // and light pages were derived from its colour into the group colours.
+    bool makeStrokesGroup(const QTransform &transform, qreal zValue, bool derivesColors,
+                          const StrokeAttributes &stroke);
     // Puts the polygons of one element into the strokes group of the key.
     void addToStrokesGroup(const QList<OvGraphicsPolygonItem *> &polygons, const QStringRef &key,
                            bool derivesColors, const StrokeAttributes &attributes);
@@ -210,6 +230,8 @@ private:
     QStringRef itemAttribute(const QString &name) const;
     bool hasItemAttribute(const QString &name) const;
     QVector<QPointF> readPoints(const QStringRef &text) const;
+    // The same points in a list the reader keeps for the next ones.
+    const QVector<QPointF> &scanPoints(const QStringRef &text) const;
     // The transform of a "transform" text; the polygons of a stroke repeat
     // one text, which is then read once.
     const QTransform &transformOf(const QStringRef &text);

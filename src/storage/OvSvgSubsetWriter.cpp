@@ -225,6 +225,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
                 continue;
             OvGraphicsItemAction *action = OvGraphicsItem::delegateOf(item) ? OvGraphicsItem::delegateOf(item)->action()
                                                                             : nullptr;
+            if (auto *group = dynamic_cast<OvGraphicsStrokesGroup *>(item); group && group->holdsPolygonData()) {
+                writePolygonData(group, action);
+                continue;
+            }
             const QList<QGraphicsItem *> children = item->childItems();
             for (QGraphicsItem *child : children) {
                 if (child->type() != OvGraphicsPolygonItem::Type)
@@ -296,17 +300,17 @@ double OvSvgSubsetAdaptor::OvSvgSubsetWriter::strokeOpacityOfAlpha(double alpha)
     return alpha;
 }
 
-void OvSvgSubsetAdaptor::OvSvgSubsetWriter::appendPointsText(QByteArray &text, const QVector<QPointF> &points)
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::appendPointsText(QByteArray &text, const QPointF *points, int count)
 {
     char number[generalTextLength];
-    for (int i = 0; i < points.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         // Consecutive duplicates are dropped, by the toolkit's fuzzy
         // comparison with the point before, without copying the points.
-        if (i > 0 && points.at(i) == points.at(i - 1))
+        if (i > 0 && points[i] == points[i - 1])
             continue;
-        text.append(number, toGeneralText(points.at(i).x(), number));
+        text.append(number, toGeneralText(points[i].x(), number));
         text += ',';
-        text.append(number, toGeneralText(points.at(i).y(), number));
+        text.append(number, toGeneralText(points[i].y(), number));
         text += ' ';
     }
 }
@@ -323,7 +327,46 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
                                                          OvGraphicsItemAction *action)
 {
     const QPolygonF points = polygon->polygon();
-    if (points.isEmpty())
+    PolygonElement element;
+    element.points = points.constData();
+    element.pointCount = points.size();
+    element.sceneTransform = polygon->sceneTransform();
+    element.color = polygon->brush().color();
+    element.onDarkBackground = polygon->colorOnDarkBackground();
+    element.onLightBackground = polygon->colorOnLightBackground();
+    element.evenOddFill = polygon->fillRule() == Qt::OddEvenFill;
+    element.zValue = polygon->zValue();
+    element.uuid = polygon->uuid();
+    element.parent = polygon->parentItem();
+    writePolygon(element, groupHoldsStyle, action);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygonData(OvGraphicsStrokesGroup *group,
+                                                             OvGraphicsItemAction *action)
+{
+    const OvPackedPolygons *data = group->polygonData();
+    PolygonElement element;
+    // The polygons' items would lie in the group with the identity for their
+    // own transform.
+    element.sceneTransform = group->sceneTransform();
+    element.parent = group;
+    for (int i = 0; i < data->size(); ++i) {
+        element.points = data->points(i);
+        element.pointCount = data->pointCount(i);
+        const OvPackedPolygons::Colors &colors = data->colors(i);
+        element.color = colors.color;
+        element.onDarkBackground = colors.onDarkBackground;
+        element.onLightBackground = colors.onLightBackground;
+        element.uuid = data->uuid(i);
+        writePolygon(element, true, action);
+        action = nullptr;
+    }
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(const PolygonElement &polygon, bool groupHoldsStyle,
+                                                         OvGraphicsItemAction *action)
+{
+    if (polygon.pointCount == 0)
         return;
     // A drawn page holds these by the ten thousand: their attributes, numbers,
     // colours and uuids that need no escaping, are put together as bytes and
@@ -344,27 +387,27 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
     static const QByteArray uuidStart = attributeStart(uuidAttribute, true);
     static const QByteArray parentStart = attributeStart(parentAttribute, true);
 
-    const QColor color = polygon->brush().color();
+    const QColor &color = polygon.color;
     const qreal alpha = color.alphaF();
     mWriter.writeStartElement(polygonElement);
     QByteArray &text = mAttributes;
     text.resize(0);
     text += pointsStart;
-    appendPointsText(text, points);
+    appendPointsText(text, polygon.points, polygon.pointCount);
     text += '"';
-    appendAttribute(text, transformStart, transformText(polygon->sceneTransform()));
+    appendAttribute(text, transformStart, transformText(polygon.sceneTransform));
     appendColorAttribute(text, fillStart, color);
-    appendColorAttribute(text, onDarkStart, polygon->colorOnDarkBackground());
-    appendColorAttribute(text, onLightStart, polygon->colorOnLightBackground());
+    appendColorAttribute(text, onDarkStart, polygon.onDarkBackground);
+    appendColorAttribute(text, onLightStart, polygon.onLightBackground);
     appendAttribute(text, fillOpacityStart, twoDecimalsText(alpha));
     if (alpha < 1) {
         appendColorAttribute(text, strokeStart, color);
         appendAttribute(text, strokeWidthStart, QByteArrayLiteral("1"));
         appendAttribute(text, strokeOpacityStart, f2(strokeOpacityOfAlpha(alpha)).toLatin1());
     }
-    if (polygon->fillRule() == Qt::OddEvenFill)
+    if (polygon.evenOddFill)
         appendAttribute(text, fillRuleStart, QByteArrayLiteral("evenodd"));
-    QGraphicsItem *parent = polygon->parentItem();
+    QGraphicsItem *parent = polygon.parent;
     if (parent && parent->type() == OvGraphicsStrokesGroup::Type) {
         // A strokes group has no element of its own: its polygons carry its
         // z value, in the form of every other item's, which the reader gives
@@ -372,14 +415,14 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
         appendAttribute(text, zValueStart, parentTexts(parent).zValue);
     } else if (!groupHoldsStyle) {
         char number[generalTextLength];
-        appendAttribute(text, zValueStart, QByteArray(number, toGeneralText(polygon->zValue(), number)));
+        appendAttribute(text, zValueStart, QByteArray(number, toGeneralText(polygon.zValue, number)));
     }
     if (action) {
         mWriter.device()->write(text);
         text.resize(0);
         writeItemAction(action);
     }
-    appendAttribute(text, uuidStart, polygon->uuid().toByteArray(QUuid::WithoutBraces));
+    appendAttribute(text, uuidStart, polygon.uuid.toByteArray(QUuid::WithoutBraces));
     if (parent)
         appendAttribute(text, parentStart, parentTexts(parent).uuid);
     mWriter.device()->write(text);
@@ -459,7 +502,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolyline(OvGraphicsStroke *stro
     OvGraphicsPolygonItem *first = polygons.first();
     const QColor color = first->brush().color();
     QByteArray pointsText;
-    appendPointsText(pointsText, points);
+    appendPointsText(pointsText, points.constData(), points.size());
     mWriter.writeStartElement(polylineElement);
     mWriter.writeAttribute(pointsAttribute, QString::fromLatin1(pointsText));
     mWriter.writeAttribute(fillAttribute, QStringLiteral("none"));

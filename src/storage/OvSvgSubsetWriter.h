@@ -3,9 +3,12 @@
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QDomDocument>
+#include <QColor>
 #include <QDomElement>
 #include <QHash>
 #include <QPointF>
+#include <QTransform>
+#include <QUuid>
 #include <QVector>
 #include <QXmlStreamWriter>
 
@@ -19,6 +22,7 @@ class OvAbstractGraphicsPathItem;
 class OvEditableGraphicsRegularShapeItem;
 class OvGraphicsItemAction;
 class OvGraphicsPolygonItem;
+class OvGraphicsStrokesGroup;
 class OvGraphicsMediaItem;
 class OvGraphicsPDFItem;
 class OvGraphicsPixmapItem;
@@ -44,7 +48,7 @@ public:
     // The outline opacity of a translucent polygon of the given fill alpha.
     static double strokeOpacityOfAlpha(double alpha);
     // "x,y " for every point after consecutive duplicates are dropped.
-    static void appendPointsText(QByteArray &text, const QVector<QPointF> &points);
+    static void appendPointsText(QByteArray &text, const QPointF *points, int count);
 
 private:
     // The z value an item element stores, fixed with six decimals so that the
@@ -68,7 +72,25 @@ private:
 
     void writeSvgElement();
     void writeItems();
+    // What a "polygon" element holds, of a polygon item or of a polygon a
+    // strokes group holds as data.
+    struct PolygonElement
+    {
+        const QPointF *points = nullptr;
+        int pointCount = 0;
+        QTransform sceneTransform;
+        QColor color;
+        QColor onDarkBackground;
+        QColor onLightBackground;
+        bool evenOddFill = true;
+        qreal zValue = 0;
+        QUuid uuid;
+        QGraphicsItem *parent = nullptr;
+    };
     void writePolygon(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle, OvGraphicsItemAction *action);
+    void writePolygon(const PolygonElement &polygon, bool groupHoldsStyle, OvGraphicsItemAction *action);
+    // The polygons a strokes group holds as data, the first with the group's action.
+    void writePolygonData(OvGraphicsStrokesGroup *group, OvGraphicsItemAction *action);
     void writeLine(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle);
     void writePolyline(OvGraphicsStroke *stroke, bool groupHoldsStyle);
     void writeBackgroundColors(OvGraphicsPolygonItem *polygon);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "OvTestEnvironment.h"
@@ -24,8 +25,12 @@ private slots:
     void initTestCase();
     void strokesOfTwoPagesSurviveARestart();
     void aPageCutOffShowsWhatItHoldsAndSaysSo();
+    void aReadStrokeErasedAndUndoneIsStoredWhole();
 
 private:
+    // The polygons of a page file, each as the text of its attributes but its
+    // uuid (new whenever the page is read), sorted.
+    static QStringList polygonsOf(const QString &pageFile);
     // The page files and thumbnails of the documents the program stored.
     static QStringList storedPages();
     // The share of the board's middle band that shows the message bubble's grey.
@@ -191,6 +196,87 @@ void tst_OvBoardOnScreen::aPageCutOffShowsWhatItHoldsAndSaysSo()
     QVERIFY(mProgram.quit(program));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), cut);
+}
+
+QStringList tst_OvBoardOnScreen::polygonsOf(const QString &pageFile)
+{
+    QFile file(pageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader reader(&file);
+    QStringList polygons;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("polygon"))
+            continue;
+        QStringList attributes;
+        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            if (attribute.name() != QLatin1String("uuid"))
+                attributes << attribute.qualifiedName() + "=" + attribute.value();
+        }
+        polygons << attributes.join(' ');
+    }
+    polygons.sort();
+    return polygons;
+}
+
+// Two strokes drawn and stored; after a new start the eraser cuts across
+// the first, as read from its page, and undo brings it back: the screen
+// shows it whole again, and the page stores the same ink as before.
+void tst_OvBoardOnScreen::aReadStrokeErasedAndUndoneIsStoredWhole()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    QVERIFY(!data.isEmpty() && QDir(data).removeRecursively());
+    const QLineF stroke(300, 450, 700, 450);
+    const QLineF other(300, 650, 700, 650);
+    const QLineF across(500, 350, 500, 550);
+    const auto path = ProgramOnScreen::path;
+    const auto screen = ProgramOnScreen::screen;
+    const auto inkAlong = ProgramOnScreen::inkAlong;
+    const auto blankAlong = ProgramOnScreen::blankAlong;
+
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mProgram.drag(path(stroke));
+    mProgram.drag(path(other));
+    QVERIFY2(inkAlong(screen(), stroke) && inkAlong(screen(), other), "the strokes are not on the screen");
+    QVERIFY(mProgram.quit(program));
+    const QStringList pages = storedPages();
+    QCOMPARE(pages.size(), 2);
+    const QString page = pages.first();
+    const QStringList drawn = polygonsOf(page);
+    QVERIFY(drawn.size() > 2);
+    bool ok = false;
+    const QString count =
+        ProgramOnScreen::run("xmllint", {"--xpath", "count(//*[local-name()='polygon'])", page}, &ok);
+    QVERIFY(ok);
+    QCOMPARE(count.trimmed().toInt(), drawn.size());
+
+    QProcess again;
+    QVERIFY2(mProgram.start(again), "no visible main window after the restart");
+    QImage shot = screen();
+    QVERIFY2(inkAlong(shot, stroke) && inkAlong(shot, other), "the stored strokes are not shown");
+    // The program's eraser, down across the first stroke only.
+    mProgram.key("ctrl+e");
+    mProgram.drag(path(across));
+    shot = screen();
+    ProgramOnScreen::keep(shot, "board-read-stroke-erased.png");
+    QVERIFY2(blankAlong(shot, QLineF(495, 450, 505, 450)), "the eraser left the read stroke whole");
+    QVERIFY2(inkAlong(shot, QLineF(300, 450, 450, 450)) && inkAlong(shot, QLineF(550, 450, 700, 450)),
+             "the eraser took more of the stroke than it crossed");
+    QVERIFY2(inkAlong(shot, other), "the eraser took the other stroke");
+    mProgram.key("ctrl+z");
+    shot = screen();
+    ProgramOnScreen::keep(shot, "board-read-stroke-undone.png");
+    QVERIFY2(inkAlong(shot, stroke), "undo did not bring the erased ink back");
+    QVERIFY2(inkAlong(shot, other), "undo took the other stroke");
+    QVERIFY(mProgram.quit(again));
+
+    QCOMPARE(storedPages(), pages);
+    QCOMPARE(polygonsOf(page), drawn);
+    const QString stored =
+        ProgramOnScreen::run("xmllint", {"--xpath", "count(//*[local-name()='polygon'])", page}, &ok);
+    QVERIFY(ok);
+    QCOMPARE(stored.trimmed().toInt(), drawn.size());
 }
 
 QTEST_MAIN(tst_OvBoardOnScreen)

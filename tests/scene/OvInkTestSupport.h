@@ -32,13 +32,19 @@ inline QList<OvGraphicsStrokesGroup *> strokesGroupsOf(QGraphicsScene *scene)
     return itemsOfType<OvGraphicsStrokesGroup>(scene->items(Qt::AscendingOrder));
 }
 
+// The polygon items of a strokes group; a stroke read from a page, which
+// holds its polygons as data, makes them first.
 inline QList<OvGraphicsPolygonItem *> polygonsOf(QGraphicsItem *group)
 {
+    if (group->type() == OvGraphicsStrokesGroup::Type)
+        static_cast<OvGraphicsStrokesGroup *>(group)->makePolygonItems();
     return itemsOfType<OvGraphicsPolygonItem>(group->childItems());
 }
 
 inline QList<OvGraphicsPolygonItem *> allPolygonsOf(QGraphicsScene *scene)
 {
+    if (auto *page = qobject_cast<OvGraphicsScene *>(scene))
+        page->makeStrokePolygonItems();
     return itemsOfType<OvGraphicsPolygonItem>(scene->items());
 }
 

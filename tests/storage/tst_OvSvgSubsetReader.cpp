@@ -65,6 +65,8 @@ private slots:
     void polygonsWithOneParentShareAGroupAndAStroke();
     void polygonWithoutParentHasAGroupOfItsOwn();
     void polygonsOfInterleavedStrokesFindTheirGroups();
+    void strokesKeepTheirPolygonsAsDataUntilOneIsUnlikeADrawnOne_data();
+    void strokesKeepTheirPolygonsAsDataUntilOneIsUnlikeADrawnOne();
     void polygonInsideAnUnknownElementIsRead();
     void polygonColors_data();
     void polygonColors();
@@ -420,6 +422,61 @@ void tst_OvSvgSubsetReader::polygonsOfInterleavedStrokesFindTheirGroups()
     QCOMPARE(starts.value(QUuid(first)), (QList<qreal>{1, 3, 4}));
     QCOMPARE(starts.value(QUuid(second)), (QList<qreal>{2, 5}));
     QCOMPARE(pageItemCount(scene.get()), 7);
+}
+
+void tst_OvSvgSubsetReader::strokesKeepTheirPolygonsAsDataUntilOneIsUnlikeADrawnOne_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<bool>("heldAsData");
+    QTest::addColumn<QTransform>("lastTransform");
+    QTest::addColumn<qreal>("lastZValue");
+    const QString polygon = "<polygon points=\"3,0 10,0 10,10 \" fill=\"#000000\" %1 "
+                            "ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\"/>";
+    QTest::newRow("drawn") << polygon.arg("ov:z-value=\"2\"") << true << QTransform() << 2.0;
+    QTest::newRow("identity transform") << polygon.arg("ov:z-value=\"2\" transform=\"matrix(1, 0, 0, 1, 0, 0)\"")
+                                        << true << QTransform() << 2.0;
+    QTest::newRow("transform of its own")
+        << polygon.arg("ov:z-value=\"2\" transform=\"matrix(0, 1, -1, 0, 5, 0)\"") << false
+        << QTransform(0, 1, -1, 0, 5, 0) << 2.0;
+    QTest::newRow("another height") << polygon.arg("ov:z-value=\"4\"") << false << QTransform() << 4.0;
+    QTest::newRow("a line") << QString("<line x1=\"3\" y1=\"0\" x2=\"10\" y2=\"10\" stroke-width=\"2\" "
+                                       "stroke=\"#000000\" ov:z-value=\"2\" "
+                                       "ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\"/>")
+                            << false << QTransform() << 2.0;
+}
+
+void tst_OvSvgSubsetReader::strokesKeepTheirPolygonsAsDataUntilOneIsUnlikeADrawnOne()
+{
+    // A drawn stroke's polygons are kept as data; one that a drawn stroke
+    // does not leave turns those read before it into items, and it joins
+    // them, in the file's order.
+    QFETCH(QString, last);
+    QFETCH(bool, heldAsData);
+    QFETCH(QTransform, lastTransform);
+    QFETCH(qreal, lastZValue);
+    const QString polygon = "<polygon points=\"%1,0 10,0 10,10 \" fill=\"#000000\" ov:z-value=\"2\" "
+                            "ov:fill-on-dark-background=\"#ffffff\" ov:fill-on-light-background=\"#000000\" "
+                            "ov:parent=\"0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f\"/>";
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile("ov:version=\"4.7.0\"", polygon.arg(1) + polygon.arg(2) + last)));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 1);
+    OvGraphicsStrokesGroup *group = groups.first();
+    QCOMPARE(group->holdsPolygonData(), heldAsData);
+    QCOMPARE(group->zValue(), 2.0);
+    const QList<OvGraphicsPolygonItem *> polygons = polygonsOf(group);
+    QCOMPARE(polygons.size(), 3);
+    for (int i = 0; i < polygons.size(); ++i) {
+        QCOMPARE(polygons.at(i)->strokesGroup(), group);
+        QCOMPARE(polygons.at(i)->stroke(), polygons.first()->stroke());
+    }
+    QCOMPARE(polygons.at(0)->polygon().first().x(), 1.0);
+    QCOMPARE(polygons.at(1)->polygon().first().x(), 2.0);
+    QCOMPARE(polygons.at(2)->sceneTransform(), lastTransform);
+    QCOMPARE(polygons.at(2)->zValue(), lastZValue);
+    QCOMPARE(polygons.at(0)->colorOnDarkBackground(), QColor(Qt::white));
+    QVERIFY(polygons.first()->stroke()->polygons().size() >= 3);
 }
 
 void tst_OvSvgSubsetReader::polygonInsideAnUnknownElementIsRead()
@@ -869,6 +926,8 @@ void tst_OvSvgSubsetReader::pageStopsAtItsItemBudget()
         return std::unique_ptr<OvGraphicsScene>(reader.readScene());
     };
     const auto count = [itemType](OvGraphicsScene *scene, bool *last) {
+        // Polygons read as data of their strokes count as the items they become.
+        scene->makeStrokePolygonItems();
         int found = 0;
         for (QGraphicsItem *item : scene->items()) {
             found += item->type() == itemType;

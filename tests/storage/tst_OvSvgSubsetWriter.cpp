@@ -18,6 +18,7 @@
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace OvPageTest;
@@ -109,6 +110,7 @@ private slots:
     void polygonPointsAndAttributes();
     // Before the page data providers of the tests below join the process's registry.
     void drawnPageIsWrittenAgainByteForByte();
+    void readStrokesWriteTheSameOnceTheirPolygonsAreItems();
     void looseStrokes_data();
     void looseStrokes();
     void strokesGroupsComeOutWithTheirAction();
@@ -618,6 +620,30 @@ void tst_OvSvgSubsetWriter::drawnPageIsWrittenAgainByteForByte()
     const QByteArray written = save(scene.get(), 1);
     QVERIFY(!written.isEmpty());
     QCOMPARE(withoutPolygonUuids(written), withoutPolygonUuids(expected));
+}
+
+void tst_OvSvgSubsetWriter::readStrokesWriteTheSameOnceTheirPolygonsAreItems()
+{
+    // The strokes of a read page hold their polygons as data until something
+    // takes them one by one; the page comes out the same either way, the
+    // uuids its polygons got when they were read among it.
+    QVERIFY(QFile::copy(OV_TEST_DATA "/drawn-ink-page.svg", mDocument->persistencePath() + "/page001.svg"));
+    std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 5);
+    const int heldAsData = int(std::count_if(groups.begin(), groups.end(),
+                                             [](OvGraphicsStrokesGroup *group) { return group->holdsPolygonData(); }));
+    // The turned, scaled stroke carries a transform on its polygons: it is read into items.
+    QCOMPARE(heldAsData, 4);
+    scene->setModified(true);
+    const QByteArray asData = save(scene.get(), 1);
+    QVERIFY(asData.contains("<polygon"));
+    scene->makeStrokePolygonItems();
+    for (OvGraphicsStrokesGroup *group : groups)
+        QVERIFY(!group->holdsPolygonData());
+    scene->setModified(true);
+    QCOMPARE(save(scene.get(), 1), asData);
 }
 
 void tst_OvSvgSubsetWriter::lineAndPolylineComeBackAsPolygons()

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QUuid>
+#include <QVector>
+
+class QPainter;
+
+// The polygons of a stroke read from a page, kept as plain data instead of
+// one item each: a drawn page holds them by the ten thousand, and most are
+// only ever drawn and written again. Each keeps what its item would keep (its
+// points, its colour and its colours for dark and for light pages, its uuid);
+// the strokes group that holds them makes their items the moment something
+// needs them one by one.
+class OvPackedPolygons
+{
+public:
+    struct Colors
+    {
+        QColor color;
+        QColor onDarkBackground;
+        QColor onLightBackground;
+    };
+
+    void append(const QPointF *points, int count, const Colors &colors);
+
+    int size() const { return mEnds.size(); }
+    bool isEmpty() const { return mEnds.isEmpty(); }
+    const QPointF *points(int index) const { return mPoints.constData() + start(index); }
+    int pointCount(int index) const { return mEnds.at(index) - start(index); }
+    QPolygonF polygon(int index) const;
+    const Colors &colors(int index) const { return mColors.at(mColorsOf.at(index)); }
+    // Made for all of them the first time one is asked for.
+    QUuid uuid(int index) const;
+
+    // The colour of the given kind (as the strokes group names them) for
+    // every polygon, and that of the last polygon.
+    void setColor(const QColor &color, int kind);
+    QColor color(int kind) const;
+
+    // As a group of their items has them: the union of the items' rectangles
+    // and the union of their shapes.
+    QRectF boundingRect() const { return mBounds; }
+    QPainterPath shape() const;
+    // The rectangle the polygon's item would give.
+    QRectF itemBoundingRect(int index) const;
+
+    // Draws them as their items would, one after the other; translucent ink
+    // on a light page keeps the darker colour where it overlaps.
+    void paint(QPainter *painter, bool lightBackground) const;
+
+    // The same polygons under new uuids, for a copy of the stroke.
+    OvPackedPolygons copy() const;
+
+private:
+    int start(int index) const { return index == 0 ? 0 : mEnds.at(index - 1); }
+    void addToBounds(int index);
+
+    QVector<QPointF> mPoints;
+    // Where each polygon's points end in mPoints.
+    QVector<int> mEnds;
+    // The colours of a stroke's polygons are nearly always the same few.
+    QVector<Colors> mColors;
+    QVector<int> mColorsOf;
+    mutable QVector<QUuid> mUuids;
+    QRectF mBounds;
+};
