@@ -1,10 +1,10 @@
-// The annotated PDF export of a handout of 10 and of 100 pages, 40 strokes
+// The annotated PDF export of a handout of 10, 100 and 200 pages, 40 strokes
 // on every page, beside Xournal++ exporting the same ink over the same PDF
 // ("xournalpp --create-pdf") and qpdf laying the printed overlay over the
 // base ("qpdf base.pdf --overlay overlay.pdf -- out.pdf"), in the same run.
 //
 // wholeExport is the user's export: "x_xournalpp" is its time over
-// Xournal++'s (the goal is at most 3, and the same from 10 to 100 pages),
+// Xournal++'s (the goal is at most 3, and the same from 10 to 200 pages),
 // "peak_MiB" the memory it takes on top of the document (the goal: flat in
 // the page count). mergeStep is the merge library's part alone: loading the
 // printed overlay and the base, merging and saving, beside qpdf.
@@ -179,10 +179,10 @@ void wholeExport(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(xournalppExport)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(qpdfOverlay)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(mergeStep)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(wholeExport)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(xournalppExport)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(qpdfOverlay)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(mergeStep)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(wholeExport)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

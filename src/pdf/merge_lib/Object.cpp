@@ -1,6 +1,7 @@
 #include "Object.h"
 
 #include "Exception.h"
+#include "StreamSpool.h"
 #include "TokenUtils.h"
 
 #include <algorithm>
@@ -498,6 +499,7 @@ Object *Object::getClone(std::vector<std::unique_ptr<Object>> &newObjects)
             auto copy = std::make_unique<Object>(object.mObjectNumber, object.mGenerationNumber, object.mContent,
                                                  object.mFileName, object.mStreamBounds, object.mHasStream);
             copy->mHasStreamInContent = object.mHasStreamInContent;
+            copy->mSpool = object.mSpool;
             copies.emplace(&object, copy.get());
             made.push_back(std::move(copy));
             return Visit::Descend;
@@ -577,9 +579,13 @@ bool Object::getStream(std::string &out)
         out = mContent.substr(begin, end - begin);
         return true;
     }
-    const std::size_t fileSize = getFileSize(mFileName);
     const std::size_t begin = mStreamBounds.first;
     const std::size_t end = mStreamBounds.second;
+    if (mSpool) {
+        out = mSpool->read(begin, end - begin);
+        return true;
+    }
+    const std::size_t fileSize = getFileSize(mFileName);
     if (begin > end || end > fileSize)
         throw Exception("Stream of object " + uIntToStr(mObjectNumber) + " lies outside the file " + mFileName);
     std::ifstream file(mFileName, std::ios::binary);
@@ -600,6 +606,38 @@ void Object::setHasStreamInContent()
 {
     mHasStream = true;
     mHasStreamInContent = true;
+}
+
+void Object::moveStreamTo(StreamSpool &spool)
+{
+    static const std::string opening = "\nstream\n";
+    static const std::string closing = "\nendstream\n";
+    if (!mHasStreamInContent)
+        return;
+    const std::size_t length = getDeclaredStreamLength();
+    if (length == notFound || mContent.size() < opening.size() + length + closing.size())
+        return;
+    const std::size_t dataEnd = mContent.size() - closing.size();
+    const std::size_t dataBegin = dataEnd - length;
+    if (mContent.compare(dataEnd, closing.size(), closing) != 0
+        || mContent.compare(dataBegin - opening.size(), opening.size(), opening) != 0)
+        return;
+    for (const auto &child : mChildren) {
+        for (std::size_t position : child.second.second) {
+            if (position >= dataBegin)
+                return;
+        }
+    }
+    // The end of line before endstream goes with the data, as it does for
+    // the streams of a parsed file.
+    const std::size_t spooled = length + 1;
+    const std::size_t offset = spool.append(mContent.data() + dataBegin, spooled);
+    mContent.resize(dataBegin);
+    mContent.shrink_to_fit();
+    mFileName = spool.path();
+    mSpool = &spool;
+    mStreamBounds = StreamBounds(offset, offset + spooled);
+    mHasStreamInContent = false;
 }
 
 void Object::serialize(std::ostream &out, ObjectSizes &sizes)

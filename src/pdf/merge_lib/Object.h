@@ -12,6 +12,7 @@
 namespace merge_lib {
 
 class ObjectWalk;
+class StreamSpool;
 
 // One indirect object of a PDF file, kept as its unparsed text. References
 // to other objects are links with the byte positions of the referenced
@@ -95,6 +96,11 @@ public:
     std::size_t getDeclaredStreamLength() const;
     void getHeader(std::string &out) const;
     void setHasStreamInContent();
+    // Moves the data of a stream held in the text, as a merge makes them,
+    // into spool: the object reads it from there from then on and writes the
+    // same bytes. A text whose data does not run as its /Length says between
+    // "stream" and "endstream" stays as it is.
+    void moveStreamTo(StreamSpool &spool);
     // Writes this object and, depth first, every object below it that sizes
     // does not hold yet.
     void serialize(std::ostream &out, ObjectSizes &sizes);
@@ -117,6 +123,9 @@ private:
     bool mIsPassed = false;
     StreamBounds mStreamBounds;
     std::string mFileName;
+    // Where the data of a stream moved aside is read from, mFileName being
+    // its path.
+    const StreamSpool *mSpool = nullptr;
     bool mHasStream;
     bool mHasStreamInContent = false;
 };

@@ -12,9 +12,9 @@ namespace merge_lib {
 namespace {
 
 const char freeEntry[] = "0000000000 65535 f ";
-const char usedEntryEnd[] = " 00000 n";
-// The shortest entry the table can hold: one digit and its end.
-constexpr std::size_t shortestEntry = sizeof(usedEntryEnd);
+const char usedEntryEnd[] = " n";
+// The shortest entry the table can hold: "0 0 n" and its end.
+constexpr std::size_t shortestEntry = 6;
 
 // The digits from the first one at or after pos, or nothing.
 std::string digitRunFrom(const std::string &text, std::size_t pos)
@@ -100,15 +100,22 @@ void OverlayDocumentParser::readXRef(std::map<unsigned, std::size_t> &offsets)
         throw Exception("Wrong xref in some document");
     pos += sizeof(freeEntry) - 1;
     for (unsigned i = 1; i < count; ++i) {
+        // "offset generation n": the merged file keeps the generations of
+        // the base documents' objects.
         const std::size_t begin = table.find_first_of(digits, pos);
-        const std::size_t end = begin == notFound ? notFound : table.find(usedEntryEnd, begin);
-        if (end == notFound)
+        const std::size_t offsetEnd = begin == notFound ? notFound : table.find_first_not_of(digits, begin);
+        const std::size_t generation = offsetEnd == notFound || table[offsetEnd] != ' ' ? notFound : offsetEnd + 1;
+        const std::size_t generationEnd
+            = generation == notFound ? notFound : table.find_first_not_of(digits, generation);
+        if (generationEnd == notFound || generationEnd == generation
+            || table.compare(generationEnd, sizeof(usedEntryEnd) - 1, usedEntryEnd) != 0)
             throw Exception("Wrong xref in some document");
-        const std::size_t offset = static_cast<std::size_t>(strToIntSkippingZeros(table.substr(begin, end - begin)));
+        const std::size_t offset
+            = static_cast<std::size_t>(strToIntSkippingZeros(table.substr(begin, offsetEnd - begin)));
         if (offset >= size)
             throw Exception("Object offset " + uIntToStr(offset) + " lies outside the file");
         offsets[i] = offset;
-        pos = end + sizeof(usedEntryEnd) - 1;
+        pos = generationEnd + sizeof(usedEntryEnd) - 1;
     }
 }
 

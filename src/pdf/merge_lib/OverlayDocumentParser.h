@@ -8,9 +8,9 @@
 
 namespace merge_lib {
 
-// Reads the overlay document that the program prints itself, without holding
-// the whole file: it relies on that printer's layout (one cross-reference
-// table "0 n" whose entries 1 .. n - 1 are all in use with generation 0,
+// Reads the files the program writes itself, the printed overlay and the
+// merged file, without holding the whole file: it relies on their layout
+// (one cross-reference table "0 n" whose entries 1 .. n - 1 are all in use,
 // then a short trailer) and reads the objects through a window moving over
 // the file. Stream data stays in the file until it is written out.
 class OverlayDocumentParser : public Parser

@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "Exception.h"
+#include "Object.h"
 #include "OverlayDocumentParser.h"
 #include "Page.h"
 #include "Parser.h"
@@ -11,6 +12,9 @@
 namespace {
 
 const char noOverlay[] = "Error loading overlay document!";
+// How much of the overlay, and of the merged file when it is read back, is
+// held at a time: neither is held whole, however many pages it has.
+constexpr std::size_t readWindowSize = 1 << 20;
 
 // The parser of base documents, shared by every merger of the process.
 merge_lib::Parser &sharedParser()
@@ -31,6 +35,13 @@ merge_lib::Object *formOfBasePage(merge_lib::Object *page)
     const std::vector<merge_lib::Object *> forms
         = page->getChildrenByBounds(key, merge_lib::findEndOfValue(text, key + 14));
     return forms.size() == 1 ? forms.front() : nullptr;
+}
+
+// The forms a merged page draws, made by its merge, go aside.
+void spoolMergedStreams(merge_lib::Object *mergedPage, merge_lib::StreamSpool &spool)
+{
+    for (const auto &child : mergedPage->getChildren())
+        child.second.first->moveStreamTo(spool);
 }
 
 } // namespace
@@ -54,7 +65,7 @@ void PdfMerger::loadBaseDocument(const char *path)
 void PdfMerger::loadOverlayDocument(const char *path)
 {
     mOverlayDocument.reset();
-    merge_lib::OverlayDocumentParser parser;
+    merge_lib::OverlayDocumentParser parser(readWindowSize);
     mOverlayDocument = parser.parseDocument(path);
     if (!mOverlayDocument)
         throw merge_lib::Exception(noOverlay);
@@ -99,6 +110,7 @@ void PdfMerger::mergePages(const char *overlayPath, std::vector<PageMergeDescrip
             mExpectedDrawings[description.overlayPageNumber] = drawn->second;
         }
         overlayPage->merge(basePage, mOverlayDocument.get(), description, duplicated);
+        spoolMergedStreams(overlayPage->getPageObject(), mSpool);
     }
 }
 
@@ -129,7 +141,7 @@ void PdfMerger::checkMerged(const char *path)
 {
     if (mExpectedDrawings.empty())
         return;
-    merge_lib::Parser parser;
+    merge_lib::OverlayDocumentParser parser(readWindowSize);
     const std::unique_ptr<merge_lib::Document> merged = parser.parseDocument(path);
     for (const auto &expected : mExpectedDrawings) {
         const std::string page = std::to_string(expected.first);

@@ -2,6 +2,7 @@
 
 #include "PageDrawing.h"
 #include "PageMergeDescription.h"
+#include "StreamSpool.h"
 
 #include <cstddef>
 #include <ostream>
@@ -34,7 +35,9 @@ public:
     // Merges the pages the descriptions name, in their order; the
     // descriptions gain the transformations of their pages. A description
     // whose base document was not loaded, or whose base page it lacks, gives
-    // a page with the overlay alone.
+    // a page with the overlay alone. The streams each merged page draws
+    // go to a scratch file as soon as it is merged, so a merge of many
+    // pages holds none of them until the file is written.
     void mergePages(const char *overlayPath, std::vector<PageMergeDescription> &descriptions);
     // Writes the merged file; the file at path is replaced only by a
     // complete one that passes checkMerged.
@@ -48,6 +51,8 @@ public:
     void checkMerged(const char *path);
 
 private:
+    // Declared first so that it outlasts the objects that read from it.
+    merge_lib::StreamSpool mSpool;
     std::map<std::string, std::unique_ptr<merge_lib::Document>> mBaseDocuments;
     std::unique_ptr<merge_lib::Document> mOverlayDocument;
     // What each merged page (by its number) must draw of its base page.

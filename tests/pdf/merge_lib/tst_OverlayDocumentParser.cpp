@@ -1,3 +1,4 @@
+#include "PdfBuilder.h"
 #include "PdfFixtures.h"
 
 #include "pdf/merge_lib/Document.h"
@@ -56,6 +57,8 @@ private slots:
     void printedOverlayParses();
     void windowsGiveTheSameObjects_data();
     void windowsGiveTheSameObjects();
+    void writtenFileParses_data();
+    void writtenFileParses();
     void refusedOverlays_data();
     void refusedOverlays();
 
@@ -149,6 +152,42 @@ void tst_OverlayDocumentParser::windowsGiveTheSameObjects()
         }
         QVERIFY(pictureBytes > std::size_t(pages) * std::size_t(pictureSide) * std::size_t(pictureSide) / 2);
     }
+}
+
+void tst_OverlayDocumentParser::writtenFileParses_data()
+{
+    QTest::addColumn<int>("windowSize");
+    QTest::newRow("one window") << int(OverlayDocumentParser::defaultWindowSize);
+    QTest::newRow("windows of one byte") << 1;
+}
+
+// The merged file is read back through a window too: it keeps the
+// generations of the base's objects in its table.
+void tst_OverlayDocumentParser::writtenFileParses()
+{
+    QFETCH(int, windowSize);
+    PdfBuilder pdf;
+    pdf.object(1, "<< /Type /Catalog /Pages 2 0 R /Names 12 7 R >>")
+        .object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 13 3 R >>")
+        .object(12, "<< /Dests 14 0 R >>", 7)
+        .object(13, "<< /Length 16 >>\nstream\n0 0 m 10 10 l S\nendstream", 3)
+        .object(14, "<< >>", 65534)
+        .section();
+    const QString source = filePath("generations.pdf");
+    QVERIFY(pdf.write(source));
+    const QString written = filePath("written.pdf");
+    Parser().parseDocument(PdfFixtures::local(source))->saveAs(PdfFixtures::local(written));
+    QVERIFY(PdfFixtures::readFile(written).contains(" 65534 n \n"));
+
+    const std::unique_ptr<Document> windowed
+        = OverlayDocumentParser(std::size_t(windowSize)).parseDocument(PdfFixtures::local(written));
+    const std::unique_ptr<Document> whole = Parser().parseDocument(PdfFixtures::local(written));
+    QCOMPARE(windowed->getPages().size(), std::size_t(1));
+    QCOMPARE(pageObjects(*windowed), pageObjects(*whole));
+    const std::map<unsigned, ParsedObject> objects = parsedObjects(*windowed);
+    QVERIFY(objects == parsedObjects(*whole));
+    QCOMPARE(objects.size(), std::size_t(6));
 }
 
 void tst_OverlayDocumentParser::refusedOverlays_data()

@@ -10,6 +10,8 @@
 #include "pdf/merge_lib/TransformationDescription.h"
 #include "pdf/merge_lib/Translation.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,6 +125,29 @@ PageMergeDescription withoutBase(double width, double height, int overlayPage)
                                 TransformationDescription(), false, true);
 }
 
+// The temporary folder of the process set to path while it lives.
+class TemporaryFolderSetting
+{
+public:
+    explicit TemporaryFolderSetting(const QString &path)
+        : mOld(qgetenv("TMPDIR"))
+        , mWasSet(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderSetting()
+    {
+        if (mWasSet)
+            qputenv("TMPDIR", mOld);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    const QByteArray mOld;
+    const bool mWasSet;
+};
+
 // The export's calls: overlay, base, merge, save; then what qpdf --check
 // finds wrong with the merged file ("" when nothing).
 QString mergeFiles(PdfMerger &merger, const QString &overlay, const QString &base,
@@ -161,6 +186,8 @@ private slots:
     void linkAnnotationMovesWithThePage();
     void formFieldBackgroundNoLongerHides();
     void drawnAndRepeatedPages();
+    void pagesGoAsideAsTheyAreMerged();
+    void scratchFileThatCannotBeMadeFailsTheMerge();
     void checkFindsWhatTheMergedFileLost_data();
     void checkFindsWhatTheMergedFileLost();
 
@@ -572,6 +599,78 @@ void tst_PdfMerger::drawnAndRepeatedPages()
     merger.saveMerged(PdfFixtures::local(again).c_str());
     QCOMPARE(PdfFixtures::readFile(again), PdfFixtures::readFile(merged));
     QCOMPARE(PdfFixtures::checkWrittenLayout(PdfFixtures::readFile(merged)), QString());
+}
+
+// Each merged page's forms go to a scratch file as it is merged, and the
+// file written from them keeps its pages in order, every offset pointing at
+// its object.
+void tst_PdfMerger::pagesGoAsideAsTheyAreMerged()
+{
+    const QString scratch = filePath("scratch");
+    QVERIFY(QDir().mkpath(scratch));
+    const TemporaryFolderSetting temporaryFolder(scratch);
+    constexpr int pages = 12;
+    const QString base = filePath("base.pdf");
+    QVERIFY(PdfFixtures::writeBase(base, pages));
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const QString overlay = filePath("overlay.pdf");
+    QVERIFY(writePages(overlay, QList<QSizeF>::fromVector(QVector<QSizeF>(pages, a4)),
+                       [](QPainter &painter, int page) {
+                           painter.setFont(QFont("DejaVu Sans", 12));
+                           painter.drawText(QPointF(100, 100), QString("OVERLAY-%1").arg(page + 1));
+                       }));
+    std::vector<PageMergeDescription> descriptions;
+    for (int page = 1; page <= pages; ++page)
+        descriptions.push_back(withBase(a4.width(), a4.height(), page, base, page));
+    const QString merged = filePath("merged.pdf");
+    {
+        PdfMerger merger;
+        merger.loadOverlayDocument(PdfFixtures::local(overlay).c_str());
+        merger.loadBaseDocument(PdfFixtures::local(base).c_str());
+        merger.mergePages(PdfFixtures::local(overlay).c_str(), descriptions);
+        // The scratch file has no name, so a killed export leaves nothing
+        // behind; it is found among the files the process holds open.
+        QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList());
+        qint64 aside = -1;
+        for (const QFileInfo &open : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System)) {
+            if (open.symLinkTarget().startsWith(scratch + "/"))
+                aside = open.size();
+        }
+        // Two forms a page, each a compressed drawing with its text.
+        QVERIFY2(aside > 2 * pages * 40, qPrintable(QString::number(aside)));
+        merger.saveMerged(PdfFixtures::local(merged).c_str());
+    }
+    QCOMPARE(QDir(scratch).entryList(QDir::Files), QStringList());
+
+    QByteArray out;
+    QString error = PdfFixtures::qpdf({"--check", merged}, &out);
+    QVERIFY2(error.isEmpty() && out.contains("No syntax or stream encoding errors"), qPrintable(error + out));
+    const QString layout = PdfFixtures::checkWrittenLayout(PdfFixtures::readFile(merged));
+    QVERIFY2(layout.isEmpty(), qPrintable(layout));
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pageText(merged, page, error);
+        QVERIFY2(text.contains(QString("OVERLAY-%1").arg(page)) && text.contains(QString("BASE-PAGE-%1").arg(page)),
+                 qPrintable(QString::number(page) + ": " + error + text));
+    }
+}
+
+// Without a place for the scratch file the merge says so and writes nothing.
+void tst_PdfMerger::scratchFileThatCannotBeMadeFailsTheMerge()
+{
+    const TemporaryFolderSetting temporaryFolder(filePath("missing"));
+    const QString base = filePath("base.pdf");
+    QVERIFY(PdfFixtures::writeBase(base, 1));
+    const QString overlay = filePath("overlay.pdf");
+    QVERIFY(writePages(overlay, {QPageSize(QPageSize::A4).size(QPageSize::Point)}));
+    PdfMerger merger;
+    std::vector<PageMergeDescription> descriptions{withBase(595, 842, 1, base, 1)};
+    const std::string outcome = PdfFixtures::outcome([&] {
+        merger.loadOverlayDocument(PdfFixtures::local(overlay).c_str());
+        merger.loadBaseDocument(PdfFixtures::local(base).c_str());
+        merger.mergePages(PdfFixtures::local(overlay).c_str(), descriptions);
+    });
+    QCOMPARE(QString::fromStdString(outcome),
+             "threw: Cannot write the merged streams aside: there is no temporary folder");
 }
 
 void tst_PdfMerger::checkFindsWhatTheMergedFileLost_data()
