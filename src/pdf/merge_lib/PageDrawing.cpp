@@ -40,20 +40,10 @@ bool isUnsignedInteger(std::string_view token)
     return !token.empty() && token.find_first_not_of(digits) == std::string_view::npos;
 }
 
-std::uint64_t fingerprint(const std::string &data)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : data) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-// The fingerprint of a page's content, taken eight bytes at a time: each
-// step is one-to-one in the running value, so two contents that differ in
+// The fingerprint of a stream's data, taken eight bytes at a time: each
+// step is one-to-one in the running value, so two streams that differ in
 // one place always differ here.
-std::uint64_t contentFingerprint(const std::string &data)
+std::uint64_t fingerprint(const std::string &data)
 {
     std::uint64_t hash = 14695981039346656037ull ^ data.size();
     std::size_t at = 0;
@@ -283,7 +273,7 @@ PageDrawing PageDrawing::ofForm(Object *form)
 void PageDrawing::setContent(const std::string &content)
 {
     mContentBytes = content.size();
-    mContentFingerprint = contentFingerprint(content);
+    mContentFingerprint = fingerprint(content);
     // A second checksum of another kind beside the fingerprint; zlib takes
     // its length in pieces that fit its unsigned type.
     uLong checksum = crc32(0L, Z_NULL, 0);
