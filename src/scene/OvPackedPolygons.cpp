@@ -106,15 +106,20 @@ void OvPackedPolygons::addToBounds(int index)
     mBounds |= itemBoundingRect(index) | QRectF();
 }
 
-QRectF OvPackedPolygons::itemBoundingRect(int index) const
+QRectF OvPackedPolygons::shapeRect(int index) const
 {
     const QRectF bounds = boundsOf(points(index), pointCount(index));
+    // An outlined item's shape takes in half the outline.
+    return isOutlined(colors(index).color) ? bounds.adjusted(-0.5, -0.5, 0.5, 0.5) : bounds;
+}
+
+QRectF OvPackedPolygons::itemBoundingRect(int index) const
+{
     if (!isOutlined(colors(index).color))
-        return bounds;
-    // An outlined item's rectangle comes from its shape, the polygon's
-    // rectangle and half the outline, as a path.
+        return boundsOf(points(index), pointCount(index));
+    // An outlined item's rectangle comes from its shape, as a path.
     QPainterPath shape;
-    shape.addRect(bounds.adjusted(-0.5, -0.5, 0.5, 0.5));
+    shape.addRect(shapeRect(index));
     return shape.controlPointRect();
 }
 
@@ -125,11 +130,8 @@ QPainterPath OvPackedPolygons::shape() const
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (int i = 0; i < size(); ++i) {
-        QRectF bounds = boundsOf(points(i), pointCount(i));
-        if (isOutlined(colors(i).color))
-            bounds.adjust(-0.5, -0.5, 0.5, 0.5);
         QPainterPath itemShape;
-        itemShape.addRect(bounds);
+        itemShape.addRect(shapeRect(i));
         path.addPath(itemShape);
     }
     return path;

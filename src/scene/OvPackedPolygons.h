@@ -57,6 +57,8 @@ public:
 
 private:
     int start(int index) const { return index == 0 ? 0 : mEnds.at(index - 1); }
+    // The rectangle of the polygon's item's shape.
+    QRectF shapeRect(int index) const;
     void addToBounds(int index);
 
     QVector<QPointF> mPoints;
