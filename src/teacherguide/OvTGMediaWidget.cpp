@@ -271,7 +271,7 @@ OvTGMediaWidget *OvTGMediaWidget::makeCopy()
     copy->createWorkWidget(mMediaType.toLower() == QLatin1String("flash"));
     copy->mIsInitializing = false;
     if (copy->mTitle && mTitle)
-        copy->mTitle->setText(mTitle->enteredText());
+        copy->mTitle->setPlainText(mTitle->enteredText());
     return copy;
 }
 

@@ -1,3 +1,4 @@
+#include "OpenedPipe.h"
 #include "OvTestEnvironment.h"
 
 #include "app/OvSettings.h"
@@ -76,6 +77,7 @@ private slots:
     void pageLabelFollowsTheTitlePageSetting();
     void notesTypedAloneMakeThePageBeWritten();
     void leavesTheRegistryWhenItGoes();
+    void markupIsShownAndSavedAsTyped();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -270,6 +272,36 @@ void tst_OvTeacherGuideEditionWidget::leavesTheRegistryWhenItGoes()
     QTest::ignoreMessage(QtWarningMsg, "Error adding the element that should persist");
     QVERIFY(!OvSvgSubsetAdaptor::addElementToPersist("teacherGuide", nullptr));
     OvSvgSubsetAdaptor::removeElementToPersist("teacherGuide", &other);
+}
+
+void tst_OvTeacherGuideEditionWidget::markupIsShownAndSavedAsTyped()
+{
+    QTemporaryDir folder;
+    const QString pipePath = folder.filePath("picture.png");
+    const OpenedPipe pipe(pipePath);
+    QVERIFY(pipe.isMade());
+    const QString title = "<b>x</b><img src=\"file://" + pipePath + "\">";
+    const QString comment = "<b>Test</b> x";
+    mDocument->setMetaData("sessionTitle", title);
+    emit mEnvironment->board.activeSceneChanged();
+    QDomDocument guide("teacherGuide");
+    QDomElement root = guide.createElement("teacherGuide");
+    guide.appendChild(root);
+    QDomElement titleElement = guide.createElement("title");
+    titleElement.setAttribute("value", title);
+    root.appendChild(titleElement);
+    QDomElement commentElement = guide.createElement("comment");
+    commentElement.setAttribute("value", comment);
+    root.appendChild(commentElement);
+    mEdition->loadElements(guide);
+    mEdition->resize(300, 600);
+    mEdition->show();
+    mEdition->grab();
+    QCOMPARE(mEdition->pageTitle()->toPlainText(), title);
+    QCOMPARE(mEdition->documentTitleLabel()->text(), title);
+    QCOMPARE(describe(mEdition->save(3)), QStringList({"title value=" + title, "comment value=" + comment}));
+    QVERIFY(!pipe.wasOpened());
+    mDocument->setMetaData("sessionTitle", "Rivers of Europe");
 }
 
 QTEST_MAIN(tst_OvTeacherGuideEditionWidget)
