@@ -2,6 +2,7 @@
 
 #include "app/OvTextDocument.h"
 #include "app/OvTextFunctions.h"
+#include "teacherguide/OvTGEntryRow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
@@ -116,6 +117,7 @@ void OvTGAdaptableText::onTextChanged()
         mItem->setDisabled(false);
         if (focused)
             setFocus();
+        OvTGEntryRow::relayout(mItem->treeWidget());
     }
     mIsUpdatingHeight = false;
 }

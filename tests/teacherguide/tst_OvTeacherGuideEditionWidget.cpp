@@ -78,6 +78,7 @@ private slots:
     void notesTypedAloneMakeThePageBeWritten();
     void leavesTheRegistryWhenItGoes();
     void markupIsShownAndSavedAsTyped();
+    void newEntriesLeaveTheAddRowsFree();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -302,6 +303,32 @@ void tst_OvTeacherGuideEditionWidget::markupIsShownAndSavedAsTyped()
     QCOMPARE(describe(mEdition->save(3)), QStringList({"title value=" + title, "comment value=" + comment}));
     QVERIFY(!pipe.wasOpened());
     mDocument->setMetaData("sessionTitle", "Rivers of Europe");
+}
+
+void tst_OvTeacherGuideEditionWidget::newEntriesLeaveTheAddRowsFree()
+{
+    mEdition->resize(300, 800);
+    mEdition->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mEdition.get()));
+    QTreeWidget *tree = mEdition->tree();
+    // The first row below an entry that its widget covers, or nothing.
+    const auto covered = [tree] {
+        for (QTreeWidgetItem *row = tree->topLevelItem(0); row; row = tree->itemBelow(row)) {
+            const QWidget *entry = tree->itemWidget(row, 0);
+            QTreeWidgetItem *below = tree->itemBelow(row);
+            if (entry && below && tree->visualItemRect(below).top() < entry->geometry().bottom())
+                return QString("%1 at %2, the entry above ends at %3")
+                    .arg(below->text(0))
+                    .arg(tree->visualItemRect(below).top())
+                    .arg(entry->geometry().bottom());
+        }
+        return QString();
+    };
+    for (OvAddItem *addRow : {mEdition->addActionRow(), mEdition->addFileRow(), mEdition->addLinkRow()}) {
+        mEdition->onAddItemClicked(addRow, 0);
+        QVERIFY(tree->itemWidget(addRow->child(addRow->childCount() - 1), 0));
+        QTRY_COMPARE(covered(), QString());
+    }
 }
 
 QTEST_MAIN(tst_OvTeacherGuideEditionWidget)
