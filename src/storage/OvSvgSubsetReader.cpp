@@ -261,7 +261,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGuideElement(qreal, const QUuid 
     if (mInsideGroupElement || !OvPageGuideElements::isGuideElement(mReader.qualifiedName()))
         return;
     QXmlStreamWriter writer(&mGuideElements);
+    const int before = mGuideEntries;
     mGuideComplete = OvPageGuideElements::copyElement(mReader, writer, mGuideEntries) && mGuideComplete;
+    // Each entry is charged as any element of the page, kept or not.
+    spend(qint64(mGuideEntries - before) * OvPageReadBudget::elementCost);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::keepGuideElements()
