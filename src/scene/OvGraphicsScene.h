@@ -59,6 +59,8 @@ public:
         }
 
         QPointF lastSceneCentre;
+        // False until a view centre is stored: the page was never left.
+        bool hasSceneCentre = false;
         double zoomFactor;
         int horizontalPosition;
         int verticalPosition;
@@ -118,7 +120,12 @@ public:
     SceneViewState viewState() const { return mViewState; }
     void setViewState(const SceneViewState &state) { mViewState = state; }
     QPointF viewCenter() const { return mViewState.lastSceneCentre; }
-    void setViewCenter(const QPointF &centre) { mViewState.lastSceneCentre = centre; }
+    bool hasViewCenter() const { return mViewState.hasSceneCentre; }
+    void setViewCenter(const QPointF &centre)
+    {
+        mViewState.lastSceneCentre = centre;
+        mViewState.hasSceneCentre = true;
+    }
 
     QSize nominalSize() const { return mNominalSize; }
     void setNominalSize(const QSize &size);
