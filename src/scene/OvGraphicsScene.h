@@ -328,9 +328,11 @@ private:
     // is drawn for; those kept are then each painted by isPaintedFor.
     bool isLeftOutWith(QGraphicsItem *topLevelItem) const;
     bool isPaintedFor(QGraphicsItem *item) const;
-    // The board's own marks over the page (the split users' columns), which
-    // no page file and no picture of the page holds.
-    static bool isBoardMark(QGraphicsItem *topLevelItem);
+    // The board's own marks and controls over the page (the split users'
+    // columns, an item's frame, buttons and toolbar, the eraser and pointer
+    // marks) and the items they are made of, which no page file and no
+    // picture of the page holds.
+    static bool isBoardMark(QGraphicsItem *item);
     // Whether the viewport is one of the board's own views, which show the
     // marks (every view does while the board has none).
     static bool isBoardViewport(const QWidget *widget);
