@@ -24,6 +24,7 @@
 #include <QUuid>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
 
 using namespace OvIwbNames;
@@ -34,6 +35,8 @@ namespace {
 constexpr qint64 maximumContentBytes = 256 * 1024 * 1024;
 // A stroke's polygon is named by its stroke's braced uuid and its own.
 constexpr int bracedUuidLength = 38;
+// The elements left out that are named one by one.
+constexpr int maximumNamedLeftOut = 50;
 
 QString tr(const char *text)
 {
@@ -57,14 +60,19 @@ void countContent(const QByteArray &bytes, int *pages, int *elements)
         if (!reader.isStartElement())
             continue;
         ++*elements;
+        // An svg section is a page of its own only without a page set.
         if (reader.name() == pageElement || reader.name() == svgElement)
             ++*pages;
+        else if (reader.name() == pagesetElement)
+            --*pages;
     }
+    *pages = qMax(0, *pages);
 }
 
 } // namespace
 
-bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason)
+bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
+                                          QStringList *leftOut)
 {
     // Only a regular file: a FIFO or a device would never end.
     QFile file(contentFile);
@@ -79,6 +87,11 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
     file.close();
     if (reason)
         *reason = read ? QString() : reader.mFailure;
+    if (leftOut) {
+        *leftOut = reader.mLeftOut;
+        if (reader.mUnnamedLeftOut > 0)
+            *leftOut << tr("%1 more elements were left out.").arg(reader.mUnnamedLeftOut);
+    }
     return read;
 }
 
@@ -208,7 +221,8 @@ void OvIwbContentReader::parseViewBox(const QString &text)
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     mViewBox = QRectF(0, 0, 1000, 1000);
     if (parts.size() == 4) {
-        const QRectF read(parts.at(0).toDouble(), parts.at(1).toDouble(), parts.at(2).toDouble(), parts.at(3).toDouble());
+        const QRectF read(boundedNumber(parts.at(0).toDouble()), boundedNumber(parts.at(1).toDouble()),
+                          boundedNumber(parts.at(2).toDouble()), boundedNumber(parts.at(3).toDouble()));
         // A box of no size would make the page scale infinite.
         if (read.width() > 0 && read.height() > 0)
             mViewBox = read;
@@ -230,11 +244,59 @@ bool OvIwbContentReader::parsePage(const QDomElement &element)
 {
     if (!createPage())
         return false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!parseSvgElement(child))
-            return false;
-    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        readPageElement(child);
     return true;
+}
+
+void OvIwbContentReader::readPageElement(const QDomElement &element)
+{
+    mRefusal.clear();
+    if (parseSvgElement(element))
+        return;
+    // Past a number no window can list them one by one: the rest are counted.
+    if (mLeftOut.size() >= maximumNamedLeftOut) {
+        ++mUnnamedLeftOut;
+        return;
+    }
+    const QString why = mRefusal.isEmpty() ? tr("it could not be read") : mRefusal;
+    mLeftOut << tr("Page %1: %2 was left out: %3.").arg(mDocument->pageCount()).arg(describe(element), why);
+}
+
+bool OvIwbContentReader::refuse(const QString &why)
+{
+    mRefusal = why;
+    return false;
+}
+
+QString OvIwbContentReader::describe(const QDomElement &element)
+{
+    const QString name = element.localName();
+    QString kind;
+    if (name == imageElement)
+        kind = tr("the picture");
+    else if (name == linkElement)
+        kind = tr("the sound");
+    else if (name == flashElement || element.attribute(hrefAttribute).endsWith(QLatin1String(".swf")))
+        kind = tr("the Flash object");
+    else if (name == videoElement || name == switchElement)
+        kind = tr("the video");
+    else
+        kind = tr("the %1 element").arg(name);
+    QString href = element.attribute(hrefAttribute);
+    if (href.isEmpty() && name == switchElement)
+        href = element.firstChildElement().attribute(hrefAttribute);
+    return href.isEmpty() ? kind : QStringLiteral("%1 \"%2\"").arg(kind, href);
+}
+
+qreal OvIwbContentReader::boundedNumber(double value)
+{
+    return std::isfinite(value) ? qBound(-maximumExtent, value, maximumExtent) : 0;
+}
+
+qreal OvIwbContentReader::numberOf(const QDomElement &element, const QString &name)
+{
+    return boundedNumber(element.attribute(name).toDouble());
 }
 
 bool OvIwbContentReader::createPage()

@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <QUuid>
 
@@ -37,8 +38,11 @@ class OvIwbContentReader
 public:
     // Writes the document's metadata into its folder, then reads the content
     // file into pages of the document; true when at least one page was made
-    // and every page stored. reason, when given, gets why it failed.
-    static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr);
+    // and every page stored. reason, when given, gets why it failed;
+    // leftOut, when given, names each element that was left out, its page
+    // and why, for the user.
+    static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
+                                 QStringList *leftOut = nullptr);
 
     // More pages than this make no document: the package is refused.
     static constexpr int maximumPages = 1000;
@@ -46,6 +50,14 @@ public:
     static constexpr int maximumElements = 500000;
     // A picture is not decoded when it would take more than this many pixels.
     static constexpr qint64 maximumPicturePixels = 64 * 1024 * 1024;
+    // Sizes and places beyond this, far beyond any page, are cut to it, so
+    // that no item asks for more than the painter can draw.
+    static constexpr qreal maximumExtent = 1e6;
+
+    // A number of the content file: finite and within the extent, 0 for
+    // any text that is no number.
+    static qreal boundedNumber(double value);
+    static qreal numberOf(const QDomElement &element, const QString &name);
 
     // The parsers of the content file's values, shared by the element readers.
     // "rgb(r,g,b)" with numbers or percentages, else a colour name; possibly
@@ -76,6 +88,13 @@ private:
     bool parsePage(const QDomElement &element);
     bool createPage();
     bool parseSvgElement(const QDomElement &element);
+    // An element of a page or a g; one that cannot be read is left out
+    // alone and named.
+    void readPageElement(const QDomElement &element);
+    // Why the element being read is left out; false, for its reader.
+    bool refuse(const QString &why);
+    // The element as the user knows it: its kind and the file it names.
+    static QString describe(const QDomElement &element);
     // The extended section: groups and the records that set flags.
     QGraphicsItem *parseIwbGroup(const QDomElement &element);
     void parseIwbElement(const QDomElement &element);
@@ -108,7 +127,7 @@ private:
     bool parseVideo(const QDomElement &element);
     // The file of the package the element's href names in path ("" without
     // one); false, after saying so, when it is missing.
-    bool referencedFile(const QDomElement &element, QString *path) const;
+    bool referencedFile(const QDomElement &element, QString *path);
     // A sound or video file copied into the document and its item made.
     bool parseMedia(const QDomElement &element, const QDomElement &placed, const QString &subfolder, bool video);
     struct TextStyle;
@@ -151,4 +170,8 @@ private:
     QMap<QString, QString> mElementUuids;
     // Why the content could not be read, for the user.
     QString mFailure;
+    // Why the element just read was refused.
+    QString mRefusal;
+    QStringList mLeftOut;
+    int mUnnamedLeftOut = 0;
 };

@@ -31,13 +31,13 @@ constexpr int bracedUuidLength = 38;
 
 qreal number(const QDomElement &element, const QString &name)
 {
-    return element.attribute(name).toDouble();
+    return OvIwbContentReader::numberOf(element, name);
 }
 
 // "2.5" is no integer and reads as 0.
 int integer(const QDomElement &element, const QString &name)
 {
-    return element.attribute(name).toInt();
+    return int(OvIwbContentReader::boundedNumber(element.attribute(name).toInt()));
 }
 
 QColor optionalColor(const QDomElement &element, const QString &name)
@@ -82,22 +82,24 @@ QTransform OvIwbContentReader::transformFromString(const QString &text, QGraphic
         if (match.hasMatch()) {
             if (item) {
                 item->setTransformOriginPoint(0, 0);
-                item->setTransform(QTransform(item->transform()).rotate(match.captured(1).toDouble()));
+                item->setTransform(QTransform(item->transform()).rotate(boundedNumber(match.captured(1).toDouble())));
             }
             continue;
         }
         match = rotateAbout.match(part);
         if (match.hasMatch()) {
             if (item) {
-                item->setTransformOriginPoint(QPointF(match.captured(2).toDouble(), match.captured(3).toDouble())
-                                              - item->pos());
-                item->setTransform(QTransform(item->transform()).rotate(match.captured(1).toDouble()));
+                item->setTransformOriginPoint(
+                    QPointF(boundedNumber(match.captured(2).toDouble()), boundedNumber(match.captured(3).toDouble()))
+                    - item->pos());
+                item->setTransform(QTransform(item->transform()).rotate(boundedNumber(match.captured(1).toDouble())));
             }
             continue;
         }
         match = translate.match(part);
         if (match.hasMatch())
-            translation.translate(match.captured(1).toDouble(), match.captured(2).toDouble());
+            translation.translate(boundedNumber(match.captured(1).toDouble()),
+                                  boundedNumber(match.captured(2).toDouble()));
     }
     return translation;
 }
@@ -108,11 +110,11 @@ QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
     for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList pieces = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (pieces.size() == 2) {
-            points << QPointF(pieces.at(0).toFloat(), pieces.at(1).toFloat());
+            points << QPointF(boundedNumber(pieces.at(0).toDouble()), boundedNumber(pieces.at(1).toDouble()));
         } else if (pieces.size() == 4) {
             // Numbers written with decimal commas.
-            points << QPointF((pieces.at(0) + QLatin1Char('.') + pieces.at(1)).toFloat(),
-                              (pieces.at(2) + QLatin1Char('.') + pieces.at(3)).toFloat());
+            points << QPointF(boundedNumber((pieces.at(0) + QLatin1Char('.') + pieces.at(1)).toDouble()),
+                              boundedNumber((pieces.at(2) + QLatin1Char('.') + pieces.at(3)).toDouble()));
         } else {
             qWarning() << "cannot make sense of a 'point' value" << pieces;
         }
@@ -283,7 +285,7 @@ bool OvIwbContentReader::parseSvgGroupElement(const QDomElement &element)
     mCurrentScene->addGroup(container);
     mCurrentGroup = container;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        parseSvgElement(child);
+        readPageElement(child);
     mCurrentGroup = outer;
     if (container->childItems().isEmpty()) {
         mCurrentScene->removeItem(container);

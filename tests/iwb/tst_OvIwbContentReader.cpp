@@ -29,6 +29,8 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
+#include "storage/tDataStorageElement.h"
+#include "teacherguide/IDataStorage.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 using namespace OvIwbTest;
@@ -72,6 +74,19 @@ QList<QGraphicsItem *> contentItems(OvGraphicsScene *scene)
     return found;
 }
 
+// The teacher guide of the page the board shows, as its edition widget
+// hands out the page's title.
+class BoardNotes : public IDataStorage
+{
+public:
+    QVector<tDataStorageElement *> save(int) override
+    {
+        auto *title = new tDataStorageElement(QStringLiteral("title"), tDataStorageElement::EmptyElement);
+        title->attributes.insert(QStringLiteral("value"), QStringLiteral("Notes of the lesson on the board"));
+        return {title};
+    }
+};
+
 } // namespace
 
 // The content reader of IWB packages: the value parsers, the page geometry,
@@ -97,8 +112,11 @@ private slots:
     void pagesAndTheirScale();
     void viewBox_data();
     void viewBox();
-    void failingElementsEndTheirPage();
+    void failingElementsAreLeftOutAlone();
     void moreScenesThanTheCacheHolds();
+    void pageCountBound_data();
+    void pageCountBound();
+    void notesOfTheBoardStayThere();
 
     void shapes();
     void strokePolygonsAndTheirGroups();
@@ -115,11 +133,12 @@ private slots:
     void hostileContent_data();
     void hostileContent();
     void hugeDeclaredPicture();
+    void hugeSizesAreCut();
     void roundTrip();
 
 private:
     // Reads the content into a fresh document; the reader's result.
-    bool read(const QByteArray &content, QString *reason = nullptr);
+    bool read(const QByteArray &content, QString *reason = nullptr, QStringList *leftOut = nullptr);
     OvGraphicsScene *page(int index) const;
     qreal scale() const;
     QString file(const QString &name) const { return mPackage + QLatin1Char('/') + name; }
@@ -163,10 +182,10 @@ void tst_OvIwbContentReader::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool tst_OvIwbContentReader::read(const QByteArray &content, QString *reason)
+bool tst_OvIwbContentReader::read(const QByteArray &content, QString *reason, QStringList *leftOut)
 {
     writeBytes(file(OvIwbNames::contentFile), content);
-    return OvIwbContentReader::parseIwbDocument(file(OvIwbNames::contentFile), mDocument.get(), reason);
+    return OvIwbContentReader::parseIwbDocument(file(OvIwbNames::contentFile), mDocument.get(), reason, leftOut);
 }
 
 OvGraphicsScene *tst_OvIwbContentReader::page(int index) const
@@ -331,19 +350,30 @@ void tst_OvIwbContentReader::viewBox()
     QCOMPARE(drawn.first()->pos(), position);
 }
 
-void tst_OvIwbContentReader::failingElementsEndTheirPage()
+void tst_OvIwbContentReader::failingElementsAreLeftOutAlone()
 {
-    // The second page's picture is missing: that page ends there and the
-    // page set with it; the import still holds what came before.
-    writeBytes(file(QStringLiteral("images/there.png")), QByteArray());
+    // The second page's picture, sound and Flash file are missing: each is
+    // left out by itself and named with its page; every other element and
+    // page comes in.
     DocumentFolder(mPackage).picture(QStringLiteral("images/there.png"));
     const QString there = QStringLiteral("<svg:image xlink:href=\"images/there.png\" width=\"40\" height=\"30\"/>");
-    const QString missing = QStringLiteral("<svg:image xlink:href=\"images/gone.png\" width=\"40\" height=\"30\"/>");
+    const QString missing = QStringLiteral("<svg:image xlink:href=\"images/gone.png\" width=\"40\" height=\"30\"/>"
+                                           "<svg:a xlink:href=\"audio/gone.mp3\"><svg:image/></svg:a>"
+                                           "<svg:g><svg:flash xlink:href=\"flash/gone.swf\" width=\"40\" height=\"30\"/>")
+                            + there + QStringLiteral("</svg:g>");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .*images/gone.png\" maybe file corrupted$")));
-    QVERIFY(read(iwbContent(pageSet({there, there + missing + there, there}))));
-    QCOMPARE(mDocument->pageCount(), 2);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .*audio/gone.mp3\" maybe file corrupted$")));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .*flash/gone.swf\" maybe file corrupted$")));
+    QStringList leftOut;
+    QVERIFY(read(iwbContent(pageSet({there, there + missing + there, there})), nullptr, &leftOut));
+    QCOMPARE(mDocument->pageCount(), 3);
     QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(0)).size(), 1);
-    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(1)).size(), 1);
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(1)).size(), 3);
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(2)).size(), 1);
+    const QString why = QStringLiteral("was left out: its file is missing from the package or lies outside it.");
+    QCOMPARE(leftOut, QStringList({QStringLiteral("Page 2: the picture \"images/gone.png\" ") + why,
+                                   QStringLiteral("Page 2: the sound \"audio/gone.mp3\" ") + why,
+                                   QStringLiteral("Page 2: the Flash object \"flash/gone.swf\" ") + why}));
 
     // Only metadata: no page, no import.
     init();
@@ -365,6 +395,50 @@ void tst_OvIwbContentReader::moreScenesThanTheCacheHolds()
         const QString name = QStringLiteral("/page%1.svg").arg(index + 1, 3, 10, QLatin1Char('0'));
         QVERIFY2(readBytes(mDocument->persistencePath() + name).contains("<image"), qPrintable(name));
     }
+}
+
+void tst_OvIwbContentReader::pageCountBound_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("as many as a document holds") << int(OvIwbContentReader::maximumPages) << true;
+    QTest::newRow("one more") << int(OvIwbContentReader::maximumPages) + 1 << false;
+}
+
+void tst_OvIwbContentReader::pageCountBound()
+{
+    QFETCH(int, pages);
+    QFETCH(bool, read);
+    const QString page = QStringLiteral("<svg:page><svg:polyline points=\"0,0 1,1\"/></svg:page>");
+    const QByteArray content = iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>%1"
+                                                         "</svg:pageset></svg:svg>")
+                                              .arg(page.repeated(pages)));
+    if (!read)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^the content file holds")));
+    QString reason;
+    QCOMPARE(this->read(content, &reason), read);
+    QCOMPARE(mDocument->pageCount(), read ? pages : 0);
+    if (!read)
+        QVERIFY2(reason.contains(QString::number(OvIwbContentReader::maximumPages)), qPrintable(reason));
+}
+
+void tst_OvIwbContentReader::notesOfTheBoardStayThere()
+{
+    // The board shows page 1 of another lesson, with its teacher guide: the
+    // imported page 1 gets none of it.
+    static BoardNotes notes;
+    QVERIFY(OvSvgSubsetAdaptor::addElementToPersist(QStringLiteral("teacherGuide"), &notes));
+    OvDocumentProxy shown(OvPersistenceManager::instance()->generateUniqueDocumentPath());
+    mEnvironment->board.document = &shown;
+    mEnvironment->board.sceneIndex = 0;
+    const bool read = this->read(iwbContent(pageSet({QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>")})));
+    mEnvironment->board.document = nullptr;
+    mEnvironment->board.sceneIndex = -1;
+    OvSvgSubsetAdaptor::removeElementToPersist(QStringLiteral("teacherGuide"), &notes);
+    QVERIFY(read);
+    const QByteArray stored = readBytes(mDocument->persistencePath() + "/page001.svg");
+    QVERIFY(stored.contains("<teacherGuide"));
+    QVERIFY2(!stored.contains("Notes of the lesson on the board"), stored.constData());
 }
 
 void tst_OvIwbContentReader::shapes()
@@ -620,12 +694,16 @@ void tst_OvIwbContentReader::picturesAndSounds()
     }
     QVERIFY(!QFileInfo::exists(mDocument->persistencePath() + "/images/shot.png"));
 
-    // A link without its sound ends its page.
+    // A link without its sound is left out alone.
     init();
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file")));
+    QStringList leftOut;
     QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:a xlink:href=\"audio/none.mp3\">"
-                                            "text</svg:a><svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>"))));
-    QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 0);
+                                            "text</svg:a><svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>")),
+                 nullptr, &leftOut));
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 1);
+    QCOMPARE(itemsOf<OvGraphicsMediaItem>(page(0)).size(), 0);
+    QCOMPARE(leftOut.size(), 1);
 }
 
 void tst_OvIwbContentReader::flashBecomesAWidget()
@@ -676,17 +754,25 @@ void tst_OvIwbContentReader::referencesOutOfThePackage()
     const QString element = reference.endsWith(QLatin1String(".mp3"))
                                 ? QStringLiteral("<svg:a xlink:href=\"%1\"><svg:image/></svg:a>").arg(reference)
                                 : QStringLiteral("<svg:image xlink:href=\"%1\" width=\"40\" height=\"30\"/>").arg(reference);
-    // A missing file: the page ends there, nothing outside is read or copied.
+    // A missing file: the element is left out and named, nothing outside is
+    // read or copied.
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .* maybe file corrupted$")));
+    QStringList leftOut;
     QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">%1"
                                             "<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>")
-                                 .arg(element))));
-    QVERIFY(contentItems(page(0)).isEmpty());
+                                 .arg(element)),
+                 nullptr, &leftOut));
+    QCOMPARE(contentItems(page(0)).size(), 1);
+    QCOMPARE(contentItems(page(0)).first()->type(), int(OvGraphicsSvgItem::Type));
+    QCOMPARE(leftOut.size(), 1);
+    QVERIFY2(leftOut.first().startsWith(QStringLiteral("Page 1: ")), qPrintable(leftOut.first()));
     QCOMPARE(OvImportExportTest::filesBelow(mDocument->persistencePath()).filter(QStringLiteral("secret")),
              QStringList());
     QVERIFY(!readBytes(mDocument->persistencePath() + "/page001.svg").contains("secret"));
+    // Only the drawing of the rectangle is stored.
     const QStringList stored = OvImportExportTest::filesBelow(mDocument->persistencePath());
-    QVERIFY2(stored.filter(QRegularExpression(QStringLiteral("^(audios|images)/"))).isEmpty(), qPrintable(stored.join(' ')));
+    QVERIFY2(stored.filter(QRegularExpression(QStringLiteral("^(audios/|images/.*\\.png$)"))).isEmpty(),
+             qPrintable(stored.join(' ')));
 }
 
 void tst_OvIwbContentReader::hostileContent_data()
@@ -730,23 +816,56 @@ void tst_OvIwbContentReader::hostileContent()
 void tst_OvIwbContentReader::hugeDeclaredPicture()
 {
     // A few bytes of PNG whose header claims 40,000 x 20,000 pixels: some
-    // three gigabytes once decoded.
-    QByteArray header("\x00\x00\x00\x0dIHDR", 8);
+    // three gigabytes once decoded. Its chunks are whole, so that the size
+    // it declares can be read.
+    const auto pngChunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray chunk;
+        QDataStream out(&chunk, QIODevice::WriteOnly);
+        out << quint32(data.size());
+        const QByteArray body = type + data;
+        chunk += body;
+        QByteArray crc;
+        QDataStream crcOut(&crc, QIODevice::WriteOnly);
+        crcOut << quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+        return chunk + crc;
+    };
     QByteArray fields;
     QDataStream out(&fields, QIODevice::WriteOnly);
     out << quint32(40000) << quint32(20000) << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
-    const QByteArray chunk = QByteArray("IHDR") + fields;
-    QByteArray crc;
-    QDataStream crcOut(&crc, QIODevice::WriteOnly);
-    crcOut << quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()), uInt(chunk.size())));
     writeBytes(file(QStringLiteral("images/huge.png")),
-               QByteArray("\x89PNG\r\n\x1a\n", 8) + header.left(4) + chunk + crc + QByteArray(64, '\0'));
+               QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", fields)
+                   + pngChunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + pngChunk("IEND", QByteArray()));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't create pixmap for file .*huge.png\" maybe format does not supported$")));
+    QStringList leftOut;
     QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:image xlink:href=\"images/huge.png\" "
-                                            "width=\"400\" height=\"200\"/></svg:svg>"))));
-    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(page(0));
-    QCOMPARE(pictures.size(), 1);
-    QVERIFY(pictures.first()->pixmap().isNull());
+                                            "width=\"400\" height=\"200\"/><svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+                                            "</svg:svg>")),
+                 nullptr, &leftOut));
+    // Refused, and said so with the size it declares and the bound.
+    QVERIFY(itemsOf<OvGraphicsPixmapItem>(page(0)).isEmpty());
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 1);
+    QCOMPARE(leftOut, QStringList(QStringLiteral("Page 1: the picture \"images/huge.png\" was left out: it declares "
+                                                 "40000 x 20000 pixels, more than the %1 pixels a picture may have.")
+                                      .arg(OvIwbContentReader::maximumPicturePixels)));
+}
+
+void tst_OvIwbContentReader::hugeSizesAreCut()
+{
+    // Sizes and places far beyond any page, or no finite number at all, are
+    // cut as the page reader cuts them.
+    QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">"
+                                            "<svg:rect x=\"-1e308\" y=\"0\" width=\"1e308\" height=\"inf\" stroke-width=\"99999999999\"/>"
+                                            "<svg:ellipse cx=\"1e308\" cy=\"0\" rx=\"1e308\" ry=\"5\"/>"
+                                            "<svg:polygon points=\"1e308,0 0,1e308 -1e308,-1e308\" transform=\"translate(1e308,1e308)\"/>"
+                                            "</svg:svg>"))));
+    const QList<OvGraphicsSvgItem *> drawings = itemsOf<OvGraphicsSvgItem>(page(0));
+    QCOMPARE(drawings.size(), 3);
+    const qreal bound = OvIwbContentReader::maximumExtent * 4 * scale();
+    for (const OvGraphicsSvgItem *drawing : drawings) {
+        const QRectF placed = drawing->sceneBoundingRect();
+        QVERIFY2(std::isfinite(placed.width()) && qAbs(placed.left()) <= bound && qAbs(placed.right()) <= bound,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(placed.left()).arg(placed.width()).arg(placed.height())));
+    }
 }
 
 void tst_OvIwbContentReader::roundTrip()
