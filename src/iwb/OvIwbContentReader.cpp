@@ -464,6 +464,12 @@ void OvIwbContentReader::parseIwbElement(const QDomElement &element)
     if (!boardItem || !boardItem->delegate())
         return;
     boardItem->delegate()->lock(background);
+    // The package's background of a page is the page's background: under
+    // everything, and never taken by a click on free board. A page has one;
+    // any further background element stays a locked item.
+    auto *scene = qobject_cast<OvGraphicsScene *>(item->scene());
+    if (background && scene && !item->parentItem() && !scene->backgroundObject())
+        scene->setAsBackgroundObject(item, false, false, 0);
     if (element.hasAttribute(editableAttribute)) {
         if (auto *text = qobject_cast<OvGraphicsTextItemDelegate *>(boardItem->delegate()))
             text->setEditable(toBool(element.attribute(editableAttribute)));

@@ -555,18 +555,34 @@ void tst_OvIwbContentReader::recordsSetFlags()
                        "<svg:rect id=\"capitals\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
                        "<svg:rect id=\"one\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
                        "<svg:textarea id=\"text\" x=\"0\" y=\"0\" width=\"100\" height=\"30\">Note</svg:textarea>"
+                       "<svg:rect id=\"second\" x=\"0\" y=\"0\" width=\"800\" height=\"600\"/>"
                        "</svg:svg>"
                        "<iwb:element ref=\"locked\" background=\"true\"/>"
                        "<iwb:element ref=\"capitals\" background=\"TRUE\"/>"
                        "<iwb:element ref=\"one\" background=\"1\"/>"
                        "<iwb:element ref=\"text\" editable=\"true\"/>"
+                       "<iwb:element ref=\"second\" background=\"true\"/>"
                        "<iwb:element ref=\"nobody\" background=\"true\"/>");
     QVERIFY(read(iwbContent(section)));
     const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(page(0));
-    QCOMPARE(drawn.size(), 3);
+    QCOMPARE(drawn.size(), 4);
     QVERIFY(drawn.at(0)->data(OvGraphicsItemData::LockedKey).toBool());
     QVERIFY(!drawn.at(1)->data(OvGraphicsItemData::LockedKey).toBool());
     QVERIFY(!drawn.at(2)->data(OvGraphicsItemData::LockedKey).toBool());
+    // The first background element is the page's background: under the
+    // rest, and no click selects it.
+    QVERIFY(page(0)->isBackgroundObject(drawn.at(0)));
+    QVERIFY(!(drawn.at(0)->flags() & QGraphicsItem::ItemIsSelectable));
+    QVERIFY(drawn.at(0)->zValue() < drawn.at(1)->zValue());
+    // A further one stays a locked item; selected, it covers no more than
+    // before.
+    OvGraphicsSvgItem *second = drawn.at(3);
+    QVERIFY(second->data(OvGraphicsItemData::LockedKey).toBool());
+    QVERIFY(!page(0)->isBackgroundObject(second));
+    const qreal z = second->zValue();
+    second->setSelected(true);
+    QCOMPARE(second->zValue(), z);
+    second->setSelected(false);
     const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(page(0));
     QCOMPARE(texts.size(), 1);
     QVERIFY(texts.first()->textInteractionFlags() & Qt::TextEditable);
