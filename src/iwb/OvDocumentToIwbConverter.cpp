@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 #include <QXmlStreamWriter>
 
@@ -41,6 +42,13 @@ const QString zValueAttribute = QStringLiteral("z-value");
 const QString typeAttribute = QStringLiteral("type");
 const QString textType = QStringLiteral("text");
 const QString bodyElement = QStringLiteral("body");
+const QString titleElement = QStringLiteral("title");
+const QString uuidAttribute = QStringLiteral("uuid");
+// Page children that hold no content of the page: nothing of them is
+// named as left out.
+const QSet<QString> pageDataElements{QStringLiteral("teacherGuide"), QStringLiteral("preference"),
+                                     QStringLiteral("datastoreEntry"), QStringLiteral("linearGradient"),
+                                     QStringLiteral("defs")};
 
 // The page background lies under everything else of its page.
 constexpr double backgroundKey = -20000002;
@@ -283,6 +291,8 @@ bool OvDocumentToIwbConverter::parseMetadata()
         const QString text = child.text();
         if (text.trimmed().isEmpty())
             continue;
+        if (child.localName() == titleElement)
+            mDocumentTitle = text.trimmed();
         if (child.localName() != sizeElement) {
             writeMeta(child.localName(), text);
             continue;
@@ -335,6 +345,7 @@ QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
     ElementOrder pages;
     int number = 1;
     for (const QString &file : pageFiles) {
+        mPageNumber = number;
         QDomElement page = parsePage(file);
         if (page.isNull())
             return QDomElement();
@@ -408,16 +419,29 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
             continue;
         }
         // A text is a foreign object of its own kind.
-        if (name == foreignObjectElement && localAttribute(child, typeAttribute) == textType) {
-            parseSvgText(child, order);
+        // Whatever a page holds is converted or named as left out.
+        const int messages = mMessages.size();
+        bool converted = false;
+        if (name == foreignObjectElement && localAttribute(child, typeAttribute) == textType)
+            converted = parseSvgText(child, order);
+        else if (const Handler handler = handlers.value(name))
+            converted = (this->*handler)(child, order);
+        else if (pageDataElements.contains(name) || isPageFill(child))
             continue;
-        }
-        if (const Handler handler = handlers.value(name))
-            (this->*handler)(child, order);
+        if (!converted && mMessages.size() == messages)
+            reportUnsupported(child);
     }
     for (const QDomElement &element : order.elements())
         page.appendChild(element);
     return page.hasChildNodes() ? page : QDomElement();
+}
+
+bool OvDocumentToIwbConverter::isPageFill(const QDomElement &element)
+{
+    // The page's own colour, written before its items; a rectangle drawn on
+    // the page is an item with its uuid. The package has a background of
+    // its own for it.
+    return element.localName() == rectElement && !hasLocalAttribute(element, uuidAttribute);
 }
 
 void OvDocumentToIwbConverter::createBackground(const QDomElement &root, ElementOrder &order)
@@ -716,9 +740,13 @@ bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrd
     QDomElement shape = convertElement(element, name, record, errorCode, failureLine);
     if (shape.isNull())
         return false;
-    // An ink polygon is drawn in its fill colour, its outline too.
+    // An ink polygon is drawn in its fill colour, its outline too; a
+    // polyline is a line and fills nothing, which viewers would otherwise
+    // fill black.
     if (name == polygonElement)
         shape.setAttribute(strokeAttribute, shape.attribute(fillAttribute));
+    else if (name == polylineElement)
+        shape.setAttribute(fillAttribute, QStringLiteral("none"));
     // A record names its shape by one new id.
     if (record.attributes().count() > 0) {
         const QString id = newBracedUuid();

@@ -75,6 +75,7 @@ private:
     QDomElement parsePage(const QString &pageFile);
     QDomElement parseSvgPageSection(const QDomElement &root);
     void createBackground(const QDomElement &root, ElementOrder &order);
+    static bool isPageFill(const QDomElement &element);
     QDomElement parseGroupsPageSection(const QDomElement &groups);
     bool writeExtendedIwbSection();
     void writeNode(const QDomNode &node);
@@ -120,8 +121,11 @@ private:
     // The body's style declarations become the textarea's font.
     void convertBodyStyle(const QDomElement &body, const QDomElement &element, QDomElement &record,
                           QDomElement &textarea);
-    // Adds the message that an element's content is not carried over.
+    // Adds the message that an element's content is not carried over,
+    // naming its page and its kind.
     void reportUnsupported(const QDomElement &element);
+    // The page element's kind as the user knows it ("the ruler").
+    QString describeLeftOut(const QDomElement &element) const;
     bool isAllowed(const QString &outputName, const QString &attributeName) const;
     // A page attribute by its local name, whatever its prefix; one without
     // a prefix comes first.
@@ -136,6 +140,10 @@ private:
     void setError(const QString &code) { mErrorCode = code; }
 
     QStringList mMessages;
+    // The page being converted, from 1, and the document's title, which
+    // name what is left out.
+    int mPageNumber = 0;
+    QString mDocumentTitle;
     // Output element name to the page attributes it takes over.
     QMap<QString, QSet<QString>> mAttributeWhitelists;
     QDomDocument mPageDocument;
