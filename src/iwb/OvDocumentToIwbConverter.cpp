@@ -50,6 +50,9 @@ const QSet<QString> pageDataElements{QStringLiteral("teacherGuide"), QStringLite
                                      QStringLiteral("datastoreEntry"), QStringLiteral("linearGradient"),
                                      QStringLiteral("defs")};
 
+// A braced uuid: "{", 36 hexadecimal digits and dashes, "}".
+constexpr int bracedUuidLength = 38;
+
 // The page background lies under everything else of its page.
 constexpr double backgroundKey = -20000002;
 // The z of a page element that has none.
@@ -431,6 +434,7 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
         if (!converted && mMessages.size() == messages)
             reportUnsupported(child);
     }
+    writeStrokeGroups();
     for (const QDomElement &element : order.elements())
         page.appendChild(element);
     return page.hasChildNodes() ? page : QDomElement();
@@ -710,6 +714,15 @@ bool OvDocumentToIwbConverter::parseSvgText(const QDomElement &element, ElementO
 
     if (!body.isNull())
         convertBodyStyle(body, element, record, textarea);
+    // A text of the board stays editable unless its page says otherwise.
+    if (localAttribute(element, editableAttribute) != QLatin1String("false")) {
+        if (!record.hasAttribute(refAttribute)) {
+            if (!textarea.hasAttribute(idAttribute))
+                textarea.setAttribute(idAttribute, newBracedUuid());
+            record.setAttribute(refAttribute, textarea.attribute(idAttribute));
+        }
+        record.setAttribute(editableAttribute, trueValue);
+    }
     place(element, textarea, record, order);
     return true;
 }
@@ -754,7 +767,31 @@ bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrd
         record.setAttribute(refAttribute, id);
     }
     place(element, shape, record, order);
+    // A polygon of a stroke is named by its stroke's id and its own: the
+    // stroke becomes one group of the extended section.
+    const QString id = shape.attribute(idAttribute);
+    if (id.size() > 2 * bracedUuidLength - 1) {
+        const QString stroke = id.left(bracedUuidLength);
+        if (!mPageStrokes.contains(stroke))
+            mPageStrokeOrder << stroke;
+        mPageStrokes[stroke] << id;
+    }
     return true;
+}
+
+void OvDocumentToIwbConverter::writeStrokeGroups()
+{
+    for (const QString &stroke : qAsConst(mPageStrokeOrder)) {
+        QDomElement group = createIwbElement(groupElement);
+        for (const QString &id : mPageStrokes.value(stroke)) {
+            QDomElement member = createIwbElement(recordElement);
+            member.setAttribute(refAttribute, id);
+            group.appendChild(member);
+        }
+        appendToExtendedSection(group);
+    }
+    mPageStrokes.clear();
+    mPageStrokeOrder.clear();
 }
 
 // Elements of the content document ------------------------------------------

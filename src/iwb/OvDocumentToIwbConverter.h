@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QRect>
@@ -76,6 +77,8 @@ private:
     QDomElement parseSvgPageSection(const QDomElement &root);
     void createBackground(const QDomElement &root, ElementOrder &order);
     static bool isPageFill(const QDomElement &element);
+    // One group of the extended section per stroke of the page converted.
+    void writeStrokeGroups();
     QDomElement parseGroupsPageSection(const QDomElement &groups);
     bool writeExtendedIwbSection();
     void writeNode(const QDomNode &node);
@@ -144,6 +147,10 @@ private:
     // name what is left out.
     int mPageNumber = 0;
     QString mDocumentTitle;
+    // The ids of the polygons of each stroke of the page being converted,
+    // and the strokes in page order.
+    QHash<QString, QStringList> mPageStrokes;
+    QStringList mPageStrokeOrder;
     // Output element name to the page attributes it takes over.
     QMap<QString, QSet<QString>> mAttributeWhitelists;
     QDomDocument mPageDocument;

@@ -315,6 +315,7 @@ bool OvIwbContentReader::createPage()
     // the package has, until every page is stored at the end.
     scene->setModified(true);
     mCurrentScene = scene;
+    mPageStrokes.clear();
     scene->setSceneRect(mViewBox);
     if (mViewBox.left() >= 0 || mViewBox.top() >= 0)
         mPageOffset = -mViewBox.center();
@@ -394,7 +395,6 @@ QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
         return nullptr;
     QList<QGraphicsItem *> members;
     QList<QGraphicsItem *> plain;
-    QMap<QString, QList<OvGraphicsPolygonItem *>> strokes;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.localName() == groupElement) {
             if (QGraphicsItem *nested = parseIwbGroup(child))
@@ -405,40 +405,16 @@ QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
         const QString uuid = mElementUuids.value(ref);
         if (uuid.isEmpty())
             continue;
-        if (ref.size() > bracedUuidLength) {
-            QGraphicsItem *found = mCurrentScene->itemForUuid(QUuid(ref.right(bracedUuidLength)));
-            if (found && found->type() == OvGraphicsPolygonItem::Type && !found->parentItem())
-                strokes[ref.left(bracedUuidLength - 1)] << static_cast<OvGraphicsPolygonItem *>(found);
-            continue;
-        }
-        // An item of another group already is that group's.
+        // A stroke's polygon stands for its stroke, which the page already
+        // holds as one group.
         QGraphicsItem *member = mCurrentScene->itemForUuid(QUuid(uuid));
+        if (ref.size() > bracedUuidLength && member && member->type() == OvGraphicsPolygonItem::Type)
+            member = member->parentItem();
+        // An item of another group already is that group's.
         if (member && !member->parentItem() && !plain.contains(member))
             plain << member;
     }
     members << plain;
-    for (auto it = strokes.begin(); it != strokes.end(); ++it) {
-        auto *group = new OvGraphicsStrokesGroup;
-        auto *stroke = new OvGraphicsStroke;
-        const QList<OvGraphicsPolygonItem *> polygons = it.value();
-        for (auto polygon = polygons.rbegin(); polygon != polygons.rend(); ++polygon) {
-            if ((*polygon)->parentItem())
-                continue;
-            mCurrentScene->removeItem(*polygon);
-            mCurrentScene->removeItemFromDeletion(*polygon);
-            (*polygon)->setStrokesGroup(group);
-            (*polygon)->setStroke(stroke);
-            group->addToGroup(*polygon);
-        }
-        if (stroke->polygons().isEmpty())
-            delete stroke;
-        if (group->childItems().isEmpty()) {
-            delete group;
-            continue;
-        }
-        mCurrentScene->addItem(group, true);
-        members << group;
-    }
 
     // A group of one item leaves that item standing by itself, one of none
     // nothing.

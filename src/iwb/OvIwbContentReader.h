@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QPointF>
 #include <QPolygonF>
@@ -27,6 +28,8 @@ class QTextCursor;
 class OvDocumentProxy;
 class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
+class OvGraphicsPolygonItem;
+class OvGraphicsStrokesGroup;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
@@ -112,11 +115,11 @@ private:
     bool parsePolyline(const QDomElement &element);
     // The drawn form of a polygon or polyline, on a canvas of that size.
     bool drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen, const QBrush &brush,
-                     qreal width, qreal height);
+                     qreal width, qreal height, bool open = false);
     // A polygon or polyline whose id names a stroke and its polygon.
     bool isStrokePolygon(const QDomElement &element, QUuid *polygonUuid) const;
     // Puts a polygon of a stroke on the page as the other items lie on it.
-    void placeStrokePolygon(const QDomElement &element, QGraphicsItem *item, const QUuid &uuid);
+    void placeStrokePolygon(const QDomElement &element, OvGraphicsPolygonItem *item, const QUuid &uuid);
 
     // Text and media.
     bool parseText(const QDomElement &element);
@@ -168,6 +171,8 @@ private:
     OvGraphicsGroupContainerItem *mCurrentGroup = nullptr;
     QHash<QString, QGraphicsItem *> mElementItems;
     QMap<QString, QString> mElementUuids;
+    // The strokes of the page being read, by their braced uuid.
+    QHash<QString, OvGraphicsStrokesGroup *> mPageStrokes;
     // Why the content could not be read, for the user.
     QString mFailure;
     // Why the element just read was refused.

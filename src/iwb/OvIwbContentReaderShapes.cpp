@@ -5,6 +5,7 @@
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvGraphicsSvgItem.h"
 
 #include <QColor>
@@ -16,6 +17,8 @@
 #include <QSvgGenerator>
 #include <QUrl>
 #include <QUuid>
+
+#include <cmath>
 
 using namespace OvIwbNames;
 
@@ -38,6 +41,21 @@ qreal number(const QDomElement &element, const QString &name)
 int integer(const QDomElement &element, const QString &name)
 {
     return int(OvIwbContentReader::boundedNumber(element.attribute(name).toInt()));
+}
+
+const QString fillOpacityAttribute = QStringLiteral("fill-opacity");
+const QString strokeOpacityAttribute = QStringLiteral("stroke-opacity");
+const QString noneValue = QStringLiteral("none");
+
+// A colour and, when given, its opacity: a marker's ink is see-through.
+QColor paintColor(const QDomElement &element, const QString &colorName, const QString &opacityName)
+{
+    QColor color = OvIwbContentReader::colorFromString(element.attribute(colorName));
+    bool ok = false;
+    const double opacity = element.attribute(opacityName).toDouble(&ok);
+    if (ok && color.isValid() && std::isfinite(opacity))
+        color.setAlphaF(qBound(0.0, opacity, 1.0));
+    return color;
 }
 
 QColor optionalColor(const QDomElement &element, const QString &name)
@@ -201,7 +219,7 @@ bool OvIwbContentReader::isStrokePolygon(const QDomElement &element, QUuid *poly
     return !own.isNull() && stroke != own;
 }
 
-void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, QGraphicsItem *item, const QUuid &uuid)
+void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphicsPolygonItem *item, const QUuid &uuid)
 {
     item->resetTransform();
     const QTransform translation = transformFromString(element.attribute(transformAttribute), item);
@@ -213,14 +231,35 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, QGraphic
                  int((mPageOffset.y() + translation.dy()) * mPageScale));
     if (auto *ovItem = dynamic_cast<OvItem *>(item))
         ovItem->setUuid(uuid);
-    mElementUuids.insert(element.attribute(idAttribute), uuid.toString());
+    const QString id = element.attribute(idAttribute);
+    mElementUuids.insert(id, uuid.toString());
+    // Every polygon of one stroke in one group, so that a click, the eraser
+    // and undo take the stroke as one, as the board drew it. The group is
+    // made with the stroke's first polygon: it lies where that lay among the
+    // page's items, the package's order being the page's stacking order.
+    OvGraphicsStrokesGroup *&group = mPageStrokes[id.left(bracedUuidLength)];
+    if (!group) {
+        group = new OvGraphicsStrokesGroup;
+        mCurrentScene->addItem(group, true);
+    }
+    OvGraphicsStroke *stroke = nullptr;
+    const QList<QGraphicsItem *> members = group->childItems();
+    if (!members.isEmpty())
+        stroke = static_cast<OvGraphicsPolygonItem *>(members.first())->stroke();
+    if (!stroke)
+        stroke = new OvGraphicsStroke;
+    mCurrentScene->removeItem(item);
+    mCurrentScene->removeItemFromDeletion(item);
+    item->setStrokesGroup(group);
+    item->setStroke(stroke);
+    group->addToGroup(item);
 }
 
 bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 {
     const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
-    const QColor stroke = colorFromString(element.attribute(strokeAttribute));
-    const QColor fill = colorFromString(element.attribute(fillAttribute));
+    const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
+    const QColor fill = paintColor(element, fillAttribute, fillOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
     const QPen pen(stroke, strokeWidth);
     const QBrush brush(fill);
@@ -239,15 +278,16 @@ bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 bool OvIwbContentReader::parsePolyline(const QDomElement &element)
 {
     const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
-    const QColor stroke = colorFromString(element.attribute(strokeAttribute));
+    const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
     const QPen pen(stroke, strokeWidth);
-    const QBrush brush(stroke);
+    // A line that fills nothing stays open and unfilled.
+    const bool unfilled = element.attribute(fillAttribute) == noneValue;
+    const QBrush brush = unfilled ? QBrush(Qt::NoBrush) : QBrush(stroke);
 
     QUuid uuid;
     if (isStrokePolygon(element, &uuid)) {
         auto *polygon = new OvGraphicsPolygonItem(points);
-        polygon->setStroke(new OvGraphicsStroke);
         polygon->setBrush(brush);
         placeStrokePolygon(element, polygon, uuid);
         return true;
@@ -255,11 +295,12 @@ bool OvIwbContentReader::parsePolyline(const QDomElement &element)
     // The points' size and twice the stroke's width: closed and filled with
     // its stroke's colour.
     const QRectF bounds = points.boundingRect();
-    return drawPolygon(element, points, pen, brush, bounds.width() + 2 * strokeWidth, bounds.height() + 2 * strokeWidth);
+    return drawPolygon(element, points, pen, brush, bounds.width() + 2 * strokeWidth, bounds.height() + 2 * strokeWidth,
+                       unfilled);
 }
 
 bool OvIwbContentReader::drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen,
-                                     const QBrush &brush, qreal width, qreal height)
+                                     const QBrush &brush, qreal width, qreal height, bool open)
 {
     const QRectF bounds = points.boundingRect();
     const qreal strokeWidth = pen.widthF();
@@ -269,7 +310,10 @@ bool OvIwbContentReader::drawPolygon(const QDomElement &element, const QPolygonF
         painter.translate(strokeWidth / 2 - bounds.x(), strokeWidth / 2 - bounds.y());
         painter.setBrush(brush);
         painter.setPen(pen);
-        painter.drawPolygon(points, Qt::OddEvenFill);
+        if (open)
+            painter.drawPolyline(points);
+        else
+            painter.drawPolygon(points, Qt::OddEvenFill);
     }
     const int half = int(strokeWidth / 2);
     return finishItem(element, addDrawing(), width, height, bounds.x() - half, bounds.y() - half,

@@ -321,9 +321,12 @@ void tst_OvDocumentToIwbConverter::idsAndRecords()
     QCOMPARE(background.attribute(backgroundAttribute), trueValue);
     QVERIFY(images.at(2).attribute(idAttribute) != "{" + uuidE + "}");
 
-    // Groups go to the extended section, a member without id as the null uuid.
+    // Groups go to the extended section, a member without id as the null
+    // uuid; after them, each stroke of the page is a group of its polygons.
     const QList<QDomElement> groups = content.all(groupElement);
-    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.size(), 2);
+    QCOMPARE(Content::childNames(groups.at(1)), QStringList({recordElement}));
+    QCOMPARE(groups.at(1).firstChildElement().attribute(refAttribute), "{" + uuidC + "}{" + uuidB + "}");
     QCOMPARE(groups.first().namespaceURI(), iwbNamespaceUri);
     QCOMPARE(groups.first().attributes().count(), 0);
     const QList<QDomElement> members{groups.first().firstChildElement(),

@@ -27,6 +27,7 @@
 #include "scene/OvGraphicsSvgItem.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
+#include "delegates/OvEditableGraphicsRegularShapeItem.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/tDataStorageElement.h"
@@ -135,12 +136,18 @@ private slots:
     void hugeDeclaredPicture();
     void hugeSizesAreCut();
     void roundTrip();
+    void roundTripKeepsStackingStrokesAndStyles();
 
 private:
     // Reads the content into a fresh document; the reader's result.
     bool read(const QByteArray &content, QString *reason = nullptr, QStringList *leftOut = nullptr);
     OvGraphicsScene *page(int index) const;
     qreal scale() const;
+    // A stroke of the tool as the pen leaves it, from that point across.
+    static void drawStroke(OvGraphicsScene *page, int tool, const QPointF &from);
+    // The lesson exported as a package of that name, named apart from the
+    // lesson, whose name the import would clash with, and imported back.
+    OvDocumentProxy *exportedAndImported(OvDocumentProxy *lesson, const QString &packageName);
     QString file(const QString &name) const { return mPackage + QLatin1Char('/') + name; }
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -196,6 +203,25 @@ OvGraphicsScene *tst_OvIwbContentReader::page(int index) const
 qreal tst_OvIwbContentReader::scale() const
 {
     return 1024.0 / 800;
+}
+
+void tst_OvIwbContentReader::drawStroke(OvGraphicsScene *page, int tool, const QPointF &from)
+{
+    OvTestEnvironment::setTool(0, tool);
+    QVERIFY(page->inputDevicePress(from, true, 0, 1.0));
+    for (int step = 1; step <= 8; ++step)
+        page->inputDeviceMove(from + QPointF(15 * step, 4 * step), 1.0, 0, 0);
+    QVERIFY(page->inputDeviceRelease(0, 0));
+}
+
+OvDocumentProxy *tst_OvIwbContentReader::exportedAndImported(OvDocumentProxy *lesson, const QString &packageName)
+{
+    const QString package = file(packageName);
+    OvCFFAdaptor converter;
+    if (!converter.convertOVZToIWB(lesson->persistencePath(), package))
+        return nullptr;
+    OvImportCFF importer;
+    return importer.importAsDocument(QFile(package), QString());
 }
 
 void tst_OvIwbContentReader::colours_data()
@@ -895,11 +921,7 @@ void tst_OvIwbContentReader::roundTrip()
     QVERIFY(original);
     OvGraphicsPixmapItem *picture = original->addPixmap(OvImportExportTest::picture(Qt::red, QSize(120, 90)), nullptr,
                                                         QPointF(-200, -100));
-    OvTestEnvironment::setTool(0, OvStylusTool::Pen);
-    QVERIFY(original->inputDevicePress(QPointF(100, 100), true, 0, 1.0));
-    for (int step = 1; step <= 8; ++step)
-        original->inputDeviceMove(QPointF(100 + 15 * step, 100 + 4 * step), 1.0, 0, 0);
-    QVERIFY(original->inputDeviceRelease(0, 0));
+    drawStroke(original, OvStylusTool::Pen, QPointF(100, 100));
     OvGraphicsTextItem *text = original->addFormattedText(QStringLiteral("Tides and moons"), QPointF(150, -200), 20);
     writeBytes(file(QStringLiteral("bell.wav")), "RIFF sound");
     QString sound;
@@ -914,12 +936,7 @@ void tst_OvIwbContentReader::roundTrip()
     for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(original))
         ink << polygon->mapToScene(polygon->polygon());
 
-    // Named apart from the lesson, whose name the import would clash with.
-    const QString package = file(QStringLiteral("Round trip back.iwb"));
-    OvCFFAdaptor converter;
-    QVERIFY(converter.convertOVZToIWB(lesson->persistencePath(), package));
-    OvImportCFF importer;
-    OvDocumentProxy *imported = importer.importAsDocument(QFile(package), QString());
+    OvDocumentProxy *imported = exportedAndImported(lesson, QStringLiteral("Round trip back.iwb"));
     QVERIFY(imported);
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
     QCOMPARE(imported->pageCount(), 2);
@@ -958,6 +975,83 @@ void tst_OvIwbContentReader::roundTrip()
     QCOMPARE(sounds.size(), 1);
     QCOMPARE(readBytes(sounds.first()->mediaFileUrl().toLocalFile()), QByteArray("RIFF sound"));
     QVERIFY(sounds.first()->mediaFileUrl().toLocalFile().startsWith(imported->persistencePath() + "/audios/"));
+}
+
+void tst_OvIwbContentReader::roundTripKeepsStackingStrokesAndStyles()
+{
+    // Ink under and over a picture, a marker stroke, a text and a triangle,
+    // in that order from the bottom.
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *lesson = OvImportExportTest::makeDocument(QString(), QStringLiteral("Stacking"), 1, false);
+    QVERIFY(lesson);
+    OvGraphicsScene *original = persistence->loadDocumentScene(lesson, 0);
+    QVERIFY(original);
+    drawStroke(original, OvStylusTool::Pen, QPointF(-150, -80));
+    original->addPixmap(OvImportExportTest::picture(Qt::red, QSize(120, 90)), nullptr, QPointF(-200, -100));
+    drawStroke(original, OvStylusTool::Pen, QPointF(-150, -60));
+    drawStroke(original, OvStylusTool::Marker, QPointF(-150, -40));
+    OvGraphicsTextItem *text = original->addFormattedText(QStringLiteral("Tides"), QPointF(150, -200), 20);
+    auto *triangle = new OvEditableGraphicsRegularShapeItem(3, QPointF(100, 100));
+    triangle->dragTo(QPointF(220, 220));
+    triangle->setPen(QPen(Qt::blue, 3));
+    original->addItem(triangle, true);
+    original->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(lesson, original, 0));
+    const QList<OvGraphicsStrokesGroup *> drawn = itemsOf<OvGraphicsStrokesGroup>(original);
+    QCOMPARE(drawn.size(), 3);
+    QVERIFY(text);
+
+    OvDocumentProxy *imported = exportedAndImported(lesson, QStringLiteral("Stacking back.iwb"));
+    QVERIFY(imported);
+    OvGraphicsScene *read = persistence->loadDocumentScene(imported, 0);
+    QVERIFY(read);
+
+    // One group per stroke, with the polygons it was drawn with.
+    const QList<OvGraphicsStrokesGroup *> strokes = itemsOf<OvGraphicsStrokesGroup>(read);
+    QCOMPARE(strokes.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(strokes.at(i)->childItems().size(), drawn.at(i)->childItems().size());
+    QCOMPARE(itemsOf<OvGraphicsPolygonItem>(read).size(), itemsOf<OvGraphicsPolygonItem>(original).size());
+    for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(read))
+        QVERIFY(polygon->parentItem());
+    // The stacking of the lesson, from the bottom; the triangle comes back
+    // as a drawing.
+    const auto stacking = [](OvGraphicsScene *scene) {
+        QStringList kinds;
+        for (QGraphicsItem *item : contentItems(scene)) {
+            if (scene->isBackgroundObject(item))
+                continue;
+            kinds << (item->type() == OvGraphicsStrokesGroup::Type ? QStringLiteral("stroke")
+                      : item->type() == OvGraphicsPixmapItem::Type ? QStringLiteral("picture")
+                      : item->type() == OvGraphicsTextItem::Type   ? QStringLiteral("text")
+                                                                   : QStringLiteral("shape"));
+        }
+        return kinds;
+    };
+    QCOMPARE(stacking(original), QStringList({"stroke", "picture", "stroke", "stroke", "text", "shape"}));
+    QCOMPARE(stacking(read), stacking(original));
+    // The marker stays see-through, in its colour; the pen does not.
+    const QColor marker = static_cast<OvGraphicsPolygonItem *>(strokes.at(2)->childItems().first())->brush().color();
+    const QColor markerDrawn = static_cast<OvGraphicsPolygonItem *>(drawn.at(2)->childItems().first())->brush().color();
+    QVERIFY2(markerDrawn.alphaF() < 1, qPrintable(markerDrawn.name(QColor::HexArgb)));
+    QCOMPARE(marker.name(QColor::HexArgb), markerDrawn.name(QColor::HexArgb));
+    QCOMPARE(static_cast<OvGraphicsPolygonItem *>(strokes.at(0)->childItems().first())->brush().color().alpha(), 255);
+    // The text can be edited, as on the board.
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first()->data(OvGraphicsItemData::EditableKey), QVariant(true));
+    // The triangle is outlined, not filled: the middle of its drawing shows
+    // the page through.
+    const QList<OvGraphicsSvgItem *> drawings = itemsOf<OvGraphicsSvgItem>(read);
+    QVERIFY(!drawings.isEmpty());
+    OvGraphicsSvgItem *shape = drawings.last();
+    QImage image(shape->boundingRect().size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        shape->renderer()->render(&painter, QRectF(QPointF(0, 0), image.size()));
+    }
+    QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() * 2 / 3)), 0);
 }
 
 QTEST_MAIN(tst_OvIwbContentReader)
