@@ -55,7 +55,7 @@ constexpr int bracedUuidLength = 38;
 
 // The page background lies under everything else of its page.
 constexpr double backgroundKey = -20000002;
-// The z of a page element that has none.
+// The z of a page element that has none and follows none that has one.
 constexpr double missingZValue = -100000;
 
 const QString nullUuidText = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
@@ -348,7 +348,9 @@ QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
     ElementOrder pages;
     int number = 1;
     for (const QString &file : pageFiles) {
-        mPageNumber = number;
+        // The page as the user knows it: its file's number, 0 being the
+        // title page.
+        mPageNumber = file.mid(4, 3).toInt();
         QDomElement page = parsePage(file);
         if (page.isNull())
             return QDomElement();
@@ -400,6 +402,7 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
         mDocumentRect = mDocumentRect.isNull() ? viewBox : mDocumentRect.united(viewBox);
 
     ElementOrder order;
+    mLastZValue = missingZValue;
     QDomElement page = createSvgElement(pageElement);
     if (hasLocalAttribute(root, darkBackgroundAttribute))
         createBackground(root, order);

@@ -119,7 +119,7 @@ private:
     bool renderSvgToPng(const QString &svgFile, const QString &pngFile, const QTransform &matrix,
                         const QSize *size) const;
     QString pageElementKind(const QDomElement &element) const;
-    static double zValue(const QDomElement &element);
+    double zValue(const QDomElement &element);
     void convertTextBody(const QDomElement &body, QDomElement &textarea);
     // The body's style declarations become the textarea's font.
     void convertBodyStyle(const QDomElement &body, const QDomElement &element, QDomElement &record,
@@ -143,9 +143,11 @@ private:
     void setError(const QString &code) { mErrorCode = code; }
 
     QStringList mMessages;
-    // The page being converted, from 1, and the document's title, which
-    // name what is left out.
+    // The number of the page being converted as the user sees it (0 for the
+    // title page) and the document's title, which name what is left out.
     int mPageNumber = 0;
+    // The z of the last page element that had one.
+    double mLastZValue = 0;
     QString mDocumentTitle;
     // The ids of the polygons of each stroke of the page being converted,
     // and the strokes in page order.

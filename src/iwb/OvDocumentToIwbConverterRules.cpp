@@ -343,10 +343,14 @@ QString OvDocumentToIwbConverter::pageElementKind(const QDomElement &element) co
 double OvDocumentToIwbConverter::zValue(const QDomElement &element)
 {
     static const QString zValueAttribute = QStringLiteral("z-value");
+    // A page file lists its items from the bottom up, and writes no z for
+    // its editable shapes: one without keeps its place after the element
+    // before it.
     if (!hasLocalAttribute(element, zValueAttribute))
-        return -100000;
+        return mLastZValue;
     // Whole numbers would put items of z 10.2 and 10.7 in either order.
-    return localAttribute(element, zValueAttribute).toDouble();
+    mLastZValue = localAttribute(element, zValueAttribute).toDouble();
+    return mLastZValue;
 }
 
 void OvDocumentToIwbConverter::convertTextBody(const QDomElement &body, QDomElement &textarea)
@@ -408,9 +412,11 @@ void OvDocumentToIwbConverter::convertBodyStyle(const QDomElement &body, const Q
 void OvDocumentToIwbConverter::reportUnsupported(const QDomElement &element)
 {
     // What the user knows the element by first: its page and its kind.
-    QString message = QCoreApplication::translate("OvDocumentToIwbConverter", "Page %1: %2 was left out.")
-                          .arg(mPageNumber)
-                          .arg(describeLeftOut(element));
+    const QString page = mPageNumber == 0
+                             ? QCoreApplication::translate("OvDocumentToIwbConverter", "Title page")
+                             : QCoreApplication::translate("OvDocumentToIwbConverter", "Page %1").arg(mPageNumber);
+    QString message = QCoreApplication::translate("OvDocumentToIwbConverter", "%1: %2 was left out.")
+                          .arg(page, describeLeftOut(element));
     const QString uuid = localAttribute(element, uuidAttribute);
     const QString source = localAttribute(element, sourceAttribute);
     if (!uuid.isEmpty() || !source.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "iwb/OvIwbNames.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -260,7 +261,10 @@ void OvIwbContentReader::readPageElement(const QDomElement &element)
         return;
     }
     const QString why = mRefusal.isEmpty() ? tr("it could not be read") : mRefusal;
-    mLeftOut << tr("Page %1: %2 was left out: %3.").arg(mDocument->pageCount()).arg(describe(element), why);
+    // The page as the board will label it.
+    const int shown = OvDocumentContainer::pageFromSceneIndex(mDocument->pageCount() - 1);
+    const QString page = shown == 0 ? tr("Title page") : tr("Page %1").arg(shown);
+    mLeftOut << tr("%1: %2 was left out: %3.").arg(page, describe(element), why);
 }
 
 bool OvIwbContentReader::refuse(const QString &why)

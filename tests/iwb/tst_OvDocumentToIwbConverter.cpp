@@ -374,7 +374,8 @@ void tst_OvDocumentToIwbConverter::zOrder()
             order << (child.localName() == rectElement ? QStringLiteral("background") : child.attribute(idAttribute));
         }
     }
-    QCOMPARE(order, QStringList({"background", "{none}", "g({g2},{g4},{g6})", "{5-first}", "{5-second}", "g({stroke})",
+    // The one without a z keeps its place after the element before it.
+    QCOMPARE(order, QStringList({"background", "g({g2},{g4},{g6})", "{5-first}", "{5-second}", "{none}", "g({stroke})",
                                  "{10-2}", "{10-7}"}));
     const QDomElement stroke = content.all(gElement).at(1).firstChildElement();
     QCOMPARE(stroke.attribute(transformAttribute), QStringLiteral("rotate(0) translate(30,40)"));
@@ -442,11 +443,11 @@ void tst_OvDocumentToIwbConverter::unsupportedContentIsNamed_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("leftOut");
-    const QString picture = QStringLiteral("Page 1: the picture was left out.");
+    const QString picture = QStringLiteral("Title page: the picture was left out.");
     QTest::newRow("mp4 video") << "<video xlink:href=\"videos/{%1}.mp4\" %2/>" << "videos/{%1}.mp4"
-                               << "VideoParsingError" << "Page 1: the video was left out.";
+                               << "VideoParsingError" << "Title page: the video was left out.";
     QTest::newRow("pdf page") << "<foreignObject xlink:href=\"objects/{%1}.pdf#page=2\" %2/>" << "objects/{%1}.pdf"
-                              << "ForeignObjectParsingError" << "Page 1: page 2 of the PDF document \"clip\" was left out.";
+                              << "ForeignObjectParsingError" << "Title page: page 2 of the PDF document \"clip\" was left out.";
     QTest::newRow("part of an extension") << "<image xlink:href=\"images/{%1}.pe\" %2/>" << "images/{%1}.pe"
                                           << "ImageParsingError" << picture;
     QTest::newRow("no extension") << "<image xlink:href=\"images/{%1}\" %2/>" << "images/{%1}"
@@ -575,7 +576,7 @@ void tst_OvDocumentToIwbConverter::soundBecomesALinkedLoudspeaker()
     Content content;
     QStringList messages;
     QVERIFY(convert(document, &content, &messages));
-    QCOMPARE(messages, QStringList(unsupportedMessage(QStringLiteral("Page 1: the sound was left out."), uuidB, QString())));
+    QCOMPARE(messages, QStringList(unsupportedMessage(QStringLiteral("Title page: the sound was left out."), uuidB, QString())));
     const QList<QDomElement> links = content.all(linkElement);
     QCOMPARE(links.size(), 1);
     const QString sound = href(links.first());
