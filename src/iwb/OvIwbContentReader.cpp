@@ -189,6 +189,8 @@ bool OvIwbContentReader::parseDocument()
             parseIwbGroup(child);
         else if (name == recordElement)
             parseIwbElement(child);
+        if (mRefused)
+            return false;
     }
     return persistPages();
 }
@@ -243,17 +245,29 @@ bool OvIwbContentReader::parsePageSet(const QDomElement &element)
 
 bool OvIwbContentReader::parsePage(const QDomElement &element)
 {
+    // A page holds what a page of the board can read back: beyond its
+    // budget the package is refused before anything of the page is made,
+    // rather than read for minutes and gigabytes.
+    OvPageReadBudget budget;
+    if (!chargeChildren(element, budget))
+        return refuseImport(tr("A page of the package holds more than a page can: at most %L1 pictures or drawn "
+                               "shapes, or %L2 stroke polygons, on one page.")
+                                .arg(OvPageReadBudget::total / OvPageReadBudget::pictureCost)
+                                .arg(OvPageReadBudget::total / OvPageReadBudget::strokePolygonCost));
     if (!createPage())
         return false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (QDomElement child = element.firstChildElement(); !child.isNull() && !mRefused;
+         child = child.nextSiblingElement())
         readPageElement(child);
-    return true;
+    return !mRefused;
 }
 
 void OvIwbContentReader::readPageElement(const QDomElement &element)
 {
+    if (mRefused)
+        return;
     mRefusal.clear();
-    if (parseSvgElement(element))
+    if (parseSvgElement(element) || mRefused)
         return;
     // Past a number no window can list them one by one: the rest are counted.
     if (mLeftOut.size() >= maximumNamedLeftOut) {
@@ -271,6 +285,43 @@ bool OvIwbContentReader::refuse(const QString &why)
 {
     mRefusal = why;
     return false;
+}
+
+bool OvIwbContentReader::refuseImport(const QString &why)
+{
+    qWarning().noquote() << "import refused:" << why;
+    fail(why);
+    mRefused = true;
+    return false;
+}
+
+bool OvIwbContentReader::chargeChildren(const QDomElement &element, OvPageReadBudget &budget)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (!budget.charge(readingCost(child)) || (child.localName() == gElement && !chargeChildren(child, budget)))
+            return false;
+    }
+    return true;
+}
+
+qint64 OvIwbContentReader::readingCost(const QDomElement &element)
+{
+    // What the element becomes costs the page reader what reading that costs.
+    using Budget = OvPageReadBudget;
+    const QString name = element.localName();
+    if (name == gElement)
+        return Budget::itemGroupCost;
+    if (name == textareaElement || name == flashElement)
+        return Budget::embeddedContentCost;
+    if (name == linkElement || name == videoElement || name == switchElement)
+        return Budget::mediaCost;
+    if ((name == polygonElement || name == polylineElement) && element.attribute(idAttribute).size() > bracedUuidLength)
+        return Budget::strokePolygonCost;
+    // Pictures and every shape or text drawn into a picture.
+    if (name == imageElement || name == rectElement || name == ellipseElement || name == polygonElement
+        || name == polylineElement || name == textElement)
+        return Budget::pictureCost;
+    return Budget::elementCost;
 }
 
 QString OvIwbContentReader::describe(const QDomElement &element)

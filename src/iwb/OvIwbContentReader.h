@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -14,6 +15,8 @@
 #include <QUuid>
 
 #include <memory>
+
+#include "storage/OvPageReadBudget.h"
 
 class QBrush;
 class QColor;
@@ -53,6 +56,10 @@ public:
     static constexpr int maximumElements = 500000;
     // A picture is not decoded when it would take more than this many pixels.
     static constexpr qint64 maximumPicturePixels = 64 * 1024 * 1024;
+    // The pictures of one import: the pixels decoded, at four bytes each,
+    // and the bytes the document stores of them.
+    static constexpr qint64 maximumImportPixels = 256 * 1024 * 1024;
+    static constexpr qint64 maximumStoredPictureBytes = 512 * 1024 * 1024;
     // Sizes and places beyond this, far beyond any page, are cut to it, so
     // that no item asks for more than the painter can draw.
     static constexpr qreal maximumExtent = 1e6;
@@ -96,6 +103,13 @@ private:
     void readPageElement(const QDomElement &element);
     // Why the element being read is left out; false, for its reader.
     bool refuse(const QString &why);
+    // Why the whole package is refused: nothing more is read; false.
+    bool refuseImport(const QString &why);
+    // What reading back what the element becomes costs its page.
+    static qint64 readingCost(const QDomElement &element);
+    // Charges the budget with the element's children, a g's children's too;
+    // false once it is spent.
+    static bool chargeChildren(const QDomElement &element, OvPageReadBudget &budget);
     // The element as the user knows it: its kind and the file it names.
     static QString describe(const QDomElement &element);
     // The extended section: groups and the records that set flags.
@@ -179,4 +193,11 @@ private:
     QString mRefusal;
     QStringList mLeftOut;
     int mUnnamedLeftOut = 0;
+    bool mRefused = false;
+    // Each picture file of the package is decoded once, however many
+    // elements show it; the pixels decoded and the bytes of the pictures
+    // the document will store have their bounds.
+    QHash<QString, QPixmap> mPictures;
+    qint64 mDecodedPixels = 0;
+    qint64 mStoredPictureBytes = 0;
 };

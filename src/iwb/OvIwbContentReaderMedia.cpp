@@ -300,20 +300,34 @@ bool OvIwbContentReader::referencedFile(const QDomElement &element, QString *pat
 
 bool OvIwbContentReader::parseImage(const QDomElement &element)
 {
-    QImage picture;
+    QPixmap picture;
     QString path;
     if (!referencedFile(element, &path))
         return false;
     if (!path.isEmpty()) {
-        QString why;
-        picture = readPicture(path, maximumPicturePixels, &why);
-        if (picture.isNull()) {
-            qDebug() << "can't create pixmap for file" << path << "maybe format does not supported";
-            return refuse(why);
+        if (!mPictures.contains(path)) {
+            QString why;
+            const QImage read = readPicture(path, maximumPicturePixels, &why);
+            if (read.isNull()) {
+                qDebug() << "can't create pixmap for file" << path << "maybe format does not supported";
+                return refuse(why);
+            }
+            mDecodedPixels += qint64(read.width()) * read.height();
+            if (mDecodedPixels > maximumImportPixels)
+                return refuseImport(tr("The pictures of the package take more than %L1 pixels once decoded, more "
+                                       "than one import may hold.")
+                                        .arg(maximumImportPixels));
+            mPictures.insert(path, QPixmap::fromImage(read));
         }
+        // Each item stores its own copy of the picture in the document.
+        mStoredPictureBytes += QFileInfo(path).size();
+        if (mStoredPictureBytes > maximumStoredPictureBytes)
+            return refuseImport(tr("The pictures of the package would take more than %1 MB in the document.")
+                                    .arg(maximumStoredPictureBytes / (1024 * 1024)));
+        picture = mPictures.value(path);
     }
     // The item holds the picture's pixels: the file is not copied.
-    QGraphicsItem *item = mCurrentScene->addPixmap(QPixmap::fromImage(picture), nullptr, QPointF(0, 0), 1, false);
+    QGraphicsItem *item = mCurrentScene->addPixmap(picture, nullptr, QPointF(0, 0), 1, false);
     return finishItem(element, item, OvIwbContentReader::numberOf(element, widthAttribute), OvIwbContentReader::numberOf(element, heightAttribute),
                       OvIwbContentReader::numberOf(element, xAttribute), OvIwbContentReader::numberOf(element, yAttribute), element.attribute(transformAttribute));
 }

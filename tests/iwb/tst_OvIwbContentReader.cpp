@@ -29,6 +29,7 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "delegates/OvEditableGraphicsRegularShapeItem.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvPageReadBudget.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
@@ -135,6 +136,7 @@ private slots:
     void hostileContent();
     void hugeDeclaredPicture();
     void hugeSizesAreCut();
+    void importBounds();
     void roundTrip();
     void roundTripKeepsStackingStrokesAndStyles();
 
@@ -908,6 +910,47 @@ void tst_OvIwbContentReader::hugeSizesAreCut()
         QVERIFY2(std::isfinite(placed.width()) && qAbs(placed.left()) <= bound && qAbs(placed.right()) <= bound,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(placed.left()).arg(placed.width()).arg(placed.height())));
     }
+}
+
+void tst_OvIwbContentReader::importBounds()
+{
+    // More drawn shapes on one page than a page can read back: refused at
+    // once, with the bound named, and no page made.
+    const QString rect = QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>");
+    const int pageHolds = int(OvPageReadBudget::total / OvPageReadBudget::pictureCost);
+    QString reason;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^import refused: A page of the package")));
+    QVERIFY(!read(iwbContent(pageSet({rect.repeated(pageHolds + 1)})), &reason));
+    QVERIFY2(reason.contains(QLocale().toString(pageHolds)), qPrintable(reason));
+    QCOMPARE(mDocument->pageCount(), 0);
+
+    // One picture shown by many elements is decoded once: every item shares
+    // its pixels.
+    init();
+    QImage noise(400, 400, QImage::Format_ARGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgba((x * 7919 + y * 104729) % 251, (x * 31 + y * 17) % 253, (x ^ y) % 255, 255));
+    }
+    QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
+    QVERIFY(noise.save(file(QStringLiteral("images/noise.png")), "PNG"));
+    const qint64 pictureBytes = QFileInfo(file(QStringLiteral("images/noise.png"))).size();
+    const QString image = QStringLiteral("<svg:image xlink:href=\"images/noise.png\" width=\"40\" height=\"30\"/>");
+    QVERIFY(read(iwbContent(pageSet({image.repeated(20)}))));
+    const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(page(0));
+    QCOMPARE(pictures.size(), 20);
+    for (OvGraphicsPixmapItem *picture : pictures)
+        QCOMPARE(picture->pixmap().cacheKey(), pictures.first()->pixmap().cacheKey());
+
+    // Shown so often that the document would store more than the bound of
+    // the pictures of an import: refused, the bound named.
+    init();
+    QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
+    QVERIFY(noise.save(file(QStringLiteral("images/noise.png")), "PNG"));
+    const int beyond = int(OvIwbContentReader::maximumStoredPictureBytes / pictureBytes) + 1;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^import refused: The pictures of the package")));
+    QVERIFY(!read(iwbContent(pageSet({image.repeated(beyond / 2), image.repeated(beyond - beyond / 2)})), &reason));
+    QVERIFY2(reason.contains(QStringLiteral("512 MB")), qPrintable(reason));
 }
 
 void tst_OvIwbContentReader::roundTrip()
