@@ -446,8 +446,6 @@ QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
 {
     if (element.namespaceURI() != iwbNamespaceUri)
         qWarning() << "incorrect iwb group namespace, incorrect document";
-    if (!mCurrentScene)
-        return nullptr;
     QList<QGraphicsItem *> members;
     QList<QGraphicsItem *> plain;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -456,28 +454,28 @@ QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
                 members << nested;
             continue;
         }
-        const QString ref = child.attribute(refAttribute);
-        const QString uuid = mElementUuids.value(ref);
-        if (uuid.isEmpty())
-            continue;
-        // A stroke's polygon stands for its stroke, which the page already
-        // holds as one group.
-        QGraphicsItem *member = mCurrentScene->itemForUuid(QUuid(uuid));
-        if (ref.size() > bracedUuidLength && member && member->type() == OvGraphicsPolygonItem::Type)
+        // Found by its element's id, on whichever page it lies. A stroke's
+        // polygon stands for its stroke, which the page already holds as one
+        // group.
+        QGraphicsItem *member = mElementItems.value(child.attribute(refAttribute));
+        if (member && member->type() == OvGraphicsPolygonItem::Type)
             member = member->parentItem();
-        // An item of another group already is that group's.
-        if (member && !member->parentItem() && !plain.contains(member))
+        // An item of another group already is that group's; a group keeps
+        // to one page.
+        if (member && !member->parentItem() && (plain.isEmpty() || member->scene() == plain.first()->scene())
+            && !plain.contains(member))
             plain << member;
     }
     members << plain;
 
     // A group of one item leaves that item standing by itself, one of none
     // nothing.
-    if (members.size() < 2)
+    auto *scene = members.isEmpty() ? nullptr : qobject_cast<OvGraphicsScene *>(members.first()->scene());
+    if (members.size() < 2 || !scene)
         return members.value(0);
     // On the page first, so that the page gives up its members to it.
     auto *container = new OvGraphicsGroupContainerItem;
-    mCurrentScene->addGroup(container);
+    scene->addGroup(container);
     for (QGraphicsItem *member : qAsConst(members))
         container->addToGroup(member, false);
     return container;
