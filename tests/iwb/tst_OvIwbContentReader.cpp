@@ -573,6 +573,16 @@ void tst_OvIwbContentReader::groupsOfTheExtendedSection()
         QVERIFY2(places.contains(QPointF(int((x - 400) * 1.28), int((10 - 300) * 1.28))), qPrintable(QString::number(x)));
     // The group is stored with the page.
     QVERIFY(readBytes(mDocument->persistencePath() + QStringLiteral("/page002.svg")).contains("<group "));
+
+    // A group of an earlier page is made on that page, whatever page came last.
+    init();
+    QVERIFY(read(iwbContent(pageSet({rect("one", 10) + rect("two", 30), rect("three", 50)})
+                            + QStringLiteral("<iwb:group><iwb:element ref=\"one\"/><iwb:element ref=\"two\"/>"
+                                             "<iwb:element ref=\"three\"/></iwb:group>"))));
+    const QList<OvGraphicsGroupContainerItem *> earlier = itemsOf<OvGraphicsGroupContainerItem>(page(0));
+    QCOMPARE(earlier.size(), 1);
+    QCOMPARE(earlier.first()->childItems().size(), 2);
+    QCOMPARE(itemsOf<OvGraphicsGroupContainerItem>(page(1)).size(), 0);
 }
 
 void tst_OvIwbContentReader::recordsSetFlags()
