@@ -6,6 +6,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
@@ -566,11 +567,14 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData()
     mWriter.writeAttribute(versionAttribute, QStringLiteral("2.3.0"));
     int openElements = 0;
     // Scene 0 is the title page only while the title page is on; otherwise
-    // it is a lesson page like the others and keeps its notes.
+    // it is a lesson page like the others and keeps its notes. The guide's
+    // providers hold the notes of the page the board shows: a page of any
+    // other document (one being imported, say) gets none of them.
+    const bool boardDocument = mDocument && mDocument == OvBoardServices::instance()->selectedDocument();
     if (OvDocumentContainer::pageFromSceneIndex(mPageIndex) != 0) {
         const QMap<QString, IDataStorage *> providers = elementsToPersist();
         for (const QString &name : {teacherGuideElement, QStringLiteral("resourcesGuide")}) {
-            IDataStorage *provider = providers.value(name);
+            IDataStorage *provider = boardDocument ? providers.value(name) : nullptr;
             if (!provider)
                 continue;
             // The records are handed over: they live for this write.
