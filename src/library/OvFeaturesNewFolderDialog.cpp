@@ -26,6 +26,7 @@ OvFeaturesNewFolderDialog::OvFeaturesNewFolderDialog(QWidget *parent)
     , mCancelButton(new QPushButton(tr("Cancel"), this))
 {
     setStyleSheet(QStringLiteral("background:white;"));
+    setFocusProxy(mLineEdit);
     mLineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(namePattern), mLineEdit));
     auto *label = new QLabel(tr("Enter a new folder name"), this);
 

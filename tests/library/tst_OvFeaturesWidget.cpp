@@ -354,15 +354,20 @@ void tst_OvFeaturesWidget::newFolderFromThePage()
     QVERIFY(mPage->open("/root/Pictures"));
     QStackedWidget *additional = central()->additionalData();
     OvFeaturesNewFolderDialog *dialog = central()->newFolderDialog();
+    mPage->page().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mPage->page()));
+    mPage->list()->setFocus();
     QTest::mouseClick(bar()->newFolderButton(), Qt::LeftButton);
     QVERIFY(additional->isVisible());
     QCOMPARE(additional->currentWidget(), static_cast<QWidget *>(dialog));
+    // The name is typed at once, without a click into the field.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->nameField()));
     // Modal: the rest of the page waits for the name.
     QVERIFY(!bar()->isEnabled());
     QVERIFY(!mPage->pathBar()->isEnabled());
     QVERIFY(!mPage->list()->isEnabledTo(&mPage->page()));
     QVERIFY(!dialog->isValid("holiday"));
-    QTest::keyClicks(dialog->nameField(), "photos");
+    QTest::keyClicks(QApplication::focusWidget(), "photos");
     QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
     QVERIFY(!additional->isVisible());
     QVERIFY(bar()->isEnabled());
