@@ -458,6 +458,17 @@ sFeatureCategory OvFeaturesController::destinationForUrl(const QUrl &url) const
     return destinationForMimeType(OvFileSystemUtils::mimeTypeFromFileName(url.toString()), QUrl());
 }
 
+QString OvFeaturesController::placeOnDisk(const OvFeature &element) const
+{
+    for (const sFeatureCategory &category : mCategories) {
+        if (!category.empty && category.element == element) {
+            const QString userFolder = category.localFolder(sFeatureCategory::UserFolder);
+            return userFolder.isEmpty() ? category.localFolder(sFeatureCategory::ApplicationFolder) : userFolder;
+        }
+    }
+    return element.fullPath().isLocalFile() ? element.fullPath().toLocalFile() : QString();
+}
+
 bool OvFeaturesController::isInUserFolder(const QString &localPath) const
 {
     QStringList folders;

@@ -114,6 +114,10 @@ public:
     // to; an empty record when none takes it.
     sFeatureCategory destinationForMimeType(const QString &mimeType, const QUrl &url) const;
     sFeatureCategory destinationForUrl(const QUrl &url) const;
+    // Where on disk the element's content lies: for a category the folder
+    // the user's own files go to (its only folder when it has one), for any
+    // other element its file or folder; "" for what has no place on disk.
+    QString placeOnDisk(const OvFeature &element) const;
     // Whether the local path lies in one of the folders the user adds
     // content to (never the folders installed with the program).
     bool isInUserFolder(const QString &localPath) const;

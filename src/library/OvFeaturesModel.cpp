@@ -85,6 +85,15 @@ QVariant OvFeaturesModel::data(const QModelIndex &index, int role) const
             thumbnail = QImage(QStringLiteral(":images/libpalette/loading.png"));
         return iconOf(thumbnail);
     }
+    case Qt::ToolTipRole: {
+        // The whole name, which the lists cut to their grid, and where the
+        // user finds the files on disk.
+        const OvFeaturesController *library = controller();
+        const QString place = library ? library->placeOnDisk(element) : QString();
+        if (place.isEmpty())
+            return element.displayName();
+        return element.displayName() + QLatin1Char('\n') + QDir::toNativeSeparators(place);
+    }
     case VirtualDirectoryRole:
         return element.virtualDirectory();
     case FeatureRole:

@@ -53,6 +53,8 @@ private slots:
     void init();
     void cleanup();
     void roles();
+    void toolTipsNameTheWholeNameAndThePlaceOnDisk_data();
+    void toolTipsNameTheWholeNameAndThePlaceOnDisk();
     void dragAndDropFlags_data();
     void dragAndDropFlags();
     void payloadOfDraggedElements();
@@ -112,11 +114,38 @@ void tst_OvFeaturesModel::roles()
     QCOMPARE(index.data(Qt::UserRole).toString(), QStringLiteral("/root/Pictures"));
     QCOMPARE(index.data(Qt::UserRole + 1).value<OvFeature>().fullPath(), QUrl::fromLocalFile(picture));
     QVERIFY(!index.data(Qt::DecorationRole).value<QIcon>().isNull());
-    QVERIFY(!index.data(Qt::ToolTipRole).isValid());
     QVERIFY(!model.index(model.rowCount(), 0).data(Qt::DisplayRole).isValid());
     QCOMPARE(model.rowCount(index), 0);
     QCOMPARE(model.mimeTypes(), QStringList({"text/uri-list", "image/png", "image/tiff", "image/gif", "image/jpeg"}));
     QCOMPARE(model.supportedDropActions(), Qt::CopyAction | Qt::MoveAction);
+}
+
+void tst_OvFeaturesModel::toolTipsNameTheWholeNameAndThePlaceOnDisk_data()
+{
+    QTest::addColumn<QString>("virtualPath");
+    QTest::addColumn<QString>("toolTip");
+    const QString nl = QStringLiteral("\n");
+    // A category names the folder the user's own files go to.
+    QTest::newRow("root") << "/root" << "root";
+    QTest::newRow("pictures") << "/root/Pictures" << "Pictures" + nl + OvSettings::userImageDirectory();
+    QTest::newRow("interactivities")
+        << "/root/Interactivities" << "Interactivities" + nl + OvSettings::userInteractiveDirectory();
+    QTest::newRow("bookmarks, one folder") << "/root/Bookmarks" << "Bookmarks" + nl + OvSettings::userBookmarkDirectory();
+    QTest::newRow("favourites, none") << "/root/Favorites" << "Favorites";
+    QTest::newRow("folder") << "/root/Pictures/holiday" << "holiday" + nl + OvSettings::userImageDirectory() + "/holiday";
+    QTest::newRow("picture") << "/root/Pictures/holiday/a.png"
+                             << "a.png" + nl + OvSettings::userImageDirectory() + "/holiday/a.png";
+}
+
+void tst_OvFeaturesModel::toolTipsNameTheWholeNameAndThePlaceOnDisk()
+{
+    QFETCH(QString, virtualPath);
+    QFETCH(QString, toolTip);
+    LibraryFolders::writePicture(OvSettings::userImageDirectory() + QStringLiteral("/holiday/a.png"));
+    scan();
+    const QModelIndex index = indexOf(*mController->model(), virtualPath);
+    QVERIFY(index.isValid());
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), toolTip);
 }
 
 void tst_OvFeaturesModel::dragAndDropFlags_data()

@@ -15,6 +15,7 @@
 
 #include "../support/OvFixtureServer.h"
 #include "palettes/OvActionPalette.h"
+#include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvLineEdit.h"
 
 #include <QAction>
@@ -305,6 +306,16 @@ void tst_OvFeaturesWidget::longPressOffersToRestore()
     QTest::qWait(1100);
     QVERIFY(list->restorePalette()->isVisible());
     QCOMPARE(list->restoreAction()->text(), QStringLiteral("Restore element"));
+    // It says what it does, in words beside an icon that is not the Trash's bin.
+    const QToolButton *restore = list->restorePalette()->buttonForAction(list->restoreAction());
+    QVERIFY(restore);
+    QCOMPARE(restore->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY2(restore->width() >= restore->iconSize().width() + restore->fontMetrics().horizontalAdvance("Restore element"),
+             qPrintable(QString("the button is %1 wide").arg(restore->width())));
+    QCOMPARE(list->restoreAction()->icon().pixmap(32).toImage(),
+             QIcon(OvFeaturesListView::restoreIcon).pixmap(32).toImage());
+    QVERIFY(list->restoreAction()->icon().pixmap(32).toImage()
+            != QIcon(":images/libpalette/TrashCategory.svg").pixmap(32).toImage());
     // The release after the long press opens nothing.
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(central()->currentView(), int(OvFeaturesCentralWidget::ListPage));

@@ -526,7 +526,7 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
     ProgramOnScreen::keep(shot, "library-restore-offered.png");
     // The restore palette opens where the mouse was held.
     const QRect around(trashed.center() - QPoint(20, 20), QSize(140, 140));
-    const QPoint restore = locate(shot, ":images/libpalette/TrashCategory.svg", around, {50, 48, 42, 40, 36, 32});
+    const QPoint restore = locate(shot, ":/images/toolbar/undoOn.png", around, {50, 48, 42, 40, 36, 32});
     QVERIFY2(!restore.isNull(), "no restore palette after the long press");
     OvProgramOnScreen::click(restore);
     QTest::qWait(1000);
