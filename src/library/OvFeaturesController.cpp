@@ -398,6 +398,14 @@ QString OvFeaturesController::cleanedFileName(const QString &name)
     return cleaned.replace(separators, QStringLiteral("_"));
 }
 
+QString OvFeaturesController::listedName(const QString &name, const QString &fallback)
+{
+    int hidden = 0;
+    while (hidden < name.size() && name.at(hidden) == QLatin1Char('.'))
+        ++hidden;
+    return hidden == name.size() ? fallback : name.mid(hidden);
+}
+
 QString OvFeaturesController::uniqueFileName(const OvFeature &folder, const QString &proposedName,
                                              const QString &extension) const
 {

@@ -105,6 +105,9 @@ public:
     // A name from outside with every run of separators, blanks and
     // characters a file name cannot hold replaced by one "_".
     static QString cleanedFileName(const QString &name);
+    // A name the scan lists again, which shows no hidden entries: the name
+    // without its leading dots, or the fallback when nothing else is left.
+    static QString listedName(const QString &name, const QString &fallback);
     // The proposed name (without its last "."-part) with the extension,
     // numbered "_0", "_1" ... when the folder has an element of that name in
     // any letter case; null when no number is free.

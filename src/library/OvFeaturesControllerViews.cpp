@@ -125,8 +125,9 @@ QStringList OvFeaturesController::currentFolderNames() const
 bool OvFeaturesController::addNewFolder(const QString &name)
 {
     // The name is a single entry of the folder shown, nothing more.
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
+    // A name beginning with a dot would hide the folder from the next scan.
+    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
+        || name.contains(QChar(0))) {
         qWarning().noquote() << "The library refuses the folder name" << name;
         showBoardMessage(tr("A folder cannot have that name."));
         return false;
