@@ -3,9 +3,11 @@
 #include "library/OvFeaturesModel.h"
 
 #include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "desktop/OvDesktopAnnotationController.h"
 #include "web/OvWebController.h"
 
 #include <QDateTime>
@@ -133,7 +135,13 @@ void OvFeaturesController::showBoardMessage(const QString &message) const
 
 void OvFeaturesController::showFileExistsMessage() const
 {
-    showBoardMessage(tr("File already exist in library"));
+    const QString message = tr("File already exist in library");
+    // Over the desktop the board's message window is out of sight.
+    if (const OvApplicationController *application = OvApplication::applicationController) {
+        if (OvDesktopAnnotationController *desktop = application->desktopAnnotationController())
+            desktop->showMessage(message, false);
+    }
+    showBoardMessage(message);
 }
 
 QString OvFeaturesController::importFile(const QUrl &sourceUrl, const OvFeature &destination)
