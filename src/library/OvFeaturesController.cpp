@@ -477,6 +477,23 @@ QString OvFeaturesController::placeOnDisk(const OvFeature &element) const
     return element.fullPath().isLocalFile() ? element.fullPath().toLocalFile() : QString();
 }
 
+bool OvFeaturesController::forgetIfMissing(const OvFeature &element)
+{
+    using T = OvFeatureElementType;
+    // Categories stand whether their folders exist or not.
+    if (element.isOfType({T::Category, T::Trash, T::Favorites}) || !element.fullPath().isLocalFile())
+        return false;
+    const QString path = element.fullPath().toLocalFile();
+    if (path.isEmpty() || QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return false;
+    qWarning().noquote() << "The library no longer finds" << path << "; it is not listed any more.";
+    for (int row = mElements.size() - 1; row >= 0; --row) {
+        if (mElements.at(row).fullPath() == element.fullPath())
+            mModel->removeItemAt(row);
+    }
+    return true;
+}
+
 bool OvFeaturesController::isInUserFolder(const QString &localPath) const
 {
     QStringList folders;

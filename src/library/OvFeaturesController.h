@@ -209,6 +209,10 @@ public:
     // The list's fixed part: the root, the categories, the tools and the
     // favourite tools; the favourites are read again.
     void resetElementList();
+    // An element whose file or folder is gone from the disk since the scan
+    // leaves the list, with every copy of it (its favourite); false, and
+    // nothing changed, while its file is there or for what has no file.
+    bool forgetIfMissing(const OvFeature &element);
     // Tells the user that a file of that name is in the library already.
     void showFileExistsMessage() const;
 

@@ -10,6 +10,7 @@
 #include "library/OvFeaturesNewFolderDialog.h"
 #include "library/OvFeaturesProgressInfo.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "app/OvSetting.h"
 #include "palettes/OvDraggableThumbnail.h"
 
@@ -47,6 +48,8 @@ private slots:
     void clicksOpenFoldersAndElements();
     void pathBarClearsTheSearch();
     void foldersInsideTheTrashStayClosed();
+    void whatIsGoneFromTheDiskLeavesTheListWhenClicked_data();
+    void whatIsGoneFromTheDiskLeavesTheListWhenClicked();
     void bookmarksOpenOnlyWebPages();
     void deleteButtonFollowsTheSelectionAfterASearch();
     void deletingTheSelectionSkipsWhatIsNotDeletable();
@@ -184,6 +187,49 @@ void tst_OvFeaturesWidget::foldersInsideTheTrashStayClosed()
     QVERIFY(LibraryPage::indexOf(mPage->list(), "/root/Trash/holiday").isValid());
 }
 
+void tst_OvFeaturesWidget::whatIsGoneFromTheDiskLeavesTheListWhenClicked_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("virtualPath");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("picture") << "/root/Pictures" << "/root/Pictures/zz1.png" << "Pictures:zz1.png";
+    QTest::newRow("sound") << "/root/Audios" << "/root/Audios/song.mp3" << "Audios:song.mp3";
+    QTest::newRow("video") << "/root/Movies" << "/root/Movies/clip.mp4" << "Movies:clip.mp4";
+    QTest::newRow("folder") << "/root/Pictures" << "/root/Pictures/holiday" << "Pictures:holiday";
+}
+
+void tst_OvFeaturesWidget::whatIsGoneFromTheDiskLeavesTheListWhenClicked()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, virtualPath);
+    QFETCH(QString, file);
+    const QMap<QString, QString> folders{{"Pictures", OvSettings::userImageDirectory()},
+                                         {"Audios", OvSettings::userAudioDirectory()},
+                                         {"Movies", OvSettings::userVideoDirectory()}};
+    const QString path = folders.value(file.section(':', 0, 0)) + "/" + file.section(':', 1);
+    if (!QFileInfo::exists(path))
+        LibraryFolders::write(path, "content");
+    QVERIFY(mPage->rescan());
+    // Its favourite goes with it.
+    mPage->library().addToFavorite(QUrl::fromLocalFile(path));
+    QVERIFY(mPage->has("/root/Favorites/" + file.section(':', 1)));
+    QVERIFY(mPage->open(folder));
+    QVERIFY(OvFileSystemUtils::deletePath(path));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no longer finds .*" + QRegularExpression::escape(path)));
+    QVERIFY(mPage->open(virtualPath));
+    QVERIFY(mPage->message().contains(file.section(':', 1) + " is no longer on the disk"));
+    QVERIFY(!mPage->has(virtualPath));
+    QVERIFY(!mPage->has("/root/Favorites/" + file.section(':', 1)));
+    QVERIFY(!LibraryPage::indexOf(mPage->list(), virtualPath).isValid());
+    QCOMPARE(central()->currentView(), int(OvFeaturesCentralWidget::ListPage));
+    // What is still there opens as before.
+    if (folder == "/root/Pictures") {
+        QVERIFY(mPage->open("/root/Pictures/zz2.png"));
+        QCOMPARE(central()->currentView(), int(OvFeaturesCentralWidget::PropertiesPage));
+    }
+}
+
 void tst_OvFeaturesWidget::bookmarksOpenOnlyWebPages()
 {
     const QString bookmarks = OvSettings::userBookmarkDirectory();
@@ -197,10 +243,11 @@ void tst_OvFeaturesWidget::bookmarksOpenOnlyWebPages()
         QCOMPARE(mPage->message(), QStringLiteral("The bookmark does not lead to a web page."));
         QCOMPARE(OvApplication::applicationController->mainMode(), OvApplicationController::Board);
     }
-    // A bookmark whose file went away opens nothing.
+    // A bookmark whose file went away opens nothing and leaves the list.
     QFile::remove(bookmarks + "/local.bkm");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^failed to read file named .*local.bkm"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no longer finds .*local.bkm"));
     QVERIFY(mPage->open("/root/Bookmarks/local.bkm"));
+    QVERIFY(!mPage->has("/root/Bookmarks/local.bkm"));
     QCOMPARE(OvApplication::applicationController->mainMode(), OvApplicationController::Board);
 
     QVERIFY(OvFeaturesWidget::isWebAddress(QUrl("https://example.org/a")));
