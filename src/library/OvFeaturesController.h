@@ -117,9 +117,11 @@ public:
     // to; an empty record when none takes it.
     sFeatureCategory destinationForMimeType(const QString &mimeType, const QUrl &url) const;
     sFeatureCategory destinationForUrl(const QUrl &url) const;
-    // Where on disk the element's content lies: for a category the folder
-    // the user's own files go to (its only folder when it has one), for any
-    // other element its file or folder; "" for what has no place on disk.
+    // Where on disk the element's content lies, and where what is put into
+    // it goes: for a category the folder of the user's own files (its only
+    // folder when it has no such folder; never the program's own folder
+    // beside one of the user), for any other element its file or folder; ""
+    // for what has no place on disk.
     QString placeOnDisk(const OvFeature &element) const;
     // Whether the local path lies in one of the folders the user adds
     // content to (never the folders installed with the program).

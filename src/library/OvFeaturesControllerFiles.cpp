@@ -160,13 +160,7 @@ QString OvFeaturesController::importFile(const QUrl &sourceUrl, const OvFeature 
     if (type == OvFeatureElementType::Folder)
         return QString();
 
-    QString folder = target.fullPath().toLocalFile();
-    for (Category category : {Pictures, Audios, Movies, Animations}) {
-        if (target == mCategories[category].element) {
-            folder = mCategories[category].localFolder(sFeatureCategory::UserFolder);
-            break;
-        }
-    }
+    const QString folder = placeOnDisk(target);
     if (folder.isEmpty()) {
         qWarning().noquote() << "The library has no folder to copy" << source << "into.";
         return QString();

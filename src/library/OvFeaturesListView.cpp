@@ -83,9 +83,15 @@ void OvFeaturesListView::dragMoveEvent(QDragMoveEvent *event)
 void OvFeaturesListView::dropEvent(QDropEvent *event)
 {
     // Dragged within the element list, elements move.
-    if (event->source() && event->source()->objectName() == OvFeaturesController::featureListName)
+    const bool fromElementList
+        = event->source() && event->source()->objectName() == OvFeaturesController::featureListName;
+    if (fromElementList)
         event->setDropAction(Qt::MoveAction);
     QListView::dropEvent(event);
+    // The standard drop reports the drag's proposed action (a copy) back:
+    // the list the elements came from removes their rows only after a move.
+    if (fromElementList && event->isAccepted())
+        event->setDropAction(Qt::MoveAction);
 }
 
 void OvFeaturesListView::mousePressEvent(QMouseEvent *event)

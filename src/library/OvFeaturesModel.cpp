@@ -185,15 +185,19 @@ bool OvFeaturesModel::dropMimeData(const QMimeData *data, Qt::DropAction action,
 
     if (const auto *payload = qobject_cast<const OvFeaturesMimeData *>(data)) {
         const QList<OvFeature> features = payload->features();
-        int moved = 0;
+        QList<OvFeature> moved;
         for (const OvFeature &element : features) {
             if (moveElement(element, destination, false))
-                ++moved;
+                moved << element;
         }
-        if (moved < features.size())
-            library->showFileExistsMessage();
-        // Nothing moved: the dragging list keeps its rows.
-        return moved > 0;
+        if (moved.size() == features.size())
+            return true;
+        library->showFileExistsMessage();
+        // The dragging list removes the rows of a whole move only: of a part
+        // of it the model removes what moved, and the rest stays listed.
+        for (const OvFeature &element : qAsConst(moved))
+            removeItem(element);
+        return false;
     }
     if (data->hasUrls()) {
         const QList<QUrl> urls = data->urls();
@@ -278,7 +282,7 @@ bool OvFeaturesModel::moveElement(const OvFeature &source, const OvFeature &dest
     if (!library)
         return false;
     const QString sourcePath = source.fullPath().toLocalFile();
-    const QString destinationPath = destination.fullPath().toLocalFile();
+    const QString destinationPath = library->placeOnDisk(destination);
     if (sourcePath.isEmpty() || destinationPath.isEmpty()) {
         qWarning().noquote() << "The library cannot move" << source.fullVirtualPath() << "into"
                              << destination.fullVirtualPath() << ": one of them has no folder on disk.";

@@ -236,6 +236,15 @@ void tst_OvFeaturesModel::droppedLibraryElementsMoveIntoTheFolder()
     payload.reset(model.mimeData({indexOf(model, QStringLiteral("/root/Pictures/b.png"))}));
     QVERIFY(model.dropMimeData(payload.get(), Qt::MoveAction, -1, 0, QModelIndex()));
     QVERIFY(QFileInfo::exists(pictures + QStringLiteral("/Animals/b.png")));
+
+    // On the category: into the user's own folder of it, never the program's.
+    const QModelIndex category = indexOf(model, QStringLiteral("/root/Pictures"));
+    payload.reset(model.mimeData({indexOf(model, QStringLiteral("/root/Pictures/Animals/b.png"))}));
+    QVERIFY(model.dropMimeData(payload.get(), Qt::MoveAction, -1, 0, category));
+    QVERIFY(QFileInfo::exists(pictures + QStringLiteral("/b.png")));
+    QVERIFY(!QFileInfo::exists(OvSettings::applicationImageLibraryDirectory() + QStringLiteral("/b.png")));
+    QCOMPARE(mController->featureByFullVirtualPath(QStringLiteral("/root/Pictures/b.png")).fullPath(),
+             QUrl::fromLocalFile(pictures + QStringLiteral("/b.png")));
 }
 
 void tst_OvFeaturesModel::droppedFilesAreCopiedIntoTheirCategory()
@@ -319,6 +328,23 @@ void tst_OvFeaturesModel::moveOntoATakenNameKeepsBothFiles()
     QCOMPARE(QImage(pictures + QStringLiteral("/a.png")).pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(QImage(pictures + QStringLiteral("/B/a.png")).pixelColor(0, 0), QColor(Qt::green));
     QCOMPARE(model.rowCount(), rows);
+
+    // Dropped with another that moves: the drop is no whole move, so the
+    // dragging list keeps its rows; the model lists the one that moved
+    // where it went, the other where it stays.
+    LibraryFolders::writePicture(pictures + QStringLiteral("/c.png"), Qt::blue);
+    const OvFeature other(QStringLiteral("/root/Pictures/c.png"), QImage(), QStringLiteral("c.png"),
+                          QUrl::fromLocalFile(pictures + QStringLiteral("/c.png")), OvFeatureElementType::Image, 3);
+    model.addItem(other);
+    std::unique_ptr<QMimeData> payload(
+        model.mimeData({indexOf(model, QStringLiteral("/root/Pictures/a.png")),
+                        indexOf(model, QStringLiteral("/root/Pictures/c.png"))}));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not move .* is there already")));
+    QVERIFY(!model.dropMimeData(payload.get(), Qt::MoveAction, -1, 0, indexOf(model, QStringLiteral("/root/Pictures/B"))));
+    QVERIFY(QFileInfo::exists(pictures + QStringLiteral("/B/c.png")));
+    QCOMPARE(countOf(*mController, QStringLiteral("/root/Pictures/a.png")), 1);
+    QCOMPARE(countOf(*mController, QStringLiteral("/root/Pictures/c.png")), 0);
+    QCOMPARE(countOf(*mController, QStringLiteral("/root/Pictures/B/c.png")), 1);
 }
 
 void tst_OvFeaturesModel::elementOutOfTheTrashGoesBackWhereItCameFrom()

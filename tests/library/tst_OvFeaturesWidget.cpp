@@ -482,6 +482,9 @@ OvFeaturesMimeData *payloadOf(const QList<OvFeature> &elements)
 void tst_OvFeaturesWidget::listsRefuseDropsOfTheWrongKind()
 {
     OvFeaturesListView *list = mPage->list();
+    // The window hands drops to a list's viewport, which must take them.
+    QVERIFY(list->viewport()->acceptDrops());
+    QVERIFY(mPage->pathBar()->viewport()->acceptDrops());
     const auto centre = [list](const QString &path) {
         return list->visualRect(LibraryPage::indexOf(list, path)).center();
     };
