@@ -221,6 +221,19 @@ bool OvFeaturesModel::removeRows(int row, int count, const QModelIndex &parent)
     return true;
 }
 
+const OvFeature *OvFeaturesModel::elementAt(int row) const
+{
+    return mElements && row >= 0 && row < mElements->size() ? &mElements->at(row) : nullptr;
+}
+
+OvFeature OvFeaturesModel::elementOf(const QModelIndex &index)
+{
+    const auto *library = qobject_cast<const OvFeaturesModel *>(index.model());
+    if (const OvFeature *element = library ? library->elementAt(index.row()) : nullptr)
+        return *element;
+    return index.data(FeatureRole).value<OvFeature>();
+}
+
 void OvFeaturesModel::setElements(const QList<OvFeature> &elements)
 {
     beginResetModel();
