@@ -2,6 +2,7 @@
 
 #include "../OvModalAnswerer.h"
 #include "OvFakeAudioInput.h"
+#include "app/OvApplication.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSettings.h"
 #include "desktop/podcast/OvIntranetPodcastPublishingDialog.h"
@@ -33,6 +34,7 @@ private slots:
     void videoSize_data();
     void videoSize();
     void recordsPagesAsChapters();
+    void soundThatCannotBeRecordedIsSaid();
     void stateMachineAndPaletteActions();
     void fileNames();
     void publishersFollowEachOther();
@@ -175,6 +177,36 @@ void tst_OvPodcastController::recordsPagesAsChapters()
     const QByteArray gray = ffmpeg.readAllStandardOutput();
     QCOMPARE(gray.size(), controller->videoSize().width() * controller->videoSize().height());
     QVERIFY(uchar(gray.at(gray.size() / 2)) > 240);
+}
+
+// The input cannot open: the user is told when recording starts, with the
+// input's reason; with no sound chosen there is nothing to tell.
+void tst_OvPodcastController::soundThatCannotBeRecordedIsSaid()
+{
+    OvPodcastController *controller = OvPodcastController::instance();
+    const QStringList before = QDir(mFolder).entryList(QDir::Files);
+    const QList<QAction *> inputs = controller->audioInputMenuActions();
+    QCOMPARE(inputs.at(1)->text(), QStringLiteral("Default Audio Input"));
+    QVERIFY(inputs.at(1)->isChecked());
+    OvApplication::showMessage(QString());
+    controller->start();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Recording);
+    QCOMPARE(mBoard->message(), QStringLiteral("The podcast is recorded without sound: "
+                                               "Cannot open wave in device default (No such device)"));
+    controller->stop();
+    QTRY_COMPARE(controller->recordingState(), OvPodcastController::Stopped);
+
+    inputs.at(0)->setChecked(true);
+    OvApplication::showMessage(QString());
+    controller->start();
+    QCOMPARE(mBoard->message(), QString());
+    controller->stop();
+    QTRY_COMPARE(controller->recordingState(), OvPodcastController::Stopped);
+    inputs.at(1)->setChecked(true);
+    // The files the names of the next recordings do not count on.
+    for (const QString &name : QDir(mFolder).entryList(QDir::Files))
+        if (!before.contains(name))
+            QVERIFY(QDir(mFolder).remove(name));
 }
 
 void tst_OvPodcastController::stateMachineAndPaletteActions()

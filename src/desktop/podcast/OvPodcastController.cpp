@@ -244,6 +244,9 @@ void OvPodcastController::start()
     mEncoder = new OvWindowsMediaVideoEncoder(this);
     connect(mEncoder, &OvAbstractVideoEncoder::encodingStatus, this, &OvPodcastController::encodingStatus);
     connect(mEncoder, &OvAbstractVideoEncoder::encodingFinished, this, &OvPodcastController::encodingFinished);
+    connect(mEncoder, &OvAbstractVideoEncoder::audioUnavailable, this, [](const QString &reason) {
+        OvApplication::showMessage(tr("The podcast is recorded without sound: %1").arg(reason));
+    });
     if (mRecordingPalette)
         connect(mEncoder, &OvAbstractVideoEncoder::audioLevelChanged, mRecordingPalette,
                 &OvPodcastRecordingPalette::audioLevelChanged);

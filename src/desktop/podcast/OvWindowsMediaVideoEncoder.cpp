@@ -52,9 +52,11 @@ bool OvWindowsMediaVideoEncoder::start()
     if (mRecordAudio) {
         mWaveRecorder = new OvWaveRecorder(this);
         if (!mWaveRecorder->open(audioRecordingDevice()) || !mWaveRecorder->start()) {
+            const QString reason = mWaveRecorder->lastErrorMessage();
             discardRecorder();
             mRecordAudio = false;
             silent = true;
+            emit audioUnavailable(reason);
         }
     }
 
