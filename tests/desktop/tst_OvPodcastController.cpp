@@ -35,6 +35,7 @@ private slots:
     void videoSize();
     void recordsPagesAsChapters();
     void soundThatCannotBeRecordedIsSaid();
+    void pauseLeavesItsTimeOut();
     void stateMachineAndPaletteActions();
     void fileNames();
     void publishersFollowEachOther();
@@ -207,6 +208,44 @@ void tst_OvPodcastController::soundThatCannotBeRecordedIsSaid()
     for (const QString &name : QDir(mFolder).entryList(QDir::Files))
         if (!before.contains(name))
             QVERIFY(QDir(mFolder).remove(name));
+}
+
+// Recording, paused a while with the palette's pause and resumed: the page
+// change after it is marked where the recording got to, the pause left out,
+// and the video is as long as what was recorded.
+void tst_OvPodcastController::pauseLeavesItsTimeOut()
+{
+    OvPodcastController *controller = OvPodcastController::instance();
+    QAction *pause = mBoard->window.actionPodcastPause;
+    OvBoardController &board = mBoard->board;
+    board.activateDocumentScene(mDocument, 0, false, false);
+    const QStringList before = QDir(mFolder).entryList(QDir::Files);
+    controller->start();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Recording);
+    QTest::qWait(600);
+    pause->trigger();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Paused);
+    QTest::qWait(2000);
+    pause->trigger();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Recording);
+    QTest::qWait(300);
+    board.activateDocumentScene(mDocument, 1, false, false);
+    QTest::qWait(300);
+    controller->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(controller->recordingState(), OvPodcastController::Stopped, 10000);
+    QStringList after = QDir(mFolder).entryList(QDir::Files);
+    for (const QString &name : before)
+        after.removeOne(name);
+    QCOMPARE(after.size(), 1);
+
+    const QJsonObject probed = probe(QDir(mFolder).filePath(after.first()));
+    const QJsonArray chapters = probed.value("chapters").toArray();
+    QCOMPARE(chapters.size(), 1);
+    const double chapter = chapters.at(0).toObject().value("start_time").toString().toDouble();
+    QVERIFY2(chapter > 0.8 && chapter < 1.5, qPrintable(QString::number(chapter)));
+    const double duration = probed.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(duration > 1.1 && duration < 2.0, qPrintable(QString::number(duration)));
+    QVERIFY(QDir(mFolder).remove(after.first()));
 }
 
 void tst_OvPodcastController::stateMachineAndPaletteActions()

@@ -279,8 +279,6 @@ void OvPodcastController::start()
                              + mEncoder->videoFileExtension();
     mEncoder->setVideoFileName(OvFileSystemUtils::nextAvailableFileName(fileName, QStringLiteral(" ")));
 
-    mRecordingStart.start();
-    mPausedTime = 0;
     if (mProgressTimer)
         killTimer(mProgressTimer);
     mProgressTimer = startTimer(100);
@@ -293,6 +291,8 @@ void OvPodcastController::start()
         mEncoder = nullptr;
         return;
     }
+    // The encoder's sound runs from its start on: the picture starts with it.
+    mClock.start();
     setRecordingState(Recording);
     if (mSourceScene)
         processScenePaintEvent();
@@ -322,9 +322,10 @@ void OvPodcastController::pause()
     if (!mEncoder || mState != Recording || !mEncoder->canPause())
         return;
     sendFrame();
-    mPauseStart.start();
-    if (mEncoder->pause())
+    if (mEncoder->pause()) {
+        mClock.pause();
         setRecordingState(Paused);
+    }
 }
 
 void OvPodcastController::unpause()
@@ -332,7 +333,7 @@ void OvPodcastController::unpause()
     if (!mEncoder || mState != Paused || !mEncoder->canPause())
         return;
     if (mEncoder->unpause()) {
-        mPausedTime += mPauseStart.elapsed();
+        mClock.resume();
         sendFrame();
         setRecordingState(Recording);
     }
@@ -340,7 +341,7 @@ void OvPodcastController::unpause()
 
 qint64 OvPodcastController::elapsed() const
 {
-    return mRecordingStart.isValid() ? mRecordingStart.elapsed() - mPausedTime : 0;
+    return mClock.elapsed();
 }
 
 void OvPodcastController::sendFrame()

@@ -129,6 +129,8 @@ bool OvWindowsMediaVideoEncoder::pause()
         result = mWaveRecorder->stop();
         emit audioLevelChanged(0);
     }
+    if (mMediaFile)
+        mMediaFile->setPaused(true);
     mPaused = true;
     return result;
 }
@@ -138,6 +140,8 @@ bool OvWindowsMediaVideoEncoder::unpause()
     if (!mPaused || !mRecording)
         return true;
     bool result = true;
+    if (mMediaFile)
+        mMediaFile->setPaused(false);
     if (mWaveRecorder)
         result = mWaveRecorder->start();
     mPaused = false;
