@@ -21,10 +21,9 @@
 
 #include "OvBenchInk.h"
 #include "OvBenchPeer.h"
+#include "OvBenchXopp.h"
 #include "OvTestEnvironment.h"
 #include "board/OvBoardServices.h"
-#include "board/OvDrawingController.h"
-#include "board/OvStylusTool.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
@@ -52,7 +51,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -136,30 +134,18 @@ struct DrawnPage
 };
 
 // The strokes as Xournal++ stores them, on an A4 page in points, the page's
-// origin at its top left corner: in its compressed XML file.
+// origin at its top left corner.
 bool writeXopp(const QString &path, const QVector<QVector<QPointF>> &strokes, const QColor &color, qreal width)
 {
     const qreal pointsPerPixel = 72.0 / 96;
-    QByteArray xml = "<?xml version=\"1.0\" standalone=\"no\"?>\n<xournal creator=\"bench\" fileversion=\"4\">\n"
-                     "<title>bench</title>\n<page width=\""
-                     + QByteArray::number(a4.width() * pointsPerPixel) + "\" height=\""
-                     + QByteArray::number(a4.height() * pointsPerPixel)
-                     + "\"><background type=\"solid\" color=\"#ffffffff\" style=\"plain\"/><layer>";
-    const QByteArray stroke = "<stroke tool=\"pen\" color=\"#" + color.name().mid(1).toLatin1() + "ff\" width=\""
-                              + QByteArray::number(width * pointsPerPixel, 'f', 2) + "\">";
+    OvBenchXopp::Page page{a4 * pointsPerPixel, {}, QString(), 0};
     for (const QVector<QPointF> &points : strokes) {
-        xml += stroke;
+        QVector<QPointF> inPoints;
         for (const QPointF &point : points)
-            xml += QByteArray::number((point.x() - pageRect.left()) * pointsPerPixel, 'f', 2) + " "
-                   + QByteArray::number((point.y() - pageRect.top()) * pointsPerPixel, 'f', 2) + " ";
-        xml += "</stroke>";
+            inPoints.append((point - pageRect.topLeft()) * pointsPerPixel);
+        page.strokes.append(inPoints);
     }
-    xml += "</layer></page>\n</xournal>\n";
-    gzFile file = gzopen(QFile::encodeName(path).constData(), "wb");
-    if (!file)
-        return false;
-    const bool written = gzwrite(file, xml.constData(), unsigned(xml.size())) == xml.size();
-    return gzclose(file) == Z_OK && written;
+    return OvBenchXopp::write(path, {page}, color, width * pointsPerPixel);
 }
 
 double xournalppSeconds(const DrawnPage &page)
@@ -278,29 +264,17 @@ DrawnPage &drawnPage(int strokes)
     if (page.document)
         return page;
     page.document = documentFor(QStringLiteral("drawn-%1").arg(strokes));
-    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
     {
         OvGraphicsScene scene(page.document.get(), false);
         scene.setNominalSize(a4);
         scene.setSceneRect(pageRect);
 
         std::mt19937 random(57);
-        QVector<QVector<QPointF>> walks;
-        for (int s = 0; s < strokes; ++s) {
-            const QVector<QPointF> points = OvBenchInk::randomWalk(random, pageRect, pointsPerStroke);
-            scene.inputDevicePress(points.first(), true, 0, 1.0);
-            for (int i = 1; i < points.size(); ++i)
-                scene.inputDeviceMove(points.at(i), 1.0, 0, 0);
-            scene.inputDeviceRelease(0, 0);
-            walks.append(points);
-        }
+        const QVector<QVector<QPointF>> walks =
+            OvBenchInk::drawWithPen(&scene, random, pageRect, strokes, pointsPerStroke);
         OvSvgSubsetAdaptor::persistScene(page.document.get(), &scene, 0);
         // Xournal++ draws the strokes in the pen's colour and width.
-        const OvGraphicsPolygonItem *first = nullptr;
-        for (QGraphicsItem *item : scene.items(Qt::AscendingOrder)) {
-            if ((first = qgraphicsitem_cast<OvGraphicsPolygonItem *>(item)))
-                break;
-        }
+        const OvGraphicsPolygonItem *first = OvBenchInk::firstPolygon(&scene);
         page.xoppPath = folder->filePath(QStringLiteral("drawn-%1.xopp").arg(strokes));
         if (!first || !writeXopp(page.xoppPath, walks, first->color(), first->nominalWidth()))
             page.xoppPath.clear();
