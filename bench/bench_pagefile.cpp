@@ -15,7 +15,9 @@
 // reported beside Xournal++ (Debian package xournalpp) opening the same
 // strokes from its own file and drawing the page into a picture ("xournalpp
 // --create-img=page.png --export-png-dpi=96 page.xopp", its start-up
-// included; "x_xournalpp"), when it is installed. The
+// included; "x_xournalpp"), when it is installed; opening the page and
+// saving it into another document beside Xournal++ writing the same strokes
+// as an SVG page ("--create-img=page.svg"; "x_xournalpp_svg"). The
 // memory benchmark reports what a loaded page keeps resident per stroke and
 // the peak of the load above the process's floor, over the file's size.
 
@@ -131,6 +133,7 @@ struct DrawnPage
     // The same strokes in a file of Xournal++, and its time; 0 without it.
     QString xoppPath;
     double xournalppSeconds = 0;
+    double xournalppSvgSeconds = 0;
 };
 
 // The strokes as Xournal++ stores them, on an A4 page in points, the page's
@@ -154,6 +157,14 @@ double xournalppSeconds(const DrawnPage &page)
     return OvBenchPeer::programSeconds(QStringLiteral("xournalpp"),
                                        {"--create-img=" + pictures.filePath(QStringLiteral("page.png")),
                                         QStringLiteral("--export-png-dpi=96"), page.xoppPath});
+}
+
+// Xournal++ opening the strokes and writing the page as an SVG file.
+double xournalppSvgSeconds(const DrawnPage &page)
+{
+    QTemporaryDir pictures(folder->filePath(QStringLiteral("xournalpp-XXXXXX")));
+    return OvBenchPeer::programSeconds(QStringLiteral("xournalpp"),
+                                       {"--create-img=" + pictures.filePath(QStringLiteral("page.svg")), page.xoppPath});
 }
 
 // The numbers of a point list ("x,y x,y ..."), read straight from the text.
@@ -293,8 +304,10 @@ DrawnPage &drawnPage(int strokes)
     for (int i = 0; i < 5; ++i)
         best = std::min(best, bareWriteSeconds(elements, written));
     page.writeFloorSeconds = best;
-    if (!page.xoppPath.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("xournalpp")).isEmpty())
+    if (!page.xoppPath.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("xournalpp")).isEmpty()) {
         page.xournalppSeconds = OvBenchPeer::best([&] { return xournalppSeconds(page); });
+        page.xournalppSvgSeconds = OvBenchPeer::best([&] { return xournalppSvgSeconds(page); });
+    }
     return page;
 }
 
@@ -450,6 +463,44 @@ void drawnSave(benchmark::State &state)
     state.counters["x_write_floor"] = state.counters["x_floor"] * page.floorSeconds / page.writeFloorSeconds;
 }
 
+// Opening a page and saving it into another document's folder, as saving a
+// document under a new name does; beside Xournal++ opening the same strokes
+// and writing the page as an SVG file ("xournalpp --create-img=page.svg",
+// its start-up included; "x_xournalpp_svg").
+void drawnLoadAndSave(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
+    const double seconds = timePhase(state, page, [&] {
+        // The page goes when the document does, not within the save.
+        std::unique_ptr<OvGraphicsScene> scene;
+        return secondsOf([&] {
+            scene = loadDrawn(page);
+            // Only a changed page is written.
+            scene->setModified(true);
+            benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0));
+        });
+    });
+    state.counters["xournalpp_svg_ms"] = page.xournalppSvgSeconds * 1e3;
+    if (page.xournalppSvgSeconds > 0)
+        state.counters["x_xournalpp_svg"] = seconds / page.xournalppSvgSeconds;
+    else
+        state.counters["xournalpp_missing"] = 1;
+}
+
+void xournalppLoadAndSvg(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    const DrawnPage &page = *drawn;
+    OvBenchPeer::timePeer(state, [&] { return page.xoppPath.isEmpty() ? 0.0 : xournalppSvgSeconds(page); },
+                          "xournalpp (Debian package xournalpp) did not run");
+}
+
 void drawnTeardown(benchmark::State &state)
 {
     DrawnPage *drawn = pageOf(state);
@@ -539,7 +590,8 @@ int main(int argc, char **argv)
         {"drawnFloor", drawnFloor},         {"drawnLoad", drawnLoad},
         {"drawnRender", drawnRender},       {"drawnThumbnail", drawnThumbnail},
         {"drawnLoadAndThumbnail", drawnLoadAndThumbnail}, {"xournalppLoadAndPicture", xournalppLoadAndPicture},
-        {"drawnSave", drawnSave},           {"drawnTeardown", drawnTeardown},
+        {"drawnSave", drawnSave},           {"drawnLoadAndSave", drawnLoadAndSave},
+        {"xournalppLoadAndSvg", xournalppLoadAndSvg}, {"drawnTeardown", drawnTeardown},
     };
     for (const auto &phase : drawn)
         benchmark::RegisterBenchmark(phase.first, phase.second)
