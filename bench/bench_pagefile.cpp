@@ -435,14 +435,20 @@ void drawnLoadAndThumbnail(benchmark::State &state)
         state.counters["xournalpp_missing"] = 1;
 }
 
-void xournalppLoadAndPicture(benchmark::State &state)
+// Each iteration one run of Xournal++ on the page's strokes.
+void timeXournalpp(benchmark::State &state, double (*run)(const DrawnPage &))
 {
     DrawnPage *drawn = pageOf(state);
     if (!drawn)
         return;
     const DrawnPage &page = *drawn;
-    OvBenchPeer::timePeer(state, [&] { return page.xoppPath.isEmpty() ? 0.0 : xournalppSeconds(page); },
+    OvBenchPeer::timePeer(state, [&] { return page.xoppPath.isEmpty() ? 0.0 : run(page); },
                           "xournalpp (Debian package xournalpp) did not run");
+}
+
+void xournalppLoadAndPicture(benchmark::State &state)
+{
+    timeXournalpp(state, xournalppSeconds);
 }
 
 void drawnSave(benchmark::State &state)
@@ -493,12 +499,7 @@ void drawnLoadAndSave(benchmark::State &state)
 
 void xournalppLoadAndSvg(benchmark::State &state)
 {
-    DrawnPage *drawn = pageOf(state);
-    if (!drawn)
-        return;
-    const DrawnPage &page = *drawn;
-    OvBenchPeer::timePeer(state, [&] { return page.xoppPath.isEmpty() ? 0.0 : xournalppSvgSeconds(page); },
-                          "xournalpp (Debian package xournalpp) did not run");
+    timeXournalpp(state, xournalppSvgSeconds);
 }
 
 void drawnTeardown(benchmark::State &state)
