@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "iwb/OvIwbNames.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -188,7 +189,7 @@ bool OvDocumentToIwbConverter::isValid()
     const QFileInfo source(mSourceFolder);
     if (source.exists() && source.isDir() && mErrorCode == noError)
         return true;
-    qDebug() << "specified data is not valid";
+    qCDebug(lcIwb) << "specified data is not valid";
     setError(validateDataError);
     return false;
 }
@@ -196,14 +197,14 @@ bool OvDocumentToIwbConverter::isValid()
 bool OvDocumentToIwbConverter::parse()
 {
     if (!isValid()) {
-        qDebug() << "document metadata is not valid. Can't parse";
+        qCDebug(lcIwb) << "document metadata is not valid. Can't parse";
         return false;
     }
-    qDebug() << "begin parsing ovz";
+    qCDebug(lcIwb) << "begin parsing ovz";
 
     QFile output(mDestinationFolder + QLatin1Char('/') + contentFile);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qDebug() << "can't open output file for writing";
+        qCDebug(lcIwb) << "can't open output file for writing";
         setError(outputFileError);
         return false;
     }
@@ -232,12 +233,12 @@ bool OvDocumentToIwbConverter::parse()
     mWriter->writeEndDocument();
     mWriter->setDevice(nullptr);
     if (!output.flush() || output.error() != QFileDevice::NoError) {
-        qDebug() << "can't open output file for writing";
+        qCDebug(lcIwb) << "can't open output file for writing";
         setError(outputFileError);
         return false;
     }
     output.close();
-    qDebug() << "finished with success";
+    qCDebug(lcIwb) << "finished with success";
     return true;
 }
 
@@ -247,7 +248,7 @@ bool OvDocumentToIwbConverter::parseMetadata()
     QByteArray bytes;
     if (!OvFileSystemUtils::readRegularFile(path, OvMetadataDcSubsetAdaptor::maximumFileBytes, bytes)) {
         setError(QStringLiteral("can't open") + QFileInfo(path).absoluteFilePath());
-        qDebug().noquote() << mErrorCode;
+        qCDebug(lcIwb).noquote() << mErrorCode;
         return false;
     }
     QString message;
@@ -293,7 +294,7 @@ bool OvDocumentToIwbConverter::parseMetadata()
         const int width = parts.value(0).toInt(&widthOk);
         const int height = parts.value(1).toInt(&heightOk);
         if (parts.size() != 2 || !widthOk || !heightOk || width == 0 || height == 0) {
-            qDebug() << "can't interpret svg section size";
+            qCDebug(lcIwb) << "can't interpret svg section size";
             setError(sizeError);
             return false;
         }
@@ -307,7 +308,7 @@ bool OvDocumentToIwbConverter::parseContent()
     const QStringList pageFiles =
         QDir(mSourceFolder).entryList({pageFilePattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (pageFiles.isEmpty()) {
-        qDebug() << "can't find any content file";
+        qCDebug(lcIwb) << "can't find any content file";
         setError(noContentFileError);
         return false;
     }
@@ -350,12 +351,12 @@ QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
 
 QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
 {
-    qDebug().noquote() << QStringLiteral("begin parsing page") + pageFile;
+    qCDebug(lcIwb).noquote() << QStringLiteral("begin parsing page") + pageFile;
     // A page file that is a link out of the document is not read.
     const QString path = documentFilePath(mSourceFolder, pageFile);
     QByteArray bytes;
     if (path.isEmpty() || !OvFileSystemUtils::readRegularFile(path, OvSvgSubsetAdaptor::maximumPageFileBytes, bytes)) {
-        qDebug().noquote() << "can't open file" << pageFile << "for reading";
+        qCDebug(lcIwb).noquote() << "can't open file" << pageFile << "for reading";
         return QDomElement();
     }
     QString message;
@@ -371,11 +372,11 @@ QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
     if (root.localName() == svgElement) {
         const QDomElement page = parseSvgPageSection(root);
         if (page.isNull())
-            qDebug() << "The page is empty.";
+            qCDebug(lcIwb) << "The page is empty.";
         return page;
     }
     if (root.localName() == groupsElement && parseGroupsPageSection(root).isNull())
-        qDebug() << "Page doesn't contains any groups.";
+        qCDebug(lcIwb) << "Page doesn't contains any groups.";
     return QDomElement();
 }
 
@@ -422,9 +423,9 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
 
 void OvDocumentToIwbConverter::createBackground(const QDomElement &root, ElementOrder &order)
 {
-    qDebug() << "|creating element background";
+    qCDebug(lcIwb) << "|creating element background";
     if (mDocumentRect.isNull()) {
-        qDebug() << "|error at creating element background";
+        qCDebug(lcIwb) << "|error at creating element background";
         setError(QStringLiteral("CreatingElementBackgroundParsingError."));
         return;
     }
@@ -449,7 +450,7 @@ void OvDocumentToIwbConverter::createBackground(const QDomElement &root, Element
 QDomElement OvDocumentToIwbConverter::parseGroupsPageSection(const QDomElement &groups)
 {
     if (!groups.hasChildNodes()) {
-        qDebug() << "Group root is empty";
+        qCDebug(lcIwb) << "Group root is empty";
         return QDomElement();
     }
     for (QDomElement group = groups.firstChildElement(); !group.isNull(); group = group.nextSiblingElement()) {
@@ -462,14 +463,14 @@ QDomElement OvDocumentToIwbConverter::parseGroupsPageSection(const QDomElement &
         }
         appendToExtendedSection(iwbGroup);
     }
-    qDebug() << "parsing ovz group section";
+    qCDebug(lcIwb) << "parsing ovz group section";
     return groups;
 }
 
 bool OvDocumentToIwbConverter::writeExtendedIwbSection()
 {
     if (mExtendedSection.isEmpty()) {
-        qDebug() << "extended iwb content list is empty";
+        qCDebug(lcIwb) << "extended iwb content list is empty";
         setError(emptyExtendedSectionError);
         return false;
     }
@@ -521,9 +522,9 @@ void OvDocumentToIwbConverter::place(const QDomElement &element, const QDomEleme
 
 bool OvDocumentToIwbConverter::parseGSection(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing g section";
+    qCDebug(lcIwb) << "|parsing g section";
     if (element.firstChildElement().isNull()) {
-        qDebug() << "Empty g element";
+        qCDebug(lcIwb) << "Empty g element";
         setError(QStringLiteral("EmptyGSection"));
         return false;
     }
@@ -561,14 +562,14 @@ QDomElement OvDocumentToIwbConverter::convertElement(const QDomElement &element,
     if (parseSvgElementAttributes(element, record, output))
         return output;
     if (failureLine)
-        qDebug() << failureLine;
+        qCDebug(lcIwb) << failureLine;
     setError(errorCode);
     return QDomElement();
 }
 
 bool OvDocumentToIwbConverter::parseSvgImage(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing image";
+    qCDebug(lcIwb) << "|parsing image";
     QDomElement record;
     const QDomElement image =
         convertElement(element, imageElement, record, QStringLiteral("ImageParsingError"), "|error at image parsing");
@@ -580,7 +581,7 @@ bool OvDocumentToIwbConverter::parseSvgImage(const QDomElement &element, Element
 
 bool OvDocumentToIwbConverter::parseSvgVideo(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing video";
+    qCDebug(lcIwb) << "|parsing video";
     QDomElement record;
     const QDomElement video =
         convertElement(element, videoElement, record, QStringLiteral("VideoParsingError"), "|error at video parsing");
@@ -600,7 +601,7 @@ bool OvDocumentToIwbConverter::parseSvgVideo(const QDomElement &element, Element
 
 bool OvDocumentToIwbConverter::parseSvgAudio(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing audio";
+    qCDebug(lcIwb) << "|parsing audio";
     QDomElement record;
     const QDomElement audio =
         convertElement(element, audioElement, record, QStringLiteral("AudioParsingError"), "|error at audio parsing");
@@ -640,7 +641,7 @@ bool OvDocumentToIwbConverter::parseSvgAudio(const QDomElement &element, Element
 
 bool OvDocumentToIwbConverter::parseForeignObject(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing foreign object";
+    qCDebug(lcIwb) << "|parsing foreign object";
     const QString kind = pageElementKind(element);
     const QString errorCode = QStringLiteral("ForeignObjectParsingError");
     const char *failureLine = "|error at parsing foreign object";
@@ -648,7 +649,7 @@ bool OvDocumentToIwbConverter::parseForeignObject(const QDomElement &element, El
     // to become: it is named as left out.
     if (kind.isEmpty()) {
         reportUnsupported(element);
-        qDebug() << failureLine;
+        qCDebug(lcIwb) << failureLine;
         setError(errorCode);
         return false;
     }
@@ -662,9 +663,9 @@ bool OvDocumentToIwbConverter::parseForeignObject(const QDomElement &element, El
 
 bool OvDocumentToIwbConverter::parseSvgText(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing text";
+    qCDebug(lcIwb) << "|parsing text";
     if (!element.hasChildNodes()) {
-        qDebug() << "|error at text parsing";
+        qCDebug(lcIwb) << "|error at text parsing";
         setError(QStringLiteral("TextParsingError"));
         return false;
     }
@@ -692,20 +693,20 @@ bool OvDocumentToIwbConverter::parseSvgText(const QDomElement &element, ElementO
 
 bool OvDocumentToIwbConverter::parseSvgPolygon(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "||parsing polygon";
+    qCDebug(lcIwb) << "||parsing polygon";
     return parseShape(element, order, polygonElement, QStringLiteral("PolygonParsingError"),
                       "||error at parsing polygon");
 }
 
 bool OvDocumentToIwbConverter::parseSvgPolyline(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "||parsing polyline";
+    qCDebug(lcIwb) << "||parsing polyline";
     return parseShape(element, order, polylineElement, QStringLiteral("PolylineParsingError"), nullptr);
 }
 
 bool OvDocumentToIwbConverter::parseSvgLine(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "||parsing line";
+    qCDebug(lcIwb) << "||parsing line";
     return parseShape(element, order, lineElement, QStringLiteral("LineParsingError"), nullptr);
 }
 

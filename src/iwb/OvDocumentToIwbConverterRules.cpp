@@ -1,3 +1,4 @@
+#include "app/OvLogging.h"
 #include "iwb/OvDocumentToIwbConverter.h"
 
 #include "app/OvFileSystemUtils.h"
@@ -244,7 +245,7 @@ bool OvDocumentToIwbConverter::copyMediaFile(const QDomElement &element, QDomEle
     const auto fail = [&](bool unsupported) {
         if (unsupported)
             reportUnsupported(element);
-        qDebug() << "format is not supported by CFF";
+        qCDebug(lcIwb) << "format is not supported by CFF";
         return false;
     };
     // Only files of the document are packed: a name that leads out of it

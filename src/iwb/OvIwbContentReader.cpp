@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "documents/OvDocumentProxy.h"
 #include "iwb/OvIwbNames.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -100,10 +101,10 @@ OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, c
         fail(tr("The content file of the package is damaged: %1").arg(message));
         mDom.clear();
     } else {
-        qDebug() << "well parsed to DOM";
+        qCDebug(lcIwb) << "well parsed to DOM";
         mContentFolder = QFileInfo(contentFile).absolutePath();
     }
-    qDebug().noquote() << "tmp path is" << mContentFolder;
+    qCDebug(lcIwb).noquote() << "tmp path is" << mContentFolder;
 }
 
 OvIwbContentReader::~OvIwbContentReader() = default;
@@ -140,7 +141,7 @@ bool OvIwbContentReader::createTempFlashFolder()
     // packages made in it are copied into the document as its pages are stored.
     const QString folder = OvFileSystemUtils::createTempDir(QStringLiteral("PeloTmpFlash%1.").arg(timeStamp()), true);
     if (folder.isEmpty()) {
-        qDebug() << "Can't create temporary dir maybe due to permissions";
+        qCDebug(lcIwb) << "Can't create temporary dir maybe due to permissions";
         return false;
     }
     mTempFlashFolder = QDir(folder);
@@ -417,7 +418,7 @@ bool OvIwbContentReader::persistPages()
 {
     const int count = mDocument->pageCount();
     if (count == 0) {
-        qDebug() << "No pages created";
+        qCDebug(lcIwb) << "No pages created";
         fail(tr("The package holds no page."));
         return false;
     }
@@ -425,7 +426,7 @@ bool OvIwbContentReader::persistPages()
     for (int index = 0; index < count; ++index) {
         OvGraphicsScene *scene = persistence->sceneCache().value(mDocument, index);
         if (!scene) {
-            qDebug() << "can't allocate scene, loading failed";
+            qCDebug(lcIwb) << "can't allocate scene, loading failed";
             fail(tr("A page of the document went before it was stored."));
             return false;
         }

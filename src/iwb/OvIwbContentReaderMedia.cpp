@@ -1,3 +1,4 @@
+#include "app/OvLogging.h"
 #include "iwb/OvIwbContentReader.h"
 
 #include "app/OvFileSystemUtils.h"
@@ -276,7 +277,7 @@ bool OvIwbContentReader::referencedFile(const QDomElement &element, QString *pat
     *path = packageFile(element.attribute(hrefAttribute));
     // A file out of the package's folder counts as missing.
     if (path->isEmpty() || !QFileInfo(*path).isFile()) {
-        qDebug() << "can't load file" << mContentFolder + QLatin1Char('/') + element.attribute(hrefAttribute)
+        qCDebug(lcIwb) << "can't load file" << mContentFolder + QLatin1Char('/') + element.attribute(hrefAttribute)
                  << "maybe file corrupted";
         path->clear();
         return false;
@@ -293,7 +294,7 @@ bool OvIwbContentReader::parseImage(const QDomElement &element)
     if (!path.isEmpty()) {
         picture = readPicture(path, maximumPicturePixels);
         if (picture.isNull())
-            qDebug() << "can't create pixmap for file" << path << "maybe format does not supported";
+            qCDebug(lcIwb) << "can't create pixmap for file" << path << "maybe format does not supported";
     }
     // The item holds the picture's pixels: the file is not copied.
     QGraphicsItem *item = mCurrentScene->addPixmap(QPixmap::fromImage(picture), nullptr, QPointF(0, 0), 1, false);
@@ -308,7 +309,7 @@ bool OvIwbContentReader::parseFlash(const QDomElement &element)
         return false;
     const QUrl source = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
     if (!mTempFlashFolder.exists()) {
-        qDebug() << "Can't create temporary directory to put flash";
+        qCDebug(lcIwb) << "Can't create temporary directory to put flash";
         return false;
     }
     const QString package = OvGraphicsW3CWidgetItem::writePluginWrapperWidget(
@@ -316,7 +317,7 @@ bool OvIwbContentReader::parseFlash(const QDomElement &element)
     // Without a wrapper for the kind there is no widget to show: the element
     // is passed by.
     if (package.isEmpty()) {
-        qDebug() << "no widget wrapper for" << flashMimeType;
+        qCDebug(lcIwb) << "no widget wrapper for" << flashMimeType;
         return true;
     }
     OvGraphicsW3CWidgetItem *item = mCurrentScene->addW3CWidget(QUrl::fromLocalFile(package), QPointF(0, 0));

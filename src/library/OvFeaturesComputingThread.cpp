@@ -1,5 +1,6 @@
 #include "library/OvFeaturesComputingThread.h"
 
+#include "app/OvLogging.h"
 #include "library/OvFeaturesController.h"
 
 
@@ -194,8 +195,8 @@ int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualPath, i
         const QString recordPath = record.element.fullVirtualPath();
         if (!isSubVirtualPath(virtualPath, recordPath))
             continue;
-        qDebug() << "catched";
-        qDebug() << "ext" << recordPath << "test" << virtualPath;
+        qCDebug(lcLibrary) << "catched";
+        qCDebug(lcLibrary) << "ext" << recordPath << "test" << virtualPath;
         permissions = virtualPath.size() == recordPath.size() ? record.element.permissions()
                                                               : record.permissionsFor(sFeatureCategory::UserFolder);
     }

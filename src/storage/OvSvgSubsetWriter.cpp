@@ -1,6 +1,7 @@
 #include "storage/OvSvgSubsetWriter.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -132,7 +133,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::leaveOutMisnamedItem(const QGraphics
 bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
 {
     if (!mScene->isModified()) {
-        qDebug() << "ignoring unmodified page" << OvDocumentContainer::pageFromSceneIndex(pageIndex);
+        qCDebug(lcStorage) << "ignoring unmodified page" << OvDocumentContainer::pageFromSceneIndex(pageIndex);
         return true;
     }
     QByteArray bytes;

@@ -57,10 +57,10 @@ void presetUserSetting(const QString &key, const QVariant &value)
     settings.setValue(key, value);
 }
 
-QString startProgram(QProcess &program, const QStringList &arguments)
+QString startProgram(QProcess &program, const QStringList &arguments, QProcess::ProcessChannelMode channels)
 {
     collapseLeftDock();
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessChannelMode(channels);
     program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), arguments);
     if (!program.waitForStarted())
         return QString();

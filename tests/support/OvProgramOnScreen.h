@@ -44,8 +44,10 @@ void presetUserSetting(const QString &key, const QVariant &value);
 
 // Starts the built program with the arguments and waits until its main
 // window shows; returns that window's id, empty when none showed. A first
-// start collapses the left dock.
-QString startProgram(QProcess &program, const QStringList &arguments);
+// start collapses the left dock. What the program prints goes to the test's
+// own terminal unless channels says otherwise.
+QString startProgram(QProcess &program, const QStringList &arguments,
+                     QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
 // The whole screen as it shows now.
 QImage grabScreen();

@@ -3,6 +3,7 @@
 #include "app/OvApplication.h"
 #include "app/OvDisplayManager.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -264,7 +265,7 @@ void OvPodcastController::start()
     mChapterCount = 0;
 
     mRecordingFolder = OvSettings::userPodcastRecordingDirectory();
-    qDebug() << "mPodcastRecordingPath: " << mRecordingFolder;
+    qCDebug(lcDesktop) << "mPodcastRecordingPath: " << mRecordingFolder;
     QString baseName;
     if (mIntranetPublicationAction && mIntranetPublicationAction->isChecked())
         baseName = QStringLiteral("Podcast-%1-%2")

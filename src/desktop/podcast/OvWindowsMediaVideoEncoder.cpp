@@ -1,6 +1,7 @@
 #include "desktop/podcast/OvWindowsMediaVideoEncoder.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "desktop/podcast/OvWaveRecorder.h"
 #include "desktop/podcast/OvWindowsMediaFile.h"
 
@@ -46,7 +47,7 @@ QString OvWindowsMediaVideoEncoder::filledProfile() const
 bool OvWindowsMediaVideoEncoder::start()
 {
     const QString profile = filledProfile();
-    qDebug().noquote() << profile;
+    qCDebug(lcDesktop).noquote() << profile;
 
     bool silent = false;
     if (mRecordAudio) {

@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "browser/OvNetworkAccessManager.h"
@@ -201,7 +202,7 @@ void OvYouTubePublisher::postClientLoginResponse(bool success, const QByteArray 
         end(false, tr("YouTube authentication failed."));
         return;
     }
-    qDebug() << "Retreived youtube auth token";
+    qCDebug(lcDesktop) << "Retreived youtube auth token";
     postVideoUploadRequest();
 }
 
