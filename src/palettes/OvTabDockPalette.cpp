@@ -1,5 +1,6 @@
 #include "palettes/OvTabDockPalette.h"
 
+#include "app/OvLogging.h"
 #include "palettes/OvDockPalette.h"
 #include "palettes/OvDockPaletteWidget.h"
 
@@ -69,7 +70,7 @@ void OvTabDockPalette::paintEvent(QPaintEvent *event)
     Q_UNUSED(event);
     const QList<OvDockPaletteWidget *> tabs = mDock->tabWidgets();
     if (tabs.isEmpty()) {
-        qDebug() << "not enough tabs";
+        qCDebug(lcPalettes) << "not enough tabs";
         return;
     }
     const bool expanded = mDock->width() > mDock->collapseWidth();

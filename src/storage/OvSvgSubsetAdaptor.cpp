@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardServices.h"
@@ -44,7 +45,7 @@ OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pa
     if (!document)
         return nullptr;
     const QString path = pageFilePath(document, pageIndex);
-    qDebug() << "loading scene from" << path;
+    qCDebug(lcStorage) << "loading scene from" << path;
     if (!QFileInfo::exists(path))
         return nullptr;
     // A page file of clean UTF-8, nearly every one, is checked and then read
@@ -64,7 +65,7 @@ OvGraphicsScene *OvSvgSubsetAdaptor::loadScene(OvDocumentProxy *document, int pa
     QString error;
     if (!OvFileSystemUtils::readRegularFile(path, maximumPageFileBytes, bytes, &error)) {
         qWarning() << "Cannot open file" << path << "for reading ...";
-        qDebug() << "page file not read:" << error;
+        qCDebug(lcStorage) << "page file not read:" << error;
         return nullptr;
     }
     return loadSceneFromBytes(document, bytes);

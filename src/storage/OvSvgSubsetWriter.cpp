@@ -1,10 +1,12 @@
 #include "storage/OvSvgSubsetWriter.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
@@ -133,7 +135,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::leaveOutMisnamedItem(const QGraphics
 bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
 {
     if (!mScene->isModified()) {
-        qDebug() << "ignoring unmodified page" << OvDocumentContainer::pageFromSceneIndex(pageIndex);
+        qCDebug(lcStorage) << "ignoring unmodified page" << OvDocumentContainer::pageFromSceneIndex(pageIndex);
         return true;
     }
     QByteArray bytes;
@@ -565,12 +567,15 @@ QVector<tDataStorageElement *> OvSvgSubsetAdaptor::OvSvgSubsetWriter::pageDataRe
 {
     QVector<tDataStorageElement *> records;
     // Scene 0 is the title page only while the title page is on; otherwise
-    // it is a lesson page like the others and keeps its notes.
+    // it is a lesson page like the others and keeps its notes. The guide's
+    // providers hold the notes of the page the board shows: a page of any
+    // other document (one being imported, say) gets none of them.
+    const bool boardDocument = mDocument && mDocument == OvBoardServices::instance()->selectedDocument();
     if (OvDocumentContainer::pageFromSceneIndex(mPageIndex) != 0) {
         const QMap<QString, IDataStorage *> providers = elementsToPersist();
         for (const QString &name : {teacherGuideElement, QStringLiteral("resourcesGuide")}) {
             // The records are handed over: they live for this write.
-            if (IDataStorage *provider = providers.value(name))
+            if (IDataStorage *provider = boardDocument ? providers.value(name) : nullptr)
                 records += provider->save(mPageIndex);
         }
     } else if (mDocument) {

@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "mainwindow/OvMainWindow.h"
@@ -92,7 +93,7 @@ void OvTGMediaWidget::dropEvent(QDropEvent *event)
 void OvTGMediaWidget::takeDroppedMedia(const QMimeData *data)
 {
     if (!data) {
-        qDebug() << "No mime data present";
+        qCDebug(lcTeacherGuide) << "No mime data present";
     } else if (data->hasText()) {
         // A file manager drops a file address as text too: it stays as it is.
         const QString text = data->text().trimmed();
@@ -100,7 +101,7 @@ void OvTGMediaWidget::takeDroppedMedia(const QMimeData *data)
     } else if (data->hasUrls() && !data->urls().isEmpty()) {
         mMediaPath = data->urls().first().toString();
     } else if (data->hasImage()) {
-        qDebug() << "Not yet implemented";
+        qCDebug(lcTeacherGuide) << "Not yet implemented";
     }
     if (mMediaPath.startsWith(QLatin1String("file:///")) && !mMediaPath.startsWith(QLatin1String("file:smb://"))) {
         createWorkWidget(false);
@@ -146,7 +147,7 @@ void OvTGMediaWidget::createWorkWidget(bool forceFlash)
                                           : OvGraphicsW3CWidgetItem::writePluginWrapperWidget(
                                                 mMediaPath, QDir(folder), mime, QSize(100, 100),
                                                 QUuid::createUuid().toString());
-            qDebug() << mMediaPath;
+            qCDebug(lcTeacherGuide) << mMediaPath;
         }
         mWebView = new OvDraggableWeb(mMediaPath);
         mWebView->setAcceptDrops(false);
@@ -162,7 +163,7 @@ void OvTGMediaWidget::createWorkWidget(bool forceFlash)
         settings->setAttribute(QWebSettings::DnsPrefetchEnabled, true);
         loadStartPage();
     } else {
-        qDebug() << "createWorkWidget mime type not handled" << mime;
+        qCDebug(lcTeacherGuide) << "createWorkWidget mime type not handled" << mime;
         return;
     }
 

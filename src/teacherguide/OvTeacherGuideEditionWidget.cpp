@@ -1,5 +1,6 @@
 #include "teacherguide/OvTeacherGuideEditionWidget.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
@@ -143,7 +144,7 @@ void OvTeacherGuideEditionWidget::loadLegacyAttributes(const QDomElement &teache
         const QDomAttr attribute = attributes.item(i).toAttr();
         const QString name = attribute.name();
         const QString value = attribute.value();
-        qDebug() << name << value;
+        qCDebug(lcTeacherGuide) << name << value;
         if (value.isEmpty())
             continue;
         if (name.contains(QLatin1String("title"))) {

@@ -1,5 +1,6 @@
 #include "teacherguide/OvTeacherGuideResourcesPresentationWidget.h"
 
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
@@ -120,7 +121,7 @@ void OvTeacherGuideResourcesPresentationWidget::addMedia(const QMap<QString, QSt
     row->setData(0, Qt::FontRole, OvTGPresentationRows::guideFont(11));
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled);
 
-    qDebug() << mediaType;
+    qCDebug(lcTeacherGuide) << mediaType;
     auto *playerRow = new QTreeWidgetItem(row);
     playerRow->setData(0, Qt::UserRole, int(OvTGPresentationRows::NoRow));
     auto *player = new OvTGMediaWidget(relativePath, row, nullptr, mediaType.contains(QLatin1String("flash")),
