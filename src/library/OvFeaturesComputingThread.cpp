@@ -1,5 +1,6 @@
 #include "library/OvFeaturesComputingThread.h"
 
+#include "app/OvLogging.h"
 #include "library/OvFeaturesController.h"
 
 
@@ -205,8 +206,8 @@ int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualDirecto
         if (!isSubVirtualPath(virtualPath, recordPath))
             continue;
         const sFeatureCategory &record = extraRecords.at(i);
-        qDebug() << "catched";
-        qDebug() << "ext" << recordPath << "test" << virtualPath;
+        qCDebug(lcLibrary) << "catched";
+        qCDebug(lcLibrary) << "ext" << recordPath << "test" << virtualPath;
         permissions = virtualPath.size() == recordPath.size() ? record.element.permissions()
                                                               : record.permissionsFor(sFeatureCategory::UserFolder);
     }

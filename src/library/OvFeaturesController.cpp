@@ -1,5 +1,6 @@
 #include "library/OvFeaturesController.h"
 
+#include "app/OvLogging.h"
 #include "library/OvFeaturesModel.h"
 #include "library/OvFeaturesPathProxyModel.h"
 #include "library/OvFeaturesProxyModel.h"
@@ -409,13 +410,13 @@ QString OvFeaturesController::listedName(const QString &name, const QString &fal
 QString OvFeaturesController::uniqueFileName(const OvFeature &folder, const QString &proposedName,
                                              const QString &extension) const
 {
-    qDebug() << "start";
+    qCDebug(lcLibrary) << "start";
     const QString prefix = folder.fullVirtualPath() + QLatin1Char('/');
     QSet<QString> names;
     for (const OvFeature &element : mElements) {
         const QString path = element.fullVirtualPath();
         if (path.startsWith(prefix) && !path.midRef(prefix.size()).contains(QLatin1Char('/'))) {
-            qDebug() << element.name();
+            qCDebug(lcLibrary) << element.name();
             names.insert(element.name().toLower());
         }
     }
@@ -436,7 +437,7 @@ QString OvFeaturesController::uniqueFileName(const OvFeature &folder, const QStr
             }
         }
     }
-    qDebug() << "result name is " << result;
+    qCDebug(lcLibrary) << "result name is " << result;
     return result;
 }
 
@@ -523,7 +524,7 @@ void OvFeaturesController::scanFS()
 void OvFeaturesController::createNpApiFeature(const QString &path)
 {
     const QFileInfo info(path);
-    qDebug() << "widget created by the board:" << path << "exists:" << info.exists() << "in" << info.absolutePath();
+    qCDebug(lcLibrary) << "widget created by the board:" << path << "exists:" << info.exists() << "in" << info.absolutePath();
     const OvFeature &web = mCategories[InteractiveWeb].element;
     addElement(OvFeature(web.fullVirtualPath() + QLatin1Char('/') + info.fileName(),
                          imageFile(OvGraphicsWidgetItem::iconFilePath(localUrl(path))), info.fileName(), localUrl(path),

@@ -1,3 +1,4 @@
+#include "app/OvLogging.h"
 #include "library/OvFeaturesController.h"
 
 #include "library/OvFeaturesModel.h"
@@ -146,7 +147,7 @@ void OvFeaturesController::showFileExistsMessage() const
 
 QString OvFeaturesController::importFile(const QUrl &sourceUrl, const OvFeature &destination)
 {
-    qDebug() << "sourcePath" << sourceUrl;
+    qCDebug(lcLibrary) << "sourcePath" << sourceUrl;
     const QString source = sourceUrl.toLocalFile();
     const sFeatureCategory record = destinationForUrl(sourceUrl);
     if (record.empty || source.isEmpty())
@@ -324,7 +325,7 @@ bool OvFeaturesController::deleteItemFiles(const QUrl &fullPath)
     if (!thumbnail.isEmpty() && companion.exists()) {
         if (companion.isDir()) {
             if (!OvFileSystemUtils::deleteDir(thumbnail))
-                qDebug() << "Not able to delete directory";
+                qCDebug(lcLibrary) << "Not able to delete directory";
         } else {
             QFile::remove(thumbnail);
         }

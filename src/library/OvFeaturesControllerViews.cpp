@@ -1,3 +1,4 @@
+#include "app/OvLogging.h"
 #include "library/OvFeaturesController.h"
 
 #include "library/OvFeaturesItemDelegate.h"
@@ -124,7 +125,7 @@ QStringList OvFeaturesController::currentFolderNames() const
     for (int row = 0; row < mCurrentListModel->rowCount(); ++row) {
         const QModelIndex index = mCurrentListModel->index(row, 0);
         if (!index.isValid()) {
-            qDebug() << "incorrect model index catched";
+            qCDebug(lcLibrary) << "incorrect model index catched";
             continue;
         }
         const OvFeature element = index.data(OvFeaturesModel::FeatureRole).value<OvFeature>();

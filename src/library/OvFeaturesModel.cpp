@@ -1,5 +1,6 @@
 #include "library/OvFeaturesModel.h"
 
+#include "app/OvLogging.h"
 #include "library/OvFeaturesController.h"
 #include "library/OvFeaturesMimeData.h"
 #include "library/OvFeaturesThumbnailCache.h"
@@ -202,7 +203,7 @@ bool OvFeaturesModel::dropMimeData(const QMimeData *data, Qt::DropAction action,
     if (data->hasUrls()) {
         const QList<QUrl> urls = data->urls();
         for (const QUrl &url : urls) {
-            qDebug() << "URl catched is " << url.toLocalFile();
+            qCDebug(lcLibrary) << "URl catched is " << url.toLocalFile();
             library->importFile(url, destination);
         }
         return true;
@@ -269,7 +270,7 @@ void OvFeaturesModel::removeItem(const OvFeature &element)
 {
     const int row = mElements->indexOf(element);
     if (row < 0) {
-        qDebug() << "no matches in deleting item from OvFEaturesModel";
+        qCDebug(lcLibrary) << "no matches in deleting item from OvFEaturesModel";
         return;
     }
     removeItemAt(row);

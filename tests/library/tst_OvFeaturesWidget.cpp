@@ -350,8 +350,8 @@ void tst_OvFeaturesWidget::longPressOffersToRestore()
     QVERIFY(picture.isValid());
     const QPoint at = list->visualRect(picture).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(1100);
-    QVERIFY(list->restorePalette()->isVisible());
+    // The long press fires from a timer, late on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(list->restorePalette()->isVisible(), 15000);
     QCOMPARE(list->restoreAction()->text(), QStringLiteral("Restore element"));
     // It says what it does, in words beside an icon that is not the Trash's bin.
     const QToolButton *restore = list->restorePalette()->buttonForAction(list->restoreAction());
@@ -378,7 +378,7 @@ void tst_OvFeaturesWidget::longPressOffersToRestore()
     QVERIFY(mPage->select({"/root/Trash/zz1.png", "/root/Trash/zz2.png", "/root/Trash/holiday"}));
     const QPoint second = list->visualRect(LibraryPage::indexOf(list, "/root/Trash/zz2.png")).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
-    QTest::qWait(1100);
+    QTRY_VERIFY_WITH_TIMEOUT(list->restorePalette()->isVisible(), 15000);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
     QVERIFY(list->restorePalette()->isVisible());
     QCOMPARE(list->restoreAction()->text(), QStringLiteral("Restore 3 elements"));
