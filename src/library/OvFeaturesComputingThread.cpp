@@ -28,6 +28,7 @@ const QString thumbnailMarker = QStringLiteral(".thumbnail.");
 // so that the lists fill while the user watches.
 constexpr int batchSize = 128;
 constexpr qint64 batchMilliseconds = 25;
+constexpr int smallBatch = 16;
 
 bool isSubVirtualPath(const QString &path, const QString &prefix)
 {
@@ -87,24 +88,29 @@ void OvFeaturesComputingThread::run()
         }
         emit requestTaken(request.number);
 
-        // One walk of the disk: the count lists the folders, the scan sends
-        // what the count listed.
+        // One walk of the disk builds the elements: the count they give
+        // goes out before the first of them.
+        mExtraRecordPaths.clear();
+        for (const sFeatureCategory &record : qAsConst(request.extraRecords))
+            mExtraRecordPaths << record.element.fullVirtualPath();
         int count = 0;
-        QList<Listing> listings;
+        QList<QVector<std::vector<Listing>>> listings;
         for (const sFeatureCategory &category : qAsConst(request.categories)) {
-            Listing listing;
+            QVector<std::vector<Listing>> listing;
             for (int kind : {sFeatureCategory::ApplicationFolder, sFeatureCategory::UserFolder}) {
+                const Scope scope{request.favorites, request.extraRecords, category.permissionsFor(kind),
+                                  kind == sFeatureCategory::ApplicationFolder};
                 listing.append(category.folders.contains(kind)
-                                   ? listFolder(category.folders.value(kind).toLocalFile(), count)
-                                   : QList<Entry>());
+                                   ? listTree(category.folders.value(kind).toLocalFile(),
+                                              category.element.fullVirtualPath(), scope)
+                                   : std::vector<Listing>());
+                for (const Listing &part : listing.last())
+                    count += part.count;
             }
             listings.append(listing);
         }
         mBatch.clear();
         mBatchCounted = 0;
-        mExtraRecordPaths.clear();
-        for (const sFeatureCategory &record : qAsConst(request.extraRecords))
-            mExtraRecordPaths << record.element.fullVirtualPath();
         if (!stopRequested()) {
             emit maxFilesCountEvaluated(count);
             emit scanStarted();
@@ -112,14 +118,13 @@ void OvFeaturesComputingThread::run()
                 for (int i = 0; i < request.categories.size() && !stopRequested(); ++i) {
                     const sFeatureCategory &category = request.categories.at(i);
                     emit scanCategory(category.element.displayName());
-                    if (category.folders.contains(kind))
-                        scanFolder(listings.at(i).at(kind), category.element.fullVirtualPath(), request.favorites,
-                                   category.permissionsFor(kind), request.extraRecords,
-                                   kind == sFeatureCategory::ApplicationFolder);
+                    for (const Listing &part : listings.at(i).at(kind))
+                        sendListing(part);
                 }
             }
             if (!stopRequested())
                 sendBatch();
+            // The list holds the elements now: their copies here go first.
             emit scanFinished();
         }
 
@@ -131,34 +136,63 @@ void OvFeaturesComputingThread::run()
     }
 }
 
-QList<OvFeaturesComputingThread::Entry> OvFeaturesComputingThread::listFolder(const QString &folder, int &count) const
+std::vector<OvFeaturesComputingThread::Listing>
+OvFeaturesComputingThread::listTree(const QString &folder, const QString &virtualPath, const Scope &scope)
 {
-    QList<Entry> entries;
+    std::vector<Listing> parts;
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
-        return entries;
-    const QString base = QDir::cleanPath(folderInfo.absoluteFilePath());
-    QList<QPair<QString, bool>> listing;
-    if (!readFolder(base, listing)) {
+        return parts;
+    // The sub-folders are read on the pool, a run of neighbours by each
+    // task, so that the hand-overs stay full; the top folder's files follow
+    // them.
+    std::vector<Folder> folders;
+    Listing files;
+    listFolder(QDir::cleanPath(folderInfo.absoluteFilePath()), virtualPath, scope, files, &folders);
+    const size_t tasks = std::min(folders.size(), size_t(2 * std::max(1, mPool.maxThreadCount())));
+    parts.resize(tasks);
+    for (size_t task = 0; task < tasks; ++task) {
+        const size_t first = folders.size() * task / tasks;
+        const size_t last = folders.size() * (task + 1) / tasks;
+        Listing &listing = parts[task];
+        mPool.start([this, &folders, &virtualPath, &scope, &listing, first, last] {
+            for (size_t i = first; i < last && !stopRequested(); ++i) {
+                const Folder &folder = folders[i];
+                appendElement(listing, folder.path, folder.fileName, OvFeatureElementType::Folder, virtualPath, scope);
+                listFolder(folder.path, virtualPath + QLatin1Char('/') + folder.fileName, scope, listing);
+            }
+        });
+    }
+    mPool.waitForDone();
+    parts.push_back(std::move(files));
+    return parts;
+}
+
+void OvFeaturesComputingThread::listFolder(const QString &folder, const QString &virtualPath, const Scope &scope,
+                                           Listing &listing, std::vector<Folder> *subFolders) const
+{
+    QList<QPair<QString, bool>> items;
+    if (!readFolder(folder, items)) {
         qWarning().noquote() << "The library cannot read the folder" << folder << "(" << ::strerror(errno)
                              << "); its content is not listed.";
-        return entries;
+        return;
     }
-    for (const QPair<QString, bool> &item : qAsConst(listing)) {
+    for (const QPair<QString, bool> &item : qAsConst(items)) {
         if (stopRequested())
-            break;
+            return;
         const QString &fileName = item.first;
         if (fileName.contains(thumbnailMarker))
             continue;
-        Entry entry{base + QLatin1Char('/') + fileName, fileName,
-                    OvFeaturesController::listedElementType(fileName, item.second), {}};
-        if (entry.type != OvFeatureElementType::Invalid)
-            ++count;
-        if (entry.type == OvFeatureElementType::Folder)
-            entry.children = listFolder(entry.path, count);
-        entries.append(entry);
+        const OvFeatureElementType type = OvFeaturesController::listedElementType(fileName, item.second);
+        const QString path = folder + QLatin1Char('/') + fileName;
+        if (type == OvFeatureElementType::Folder && subFolders) {
+            subFolders->push_back({path, fileName});
+            continue;
+        }
+        appendElement(listing, path, fileName, type, virtualPath, scope);
+        if (type == OvFeatureElementType::Folder)
+            listFolder(path, virtualPath + QLatin1Char('/') + fileName, scope, listing);
     }
-    return entries;
 }
 
 bool OvFeaturesComputingThread::readFolder(const QString &folder, QList<QPair<QString, bool>> &entries)
@@ -214,37 +248,54 @@ int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualDirecto
     return permissions;
 }
 
-void OvFeaturesComputingThread::scanFolder(const QList<Entry> &entries, const QString &virtualPath,
-                                           const Favorites &favorites, int permissions,
-                                           const QList<sFeatureCategory> &extraRecords, bool translated)
+void OvFeaturesComputingThread::appendElement(Listing &listing, const QString &path, const QString &fileName,
+                                              OvFeatureElementType type, const QString &virtualPath,
+                                              const Scope &scope) const
 {
-    for (const Entry &entry : entries) {
-        if (stopRequested())
-            return;
-        const QImage thumbnail = OvFeaturesController::scanThumbnail(entry.path, entry.type);
-        QString displayName = entry.fileName;
-        if (translated) {
-            const QByteArray key = entry.fileName.toUtf8();
-            displayName = QCoreApplication::translate("OvFeaturesController", key.constData());
+    if (type != OvFeatureElementType::Invalid)
+        ++listing.count;
+    const QImage thumbnail = OvFeaturesController::scanThumbnail(path, type);
+    QString displayName = fileName;
+    if (scope.translated) {
+        const QByteArray key = fileName.toUtf8();
+        displayName = QCoreApplication::translate("OvFeaturesController", key.constData());
+    }
+    const QUrl fullPath = QUrl::fromLocalFile(path);
+    // A favourite's copy goes in the batch of its entry.
+    if (listing.batches.isEmpty() || listing.batches.last().size() >= batchSize) {
+        listing.batches.append(QList<OvFeature>());
+        listing.counted.append(0);
+    }
+    QList<OvFeature> &batch = listing.batches.last();
+    batch.append(OvFeature(virtualPath, fileName, thumbnail, displayName, fullPath, type,
+                           adjustedPermissions(virtualPath, fileName, scope.permissions, scope.extraRecords)));
+    ++listing.counted.last();
+    if (scope.favorites.second.contains(fullPath)) {
+        const sFeatureCategory &record = scope.favorites.first;
+        batch.append(OvFeature(record.element.fullVirtualPath(), fileName, thumbnail, fileName, fullPath, type,
+                               record.permissionsFor(sFeatureCategory::ApplicationFolder)));
+    }
+}
+
+void OvFeaturesComputingThread::sendListing(const Listing &listing)
+{
+    for (int i = 0; i < listing.batches.size() && !stopRequested(); ++i) {
+        const QList<OvFeature> &batch = listing.batches.at(i);
+        // A large batch goes as it is; small ones (the files of small
+        // folders) are gathered, so that the main thread is not called for
+        // every few.
+        if (batch.size() >= smallBatch) {
+            sendBatch();
+            emit sendFeatures(batch, listing.counted.at(i));
+            emit scanPath(batch.last().fullPath().toLocalFile());
+            continue;
         }
-        const QUrl fullPath = QUrl::fromLocalFile(entry.path);
         if (mBatch.isEmpty())
             mBatchAge.start();
-        mBatch.append(OvFeature(virtualPath, entry.fileName, thumbnail, displayName, fullPath, entry.type,
-                                adjustedPermissions(virtualPath, entry.fileName, permissions, extraRecords)));
-        ++mBatchCounted;
-        mBatchPath = entry.path;
-
-        if (favorites.second.contains(fullPath)) {
-            const sFeatureCategory &record = favorites.first;
-            mBatch.append(OvFeature(record.element.fullVirtualPath(), entry.fileName, thumbnail, entry.fileName,
-                                    fullPath, entry.type, record.permissionsFor(sFeatureCategory::ApplicationFolder)));
-        }
+        mBatch.append(batch);
+        mBatchCounted += listing.counted.at(i);
         if (mBatch.size() >= batchSize || mBatchAge.elapsed() >= batchMilliseconds)
             sendBatch();
-        if (entry.type == OvFeatureElementType::Folder)
-            scanFolder(entry.children, virtualPath + QLatin1Char('/') + entry.fileName, favorites, permissions,
-                       extraRecords, translated);
     }
 }
 
@@ -253,7 +304,7 @@ void OvFeaturesComputingThread::sendBatch()
     if (mBatch.isEmpty())
         return;
     emit sendFeatures(mBatch, mBatchCounted);
-    emit scanPath(mBatchPath);
+    emit scanPath(mBatch.last().fullPath().toLocalFile());
     mBatch.clear();
     mBatchCounted = 0;
 }

@@ -11,13 +11,17 @@
 #include <QSet>
 #include <QStringList>
 #include <QThread>
+#include <QThreadPool>
 #include <QUrl>
+#include <QVector>
 #include <QWaitCondition>
 
-// The library's scan: walks the folders behind the categories and sends an
-// element for every file and folder it finds to the main thread, as it finds
-// them, a few at a time (one hand-over per element would cost the main
-// thread more than the walk itself). It works on copies of the request only. A request during a scan
+#include <vector>
+
+// The library's scan: walks the folders behind the categories, building an
+// element for every file and folder it finds, and sends them to the main
+// thread once their number is known, a few at a time (one hand-over per
+// element would cost the main thread more than the walk itself). It works on copies of the request only. A request during a scan
 // ends that scan and is scanned right after it; the thread waits between
 // requests and ends only when it is destroyed, which stops a scan at the
 // next entry.
@@ -52,14 +56,6 @@ protected:
     void run() override;
 
 private:
-    // One entry of a folder as the count found it.
-    struct Entry
-    {
-        QString path;
-        QString fileName;
-        OvFeatureElementType type;
-        QList<Entry> children;
-    };
     struct Request
     {
         QList<sFeatureCategory> categories;
@@ -67,24 +63,54 @@ private:
         QList<sFeatureCategory> extraRecords;
         int number = 0;
     };
-    // What the count found in the folders of one category of one kind.
-    using Listing = QList<QList<Entry>>;
+    // The elements of a folder tree, in the order the scan sends them, in
+    // hand-overs of at most a batch: a hand-over is sent as it was built.
+    struct Listing
+    {
+        QList<QList<OvFeature>> batches;
+        // How many elements of each batch are entries of the folders (the
+        // others copies under the Favorites category).
+        QVector<int> counted;
+        // The entries of a kind the library knows, as the progress counts them.
+        int count = 0;
+    };
+    // What is alike for every element of one folder kind of one category.
+    struct Scope
+    {
+        const Favorites &favorites;
+        const QList<sFeatureCategory> &extraRecords;
+        int permissions;
+        bool translated;
+    };
 
     bool stopRequested() const;
-    // The entries of a folder tree, in the order the scan sends them; the
-    // number counted grows by those the count includes.
-    QList<Entry> listFolder(const QString &folder, int &count) const;
+    // The listings of a category's folder tree, in the order sent: the
+    // sub-folders of the top folder are read side by side on the pool, as
+    // one folder alone is read no faster than the system lists it.
+    std::vector<Listing> listTree(const QString &folder, const QString &virtualPath, const Scope &scope);
+    // A sub-folder left for later, with its own element.
+    struct Folder
+    {
+        QString path;
+        QString fileName;
+    };
+    // The elements of a folder and of those below, appended to the listing;
+    // with subFolders, the sub-folders are only named there.
+    void listFolder(const QString &folder, const QString &virtualPath, const Scope &scope, Listing &listing,
+                    std::vector<Folder> *subFolders = nullptr) const;
+    // The element of one entry, and its copy under Favorites if it is a
+    // favourite; the names of the program's own folders are looked up among
+    // its translations, the user's are shown as they are.
+    void appendElement(Listing &listing, const QString &path, const QString &fileName, OvFeatureElementType type,
+                       const QString &virtualPath, const Scope &scope) const;
     // The files and sub-folders of a folder (a sub-folder's flag set), folders
     // first, each group by name, without hidden entries, links and special
     // files, read straight from the directory: the kind of an entry comes
     // with its name, so a folder of thousands of files is read as fast as the
     // system lists it. False, with errno set, when the folder cannot be read.
     static bool readFolder(const QString &folder, QList<QPair<QString, bool>> &entries);
-    // The elements of a folder's entries and of those below; the names of
-    // the program's own folders are looked up among its translations, the
-    // user's are shown as they are.
-    void scanFolder(const QList<Entry> &entries, const QString &virtualPath, const Favorites &favorites,
-                    int permissions, const QList<sFeatureCategory> &extraRecords, bool translated);
+    // A listing's elements go to the main thread, a few at a time.
+    void sendListing(const Listing &listing);
     // The elements found since the last hand-over go to the main thread.
     void sendBatch();
     // The permissions of the element of that name in that virtual directory.
@@ -99,8 +125,10 @@ private:
     // The scan's own: the elements not handed over yet.
     QList<OvFeature> mBatch;
     int mBatchCounted = 0;
-    QString mBatchPath;
     QElapsedTimer mBatchAge;
     // The full virtual paths of the extra records of the scan under way.
     QStringList mExtraRecordPaths;
+    // Reads the sub-folders of a category's folder side by side; its
+    // threads are the scan's own, started by it.
+    QThreadPool mPool;
 };

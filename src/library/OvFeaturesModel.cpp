@@ -229,10 +229,17 @@ const OvFeature *OvFeaturesModel::elementAt(int row) const
 
 OvFeature OvFeaturesModel::elementOf(const QModelIndex &index)
 {
+    OvFeature spare;
+    return elementOf(index, spare);
+}
+
+const OvFeature &OvFeaturesModel::elementOf(const QModelIndex &index, OvFeature &spare)
+{
     const auto *library = qobject_cast<const OvFeaturesModel *>(index.model());
     if (const OvFeature *element = library ? library->elementAt(index.row()) : nullptr)
         return *element;
-    return index.data(FeatureRole).value<OvFeature>();
+    spare = index.data(FeatureRole).value<OvFeature>();
+    return spare;
 }
 
 void OvFeaturesModel::setElements(const QList<OvFeature> &elements)

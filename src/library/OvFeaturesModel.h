@@ -44,6 +44,9 @@ public:
     const OvFeature *elementAt(int row) const;
     // The same for an index of any model over this one, or of another model.
     static OvFeature elementOf(const QModelIndex &index);
+    // The element of an index of this model read where it is, of another
+    // model copied into spare.
+    static const OvFeature &elementOf(const QModelIndex &index, OvFeature &spare);
 
     // Replaces the whole list.
     void setElements(const QList<OvFeature> &elements);

@@ -9,7 +9,8 @@ OvFeaturesPathProxyModel::OvFeaturesPathProxyModel(QObject *parent)
 
 bool OvFeaturesPathProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const OvFeature element = OvFeaturesModel::elementOf(sourceModel()->index(sourceRow, 0, sourceParent));
+    OvFeature spare;
+    const OvFeature &element = OvFeaturesModel::elementOf(sourceModel()->index(sourceRow, 0, sourceParent), spare);
     if (!element.isFolder())
         return false;
     // By whole segments, case-sensitively: the element's path is the shown

@@ -26,8 +26,10 @@ bool OvFeaturesProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &so
 
 bool OvFeaturesProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const OvFeature a = OvFeaturesModel::elementOf(left);
-    const OvFeature b = OvFeaturesModel::elementOf(right);
+    OvFeature spareA;
+    OvFeature spareB;
+    const OvFeature &a = OvFeaturesModel::elementOf(left, spareA);
+    const OvFeature &b = OvFeaturesModel::elementOf(right, spareB);
     const bool aFolder = a.type() == OvFeatureElementType::Folder;
     const bool bFolder = b.type() == OvFeatureElementType::Folder;
     if (aFolder != bFolder)

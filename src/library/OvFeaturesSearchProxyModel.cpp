@@ -7,20 +7,22 @@
 
 OvFeaturesSearchProxyModel::OvFeaturesSearchProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
-{
-    // Until a search asks for something the search finds nothing.
-    setFilterRegularExpression(QRegularExpression(QStringLiteral("(?!)")));
-}
+{ }
 
 void OvFeaturesSearchProxyModel::setPattern(const QString &wildcard)
 {
+    mSearching = true;
     setFilterRegularExpression(QRegularExpression(QRegularExpression::wildcardToRegularExpression(wildcard),
                                                   QRegularExpression::CaseInsensitiveOption));
 }
 
 bool OvFeaturesSearchProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const OvFeature element = OvFeaturesModel::elementOf(sourceModel()->index(sourceRow, 0, sourceParent));
+    // Until a search asks for something the search finds nothing.
+    if (!mSearching)
+        return false;
+    OvFeature spare;
+    const OvFeature &element = OvFeaturesModel::elementOf(sourceModel()->index(sourceRow, 0, sourceParent), spare);
     // Content only: folders, bookmarks, links and packages of other kinds
     // are never found.
     using T = OvFeatureElementType;

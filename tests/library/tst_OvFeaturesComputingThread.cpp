@@ -130,6 +130,7 @@ private slots:
     void initTestCase();
     void init();
     void foldersComeBeforeTheirContent();
+    void manyFoldersKeepTheirOrder();
     void twoPassesOverTheCategories();
     void unknownKindsAreSentButNotCounted();
     void favouriteIsSentTwice();
@@ -179,6 +180,40 @@ void tst_OvFeaturesComputingThread::foldersComeBeforeTheirContent()
     for (const OvFeature &element : elements)
         QCOMPARE(element.permissions(), 3);
     QCOMPARE(elements.at(2).sortKey(), QStringLiteral("a.png"));
+}
+
+void tst_OvFeaturesComputingThread::manyFoldersKeepTheirOrder()
+{
+    // More folders than the scan reads side by side, some with folders of
+    // their own, and files beside them: every element once, each folder's
+    // content right after it, folders first.
+    const QString pictures = mTree->filePath(QStringLiteral("pictures"));
+    makeFiles(pictures, 70, 3);
+    for (const QString &nested : {QStringLiteral("f000"), QStringLiteral("f033"), QStringLiteral("f069")})
+        makeFiles(pictures + QLatin1Char('/') + nested, 2, 2);
+    LibraryFolders::writePicture(pictures + QStringLiteral("/top.png"));
+    LibraryFolders::write(pictures + QStringLiteral("/notes.txt"));
+    QStringList expected;
+    const QString root = QStringLiteral("/root/Pictures");
+    for (int f = 0; f < 70; ++f) {
+        const QString folder = root + QStringLiteral("/f%1").arg(f, 3, 10, QLatin1Char('0'));
+        expected << folder;
+        if (f == 0 || f == 33 || f == 69) {
+            for (int g = 0; g < 2; ++g) {
+                const QString sub = folder + QStringLiteral("/f%1").arg(g, 3, 10, QLatin1Char('0'));
+                expected << sub << sub + QStringLiteral("/p0000.png") << sub + QStringLiteral("/p0001.png");
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            expected << folder + QStringLiteral("/p%1.png").arg(i, 4, 10, QLatin1Char('0'));
+    }
+    expected << root + QStringLiteral("/notes.txt") << root + QStringLiteral("/top.png");
+    Scan scan;
+    QVERIFY(scan.run({category(root, QString(), pictures)}));
+    QCOMPARE(virtualPaths(scan.caught.taken()), expected);
+    QCOMPARE(scan.count.takeFirst().at(0).toInt(), expected.size() - 1);
+    QCOMPARE(scan.caught.sent.loadAcquire(), expected.size());
+    QCOMPARE(scan.paths.last().at(0).toString(), pictures + QStringLiteral("/top.png"));
 }
 
 void tst_OvFeaturesComputingThread::twoPassesOverTheCategories()
