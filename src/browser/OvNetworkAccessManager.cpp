@@ -77,37 +77,15 @@ QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const 
     QNetworkRequest pipelined(request);
     pipelined.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
     QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
+    // The web engine keeps what it is sent: an endless page would take all
+    // the memory there is.
     if (page && page->isConfined())
-        limitAnswer(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit);
+        OvReplyLimits::watch(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit, mAnswerPace);
+    else if (page)
+        OvReplyLimits::watch(reply, pageDocumentLimit, pageAnswerLimit, mAnswerPace);
+    else
+        OvReplyLimits::watch(reply, readerAnswerLimit, readerAnswerLimit, mAnswerPace);
     return reply;
-}
-
-void OvNetworkAccessManager::boundReadAhead(QNetworkReply *reply)
-{
-    reply->setReadBufferSize(limitedReadAhead);
-}
-
-void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit)
-{
-    // The web engine keeps what it is sent: an endless page would take
-    // all the memory there is. The progress checked here comes after the
-    // engine has read the data, and only every so often: what the engine
-    // is given beyond the limit stays small only while the network reads
-    // little ahead of it.
-    boundReadAhead(reply);
-    const auto stopBeyondLimit = [reply, documentLimit, otherLimit](qint64 received, qint64) {
-        const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
-        const bool document = type.isEmpty() || type.startsWith(QLatin1String("text/"))
-            || type.contains(QLatin1String("xml")) || type.contains(QLatin1String("json"))
-            || type.contains(QLatin1String("javascript"));
-        const qint64 limit = document ? documentLimit : otherLimit;
-        if (received <= limit)
-            return;
-        qWarning() << "answer of" << reply->url().toString(QUrl::RemoveUserInfo) << "stopped: larger than" << limit
-                   << "bytes";
-        reply->abort();
-    };
-    connect(reply, &QNetworkReply::downloadProgress, reply, stopBeyondLimit);
 }
 
 void OvNetworkAccessManager::authenticationRequired(QNetworkReply *reply, QAuthenticator *auth)

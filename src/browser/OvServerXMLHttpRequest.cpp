@@ -1,5 +1,6 @@
 #include "browser/OvServerXMLHttpRequest.h"
 
+#include "app/OvReplyLimits.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvRedirect.h"
 
@@ -48,6 +49,7 @@ bool OvServerXMLHttpRequest::start(const QUrl &url, QNetworkRequest &request)
     mResponse.clear();
     mHasError = false;
     mErrorString.clear();
+    mStopReason.clear();
     mAnswerTooLarge = false;
     request.setUrl(url);
     return true;
@@ -140,7 +142,6 @@ void OvServerXMLHttpRequest::deleteUrl(const QUrl &url)
 void OvServerXMLHttpRequest::take(QNetworkReply *reply)
 {
     mReply = reply;
-    OvNetworkAccessManager::boundReadAhead(reply);
     connect(reply, &QNetworkReply::finished, this, &OvServerXMLHttpRequest::onFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &OvServerXMLHttpRequest::onError);
     connect(reply, &QNetworkReply::downloadProgress, this, &OvServerXMLHttpRequest::onDownloadProgress);
@@ -166,6 +167,8 @@ void OvServerXMLHttpRequest::onReadyRead()
         qWarning() << "answer of" << shown(mReply->url()) << "larger than" << maximumAnswerSize << "bytes: stopped";
         mHasError = true;
         mAnswerTooLarge = true;
+        mErrorString = tr("the answer is larger than %1 MB").arg(maximumAnswerSize / (1024 * 1024));
+        mStopReason = mErrorString;
         mResponse.clear();
         // Finished comes from the abort, and reports the failure.
         mReply->abort();
@@ -182,8 +185,11 @@ void OvServerXMLHttpRequest::onError(QNetworkReply::NetworkError code)
         qDebug() << "receive error";
     if (code != QNetworkReply::NoError) {
         mHasError = true;
-        if (mReply)
-            mErrorString = mReply->errorString();
+        // The stop for a too large answer has its reason already.
+        if (!mAnswerTooLarge) {
+            mErrorString = OvReplyLimits::failureText(mReply);
+            mStopReason = OvReplyLimits::stopReason(mReply);
+        }
     }
 }
 

@@ -112,12 +112,16 @@ void OvIntranetPodcastPublisher::progress(qint64 done, qint64 total)
 
 void OvIntranetPodcastPublisher::postVideoPublishingResponse(bool success, const QByteArray &answer)
 {
+    // The network's own reason when the server said nothing (no answer in
+    // time, the connection lost).
+    QString text = QString::fromUtf8(answer);
+    if (text.trimmed().isEmpty() && mRequest)
+        text = mRequest->errorString();
     if (mRequest)
         mRequest->deleteLater();
     if (success) {
         OvApplication::showMessage(QStringLiteral("The video has been published to the intranet"));
     } else {
-        const QString text = QString::fromUtf8(answer);
         qWarning() << "error publishing video to intranet" << text;
         OvApplication::showMessage(tr("Error while publishing video to intranet (%1)").arg(text));
     }
