@@ -1,6 +1,5 @@
 #include "app/OvReplyLimits.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtDebug>
 
@@ -35,7 +34,10 @@ void OvReplyLimits::watch(QNetworkReply *reply, qint64 documentLimit, qint64 oth
 QString OvReplyLimits::failureText(const QNetworkReply *reply)
 {
     const QString reason = stopReason(reply);
-    return reason.isEmpty() && reply ? reply->errorString() : reason;
+    if (!reason.isEmpty() || !reply)
+        return reason;
+    return reply->error() == QNetworkReply::OperationCanceledError ? tr("the server did not answer in time")
+                                                                   : reply->errorString();
 }
 
 QString OvReplyLimits::stopReason(const QNetworkReply *reply)
@@ -60,13 +62,8 @@ OvReplyLimits::OvReplyLimits(QNetworkReply *reply, qint64 documentLimit, qint64 
         this, [reply] { reply->setReadBufferSize(readAhead); }, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply] { reply->setReadBufferSize(readAhead); });
     mClock.start();
-    mSilence.start();
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes, qint64) { received(bytes); });
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 bytes, qint64) { sent(bytes); });
-    connect(reply, &QNetworkReply::errorOccurred, this, [this](QNetworkReply::NetworkError code) {
-        if (code == QNetworkReply::OperationCanceledError)
-            noteToolkitTimeOut();
-    });
     connect(reply, &QNetworkReply::finished, &mPaceCheck, &QTimer::stop);
     mPaceCheck.setSingleShot(true);
     connect(&mPaceCheck, &QTimer::timeout, this, &OvReplyLimits::checkPace);
@@ -76,8 +73,6 @@ OvReplyLimits::OvReplyLimits(QNetworkReply *reply, qint64 documentLimit, qint64 
 
 void OvReplyLimits::received(qint64 bytes)
 {
-    if (bytes > mReceived)
-        mSilence.restart();
     mReceived = bytes;
     const qint64 limit = isDocument(mReply) ? mDocumentLimit : mOtherLimit;
     if (mReceived <= limit || !mReason.isEmpty())
@@ -89,8 +84,6 @@ void OvReplyLimits::received(qint64 bytes)
 
 void OvReplyLimits::sent(qint64 bytes)
 {
-    if (bytes > mSent)
-        mSilence.restart();
     mSent = bytes;
 }
 
@@ -119,15 +112,6 @@ void OvReplyLimits::checkPace()
     const qint64 behind = mPace.graceMilliseconds + mReaderTime + moved * 1000 / rate - now;
     mPaceCheck.start(int(qBound(shortestCheckInterval, waitsForReader ? shortestCheckInterval * 4 : behind,
                                 longestCheckInterval)));
-}
-
-void OvReplyLimits::noteToolkitTimeOut()
-{
-    const QNetworkAccessManager *manager = mReply->manager();
-    const int timeout = manager ? manager->transferTimeout() : 0;
-    // An abort of the reader's own comes while bytes still arrive.
-    if (mReason.isEmpty() && timeout > 0 && mSilence.elapsed() >= timeout * 9 / 10)
-        mReason = tr("the server did not answer in time");
 }
 
 void OvReplyLimits::stop(const QString &reason)

@@ -42,8 +42,10 @@ public:
     static void watch(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit);
     static void watch(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit, const Pace &pace);
     // Why the reply failed, as the user may be told: the reason the network
-    // layer ended it for (too slow, too large, or the toolkit's time-out
-    // after a silence), else the reply's own error text.
+    // layer ended it for (too slow, too large); for a reply cancelled
+    // otherwise, which only the toolkit's time-out after a silence does to
+    // a reply its reader did not stop, that time-out; else the reply's own
+    // error text.
     static QString failureText(const QNetworkReply *reply);
     // The reason alone; empty when the network layer did not end the reply.
     static QString stopReason(const QNetworkReply *reply);
@@ -54,7 +56,6 @@ private:
     void received(qint64 bytes);
     void sent(qint64 bytes);
     void checkPace();
-    void noteToolkitTimeOut();
     void stop(const QString &reason);
 
     QNetworkReply *mReply;
@@ -64,8 +65,6 @@ private:
     qint64 mReceived = 0;
     qint64 mSent = 0;
     QElapsedTimer mClock;
-    // Since the last byte, for telling the toolkit's time-out from an abort.
-    QElapsedTimer mSilence;
     qint64 mLastCheck = 0;
     // Time the answer waited for its reader, not for the server.
     qint64 mReaderTime = 0;

@@ -148,8 +148,7 @@ void OvHttpGet::requestFinished()
     const QUrl url = mReply->url();
     if (mReply->error() != QNetworkReply::NoError) {
         qWarning() << url.toString(QUrl::RemoveUserInfo) << "get finished with error : " << mReply->error();
-        // Only the network layer aborts a reply this fetch still listens to,
-        // and it tells why.
+        // Only the network layer aborts a reply this fetch still listens to.
         fail(url, OvReplyLimits::failureText(mReply));
         return;
     }
