@@ -5,6 +5,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardPaletteManager.h"
@@ -370,7 +371,7 @@ void OvBoardController::boardViewResized(QResizeEvent *event)
         application->storeScrollPosition(mControlView->horizontalScrollBar()->value(),
                                          mControlView->verticalScrollBar()->value());
     restoreViewState();
-    mControlView->centerOn(0, 0);
+    mControlView->centerOn(openingViewCenter());
     if (mDisplayView)
         mDisplayView->centerOn(0, 0);
     if (mPaletteManager)
@@ -446,7 +447,7 @@ void OvBoardController::groupButtonClicked()
         return;
     const QList<QGraphicsItem *> selected = mActiveScene->selectedItems();
     if (selected.isEmpty()) {
-        qDebug() << "Got grouping request when there is no any selected item on the scene";
+        qCDebug(lcBoard) << "Got grouping request when there is no any selected item on the scene";
         return;
     }
     const QString text = mMainWindow->boardGroupButton->text();
@@ -462,7 +463,7 @@ void OvBoardController::groupButtonClicked()
         OvDrawingController::drawingController(user)->setStylusTool(OvStylusTool::Selector);
     } else if (text == ungroupButtonText) {
         if (selected.size() > 1) {
-            qDebug() << "can't make sense of ungrouping more then one item. Grouping action should be performed "
+            qCDebug(lcBoard) << "can't make sense of ungrouping more then one item. Grouping action should be performed "
                         "for that purpose";
             return;
         }
@@ -510,7 +511,19 @@ void OvBoardController::setAllPagesInteraction(bool enabled)
 void OvBoardController::recenterControlView()
 {
     if (OvApplication::applicationController && mControlView)
-        centerOn(QPointF(0, 0));
+        centerOn(openingViewCenter());
+}
+
+QPointF OvBoardController::openingViewCenter() const
+{
+    // A page taller than the view opens with its top at the view's top, so
+    // that the user reads on by scrolling down; any other opens centred.
+    const qreal scale = mControlView ? mControlView->transform().m22() : 0;
+    if (!mActiveScene || scale <= 0)
+        return QPointF();
+    const qreal viewHeight = mControlView->viewport()->height() / scale;
+    const qreal pageHeight = mActiveScene->nominalSize().height();
+    return pageHeight > viewHeight ? QPointF(0, (viewHeight - pageHeight) / 2) : QPointF();
 }
 
 void OvBoardController::closing()

@@ -2,6 +2,7 @@
 // moving between pages, and making, copying, moving, deleting, clearing and
 // sizing them.
 
+#include "app/OvLogging.h"
 #include "board/OvBoardController.h"
 
 #include "app/OvApplication.h"
@@ -161,7 +162,8 @@ void OvBoardController::turnToPage(int index)
     saveViewCenter();
     saveActiveScene();
     activateScene(index);
-    if (mActiveScene)
+    // A page never left before keeps its opening view.
+    if (mActiveScene && mActiveScene->hasViewCenter())
         centerOn(mActiveScene->viewCenter());
 }
 
@@ -252,7 +254,7 @@ bool OvBoardController::copyPageDependencies(OvGraphicsScene *scene) const
         // files of that document are taken, and only into this one.
         if (from.isEmpty() || from == sourceFolder || !isSubPathOf(from, sourceFolder) || to == targetFolder
             || !isSubPathOf(to, targetFolder)) {
-            qDebug() << "not copying" << path << "of the page: it lies outside its document";
+            qCDebug(lcBoard) << "not copying" << path << "of the page: it lies outside its document";
             continue;
         }
         QDir().mkpath(QFileInfo(to).absolutePath());
@@ -287,6 +289,13 @@ void OvBoardController::addScene(OvGraphicsScene *scene, bool replaceActiveIfEmp
     insertThumbPage(mActiveSceneIndex + 1);
     activateScene(mActiveSceneIndex + 1);
     stampDocument();
+}
+
+void OvBoardController::showInsertedPage(int index)
+{
+    insertThumbPage(index);
+    emit documentThumbnailsUpdated(this);
+    updateActionStates();
 }
 
 void OvBoardController::addScene(OvDocumentProxy *document, int sceneIndex, bool replaceActiveIfEmpty)

@@ -1,5 +1,6 @@
 #include "browser/OvHttpGet.h"
 
+#include "app/OvLogging.h"
 #include "app/OvReplyLimits.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvRedirect.h"
@@ -153,7 +154,7 @@ void OvHttpGet::requestFinished()
         return;
     }
 
-    qDebug() << url.toString(QUrl::RemoveUserInfo) << "http get finished ...";
+    qCDebug(lcBrowser) << url.toString(QUrl::RemoveUserInfo) << "http get finished ...";
     readyRead();
     if (!mReply)
         return;

@@ -1,5 +1,7 @@
 #include "web/OvWebPage.h"
 
+#include "app/OvLogging.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -65,7 +67,7 @@ OvWebPage *OvWebPage::pageOfRequest(const QNetworkRequest &request)
 
 void OvWebPage::javaScriptConsoleMessage(const QString &message, int lineNumber, const QString &sourceID)
 {
-    qDebug("JavaScript> %s (%s:%d)", message.toLocal8Bit().constData(), sourceID.toLocal8Bit().constData(),
+    qCDebug(lcWeb, "JavaScript> %s (%s:%d)", message.toLocal8Bit().constData(), sourceID.toLocal8Bit().constData(),
            lineNumber);
 }
 
