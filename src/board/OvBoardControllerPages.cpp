@@ -162,7 +162,8 @@ void OvBoardController::turnToPage(int index)
     saveViewCenter();
     saveActiveScene();
     activateScene(index);
-    if (mActiveScene)
+    // A page never left before keeps its opening view.
+    if (mActiveScene && mActiveScene->hasViewCenter())
         centerOn(mActiveScene->viewCenter());
 }
 
@@ -288,6 +289,13 @@ void OvBoardController::addScene(OvGraphicsScene *scene, bool replaceActiveIfEmp
     insertThumbPage(mActiveSceneIndex + 1);
     activateScene(mActiveSceneIndex + 1);
     stampDocument();
+}
+
+void OvBoardController::showInsertedPage(int index)
+{
+    insertThumbPage(index);
+    emit documentThumbnailsUpdated(this);
+    updateActionStates();
 }
 
 void OvBoardController::addScene(OvDocumentProxy *document, int sceneIndex, bool replaceActiveIfEmpty)

@@ -4,6 +4,7 @@
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvRedirect.h"
 
+#include <QLocale>
 #include <QNetworkRequest>
 #include <QtDebug>
 
@@ -183,7 +184,12 @@ void OvServerXMLHttpRequest::onError(QNetworkReply::NetworkError code)
         qCDebug(lcBrowser) << "receive error";
     if (code != QNetworkReply::NoError) {
         mHasError = true;
-        if (mReply)
+        // Apart from an answer too large, which is stopped here, only the
+        // manager's transfer time-out cancels a request: it says so.
+        if (code == QNetworkReply::OperationCanceledError && !mAnswerTooLarge && mNetwork->transferTimeout() > 0)
+            mErrorString = tr("no answer from the server for %1 seconds")
+                               .arg(QLocale().toString(mNetwork->transferTimeout() / 1000.0));
+        else if (mReply)
             mErrorString = mReply->errorString();
     }
 }

@@ -77,7 +77,7 @@ QGraphicsItem *OvDocumentNavigator::makeThumbnail(OvDocumentContainer *source, i
     OvGraphicsScene *shown = board ? board->activeScene() : nullptr;
     if (shown && index == board->activeSceneIndex()) {
         auto *proxy = new OvSceneThumbnailProxyWidget(source->selectedDocument(), index);
-        proxy->setWidget(liveView(shown));
+        proxy->setLiveView(liveView(shown));
         proxy->setLabel(caption);
         return proxy;
     }

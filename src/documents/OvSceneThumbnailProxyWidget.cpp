@@ -6,6 +6,7 @@
 
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 
 OvSceneThumbnailProxyWidget::OvSceneThumbnailProxyWidget(OvDocumentProxy *document, int sceneIndex)
     : mDocument(document)
@@ -18,6 +19,21 @@ OvSceneThumbnailProxyWidget::OvSceneThumbnailProxyWidget(OvDocumentProxy *docume
     // that is made again only when the page or the entry changes, the live
     // page is not drawn again for every repaint of the board.
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
+void OvSceneThumbnailProxyWidget::setLiveView(QGraphicsView *view)
+{
+    setWidget(view);
+    if (QGraphicsScene *page = view->scene())
+        connect(page, &QGraphicsScene::changed, this, &OvSceneThumbnailProxyWidget::pageChanged);
+}
+
+void OvSceneThumbnailProxyWidget::pageChanged()
+{
+    // The view's own updates reach the picture kept of it rounded to the
+    // strip's pixels, where a moved frame's thin lines are less than one:
+    // they stayed behind as traces. A change makes the whole picture anew.
+    update();
 }
 
 void OvSceneThumbnailProxyWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

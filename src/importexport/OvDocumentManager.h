@@ -72,7 +72,7 @@ private:
     // Given rest, only the first page is made, and rest receives the import
     // of the others when there are any, not yet started.
     int importPages(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document, const QString &filePath,
-                    bool updateBoard, OvPageImport **rest = nullptr);
+                    OvPageImport **rest = nullptr);
 
     static QPointer<OvDocumentManager> sInstance;
 

@@ -81,12 +81,8 @@ QString OvExportAdaptor::askForDirName(OvDocumentProxy *document, const QString 
 
 void OvExportAdaptor::showErrorsList(const QStringList &messages)
 {
-    if (messages.isEmpty())
-        return;
-    auto *dialog = new OvMessagesDialog(tr("Warnings during export was appeared"),
-                                        OvBoardServices::instance()->mainWindow());
-    dialog->setMessages(messages);
-    dialog->show();
+    OvMessagesDialog::showList(tr("Warnings during export was appeared"), messages,
+                               OvBoardServices::instance()->mainWindow());
 }
 
 const OvDocumentTreeModel *OvExportAdaptor::treeModelOf(const QModelIndex &index)

@@ -195,6 +195,7 @@ void OvGraphicsScene::createEraserCircles()
         circle->hide();
         circle->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
         circle->setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::EraserScope);
+        circle->setData(OvGraphicsItemData::NotStoredKey, true);
         mEraserCircles.append(circle);
         mTools.insert(circle);
         addItem(circle, true);
@@ -212,6 +213,7 @@ void OvGraphicsScene::createPointerDots()
         dot->setBrush(QBrush(QColor(255, 0, 0, 186)));
         dot->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ToolLayer);
         dot->setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::PointerScope);
+        dot->setData(OvGraphicsItemData::NotStoredKey, true);
         mPointerDots.append(dot);
         mTools.insert(dot);
         addItem(dot, true);
@@ -459,9 +461,15 @@ bool OvGraphicsScene::isBoardViewport(const QWidget *widget)
     return (control && view == control) || (display && view == display) || (!control && !display);
 }
 
-bool OvGraphicsScene::isBoardMark(QGraphicsItem *topLevelItem)
+bool OvGraphicsScene::isBoardMark(QGraphicsItem *item)
 {
-    return topLevelItem->data(OvGraphicsItemData::NotStoredKey).toBool();
+    // With what the mark is made of: the handles of a frame, the buttons on
+    // an item's toolbar.
+    for (; item; item = item->parentItem()) {
+        if (item->data(OvGraphicsItemData::NotStoredKey).toBool())
+            return true;
+    }
+    return false;
 }
 
 bool OvGraphicsScene::isLeftOutWith(QGraphicsItem *topLevelItem) const
@@ -476,6 +484,10 @@ bool OvGraphicsScene::isLeftOutWith(QGraphicsItem *topLevelItem) const
 
 bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 {
+    // The board's controls of an item (its frame, buttons and toolbar) are
+    // marks among the item's own children.
+    if (mRenderTarget != Podcast && isBoardMark(item))
+        return false;
     switch (mRenderTarget) {
     case PdfExport:
         // The exported overlay is merged onto the source PDF pages themselves.
@@ -498,8 +510,10 @@ void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *ite
         return;
     }
     // A picture of the page (a thumbnail, the page strip's view, a capture,
-    // an export) holds what the page holds, not the board's marks over it;
-    // a recording shows the board as its views do. Most of what is left out
+    // an export) holds what the page holds, not the board's marks and
+    // controls over it (the split users' columns, the selected item's frame
+    // and buttons, the eraser and the laser pointer); a recording shows the
+    // board as its views do. Most of what is left out
     // goes with its top-level item, and the items come in runs of one (the
     // polygons of a stroke): the answer is found once a run. Where nothing
     // is left out, the items and their options are drawn as they came.
