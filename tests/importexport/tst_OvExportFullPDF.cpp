@@ -128,6 +128,44 @@ QByteArray otherWriterBase(const QString &variant)
     return OvPdfFixture::fileOfObjects(objects, "/Root 1 0 R");
 }
 
+
+// A letter page whose words are all in its form: a text field whose
+// widget hangs under its field in the field tree, a field shown only
+// through the form's defaults (/DR, /DA, /NeedAppearances) and a push
+// button with its caption, written as form writers write them; the
+// variant names how the widgets' appearance streams find their font.
+QByteArray formBase(const QString &variant)
+{
+    const bool ownResources = variant == "appearance fonts";
+    const QByteArray fontResources = "/Resources << /Font << /Helv 5 0 R >> >>";
+    const auto appearance = [&](const QByteArray &content, int width) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 " + QByteArray::number(width) + " 30] "
+               + (ownResources ? fontResources : QByteArray()) + " /Length "
+               + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream";
+    };
+    const QByteArray nameShown = "/Tx BMC q BT /Helv 14 Tf 0 g 4 8 Td (Pupil Hello field) Tj ET Q EMC\n";
+    const QByteArray buttonShown = "q 0.8 g 0 0 160 30 re f Q q BT /Helv 14 Tf 0 g 10 8 Td (Submit answers) Tj ET Q\n";
+    return OvPdfFixture::fileOfObjects(
+        {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << >> "
+             "/Annots [8 0 R 10 0 R 11 0 R] >>"},
+         {4, "<< /Fields [7 0 R 10 0 R 11 0 R] /DR << /Font << /Helv 5 0 R >> >> /DA (/Helv 0 Tf 0 g) "
+             "/NeedAppearances true >>"},
+         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+         {6, "<< /Length 0 >>\nstream\nendstream"},
+         {7, "<< /FT /Tx /T (pupil) /V (Pupil Hello field) /DA (/Helv 14 Tf 0 g) /Kids [8 0 R] >>"},
+         {8, "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /P 3 0 R /Rect [100 600 400 630] /F 4 "
+             "/AP << /N 9 0 R >> >>"},
+         {9, appearance(nameShown, 300)},
+         {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (class) /V (Classroom Seven) /DA (/Helv 14 Tf 0 g) "
+              "/P 3 0 R /Rect [100 500 400 530] /F 4 >>"},
+         {11, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (send) /P 3 0 R /Rect [100 400 260 430] "
+              "/F 4 /MK << /CA (Submit answers) /BG [0.8] >> /DA (/Helv 14 Tf 0 g) /AP << /N 12 0 R >> >>"},
+         {12, appearance(buttonShown, 160)}},
+        "/Root 1 0 R");
+}
+
 } // namespace
 
 // Documents exported as PDF files whose pages keep their PDF pages as
@@ -148,6 +186,8 @@ private slots:
     void drawnAndRepeatedPages();
     void basesOfOtherWriters_data();
     void basesOfOtherWriters();
+    void formFieldsStayOnThePage_data();
+    void formFieldsStayOnThePage();
     void refusedBasesGiveThePlainPdf_data();
     void refusedBasesGiveThePlainPdf();
     void overlayAndTargets();
@@ -494,6 +534,41 @@ void tst_OvExportFullPDF::basesOfOtherWriters()
         const QString difference = differenceFromBoard(shown, target, page, QString("%1-%2").arg(variant).arg(page));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
+}
+
+void tst_OvExportFullPDF::formFieldsStayOnThePage_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::newRow("appearance fonts") << "appearance fonts";
+    QTest::newRow("form fonts") << "form fonts";
+}
+
+// The words of a form's fields are on the exported page as on the base page.
+void tst_OvExportFullPDF::formFieldsStayOnThePage()
+{
+    QFETCH(QString, variant);
+    const QString base = path("form-" + variant + ".pdf");
+    writeBytes(base, formBase(variant));
+    QByteArray out;
+    QCOMPARE(run(tool("qpdf"), {"--check", base}, &out), 0);
+    const QStringList words{"Pupil", "Hello", "field", "Classroom", "Seven", "Submit", "answers"};
+    for (const QString &word : words)
+        QVERIFY2(text(base, 1).contains(word), qPrintable(word + ": " + text(base, 1)));
+    OvDocumentProxy *document = importedDocument("Form", base);
+    QVERIFY(document);
+    OvGraphicsScene *scene = OvPersistenceManager::instance()->loadDocumentScene(document, 0);
+    drawStroke(scene, QPointF(60, 60), QPointF(300, 60));
+    OvPersistenceManager::instance()->persistDocumentScene(document, scene, 0);
+
+    const QString target = path("form-" + variant + "-exported.pdf");
+    OvExportFullPDF exporter;
+    answerSaveDialog(target, [&] { exporter.exportDocument(document); });
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
+    QVERIFY2(out.contains("No syntax or stream encoding errors"), out.constData());
+    const QString exported = text(target, 1);
+    for (const QString &word : words)
+        QVERIFY2(exported.contains(word), qPrintable(word + " lost: " + exported));
 }
 
 void tst_OvExportFullPDF::refusedBasesGiveThePlainPdf_data()
