@@ -539,16 +539,28 @@ void tst_OvExportFullPDF::basesOfOtherWriters()
 void tst_OvExportFullPDF::formFieldsStayOnThePage_data()
 {
     QTest::addColumn<QString>("variant");
-    QTest::newRow("appearance fonts") << "appearance fonts";
-    QTest::newRow("form fonts") << "form fonts";
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("appearance fonts") << "appearance fonts" << true;
+    QTest::newRow("form fonts") << "form fonts" << true;
+    // A base the merge library refuses: the page is printed as a picture.
+    QTest::newRow("owner password") << "form fonts" << false;
 }
 
-// The words of a form's fields are on the exported page as on the base page.
+// The words of a form's fields are on the exported page as on the base
+// page: as text where the base page is merged, drawn where it is printed.
 void tst_OvExportFullPDF::formFieldsStayOnThePage()
 {
     QFETCH(QString, variant);
-    const QString base = path("form-" + variant + ".pdf");
+    QFETCH(bool, merged);
+    const QString name = QString("form-%1").arg(qHash(QString(QTest::currentDataTag())));
+    const QString base = path(name + ".pdf");
     writeBytes(base, formBase(variant));
+    if (!merged) {
+        const QString written = path(name + "-written.pdf");
+        QVERIFY(QFile::rename(base, written));
+        const QString error = qpdf({"--encrypt", "", "owner", "256", "--", written, base});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
     QByteArray out;
     QCOMPARE(run(tool("qpdf"), {"--check", base}, &out), 0);
     const QStringList words{"Pupil", "Hello", "field", "Classroom", "Seven", "Submit", "answers"};
@@ -560,7 +572,9 @@ void tst_OvExportFullPDF::formFieldsStayOnThePage()
     drawStroke(scene, QPointF(60, 60), QPointF(300, 60));
     OvPersistenceManager::instance()->persistDocumentScene(document, scene, 0);
 
-    const QString target = path("form-" + variant + "-exported.pdf");
+    const QString target = path(name + "-exported.pdf");
+    if (!merged)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^PdfMerger failed to merge documents to .+"));
     OvExportFullPDF exporter;
     answerSaveDialog(target, [&] { exporter.exportDocument(document); });
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
@@ -568,7 +582,22 @@ void tst_OvExportFullPDF::formFieldsStayOnThePage()
     QVERIFY2(out.contains("No syntax or stream encoding errors"), out.constData());
     const QString exported = text(target, 1);
     for (const QString &word : words)
-        QVERIFY2(exported.contains(word), qPrintable(word + " lost: " + exported));
+        QVERIFY2(exported.contains(word) == merged, qPrintable(word + ": " + exported));
+    // Each field's words are drawn inside its rectangle (in points from the
+    // page's top left corner).
+    const QImage page = printedPage(target, 1);
+    QVERIFY(!page.isNull());
+    for (const QRect &field : {QRect(100, 162, 300, 30), QRect(100, 262, 300, 30), QRect(100, 362, 160, 30)}) {
+        int dark = 0;
+        for (int y = field.top(); y <= field.bottom(); ++y) {
+            for (int x = field.left(); x <= field.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 96;
+        }
+        QVERIFY2(dark > 50, qPrintable(QString("%1 dark pixels in the field at %2, %3")
+                                           .arg(dark)
+                                           .arg(field.x())
+                                           .arg(field.y())));
+    }
 }
 
 void tst_OvExportFullPDF::refusedBasesGiveThePlainPdf_data()
