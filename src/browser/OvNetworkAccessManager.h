@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QNetworkAccessManager>
+#include "web/OvConfiningNetworkAccessManager.h"
+
 #include <QPointer>
 #include <QSslError>
 #include <QStringList>
@@ -8,12 +9,13 @@
 class QAuthenticator;
 class QNetworkProxy;
 
-// The one access manager of the program: every request passes through it. It
-// carries the cookie jar, the disk cache in the data directory and the
-// configured proxy, allows pipelining on every request, and holds the three
+// The one access manager of the program: every request passes through it,
+// a confined page's held to what the page may load. It carries the cookie
+// jar, the disk cache in the data directory and the configured proxy,
+// allows pipelining on every request, and holds the three
 // conversations the network can need: a login dialog for sites, a silent
 // proxy login from the vault, and the question whether to ignore TLS errors.
-class OvNetworkAccessManager : public QNetworkAccessManager
+class OvNetworkAccessManager : public OvConfiningNetworkAccessManager
 {
     Q_OBJECT
 
@@ -24,18 +26,6 @@ public:
     // Milliseconds a request may go without a byte before it ends with an
     // error, so that a server that never answers holds nothing for ever.
     static constexpr int defaultTransferTimeout = 30000;
-    // Bytes the network thread reads ahead of a reader whose answers are
-    // bounded: with more, a program too busy to take the data for a while
-    // receives all that came meanwhile in one piece, and the reader (the
-    // web engine among them) has it before the bound is checked.
-    static constexpr qint64 limitedReadAhead = 1024 * 1024;
-
-    // Keeps what the network thread gathers of the reply, while the thread
-    // that reads it is busy, to limitedReadAhead. For readers that take
-    // every piece as it comes: unbounded, a busy moment lets gigabytes
-    // gather, more than one read can take (beyond 2 GB it gives nothing),
-    // and an endless answer would pass for a short or empty success.
-    static void boundReadAhead(QNetworkReply *reply);
 
     // The shared manager, made on first use as a child of the application.
     static OvNetworkAccessManager *defaultAccessManager();
@@ -55,11 +45,6 @@ private slots:
     void sslErrors(QNetworkReply *reply, const QList<QSslError> &error);
 
 private:
-    // Aborts the reply once it has brought more than its limit: documentLimit
-    // for documents, text and scripts (and answers of no type), otherLimit
-    // for the rest.
-    static void limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit);
-
     static QPointer<OvNetworkAccessManager> sDefault;
 
     // "host:port" of the servers whose TLS errors the user chose to ignore
