@@ -8,6 +8,9 @@ mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime" "$h
 chmod 700 "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp"
+# Tests read the program's debug lines: every one of its categories is on,
+# before any rules the caller gives.
+export QT_LOGGING_RULES="tremando.*.debug=true${QT_LOGGING_RULES:+;$QT_LOGGING_RULES}"
 # The local fixture servers are reached directly, whatever proxy the machine sets.
 export no_proxy="127.0.0.1,localhost${no_proxy:+,$no_proxy}" NO_PROXY="127.0.0.1,localhost${NO_PROXY:+,$NO_PROXY}"
 if [ "$platform" = xvfb ]; then

@@ -3,6 +3,7 @@
 #include "app/OvApplicationBoardServices.h"
 #include "app/OvApplicationController.h"
 #include "app/OvBoundedXml.h"
+#include "app/OvLogging.h"
 #include "app/OvStringUtils.h"
 #include "app/OvBrand.h"
 #include "app/OvCryptoUtils.h"
@@ -194,7 +195,7 @@ void OvApplication::loadTranslations(const QStringList &arguments)
             mQtGuiTranslator->load(qtFile);
             installTranslator(mQtGuiTranslator);
         } else {
-            qDebug().noquote() << "Qt gui translation in " + language + " is not available";
+            qCDebug(lcApp).noquote() << "Qt gui translation in " + language + " is not available";
         }
     } else {
         // Without any translation file the program still runs in its home language.
@@ -202,7 +203,7 @@ void OvApplication::loadTranslations(const QStringList &arguments)
     }
 
     QLocale::setDefault(QLocale(language));
-    qDebug().noquote() << "Running application in:" << language;
+    qCDebug(lcApp).noquote() << "Running application in:" << language;
 
     OvSettings::settings()->init();
 }
@@ -231,7 +232,7 @@ void OvApplication::openSerialPort()
     openPortReadWrite();
     // A port that is not open has no modem line up either.
     if (!mSerialPort->isOpen() || mSerialPort->pinoutSignals() == QSerialPort::NoSignal)
-        qDebug() << "WARNING: device is not turned on";
+        qCDebug(lcApp) << "WARNING: device is not turned on";
 
     mPortListener = new OvPortListener(mSerialPort, this);
     connect(mSerialPort, &QSerialPort::readyRead, mPortListener, &OvPortListener::receive);
@@ -254,9 +255,9 @@ void OvApplication::reopenSerialPort()
 void OvApplication::openPortReadWrite()
 {
     if (mSerialPort->open(QIODevice::ReadWrite))
-        qDebug() << "port open OK";
+        qCDebug(lcApp) << "port open OK";
     else
-        qDebug() << "port open failed" << mSerialPort->errorString();
+        qCDebug(lcApp) << "port open failed" << mSerialPort->errorString();
 }
 
 int OvApplication::exec(const QString &fileToImport)
@@ -460,16 +461,16 @@ void OvApplication::closeEvent(QCloseEvent *event)
 
 void OvApplication::handleOpenMessage(const QString &message)
 {
-    qDebug() << "received message" << message;
+    qCDebug(lcApp) << "received message" << message;
     if (message == olvanePing) {
-        qDebug() << "received ping";
+        qCDebug(lcApp) << "received ping";
         return;
     }
     // Any process of the user can send a message: it is only ever a file to import.
     const QFileInfo file(message);
     if (!file.isAbsolute() || !file.isFile())
         return;
-    qDebug() << "importing file" << message;
+    qCDebug(lcApp) << "importing file" << message;
     if (applicationController)
         applicationController->openFile(message);
 }

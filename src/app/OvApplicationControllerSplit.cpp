@@ -3,6 +3,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -93,5 +94,5 @@ void OvApplicationController::changeToSplit(int target)
         board->activeScene()->setNominalSize(QSize(desktop.width(), height));
     }
 
-    qDebug().noquote() << QStringLiteral("zmiana na tryb %1-osobowy").arg(target + 1);
+    qCDebug(lcApp).noquote() << QStringLiteral("zmiana na tryb %1-osobowy").arg(target + 1);
 }

@@ -118,8 +118,15 @@ void OvDisplayManager::attachDisplayWidget(QWidget *widget)
     mDisplayWidget = widget;
     mDisplayWidget->setGeometry(hasDisplay() ? desktopScreenGeometry(mDisplayScreenIndex)
                                              : desktopScreenGeometry(qMax(0, desktopPrimaryScreen())));
-    if (OvSettings::settings()->appUseMusliscreenMode->get().toBool())
-        mDisplayWidget->showFullScreen();
+    // Full screen, but without asking for the keyboard focus as
+    // showFullScreen() does: the control widget keeps it, and the request
+    // would otherwise still be pending when the next placing hides this
+    // widget again, and fail.
+    if (OvSettings::settings()->appUseMusliscreenMode->get().toBool()) {
+        mDisplayWidget->setWindowState((mDisplayWidget->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized))
+                                       | Qt::WindowFullScreen);
+        mDisplayWidget->show();
+    }
 }
 
 void OvDisplayManager::placeWidgets()

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/OvLogging.h"
 #include "app/OvProcessingProgressListener.h"
 #include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
@@ -113,7 +114,7 @@ bool copyTree(const QString &sourceDir, const QString &targetDir, const QString 
         QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (!staysInTree(entry, canonicalRoot)) {
-            qDebug() << "not copying the link" << entry.filePath();
+            qCDebug(lcApp) << "not copying the link" << entry.filePath();
             continue;
         }
         const QString target = targetDir + "/" + entry.fileName();
@@ -252,7 +253,7 @@ QString OvFileSystemUtils::digitFileFormat(const QString &pattern, int page)
 bool OvFileSystemUtils::copyFile(const QString &source, const QString &destination, bool overwrite)
 {
     if (!QFile::exists(source)) {
-        qDebug() << "file" << source << "does not present in fs";
+        qCDebug(lcApp) << "file" << source << "does not present in fs";
         return false;
     }
     const QFileInfo existing(destination);
@@ -271,7 +272,7 @@ bool OvFileSystemUtils::copyFile(const QString &source, const QString &destinati
     if (slash > 0) {
         const QString folder = target.left(slash);
         if (!QDir().mkpath(folder))
-            qDebug() << "can't create a new path at " << folder;
+            qCDebug(lcApp) << "can't create a new path at " << folder;
     }
     return QFile::copy(source, target);
 }
@@ -282,7 +283,7 @@ bool OvFileSystemUtils::copyDir(const QString &sourceDir, const QString &targetD
         return false;
     // A copy into the tree itself would grow while it is being copied.
     if (isSubPathOf(targetDir, sourceDir)) {
-        qDebug() << "refusing to copy" << sourceDir << "into itself:" << targetDir;
+        qCDebug(lcApp) << "refusing to copy" << sourceDir << "into itself:" << targetDir;
         return false;
     }
     return copyTree(sourceDir, targetDir, QFileInfo(sourceDir).canonicalFilePath());
@@ -370,7 +371,7 @@ QString OvFileSystemUtils::createTempDir(const QString &templateName, bool autoD
         if (::mkdir(native.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
-            qDebug() << "can't create a temporary folder at" << candidate;
+            qCDebug(lcApp) << "can't create a temporary folder at" << candidate;
             return QString();
         }
         struct stat st;
@@ -586,7 +587,7 @@ bool compressTree(const QDir &dir, const QString &entryPrefix, QuaZipFile &entry
         const QFileInfo &entry = entries.at(i);
         const QString filePath = entry.filePath();
         if (!staysInTree(entry, canonicalRoot)) {
-            qDebug() << "not packing the link" << filePath;
+            qCDebug(lcApp) << "not packing the link" << filePath;
             continue;
         }
         if (entry.isDir()) {
@@ -661,7 +662,7 @@ bool OvFileSystemUtils::compressFileInZip(const QString &filePath, const QString
         qWarning() << "Compression of file" << filePath << " failed. Cause: inFile.open(): " << inFile.errorString();
         return false;
     }
-    qDebug() << "will open" << entryName << filePath;
+    qCDebug(lcApp) << "will open" << entryName << filePath;
     const QuaZipNewInfo info(entryName, filePath);
     if (!entryWriter.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION, false, -MAX_WBITS,
                           8, Z_DEFAULT_STRATEGY)) {

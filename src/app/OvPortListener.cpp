@@ -1,6 +1,7 @@
 #include "app/OvPortListener.h"
 
 #include "app/OvApplication.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -163,12 +164,12 @@ void OvPortListener::reportWritten(char character)
 
 void OvPortListener::reportClose()
 {
-    qDebug() << "closing port";
+    qCDebug(lcApp) << "closing port";
 }
 
 void OvPortListener::reportDsr(bool on)
 {
-    qDebug() << (on ? "device was turned on" : "device was turned off");
+    qCDebug(lcApp) << (on ? "device was turned on" : "device was turned off");
 }
 
 void OvPortListener::pollDsr()

@@ -19,6 +19,7 @@
 #include "app/OvColorListSetting.h"
 #include "app/OvCryptoUtils.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettingsFile.h"
@@ -100,7 +101,7 @@ QSettings *OvSettings::systemSettings()
                 QDir().mkpath(QFileInfo(systemPath).absolutePath());
                 QFile::rename(prepared, systemPath); // an existing system file wins
             } else {
-                qDebug() << "ignoring a prepared settings file that others could have written";
+                qCDebug(lcApp) << "ignoring a prepared settings file that others could have written";
             }
         }
         sSystemSettings = new QSettings(systemPath, QSettings::IniFormat);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 
 namespace {
@@ -57,7 +58,7 @@ void replaceByRegularFile(const QString &path, bool isLink)
     QByteArray kept;
     QString reason;
     if (isLink && !OvFileSystemUtils::readRegularFile(path, maximumCopiedBytes, kept, &reason))
-        qDebug() << "not keeping what the link" << path << "points to:" << reason;
+        qCDebug(lcApp) << "not keeping what the link" << path << "points to:" << reason;
     if (OvSaveFile::writeFile(path, kept, OvSaveFile::Access::Private, &reason))
         qWarning() << "the settings file" << path << "was no regular file and is replaced by one";
     else

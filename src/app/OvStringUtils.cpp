@@ -1,6 +1,7 @@
 #include "OvStringUtils.h"
 
 #include "app/OvBoundedXml.h"
+#include "app/OvLogging.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -326,7 +327,7 @@ QString urlFromHtml(const QString &html)
     const QDomElement root = document.documentElement();
     if (root.tagName().toLower().contains(QLatin1String("meta"))) {
         const QDomElement child = root.firstChildElement();
-        qDebug() << child.tagName();
+        qCDebug(lcApp) << child.tagName();
         return child.attribute(QStringLiteral("src"));
     }
     return root.attribute(QStringLiteral("src"));

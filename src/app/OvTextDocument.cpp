@@ -1,6 +1,7 @@
 #include "app/OvTextDocument.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 
 #include <QDebug>
 #include <QImage>
@@ -51,7 +52,7 @@ QVariant OvTextDocument::loadResource(int type, const QUrl &name)
     QVariant resource;
     if (path.isEmpty() || !OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, bytes)) {
         // Kept, so that it is not looked for again at every layout.
-        qDebug() << "text resource not loaded:" << name.toString();
+        qCDebug(lcApp) << "text resource not loaded:" << name.toString();
         resource = type == ImageResource ? QVariant(missingPicture()) : QVariant(QByteArray());
     } else if (type == ImageResource) {
         const QImage image = QImage::fromData(bytes);

@@ -1,5 +1,6 @@
 #include "app/OvApplication.h"
 #include "app/OvBrand.h"
+#include "app/OvLogging.h"
 #include "app/OvSettings.h"
 
 #include <QDebug>
@@ -34,9 +35,9 @@ int main(int argc, char *argv[])
 
     app.initialize();
     QObject::connect(&app, &OvApplication::messageReceived, &app, &OvApplication::handleOpenMessage);
-    qDebug() << "file name argument" << fileToImport;
+    qCDebug(lcApp) << "file name argument" << fileToImport;
     const int exitCode = app.exec(fileToImport);
     app.cleanup();
-    qDebug() << "application is quitting";
+    qCDebug(lcApp) << "application is quitting";
     return exitCode;
 }

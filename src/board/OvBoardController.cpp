@@ -5,6 +5,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardPaletteManager.h"
@@ -446,7 +447,7 @@ void OvBoardController::groupButtonClicked()
         return;
     const QList<QGraphicsItem *> selected = mActiveScene->selectedItems();
     if (selected.isEmpty()) {
-        qDebug() << "Got grouping request when there is no any selected item on the scene";
+        qCDebug(lcBoard) << "Got grouping request when there is no any selected item on the scene";
         return;
     }
     const QString text = mMainWindow->boardGroupButton->text();
@@ -462,7 +463,7 @@ void OvBoardController::groupButtonClicked()
         OvDrawingController::drawingController(user)->setStylusTool(OvStylusTool::Selector);
     } else if (text == ungroupButtonText) {
         if (selected.size() > 1) {
-            qDebug() << "can't make sense of ungrouping more then one item. Grouping action should be performed "
+            qCDebug(lcBoard) << "can't make sense of ungrouping more then one item. Grouping action should be performed "
                         "for that purpose";
             return;
         }

@@ -2,6 +2,7 @@
 // moving between pages, and making, copying, moving, deleting, clearing and
 // sizing them.
 
+#include "app/OvLogging.h"
 #include "board/OvBoardController.h"
 
 #include "app/OvApplication.h"
@@ -252,7 +253,7 @@ bool OvBoardController::copyPageDependencies(OvGraphicsScene *scene) const
         // files of that document are taken, and only into this one.
         if (from.isEmpty() || from == sourceFolder || !isSubPathOf(from, sourceFolder) || to == targetFolder
             || !isSubPathOf(to, targetFolder)) {
-            qDebug() << "not copying" << path << "of the page: it lies outside its document";
+            qCDebug(lcBoard) << "not copying" << path << "of the page: it lies outside its document";
             continue;
         }
         QDir().mkpath(QFileInfo(to).absolutePath());

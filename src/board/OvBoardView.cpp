@@ -6,6 +6,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvLogging.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -187,7 +188,7 @@ void OvBoardView::keyPressEvent(QKeyEvent *event)
             break;
         }
 
-        qDebug() << "key press, modifiers" << event->modifiers();
+        qCDebug(lcBoard) << "key press, modifiers" << event->modifiers();
 
         if (event->modifiers() & Qt::ControlModifier) {
             switch (event->key()) {

@@ -3,6 +3,7 @@
 // press point, band and withheld press; the stylus with its pressure and
 // its eraser end; horizontal swipes that turn pages.
 
+#include "app/OvLogging.h"
 #include "board/OvBoardView.h"
 
 #include "board/OvBoardController.h"
@@ -169,7 +170,7 @@ bool OvBoardView::processTouchEvent(QTouchEvent *event)
             step = touchMoved(point, id, event);
             break;
         case Qt::TouchPointStationary:
-            qDebug() << "stationary touch point; states of the event:" << event->touchPointStates();
+            qCDebug(lcBoard) << "stationary touch point; states of the event:" << event->touchPointStates();
             break;
         case Qt::TouchPointReleased:
             step = touchReleased(point, id, event, i == lastOfSequence);
@@ -270,7 +271,7 @@ OvBoardView::TouchStep OvBoardView::touchPressed(const QTouchEvent::TouchPoint &
     case OvStylusTool::RichText:
         break;
     case OvStylusTool::Fill:
-        qDebug() << "fill tool: touch press of user" << user;
+        qCDebug(lcBoard) << "fill tool: touch press of user" << user;
         if (mController && mController->shapeFactory())
             mController->shapeFactory()->changeFillColor(scenePoint, user);
         break;

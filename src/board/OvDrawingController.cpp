@@ -1,6 +1,7 @@
 #include "board/OvDrawingController.h"
 
 #include "app/OvColorListSetting.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
@@ -50,10 +51,10 @@ OvDrawingController *OvDrawingController::drawingController(int user)
 {
     QList<OvDrawingController *> &list = controllers();
     if (user > OvSettings::splitUserCount - 1) {
-        qDebug() << "Split > 3!!!!!";
+        qCDebug(lcBoard) << "Split > 3!!!!!";
         user = qMax(0, list.size() - 1);
     } else if (user < 0) {
-        qDebug() << "Split < 0!!!!!";
+        qCDebug(lcBoard) << "Split < 0!!!!!";
         user = 0;
     }
     // Made on first use, the controllers go when the application does,

@@ -1,5 +1,7 @@
 #include "browser/OvDownloadThread.h"
 
+#include "app/OvLogging.h"
+
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,7 +41,7 @@ void OvDownloadThread::stop()
 
 void OvDownloadThread::run()
 {
-    qDebug() << mUrl;
+    qCDebug(lcBrowser) << mUrl;
     // The manager and its reply live and report in this thread; the loop
     // below delivers their signals until stop().
     QNetworkAccessManager manager;
@@ -50,7 +52,7 @@ void OvDownloadThread::run()
     // Only the progress is reported: the answer itself is not kept.
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
     connect(reply, &QNetworkReply::downloadProgress, reply, [this, id](qint64 received, qint64 total) {
-        qDebug() << received << " on " << total;
+        qCDebug(lcBrowser) << received << " on " << total;
         emit downloadProgress(id, received, total);
     });
     connect(reply, &QNetworkReply::finished, reply, [this, id] { emit downloadFinised(id); });

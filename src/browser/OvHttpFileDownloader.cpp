@@ -1,5 +1,6 @@
 #include "browser/OvHttpFileDownloader.h"
 
+#include "app/OvLogging.h"
 #include "browser/OvNetworkAccessManager.h"
 
 #include <QDebug>
@@ -49,7 +50,7 @@ void OvHttpFileDownloader::readyRead()
 
 void OvHttpFileDownloader::error(QNetworkReply::NetworkError code)
 {
-    qDebug() << "OvHttpFileDownloader::error : code=" << code;
+    qCDebug(lcBrowser) << "OvHttpFileDownloader::error : code=" << code;
     if (code != QNetworkReply::NoError)
         mSuccess = false;
 }

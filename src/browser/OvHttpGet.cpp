@@ -1,5 +1,6 @@
 #include "browser/OvHttpGet.h"
 
+#include "app/OvLogging.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvRedirect.h"
 
@@ -156,7 +157,7 @@ void OvHttpGet::requestFinished()
         return;
     }
 
-    qDebug() << url.toString(QUrl::RemoveUserInfo) << "http get finished ...";
+    qCDebug(lcBrowser) << url.toString(QUrl::RemoveUserInfo) << "http get finished ...";
     readyRead();
     if (!mReply)
         return;

@@ -1,8 +1,10 @@
 #include "browser/OvServerXMLHttpRequest.h"
 
+#include "app/OvLogging.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvRedirect.h"
 
+#include <QLocale>
 #include <QNetworkRequest>
 #include <QtDebug>
 
@@ -41,7 +43,7 @@ void OvServerXMLHttpRequest::setVerbose(bool verbose)
 bool OvServerXMLHttpRequest::start(const QUrl &url, QNetworkRequest &request)
 {
     if (mIsRunning) {
-        qDebug() << this << "already running ...";
+        qCDebug(lcBrowser) << this << "already running ...";
         return false;
     }
     mIsRunning = true;
@@ -59,7 +61,7 @@ void OvServerXMLHttpRequest::addExtraHeaders(QNetworkRequest &request) const
     for (auto it = mExtraHeaders.cbegin(); it != mExtraHeaders.cend(); ++it) {
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
         if (mVerbose)
-            qDebug() << it.key();
+            qCDebug(lcBrowser) << it.key();
     }
 }
 
@@ -88,8 +90,8 @@ void OvServerXMLHttpRequest::post(const QUrl &url, const QByteArray &payload)
     request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
     addExtraHeaders(request);
     if (mVerbose) {
-        qDebug() << "posting" << payload.size() / 1024 << "KB of data to " << shown(url);
-        qDebug() << "posting" << payload.size() << "B of data to " << shown(url);
+        qCDebug(lcBrowser) << "posting" << payload.size() / 1024 << "KB of data to " << shown(url);
+        qCDebug(lcBrowser) << "posting" << payload.size() << "B of data to " << shown(url);
     }
     mPostPayload = payload;
     take(mNetwork->post(request, payload));
@@ -105,7 +107,7 @@ void OvServerXMLHttpRequest::put(const QUrl &url, const QByteArray &payload)
     request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
     addExtraHeaders(request);
     if (mVerbose)
-        qDebug() << "putting" << payload.size() / 1024 << "KB of data to " << shown(url);
+        qCDebug(lcBrowser) << "putting" << payload.size() / 1024 << "KB of data to " << shown(url);
     mPutPayload = payload;
     take(mNetwork->put(request, payload));
 }
@@ -118,7 +120,7 @@ void OvServerXMLHttpRequest::get(const QUrl &url)
     request.setRawHeader(acceptHeader, xmlContentType);
     addExtraHeaders(request);
     if (mVerbose)
-        qDebug() << "getting from" << shown(url);
+        qCDebug(lcBrowser) << "getting from" << shown(url);
     take(mNetwork->get(request));
 }
 
@@ -133,7 +135,7 @@ void OvServerXMLHttpRequest::deleteUrl(const QUrl &url)
     request.setRawHeader(methodOverrideHeader, deleteMethod);
     addExtraHeaders(request);
     if (mVerbose)
-        qDebug() << "deleting to" << shown(url);
+        qCDebug(lcBrowser) << "deleting to" << shown(url);
     take(mNetwork->post(request, deletePayload));
 }
 
@@ -173,16 +175,21 @@ void OvServerXMLHttpRequest::onReadyRead()
     }
     mResponse += chunk;
     if (mVerbose)
-        qDebug() << "reply has been read";
+        qCDebug(lcBrowser) << "reply has been read";
 }
 
 void OvServerXMLHttpRequest::onError(QNetworkReply::NetworkError code)
 {
     if (mVerbose)
-        qDebug() << "receive error";
+        qCDebug(lcBrowser) << "receive error";
     if (code != QNetworkReply::NoError) {
         mHasError = true;
-        if (mReply)
+        // Apart from an answer too large, which is stopped here, only the
+        // manager's transfer time-out cancels a request: it says so.
+        if (code == QNetworkReply::OperationCanceledError && !mAnswerTooLarge && mNetwork->transferTimeout() > 0)
+            mErrorString = tr("no answer from the server for %1 seconds")
+                               .arg(QLocale().toString(mNetwork->transferTimeout() / 1000.0));
+        else if (mReply)
             mErrorString = mReply->errorString();
     }
 }
@@ -190,7 +197,7 @@ void OvServerXMLHttpRequest::onError(QNetworkReply::NetworkError code)
 void OvServerXMLHttpRequest::onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
 {
     if (mVerbose && bytesTotal > 1024)
-        qDebug() << "downloadProgress" << bytesReceived * 100 / bytesTotal << "% (" << bytesReceived / 1024 << "/"
+        qCDebug(lcBrowser) << "downloadProgress" << bytesReceived * 100 / bytesTotal << "% (" << bytesReceived / 1024 << "/"
                  << bytesTotal / 1024 << "KB)";
     emit progress(bytesReceived, bytesTotal);
 }
@@ -198,8 +205,8 @@ void OvServerXMLHttpRequest::onDownloadProgress(qint64 bytesReceived, qint64 byt
 void OvServerXMLHttpRequest::onUploadProgress(qint64 bytesSent, qint64 bytesTotal)
 {
     if (mVerbose && bytesTotal > 0) {
-        qDebug() << "receive data";
-        qDebug() << "uploadProgress" << bytesSent * 100 / bytesTotal << "% (" << bytesSent / 1024 << "/"
+        qCDebug(lcBrowser) << "receive data";
+        qCDebug(lcBrowser) << "uploadProgress" << bytesSent * 100 / bytesTotal << "% (" << bytesSent / 1024 << "/"
                  << bytesTotal / 1024 << "KB)";
     }
     emit progress(bytesSent, bytesTotal);
@@ -213,9 +220,9 @@ void OvServerXMLHttpRequest::onFinished()
     // Sizes only: the answer may hold a session or a token.
     if (mVerbose) {
         if (mResponse.size() >= 1024)
-            qDebug() << "processed" << mResponse.size() / 1024 << "KB";
+            qCDebug(lcBrowser) << "processed" << mResponse.size() / 1024 << "KB";
         else
-            qDebug() << "processed" << mResponse.size() << "B";
+            qCDebug(lcBrowser) << "processed" << mResponse.size() << "B";
     }
 
     const OvRedirect redirect(mReply, carriesCredentials());

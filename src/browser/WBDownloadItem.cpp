@@ -1,6 +1,7 @@
 #include "browser/WBDownloadItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSettingsFile.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/WBSqueezeLabel.h"
@@ -77,7 +78,7 @@ void WBDownloadItem::attachReply()
     if (!m_reply)
         return;
     m_url = m_reply->url();
-    qDebug() << "DownloadItem::init() with url:" << m_url;
+    qCDebug(lcBrowser) << "DownloadItem::init() with url:" << m_url;
     m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::readyRead, this, &WBDownloadItem::downloadReadyRead);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &WBDownloadItem::error);
@@ -129,7 +130,7 @@ QString WBDownloadItem::uniqueTargetName(const QString &folder) const
     const QString suffix = info.suffix();
     if (baseName.isEmpty()) {
         baseName = unnamedDownload;
-        qDebug() << "DownloadManager:: downloading unknown file:" << m_url;
+        qCDebug(lcBrowser) << "DownloadManager:: downloading unknown file:" << m_url;
     }
     QString name = folder + baseName + QLatin1Char('.') + suffix;
     for (int k = 1; QFileInfo::exists(name); ++k)
@@ -212,7 +213,7 @@ void WBDownloadItem::showFailure(const QString &text)
 
 void WBDownloadItem::error(QNetworkReply::NetworkError code)
 {
-    qDebug() << "DownloadItem::error" << m_reply->errorString() << m_url;
+    qCDebug(lcBrowser) << "DownloadItem::error" << m_reply->errorString() << m_url;
     // Stopped by the user: the progress line says so, not as a failure.
     if (code != QNetworkReply::OperationCanceledError)
         showFailure(tr("Network Error: %1").arg(m_reply->errorString()));
@@ -224,7 +225,7 @@ void WBDownloadItem::error(QNetworkReply::NetworkError code)
 
 void WBDownloadItem::metaDataChanged()
 {
-    qDebug() << "DownloadItem::metaDataChanged: not handled.";
+    qCDebug(lcBrowser) << "DownloadItem::metaDataChanged: not handled.";
 }
 
 void WBDownloadItem::downloadProgress(qint64 bytesReceived, qint64 bytesTotal)

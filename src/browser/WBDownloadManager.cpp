@@ -1,5 +1,6 @@
 #include "browser/WBDownloadManager.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSettingsFile.h"
 #include "browser/OvAutoSaver.h"
 #include "browser/OvBrowserState.h"
@@ -98,9 +99,9 @@ void WBDownloadManager::processDownloadedContent(QNetworkReply *reply, bool requ
     const int length = reply->header(QNetworkRequest::ContentLengthHeader).toInt(&isNumber);
     if (isNumber && length == 0)
         return;
-    qDebug() << "redirect" << reply->header(QNetworkRequest::LocationHeader);
-    qDebug() << "ContentTypeHeader" << reply->header(QNetworkRequest::ContentTypeHeader);
-    qDebug() << "DownloadManager::handleUnsupportedContent" << reply->url() << "requestFileName" << requestFileName;
+    qCDebug(lcBrowser) << "redirect" << reply->header(QNetworkRequest::LocationHeader);
+    qCDebug(lcBrowser) << "ContentTypeHeader" << reply->header(QNetworkRequest::ContentTypeHeader);
+    qCDebug(lcBrowser) << "DownloadManager::handleUnsupportedContent" << reply->url() << "requestFileName" << requestFileName;
     appendItem(new WBDownloadItem(reply, requestFileName, this, customDownloadPath));
 }
 

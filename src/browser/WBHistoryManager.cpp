@@ -1,6 +1,7 @@
 #include "browser/WBHistoryManager.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvSettingsFile.h"
 #include "browser/OvAutoSaver.h"
@@ -185,7 +186,7 @@ void WBHistoryManager::loadFile()
     QString reason;
     if (!OvFileSystemUtils::readRegularFile(path, OvHistoryFile::maximumBytes, bytes, &reason)) {
         qWarning() << "Unable to open history file" << path;
-        qDebug() << reason;
+        qCDebug(lcBrowser) << reason;
         // A file of visits too large to read is the user's all the same:
         // this run's visits are not written over it.
         mKeepFile = OvFileSystemUtils::isRegularFile(path);

@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvLogging.h"
 #include "browser/WBBrowserWindow.h"
 #include "browser/WBHistoryCompletionModel.h"
 #include "browser/WBHistoryFilterModel.h"
@@ -540,7 +541,7 @@ QRect WBTabWidget::addTabButtonRect() const
         y = height() - last.height();
         break;
     default:
-        qDebug() << "WBTabWidget::addTabButtonRect() - unsupported tab posion";
+        qCDebug(lcBrowser) << "WBTabWidget::addTabButtonRect() - unsupported tab posion";
         break;
     }
     return QRect(x + 3, y + 6, 25, last.height() - 8);

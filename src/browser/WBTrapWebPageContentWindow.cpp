@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvLogging.h"
 #include "browser/WBWebView.h"
 #include "mainwindow/Ui_MainWindow.h"
 #include "palettes/OvLineEdit.h"
@@ -138,7 +139,7 @@ void WBTrapWebPageContentWindow::addButton(QAction *action, const QString &capti
 
 void WBTrapWebPageContentWindow::setUrl(const QUrl &url)
 {
-    qDebug() << url.toString();
+    qCDebug(lcBrowser) << url.toString();
     mWebView->load(url);
 }
 

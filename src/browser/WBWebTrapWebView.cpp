@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
+#include "app/OvLogging.h"
 #include "board/OvBoardController.h"
 
 #include <QDebug>
@@ -110,7 +111,7 @@ void WBWebTrapWebView::highlightElementAtPos(const QPoint &pos)
 
     if (!hit.pixmap().isNull()) {
         mCurrentContentType = PictureContent;
-        qDebug() << "found pixmap at " << mWebElementRect;
+        qCDebug(lcBrowser) << "found pixmap at " << mWebElementRect;
     } else {
         const QWebElement element = hitElement(hit);
         const QString tag = element.tagName().toLower();
@@ -120,7 +121,7 @@ void WBWebTrapWebView::highlightElementAtPos(const QPoint &pos)
             const QString code = potentialEmbedCodeAtPos(pos);
             if (!code.isEmpty()) {
                 mCurrentContentType = EmbedCodeContent;
-                qDebug() << "found input data \n\n" << code;
+                qCDebug(lcBrowser) << "found input data \n\n" << code;
             }
         } else {
             mCurrentContentType = ElementContent;
@@ -212,13 +213,13 @@ void WBWebTrapWebView::trapPlugin(const QPoint &pos, const QRect &bounds)
 {
     QString element = QStringLiteral("document.elementFromPoint(%1, %2)");
     const QString tag = elementScript(element + QStringLiteral(".tagName"), pos);
-    qDebug() << "innerHTML" << elementScript(element + QStringLiteral(".innerHTML"), pos);
+    qCDebug(lcBrowser) << "innerHTML" << elementScript(element + QStringLiteral(".innerHTML"), pos);
     if (tag.toLower() == QLatin1String("object"))
         element = QStringLiteral("document.elementFromPoint(%1, %2).getElementsByTagName('object')[0]");
     const QString source = elementScript(element + QStringLiteral(".src"), pos);
-    qDebug() << "resSource" << source;
+    qCDebug(lcBrowser) << "resSource" << source;
     const QString type = elementScript(element + QStringLiteral(".type"), pos);
-    qDebug() << "resType" << type;
+    qCDebug(lcBrowser) << "resType" << type;
     if (source.trimmed().isEmpty())
         return;
     const QString frameUrl = page()->currentFrame()->url().toString();

@@ -1,5 +1,6 @@
 #include "browser/WBWebView.h"
 
+#include "app/OvLogging.h"
 #include "browser/WBBrowserWindow.h"
 #include "browser/WBDownloadManager.h"
 #include "browser/WBWebPage.h"
@@ -56,7 +57,7 @@ QUrl WBWebView::url() const
 
 void WBWebView::loadUrl(const QUrl &url)
 {
-    qDebug() << "loading " << url.toString();
+    qCDebug(lcBrowser) << "loading " << url.toString();
     mInitialUrl = url;
     load(url);
 }
@@ -82,9 +83,9 @@ void WBWebView::loadFinished(bool ok)
         qWarning() << "Received finished signal while progress is still:" << mProgress << "Url:" << url();
     const qint64 elapsed = mLoadStartTime.isValid() ? mLoadStartTime.elapsed() : 0;
     if (ok)
-        qDebug() << "page loaded in" << elapsed << "ms" << url().toString();
+        qCDebug(lcBrowser) << "page loaded in" << elapsed << "ms" << url().toString();
     else
-        qDebug() << "page loaded in" << elapsed << "ms" << url().toString() << "with error";
+        qCDebug(lcBrowser) << "page loaded in" << elapsed << "ms" << url().toString() << "with error";
     mProgress = 0;
 }
 

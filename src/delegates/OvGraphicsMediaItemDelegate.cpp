@@ -1,5 +1,6 @@
 #include "delegates/OvGraphicsMediaItemDelegate.h"
 
+#include "app/OvLogging.h"
 #include "delegates/DelegateButton.h"
 #include "delegates/DelegateMediaControl.h"
 #include "delegates/OvGraphicsToolBarItem.h"
@@ -201,7 +202,7 @@ void OvGraphicsMediaItemDelegate::togglePlayPause()
         mMediaObject->play();
         break;
     case Phonon::ErrorState:
-        qDebug().noquote() << "Error appeared." << mMediaObject->errorString();
+        qCDebug(lcDelegates).noquote() << "Error appeared." << mMediaObject->errorString();
         break;
     case Phonon::BufferingState:
         break;

@@ -1,5 +1,6 @@
 #include "delegates/OvShapeFactory.h"
 
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
@@ -589,7 +590,7 @@ void OvShapeFactory::onTouchRelease(const QTouchEvent::TouchPoint &point, int us
     if (!mMoved && touch.shape && kind != Polygon)
         discard(touch.shape);
     if (kind != Polygon) {
-        qDebug() << "Set NULL 2";
+        qCDebug(lcDelegates) << "Set NULL 2";
         recordShape(touch.shape);
         touch.shape = nullptr;
     }
@@ -713,7 +714,7 @@ void OvShapeFactory::returnToCreationMode(QGraphicsItem *item)
     if (x > 0)
         user = OvBoardServices::instance()->userIndexAt(x, 0);
     else if (x < 0)
-        qDebug() << "Trzeba dodac plus - OvShapeFactory::returnToCreationMode";
+        qCDebug(lcDelegates) << "Trzeba dodac plus - OvShapeFactory::returnToCreationMode";
 
     drawingController(user)->setStylusTool(OvStylusTool::ShapeDrawing);
     if (QAction *polygonAction = OvBoardServices::instance()->polygonAction())

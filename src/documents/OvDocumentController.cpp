@@ -3,6 +3,7 @@
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvMimeFormats.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
@@ -459,7 +460,7 @@ OvDocumentController::selectionDeletionType(LastSelectedElementType type, const 
                                             const OvDocumentTreeModel *model) const
 {
     const OvDocumentTreeNode *node = model->nodeFromIndex(index);
-    qDebug() << "Parent2: " << node << (node ? node->parentNode() : nullptr);
+    qCDebug(lcDocuments) << "Parent2: " << node << (node ? node->parentNode() : nullptr);
 
     if (type == PageSelected)
         return firstPageSelected() ? NoDeletion : DeletePage;
@@ -1120,7 +1121,7 @@ void OvDocumentController::deleteSelectedItem()
     if (mMainWindow->yesNoQuestion(title, informative + QStringLiteral("\n\n") + question)) {
         for (int i = indexes.size() - 1; i >= 0; --i) {
             const QModelIndex &index = indexes.at(i);
-            qDebug() << "Parent?: " << model->nodeFromIndex(index) << model->nodeFromIndex(index.parent());
+            qCDebug(lcDocuments) << "Parent?: " << model->nodeFromIndex(index) << model->nodeFromIndex(index.parent());
         }
         // Persistent, as each step may move or remove rows before the others;
         // a row whose parent is selected goes with its parent. Both are

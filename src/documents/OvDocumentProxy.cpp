@@ -1,5 +1,6 @@
 #include "documents/OvDocumentProxy.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -138,7 +139,7 @@ QVariant OvDocumentProxy::metaData(const QString &key) const
     const auto it = mMetaDatas.constFind(key);
     if (it != mMetaDatas.constEnd())
         return it.value();
-    qDebug() << "Unknown metadata key" << key;
+    qCDebug(lcDocuments) << "Unknown metadata key" << key;
     return QVariant(QString());
 }
 

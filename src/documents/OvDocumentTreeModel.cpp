@@ -1,5 +1,6 @@
 #include "documents/OvDocumentTreeModel.h"
 
+#include "app/OvLogging.h"
 #include "app/OvMimeData.h"
 #include "app/OvMimeFormats.h"
 #include "app/OvStringUtils.h"
@@ -317,13 +318,13 @@ bool OvDocumentTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction act
 
     const auto *treeData = qobject_cast<const OvDocumentTreeMimeData *>(data);
     if (!treeData) {
-        qDebug() << "Incorrect mimeData, only internal one supported";
+        qCDebug(lcDocuments) << "Incorrect mimeData, only internal one supported";
         return false;
     }
     if (!parent.isValid())
         return false;
     if (!nodeFromIndex(parent)) {
-        qDebug() << "incorrect incoming parent node;";
+        qCDebug(lcDocuments) << "incorrect incoming parent node;";
         return false;
     }
 
@@ -879,7 +880,7 @@ QPersistentModelIndex OvDocumentTreeModel::copyIndexToNewParent(const QModelInde
 void OvDocumentTreeModel::copyIndexesToNewParent(const QModelIndexList &indexes, const QModelIndex &newParent,
                                                  CopyMode mode)
 {
-    qDebug() << "LIST" << indexes << indexes.size();
+    qCDebug(lcDocuments) << "LIST" << indexes << indexes.size();
     QList<QPersistentModelIndex> sources;
     for (const QModelIndex &index : indexes) {
         if (index.column() == 0)
@@ -937,7 +938,7 @@ bool OvDocumentTreeModel::dropPages(const QMimeData *data, int row, const QModel
     const auto *pages = qobject_cast<const OvMimeData *>(data);
     const QList<OvMimeDataItem> items = pages ? pages->items() : QList<OvMimeDataItem>();
     if (!target || items.isEmpty()) {
-        qDebug() << "an error ocured while parsing " << OvMimeFormats::mimeTypeOlvanePage;
+        qCDebug(lcDocuments) << "an error ocured while parsing " << OvMimeFormats::mimeTypeOlvanePage;
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "importexport/OvDocumentManager.h"
 
+#include "app/OvLogging.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
@@ -81,7 +82,7 @@ QString OvDocumentManager::importFileFilter(bool excludeDocumentSets) const
             filter += QStringLiteral(";;");
         filter += adaptor->fileFilter();
     }
-    qDebug() << "import file filter" << filter;
+    qCDebug(lcImportExport) << "import file filter" << filter;
     return filter;
 }
 

@@ -1,6 +1,7 @@
 #include "importexport/OvDocumentPublisher.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -68,7 +69,7 @@ void OvDocumentPublisher::publish()
     const QString password = settings->communityPassword();
     if (userName.isEmpty() || password.isEmpty()) {
         showMessage(tr("Credentials has to not been filled out yet."));
-        qDebug() << "trying to connect to community without the required credentials";
+        qCDebug(lcImportExport) << "trying to connect to community without the required credentials";
         return;
     }
     mUserName = userName;
@@ -233,7 +234,7 @@ bool OvDocumentPublisher::isUploadAccepted(const QByteArray &setCookie)
     const QStringList parts = lines.join(QStringLiteral("; ")).split(QStringLiteral("; "));
     // The values may be the site's session: only the names are logged.
     for (int i = 0; i < parts.size(); ++i)
-        qDebug() << "cookie part" << i << parts.at(i).section(QLatin1Char('='), 0, 0);
+        qCDebug(lcImportExport) << "cookie part" << i << parts.at(i).section(QLatin1Char('='), 0, 0);
     for (const QString &part : parts) {
         if (part.startsWith(QLatin1String("assetStatus")) && part.contains(QLatin1Char('=')))
             return part.section(QLatin1Char('='), 1, 1) == uploadedStatus;

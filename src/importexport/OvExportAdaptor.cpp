@@ -81,14 +81,7 @@ QString OvExportAdaptor::askForDirName(OvDocumentProxy *document, const QString 
 
 void OvExportAdaptor::showErrorsList(const QStringList &messages)
 {
-    if (messages.isEmpty())
-        return;
-    auto *dialog = new OvMessagesDialog(tr("Warnings during export"), OvBoardServices::instance()->mainWindow());
-    dialog->setMessages(messages);
-    dialog->show();
-    // Above the main window, which the export's status texts may have raised.
-    dialog->raise();
-    dialog->activateWindow();
+    OvMessagesDialog::showList(tr("Warnings during export"), messages, OvBoardServices::instance()->mainWindow());
 }
 
 const OvDocumentTreeModel *OvExportAdaptor::treeModelOf(const QModelIndex &index)

@@ -1,6 +1,7 @@
 #include "importexport/OvExportDocumentSetAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
@@ -43,7 +44,7 @@ void OvExportDocumentSetAdaptor::exportDocument(OvDocumentProxy *document)
     const QModelIndex index =
         document ? model->indexForProxy(document) : OvBoardServices::instance()->firstSelectedTreeIndex();
     if (!index.isValid()) {
-        qDebug() << "failed to export";
+        qCDebug(lcImportExport) << "failed to export";
         showStatus(tr("Failed to export..."));
         return;
     }
@@ -54,7 +55,7 @@ void OvExportDocumentSetAdaptor::exportDocument(OvDocumentProxy *document)
     } else {
         // The folder's name is proposed for the file.
         const OvDocumentTreeNode *node = model->nodeFromIndex(index);
-        qDebug() << "node: " << (node ? node->nodeName() : QString());
+        qCDebug(lcImportExport) << "node: " << (node ? node->nodeName() : QString());
         OvDocumentProxy namedAfterNode;
         namedAfterNode.setMetaData(OvDocumentProxy::lessonKey, node ? node->nodeName() : QString());
         filePath = askForFileName(&namedAfterNode, tr("Export as OVX File"));

@@ -1,6 +1,7 @@
 #include "importexport/OvExportFullPDF.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvWholeFileWriter.h"
 #include "board/OvBoardServices.h"
@@ -118,7 +119,7 @@ bool OvExportFullPDF::exportDocumentToFile(OvDocumentProxy *document, const QStr
         qWarning() << "Export failed. Cause: cannot write" << filePath;
         return false;
     } catch (const merge_lib::Exception &e) {
-        qDebug().noquote() << "PdfMerger failed to merge documents to " + filePath + " - Exception : " + e.what();
+        qCDebug(lcImportExport).noquote() << "PdfMerger failed to merge documents to " + filePath + " - Exception : " + e.what();
     }
     // The pages as the board draws them: what the user reads is the same,
     // but a PDF page's text can no longer be selected or searched.
@@ -134,7 +135,7 @@ void OvExportFullPDF::keepOverlayForInspection(const QString &overlayPath, const
 {
     const QString kept = OvFileSystemUtils::nextAvailableFileName(overlayPathFor(filePath), QStringLiteral("-"));
     if (QFile::copy(overlayPath, kept))
-        qDebug() << "overlay of the export kept as" << kept;
+        qCDebug(lcImportExport) << "overlay of the export kept as" << kept;
 }
 
 bool OvExportFullPDF::mergeWithBasePages(const QString &overlayPath, const QString &filePath)
@@ -198,7 +199,7 @@ bool OvExportFullPDF::saveOverlayPdf(OvDocumentProxy *document, QIODevice *overl
 {
     if (!document || !overlay || document->pageCount() < 1)
         return false;
-    qDebug() << "exporting document to PDF Merger";
+    qCDebug(lcImportExport) << "exporting document to PDF Merger";
     OvPdfPagePrinter printer(OvGraphicsScene::PdfExport, true);
     // Each page is loaded once: where its PDF page lies is read while it
     // is printed.

@@ -1,5 +1,6 @@
 #include "importexport/OvExportPDF.h"
 
+#include "app/OvLogging.h"
 #include "app/OvWholeFileWriter.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
@@ -46,7 +47,7 @@ bool OvExportPDF::persistsDocument(OvDocumentProxy *document, const QString &fil
 {
     if (!document)
         return false;
-    qDebug() << "exporting document to PDF" << filePath;
+    qCDebug(lcImportExport) << "exporting document to PDF" << filePath;
     const int pageCount = document->pageCount();
     if (pageCount < 1)
         return false;

@@ -6,6 +6,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvArchiveReader.h"
 #include "iwb/OvIwbContentReader.h"
+#include "palettes/OvMessagesDialog.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 
@@ -60,12 +61,18 @@ QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
 
 bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason)
 {
-    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason);
+    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut);
 }
 
-QString OvImportCFF::failedText(const QString &reason)
+QString OvImportCFF::doneText(bool done, const QString &reason) const
 {
-    return reason.isEmpty() ? tr("Import failed.") : tr("Import failed.") + QLatin1Char(' ') + reason;
+    if (!done)
+        return reason.isEmpty() ? tr("Import failed.") : tr("Import failed.") + QLatin1Char(' ') + reason;
+    if (mLeftOut.isEmpty())
+        return tr("Import successful.");
+    OvMessagesDialog::showList(tr("Content left out of the import"), mLeftOut,
+                               OvBoardServices::instance()->mainWindow());
+    return tr("Imported, but %n element(s) could not be read and were left out.", nullptr, mLeftOut.size());
 }
 
 QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
@@ -74,7 +81,16 @@ QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
     if (!tempFolder.isEmpty())
         return tempFolder + QStringLiteral("/content.xml");
     // A package that holds a refused or damaged entry is not read at all.
-    return OvArchiveReader::isArchive(file.fileName()) ? QString() : file.fileName();
+    if (OvArchiveReader::isArchive(file.fileName()))
+        return QString();
+    // A bare content file is read from a copy alone in the private folder:
+    // what it names is not taken from the folder it lies in, where any
+    // download may have put files.
+    const QString copy = tempRoot + QStringLiteral("/bare/content.xml");
+    if (!OvFileSystemUtils::isRegularFile(file.fileName()) || !QDir().mkpath(QFileInfo(copy).path())
+        || !QFile::copy(file.fileName(), copy))
+        return QString();
+    return copy;
 }
 
 QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
@@ -82,6 +98,7 @@ QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<Q
 {
     QString folder = OvPersistenceManager::instance()->generateUniqueDocumentPath();
     QDir().mkpath(folder);
+    mLeftOut.clear();
     OvDocumentProxy proxy(folder);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
@@ -128,7 +145,7 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
             if (!made && QFileInfo::exists(folder))
                 OvFileSystemUtils::deleteDir(folder);
         }
-        services->showMessage(made ? tr("Import successful.") : failedText(reason));
+        services->showMessage(doneText(made, reason));
     }
     if (!tempRoot.isEmpty())
         OvFileSystemUtils::deleteDir(tempRoot);
@@ -152,7 +169,7 @@ bool OvImportCFF::appendToDocument(OvDocumentProxy *document, const QFile &file)
             appended = OvPersistenceManager::instance()->appendDocumentFolder(folder, document);
             OvFileSystemUtils::deleteDir(folder);
         }
-        services->showMessage(appended ? tr("Import successful.") : failedText(reason));
+        services->showMessage(doneText(appended, reason));
     }
     // The unpacked package goes as well.
     if (!tempRoot.isEmpty())

@@ -40,6 +40,11 @@ private:
     // when no page came of it, reason then saying why.
     QString readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
                               QString *reason);
-    // "Import failed." and why, when that is known.
-    static QString failedText(const QString &reason);
+    // What the user reads once an import is over: "Import failed." and why,
+    // when that is known, or that it succeeded; what was left out of a
+    // successful one is shown in a window of its own as well.
+    QString doneText(bool done, const QString &reason) const;
+
+    // Each element the last read left out, its page and why.
+    QStringList mLeftOut;
 };

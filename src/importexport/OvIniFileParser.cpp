@@ -1,6 +1,7 @@
 #include "importexport/OvIniFileParser.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 
 #include <QDebug>
 #include <QTextStream>
@@ -10,7 +11,7 @@ OvIniFileParser::OvIniFileParser(const QString &filePath)
     QByteArray bytes;
     QString error;
     if (!OvFileSystemUtils::readRegularFile(filePath, maximumFileBytes, bytes, &error)) {
-        qDebug() << "INI file not read:" << filePath << error;
+        qCDebug(lcImportExport) << "INI file not read:" << filePath << error;
         return;
     }
     QTextStream stream(bytes);

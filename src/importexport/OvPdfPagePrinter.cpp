@@ -74,10 +74,6 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
             return false;
         }
         if (scene) {
-            // A PDF records every change of the painter's state: strokes are
-            // printed from their polygon items, one by one, as they always
-            // were, so that the file comes out the same.
-            scene->makeStrokePolygonItems();
             const OvPrintedPage printed(scene, mTarget, mDrawingMode);
             scene->render(&painter, QRectF(), OvPrintedPage::pageRect(scene), Qt::KeepAspectRatio);
         }

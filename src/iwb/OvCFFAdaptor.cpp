@@ -1,6 +1,7 @@
 #include "iwb/OvCFFAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "importexport/OvArchiveReader.h"
 #include "importexport/OvArchiveWriter.h"
 #include "iwb/OvDocumentToIwbConverter.h"
@@ -50,16 +51,16 @@ OvCFFAdaptor::~OvCFFAdaptor()
 
 bool OvCFFAdaptor::convertOVZToIWB(const QString &from, const QString &to)
 {
-    qDebug() << "starting converion from" << from << "to" << to;
+    qCDebug(lcIwb) << "starting converion from" << from << "to" << to;
     const bool fromFolder = QFileInfo(from).isDir();
     QString source;
     if (fromFolder) {
         source = from;
-        qDebug() << "File specified is dir, continuing convertion";
+        qCDebug(lcIwb) << "File specified is dir, continuing convertion";
     } else {
         source = uncompressZip(from);
         if (!source.isEmpty())
-            qDebug() << "File specified is zip file. Uncompressed to tmp dir, continuing convertion";
+            qCDebug(lcIwb) << "File specified is zip file. Uncompressed to tmp dir, continuing convertion";
     }
     // Whatever happens below, no work folder outlives the conversion.
     const auto failed = [this](const QString &message) {
@@ -68,19 +69,19 @@ bool OvCFFAdaptor::convertOVZToIWB(const QString &from, const QString &to)
         return false;
     };
     if (source.isEmpty()) {
-        qDebug() << "File specified is not a dir or a zip file, stopping covretion";
+        qCDebug(lcIwb) << "File specified is not a dir or a zip file, stopping covretion";
         return failed(tr("%1 is neither a document folder nor a zipped document.").arg(from));
     }
 
     const QString destination = createNewTmpDir();
     if (destination.isEmpty()) {
-        qDebug() << "can't create temp destination folder. Stopping parsing...";
+        qCDebug(lcIwb) << "can't create temp destination folder. Stopping parsing...";
         return failed(tr("No temporary folder could be made for the conversion."));
     }
 
     OvDocumentToIwbConverter converter(source, destination);
     if (!converter.isValid()) {
-        qDebug().noquote() << "The convertrer class is invalid, stopping conversion. Error message"
+        qCDebug(lcIwb).noquote() << "The convertrer class is invalid, stopping conversion. Error message"
                            << converter.lastErrorString();
         return failed(failureMessage(converter.lastErrorString()));
     }
@@ -91,12 +92,12 @@ bool OvCFFAdaptor::convertOVZToIWB(const QString &from, const QString &to)
 
     const bool compressed = compressZip(destination, to);
     if (!compressed) {
-        qDebug() << "error in compression";
+        qCDebug(lcIwb) << "error in compression";
         mConversionMessages << tr("The package %1 could not be written.").arg(to);
     }
     for (const QString &folder : {fromFolder ? QString() : source, destination}) {
         if (!folder.isEmpty() && !freeDir(folder))
-            qDebug().noquote() << "can't delete tmp directory" << QFileInfo(folder).absoluteFilePath()
+            qCDebug(lcIwb).noquote() << "can't delete tmp directory" << QFileInfo(folder).absoluteFilePath()
                                << "try to delete them manually";
     }
     return compressed;
@@ -121,7 +122,7 @@ QString OvCFFAdaptor::uncompressZip(const QString &zipFile)
     }
     const QString folder = createNewTmpDir();
     if (folder.isEmpty()) {
-        qDebug() << "can't create tmp directory for zip file" << zipFile;
+        qCDebug(lcIwb) << "can't create tmp directory for zip file" << zipFile;
         return QString();
     }
     // Entry names are checked as for every archive the program reads, and
@@ -133,7 +134,7 @@ bool OvCFFAdaptor::compressZip(const QString &source, const QString &zipFile)
 {
     const QString folder = QFileInfo(zipFile).absolutePath();
     if (!QDir().mkpath(folder)) {
-        qDebug() << "can't create destination folder to uncompress file";
+        qCDebug(lcIwb) << "can't create destination folder to uncompress file";
         return false;
     }
     OvArchiveWriter archive(zipFile);
@@ -154,7 +155,7 @@ bool OvCFFAdaptor::compressDir(const QString &dir, const QString &prefix, QuaZip
     // only when it names a file inside the folder.
     if (OvFileSystemUtils::compressDirInZip(QDir(dir), prefix, *zipFile, false))
         return true;
-    qDebug() << "error at compressing dir" << QFileInfo(dir).absoluteFilePath();
+    qCDebug(lcIwb) << "error at compressing dir" << QFileInfo(dir).absoluteFilePath();
     return false;
 }
 
@@ -176,7 +177,7 @@ QString OvCFFAdaptor::createNewTmpDir()
             return candidate;
         }
         if (errno != EEXIST) {
-            qDebug() << "Can't create temporary dir maybe due to permissions";
+            qCDebug(lcIwb) << "Can't create temporary dir maybe due to permissions";
             return QString();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "iwb/OvIwbNames.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 #include <QXmlStreamWriter>
 
@@ -41,10 +43,20 @@ const QString zValueAttribute = QStringLiteral("z-value");
 const QString typeAttribute = QStringLiteral("type");
 const QString textType = QStringLiteral("text");
 const QString bodyElement = QStringLiteral("body");
+const QString titleElement = QStringLiteral("title");
+const QString uuidAttribute = QStringLiteral("uuid");
+// Page children that hold no content of the page: nothing of them is
+// named as left out.
+const QSet<QString> pageDataElements{QStringLiteral("teacherGuide"), QStringLiteral("preference"),
+                                     QStringLiteral("datastoreEntry"), QStringLiteral("linearGradient"),
+                                     QStringLiteral("defs")};
+
+// A braced uuid: "{", 36 hexadecimal digits and dashes, "}".
+constexpr int bracedUuidLength = 38;
 
 // The page background lies under everything else of its page.
 constexpr double backgroundKey = -20000002;
-// The z of a page element that has none.
+// The z of a page element that has none and follows none that has one.
 constexpr double missingZValue = -100000;
 
 const QString nullUuidText = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
@@ -188,7 +200,7 @@ bool OvDocumentToIwbConverter::isValid()
     const QFileInfo source(mSourceFolder);
     if (source.exists() && source.isDir() && mErrorCode == noError)
         return true;
-    qDebug() << "specified data is not valid";
+    qCDebug(lcIwb) << "specified data is not valid";
     setError(validateDataError);
     return false;
 }
@@ -196,14 +208,14 @@ bool OvDocumentToIwbConverter::isValid()
 bool OvDocumentToIwbConverter::parse()
 {
     if (!isValid()) {
-        qDebug() << "document metadata is not valid. Can't parse";
+        qCDebug(lcIwb) << "document metadata is not valid. Can't parse";
         return false;
     }
-    qDebug() << "begin parsing ovz";
+    qCDebug(lcIwb) << "begin parsing ovz";
 
     QFile output(mDestinationFolder + QLatin1Char('/') + contentFile);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qDebug() << "can't open output file for writing";
+        qCDebug(lcIwb) << "can't open output file for writing";
         setError(outputFileError);
         return false;
     }
@@ -232,12 +244,12 @@ bool OvDocumentToIwbConverter::parse()
     mWriter->writeEndDocument();
     mWriter->setDevice(nullptr);
     if (!output.flush() || output.error() != QFileDevice::NoError) {
-        qDebug() << "can't open output file for writing";
+        qCDebug(lcIwb) << "can't open output file for writing";
         setError(outputFileError);
         return false;
     }
     output.close();
-    qDebug() << "finished with success";
+    qCDebug(lcIwb) << "finished with success";
     return true;
 }
 
@@ -247,7 +259,7 @@ bool OvDocumentToIwbConverter::parseMetadata()
     QByteArray bytes;
     if (!OvFileSystemUtils::readRegularFile(path, OvMetadataDcSubsetAdaptor::maximumFileBytes, bytes)) {
         setError(QStringLiteral("can't open") + QFileInfo(path).absoluteFilePath());
-        qDebug().noquote() << mErrorCode;
+        qCDebug(lcIwb).noquote() << mErrorCode;
         return false;
     }
     QString message;
@@ -283,6 +295,8 @@ bool OvDocumentToIwbConverter::parseMetadata()
         const QString text = child.text();
         if (text.trimmed().isEmpty())
             continue;
+        if (child.localName() == titleElement)
+            mDocumentTitle = text.trimmed();
         if (child.localName() != sizeElement) {
             writeMeta(child.localName(), text);
             continue;
@@ -293,7 +307,7 @@ bool OvDocumentToIwbConverter::parseMetadata()
         const int width = parts.value(0).toInt(&widthOk);
         const int height = parts.value(1).toInt(&heightOk);
         if (parts.size() != 2 || !widthOk || !heightOk || width == 0 || height == 0) {
-            qDebug() << "can't interpret svg section size";
+            qCDebug(lcIwb) << "can't interpret svg section size";
             setError(sizeError);
             return false;
         }
@@ -307,7 +321,7 @@ bool OvDocumentToIwbConverter::parseContent()
     const QStringList pageFiles =
         QDir(mSourceFolder).entryList({pageFilePattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (pageFiles.isEmpty()) {
-        qDebug() << "can't find any content file";
+        qCDebug(lcIwb) << "can't find any content file";
         setError(noContentFileError);
         return false;
     }
@@ -335,6 +349,9 @@ QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
     ElementOrder pages;
     int number = 1;
     for (const QString &file : pageFiles) {
+        // The page as the user knows it: its file's number, 0 being the
+        // title page.
+        mPageNumber = file.mid(4, 3).toInt();
         QDomElement page = parsePage(file);
         if (page.isNull())
             return QDomElement();
@@ -350,12 +367,12 @@ QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
 
 QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
 {
-    qDebug().noquote() << QStringLiteral("begin parsing page") + pageFile;
+    qCDebug(lcIwb).noquote() << QStringLiteral("begin parsing page") + pageFile;
     // A page file that is a link out of the document is not read.
     const QString path = documentFilePath(mSourceFolder, pageFile);
     QByteArray bytes;
     if (path.isEmpty() || !OvFileSystemUtils::readRegularFile(path, OvSvgSubsetAdaptor::maximumPageFileBytes, bytes)) {
-        qDebug().noquote() << "can't open file" << pageFile << "for reading";
+        qCDebug(lcIwb).noquote() << "can't open file" << pageFile << "for reading";
         return QDomElement();
     }
     QString message;
@@ -371,11 +388,11 @@ QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
     if (root.localName() == svgElement) {
         const QDomElement page = parseSvgPageSection(root);
         if (page.isNull())
-            qDebug() << "The page is empty.";
+            qCDebug(lcIwb) << "The page is empty.";
         return page;
     }
     if (root.localName() == groupsElement && parseGroupsPageSection(root).isNull())
-        qDebug() << "Page doesn't contains any groups.";
+        qCDebug(lcIwb) << "Page doesn't contains any groups.";
     return QDomElement();
 }
 
@@ -386,6 +403,7 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
         mDocumentRect = mDocumentRect.isNull() ? viewBox : mDocumentRect.united(viewBox);
 
     ElementOrder order;
+    mLastZValue = missingZValue;
     QDomElement page = createSvgElement(pageElement);
     if (hasLocalAttribute(root, darkBackgroundAttribute))
         createBackground(root, order);
@@ -408,23 +426,37 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
             continue;
         }
         // A text is a foreign object of its own kind.
-        if (name == foreignObjectElement && localAttribute(child, typeAttribute) == textType) {
-            parseSvgText(child, order);
+        // Whatever a page holds is converted or named as left out.
+        const int messages = mMessages.size();
+        bool converted = false;
+        if (name == foreignObjectElement && localAttribute(child, typeAttribute) == textType)
+            converted = parseSvgText(child, order);
+        else if (const Handler handler = handlers.value(name))
+            converted = (this->*handler)(child, order);
+        else if (pageDataElements.contains(name) || isPageFill(child))
             continue;
-        }
-        if (const Handler handler = handlers.value(name))
-            (this->*handler)(child, order);
+        if (!converted && mMessages.size() == messages)
+            reportUnsupported(child);
     }
+    writeStrokeGroups();
     for (const QDomElement &element : order.elements())
         page.appendChild(element);
     return page.hasChildNodes() ? page : QDomElement();
 }
 
+bool OvDocumentToIwbConverter::isPageFill(const QDomElement &element)
+{
+    // The page's own colour, written before its items; a rectangle drawn on
+    // the page is an item with its uuid. The package has a background of
+    // its own for it.
+    return element.localName() == rectElement && !hasLocalAttribute(element, uuidAttribute);
+}
+
 void OvDocumentToIwbConverter::createBackground(const QDomElement &root, ElementOrder &order)
 {
-    qDebug() << "|creating element background";
+    qCDebug(lcIwb) << "|creating element background";
     if (mDocumentRect.isNull()) {
-        qDebug() << "|error at creating element background";
+        qCDebug(lcIwb) << "|error at creating element background";
         setError(QStringLiteral("CreatingElementBackgroundParsingError."));
         return;
     }
@@ -449,7 +481,7 @@ void OvDocumentToIwbConverter::createBackground(const QDomElement &root, Element
 QDomElement OvDocumentToIwbConverter::parseGroupsPageSection(const QDomElement &groups)
 {
     if (!groups.hasChildNodes()) {
-        qDebug() << "Group root is empty";
+        qCDebug(lcIwb) << "Group root is empty";
         return QDomElement();
     }
     for (QDomElement group = groups.firstChildElement(); !group.isNull(); group = group.nextSiblingElement()) {
@@ -462,14 +494,14 @@ QDomElement OvDocumentToIwbConverter::parseGroupsPageSection(const QDomElement &
         }
         appendToExtendedSection(iwbGroup);
     }
-    qDebug() << "parsing ovz group section";
+    qCDebug(lcIwb) << "parsing ovz group section";
     return groups;
 }
 
 bool OvDocumentToIwbConverter::writeExtendedIwbSection()
 {
     if (mExtendedSection.isEmpty()) {
-        qDebug() << "extended iwb content list is empty";
+        qCDebug(lcIwb) << "extended iwb content list is empty";
         setError(emptyExtendedSectionError);
         return false;
     }
@@ -521,9 +553,9 @@ void OvDocumentToIwbConverter::place(const QDomElement &element, const QDomEleme
 
 bool OvDocumentToIwbConverter::parseGSection(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing g section";
+    qCDebug(lcIwb) << "|parsing g section";
     if (element.firstChildElement().isNull()) {
-        qDebug() << "Empty g element";
+        qCDebug(lcIwb) << "Empty g element";
         setError(QStringLiteral("EmptyGSection"));
         return false;
     }
@@ -561,14 +593,14 @@ QDomElement OvDocumentToIwbConverter::convertElement(const QDomElement &element,
     if (parseSvgElementAttributes(element, record, output))
         return output;
     if (failureLine)
-        qDebug() << failureLine;
+        qCDebug(lcIwb) << failureLine;
     setError(errorCode);
     return QDomElement();
 }
 
 bool OvDocumentToIwbConverter::parseSvgImage(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing image";
+    qCDebug(lcIwb) << "|parsing image";
     QDomElement record;
     const QDomElement image =
         convertElement(element, imageElement, record, QStringLiteral("ImageParsingError"), "|error at image parsing");
@@ -580,7 +612,7 @@ bool OvDocumentToIwbConverter::parseSvgImage(const QDomElement &element, Element
 
 bool OvDocumentToIwbConverter::parseSvgVideo(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing video";
+    qCDebug(lcIwb) << "|parsing video";
     QDomElement record;
     const QDomElement video =
         convertElement(element, videoElement, record, QStringLiteral("VideoParsingError"), "|error at video parsing");
@@ -600,7 +632,7 @@ bool OvDocumentToIwbConverter::parseSvgVideo(const QDomElement &element, Element
 
 bool OvDocumentToIwbConverter::parseSvgAudio(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing audio";
+    qCDebug(lcIwb) << "|parsing audio";
     QDomElement record;
     const QDomElement audio =
         convertElement(element, audioElement, record, QStringLiteral("AudioParsingError"), "|error at audio parsing");
@@ -640,7 +672,7 @@ bool OvDocumentToIwbConverter::parseSvgAudio(const QDomElement &element, Element
 
 bool OvDocumentToIwbConverter::parseForeignObject(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing foreign object";
+    qCDebug(lcIwb) << "|parsing foreign object";
     const QString kind = pageElementKind(element);
     const QString errorCode = QStringLiteral("ForeignObjectParsingError");
     const char *failureLine = "|error at parsing foreign object";
@@ -648,7 +680,7 @@ bool OvDocumentToIwbConverter::parseForeignObject(const QDomElement &element, El
     // to become: it is named as left out.
     if (kind.isEmpty()) {
         reportUnsupported(element);
-        qDebug() << failureLine;
+        qCDebug(lcIwb) << failureLine;
         setError(errorCode);
         return false;
     }
@@ -662,9 +694,9 @@ bool OvDocumentToIwbConverter::parseForeignObject(const QDomElement &element, El
 
 bool OvDocumentToIwbConverter::parseSvgText(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "|parsing text";
+    qCDebug(lcIwb) << "|parsing text";
     if (!element.hasChildNodes()) {
-        qDebug() << "|error at text parsing";
+        qCDebug(lcIwb) << "|error at text parsing";
         setError(QStringLiteral("TextParsingError"));
         return false;
     }
@@ -686,26 +718,35 @@ bool OvDocumentToIwbConverter::parseSvgText(const QDomElement &element, ElementO
 
     if (!body.isNull())
         convertBodyStyle(body, element, record, textarea);
+    // A text of the board stays editable unless its page says otherwise.
+    if (localAttribute(element, editableAttribute) != QLatin1String("false")) {
+        if (!record.hasAttribute(refAttribute)) {
+            if (!textarea.hasAttribute(idAttribute))
+                textarea.setAttribute(idAttribute, newBracedUuid());
+            record.setAttribute(refAttribute, textarea.attribute(idAttribute));
+        }
+        record.setAttribute(editableAttribute, trueValue);
+    }
     place(element, textarea, record, order);
     return true;
 }
 
 bool OvDocumentToIwbConverter::parseSvgPolygon(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "||parsing polygon";
+    qCDebug(lcIwb) << "||parsing polygon";
     return parseShape(element, order, polygonElement, QStringLiteral("PolygonParsingError"),
                       "||error at parsing polygon");
 }
 
 bool OvDocumentToIwbConverter::parseSvgPolyline(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "||parsing polyline";
+    qCDebug(lcIwb) << "||parsing polyline";
     return parseShape(element, order, polylineElement, QStringLiteral("PolylineParsingError"), nullptr);
 }
 
 bool OvDocumentToIwbConverter::parseSvgLine(const QDomElement &element, ElementOrder &order)
 {
-    qDebug() << "||parsing line";
+    qCDebug(lcIwb) << "||parsing line";
     return parseShape(element, order, lineElement, QStringLiteral("LineParsingError"), nullptr);
 }
 
@@ -716,9 +757,13 @@ bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrd
     QDomElement shape = convertElement(element, name, record, errorCode, failureLine);
     if (shape.isNull())
         return false;
-    // An ink polygon is drawn in its fill colour, its outline too.
+    // An ink polygon is drawn in its fill colour, its outline too; a
+    // polyline is a line and fills nothing, which viewers would otherwise
+    // fill black.
     if (name == polygonElement)
         shape.setAttribute(strokeAttribute, shape.attribute(fillAttribute));
+    else if (name == polylineElement)
+        shape.setAttribute(fillAttribute, QStringLiteral("none"));
     // A record names its shape by one new id.
     if (record.attributes().count() > 0) {
         const QString id = newBracedUuid();
@@ -726,7 +771,31 @@ bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrd
         record.setAttribute(refAttribute, id);
     }
     place(element, shape, record, order);
+    // A polygon of a stroke is named by its stroke's id and its own: the
+    // stroke becomes one group of the extended section.
+    const QString id = shape.attribute(idAttribute);
+    if (id.size() > 2 * bracedUuidLength - 1) {
+        const QString stroke = id.left(bracedUuidLength);
+        if (!mPageStrokes.contains(stroke))
+            mPageStrokeOrder << stroke;
+        mPageStrokes[stroke] << id;
+    }
     return true;
+}
+
+void OvDocumentToIwbConverter::writeStrokeGroups()
+{
+    for (const QString &stroke : qAsConst(mPageStrokeOrder)) {
+        QDomElement group = createIwbElement(groupElement);
+        for (const QString &id : mPageStrokes.value(stroke)) {
+            QDomElement member = createIwbElement(recordElement);
+            member.setAttribute(refAttribute, id);
+            group.appendChild(member);
+        }
+        appendToExtendedSection(group);
+    }
+    mPageStrokes.clear();
+    mPageStrokeOrder.clear();
 }
 
 // Elements of the content document ------------------------------------------

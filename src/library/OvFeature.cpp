@@ -1,6 +1,7 @@
 #include "library/OvFeature.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSettings.h"
 
 #include <QDebug>
@@ -23,8 +24,8 @@ OvFeature::OvFeature(const QString &virtualPath, const QImage &thumbnail, const 
 {
     const int slash = virtualPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 0) {
-        qDebug() << "OvFeature: incorrect virtual path parameter specified";
-        qDebug() << "OvFeature: incorrect virtual path parameter specified";
+        qCDebug(lcLibrary) << "OvFeature: incorrect virtual path parameter specified";
+        qCDebug(lcLibrary) << "OvFeature: incorrect virtual path parameter specified";
         mName = QString(QLatin1String(""));
         mVirtualDirectory = QString(QLatin1String(""));
     } else {
@@ -34,6 +35,18 @@ OvFeature::OvFeature(const QString &virtualPath, const QImage &thumbnail, const 
     if (mSortKey.isNull())
         mSortKey = mDisplayName;
 }
+
+OvFeature::OvFeature(const QString &virtualDirectory, const QString &name, const QImage &thumbnail,
+                     const QString &displayName, const QUrl &fullPath, OvFeatureElementType type, int permissions)
+    : mVirtualDirectory(virtualDirectory)
+    , mThumbnail(thumbnail)
+    , mName(name)
+    , mDisplayName(displayName)
+    , mFullPath(fullPath)
+    , mType(type)
+    , mPermissions(permissions)
+    , mSortKey(displayName)
+{ }
 
 OvFeature::~OvFeature() = default;
 

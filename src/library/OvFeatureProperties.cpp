@@ -1,5 +1,6 @@
 #include "library/OvFeatureProperties.h"
 
+#include "app/OvLogging.h"
 #include "library/OvFeatureItemButton.h"
 #include "library/OvFeaturesController.h"
 #include "library/OvFeaturesWidget.h"
@@ -182,7 +183,7 @@ void OvFeatureProperties::onAddToLib()
     sDownloadFileDesc request;
     request.destination = 1;
     request.name = mElement.metadata().value(QStringLiteral("Title"));
-    qDebug() << "library download named" << request.name;
+    qCDebug(lcLibrary) << "library download named" << request.name;
     request.sourceUrl = address;
     request.modal = false;
     request.isBackground = false;

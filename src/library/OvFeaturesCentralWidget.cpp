@@ -1,5 +1,6 @@
 #include "library/OvFeaturesCentralWidget.h"
 
+#include "app/OvLogging.h"
 #include "library/OvFeatureProperties.h"
 #include "library/OvFeaturesListView.h"
 #include "library/OvFeaturesNavigatorWidget.h"
@@ -108,7 +109,7 @@ void OvFeaturesCentralWidget::showAdditionalData(AddWidget widget, AddWidgetStat
 {
     QWidget *shown = mAdditionalData->widget(widget);
     if (!shown) {
-        qDebug() << "can't find widget specified by OvFeaturesCentralWidget::showAdditionalData(AddWidget "
+        qCDebug(lcLibrary) << "can't find widget specified by OvFeaturesCentralWidget::showAdditionalData(AddWidget "
                     "pWidgetType, AddWidgetState pState)";
         return;
     }
@@ -116,6 +117,9 @@ void OvFeaturesCentralWidget::showAdditionalData(AddWidget widget, AddWidgetStat
     mAdditionalData->setCurrentWidget(shown);
     mAdditionalData->show();
     emit lockMainWidget(state == Modal);
+    // What waits for the user's answer takes the keys typed next.
+    if (state == Modal)
+        shown->setFocus(Qt::OtherFocusReason);
 }
 
 void OvFeaturesCentralWidget::createNewFolderSlot(const QString &name)

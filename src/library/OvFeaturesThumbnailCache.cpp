@@ -1,6 +1,7 @@
 #include "library/OvFeaturesThumbnailCache.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 
 #include <QDebug>
 #include <QImageReader>
@@ -86,7 +87,7 @@ void OvFeaturesThumbnailCache::store(const QString &path, const QImage &image)
     // A picture that cannot be read keeps a small stand-in, so it is not
     // asked for again and again.
     if (image.isNull())
-        qDebug().noquote() << "The library cannot read the picture" << path << "; it shows as not found.";
+        qCDebug(lcLibrary).noquote() << "The library cannot read the picture" << path << "; it shows as not found.";
     const QImage stored = image.isNull() ? QImage(QStringLiteral(":images/libpalette/notFound.png")) : image;
     mImages.insert(path, new QImage(stored), qMax(1, int(stored.sizeInBytes())));
     emit ready(path);

@@ -1,6 +1,7 @@
 #include "library/OvFeaturesWebView.h"
 
 #include "app/OvApplication.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -93,7 +94,7 @@ void OvFeaturesWebView::exposeScriptingObject()
     if (origin.port() > 0)
         address.setPort(origin.port());
     if (!isSearchOrigin(address)) {
-        qDebug().noquote() << "The library's search page" << frame->url().toString(QUrl::RemoveUserInfo)
+        qCDebug(lcLibrary).noquote() << "The library's search page" << frame->url().toString(QUrl::RemoveUserInfo)
                            << "is not of the search origin; it gets no scripting object.";
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvBrand.h"
+#include "app/OvLogging.h"
 #include "palettes/OvDownloadWidget.h"
 
 #include <QAction>
@@ -284,7 +285,7 @@ void OvMainWindow::switchToWebWidget()
 {
     if (!webWidget)
         return;
-    qDebug() << "popped out from StackedLayout size height: " << webWidget->height()
+    qCDebug(lcMainWindow) << "popped out from StackedLayout size height: " << webWidget->height()
              << " width: " << webWidget->width();
     switchToPage(webWidget);
 }

@@ -1,6 +1,7 @@
 #include "palettes/OvDownloadWidget.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "browser/OvDownloadManager.h"
 
 #include <QDebug>
@@ -74,7 +75,7 @@ void OvDownloadWidget::refill()
 
     const OvDownloadManager *manager = OvDownloadManager::downloadManager();
     const QList<sDownloadFileDesc> running = manager->currentDownloads();
-    qDebug() << "Actual downloads size: " << running.size();
+    qCDebug(lcPalettes) << "Actual downloads size: " << running.size();
     for (const sDownloadFileDesc &desc : running) {
         auto *nameRow = new QTreeWidgetItem(mTree);
         nameRow->setText(0, desc.name);

@@ -1,6 +1,7 @@
 #include "palettes/OvScreenMirror.h"
 
 #include "app/OvApplication.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -48,11 +49,11 @@ void OvScreenMirror::setSourceRect(const QRect &rect)
 
 void OvScreenMirror::start()
 {
-    qDebug() << "mirroring START";
+    qCDebug(lcPalettes) << "mirroring START";
     if (OvApplication::boardController)
         OvApplication::boardController->freezeW3CWidgets(true);
     if (mTimerId != 0) {
-        qDebug() << "OvScreenMirror::start() : Timer already running ...";
+        qCDebug(lcPalettes) << "OvScreenMirror::start() : Timer already running ...";
         return;
     }
     const QVariant rate = OvSettings::settings()
@@ -64,7 +65,7 @@ void OvScreenMirror::start()
 
 void OvScreenMirror::stop()
 {
-    qDebug() << "mirroring STOP";
+    qCDebug(lcPalettes) << "mirroring STOP";
     if (OvApplication::boardController)
         OvApplication::boardController->freezeW3CWidgets(false);
     if (mTimerId != 0) {

@@ -1,6 +1,7 @@
 #include "palettes/OvToolWidget.h"
 
 #include "app/OvApplication.h"
+#include "app/OvLogging.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "scene/OvGraphicsScene.h"
@@ -56,7 +57,7 @@ OvToolWidget::OvToolWidget(const QUrl &widgetUrl, QWidget *parent)
         break;
     default:
         // Nothing to host: the window stays empty.
-        qDebug() << "OvToolWidget::OvToolWidget: Unknown widget Type";
+        qCDebug(lcPalettes) << "OvToolWidget::OvToolWidget: Unknown widget Type";
         return;
     }
     initialize();

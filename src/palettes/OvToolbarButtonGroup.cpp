@@ -1,5 +1,6 @@
 #include "palettes/OvToolbarButtonGroup.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSettings.h"
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
@@ -88,7 +89,7 @@ QString OvToolbarButtonGroup::colorSwatch(const QColor &color)
     const QString swatch = swatches().value(name);
     if (!swatch.isEmpty())
         return swatch;
-    qDebug().noquote() << QStringLiteral("SET DEFAULT COLOR for ") + name;
+    qCDebug(lcPalettes).noquote() << QStringLiteral("SET DEFAULT COLOR for ") + name;
     return defaultSwatch;
 }
 

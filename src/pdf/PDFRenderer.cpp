@@ -1,6 +1,7 @@
 #include "pdf/PDFRenderer.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvPlatformUtils.h"
 #include "pdf/XPDFRenderer.h"
 
@@ -29,7 +30,7 @@ PDFRenderer *PDFRenderer::rendererForUuid(const QUuid &uuid, const QString &file
     QByteArray data;
     QString error;
     if (!OvFileSystemUtils::readRegularFile(fileName, maximumFileBytes, data, &error))
-        qDebug() << "PDF file not read:" << fileName << error;
+        qCDebug(lcPdf) << "PDF file not read:" << fileName << error;
     PDFRenderer *renderer = new XPDFRenderer(data);
     renderer->setFileUuid(uuid);
     renderer->setFileData(data);

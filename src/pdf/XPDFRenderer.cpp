@@ -1,6 +1,7 @@
 #include "pdf/XPDFRenderer.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 
 #include <QCoreApplication>
@@ -352,7 +353,7 @@ XPDFRenderer::XPDFRenderer(const QString &fileName)
     if (OvFileSystemUtils::readRegularFile(fileName, maximumFileBytes, data, &error))
         open(data);
     else
-        qDebug() << "PDF file not read:" << fileName << error;
+        qCDebug(lcPdf) << "PDF file not read:" << fileName << error;
 }
 
 XPDFRenderer::XPDFRenderer(const QByteArray &fileData)

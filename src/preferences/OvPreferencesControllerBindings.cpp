@@ -1,6 +1,7 @@
 // The slots that tie the dialog's controls to their settings, and the page
 // defaults of the Default Settings button.
 
+#include "app/OvLogging.h"
 #include "preferences/OvPreferencesController.h"
 
 #include "app/OvApplication.h"
@@ -72,7 +73,7 @@ void OvPreferencesController::widthSliderChanged(int position)
     auto *slider = qobject_cast<QSlider *>(sender());
     OvSetting *setting = widthSettingOf(slider);
     if (!setting) {
-        qDebug() << "widthSliderChanged : unknown sender ... ignoring event";
+        qCDebug(lcPreferences) << "widthSliderChanged : unknown sender ... ignoring event";
         return;
     }
     const qreal width = position / 10.0;
@@ -301,7 +302,7 @@ void OvPreferencesController::defaultSettings()
         settings->webUseExternalBrowser->reset();
         f->displayBrowserPageCheckBox->setChecked(settings->webShowPageImediatelyOnMirroredScreen->reset().toBool());
         const QString home = settings->webHomepage->reset().toString();
-        qDebug().noquote() << "URL " + home + " " + home;
+        qCDebug(lcPreferences).noquote() << "URL " + home + " " + home;
         mHomePageEditor->setText(home);
     } else if (page == f->gridTab) {
         resetGridSettings();

@@ -1,5 +1,6 @@
 #include "scene/OvGraphicsGroupContainerItem.h"
 
+#include "app/OvLogging.h"
 #include "delegates/OvGraphicsGroupContainerItemDelegate.h"
 #include "delegates/OvGraphicsToolBarItem.h"
 #include "scene/OvCoreGraphicsScene.h"
@@ -224,7 +225,7 @@ void OvGraphicsGroupContainerItem::takeOut(QGraphicsItem *item)
 void OvGraphicsGroupContainerItem::removeFromGroup(QGraphicsItem *item)
 {
     if (!item) {
-        qDebug("can't specify the item because of the null pointer");
+        qCDebug(lcScene, "can't specify the item because of the null pointer");
         return;
     }
     if (OvCoreGraphicsScene *core = containingScene())
@@ -240,7 +241,7 @@ void OvGraphicsGroupContainerItem::dissolve(bool canUndo)
     // Ungrouping is a change of the group, which its lock forbids; undo
     // steps still take a locked group apart.
     if (canUndo && isLocked(this)) {
-        qDebug("the group is locked and is not dissolved");
+        qCDebug(lcScene, "the group is locked and is not dissolved");
         return;
     }
     if (mCurrentItem && mCurrentItem->parentItem() == this)

@@ -1,6 +1,7 @@
 #include "scene/OvGraphicsItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
@@ -157,7 +158,7 @@ QString OvGraphicsItem::deletableDocumentPath(const QGraphicsItem *item, const Q
     const auto *boardScene = qobject_cast<const OvGraphicsScene *>(item->scene());
     const OvDocumentProxy *document = boardScene ? boardScene->document() : nullptr;
     if (!document) {
-        qDebug() << "cannot delete file: " << url.toLocalFile() << "(the item belongs to no document)";
+        qCDebug(lcScene) << "cannot delete file: " << url.toLocalFile() << "(the item belongs to no document)";
         return QString();
     }
     const QString documentFolder = document->persistencePath();
@@ -166,7 +167,7 @@ QString OvGraphicsItem::deletableDocumentPath(const QGraphicsItem *item, const Q
         path = documentFolder + QLatin1Char('/') + path;
     path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (documentFolder.isEmpty() || !isSubPathOf(path, documentFolder) || path == QDir::cleanPath(documentFolder)) {
-        qDebug() << "cannot delete file: " << path << "(outside the document folder" << documentFolder << ")";
+        qCDebug(lcScene) << "cannot delete file: " << path << "(outside the document folder" << documentFolder << ")";
         return QString();
     }
     return path;

@@ -1,6 +1,7 @@
 #include "scene/OvGraphicsMediaItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
 #include "delegates/OvGraphicsMediaItemDelegate.h"
@@ -178,7 +179,7 @@ void OvGraphicsMediaItem::clearSource()
 {
     const QString path = deletableDocumentPath(this, mMediaFileUrl);
     if (!path.isEmpty() && !OvFileSystemUtils::deleteFile(path))
-        qDebug() << "cannot delete file: " << path;
+        qCDebug(lcScene) << "cannot delete file: " << path;
 }
 
 QVariant OvGraphicsMediaItem::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -11,6 +11,7 @@
 #include "palettes/OvMagnifier.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvNotStoredKey.h"
 #include "scene/OvZLayerController.h"
 
@@ -21,7 +22,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
+#include <QPaintEngine>
 #include <QScreen>
+#include <QSet>
 #include <QStyleOptionGraphicsItem>
 
 #include <cmath>
@@ -555,16 +558,30 @@ void OvGraphicsScene::paintItemsOneByOne(QPainter *painter, int count, QGraphics
 {
     const QTransform viewTransform = painter->worldTransform();
     const qreal opacity = painter->opacity();
+    // A PDF file records every change of the painter's state and every path:
+    // a stroke goes into it whole, its polygons with it, rather than one
+    // polygon at a time.
+    const bool printed = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf;
+    QSet<const QGraphicsItem *> printedWhole;
     for (int i = 0; i < count; ++i) {
         QGraphicsItem *item = items[i];
         if (!item->isVisible())
+            continue;
+        auto *group = item->type() == OvGraphicsStrokesGroup::Type ? static_cast<OvGraphicsStrokesGroup *>(item)
+                                                                     : nullptr;
+        if (printed && group && group->printsWhole())
+            printedWhole.insert(group);
+        else if (!printedWhole.isEmpty() && printedWhole.contains(item->parentItem()))
             continue;
         painter->save();
         painter->setWorldTransform(item->deviceTransform(viewTransform));
         if (item->flags() & QGraphicsItem::ItemClipsToShape)
             painter->setClipPath(item->shape(), Qt::IntersectClip);
         painter->setOpacity(opacity * item->effectiveOpacity());
-        item->paint(painter, &options[i], widget);
+        if (printedWhole.contains(item))
+            group->print(painter);
+        else
+            item->paint(painter, &options[i], widget);
         painter->restore();
     }
 }

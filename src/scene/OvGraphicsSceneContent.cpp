@@ -1,6 +1,7 @@
 // Content of a page scene: the add operations of every kind of content and
 // the queries over what the page holds.
 
+#include "app/OvLogging.h"
 #include "scene/OvGraphicsScene.h"
 
 #include "app/OvFileSystemUtils.h"
@@ -92,7 +93,7 @@ OvGraphicsSvgItem *OvGraphicsScene::addSvg(const QUrl &fileUrl, const QPointF &p
 
 OvGraphicsMediaItem *OvGraphicsScene::addMedia(const QUrl &mediaUrl, bool playAtOnce, const QPointF &pos)
 {
-    qDebug() << mediaUrl.toLocalFile();
+    qCDebug(lcScene) << mediaUrl.toLocalFile();
     if (!QFileInfo::exists(mediaUrl.toLocalFile()) && !QFileInfo::exists(mediaUrl.toString()))
         return nullptr;
 
@@ -226,7 +227,7 @@ QList<QUrl> OvGraphicsScene::relativeDependencies() const
             dependencies.append(QUrl::fromLocalFile(path));
         }
     }
-    qDebug() << "relative pathes" << dependencies;
+    qCDebug(lcScene) << "relative pathes" << dependencies;
     return dependencies;
 }
 

@@ -1,6 +1,7 @@
 // Groups on a page scene: making one from items of the page, and taking in
 // one that a reader built.
 
+#include "app/OvLogging.h"
 #include "scene/OvGraphicsScene.h"
 
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -20,7 +21,7 @@ OvGraphicsGroupContainerItem *OvGraphicsScene::createGroup(QList<QGraphicsItem *
             auto *inner = static_cast<OvGraphicsGroupContainerItem *>(item);
             if (OvGraphicsItem::isLocked(inner)) {
                 // A locked group is not taken apart, so it stays out of the new one.
-                qDebug("a locked group does not join a new group");
+                qCDebug(lcScene, "a locked group does not join a new group");
                 continue;
             }
             const QList<QGraphicsItem *> members = inner->childItems();

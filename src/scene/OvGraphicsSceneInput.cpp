@@ -1,5 +1,6 @@
 // The page scene's ink: pen, marker, line, eraser, pointer and compass input.
 
+#include "app/OvLogging.h"
 #include "scene/OvGraphicsScene.h"
 
 #include "app/OvGeometryUtils.h"
@@ -69,7 +70,7 @@ qreal currentZoom()
 int OvGraphicsScene::sideOf(qreal x, const char *zeroMessage) const
 {
     if (x == 0 && zeroMessage)
-        qDebug() << zeroMessage;
+        qCDebug(lcScene) << zeroMessage;
     return OvBoardServices::instance()->userIndexAtSceneX(this, x);
 }
 

@@ -1,6 +1,7 @@
 // Text on a page scene: formatted and HTML text, the named text of a title
 // page, and the undo steps of text editing.
 
+#include "app/OvLogging.h"
 #include "scene/OvGraphicsScene.h"
 
 #include "app/OvSettings.h"
@@ -50,7 +51,7 @@ OvGraphicsTextItem *OvGraphicsScene::addHtmlText(const QString &html, const QPoi
 {
     QString body = htmlBodyOf(html);
     if (body.isEmpty()) {
-        qDebug() << "Cleaning the string leads to an empty string";
+        qCDebug(lcScene) << "Cleaning the string leads to an empty string";
         body = html;
     }
     auto *item = new OvGraphicsTextItem;

@@ -1,6 +1,7 @@
 #include "scene/OvGraphicsTextItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSettings.h"
 #include "app/OvTextDocument.h"
 #include "board/OvBoardServices.h"
@@ -288,7 +289,7 @@ void OvGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (x > 0)
         user = OvBoardServices::instance()->userIndexAt(x, 0.0);
     else if (x < 0)
-        qDebug() << "Trzeba dodac plus - OvGraphicsTextItem::mousePressEvent";
+        qCDebug(lcScene) << "Trzeba dodac plus - OvGraphicsTextItem::mousePressEvent";
 
     if (OvDrawingController::drawingController(user)->stylusTool() == OvStylusTool::Play) {
         QGraphicsTextItem::mousePressEvent(event);

@@ -1,4 +1,5 @@
 // Tables, pictures and pasted HTML of a text item.
+#include "app/OvLogging.h"
 #include "scene/OvGraphicsTextItem.h"
 
 #include "app/OvFileSystemUtils.h"
@@ -38,7 +39,7 @@ void OvGraphicsTextItem::insertImage(const QString &path)
     const QString target = documentFolder() + "/" + name;
     QDir().mkpath(QFileInfo(target).absolutePath());
     if (!OvFileSystemUtils::copy(path, target, true))
-        qDebug() << "OvFileSystemUtils::copy error";
+        qCDebug(lcScene) << "OvFileSystemUtils::copy error";
     document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
     cursor.insertImage(name);
 }
@@ -51,7 +52,7 @@ static QString importPastedPicture(QTextDocument *document, const QString &value
     const QString path = OvFileSystemUtils::removeLocalFilePrefix(value);
     const QImage image = documentFolder.isEmpty() ? QImage() : OvFileSystemUtils::readPicture(path);
     if (image.isNull()) {
-        qDebug() << "Pasted text names no picture file, skipped:" << value;
+        qCDebug(lcScene) << "Pasted text names no picture file, skipped:" << value;
         return QString();
     }
     QString extension = OvFileSystemUtils::extension(path);
@@ -60,7 +61,7 @@ static QString importPastedPicture(QTextDocument *document, const QString &value
     const QString name = newImageName(extension);
     const QString target = documentFolder + "/" + name;
     if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !image.save(target))
-        qDebug() << "OvFileSystemUtils::copy error";
+        qCDebug(lcScene) << "OvFileSystemUtils::copy error";
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);
     return name;
 }
@@ -83,7 +84,7 @@ void OvGraphicsTextItem::importImages(QTextDocument *document, QString &html, bo
             // A name of the page must stay inside its document folder.
             const QString path = QDir::cleanPath(folder + "/" + value);
             if (documentFolder.isEmpty() || !path.startsWith(folder + "/")) {
-                qDebug() << "Picture outside the document folder, skipped:" << value;
+                qCDebug(lcScene) << "Picture outside the document folder, skipped:" << value;
                 continue;
             }
             // A picture that cannot be read is left to the copy's own

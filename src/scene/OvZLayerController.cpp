@@ -1,5 +1,6 @@
 #include "scene/OvZLayerController.h"
 
+#include "app/OvLogging.h"
 #include "scene/OvGraphicsItem.h"
 
 #include <QDebug>
@@ -47,13 +48,13 @@ qreal OvZLayerController::nextZValue(int scope)
 {
     auto record = mScopes.find(scope);
     if (record == mScopes.end()) {
-        qDebug() << "Number is out of layer scope";
+        qCDebug(lcScene) << "Number is out of layer scope";
         return invalidZValue();
     }
     qreal next = record->current + record->step;
     if (next >= record->maximum) {
         if (record->minimum != record->maximum)
-            qDebug() << "new values are over for the scope" << scope;
+            qCDebug(lcScene) << "new values are over for the scope" << scope;
         next = record->maximum - record->step;
     }
     record->current = next;
@@ -81,7 +82,7 @@ qreal OvZLayerController::changeZLevelTo(QGraphicsItem *item, OvZLayerMove desti
 {
     const int scope = scopeOf(item);
     if (scope == OvZLayerScope::NoScope) {
-        qDebug() << "item's layer is out of the scope. Can't implement z-layer changing operation";
+        qCDebug(lcScene) << "item's layer is out of the scope. Can't implement z-layer changing operation";
         return invalidZValue();
     }
 
@@ -95,7 +96,7 @@ qreal OvZLayerController::changeZLevelTo(QGraphicsItem *item, OvZLayerMove desti
     QList<QGraphicsItem *> ordered = byOwnZ.values();
 
     if (ordered.size() == 1 && ordered.first() == item) {
-        qDebug() << "only one item exists in layer. Have nothing to change";
+        qCDebug(lcScene) << "only one item exists in layer. Have nothing to change";
         return OvGraphicsItem::ownZValue(item);
     }
 

@@ -1,5 +1,6 @@
 #include "storage/OvDocumentCleaner.h"
 
+#include "app/OvLogging.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
@@ -57,11 +58,11 @@ bool OvDocumentCleaner::cure(const OvDocumentProxy *document)
     mReferences.clear();
     mWidgetObjects.clear();
     if (mFolder.isEmpty() || !QFileInfo(mFolder).isDir()) {
-        qDebug() << "no document folder to cure" << mFolder;
+        qCDebug(lcStorage) << "no document folder to cure" << mFolder;
         return false;
     }
     if (hasUnsavedPages(document)) {
-        qDebug() << "not curing" << mFolder << "while a page of it is not saved";
+        qCDebug(lcStorage) << "not curing" << mFolder << "while a page of it is not saved";
         return false;
     }
 
@@ -70,7 +71,7 @@ bool OvDocumentCleaner::cure(const OvDocumentProxy *document)
     for (const QFileInfo &page : pages) {
         const QDomDocument dom = readDomFile(page.absoluteFilePath());
         if (!scanPage(dom.documentElement())) {
-            qDebug() << "not curing" << mFolder << "because the page" << page.fileName()
+            qCDebug(lcStorage) << "not curing" << mFolder << "because the page" << page.fileName()
                      << "cannot be read";
             return false;
         }
@@ -82,7 +83,7 @@ bool OvDocumentCleaner::cure(const OvDocumentProxy *document)
 
     sweepWidgetObjects();
     removeOrphans();
-    qDebug() << "Ok on cure";
+    qCDebug(lcStorage) << "Ok on cure";
     return true;
 }
 
@@ -106,7 +107,7 @@ bool OvDocumentCleaner::scanPage(const QDomElement &root)
 void OvDocumentCleaner::examine(const QDomElement &element)
 {
     const QString name = element.tagName();
-    qDebug() << "Tag name of the next parsed element is" << name;
+    qCDebug(lcStorage) << "Tag name of the next parsed element is" << name;
     if (name == QLatin1String("video") || name == QLatin1String("audio") || name == QLatin1String("image")) {
         addReference(element.attribute(QStringLiteral("xlink:href")));
     } else if (name == QLatin1String("foreignObject")) {
@@ -150,7 +151,7 @@ void OvDocumentCleaner::noteWidgetObjects(const QDomElement &widget, const QStri
     const QString objects = documentFilePath(mFolder, source + QLatin1Char('/') + OvDocumentFolderNames::objectsFolder);
     const QString widgets = documentFilePath(mFolder, OvDocumentFolderNames::widgetsFolder);
     if (objects.isEmpty() || widgets.isEmpty() || !objects.startsWith(widgets + QLatin1Char('/'))) {
-        qDebug() << "not sweeping the objects of the widget" << source << "outside the document's widgets";
+        qCDebug(lcStorage) << "not sweeping the objects of the widget" << source << "outside the document's widgets";
         return;
     }
     QSet<QString> &used = mWidgetObjects[objects];

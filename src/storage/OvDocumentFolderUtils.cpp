@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
@@ -19,19 +20,19 @@ bool rm_rf(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-        qDebug() << path << "does not exist";
+        qCDebug(lcStorage) << path << "does not exist";
         return false;
     }
     if (info.isSymLink() || info.isFile()) {
         if (!QFile::remove(path)) {
-            qDebug() << "can't remove file" << path;
+            qCDebug(lcStorage) << "can't remove file" << path;
             return false;
         }
         return true;
     }
     if (info.isDir()) {
         if (!OvFileSystemUtils::deleteDir(path)) {
-            qDebug() << "can't remove dir" << path;
+            qCDebug(lcStorage) << "can't remove dir" << path;
             return false;
         }
         return true;
@@ -47,30 +48,30 @@ bool cp_rf(const QString &source, const QString &destination)
     const QFileInfo from(source);
     if (from.isSymLink()) {
         // Whatever the link names is not part of the tree being copied.
-        qDebug() << "not copying the link" << source << Q_FUNC_INFO;
+        qCDebug(lcStorage) << "not copying the link" << source << Q_FUNC_INFO;
         return false;
     }
     if (!from.exists()) {
-        qDebug() << source << "does not exist" << Q_FUNC_INFO;
+        qCDebug(lcStorage) << source << "does not exist" << Q_FUNC_INFO;
         return false;
     }
     const QFileInfo to(destination);
     if (from.isFile()) {
         if (!OvFileSystemUtils::copyFile(source, destination, true)) {
-            qDebug() << "can't copy" << source << "to" << destination << Q_FUNC_INFO;
+            qCDebug(lcStorage) << "can't copy" << source << "to" << destination << Q_FUNC_INFO;
             return false;
         }
         return true;
     }
     if (from.isDir()) {
         if (to.isFile() && to.fileName().compare(from.fileName(), Qt::CaseInsensitive) == 0) {
-            qDebug() << "can't copy dir" << source << "to file" << destination << Q_FUNC_INFO;
+            qCDebug(lcStorage) << "can't copy dir" << source << "to file" << destination << Q_FUNC_INFO;
             return false;
         }
         if ((to.isDir() || to.isSymLink()) && !rm_rf(destination))
             return false;
         if (!OvFileSystemUtils::copyDir(source, destination)) {
-            qDebug() << "can't copy" << source << "to" << destination << Q_FUNC_INFO;
+            qCDebug(lcStorage) << "can't copy" << source << "to" << destination << Q_FUNC_INFO;
             return false;
         }
         return true;
@@ -85,7 +86,7 @@ QDomDocument readDomFile(const QString &path)
     QByteArray bytes;
     QString error;
     if (!OvFileSystemUtils::readRegularFile(path, OvSvgSubsetAdaptor::maximumPageFileBytes, bytes, &error)) {
-        qDebug() << "Error reading" << path << "\n"
+        qCDebug(lcStorage) << "Error reading" << path << "\n"
                  << "Error:" << error;
         return QDomDocument();
     }
@@ -94,7 +95,7 @@ QDomDocument readDomFile(const QString &path)
     int line = 0;
     int column = 0;
     if (!setBoundedDomContent(document, QString::fromUtf8(bytes), false, &message, &line, &column)) {
-        qDebug() << "Error reading content of " << path << "\n"
+        qCDebug(lcStorage) << "Error reading content of " << path << "\n"
                  << "Error:" << message << "Line:" << line << "Column:" << column;
         return QDomDocument();
     }

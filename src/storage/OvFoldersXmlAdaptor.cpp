@@ -1,6 +1,7 @@
 #include "storage/OvFoldersXmlAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "documents/OvDocumentProxy.h"
 #include "documents/OvDocumentTreeModel.h"
@@ -42,7 +43,7 @@ bool OvFoldersXmlAdaptor::write(const OvDocumentTreeModel *model, const QString 
         written = !writer.hasError() && file.flush() && file.commit();
     }
     if (!written)
-        qDebug() << "failed to open document" << path << "for writing" << Qt::endl
+        qCDebug(lcStorage) << "failed to open document" << path << "for writing" << Qt::endl
                  << "Error string:" << file.errorString();
     return written;
 }
@@ -68,7 +69,7 @@ void OvFoldersXmlAdaptor::read(OvDocumentTreeModel *model, const QString &path)
     QByteArray bytes;
     QString error;
     if (!OvFileSystemUtils::readRegularFile(path, maximumFileBytes, bytes, &error)) {
-        qDebug() << "Error reading" << path << Qt::endl << "Error:" << error;
+        qCDebug(lcStorage) << "Error reading" << path << Qt::endl << "Error:" << error;
         return;
     }
     const QString content = QString::fromUtf8(bytes);
@@ -81,7 +82,7 @@ void OvFoldersXmlAdaptor::read(OvDocumentTreeModel *model, const QString &path)
     while (!check.atEnd())
         check.readNext();
     if (check.hasError()) {
-        qDebug() << "Error reading content of " << path << Qt::endl << "Error:" << check.errorString()
+        qCDebug(lcStorage) << "Error reading content of " << path << Qt::endl << "Error:" << check.errorString()
                  << "Line:" << check.lineNumber() << "Column:" << check.columnNumber();
         return;
     }

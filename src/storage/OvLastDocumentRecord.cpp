@@ -1,6 +1,7 @@
 #include "storage/OvLastDocumentRecord.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ QString OvLastDocumentRecord::take() const
         return QString();
     }
     if (!read) {
-        qDebug() << "last document record not read:" << error;
+        qCDebug(lcStorage) << "last document record not read:" << error;
         return QString();
     }
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentProxy.h"
@@ -166,7 +167,7 @@ QMap<QString, QVariant> OvMetadataDcSubsetAdaptor::load(const QString &folderPat
         QString error;
         if (!OvFileSystemUtils::readRegularFile(path, maximumFileBytes, bytes, &error)) {
             qWarning().noquote() << "Cannot open file " + path + " for reading ...";
-            qDebug() << "metadata file not read:" << error;
+            qCDebug(lcStorage) << "metadata file not read:" << error;
             return metadata;
         }
         metadata.insert(OvDocumentProxy::versionKey, versionOfUnversionedFiles);

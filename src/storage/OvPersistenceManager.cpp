@@ -2,6 +2,7 @@
 
 #include "app/OvBrand.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentContainer.h"
@@ -264,7 +265,7 @@ OvDocumentProxy *OvPersistenceManager::readStoredDocument(const QFileInfo &folde
 
     const QMap<QString, QVariant> metadata = OvMetadataDcSubsetAdaptor::load(path);
     if (!interactive && metadata.value(OvDocumentProxy::lessonKey).toString().isEmpty()) {
-        qDebug() << "Group name and document name are empty in "
+        qCDebug(lcStorage) << "Group name and document name are empty in "
                     "OvPersistenceManager::createDocumentProxiesStructure()";
         return nullptr;
     }
@@ -466,7 +467,7 @@ OvDocumentProxy *OvPersistenceManager::createDocument(const QString &groupName, 
         QDir().mkpath(proxy->persistencePath());
     }
     if (!QFileInfo(proxy->persistencePath()).isDir()) {
-        qDebug() << "cannot create document folder" << proxy->persistencePath();
+        qCDebug(lcStorage) << "cannot create document folder" << proxy->persistencePath();
         delete proxy;
         return nullptr;
     }
@@ -553,7 +554,7 @@ OvDocumentProxy *OvPersistenceManager::duplicateDocument(OvDocumentProxy *source
     if (!source || !verifyRepositoryAccess())
         return nullptr;
     if (!QFileInfo(source->persistencePath()).isDir()) {
-        qDebug() << "does not exist" << source->persistencePath();
+        qCDebug(lcStorage) << "does not exist" << source->persistencePath();
         return nullptr;
     }
     auto *copy = new OvDocumentProxy();
@@ -561,7 +562,7 @@ OvDocumentProxy *OvPersistenceManager::duplicateDocument(OvDocumentProxy *source
     const QString copyPath = copy->persistencePath();
 
     if (!OvFileSystemUtils::copyDir(source->persistencePath(), copyPath)) {
-        qDebug() << "can't copy dir" << source->persistencePath() << "to" << copyPath;
+        qCDebug(lcStorage) << "can't copy dir" << source->persistencePath() << "to" << copyPath;
         OvFileSystemUtils::deleteDir(copyPath);
         delete copy;
         return nullptr;
@@ -610,7 +611,7 @@ void OvPersistenceManager::deleteDocument(OvDocumentProxy *document)
     if (isSubPathOf(path, mDocumentRepositoryPath) && QDir::cleanPath(path) != QDir::cleanPath(mDocumentRepositoryPath))
         OvFileSystemUtils::deleteDir(path);
     else if (!path.isEmpty())
-        qDebug() << "not deleting" << path << "outside the document repository";
+        qCDebug(lcStorage) << "not deleting" << path << "outside the document repository";
     mSceneCache.removeAllScenes(document);
     // The tree shows only documents that exist.
     mDocumentTreeModel->removeDocument(document);

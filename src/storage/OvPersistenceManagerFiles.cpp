@@ -1,6 +1,7 @@
 // Files stored in a document's media folders and the listings of library
 // folders.
 
+#include "app/OvLogging.h"
 #include "storage/OvPersistenceManager.h"
 
 #include "app/OvFileSystemUtils.h"
@@ -76,7 +77,7 @@ bool OvPersistenceManager::copyFileIntoDocumentFolder(const QString &documentFol
     // The suffix in lower case: readers and exporters look for "<uuid>.pdf"
     // whatever the imported file was called.
     const QString suffix = QFileInfo(sourcePath).suffix().toLower();
-    qDebug() << "storing a file of suffix" << suffix;
+    qCDebug(lcStorage) << "storing a file of suffix" << suffix;
     const QString folder = documentFolder + QLatin1Char('/') + subfolder;
     destinationPath = folder + QLatin1Char('/') + objectUuid.toString() + QLatin1Char('.') + suffix;
     if (QFileInfo::exists(destinationPath))

@@ -1,6 +1,7 @@
 // The pages of a document: counting, loading and saving them, and the
 // operations that insert, duplicate, copy, move and delete them.
 
+#include "app/OvLogging.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "storage/OvPersistenceManager.h"
 
@@ -255,7 +256,7 @@ void OvPersistenceManager::copyDocumentScene(OvDocumentProxy *source, int source
     if (!source || !target)
         return;
     if (source == target && targetIndex <= sourceIndex) {
-        qDebug() << "operation is not supported"
+        qCDebug(lcStorage) << "operation is not supported"
                  << "OvPersistenceManager::copyDocumentScene(OvDocumentProxy *source, int sourceIndex, "
                     "OvDocumentProxy *target, int targetIndex) to an earlier or the same index";
         return;
@@ -343,7 +344,7 @@ bool OvPersistenceManager::copyPageToTrash(OvDocumentProxy *proxy, int index, Ov
             const QString to = QDir::cleanPath(trashFolder + QLatin1Char('/') + relative);
             // Only files of the document go, and only into the trash document.
             if (QDir::isAbsolutePath(relative) || !isSubPathOf(from, folder) || !isSubPathOf(to, trashFolder)) {
-                qDebug() << "not copying" << relative << "outside the document" << folder;
+                qCDebug(lcStorage) << "not copying" << relative << "outside the document" << folder;
                 continue;
             }
             QDir().mkpath(QFileInfo(to).absolutePath());
@@ -513,7 +514,7 @@ bool OvPersistenceManager::appendDocumentFolder(const QString &folder, OvDocumen
         for (const QString &name : mDocumentSubDirectories) {
             const QString from = folder + QLatin1Char('/') + name;
             const QString to = target->persistencePath() + QLatin1Char('/') + name;
-            qDebug() << "copying " + from + " to " + to;
+            qCDebug(lcStorage) << "copying " + from + " to " + to;
             if (QFileInfo::exists(from) && !mergeMediaFolder(from, to))
                 result = false;
         }

@@ -1,5 +1,6 @@
 #include "storage/OvSceneCache.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 
@@ -150,7 +151,7 @@ void OvSceneCache::reassignDocument(OvDocumentProxy *newDocument, OvDocumentProx
 void OvSceneCache::dumpCacheContent() const
 {
     for (auto it = constBegin(); it != constEnd(); ++it)
-        qDebug() << "OvSceneCache::dumpCacheContent:" << it.key().pageIndex << " : " << it.value();
+        qCDebug(lcStorage) << "OvSceneCache::dumpCacheContent:" << it.key().pageIndex << " : " << it.value();
 }
 
 void OvSceneCache::evictOneScene()

@@ -1,3 +1,4 @@
+#include "app/OvLogging.h"
 #include "storage/OvSvgSubsetReader.h"
 
 #include "app/OvFileSystemUtils.h"
@@ -618,7 +619,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
                 listed.insert(nested);
             }
             else
-                qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
+                qCDebug(lcStorage) << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement() && mReader.name() == teacherGuideDataElement) {
             if (!spend(OvPageReadBudget::groupMemberCost))
                 break;
@@ -630,7 +631,7 @@ QGraphicsItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readGroup(OvGraphicsItemAc
                 members.append(member);
                 listed.insert(member);
             } else
-                qDebug() << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
+                qCDebug(lcStorage) << "this is an error if readGroup(OvGraphicsItemAction* action, QString uuid)";
         } else if (mReader.isStartElement()) {
             mReader.skipCurrentElement();
             mReader.readNext();

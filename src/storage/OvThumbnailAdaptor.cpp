@@ -1,6 +1,7 @@
 #include "storage/OvThumbnailAdaptor.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
@@ -58,7 +59,7 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
 
     OvSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "JPG") || !file.commit())
-        qDebug() << "cannot write thumbnail" << path;
+        qCDebug(lcStorage) << "cannot write thumbnail" << path;
 }
 
 QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)

@@ -1,5 +1,6 @@
 #include "storage/PageCopier.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvStringUtils.h"
 #include "documents/OvDocumentContainer.h"
@@ -56,25 +57,25 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
     // another page that must not be lost.
     const QFileInfo destinationInfo(destinationPage);
     if (destinationInfo.exists() || destinationInfo.isSymLink()) {
-        qDebug() << Q_FUNC_INFO << "page" << destinationPage << "exists already";
+        qCDebug(lcStorage) << Q_FUNC_INFO << "page" << destinationPage << "exists already";
         return false;
     }
     QDomDocument document = readDomFile(sourcePage);
     QDomElement root = document.documentElement();
     if (root.isNull()) {
-        qDebug() << Q_FUNC_INFO << "no page to copy in" << sourcePage;
+        qCDebug(lcStorage) << Q_FUNC_INFO << "no page to copy in" << sourcePage;
         return false;
     }
     OvSaveFile file(destinationPage);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << Q_FUNC_INFO << "can't open" << destinationPage << "for writing";
+        qCDebug(lcStorage) << Q_FUNC_INFO << "can't open" << destinationPage << "for writing";
         return false;
     }
 
     for (QDomElement element = root.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {
         const QString name = element.tagName();
-        qDebug() << "Tag name of the next parsed element is" << name;
+        qCDebug(lcStorage) << "Tag name of the next parsed element is" << name;
         if (name == QLatin1String("video") || name == QLatin1String("audio")
             || name == QLatin1String("image")) {
             renewAttribute(element, QStringLiteral("xlink:href"));
@@ -116,12 +117,12 @@ bool PageCopier::copyPage(const QUrl &sourceFolder, int sourceIndex, const QUrl 
 
     const QByteArray bytes = document.toByteArray(0);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qDebug() << Q_FUNC_INFO << "can't write" << destinationPage;
+        qCDebug(lcStorage) << Q_FUNC_INFO << "can't write" << destinationPage;
         for (const QString &path : qAsConst(mCreatedPaths))
             rm_rf(path);
         return false;
     }
-    qDebug() << Q_FUNC_INFO;
+    qCDebug(lcStorage) << Q_FUNC_INFO;
     return true;
 }
 
@@ -148,7 +149,7 @@ QString PageCopier::renewReference(const QString &reference)
     const QString source = documentFilePath(mSourceFolder, reference);
     const QString destination = documentFilePath(mDestinationFolder, renewed);
     if (source.isEmpty() || destination.isEmpty()) {
-        qDebug() << Q_FUNC_INFO << "not copying" << reference << "from outside the document";
+        qCDebug(lcStorage) << Q_FUNC_INFO << "not copying" << reference << "from outside the document";
         return reference;
     }
     const QFileInfo target(destination);

@@ -2,6 +2,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "mainwindow/OvMainWindow.h"
@@ -62,7 +63,7 @@ OvTGMediaWidget::OvTGMediaWidget(const QString &relativePath, QTreeWidgetItem *i
     setObjectName(QString::fromLatin1(name));
     // Page files come with documents from anywhere: only what lies in the
     // guide's own folder is shown.
-    mMediaPath = OvTeacherGuideObjects::resolve(documentFolder(), relativePath);
+    mMediaPath = OvTeacherGuideObjects::containedPath(documentFolder(), relativePath);
     setAcceptDrops(false);
     createWorkWidget(forceFlash);
     setFixedHeight(200);
@@ -76,19 +77,23 @@ QString OvTGMediaWidget::documentFolder()
 
 void OvTGMediaWidget::dragEnterEvent(QDragEnterEvent *event)
 {
+    // The guide stores a copy: the source keeps its file.
+    event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void OvTGMediaWidget::dropEvent(QDropEvent *event)
 {
     takeDroppedMedia(event->mimeData());
+    // Answered as a copy, so that the source never deletes what it gave.
+    event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void OvTGMediaWidget::takeDroppedMedia(const QMimeData *data)
 {
     if (!data) {
-        qDebug() << "No mime data present";
+        qCDebug(lcTeacherGuide) << "No mime data present";
     } else if (data->hasText()) {
         // A file manager drops a file address as text too: it stays as it is.
         const QString text = data->text().trimmed();
@@ -96,7 +101,7 @@ void OvTGMediaWidget::takeDroppedMedia(const QMimeData *data)
     } else if (data->hasUrls() && !data->urls().isEmpty()) {
         mMediaPath = data->urls().first().toString();
     } else if (data->hasImage()) {
-        qDebug() << "Not yet implemented";
+        qCDebug(lcTeacherGuide) << "Not yet implemented";
     }
     if (mMediaPath.startsWith(QLatin1String("file:///")) && !mMediaPath.startsWith(QLatin1String("file:smb://"))) {
         createWorkWidget(false);
@@ -142,7 +147,7 @@ void OvTGMediaWidget::createWorkWidget(bool forceFlash)
                                           : OvGraphicsW3CWidgetItem::writePluginWrapperWidget(
                                                 mMediaPath, QDir(folder), mime, QSize(100, 100),
                                                 QUuid::createUuid().toString());
-            qDebug() << mMediaPath;
+            qCDebug(lcTeacherGuide) << mMediaPath;
         }
         mWebView = new OvDraggableWeb(mMediaPath);
         mWebView->setAcceptDrops(false);
@@ -158,7 +163,7 @@ void OvTGMediaWidget::createWorkWidget(bool forceFlash)
         settings->setAttribute(QWebSettings::DnsPrefetchEnabled, true);
         loadStartPage();
     } else {
-        qDebug() << "createWorkWidget mime type not handled" << mime;
+        qCDebug(lcTeacherGuide) << "createWorkWidget mime type not handled" << mime;
         return;
     }
 
@@ -198,9 +203,9 @@ void OvTGMediaWidget::loadStartPage()
     // Only a start page inside the document's guide folder is loaded.
     const QString folder = documentFolder();
     const QString package = OvTeacherGuideObjects::relativePath(folder, mMediaPath);
-    QString start = OvTeacherGuideObjects::resolve(folder, package + QStringLiteral("/index.htm"));
+    QString start = OvTeacherGuideObjects::containedPath(folder, package + QStringLiteral("/index.htm"));
     if (!start.isEmpty() && !QFileInfo::exists(start))
-        start += QLatin1Char('l');
+        start = OvTeacherGuideObjects::containedPath(folder, package + QStringLiteral("/index.html"));
     if (start.isEmpty() || package.isEmpty()) {
         qWarning() << "guide widget outside the document not shown:" << mMediaPath;
         return;
@@ -241,7 +246,7 @@ void OvTGMediaWidget::loadElement(const QMap<QString, QString> &attributes)
 {
     mIsInitializing = true;
     setAcceptDrops(false);
-    mMediaPath = OvTeacherGuideObjects::resolve(documentFolder(), attributes.value(relativePathAttribute));
+    mMediaPath = OvTeacherGuideObjects::containedPath(documentFolder(), attributes.value(relativePathAttribute));
     createWorkWidget(attributes.value(mediaTypeAttribute).contains(QLatin1String("flash")));
     setFixedHeight(200);
     if (mTitle)
@@ -271,7 +276,7 @@ OvTGMediaWidget *OvTGMediaWidget::makeCopy()
     copy->createWorkWidget(mMediaType.toLower() == QLatin1String("flash"));
     copy->mIsInitializing = false;
     if (copy->mTitle && mTitle)
-        copy->mTitle->setText(mTitle->enteredText());
+        copy->mTitle->setPlainText(mTitle->enteredText());
     return copy;
 }
 

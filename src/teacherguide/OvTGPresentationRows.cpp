@@ -1,5 +1,6 @@
 #include "teacherguide/OvTGPresentationRows.h"
 
+#include "app/OvLogging.h"
 #include "teacherguide/OvTGOpener.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ void OvTGPresentationRows::activate(QTreeWidgetItem *row, int column, QWidget *c
         OvTGOpener::openFile(row->data(0, targetRole).toString(), cursorWidget);
         break;
     default:
-        qDebug() << "associateAction no action set " << kind;
+        qCDebug(lcTeacherGuide) << "associateAction no action set " << kind;
         break;
     }
 }

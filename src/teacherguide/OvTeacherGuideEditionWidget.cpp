@@ -1,5 +1,6 @@
 #include "teacherguide/OvTeacherGuideEditionWidget.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
@@ -50,6 +51,8 @@ OvTeacherGuideEditionWidget::OvTeacherGuideEditionWidget(QWidget *parent, const 
     if (OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->get().toBool()) {
         mDocumentTitleLabel = new QLabel(this);
         mDocumentTitleLabel->setObjectName(QStringLiteral("OvTGPresentationDocumentTitle"));
+        // The session title as typed, never read as markup.
+        mDocumentTitleLabel->setTextFormat(Qt::PlainText);
         mLayout->addWidget(mDocumentTitleLabel);
     }
     mPageTitle->setObjectName(QStringLiteral("OvTGEditionPageTitle"));
@@ -141,7 +144,7 @@ void OvTeacherGuideEditionWidget::loadLegacyAttributes(const QDomElement &teache
         const QDomAttr attribute = attributes.item(i).toAttr();
         const QString name = attribute.name();
         const QString value = attribute.value();
-        qDebug() << name << value;
+        qCDebug(lcTeacherGuide) << name << value;
         if (value.isEmpty())
             continue;
         if (name.contains(QLatin1String("title"))) {

@@ -1,5 +1,6 @@
 #include "teacherguide/OvTeacherGuidePageZeroWidget.h"
 
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -461,7 +462,7 @@ void OvTeacherGuidePageZeroWidget::persistData()
     if (!document)
         return;
     if (mLoadedDocument != document) {
-        qDebug() << "this should never happens";
+        qCDebug(lcTeacherGuide) << "this should never happens";
         return;
     }
     document->setMetaData(OvDocumentProxy::sessionTitleKey, mSessionTitle->enteredText());
@@ -496,7 +497,7 @@ void OvTeacherGuidePageZeroWidget::onFieldEdited()
 bool OvTeacherGuidePageZeroWidget::hasUserDataInTeacherGuide() const
 {
     if (mLoadedDocument != OvBoardServices::instance()->selectedDocument()) {
-        qDebug() << "this should not happen";
+        qCDebug(lcTeacherGuide) << "this should not happen";
         return false;
     }
     return !mSessionTitle->enteredText().isEmpty() || !mAuthors->enteredText().isEmpty()

@@ -1,5 +1,6 @@
 #include "teacherguide/OvTeacherGuideResourcesPresentationWidget.h"
 
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
@@ -113,13 +114,14 @@ void OvTeacherGuideResourcesPresentationWidget::addMedia(const QMap<QString, QSt
     row->setText(0, attributes.value(QStringLiteral("title")));
     row->setData(0, Qt::UserRole, int(OvTGPresentationRows::MediaRow));
     // Only a media inside the document's guide folder is handed out.
-    const QString file = OvTeacherGuideObjects::resolve(document ? document->persistencePath() : QString(), relativePath);
+    const QString file =
+        OvTeacherGuideObjects::containedPath(document ? document->persistencePath() : QString(), relativePath);
     if (!file.isEmpty())
         row->setData(0, OvTGDraggableTreeItem::dragUrlRole, QUrl::fromLocalFile(file).toString());
     row->setData(0, Qt::FontRole, OvTGPresentationRows::guideFont(11));
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled);
 
-    qDebug() << mediaType;
+    qCDebug(lcTeacherGuide) << mediaType;
     auto *playerRow = new QTreeWidgetItem(row);
     playerRow->setData(0, Qt::UserRole, int(OvTGPresentationRows::NoRow));
     auto *player = new OvTGMediaWidget(relativePath, row, nullptr, mediaType.contains(QLatin1String("flash")),

@@ -1,6 +1,7 @@
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
@@ -245,7 +246,7 @@ void OvGraphicsW3CWidgetItem::loadPluginWrapperTemplates()
     templates.read = true;
     const QDir etc(installationEtcFolder());
     const QStringList entries = etc.entryList(QDir::Files);
-    qDebug() << "etc folder entries:" << entries.size();
+    qCDebug(lcWeb) << "etc folder entries:" << entries.size();
     for (const QString &fileName : entries) {
         if (!fileName.startsWith(pluginTemplatePrefix))
             continue;

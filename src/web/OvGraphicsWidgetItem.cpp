@@ -2,6 +2,7 @@
 
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsDelegateFrame.h"
 #include "delegates/OvGraphicsItemDelegate.h"
@@ -387,13 +388,13 @@ QString OvGraphicsWidgetItem::freezedWidgetPage()
     const QString path = freezedWidgetFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "can't open wrapper file " + path;
+        qCDebug(lcWeb) << "can't open wrapper file " + path;
         page = QStringLiteral("");
         return page;
     }
     const QString text = QString::fromUtf8(file.readAll());
     if (text.isEmpty()) {
-        qDebug() << "content of " + path + "is empty";
+        qCDebug(lcWeb) << "content of " + path + "is empty";
         return QString();
     }
     page = text;
@@ -532,10 +533,10 @@ void OvGraphicsWidgetItem::clearSource()
 {
     const QString folder = deletableDocumentPath(this, mStorageFolderUrl);
     if (!folder.isEmpty() && QFileInfo(folder).isDir() && !OvFileSystemUtils::deleteDir(folder))
-        qDebug() << "cannot delete folder: " << folder;
+        qCDebug(lcWeb) << "cannot delete folder: " << folder;
     const QString snapshotFile = deletableDocumentPath(this, mSnapshotFileUrl);
     if (!snapshotFile.isEmpty() && QFileInfo::exists(snapshotFile) && !OvFileSystemUtils::deleteFile(snapshotFile))
-        qDebug() << "cannot delete file: " << snapshotFile;
+        qCDebug(lcWeb) << "cannot delete file: " << snapshotFile;
 }
 
 bool OvGraphicsWidgetItem::isKind16LibraryEntry() const

@@ -4,6 +4,7 @@
 #include "app/OvApplicationController.h"
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -227,7 +228,7 @@ void OvTrapWebPageContentController::selectHtmlObject(int index)
 
 void OvTrapWebPageContentController::preview(const OvWebKitUtils::HtmlObject &object)
 {
-    qDebug() << object.source;
+    qCDebug(lcWeb) << object.source;
     if (!QUrl(object.source).isValid()) {
         qWarning().noquote() << QStringLiteral("invalid URL ") + object.source;
         return;
@@ -266,7 +267,7 @@ void OvTrapWebPageContentController::preview(const OvWebKitUtils::HtmlObject &ob
         qWarning() << "not supported";
     }
     const QString page = previewPage(content);
-    qDebug() << page;
+    qCDebug(lcWeb) << page;
     view->setHtml(page, QUrl());
 }
 

@@ -3,6 +3,7 @@
 #include "app/OvApplication.h"
 #include "app/OvApplicationController.h"
 #include "app/OvDisplayManager.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
@@ -449,7 +450,7 @@ QPixmap OvWebController::renderCurrentPage() const
     QWebFrame *frame = page ? page->mainFrame() : nullptr;
     if (!frame)
         return QPixmap();
-    qDebug() << frame->contentsSize();
+    qCDebug(lcWeb) << frame->contentsSize();
 
     QVariant results[4];
     for (int i = 0; i < 4; ++i)

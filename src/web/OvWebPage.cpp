@@ -1,5 +1,6 @@
 #include "web/OvWebPage.h"
 
+#include "app/OvLogging.h"
 #include "web/OvConfiningNetworkAccessManager.h"
 
 #include <QDebug>
@@ -80,7 +81,7 @@ OvWebPage *OvWebPage::pageOfRequest(const QNetworkRequest &request)
 
 void OvWebPage::javaScriptConsoleMessage(const QString &message, int lineNumber, const QString &sourceID)
 {
-    qDebug("JavaScript> %s (%s:%d)", message.toLocal8Bit().constData(), sourceID.toLocal8Bit().constData(),
+    qCDebug(lcWeb, "JavaScript> %s (%s:%d)", message.toLocal8Bit().constData(), sourceID.toLocal8Bit().constData(),
            lineNumber);
 }
 

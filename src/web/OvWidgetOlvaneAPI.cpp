@@ -3,6 +3,7 @@
 #include "app/OvBoundedXml.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -275,7 +276,7 @@ void OvWidgetOlvaneAPI::drawLineTo(qreal x, qreal y, qreal width)
     if (x > 0)
         user = OvBoardServices::instance()->userIndexAtSceneX(scene, x);
     else if (x < 0)
-        qDebug() << "Trzeba dodac plus - OvWidgetOlvaneAPI::drawLineTo";
+        qCDebug(lcWeb) << "Trzeba dodac plus - OvWidgetOlvaneAPI::drawLineTo";
     const bool lineStyle = OvDrawingController::drawingController(user)->stylusTool() == OvStylusTool::Line;
     scene->drawLineTo(QPointF(x, y), width, lineStyle, user, 0);
 }
@@ -566,7 +567,7 @@ void OvWidgetOlvaneAPI::ProcessDropEvent(QGraphicsSceneDragDropEvent *event)
     QString destination;
     QString contentType;
     bool ready = false;
-    qDebug() << "possible actions" << event->possibleActions();
+    qCDebug(lcWeb) << "possible actions" << event->possibleActions();
 
     const QMimeData *dropped = event->mimeData();
     if (dropped->hasHtml()) {
@@ -601,7 +602,7 @@ void OvWidgetOlvaneAPI::ProcessDropEvent(QGraphicsSceneDragDropEvent *event)
                 destination = objectsPath() + QUuid::createUuid().toString() + QLatin1Char('.')
                     + OvFileSystemUtils::extension(source);
                 if (!OvFileSystemUtils::copyFile(source, destination, false)) {
-                    qDebug() << "can't copy from" << source << "to" << destination;
+                    qCDebug(lcWeb) << "can't copy from" << source << "to" << destination;
                     return;
                 }
                 ready = true;
@@ -667,29 +668,29 @@ void OvWidgetOlvaneAPI::onDownloadFinished(bool success, sDownloadFileDesc reque
     if (!takeDownloadId(request.id))
         return;
     if (!success) {
-        qDebug() << "can't download the whole data. An error occured";
+        qCDebug(lcWeb) << "can't download the whole data. An error occured";
         return;
     }
     const QString contentType = request.contentTypeHeader;
     if (!isSupportedContentType(contentType))
-        qDebug() << "actions for mime type" << contentType << "are not supported";
+        qCDebug(lcWeb) << "actions for mime type" << contentType << "are not supported";
     if (!mWidget)
         return;
 
     const QString objects = objectsPath();
     if (!QDir().mkpath(objects)) {
-        qDebug() << "can't create objects directory path. Check the permissions";
+        qCDebug(lcWeb) << "can't create objects directory path. Check the permissions";
         return;
     }
     const QString destination = objects + QUuid::createUuid().toString() + QLatin1Char('.')
         + OvFileSystemUtils::fileExtensionFromMimeType(contentType);
     OvSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "can't open" << destination << "for wrighting";
+        qCDebug(lcWeb) << "can't open" << destination << "for wrighting";
         return;
     }
     if (file.write(data) != data.size() || !file.commit())
-        qDebug() << "can't implement data writing";
+        qCDebug(lcWeb) << "can't implement data writing";
 
     QGraphicsScene *scene = mWidget->QGraphicsItem::scene();
     QPointF scenePoint = request.dropPoint;

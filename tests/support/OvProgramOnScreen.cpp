@@ -23,6 +23,18 @@
 
 namespace OvProgramOnScreen {
 
+namespace {
+
+// The palettes' grey, which the keyboard's panel shows around its keys.
+const QRgb panelGrey = qRgb(127, 127, 127);
+// The panel lies this far inside the keyboard's window (its close button's
+// border and the panel's own inset).
+constexpr int panelInset = 13;
+// The keys of the key size a first start chooses.
+constexpr int key = 29;
+
+} // namespace
+
 QString runTool(const QString &tool, const QStringList &arguments, bool *ok)
 {
     QProcess process;
@@ -63,10 +75,10 @@ bool forgetEarlierStarts()
     return !data.isEmpty() && QDir(data + QStringLiteral("/Tremando IWB")).removeRecursively();
 }
 
-QString startProgram(QProcess &program, const QStringList &arguments)
+QString startProgram(QProcess &program, const QStringList &arguments, QProcess::ProcessChannelMode channels)
 {
     collapseLeftDock();
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessChannelMode(channels);
     program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), arguments);
     if (!program.waitForStarted())
         return QString();
@@ -269,6 +281,55 @@ void click(const QPoint &point)
     QTest::qWait(100);
     runTool("xdotool", {"click", "1"});
     QTest::qWait(700);
+}
+
+QRect keyboardOnScreen(const QImage &shot, const QRect &area)
+{
+    const int strip = keyboardSize.width() - 2 * panelInset - 40;
+    QRect panel;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right() + 1; ++x) {
+            if (x <= area.right() && shot.pixel(x, y) == panelGrey) {
+                ++run;
+                continue;
+            }
+            if (run >= strip)
+                panel |= QRect(x - run, y, run, 1);
+            run = 0;
+        }
+    }
+    if (panel.isEmpty())
+        return QRect();
+    return panel.adjusted(-panelInset, -panelInset, panelInset, panelInset);
+}
+
+QPoint keyCentre(const QPoint &origin, const QString &name)
+{
+    const int x0 = origin.x() + 22;
+    const int y0 = origin.y() + 22;
+    const int half = key / 2;
+    const int x1 = int(x0 + 2.5 * key);
+    bool isNumber = false;
+    const int k = name.toInt(&isNumber);
+    if (isNumber) {
+        if (k <= 12)
+            return {x0 + k * key + half, y0 + half};
+        if (k <= 24)
+            return {x0 + key / 2 + 2 * key + (k - 13) * key + half, y0 + key + half};
+        if (k <= 36)
+            return {x0 + key + (k - 25) * key + half, y0 + 2 * key + half};
+        return {x1 + (k - 37) * key + half, y0 + 3 * key + half};
+    }
+    if (name == QLatin1String("shift"))
+        return {x0 + int(2.5 * key) / 2, y0 + 3 * key + half};
+    if (name == QLatin1String("alt"))
+        return {x0 + 2 * key, y0 + 4 * key + half};
+    if (name == QLatin1String("space"))
+        return {x0 + 3 * key + 9 * key / 2, y0 + 4 * key + half};
+    if (name == QLatin1String("layout"))
+        return {x0 + 13 * key, y0 + 4 * key + half};
+    return {};
 }
 
 QPoint podcastRecordButton()

@@ -49,8 +49,10 @@ bool forgetEarlierStarts();
 
 // Starts the built program with the arguments and waits until its main
 // window shows; returns that window's id, empty when none showed. A first
-// start collapses the left dock.
-QString startProgram(QProcess &program, const QStringList &arguments);
+// start collapses the left dock. What the program prints goes to the test's
+// own terminal unless channels says otherwise.
+QString startProgram(QProcess &program, const QStringList &arguments,
+                     QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
 // The whole screen as it shows now.
 QImage grabScreen();
@@ -102,6 +104,17 @@ QPoint selectedRow(const QImage &shot);
 QStringList storedDocuments(const QString &name);
 // Clicks the first mouse button at the point; then lets the program paint.
 void click(const QPoint &point);
+// The on-screen keyboard of the key size a first start chooses, as big as
+// this on the screen.
+inline const QSize keyboardSize(479, 189);
+// The keyboard's window on the screen, found by the strips of its panel
+// above and below the keys (rows of the palettes' grey as wide as the
+// keyboard, less the close button over its top left corner) within area; an
+// empty rectangle when it is not there.
+QRect keyboardOnScreen(const QImage &shot, const QRect &area);
+// The centre of a key of the keyboard at origin: a character key by its
+// number, or a control key by name (shift, alt, space, layout).
+QPoint keyCentre(const QPoint &origin, const QString &name);
 // The podcast recording palette through the program's menu (its Podcast
 // entry); returns the centre of the palette's record button, null when it
 // did not show.

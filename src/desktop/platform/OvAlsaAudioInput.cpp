@@ -1,5 +1,7 @@
 #include "desktop/platform/OvAlsaAudioInput.h"
 
+#include "app/OvLogging.h"
+
 #include <QDebug>
 
 #include <alsa/asoundlib.h>
@@ -133,7 +135,7 @@ QStringList OvAlsaAudioInput::inputDeviceNames()
     for (int card = -1; snd_card_next(&card) == 0 && card >= 0;) {
         char *cardName = nullptr;
         if (snd_card_get_name(card, &cardName) == 0) {
-            qDebug() << "Mixer: " << cardName;
+            qCDebug(lcDesktop) << "Mixer: " << cardName;
             free(cardName);
         }
     }

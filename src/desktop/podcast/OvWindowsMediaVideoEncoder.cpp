@@ -1,6 +1,7 @@
 #include "desktop/podcast/OvWindowsMediaVideoEncoder.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "desktop/podcast/OvWaveRecorder.h"
 #include "desktop/podcast/OvWindowsMediaFile.h"
 
@@ -46,15 +47,17 @@ QString OvWindowsMediaVideoEncoder::filledProfile() const
 bool OvWindowsMediaVideoEncoder::start()
 {
     const QString profile = filledProfile();
-    qDebug().noquote() << profile;
+    qCDebug(lcDesktop).noquote() << profile;
 
     bool silent = false;
     if (mRecordAudio) {
         mWaveRecorder = new OvWaveRecorder(this);
         if (!mWaveRecorder->open(audioRecordingDevice()) || !mWaveRecorder->start()) {
+            const QString reason = mWaveRecorder->lastErrorMessage();
             discardRecorder();
             mRecordAudio = false;
             silent = true;
+            emit audioUnavailable(reason);
         }
     }
 
@@ -127,6 +130,8 @@ bool OvWindowsMediaVideoEncoder::pause()
         result = mWaveRecorder->stop();
         emit audioLevelChanged(0);
     }
+    if (mMediaFile)
+        mMediaFile->setPaused(true);
     mPaused = true;
     return result;
 }
@@ -136,6 +141,8 @@ bool OvWindowsMediaVideoEncoder::unpause()
     if (!mPaused || !mRecording)
         return true;
     bool result = true;
+    if (mMediaFile)
+        mMediaFile->setPaused(false);
     if (mWaveRecorder)
         result = mWaveRecorder->start();
     mPaused = false;

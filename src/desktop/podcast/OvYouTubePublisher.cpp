@@ -2,10 +2,12 @@
 
 #include "app/OvApplication.h"
 #include "app/OvFileSystemUtils.h"
+#include "app/OvLogging.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvServerXMLHttpRequest.h"
+#include "desktop/podcast/OvPublishingResult.h"
 #include "desktop/podcast/OvYouTubePublishingDialog.h"
 #include "mainwindow/OvMainWindow.h"
 
@@ -114,7 +116,7 @@ QString OvYouTubePublisher::configurationProblem()
 
 void OvYouTubePublisher::end(bool success, const QString &message)
 {
-    OvApplication::showMessage(message);
+    OvPublishingResult::show(message);
     emit finished(success, message);
     deleteLater();
 }
@@ -201,7 +203,7 @@ void OvYouTubePublisher::postClientLoginResponse(bool success, const QByteArray 
         end(false, tr("YouTube authentication failed."));
         return;
     }
-    qDebug() << "Retreived youtube auth token";
+    qCDebug(lcDesktop) << "Retreived youtube auth token";
     postVideoUploadRequest();
 }
 
@@ -254,7 +256,8 @@ void OvYouTubePublisher::progress(qint64 done, qint64 total)
     if (total <= 0)
         return;
     const int percent = int(double(done) / double(total) * 100.0);
-    OvApplication::showMessage(tr("Upload to YouTube in progress %1 %").arg(percent), percent < 100);
+    // The wheel turns until the site's answer: all sent is not published.
+    OvApplication::showMessage(tr("Upload to YouTube in progress %1 %").arg(percent), true);
 }
 
 void OvYouTubePublisher::postVideoUploadResponse(bool success, const QByteArray &answer)

@@ -1,0 +1,20 @@
+#include "OvLogging.h"
+
+// Info and above show by default; debug only when a rule switches it on.
+Q_LOGGING_CATEGORY(lcApp, "tremando.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcBoard, "tremando.board", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcBrowser, "tremando.browser", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDelegates, "tremando.delegates", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDesktop, "tremando.desktop", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDocuments, "tremando.documents", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcImportExport, "tremando.importexport", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcIwb, "tremando.iwb", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLibrary, "tremando.library", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcMainWindow, "tremando.mainwindow", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPalettes, "tremando.palettes", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPdf, "tremando.pdf", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPreferences, "tremando.preferences", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcScene, "tremando.scene", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStorage, "tremando.storage", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTeacherGuide, "tremando.teacherguide", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcWeb, "tremando.web", QtInfoMsg)
