@@ -21,7 +21,7 @@ public:
 
     // Far more than a teacher gives one page; the guide shows this many rows
     // of a page within a moment.
-    static constexpr int maximumEntries = 100;
+    static constexpr int maximumEntries = 50;
     // Characters of one attribute value (a title, a comment, a task).
     static constexpr int maximumTextLength = 10000;
 

@@ -190,6 +190,7 @@ private slots:
     void browseSearchDragAndBackground();
     void newFolderTrashAndRestore();
     void dropsFromAnotherProgramAndBetweenFolders();
+    void pictureOfTheTeachersFoldersThroughTheMenusAdd();
     void toolsAndPicturesFromTheLibrary();
     void bookmarkOpensInWebMode();
 
@@ -639,6 +640,65 @@ void tst_OvFeaturesWidgetOnScreen::dropsFromAnotherProgramAndBetweenFolders()
     ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-moved-by-path-bar.png");
     QVERIFY2(back, "the picture dropped on the path bar did not move into Pictures");
     QVERIFY(!QFileInfo::exists(pictures() + "/holiday/lilac.png"));
+    QVERIFY(mProgram.quit(program));
+}
+
+void tst_OvFeaturesWidgetOnScreen::pictureOfTheTeachersFoldersThroughTheMenusAdd()
+{
+    QTemporaryDir outside;
+    const QString own = outside.filePath("mint.png");
+    const QColor mint(120, 230, 180);
+    writePicture(own, mint, QSize(120, 90));
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+
+    // The program's menu, its Add entry, the Add Item dialog.
+    QImage shot = ProgramOnScreen::screen();
+    const QPoint menu = WebModeOnScreen::findIcon(shot, ":/images/toolbar/menu.png", QRect(0, 0, shot.width(), 70));
+    QVERIFY2(!menu.isNull(), "no menu button on the tool bar");
+    OvProgramOnScreen::click(menu);
+    QPoint add;
+    QVERIFY2(waitForScreen([&](const QImage &now) {
+                 add = locate(now, ":/images/toolbar/addToPage.png", QRect(0, 60, now.width(), 400),
+                              {16, 18, 20, 22, 24});
+                 return !add.isNull();
+             }),
+             "no Add entry in the menu");
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-menu-add.png");
+    OvProgramOnScreen::click(add + QPoint(40, 0));
+    QElapsedTimer waited;
+    waited.start();
+    QString dialog;
+    while (dialog.isEmpty() && waited.elapsed() < 30000) {
+        dialog = ProgramOnScreen::run("xdotool", {"search", "--onlyvisible", "--name", "^Add Item$"}).trimmed();
+        QTest::qWait(100);
+    }
+    QVERIFY2(!dialog.isEmpty(), "the Add Item dialog did not open");
+    ProgramOnScreen::run("xdotool", {"type", "--delay", "20", own});
+    ProgramOnScreen::run("xdotool", {"key", "Return"});
+
+    // The add-item choice, a grey palette over the page of three buttons:
+    // the last puts the picture into the library.
+    QRect choice;
+    const bool offered = waitForScreen([&](const QImage &now) {
+        choice = colourIn(now, barGrey, QRect(0, 80, mDock.left() - 10, now.height() / 2));
+        return choice.width() > 300 && choice.height() > 80;
+    });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-add-item-choice.png");
+    QVERIFY2(offered, "no add-item choice after the dialog");
+    const QPoint toLibrary(choice.right() - choice.width() / 6, choice.center().y());
+    OvProgramOnScreen::click(toLibrary);
+    const auto stored = [] {
+        return QDir(pictures()).entryList({"CapturedImage-*.png"}, QDir::Files);
+    };
+    QVERIFY2(waitForScreen([&](const QImage &) { return stored().size() == 1; }),
+             "the chosen picture is not among the library's pictures");
+    QCOMPARE(QImage(pictures() + "/" + stored().first()).pixelColor(60, 45), mint);
+    clickCell(PicturesCell);
+    QVERIFY2(waitForScreen([&](const QImage &now) { return !colourIn(now, mint, mList).isNull(); }),
+             "the added picture is not shown in Pictures");
     QVERIFY(mProgram.quit(program));
 }
 
