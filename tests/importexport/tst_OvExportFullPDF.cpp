@@ -35,6 +35,17 @@ QSizeF pageSize(const QByteArray &pdfinfo, int page)
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 
+// The window of warnings an export left open, if any.
+OvMessagesDialog *shownWarnings()
+{
+    OvMessagesDialog *warnings = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<OvMessagesDialog *>(widget))
+            warnings = dialog;
+    }
+    return warnings;
+}
+
 bool nearly(const QSizeF &a, const QSizeF &b)
 {
     return qAbs(a.width() - b.width()) < 1 && qAbs(a.height() - b.height()) < 1;
@@ -579,7 +590,14 @@ void tst_OvExportFullPDF::formFieldsStayOnThePage()
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^PdfMerger failed to merge documents to .+"));
     OvExportFullPDF exporter;
     answerSaveDialog(target, [&] { exporter.exportDocument(document); });
-    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    if (merged) {
+        QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    } else {
+        // The pictures are named among the warnings (see the test below).
+        QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
+        QVERIFY(shownWarnings());
+        shownWarnings()->dispose();
+    }
     QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
     QVERIFY2(out.contains("No syntax or stream encoding errors"), out.constData());
     const QString exported = text(target, 1);
@@ -633,11 +651,7 @@ void tst_OvExportFullPDF::refusedBasesGiveThePlainPdf()
     answerSaveDialog(target, [&] { exporter.exportDocument(document); });
     // The user is told the pages are pictures now, in the warnings' window.
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
-    OvMessagesDialog *warnings = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<OvMessagesDialog *>(widget))
-            warnings = dialog;
-    }
+    OvMessagesDialog *warnings = shownWarnings();
     QVERIFY(warnings);
     const QList<QPlainTextEdit *> boxes = warnings->findChildren<QPlainTextEdit *>();
     QVERIFY(!boxes.isEmpty());
