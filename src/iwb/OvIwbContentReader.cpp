@@ -531,12 +531,9 @@ bool OvIwbContentReader::persistPages()
             fail(tr("A page could not be stored."));
             return false;
         }
-        // The thumbnail shows the page as it was stored.
-        std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(mDocument, index));
-        if (stored) {
-            stored->setModified(true);
-            OvThumbnailAdaptor::persistScene(mDocument, stored.get(), index, false);
-        }
+        // Drawn from the page just stored rather than from its file read
+        // back, which took about a sixth of the import.
+        OvThumbnailAdaptor::persistScene(mDocument, scene, index, true);
         scene->setModified(false);
     }
     return true;
