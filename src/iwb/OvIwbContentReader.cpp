@@ -110,7 +110,7 @@ OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, c
     if (pages > maximumPages || elements > maximumElements) {
         qWarning() << "the content file holds" << pages << "pages and" << elements << "elements, too many to read";
         fail(tr("The package holds more than %1 pages or %2 elements.").arg(maximumPages).arg(maximumElements));
-    } else if (!setBoundedDomContent(mDom, bytes, true, &message, &line, &column)) {
+    } else if (!setStreamedDomContent(mDom, bytes, true, &message, &line, &column)) {
         qWarning().noquote() << "Error:Parseerroratline" << line << "," << "column" << column << ":" << message;
         fail(tr("The content file of the package is damaged: %1").arg(message));
         mDom.clear();
