@@ -227,7 +227,9 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphi
 {
     item->resetTransform();
     const QTransform translation = transformFromString(element.attribute(transformAttribute), item);
-    mCurrentScene->addItem(item, true);
+    // Its place among the page's items, without adding it to the page and
+    // taking it off again for its group, which took a tenth of an import.
+    mCurrentScene->assignNextZValue(item);
     // Scaled and moved as the page's other items are, so that ink stays on
     // what it was drawn over.
     item->setTransform(QTransform::fromScale(mPageScale, mPageScale), true);
@@ -253,8 +255,6 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphi
         stroke = static_cast<OvGraphicsPolygonItem *>(members.first())->stroke();
     if (!stroke)
         stroke = new OvGraphicsStroke;
-    mCurrentScene->removeItem(item);
-    mCurrentScene->removeItemFromDeletion(item);
     item->setStrokesGroup(group);
     item->setStroke(stroke);
     group->addToGroup(item);
