@@ -7,6 +7,7 @@
 #include "app/OvSetting.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportFullPDF.h"
+#include "palettes/OvMessagesDialog.h"
 #include "scene/OvGraphicsPDFItem.h"
 #include "scene/OvGraphicsPolygonItem.h"
 
@@ -16,6 +17,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 using namespace OvImportExportTest;
@@ -525,7 +527,18 @@ void tst_OvExportFullPDF::refusedBasesGiveThePlainPdf()
                                             + QRegularExpression::escape(target) + " - Exception : .+"));
     OvExportFullPDF exporter;
     answerSaveDialog(target, [&] { exporter.exportDocument(document); });
-    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    // The user is told the pages are pictures now, in the warnings' window.
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
+    OvMessagesDialog *warnings = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<OvMessagesDialog *>(widget))
+            warnings = dialog;
+    }
+    QVERIFY(warnings);
+    const QList<QPlainTextEdit *> boxes = warnings->findChildren<QPlainTextEdit *>();
+    QVERIFY(!boxes.isEmpty());
+    QVERIFY2(boxes.first()->toPlainText().contains("exported as pictures"), qPrintable(boxes.first()->toPlainText()));
+    warnings->dispose();
     QByteArray out;
     QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
     QVERIFY(!text(target).contains("BASE-PAGE"));
