@@ -23,17 +23,14 @@ OvSceneThumbnailProxyWidget::OvSceneThumbnailProxyWidget(OvDocumentProxy *docume
 
 void OvSceneThumbnailProxyWidget::setLiveView(QGraphicsView *view)
 {
+    // The view's own updates of part of the page reach the picture kept of
+    // it rounded to the strip's pixels, where a moved frame's thin lines are
+    // less than one: they stayed behind as traces. Any change makes the whole
+    // picture anew. (Listening to the page's changed() signal instead takes
+    // every view of the page, the board's among them, off the scene's direct
+    // updates, and the board then no longer showed a pasted video.)
+    view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setWidget(view);
-    if (QGraphicsScene *page = view->scene())
-        connect(page, &QGraphicsScene::changed, this, &OvSceneThumbnailProxyWidget::pageChanged);
-}
-
-void OvSceneThumbnailProxyWidget::pageChanged()
-{
-    // The view's own updates reach the picture kept of it rounded to the
-    // strip's pixels, where a moved frame's thin lines are less than one:
-    // they stayed behind as traces. A change makes the whole picture anew.
-    update();
 }
 
 void OvSceneThumbnailProxyWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

@@ -36,8 +36,6 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    void pageChanged();
-
     QPointer<OvDocumentProxy> mDocument;
     int mSceneIndex;
     OvThumbnailPageButtons mButtons;

@@ -10,7 +10,6 @@
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -96,9 +95,13 @@ QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
 QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
                                        QString *reason)
 {
-    QString folder = OvPersistenceManager::instance()->generateUniqueDocumentPath();
-    QDir().mkpath(folder);
+    QString folder =
+        OvPersistenceManager::createImportFolder(OvPersistenceManager::instance()->documentRepositoryPath());
     mLeftOut.clear();
+    if (folder.isEmpty()) {
+        *reason = tr("No folder for the document could be made.");
+        return folder;
+    }
     OvDocumentProxy proxy(folder);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
@@ -119,7 +122,7 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
     services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
     // Unpacked in a folder of this user only, so nobody can slip files or
     // links into it meanwhile.
-    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString tempRoot = OvFileSystemUtils::createUnpackDir();
     const QString contentFile = tempRoot.isEmpty() ? QString() : contentFileOf(file, tempRoot);
 
     OvDocumentProxy *document = nullptr;
@@ -134,7 +137,15 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
         metadata.insert(OvDocumentProxy::versionKey, OvMetadataDcSubsetAdaptor::documentVersion);
         metadata.insert(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
         QString reason;
-        const QString folder = readIntoNewFolder(contentFile, metadata, &reason);
+        OvPersistenceManager *persistence = OvPersistenceManager::instance();
+        const QString read = readIntoNewFolder(contentFile, metadata, &reason);
+        // Only a whole document takes its place in the repository.
+        QString folder = read.isEmpty() ? QString() : persistence->generateUniqueDocumentPath();
+        if (!read.isEmpty() && !OvPersistenceManager::placeImportFolder(read, folder)) {
+            OvFileSystemUtils::deleteDir(read);
+            folder.clear();
+            reason = tr("The document could not be moved into the repository.");
+        }
         bool made = false;
         if (!folder.isEmpty()) {
             document = OvPersistenceManager::instance()->createDocumentFromDir(folder, QString(), QString(), false,
@@ -156,7 +167,7 @@ bool OvImportCFF::appendToDocument(OvDocumentProxy *document, const QFile &file)
 {
     OvBoardServices *services = OvBoardServices::instance();
     services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
-    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString tempRoot = OvFileSystemUtils::createUnpackDir();
     const QString contentFile = tempRoot.isEmpty() ? QString() : contentFileOf(file, tempRoot);
 
     bool appended = false;

@@ -99,7 +99,9 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
     const QString target = mTemp.filePath(exporter + "-exported.pdf");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("page 1 of .* cannot be read: left blank"));
     answerSaveDialog(target, [&] { adaptor->exportDocument(document); });
-    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    // A page lost is no success.
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
+    QVERIFY(!mEnvironment->board.messages.contains(QStringLiteral("Export successful.")));
 
     // The page count stays; the unreadable page is blank at the size of the
     // page before it, the others carry their square.
@@ -126,7 +128,7 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
             warnings = dialog;
     }
     QVERIFY(warnings);
-    QCOMPARE(warnings->windowTitle(), QStringLiteral("Warnings during export was appeared"));
+    QCOMPARE(warnings->windowTitle(), QStringLiteral("Warnings during export"));
     QStringList texts;
     for (const QPlainTextEdit *box : warnings->findChildren<QPlainTextEdit *>())
         texts << box->toPlainText();
@@ -293,7 +295,8 @@ void tst_OvPdfPagePrinter::strokesArePrintedWhole_data()
 // Pen strokes go into the file as one path each, yet draw the same ink as
 // when each of their polygons was printed by itself: on a page read from its
 // file (strokes held as data) and on a page in the cache (strokes of polygon
-// items); with translucent ink and strokes cut by the eraser beside them.
+// items); with translucent ink, strokes cut by the eraser and a stroke
+// turned and stretched beside them.
 void tst_OvPdfPagePrinter::strokesArePrintedWhole()
 {
     QFETCH(int, target);
@@ -303,12 +306,20 @@ void tst_OvPdfPagePrinter::strokesArePrintedWhole()
     constexpr int penStrokes = 12;
     for (int index = 0; index < 2; ++index) {
         OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        draw(scene, OvStylusTool::Pen, penStrokes, -300);
+        draw(scene, OvStylusTool::Pen, penStrokes, -240);
         draw(scene, OvStylusTool::Marker, 2, 50);
         OvTestEnvironment::setTool(0, OvStylusTool::Eraser);
-        scene->inputDevicePress(QPointF(-100, -330), false, 0, 1.0);
+        scene->inputDevicePress(QPointF(-100, -270), false, 0, 1.0);
         scene->inputDeviceMove(QPointF(-100, 150), 1.0, 0, 0);
         scene->inputDeviceRelease(0, 0);
+        // A stroke turned and stretched, as its frame leaves it.
+        const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
+        const auto stroke = std::find_if(items.begin(), items.end(), [](const QGraphicsItem *item) {
+            return item->type() == OvGraphicsStrokesGroup::Type;
+        });
+        QVERIFY(stroke != items.end());
+        (*stroke)->setTransform(QTransform().translate(60, 40).rotate(25).scale(1.6, 0.7));
+        scene->setModified(true);
         persistence->persistDocumentScene(document, scene, index);
     }
     mEnvironment->stack.clear();

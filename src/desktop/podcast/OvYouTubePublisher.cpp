@@ -196,11 +196,14 @@ void OvYouTubePublisher::postClientLoginResponse(bool success, const QByteArray 
 {
     // An answer cut short or refused may hold a part of a token only.
     mToken = success ? tokenFromAnswer(answer) : QString();
+    // A login the network layer ended (a time-out) says so.
+    const QString reason = !success && mLoginRequest ? mLoginRequest->stopReason() : QString();
     if (mLoginRequest)
         mLoginRequest->deleteLater();
     mLoginRequest = nullptr;
     if (mToken.isEmpty()) {
-        end(false, tr("YouTube authentication failed."));
+        end(false, reason.isEmpty() ? tr("YouTube authentication failed.")
+                                    : tr("YouTube authentication failed.") + QLatin1Char(' ') + reason);
         return;
     }
     qCDebug(lcDesktop) << "Retreived youtube auth token";
