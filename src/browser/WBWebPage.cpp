@@ -120,28 +120,30 @@ void WBWebPage::handleUnsupportedContent(QNetworkReply *reply)
 {
     if (!reply)
         return;
-    // The engine hands the reply over; the download list asks for the
-    // address again itself.
-    reply->deleteLater();
+    // The engine hands the reply over: the download list takes it and saves
+    // what it brings; every other way ends it here.
     const QUrl url = reply->url();
-    if (url.scheme() == QLatin1String("mailto") && QDesktopServices::openUrl(url))
+    if (url.scheme() == QLatin1String("mailto") && QDesktopServices::openUrl(url)) {
+        reply->deleteLater();
         return;
+    }
 
     const QString contentType = mediaType(reply);
     if (contentType == QLatin1String(pdfContentType) && addPdfToCurrentDocument(reply->request().url())) {
         reply->abort();
         showPageAddress(reply);
+        reply->deleteLater();
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
         showErrorPage(reply);
+        reply->deleteLater();
         return;
     }
     const QString folder =
         contentType == QLatin1String(widgetContentType) ? OvSettings::userGipLibraryDirectory() : QString();
-    WBBrowserWindow::downloadManager()->handleUnsupportedContent(reply, false, folder);
-    reply->abort();
     showPageAddress(reply);
+    WBBrowserWindow::downloadManager()->handleUnsupportedContent(reply, false, folder);
 }
 
 void WBWebPage::showPageAddress(const QNetworkReply *reply)
