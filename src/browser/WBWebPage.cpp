@@ -45,6 +45,15 @@ WBWebPage::WBWebPage(QObject *parent)
 {
     setNetworkAccessManager(OvNetworkAccessManager::defaultAccessManager());
     connect(this, &QWebPage::unsupportedContent, this, &WBWebPage::handleUnsupportedContent);
+    connect(this, &QWebPage::loadStarted, this, [this] { setLoading(true); });
+    connect(this, &QWebPage::loadFinished, this, [this] { setLoading(false); });
+}
+
+void WBWebPage::setLoading(bool loading)
+{
+    mLoading = loading;
+    action(Stop)->setEnabled(loading);
+    action(Reload)->setEnabled(!loading);
 }
 
 void WBWebPage::setAllowedPluginClasses(const QStringList &classes)
@@ -91,7 +100,10 @@ bool WBWebPage::acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest 
         mLoadingUrl = request.url();
         emit loadingUrl(mLoadingUrl);
     }
-    return OvWebPage::acceptNavigationRequest(frame, request, type);
+    const bool accepted = OvWebPage::acceptNavigationRequest(frame, request, type);
+    if (accepted && frame == mainFrame())
+        setLoading(true);
+    return accepted;
 }
 
 QWebPage *WBWebPage::createWindow(WebWindowType type)
