@@ -38,7 +38,6 @@ private slots:
     void zoomAndFocus();
     void loadingIndicator();
     void pluginsOffAndBookmarkEscaped();
-    void stopAndReloadFollowTheLoad_data();
     void stopAndReloadFollowTheLoad();
 
 private:
@@ -315,19 +314,8 @@ void tst_WBBrowserWindow::pluginsOffAndBookmarkEscaped()
     QCOMPARE(window.currentWebView()->title(), QStringLiteral("B"));
 }
 
-QTEST_MAIN(tst_WBBrowserWindow)
-#include "tst_WBBrowserWindow.moc"
-
-void tst_WBBrowserWindow::stopAndReloadFollowTheLoad_data()
-{
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("Stop button") << false;
-    QTest::newRow("Escape on the page") << true;
-}
-
 void tst_WBBrowserWindow::stopAndReloadFollowTheLoad()
 {
-    QFETCH(bool, byKey);
     auto *browser = new WBBrowserWindow(nullptr, mMain.get());
     mMain->addWebWidget(browser);
     mMain->switchToWebWidget();
@@ -340,20 +328,22 @@ void tst_WBBrowserWindow::stopAndReloadFollowTheLoad()
     QVERIFY(!stop->isEnabled());
     QVERIFY(reload->isEnabled());
 
-    // A page that takes 8 s: while it comes, Stop is offered and Reload not.
-    WBWebView *view = browser->currentWebView();
-    QSignalSpy finished(view, &QWebView::loadFinished);
-    mPages.server().stats(true);
-    browser->loadUrl(mPages.server().url("/slow?size=80&chunk=10&delay=1000&type=text/html"));
-    QTRY_VERIFY(stop->isEnabled());
-    QVERIFY(!reload->isEnabled());
-    QTRY_COMPARE(mPages.server().stats().value("open").toInt(), 1);
-    if (byKey) {
-        QApplication::setActiveWindow(mMain.get());
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_Escape);
-    } else {
-        stop->click();
+    // By the toolbar's Stop, then by Escape on the page.
+    for (const bool byKey : {false, true}) {
+        // A page that takes 8 s: while it comes, Stop is offered and Reload not.
+        WBWebView *view = browser->currentWebView();
+        QSignalSpy finished(view, &QWebView::loadFinished);
+        mPages.server().stats(true);
+        browser->loadUrl(mPages.server().url("/slow?size=80&chunk=10&delay=1000&type=text/html"));
+        QTRY_VERIFY(stop->isEnabled());
+        QVERIFY(!reload->isEnabled());
+        QTRY_COMPARE(mPages.server().stats().value("open").toInt(), 1);
+        if (byKey) {
+            QApplication::setActiveWindow(mMain.get());
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Escape);
+        } else {
+            stop->click();
     }
     // Stopped, the page lets the server go and ends unfinished.
     QTRY_COMPARE(finished.count(), 1);
@@ -362,6 +352,10 @@ void tst_WBBrowserWindow::stopAndReloadFollowTheLoad()
     QCOMPARE(finished.count(), 1);
     QVERIFY(!stop->isEnabled());
     QVERIFY(reload->isEnabled());
+    }
     mMain->hide();
     delete browser;
 }
+
+QTEST_MAIN(tst_WBBrowserWindow)
+#include "tst_WBBrowserWindow.moc"
