@@ -95,7 +95,14 @@ void WBDownloadItem::attachReply()
     if (m_reply->error() != QNetworkReply::NoError) {
         error(m_reply->error());
         finished();
+        return;
     }
+    // A reply taken over from a page may hold its first bytes, or all of
+    // them, already.
+    if (m_reply->bytesAvailable() > 0)
+        downloadReadyRead();
+    if (m_reply->isFinished())
+        finished();
 }
 
 void WBDownloadItem::chooseTargetFile()

@@ -84,10 +84,11 @@ void WBDownloadManager::download(const QNetworkRequest &request, bool requestFil
 void WBDownloadManager::handleUnsupportedContent(QNetworkReply *reply, bool requestFileName,
                                                  QString customDownloadPath)
 {
-    const QUrl url = reply ? reply->request().url() : QUrl();
-    if (url.isEmpty())
+    if (!reply || reply->url().isEmpty()) {
+        delete reply;
         return;
-    processDownloadedContent(m_manager->get(QNetworkRequest(url)), requestFileName, customDownloadPath);
+    }
+    processDownloadedContent(reply, requestFileName, customDownloadPath);
 }
 
 void WBDownloadManager::processDownloadedContent(QNetworkReply *reply, bool requestFileName,

@@ -44,6 +44,8 @@ public slots:
     {
         download(QNetworkRequest(url), requestFileName);
     }
+    // Saves the answer the page received, taking the reply over: the file is
+    // not asked for again.
     void handleUnsupportedContent(QNetworkReply *reply, bool requestFileName = false,
                                   QString customDownloadPath = QString());
     void cleanup();

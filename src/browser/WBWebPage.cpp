@@ -45,6 +45,15 @@ WBWebPage::WBWebPage(QObject *parent)
 {
     setNetworkAccessManager(OvNetworkAccessManager::defaultAccessManager());
     connect(this, &QWebPage::unsupportedContent, this, &WBWebPage::handleUnsupportedContent);
+    connect(this, &QWebPage::loadStarted, this, [this] { setLoading(true); });
+    connect(this, &QWebPage::loadFinished, this, [this] { setLoading(false); });
+}
+
+void WBWebPage::setLoading(bool loading)
+{
+    mLoading = loading;
+    action(Stop)->setEnabled(loading);
+    action(Reload)->setEnabled(!loading);
 }
 
 void WBWebPage::setAllowedPluginClasses(const QStringList &classes)
@@ -91,7 +100,10 @@ bool WBWebPage::acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest 
         mLoadingUrl = request.url();
         emit loadingUrl(mLoadingUrl);
     }
-    return OvWebPage::acceptNavigationRequest(frame, request, type);
+    const bool accepted = OvWebPage::acceptNavigationRequest(frame, request, type);
+    if (accepted && frame == mainFrame())
+        setLoading(true);
+    return accepted;
 }
 
 QWebPage *WBWebPage::createWindow(WebWindowType type)
@@ -120,28 +132,30 @@ void WBWebPage::handleUnsupportedContent(QNetworkReply *reply)
 {
     if (!reply)
         return;
-    // The engine hands the reply over; the download list asks for the
-    // address again itself.
-    reply->deleteLater();
+    // The engine hands the reply over: the download list takes it and saves
+    // what it brings; every other way ends it here.
     const QUrl url = reply->url();
-    if (url.scheme() == QLatin1String("mailto") && QDesktopServices::openUrl(url))
+    if (url.scheme() == QLatin1String("mailto") && QDesktopServices::openUrl(url)) {
+        reply->deleteLater();
         return;
+    }
 
     const QString contentType = mediaType(reply);
     if (contentType == QLatin1String(pdfContentType) && addPdfToCurrentDocument(reply->request().url())) {
         reply->abort();
         showPageAddress(reply);
+        reply->deleteLater();
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
         showErrorPage(reply);
+        reply->deleteLater();
         return;
     }
     const QString folder =
         contentType == QLatin1String(widgetContentType) ? OvSettings::userGipLibraryDirectory() : QString();
-    WBBrowserWindow::downloadManager()->handleUnsupportedContent(reply, false, folder);
-    reply->abort();
     showPageAddress(reply);
+    WBBrowserWindow::downloadManager()->handleUnsupportedContent(reply, false, folder);
 }
 
 void WBWebPage::showPageAddress(const QNetworkReply *reply)

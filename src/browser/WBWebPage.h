@@ -39,6 +39,11 @@ public:
     // escaped for HTML.
     static QString errorPage(const QUrl &url, const QString &errorText);
 
+    // From the moment the main frame's navigation is accepted until its load
+    // ends: the engine itself counts a load only once the first answer
+    // arrived, and a slow server would leave Stop off until then.
+    bool isLoading() const { return mLoading; }
+
 signals:
     void loadingUrl(const QUrl &url);
 
@@ -64,8 +69,11 @@ private:
     // true when it went onto the page.
     bool addPdfToCurrentDocument(const QUrl &url);
     void showErrorPage(QNetworkReply *reply);
+    // Offers Stop while loading and Reload otherwise.
+    void setLoading(bool loading);
 
     Qt::KeyboardModifiers mKeyboardModifiers = Qt::NoModifier;
     Qt::MouseButtons mPressedButtons = Qt::NoButton;
     QUrl mLoadingUrl;
+    bool mLoading = false;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QDebug>
 #include <QMenu>
 #include <QWebFrame>
@@ -145,4 +146,14 @@ void WBWebView::mouseReleaseEvent(QMouseEvent *event)
     const QUrl url(QApplication::clipboard()->text(QClipboard::Selection));
     if (!url.isEmpty() && url.isValid() && !url.scheme().isEmpty())
         loadUrl(url);
+}
+
+void WBWebView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && mPage->isLoading()) {
+        mPage->triggerAction(QWebPage::Stop);
+        event->accept();
+        return;
+    }
+    WBWebTrapWebView::keyPressEvent(event);
 }

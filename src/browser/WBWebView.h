@@ -37,6 +37,8 @@ public slots:
     void openLinkInNewTab();
 
 protected:
+    // Escape stops a load, as Stop on the toolbar does.
+    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

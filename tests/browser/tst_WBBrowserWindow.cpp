@@ -38,6 +38,7 @@ private slots:
     void zoomAndFocus();
     void loadingIndicator();
     void pluginsOffAndBookmarkEscaped();
+    void stopAndReloadFollowTheLoad();
 
 private:
     // Loads the pages one after the other into the window's current view.
@@ -311,6 +312,49 @@ void tst_WBBrowserWindow::pluginsOffAndBookmarkEscaped()
     const QUrlQuery query(window.currentWebView()->url());
     QCOMPARE(query.queryItemValue("url", QUrl::FullyDecoded), page.toString());
     QCOMPARE(window.currentWebView()->title(), QStringLiteral("B"));
+}
+
+void tst_WBBrowserWindow::stopAndReloadFollowTheLoad()
+{
+    auto *browser = new WBBrowserWindow(nullptr, mMain.get());
+    mMain->addWebWidget(browser);
+    mMain->switchToWebWidget();
+    mMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mMain.get()));
+    QToolButton *stop = mMain->webStopButton;
+    QToolButton *reload = mMain->webReloadButton;
+    QVERIFY(stop && reload);
+    QVERIFY(loadPages(*browser, 1));
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(reload->isEnabled());
+
+    // By the toolbar's Stop, then by Escape on the page.
+    for (const bool byKey : {false, true}) {
+        // A page that takes 8 s: while it comes, Stop is offered and Reload not.
+        WBWebView *view = browser->currentWebView();
+        QSignalSpy finished(view, &QWebView::loadFinished);
+        mPages.server().stats(true);
+        browser->loadUrl(mPages.server().url("/slow?size=80&chunk=10&delay=1000&type=text/html"));
+        QTRY_VERIFY(stop->isEnabled());
+        QVERIFY(!reload->isEnabled());
+        QTRY_COMPARE(mPages.server().stats().value("open").toInt(), 1);
+        if (byKey) {
+            QApplication::setActiveWindow(mMain.get());
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Escape);
+        } else {
+            stop->click();
+    }
+    // Stopped, the page lets the server go and ends unfinished.
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(!finished.at(0).at(0).toBool());
+    QTRY_COMPARE(mPages.server().stats().value("open").toInt(), 0);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(reload->isEnabled());
+    }
+    mMain->hide();
+    delete browser;
 }
 
 QTEST_MAIN(tst_WBBrowserWindow)

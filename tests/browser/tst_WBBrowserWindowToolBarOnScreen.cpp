@@ -163,11 +163,12 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     QVERIFY2(waitForColour(secondColour, 0.05, &screen), "the forward menu's second entry is not the second page");
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
 
-    // Reload asks the server for the page again.
+    // Reload asks the server for the page again, once.
     const int before = requestsFor("/static/second.html");
     QVERIFY2(clickButton(":/images/toolbar/reload.png"), "no Reload button");
     QTRY_VERIFY2_WITH_TIMEOUT(requestsFor("/static/second.html") > before, "Reload did not load the page again", 10000);
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
+    QCOMPARE(requestsFor("/static/second.html"), before + 1);
 
     // Zoom-out makes the page's box smaller.
     screen = shot("toolbar-before-zoom.png");
@@ -196,6 +197,20 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     QTest::qWait(10000);
     screen = shot("toolbar-stopped.png");
     QVERIFY2(colourShare(screen, endColour) < 0.01, "the stopped page still loaded to its end");
+
+    // A server that holds its answer back for 10 s: Stop is there while the
+    // page waits for it and lets the server go, so the page never finishes.
+    mPages.server().stats(true);
+    click(mAddressLine);
+    runTool("xdotool", {"key", "ctrl+a"});
+    runTool("xdotool",
+            {"type", "--delay", "10", mPages.server().url("/slow?size=100&chunk=10&delay=1000&type=text/html").toString()});
+    runTool("xdotool", {"key", "Return"});
+    QTRY_COMPARE_WITH_TIMEOUT(mPages.server().stats().value("open").toInt(), 1, 10000);
+    QVERIFY2(clickButton(":/images/toolbar/deleteDocument.png"), "no Stop button while the held page loads");
+    QTRY_COMPARE_WITH_TIMEOUT(mPages.server().stats().value("open").toInt(), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 5000);
+    QCOMPARE(requestsFor("/slow"), 1);
 
     QVERIFY(OvProgramOnScreen::quit(program));
 }

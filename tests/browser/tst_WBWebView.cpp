@@ -1,6 +1,9 @@
 #include "BrowserPages.h"
 
 #include "app/OvSettings.h"
+#include "browser/WBBrowserWindow.h"
+#include "browser/WBDownloadItem.h"
+#include "browser/WBDownloadManager.h"
 #include "browser/WBTabWidget.h"
 #include "browser/WBWebPage.h"
 #include "browser/WBWebView.h"
@@ -36,6 +39,7 @@ private slots:
     void loadErrorsShowTheErrorPage_data();
     void loadErrorsShowTheErrorPage();
     void pluginsOnlyOfAllowedClasses();
+    void downloadFetchedOnce();
 
 private:
     QUrl page(const QString &name) const { return mPages.page(name); }
@@ -248,3 +252,22 @@ void tst_WBWebView::pluginsOnlyOfAllowedClasses()
 
 QTEST_MAIN(tst_WBWebView)
 #include "tst_WBWebView.moc"
+
+void tst_WBWebView::downloadFetchedOnce()
+{
+    // A file the page cannot show goes to the download list; the answer the
+    // page already has is the one saved, not asked for a second time.
+    const QString path = QStringLiteral("/slow?size=3000&chunk=500&delay=20&tag=once");
+    mPages.server().requests(true);
+    WBDownloadManager *downloads = WBBrowserWindow::downloadManager();
+    const int before = downloads->downloads().size();
+    mTabs->currentWebView()->loadUrl(mPages.server().url(path));
+    QTRY_COMPARE_WITH_TIMEOUT(downloads->downloads().size(), before + 1, 10000);
+    WBDownloadItem *item = downloads->downloads().last();
+    QTRY_VERIFY_WITH_TIMEOUT(item->isComplete(), 10000);
+    QCOMPARE(QFileInfo(item->m_output.fileName()).size(), 3000);
+    int asked = 0;
+    for (const QJsonValue &request : mPages.server().requests())
+        asked += request.toObject().value("query").toString().contains("tag=once");
+    QCOMPARE(asked, 1);
+}
