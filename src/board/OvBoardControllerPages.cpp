@@ -66,9 +66,8 @@ OvGraphicsScene *OvBoardController::firstReadablePage(OvDocumentProxy *document,
 
 void OvBoardController::reportUnreadPage(int index, bool partly)
 {
-    const int page = pageFromSceneIndex(index);
-    showMessage(partly ? tr("Page %1 could not be read completely").arg(page)
-                       : tr("Page %1 could not be read").arg(page));
+    const QString page = pageName(index);
+    showMessage(partly ? tr("%1 could not be read completely").arg(page) : tr("%1 could not be read").arg(page));
 }
 
 void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload,

@@ -4,7 +4,6 @@
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "browser/OvCookieJar.h"
-#include "browser/OvRefusedReply.h"
 #include "browser/Ui_PasswordDialog.h"
 #include "web/OvWebPage.h"
 
@@ -36,7 +35,7 @@ OvNetworkAccessManager *OvNetworkAccessManager::defaultAccessManager()
 }
 
 OvNetworkAccessManager::OvNetworkAccessManager(QObject *parent)
-    : QNetworkAccessManager(parent)
+    : OvConfiningNetworkAccessManager(parent)
 {
     connect(this, &QNetworkAccessManager::authenticationRequired, this,
             &OvNetworkAccessManager::authenticationRequired);
@@ -67,25 +66,19 @@ QNetworkReply *OvNetworkAccessManager::get(const QNetworkRequest &request)
 QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest &request,
                                                      QIODevice *outgoingData)
 {
-    OvWebPage *page = OvWebPage::pageOfRequest(request);
-    if (page && !page->mayLoad(request.url())) {
-        qWarning() << "a widget page's request for the local file" << request.url().toLocalFile()
-                   << "refused: outside its package";
-        return new OvRefusedReply(operation, request, QNetworkReply::ContentAccessDenied,
-                                  tr("Access to %1 denied").arg(request.url().toString()), this);
-    }
     QNetworkRequest pipelined(request);
     pipelined.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
-    // The web engine keeps what it is sent: an endless page would take all
-    // the memory there is.
+    return OvConfiningNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
+}
+
+void OvNetworkAccessManager::watchAnswer(QNetworkReply *reply, const OvWebPage *page)
+{
     if (page && page->isConfined())
         OvReplyLimits::watch(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit, mAnswerPace);
     else if (page)
         OvReplyLimits::watch(reply, pageDocumentLimit, pageAnswerLimit, mAnswerPace);
     else
         OvReplyLimits::watch(reply, readerAnswerLimit, readerAnswerLimit, mAnswerPace);
-    return reply;
 }
 
 void OvNetworkAccessManager::authenticationRequired(QNetworkReply *reply, QAuthenticator *auth)

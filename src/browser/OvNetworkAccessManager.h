@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/OvReplyLimits.h"
+#include "web/OvConfiningNetworkAccessManager.h"
 
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSslError>
 #include <QStringList>
@@ -10,13 +10,14 @@
 class QAuthenticator;
 class QNetworkProxy;
 
-// The one access manager of the program: every request passes through it. It
-// carries the cookie jar, the disk cache in the data directory and the
-// configured proxy, allows pipelining on every request, holds every answer
-// to a bounded read-ahead, a size limit and a minimum rate, and holds the three
+// The one access manager of the program: every request passes through it,
+// a confined page's held to what the page may load. It carries the cookie
+// jar, the disk cache in the data directory and the configured proxy,
+// allows pipelining on every request, holds every answer to a bounded
+// read-ahead, a size limit and a minimum rate, and holds the three
 // conversations the network can need: a login dialog for sites, a silent
 // proxy login from the vault, and the question whether to ignore TLS errors.
-class OvNetworkAccessManager : public QNetworkAccessManager
+class OvNetworkAccessManager : public OvConfiningNetworkAccessManager
 {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ public:
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
                                  QIODevice *outgoingData) override;
+    void watchAnswer(QNetworkReply *reply, const OvWebPage *page) override;
 
 private slots:
     void authenticationRequired(QNetworkReply *reply, QAuthenticator *auth);

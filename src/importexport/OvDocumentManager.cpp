@@ -189,7 +189,10 @@ int OvDocumentManager::addFilesToDocument(OvDocumentProxy *document, const QStri
     OvBoardServices *services = OvBoardServices::instance();
     int imported = 0;
     for (const QString &path : filePaths) {
-        services->showMessage(tr("Importing file %1").arg(path));
+        // Named as the user knows the file: a copy made of it for the
+        // import (of a file from the web) bears the original's name.
+        const QString name = QFileInfo(path).fileName();
+        services->showMessage(tr("Importing file %1").arg(name));
         for (OvImportAdaptor *importer : importersFor(path)) {
             services->setDisabled(true);
             if (auto *documentImporter = qobject_cast<OvDocumentBasedImportAdaptor *>(importer)) {
@@ -197,7 +200,7 @@ int OvDocumentManager::addFilesToDocument(OvDocumentProxy *document, const QStri
                     ++imported;
             } else if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, path) > 0) {
                 OvPersistenceManager::instance()->persistDocumentMetadata(document);
-                services->showMessage(tr("Import of file %1 successful.").arg(path));
+                services->showMessage(tr("Import of file %1 successful.").arg(name));
                 ++imported;
             }
             services->setDisabled(false);

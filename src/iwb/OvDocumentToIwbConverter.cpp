@@ -265,7 +265,7 @@ bool OvDocumentToIwbConverter::parseMetadata()
     QString message;
     int line = 0;
     int column = 0;
-    if (!setBoundedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
+    if (!setStreamedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
         reportParseError(line, column, message);
         setError(message);
         return false;
@@ -378,7 +378,7 @@ QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
     QString message;
     int line = 0;
     int column = 0;
-    if (!setBoundedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
+    if (!setStreamedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
         reportParseError(line, column, message);
         setError(message);
         return QDomElement();

@@ -110,7 +110,7 @@ OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, c
     if (pages > maximumPages || elements > maximumElements) {
         qWarning() << "the content file holds" << pages << "pages and" << elements << "elements, too many to read";
         fail(tr("The package holds more than %1 pages or %2 elements.").arg(maximumPages).arg(maximumElements));
-    } else if (!setBoundedDomContent(mDom, bytes, true, &message, &line, &column)) {
+    } else if (!setStreamedDomContent(mDom, bytes, true, &message, &line, &column)) {
         qWarning().noquote() << "Error:Parseerroratline" << line << "," << "column" << column << ":" << message;
         fail(tr("The content file of the package is damaged: %1").arg(message));
         mDom.clear();
@@ -531,12 +531,9 @@ bool OvIwbContentReader::persistPages()
             fail(tr("A page could not be stored."));
             return false;
         }
-        // The thumbnail shows the page as it was stored.
-        std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(mDocument, index));
-        if (stored) {
-            stored->setModified(true);
-            OvThumbnailAdaptor::persistScene(mDocument, stored.get(), index, false);
-        }
+        // Drawn from the page just stored rather than from its file read
+        // back, which took about a sixth of the import.
+        OvThumbnailAdaptor::persistScene(mDocument, scene, index, true);
         scene->setModified(false);
     }
     return true;

@@ -125,14 +125,18 @@ QTransform OvIwbContentReader::transformFromString(const QString &text, QGraphic
 QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
 {
     QPolygonF points;
-    for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList pieces = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Pieces refer into the text rather than copy each point and number:
+    // a page holds hundreds of thousands of them.
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
+    points.reserve(parts.size());
+    for (const QStringRef &part : parts) {
+        const QVector<QStringRef> pieces = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (pieces.size() == 2) {
             points << QPointF(boundedNumber(pieces.at(0).toDouble()), boundedNumber(pieces.at(1).toDouble()));
         } else if (pieces.size() == 4) {
             // Numbers written with decimal commas.
-            points << QPointF(boundedNumber((pieces.at(0) + QLatin1Char('.') + pieces.at(1)).toDouble()),
-                              boundedNumber((pieces.at(2) + QLatin1Char('.') + pieces.at(3)).toDouble()));
+            points << QPointF(boundedNumber((pieces.at(0).toString() + QLatin1Char('.') + pieces.at(1)).toDouble()),
+                              boundedNumber((pieces.at(2).toString() + QLatin1Char('.') + pieces.at(3)).toDouble()));
         } else {
             qWarning() << "cannot make sense of a 'point' value" << pieces;
         }
@@ -223,7 +227,9 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphi
 {
     item->resetTransform();
     const QTransform translation = transformFromString(element.attribute(transformAttribute), item);
-    mCurrentScene->addItem(item, true);
+    // Its place among the page's items, without adding it to the page and
+    // taking it off again for its group, which took a tenth of an import.
+    mCurrentScene->assignNextZValue(item);
     // Scaled and moved as the page's other items are, so that ink stays on
     // what it was drawn over.
     item->setTransform(QTransform::fromScale(mPageScale, mPageScale), true);
@@ -249,8 +255,6 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphi
         stroke = static_cast<OvGraphicsPolygonItem *>(members.first())->stroke();
     if (!stroke)
         stroke = new OvGraphicsStroke;
-    mCurrentScene->removeItem(item);
-    mCurrentScene->removeItemFromDeletion(item);
     item->setStrokesGroup(group);
     item->setStroke(stroke);
     group->addToGroup(item);

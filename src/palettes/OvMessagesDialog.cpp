@@ -61,6 +61,9 @@ void OvMessagesDialog::showList(const QString &title, const QStringList &message
     auto *dialog = new OvMessagesDialog(title, parent);
     dialog->setMessages(messages);
     dialog->show();
+    // Above the main window, which the status texts shown before may have raised.
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void OvMessagesDialog::dispose()

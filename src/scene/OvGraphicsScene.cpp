@@ -94,7 +94,7 @@ OvGraphicsScene::~OvGraphicsScene()
 void OvGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
 {
     OvCoreGraphicsScene::addItem(item, takeOwnership);
-    OvGraphicsItem::assignZValue(item, mZLayerController->nextZValue(item));
+    assignNextZValue(item);
     if (takeOwnership)
         mFastAccessItems.append(item);
     if (item->type() == OvGraphicsItemType::GroupContainerItemType) {
@@ -102,6 +102,11 @@ void OvGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
         for (QGraphicsItem *member : members)
             mFastAccessItems.removeAll(member);
     }
+}
+
+void OvGraphicsScene::assignNextZValue(QGraphicsItem *item)
+{
+    OvGraphicsItem::assignZValue(item, mZLayerController->nextZValue(item));
 }
 
 void OvGraphicsScene::setDocument(OvDocumentProxy *document)

@@ -74,6 +74,9 @@ public:
 
     // Gives the item the next z value of its scope; owned items are page content.
     void addItem(QGraphicsItem *item, bool takeOwnership) override;
+    // The z value addItem gives, for an item that joins a group of the page
+    // without being added itself.
+    void assignNextZValue(QGraphicsItem *item);
     using OvCoreGraphicsScene::removeItem;
     // Takes one item off the page without deleting it; only the spotlight
     // mask is deleted, announced by cacheAboutToBeDeleted.

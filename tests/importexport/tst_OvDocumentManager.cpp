@@ -350,10 +350,11 @@ void tst_OvDocumentManager::filesAppendPagesInOrder()
     QCOMPARE(QDir(document->persistencePath() + "/objects").entryList(QDir::Files),
              QStringList{importers.pdf->uuids.first().toString() + ".pdf"});
     const QStringList messages = mEnvironment->board.messages;
-    QVERIFY(messages.contains("Importing file " + pdf));
-    QVERIFY(messages.contains("Import of file " + pdf + " successful."));
-    QVERIFY(messages.contains("Import of file " + photo + " successful."));
-    QVERIFY(!messages.contains("Import of file " + empty + " successful."));
+    // Each file named as the user knows it, by its name.
+    QVERIFY(messages.contains("Importing file two.pdf"));
+    QVERIFY(messages.contains("Import of file two.pdf successful."));
+    QVERIFY(messages.contains("Import of file photo.png successful."));
+    QVERIFY(!messages.contains("Import of file empty.pdf successful."));
     QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false, true, false, true, false}));
 }
 

@@ -99,7 +99,9 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
     const QString target = mTemp.filePath(exporter + "-exported.pdf");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("page 1 of .* cannot be read: left blank"));
     answerSaveDialog(target, [&] { adaptor->exportDocument(document); });
-    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    // A page lost is no success.
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
+    QVERIFY(!mEnvironment->board.messages.contains(QStringLiteral("Export successful.")));
 
     // The page count stays; the unreadable page is blank at the size of the
     // page before it, the others carry their square.
@@ -126,7 +128,7 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
             warnings = dialog;
     }
     QVERIFY(warnings);
-    QCOMPARE(warnings->windowTitle(), QStringLiteral("Warnings during export was appeared"));
+    QCOMPARE(warnings->windowTitle(), QStringLiteral("Warnings during export"));
     QStringList texts;
     for (const QPlainTextEdit *box : warnings->findChildren<QPlainTextEdit *>())
         texts << box->toPlainText();

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
@@ -235,9 +234,7 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
 void tst_OvPageNavigationOnScreen::programsLiveStripShowsOnlyWhatThePageHolds()
 {
     // A first start, on a new document of one page.
-    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
-    QVERIFY(!data.isEmpty());
-    QVERIFY(QDir(data + "/Tremando IWB").removeRecursively());
+    QVERIFY(OvProgramOnScreen::forgetEarlierStarts());
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");

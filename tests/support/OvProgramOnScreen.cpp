@@ -69,6 +69,12 @@ void presetUserSetting(const QString &key, const QVariant &value)
     settings.setValue(key, value);
 }
 
+bool forgetEarlierStarts()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    return !data.isEmpty() && QDir(data + QStringLiteral("/Tremando IWB")).removeRecursively();
+}
+
 QString startProgram(QProcess &program, const QStringList &arguments, QProcess::ProcessChannelMode channels)
 {
     collapseLeftDock();

@@ -42,6 +42,11 @@ void collapseLeftDock(bool libraryToo = true);
 // next start reads, beside the docks collapsed as above.
 void presetUserSetting(const QString &key, const QVariant &value);
 
+// Forgets what earlier starts of the program kept in the test's data folder
+// (its documents and user settings): the next start is a first one. False
+// when there was no data folder to clear.
+bool forgetEarlierStarts();
+
 // Starts the built program with the arguments and waits until its main
 // window shows; returns that window's id, empty when none showed. A first
 // start collapses the left dock. What the program prints goes to the test's
