@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QBrush>
+#include <QFocusEvent>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsView>
 #include <QGuiApplication>
@@ -389,6 +390,18 @@ bool OvGraphicsScene::event(QEvent *event)
         sendActivation(QEvent::WindowDeactivate);
     }
     return handled;
+}
+
+void OvGraphicsScene::focusInEvent(QFocusEvent *event)
+{
+    // The toolkit gives the focus back to the item that had it when the page
+    // last lost it, which may be an older item than the one given it since:
+    // keys would then miss the box the user just made.
+    QGraphicsItem *given = focusItem();
+    OvCoreGraphicsScene::focusInEvent(event);
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (given && !byTab && focusItem() != given)
+        setFocusItem(given, event->reason());
 }
 
 void OvGraphicsScene::resumeZValuesAboveItems()

@@ -290,6 +290,9 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // An item given the focus while the page had none (a text box made just
+    // before the window came back) keeps it when the page gets the focus.
+    void focusInEvent(QFocusEvent *event) override;
     // The Delete key takes the selected items off the page.
     void keyReleaseEvent(QKeyEvent *event) override;
 

@@ -54,6 +54,7 @@ private slots:
 
     void writesIntoATextItemInThreeLayouts();
     void typesIntoAnotherProgramsWindow();
+    void aTextBoxJustMadeTakesTheKeys();
 
 private:
     // Starts the program and switches the keyboard on with the stylus
@@ -200,6 +201,57 @@ void tst_OvKeyboardOnScreen::typesIntoAnotherProgramsWindow()
     QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("12 Привет"), 5000);
     QCOMPARE(runTool("xdotool", {"getwindowfocus"}), otherId);
     QVERIFY(field->hasFocus());
+}
+
+// On a page read back with a text box on it, of two pages, a box made with
+// the text tool takes the letters and spaces typed next: none goes to the
+// older box, and no space turns the page, which would take the new box away.
+void tst_OvKeyboardOnScreen::aTextBoxJustMadeTakesTheKeys()
+{
+    const auto typeIntoANewBox = [](QProcess &program, const QPoint &at, const QString &keys) {
+        QString window;
+        QPoint origin;
+        QPoint textTool;
+        startWithTheKeyboard(program, &window, &origin, &textTool);
+        if (QTest::currentTestFailed())
+            return;
+        chooseLayout(origin, QStringLiteral(":/images/flags/en.png"));
+        tap(textTool);
+        tap(at);
+        typeOn(origin, keys);
+        QTest::qWait(500);
+    };
+    const QString older = "//*[local-name()='itemTextContent'][contains(., 'qwe')]";
+    const QString newer = "//*[local-name()='itemTextContent'][contains(., 'zx cv')]";
+    {
+        ProgramRun program;
+        typeIntoANewBox(program, QPoint(150, 400), "13 14 15");
+        if (QTest::currentTestFailed())
+            return;
+        // A second page after this one, where a space would lead.
+        runTool("xdotool", {"key", "Insert"});
+        runTool("xdotool", {"key", "Home"});
+        QTest::qWait(500);
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    {
+        ProgramRun program;
+        typeIntoANewBox(program, QPoint(150, 650), "37 38 space 39 40");
+        if (QTest::currentTestFailed())
+            return;
+        OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), "keyboard-new-box.png");
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+
+    int pagesWithTheOlderBox = 0;
+    for (const QString &page : OvProgramOnScreen::storedPages()) {
+        if (OvProgramOnScreen::xpathCount(page, older) != 1)
+            continue;
+        ++pagesWithTheOlderBox;
+        QVERIFY2(OvProgramOnScreen::xpathCount(page, newer) == 1,
+                 "the keys typed after the restart missed the box just made");
+    }
+    QVERIFY2(pagesWithTheOlderBox == 1, "the keys typed first missed the box just made");
 }
 
 QTEST_MAIN(tst_OvKeyboardOnScreen)
