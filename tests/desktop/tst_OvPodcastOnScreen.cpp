@@ -59,7 +59,6 @@ void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
 
     const QPoint record = OvProgramOnScreen::openPodcastPalette();
     QVERIFY2(!record.isNull(), "no recording palette");
@@ -68,12 +67,12 @@ void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
         const bool first = name.endsWith(QLatin1String("Cast.wmv"));
         const QImage before = paletteClock(record);
         click(record);
-        QTest::qWait(500);
+        OvProgramOnScreen::settle();
         OvProgramOnScreen::drag({{300, 400}, {360, 420}, {420, 440}, {480, 460}});
         if (first) {
             runTool("xdotool", {"windowfocus", "--sync", window});
             runTool("xdotool", {"key", "Next"});
-            QTest::qWait(600);
+            OvProgramOnScreen::settle();
             OvProgramOnScreen::drag({{300, 500}, {360, 520}, {420, 540}, {480, 560}});
             runTool("xdotool", {"key", "Next"});
         }
@@ -81,7 +80,7 @@ void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
         const QImage running = paletteClock(record);
         QVERIFY2(running != before, "the palette's clock did not run");
         click(record);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), OvProgramOnScreen::deadline(20000));
         QTest::qWait(1500);
         const QImage stopped = paletteClock(record);
         QTest::qWait(1200);

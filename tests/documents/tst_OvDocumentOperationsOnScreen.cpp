@@ -62,7 +62,7 @@ void tst_OvDocumentOperationsOnScreen::save(const QImage &shot, const QString &n
 void tst_OvDocumentOperationsOnScreen::click(const QPoint &point)
 {
     runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-    QTest::qWait(700);
+    OvProgramOnScreen::settle();
 }
 
 QStringList tst_OvDocumentOperationsOnScreen::storedSubjects()
@@ -91,7 +91,6 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
         ProgramRun program;
         const QString window = OvProgramOnScreen::startProgram(program, {});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(1500);
         // A stroke with the pen: an empty new document is not kept.
         runTool("xdotool", {"windowfocus", "--sync", window});
         runTool("xdotool", {"mousemove", "400", "400", "mousedown", "1", "mousemove", "450", "420", "sleep", "0.05",
@@ -117,7 +116,7 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
         const QImage asked = screen();
         save(asked, "operations-trash-question.png");
         runTool("xdotool", {"key", "Return"});
-        QTest::qWait(700);
+        OvProgramOnScreen::settle();
         save(screen(), "operations-trashed.png");
 
         // The drawn document dragged onto "New Folder".
@@ -126,9 +125,7 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
         QTest::qWait(700);
         save(screen(), "operations-moved.png");
 
-        runTool("xdotool", {"key", "alt+F4"});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(OvProgramOnScreen::quit(program));
     }
 
     const QString folders = foldersFile();
@@ -148,14 +145,11 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
-    QTest::qWait(1500);
     const QImage shot = openDocumentsMode(window);
     QVERIFY2(!shot.isNull(), "documents mode shows no tree after the restart");
     save(shot, "operations-after-restart.png");
     QCOMPARE(selectedRow(shot).y(), treeRow(3, 3).y());
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 QTEST_MAIN(tst_OvDocumentOperationsOnScreen)

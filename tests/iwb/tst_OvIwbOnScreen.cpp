@@ -179,7 +179,6 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         // Started with the zipped document, the program shows its first page.
         const QString window = OvProgramOnScreen::startProgram(program, {archive});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(2000);
         runTool("xdotool", {"windowfocus", "--sync", window});
         // A pen stroke below the content.
         OvProgramOnScreen::drag({QPoint(400, 850), QPoint(480, 870), QPoint(560, 880), QPoint(700, 890)});
@@ -190,19 +189,18 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         OvProgramOnScreen::click(exportButton);
         saveShot(screen(), "iwb-export-menu.png");
         runTool("xdotool", {"key", "Down", "Down", "Down", "Return"});
-        QTest::qWait(1500);
+        OvProgramOnScreen::settle();
         saveShot(screen(), "iwb-export-dialog.png");
         runTool("xdotool", {"key", "ctrl+a"});
         runTool("xdotool", {"type", "--delay", "20", package});
         runTool("xdotool", {"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(package), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(package), OvProgramOnScreen::deadline(20000));
 
         // What was left out is listed in a window; its text is copied as a
         // user copies it.
         QString warnings;
         QTRY_VERIFY_WITH_TIMEOUT(
-            !(warnings = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"})).isEmpty(),
-            10000);
+            !(warnings = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"})).isEmpty(), OvProgramOnScreen::deadline(10000));
         saveShot(screen(), "iwb-export-warnings.png");
         const QString geometry = runTool("xdotool", {"getwindowgeometry", "--shell", warnings.section('\n', 0, 0)});
         const auto value = [&](const QString &key) {
@@ -212,9 +210,9 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         const QPoint box(value("X") + value("WIDTH") / 2, value("Y") + 30);
         for (const char *entry : {"Up", "Down"}) {
             runTool("xdotool", {"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "3"});
-            QTest::qWait(500);
+            OvProgramOnScreen::settle();
             runTool("xdotool", {"key", QString::fromLatin1(entry), "Return"});
-            QTest::qWait(300);
+            OvProgramOnScreen::settle();
         }
         saveShot(screen(), "iwb-export-warnings-copied.png");
         copied = runTool("xclip", {"-o", "-selection", "clipboard"});
@@ -331,7 +329,6 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // it: the package becomes a document and its first page shows.
         const QString window = OvProgramOnScreen::startProgram(program, {first});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(2000);
         const QImage board = screen();
         saveShot(board, "iwb-import-started.png");
         const double red = OvProgramOnScreen::colourShare(board, Qt::red);
@@ -341,12 +338,12 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // Documents mode's Import: the file chosen in the dialog.
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         OvProgramOnScreen::click(importButton);
-        QTest::qWait(1000);
+        OvProgramOnScreen::settle();
         saveShot(screen(), "iwb-import-dialog.png");
         runTool("xdotool", {"key", "ctrl+a"});
         runTool("xdotool", {"type", "--delay", "20", second});
         runTool("xdotool", {"key", "Return"});
-        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, OvProgramOnScreen::deadline(20000));
         QTest::qWait(1000);
         saveShot(screen(), "iwb-import-documents.png");
         runTool("xdotool", {"windowfocus", "--sync", window});
