@@ -3,6 +3,8 @@
 // The seeded ink of the benchmarks that draw with the pen, and the pen
 // strokes of those that store pages of drawn ink.
 
+#include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
@@ -39,6 +41,35 @@ inline QVector<QPointF> randomWalk(std::mt19937 &random, const QRectF &page, int
         point = next;
     }
     return points;
+}
+
+// count strokes of pointCount points drawn on the scene with the pen, through
+// its input as the board hands it the pen's moves: each a strokes group of
+// its segment polygons, as the user leaves them. The walks of the pen.
+inline QVector<QVector<QPointF>> drawWithPen(OvGraphicsScene *scene, std::mt19937 &random, const QRectF &page,
+                                             int count, int pointCount)
+{
+    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
+    QVector<QVector<QPointF>> walks;
+    for (int s = 0; s < count; ++s) {
+        const QVector<QPointF> points = randomWalk(random, page, pointCount);
+        scene->inputDevicePress(points.first(), true, 0, 1.0);
+        for (int i = 1; i < points.size(); ++i)
+            scene->inputDeviceMove(points.at(i), 1.0, 0, 0);
+        scene->inputDeviceRelease(0, 0);
+        walks.append(points);
+    }
+    return walks;
+}
+
+// The first polygon of the scene's ink, for its colour and width; null without one.
+inline const OvGraphicsPolygonItem *firstPolygon(const OvGraphicsScene *scene)
+{
+    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
+        if (const auto *polygon = qgraphicsitem_cast<OvGraphicsPolygonItem *>(item))
+            return polygon;
+    }
+    return nullptr;
 }
 
 // count strokes spread over the page, each a strokes group of one polygon

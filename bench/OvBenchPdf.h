@@ -1,10 +1,13 @@
 #pragma once
 
-// The handouts the PDF benchmarks import, ink and export, at any page
-// count, the same ink written for Xournal++ over the same PDF, and the
-// memory a step takes.
+// The handouts the PDF benchmarks import, ink with the pen and export, at
+// any page count, the same ink written for Xournal++ over the same PDF, and
+// the memory a step takes.
 
+#include "OvBenchInk.h"
+#include "OvBenchXopp.h"
 #include "OvTestEnvironment.h"
+#include "board/OvBoardServices.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
@@ -15,27 +18,27 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
-#include <QtMath>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
 namespace OvBenchPdf {
 
 constexpr int strokesPerPage = 40;
-constexpr int pointsPerStroke = 40;
+constexpr int pointsPerStroke = 50;
 
 // Text and vector drawing on every page, as a lesson's handout has.
 inline bool writeBase(const QString &path, int pages)
@@ -61,73 +64,64 @@ inline bool writeBase(const QString &path, int pages)
     return painter.end();
 }
 
-// Stroke s of page, in scene units around the page's middle.
-inline QPolygonF strokePoints(int page, int s)
+// The ink of a handout: the walks of the pen on each page, in scene units
+// around the page's middle, and the pen's colour and width.
+struct Ink
 {
-    QPolygonF points;
-    for (int p = 0; p < pointsPerStroke; ++p)
-        points << QPointF((s * 13 + page) % 600 - 300 + 25 * qCos(p * 0.2), (s * 17) % 800 - 400 + p * 2.5);
-    return points;
-}
+    QVector<QVector<QVector<QPointF>>> pages;
+    QColor color;
+    qreal width = 0;
+};
 
-inline QColor strokeColour(int s)
-{
-    return QColor::fromHsv((s * 29) % 360, 220, 200);
-}
-
-inline void drawStrokes(OvGraphicsScene *scene, int page)
-{
-    for (int s = 0; s < strokesPerPage; ++s) {
-        auto *stroke = new OvGraphicsPolygonItem(strokePoints(page, s));
-        stroke->setColor(strokeColour(s));
-        stroke->setColorOnLightBackground(stroke->brush().color());
-        scene->addItem(stroke, true);
-    }
-}
-
-// A document of the handout's pages with the strokes on each, stored.
-inline OvDocumentProxy *inkedDocument(const QString &name, const QString &pdf)
+// A document of the handout's pages with strokes drawn with the pen on each,
+// stored; the ink drawn goes to ink when given.
+inline OvDocumentProxy *inkedDocument(const QString &name, const QString &pdf, Ink *ink = nullptr)
 {
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     OvDocumentProxy *document = persistence->createDocument("Bench", name, false, QString(), 0, false);
     if (!document || OvDocumentManager::instance()->addFilesToDocument(document, {pdf}) != 1)
         return nullptr;
+    std::mt19937 random(57);
     for (int index = 0; index < document->pageCount(); ++index) {
         OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
-        drawStrokes(scene, index);
+        const QSizeF size = scene->nominalSize();
+        const QRectF page(QPointF(-size.width() / 2, -size.height() / 2), size);
+        const QVector<QVector<QPointF>> walks =
+            OvBenchInk::drawWithPen(scene, random, page, strokesPerPage, pointsPerStroke);
+        if (ink) {
+            ink->pages.append(walks);
+            if (const OvGraphicsPolygonItem *first = OvBenchInk::firstPolygon(scene)) {
+                ink->color = first->color();
+                ink->width = first->nominalWidth();
+            }
+        }
         persistence->persistDocumentScene(document, scene, index);
+        // The undo steps of the strokes hold on to their items.
+        OvBoardServices::instance()->undoStack()->clear();
     }
     return document;
 }
 
-// The same strokes for Xournal++ over the same PDF: points of an A4 page,
-// scene units being the desktop's pixels around the page's middle. Without
-// ink, the document Xournal++ makes of a PDF file it opens.
-inline bool writeXopp(const QString &path, const QString &pdf, int pages, qreal pointsPerPixel, bool ink = true)
+// The same ink for Xournal++ over the same PDF, on A4 pages in points, scene
+// units being the desktop's pixels around the page's middle. Without ink,
+// the document Xournal++ makes of a PDF file it opens.
+inline bool writeXopp(const QString &path, const QString &pdf, int pages, qreal pointsPerPixel,
+                      const Ink *ink = nullptr)
 {
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    QByteArray xml = "<?xml version=\"1.0\" standalone=\"no\"?>\n<xournal creator=\"bench\" fileversion=\"4\">\n"
-                     "<title>bench</title>\n";
+    QVector<OvBenchXopp::Page> written;
     for (int page = 0; page < pages; ++page) {
-        xml += "<page width=\"" + QByteArray::number(a4.width()) + "\" height=\"" + QByteArray::number(a4.height())
-               + "\"><background type=\"pdf\" domain=\"absolute\" filename=\"" + QFile::encodeName(pdf)
-               + "\" pageno=\"" + QByteArray::number(page + 1) + "\"/><layer>";
-        for (int s = 0; s < (ink ? strokesPerPage : 0); ++s) {
-            const QColor colour = strokeColour(s);
-            xml += "<stroke tool=\"pen\" color=\"#" + colour.name().mid(1).toLatin1() + "ff\" width=\"1.41\">";
-            for (const QPointF &point : strokePoints(page, s))
-                xml += QByteArray::number(point.x() * pointsPerPixel + a4.width() / 2, 'f', 2) + " "
-                       + QByteArray::number(point.y() * pointsPerPixel + a4.height() / 2, 'f', 2) + " ";
-            xml += "</stroke>";
+        OvBenchXopp::Page xopp{a4, {}, pdf, page + 1};
+        for (const QVector<QPointF> &walk : ink ? ink->pages.value(page) : QVector<QVector<QPointF>>()) {
+            QVector<QPointF> points;
+            for (const QPointF &point : walk)
+                points.append(point * pointsPerPixel + QPointF(a4.width() / 2, a4.height() / 2));
+            xopp.strokes.append(points);
         }
-        xml += "</layer></page>\n";
+        written.append(xopp);
     }
-    xml += "</xournal>\n";
-    gzFile file = gzopen(QFile::encodeName(path).constData(), "wb");
-    if (!file)
-        return false;
-    const bool written = gzwrite(file, xml.constData(), unsigned(xml.size())) == xml.size();
-    return gzclose(file) == Z_OK && written;
+    return OvBenchXopp::write(path, written, ink ? ink->color : QColor(Qt::black),
+                              ink ? ink->width * pointsPerPixel : 1);
 }
 
 // The resident memory of the process, in bytes.
@@ -168,6 +162,8 @@ inline int runBenchmarks(int argc, char **argv, QTemporaryDir *&work)
     QApplication app(argc, argv);
     OvTestEnvironment environment;
     OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->set(false);
+    // A line per page read would drown the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QTemporaryDir dir;
     work = &dir;
     benchmark::Initialize(&argc, argv);

@@ -12,7 +12,6 @@
 
 #include "app/OvSettings.h"
 #include "board/OvScrollFrame.h"
-#include "board/OvStylusTool.h"
 #include "documents/OvDocumentNavigator.h"
 #include "scene/OvGraphicsPolygonItem.h"
 
@@ -54,17 +53,10 @@ void drawPage(int strokes)
         return;
     board->showNewDocument(1);
     OvGraphicsScene *scene = page();
-    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
     const QSize nominal = scene->nominalSize();
     const QRectF pageRect(-nominal.width() / 2.0, -nominal.height() / 2.0, nominal.width(), nominal.height());
     std::mt19937 random(57);
-    for (int s = 0; s < strokes; ++s) {
-        const QVector<QPointF> points = OvBenchInk::randomWalk(random, pageRect, pointsPerStroke);
-        scene->inputDevicePress(points.first(), true, 0, 1.0);
-        for (int i = 1; i < points.size(); ++i)
-            scene->inputDeviceMove(points.at(i), 1.0, 0, 0);
-        scene->inputDeviceRelease(0, 0);
-    }
+    OvBenchInk::drawWithPen(scene, random, pageRect, strokes, pointsPerStroke);
     board->stack.clear();
     board->board.zoomRestore();
     settle();

@@ -1,5 +1,6 @@
 // Documents mode over a repository of documents in 50 folders, at 100 and at
-// 1,000 documents: entering the mode, every sort kind, and a change of the
+// 1,000 documents: entering the mode (beside entering it over one
+// document), every sort kind, and a change of the
 // selected document; then selecting a document of 50 and of 200 pages, whose
 // thumbnails are read from disk, and entering the mode from the board on
 // such a document. Beside them, floors measured in the same
@@ -80,17 +81,32 @@ QPersistentModelIndex rowOf(OvDocumentProxy *document)
     return fixture().viewIndex(DocumentsFixture::tree()->indexForProxy(document));
 }
 
-// As the mode's button does, coming from the board.
+// As the mode's button does, coming from the board; beside the same over a
+// repository of one document, measured first in the same run
+// ("x_one_document").
 void enterMode(benchmark::State &state)
 {
+    static double oneDocumentSeconds = 0;
     ensureDocuments(int(state.range(0)));
     fixture().board.activateDocumentScene(documents().first(), 0);
+    double total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         fixture().controller->showBoard();
-        state.ResumeTiming();
+        // What the last steps posted is handled, as the event loop does
+        // between two clicks.
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
         fixture().controller->showDocument();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        total += seconds;
+        state.SetIterationTime(seconds);
     }
+    const double perEntry = total / double(state.iterations());
+    if (state.range(0) == 1)
+        oneDocumentSeconds = perEntry;
+    else if (oneDocumentSeconds > 0)
+        state.counters["x_one_document"] = perEntry / oneDocumentSeconds;
     state.counters["documents"] = double(state.range(0));
 }
 
@@ -234,8 +250,9 @@ int main(int argc, char **argv)
     OvSettings::settings()->init();
     benchmark::Initialize(&argc, argv);
     // In this order: the repository only grows.
+    benchmark::RegisterBenchmark("enterMode", enterMode)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     for (const int count : {100, 1000}) {
-        benchmark::RegisterBenchmark("enterMode", enterMode)->Arg(count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("enterMode", enterMode)->Arg(count)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("everySortKind", everySortKind)->Arg(count)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("floorPlainSort", floorPlainSort)->Arg(count)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("selectionChange", selectionChange)->Arg(count)->Unit(benchmark::kMillisecond);

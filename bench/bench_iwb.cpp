@@ -1,10 +1,13 @@
 // Exporting a document of drawn ink as an IWB package, 10 and 100 pages of
 // 1,000 pen strokes each, beside the "zip" program packing the same
-// document folder in the same run ("x_zip" is the export's time over zip's).
+// document folder in the same run ("x_zip" is the export's time over zip's);
+// importing that package back as a document beside the "unzip" program
+// unpacking it ("x_unzip").
 //
 // The export reads every page file, writes the package's content file and
-// zips it with the media; zip only packs the folder as it is. How the ratio
-// grows from 10 to 100 pages shows whether the export stays linear.
+// zips it with the media; zip only packs the folder as it is. The import
+// unpacks the package, builds every page and stores it with its thumbnail.
+// How the ratios grow from 10 to 100 pages shows whether both stay linear.
 
 #include "OvBenchInk.h"
 #include "OvBenchPeer.h"
@@ -12,11 +15,13 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
+#include "importexport/OvImportCFF.h"
 #include "iwb/OvCFFAdaptor.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
@@ -99,10 +104,69 @@ void exportIwb(benchmark::State &state)
     reportPeer(state, total, peer, "zip_ms", "x_zip");
 }
 
+// The package of the document of that many pages, exported once per run.
+QMap<int, QString> packages;
+
+QString package(int pageCount)
+{
+    if (packages.contains(pageCount))
+        return packages.value(pageCount);
+    const QString target = freshPath(QStringLiteral("package")) + QStringLiteral(".iwb");
+    OvCFFAdaptor adaptor;
+    if (!adaptor.convertOVZToIWB(document(pageCount)->persistencePath(), target))
+        return QString();
+    packages.insert(pageCount, target);
+    return target;
+}
+
+double unzipSeconds(const QString &of)
+{
+    const QString target = freshPath(QStringLiteral("unzipped"));
+    const double seconds =
+        programSeconds(QStringLiteral("unzip"), {QStringLiteral("-q"), of, QStringLiteral("-d"), target});
+    QDir(target).removeRecursively();
+    return seconds;
+}
+
+void unzipProgram(benchmark::State &state)
+{
+    const QString of = package(int(state.range(0)));
+    timePeer(state, [&] { return unzipSeconds(of); }, "unzip (Debian package unzip) did not run");
+}
+
+void importIwb(benchmark::State &state)
+{
+    const QString of = package(int(state.range(0)));
+    if (of.isEmpty()) {
+        state.SkipWithError("the document did not convert");
+        return;
+    }
+    const double peer = best([&] { return unzipSeconds(of); });
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        OvImportCFF importer;
+        OvDocumentProxy *imported = importer.importAsDocument(QFile(of), QString());
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (!imported) {
+            state.SkipWithError("the package did not import");
+            return;
+        }
+        OvPersistenceManager::instance()->deleteDocument(imported);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    reportPeer(state, total, peer, "unzip_ms", "x_unzip");
+}
+
 } // namespace
 
 BENCHMARK(zipProgram)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(exportIwb)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(unzipProgram)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(importIwb)->Arg(10)->Arg(100)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

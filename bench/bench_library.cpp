@@ -4,7 +4,10 @@
 // the memory the list takes per element ("bytes_per_element"). Beside it, in
 // the same run, the floor: a bare walk of the same tree with each entry's
 // file information ("walk_ms"; "x_walk" is the scan's time over the walk's).
-// The run takes a home folder of its own, removed at the end.
+// The first scan of a process pays for what the program sets up once (its
+// pictures, its tables): the size whose run made it also gives that scan's
+// time over the walk ("first_scan_x_walk"; run one size alone to see it at
+// that size). The run takes a home folder of its own, removed at the end.
 
 #include "app/OvSettings.h"
 #include "library/OvFeaturesController.h"
@@ -88,6 +91,10 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
+// The first scan of the process, and the size it was made at.
+double processFirstScan = -1;
+int processFirstScanFiles = 0;
+
 void scanPictures(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -112,6 +119,10 @@ void scanPictures(benchmark::State &state)
                 firstSeconds = timer.nsecsElapsed() / 1e9;
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
+        if (processFirstScan < 0) {
+            processFirstScan = seconds;
+            processFirstScanFiles = count;
+        }
         const int fixed = int(library->elements().size()) - (count + folders);
         bytesPerElement += double(heapInUse() - heapBefore) / (library->elements().size() - fixed);
         total += seconds;
@@ -123,6 +134,8 @@ void scanPictures(benchmark::State &state)
     state.counters["first_ms"] = first / state.iterations() * 1e3;
     state.counters["walk_ms"] = walk * 1e3;
     state.counters["x_walk"] = total / state.iterations() / walk;
+    if (processFirstScanFiles == count)
+        state.counters["first_scan_x_walk"] = processFirstScan / walk;
     state.counters["bytes_per_element"] = bytesPerElement / state.iterations();
 }
 

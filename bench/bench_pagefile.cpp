@@ -15,16 +15,17 @@
 // reported beside Xournal++ (Debian package xournalpp) opening the same
 // strokes from its own file and drawing the page into a picture ("xournalpp
 // --create-img=page.png --export-png-dpi=96 page.xopp", its start-up
-// included; "x_xournalpp"), when it is installed. The
+// included; "x_xournalpp"), when it is installed; opening the page and
+// saving it into another document beside Xournal++ writing the same strokes
+// as an SVG page ("--create-img=page.svg"; "x_xournalpp_svg"). The
 // memory benchmark reports what a loaded page keeps resident per stroke and
 // the peak of the load above the process's floor, over the file's size.
 
 #include "OvBenchInk.h"
 #include "OvBenchPeer.h"
+#include "OvBenchXopp.h"
 #include "OvTestEnvironment.h"
 #include "board/OvBoardServices.h"
-#include "board/OvDrawingController.h"
-#include "board/OvStylusTool.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
@@ -52,7 +53,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -133,33 +133,22 @@ struct DrawnPage
     // The same strokes in a file of Xournal++, and its time; 0 without it.
     QString xoppPath;
     double xournalppSeconds = 0;
+    double xournalppSvgSeconds = 0;
 };
 
 // The strokes as Xournal++ stores them, on an A4 page in points, the page's
-// origin at its top left corner: in its compressed XML file.
+// origin at its top left corner.
 bool writeXopp(const QString &path, const QVector<QVector<QPointF>> &strokes, const QColor &color, qreal width)
 {
     const qreal pointsPerPixel = 72.0 / 96;
-    QByteArray xml = "<?xml version=\"1.0\" standalone=\"no\"?>\n<xournal creator=\"bench\" fileversion=\"4\">\n"
-                     "<title>bench</title>\n<page width=\""
-                     + QByteArray::number(a4.width() * pointsPerPixel) + "\" height=\""
-                     + QByteArray::number(a4.height() * pointsPerPixel)
-                     + "\"><background type=\"solid\" color=\"#ffffffff\" style=\"plain\"/><layer>";
-    const QByteArray stroke = "<stroke tool=\"pen\" color=\"#" + color.name().mid(1).toLatin1() + "ff\" width=\""
-                              + QByteArray::number(width * pointsPerPixel, 'f', 2) + "\">";
+    OvBenchXopp::Page page{a4 * pointsPerPixel, {}, QString(), 0};
     for (const QVector<QPointF> &points : strokes) {
-        xml += stroke;
+        QVector<QPointF> inPoints;
         for (const QPointF &point : points)
-            xml += QByteArray::number((point.x() - pageRect.left()) * pointsPerPixel, 'f', 2) + " "
-                   + QByteArray::number((point.y() - pageRect.top()) * pointsPerPixel, 'f', 2) + " ";
-        xml += "</stroke>";
+            inPoints.append((point - pageRect.topLeft()) * pointsPerPixel);
+        page.strokes.append(inPoints);
     }
-    xml += "</layer></page>\n</xournal>\n";
-    gzFile file = gzopen(QFile::encodeName(path).constData(), "wb");
-    if (!file)
-        return false;
-    const bool written = gzwrite(file, xml.constData(), unsigned(xml.size())) == xml.size();
-    return gzclose(file) == Z_OK && written;
+    return OvBenchXopp::write(path, {page}, color, width * pointsPerPixel);
 }
 
 double xournalppSeconds(const DrawnPage &page)
@@ -168,6 +157,14 @@ double xournalppSeconds(const DrawnPage &page)
     return OvBenchPeer::programSeconds(QStringLiteral("xournalpp"),
                                        {"--create-img=" + pictures.filePath(QStringLiteral("page.png")),
                                         QStringLiteral("--export-png-dpi=96"), page.xoppPath});
+}
+
+// Xournal++ opening the strokes and writing the page as an SVG file.
+double xournalppSvgSeconds(const DrawnPage &page)
+{
+    QTemporaryDir pictures(folder->filePath(QStringLiteral("xournalpp-XXXXXX")));
+    return OvBenchPeer::programSeconds(QStringLiteral("xournalpp"),
+                                       {"--create-img=" + pictures.filePath(QStringLiteral("page.svg")), page.xoppPath});
 }
 
 // The numbers of a point list ("x,y x,y ..."), read straight from the text.
@@ -278,29 +275,17 @@ DrawnPage &drawnPage(int strokes)
     if (page.document)
         return page;
     page.document = documentFor(QStringLiteral("drawn-%1").arg(strokes));
-    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
     {
         OvGraphicsScene scene(page.document.get(), false);
         scene.setNominalSize(a4);
         scene.setSceneRect(pageRect);
 
         std::mt19937 random(57);
-        QVector<QVector<QPointF>> walks;
-        for (int s = 0; s < strokes; ++s) {
-            const QVector<QPointF> points = OvBenchInk::randomWalk(random, pageRect, pointsPerStroke);
-            scene.inputDevicePress(points.first(), true, 0, 1.0);
-            for (int i = 1; i < points.size(); ++i)
-                scene.inputDeviceMove(points.at(i), 1.0, 0, 0);
-            scene.inputDeviceRelease(0, 0);
-            walks.append(points);
-        }
+        const QVector<QVector<QPointF>> walks =
+            OvBenchInk::drawWithPen(&scene, random, pageRect, strokes, pointsPerStroke);
         OvSvgSubsetAdaptor::persistScene(page.document.get(), &scene, 0);
         // Xournal++ draws the strokes in the pen's colour and width.
-        const OvGraphicsPolygonItem *first = nullptr;
-        for (QGraphicsItem *item : scene.items(Qt::AscendingOrder)) {
-            if ((first = qgraphicsitem_cast<OvGraphicsPolygonItem *>(item)))
-                break;
-        }
+        const OvGraphicsPolygonItem *first = OvBenchInk::firstPolygon(&scene);
         page.xoppPath = folder->filePath(QStringLiteral("drawn-%1.xopp").arg(strokes));
         if (!first || !writeXopp(page.xoppPath, walks, first->color(), first->nominalWidth()))
             page.xoppPath.clear();
@@ -319,8 +304,10 @@ DrawnPage &drawnPage(int strokes)
     for (int i = 0; i < 5; ++i)
         best = std::min(best, bareWriteSeconds(elements, written));
     page.writeFloorSeconds = best;
-    if (!page.xoppPath.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("xournalpp")).isEmpty())
+    if (!page.xoppPath.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("xournalpp")).isEmpty()) {
         page.xournalppSeconds = OvBenchPeer::best([&] { return xournalppSeconds(page); });
+        page.xournalppSvgSeconds = OvBenchPeer::best([&] { return xournalppSvgSeconds(page); });
+    }
     return page;
 }
 
@@ -448,14 +435,20 @@ void drawnLoadAndThumbnail(benchmark::State &state)
         state.counters["xournalpp_missing"] = 1;
 }
 
-void xournalppLoadAndPicture(benchmark::State &state)
+// Each iteration one run of Xournal++ on the page's strokes.
+void timeXournalpp(benchmark::State &state, double (*run)(const DrawnPage &))
 {
     DrawnPage *drawn = pageOf(state);
     if (!drawn)
         return;
     const DrawnPage &page = *drawn;
-    OvBenchPeer::timePeer(state, [&] { return page.xoppPath.isEmpty() ? 0.0 : xournalppSeconds(page); },
+    OvBenchPeer::timePeer(state, [&] { return page.xoppPath.isEmpty() ? 0.0 : run(page); },
                           "xournalpp (Debian package xournalpp) did not run");
+}
+
+void xournalppLoadAndPicture(benchmark::State &state)
+{
+    timeXournalpp(state, xournalppSeconds);
 }
 
 void drawnSave(benchmark::State &state)
@@ -474,6 +467,39 @@ void drawnSave(benchmark::State &state)
     });
     state.counters["write_floor_ms"] = page.writeFloorSeconds * 1e3;
     state.counters["x_write_floor"] = state.counters["x_floor"] * page.floorSeconds / page.writeFloorSeconds;
+}
+
+// Opening a page and saving it into another document's folder, as saving a
+// document under a new name does; beside Xournal++ opening the same strokes
+// and writing the page as an SVG file ("xournalpp --create-img=page.svg",
+// its start-up included; "x_xournalpp_svg").
+void drawnLoadAndSave(benchmark::State &state)
+{
+    DrawnPage *drawn = pageOf(state);
+    if (!drawn)
+        return;
+    DrawnPage &page = *drawn;
+    std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
+    const double seconds = timePhase(state, page, [&] {
+        // The page goes when the document does, not within the save.
+        std::unique_ptr<OvGraphicsScene> scene;
+        return secondsOf([&] {
+            scene = loadDrawn(page);
+            // Only a changed page is written.
+            scene->setModified(true);
+            benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0));
+        });
+    });
+    state.counters["xournalpp_svg_ms"] = page.xournalppSvgSeconds * 1e3;
+    if (page.xournalppSvgSeconds > 0)
+        state.counters["x_xournalpp_svg"] = seconds / page.xournalppSvgSeconds;
+    else
+        state.counters["xournalpp_missing"] = 1;
+}
+
+void xournalppLoadAndSvg(benchmark::State &state)
+{
+    timeXournalpp(state, xournalppSvgSeconds);
 }
 
 void drawnTeardown(benchmark::State &state)
@@ -565,7 +591,8 @@ int main(int argc, char **argv)
         {"drawnFloor", drawnFloor},         {"drawnLoad", drawnLoad},
         {"drawnRender", drawnRender},       {"drawnThumbnail", drawnThumbnail},
         {"drawnLoadAndThumbnail", drawnLoadAndThumbnail}, {"xournalppLoadAndPicture", xournalppLoadAndPicture},
-        {"drawnSave", drawnSave},           {"drawnTeardown", drawnTeardown},
+        {"drawnSave", drawnSave},           {"drawnLoadAndSave", drawnLoadAndSave},
+        {"xournalppLoadAndSvg", xournalppLoadAndSvg}, {"drawnTeardown", drawnTeardown},
     };
     for (const auto &phase : drawn)
         benchmark::RegisterBenchmark(phase.first, phase.second)

@@ -1,5 +1,7 @@
 // Turning the pages of a document of 50 and of 200 pages of 1,000 pen
-// strokes each on the board, forward to the end and back again, each turn
+// strokes each on the board, and of 20 pages of 1,000 strokes drawn through
+// the board's pen input (ink as the pen leaves it, a strokes group of 49
+// segment polygons each), forward to the end and back again, each turn
 // paired with reading one such page file alone right after it: the figure
 // is the turn over the read ("x_load"). A turn lasts from the button to the
 // end of the board's first paint of the page turned to. What the program
@@ -8,12 +10,15 @@
 // are "x_load_with_pause". The resident memory is reported after every 200
 // turns: the scene cache (App/PageCacheSize) keeps it flat.
 
+#include "OvBenchInk.h"
+
 #include "app/OvApplication.h"
 #include "app/OvApplicationBoardServices.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
@@ -35,6 +40,8 @@
 #include <QtMath>
 
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 #include <unistd.h>
 
@@ -92,6 +99,24 @@ void addStrokes(OvGraphicsScene *scene, int count)
     }
 }
 
+// 1,000 strokes of 50 points drawn with the pen through the page's input,
+// as a hand draws them.
+void drawStrokes(OvGraphicsScene *scene)
+{
+    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Pen);
+    const QSize nominal = scene->nominalSize();
+    const QRectF pageRect(-nominal.width() / 2.0, -nominal.height() / 2.0, nominal.width(), nominal.height());
+    std::mt19937 random(57);
+    for (int s = 0; s < strokesPerPage; ++s) {
+        const QVector<QPointF> points = OvBenchInk::randomWalk(random, pageRect, 50);
+        scene->inputDevicePress(points.first(), true, 0, 1.0);
+        for (int i = 1; i < points.size(); ++i)
+            scene->inputDeviceMove(points.at(i), 1.0, 0, 0);
+        scene->inputDeviceRelease(0, 0);
+    }
+    OvApplication::undoStack->clear();
+}
+
 void idle();
 
 QString pagePath(const QString &name, int index)
@@ -100,12 +125,15 @@ QString pagePath(const QString &name, int index)
 }
 
 // The document: its first page drawn and written, the others copies of it.
-void makeDocument(int pageCount)
+void makeDocument(int pageCount, bool drawn)
 {
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     OvDocumentProxy *first = persistence->createNewDocument(QString(), QString(), true, QString(), 0, false);
     OvGraphicsScene *scene = persistence->loadDocumentScene(first, 0);
-    addStrokes(scene, strokesPerPage);
+    if (drawn)
+        drawStrokes(scene);
+    else
+        addStrokes(scene, strokesPerPage);
     persistence->persistDocumentScene(first, scene, 0);
     document = first;
     for (int i = 1; i < pageCount; ++i) {
@@ -118,14 +146,16 @@ void makeDocument(int pageCount)
     first->setPageCount(persistence->sceneCount(first));
 }
 
-// The board on a document of that many pages, made once per size.
-void showDocumentOf(int pageCount)
+// The board on a document of that many pages, made once per size and kind.
+void showDocumentOf(int pageCount, bool drawn)
 {
     static int madeWith = 0;
-    if (madeWith == pageCount)
+    static bool madeDrawn = false;
+    if (madeWith == pageCount && madeDrawn == drawn)
         return;
-    makeDocument(pageCount);
+    makeDocument(pageCount, drawn);
     madeWith = pageCount;
+    madeDrawn = drawn;
 }
 
 double secondsToLoadAPage()
@@ -165,10 +195,10 @@ void pause()
     idle();
 }
 
-void turnPages(benchmark::State &state)
+void turnPages(benchmark::State &state, bool drawn)
 {
     const int pageCount = int(state.range(0));
-    showDocumentOf(pageCount);
+    showDocumentOf(pageCount, drawn);
     board->activateDocumentScene(document, 0, false, false);
     idle();
     pause();
@@ -226,7 +256,14 @@ void turnPages(benchmark::State &state)
 
 // 400 turns: through the small document four times, through the large one
 // to its end and back.
-BENCHMARK(turnPages)->Arg(50)->Arg(200)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(turnPages, placed, false)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// 38 turns: through the drawn document to its end and back.
+BENCHMARK_CAPTURE(turnPages, drawn, true)->Arg(20)->Iterations(38)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -53,7 +53,7 @@ const Handout &handout(int pages)
     Handout &h = made[pages];
     h.pdf = work->filePath(QStringLiteral("lesson-%1.pdf").arg(pages));
     h.xopp = work->filePath(QStringLiteral("lesson-%1.xopp").arg(pages));
-    if (!OvBenchPdf::writeBase(h.pdf, pages) || !OvBenchPdf::writeXopp(h.xopp, h.pdf, pages, 1, false))
+    if (!OvBenchPdf::writeBase(h.pdf, pages) || !OvBenchPdf::writeXopp(h.xopp, h.pdf, pages, 1))
         h.pdf.clear();
     else if (!QStandardPaths::findExecutable("xournalpp").isEmpty())
         h.xournalpp = best([&] { return xournalppSeconds(h); });

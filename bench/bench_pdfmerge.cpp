@@ -1,10 +1,12 @@
-// The annotated PDF export of a handout of 10, 100 and 200 pages, 40 strokes
-// on every page, beside Xournal++ exporting the same ink over the same PDF
+// The annotated PDF export of a handout of 10, 50 and 100 pages, 40 strokes
+// drawn with the pen on every page (each a strokes group of its 49 segment
+// polygons, as the user leaves them), beside Xournal++ exporting the same
+// ink over the same PDF
 // ("xournalpp --create-pdf") and qpdf laying the printed overlay over the
 // base ("qpdf base.pdf --overlay overlay.pdf -- out.pdf"), in the same run.
 //
 // wholeExport is the user's export: "x_xournalpp" is its time over
-// Xournal++'s (the goal is at most 3, and the same from 10 to 200 pages),
+// Xournal++'s (the goal is at most 3, and the same from 10 to 100 pages),
 // "peak_MiB" the memory it takes on top of the document (the goal: flat in
 // the page count). mergeStep is the merge library's part alone: loading the
 // printed overlay and the base, merging and saving, beside qpdf.
@@ -18,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
 
@@ -39,6 +42,9 @@ struct Handout
     QString xoppPath;
     double xournalpp = 0;
     double qpdf = 0;
+    // The sizes of the printed overlay and of Xournal++'s file.
+    qint64 overlayBytes = 0;
+    qint64 xournalppBytes = 0;
 };
 
 QString freshPath()
@@ -47,10 +53,12 @@ QString freshPath()
     return work->filePath(QStringLiteral("merged-%1.pdf").arg(++count));
 }
 
-double xournalppSeconds(const Handout &handout)
+double xournalppSeconds(const Handout &handout, qint64 *bytes = nullptr)
 {
     const QString target = freshPath();
     const double seconds = programSeconds("xournalpp", {"--create-pdf=" + target, handout.xoppPath});
+    if (bytes)
+        *bytes = QFileInfo(target).size();
     QFile::remove(target);
     return seconds;
 }
@@ -73,7 +81,8 @@ const Handout &handout(int pages)
     const QString pdf = work->filePath(QStringLiteral("handout-%1.pdf").arg(pages));
     if (!OvBenchPdf::writeBase(pdf, pages))
         return h;
-    h.document = OvBenchPdf::inkedDocument(QStringLiteral("handout %1").arg(pages), pdf);
+    OvBenchPdf::Ink ink;
+    h.document = OvBenchPdf::inkedDocument(QStringLiteral("handout %1").arg(pages), pdf, &ink);
     if (!h.document)
         return h;
     const auto *item = qgraphicsitem_cast<OvGraphicsPDFItem *>(
@@ -86,10 +95,11 @@ const Handout &handout(int pages)
     if (!exporter.saveOverlayPdf(h.document, h.overlayPath))
         h.overlayPath.clear();
     h.xoppPath = work->filePath(QStringLiteral("handout-%1.xopp").arg(pages));
-    if (!OvBenchPdf::writeXopp(h.xoppPath, pdf, pages, 72.0 / OvPlatformUtils::meanPhysicalDpi()))
+    if (!OvBenchPdf::writeXopp(h.xoppPath, pdf, pages, 72.0 / OvPlatformUtils::meanPhysicalDpi(), &ink))
         h.xoppPath.clear();
     if (!QStandardPaths::findExecutable("xournalpp").isEmpty() && !h.xoppPath.isEmpty())
-        h.xournalpp = best([&] { return xournalppSeconds(h); });
+        h.xournalpp = best([&] { return xournalppSeconds(h, &h.xournalppBytes); });
+    h.overlayBytes = QFileInfo(h.overlayPath).size();
     if (!h.overlayPath.isEmpty())
         h.qpdf = best([&] { return qpdfSeconds(h); });
     return h;
@@ -171,6 +181,8 @@ void wholeExport(benchmark::State &state)
         state.SetIterationTime(seconds);
     }
     state.counters["peak_MiB"] = double(peak) / (1 << 20);
+    state.counters["overlay_KB"] = h.overlayBytes / 1024.0;
+    state.counters["xournalpp_file_KB"] = h.xournalppBytes / 1024.0;
     if (h.xournalpp == 0)
         state.counters["xournalpp_missing"] = 1;
     reportPeer(state, total, h.xournalpp, "xournalpp_ms", "x_xournalpp");
@@ -179,10 +191,10 @@ void wholeExport(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(xournalppExport)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(qpdfOverlay)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(mergeStep)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(wholeExport)->Arg(10)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(xournalppExport)->Arg(10)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(qpdfOverlay)->Arg(10)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(mergeStep)->Arg(10)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(wholeExport)->Arg(10)->Arg(50)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -210,7 +210,7 @@ void OvApplicationBoardServices::setDisabled(bool disabled)
 void OvApplicationBoardServices::insertThumbPage(int index)
 {
     if (mBoard)
-        mBoard->insertThumbPage(index);
+        mBoard->showInsertedPage(index);
 }
 
 QWidget *OvApplicationBoardServices::mainWindow() const

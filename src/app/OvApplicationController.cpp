@@ -12,6 +12,7 @@
 #include "board/OvBoardServices.h"
 #include "board/OvBoardView.h"
 #include "board/OvDrawingController.h"
+#include "board/OvStylusTool.h"
 #include "desktop/OvDesktopAnnotationController.h"
 #include "documents/OvDocumentController.h"
 #include "importexport/OvDocumentManager.h"
@@ -269,8 +270,12 @@ void OvApplicationController::showBoard()
             scene->updateGroupButtonState();
     }
 
+    // The board comes back with the pen, unless the on-screen keyboard came
+    // back with it: the pen would put it away.
     OvDrawingController *user0 = OvDrawingController::drawingController(0);
-    if (user0->stylusTool() != 0)
+    const OvBoardPaletteManager *palettes =
+        OvApplication::boardController ? OvApplication::boardController->paletteManager() : nullptr;
+    if (user0->stylusTool() != 0 && !(palettes && palettes->isKeyboardActive()))
         user0->setStylusTool(0);
 
     if (OvApplication::boardController)
@@ -306,6 +311,9 @@ void OvApplicationController::showInternet(bool openBrowser)
 
     if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
         showDesktop(true);
+        // The system's browser is the window to work in: the selector lets
+        // the clicks through to it.
+        OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
         if (openBrowser && OvApplication::webController)
             OvApplication::webController->show(0);
         return;
@@ -373,9 +381,8 @@ void OvApplicationController::showDesktop(bool keepFrontProcess)
     emit desktopMode(true);
     if (!keepFrontProcess)
         OvPlatformUtils::desktopModeEntered();
-    OvDrawingController *user0 = OvDrawingController::drawingController(0);
-    user0->setInDesktopMode(true);
-    user0->setStylusTool(3);
+    // The layer chose the tool it begins with, and shows it chosen.
+    OvDrawingController::drawingController(0)->setInDesktopMode(true);
 }
 
 void OvApplicationController::hideDesktop()

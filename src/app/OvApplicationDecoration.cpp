@@ -43,9 +43,11 @@ void OvApplication::decorateActionMenu(QToolButton *button)
     if (!button || button->menu() || !w)
         return;
     w->actionPodcast->setText(tr("Podcast"));
-    // A null entry is a separator.
+    // A null entry is a separator. "Add" beside the clipboard: the way to a
+    // picture of the user's own folders, for the page or the library.
     decorateButtonMenu(button, QStringLiteral("ovButtonMenu"),
-                       {w->actionCut, w->actionCopy, w->actionPaste, w->actionHideApplication, w->actionSleep,
+                       {w->actionCut, w->actionCopy, w->actionPaste, w->actionAdd, w->actionHideApplication,
+                        w->actionSleep,
                         nullptr, w->actionPreferences, w->actionCalibration, w->actionMultiScreen, nullptr,
                         w->actionPodcast, nullptr, w->actionQuit});
 }

@@ -20,3 +20,11 @@ bool setBoundedDomContent(QDomDocument &document, const QByteArray &xml, bool na
                           QString *error = nullptr, int *line = nullptr, int *column = nullptr);
 bool setBoundedDomContent(QDomDocument &document, const QString &xml, bool namespaceProcessing,
                           QString *error = nullptr, int *line = nullptr, int *column = nullptr);
+
+// The same tree built in the stream reader's one pass over the text, for the
+// large files of whole documents, which the toolkit's DOM reader takes far
+// longer over. Text with a document type, entity references of its own or
+// an error is handed to setBoundedDomContent, which reads and reports it as
+// before.
+bool setStreamedDomContent(QDomDocument &document, const QByteArray &xml, bool namespaceProcessing,
+                           QString *error = nullptr, int *line = nullptr, int *column = nullptr);

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,12 @@
 #include "app/OvSettings.h"
 
 namespace {
+
+// The unpack folders of imports: "Tremando IWB unpack 4242-1".
+QString unpackFolderPrefix()
+{
+    return QCoreApplication::applicationName() + QStringLiteral(" unpack ");
+}
 
 // Folders made by createTempDir for deletion at exit; main thread only.
 QStringList &recordedTempDirs()
@@ -360,7 +367,15 @@ bool OvFileSystemUtils::makePrivateFolder(const QString &path)
 
 QString OvFileSystemUtils::createTempDir(const QString &templateName, bool autoDelete)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/" + templateName;
+    const QString folder = createOwnFolder(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/"
+                                           + templateName);
+    if (autoDelete && !folder.isEmpty())
+        recordedTempDirs() << folder;
+    return folder;
+}
+
+QString OvFileSystemUtils::createOwnFolder(const QString &base)
+{
     if (!QDir().mkpath(QFileInfo(base).absolutePath()))
         return QString();
     for (int n = 1; n <= 10000; ++n) {
@@ -377,11 +392,49 @@ QString OvFileSystemUtils::createTempDir(const QString &templateName, bool autoD
         struct stat st;
         if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
             return QString();
-        if (autoDelete)
-            recordedTempDirs() << candidate;
         return candidate;
     }
     return QString();
+}
+
+QString OvFileSystemUtils::processFolderPrefix(const QString &prefix)
+{
+    return prefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+}
+
+QString OvFileSystemUtils::createUnpackDir()
+{
+    return createTempDir(processFolderPrefix(unpackFolderPrefix()), true);
+}
+
+void OvFileSystemUtils::removeLeftProcessFolders(const QString &parent, const QString &prefix)
+{
+    const QFileInfoList entries =
+        QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (!name.startsWith(prefix))
+            continue;
+        bool isNumber = false;
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        // Only what an ended process of this user left: a folder of a
+        // program still running is its work in progress.
+        if (!isNumber || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st;
+        const QByteArray native = QFile::encodeName(entry.absoluteFilePath());
+        if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        qWarning() << "removing" << entry.absoluteFilePath() << "left by an ended run";
+        deleteDir(entry.absoluteFilePath());
+    }
+}
+
+void OvFileSystemUtils::removeLeftUnpackDirs()
+{
+    removeLeftProcessFolders(QStandardPaths::writableLocation(QStandardPaths::TempLocation), unpackFolderPrefix());
 }
 
 QString OvFileSystemUtils::defaultTempDirPath()

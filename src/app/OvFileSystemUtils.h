@@ -54,6 +54,19 @@ public:
     // Temporary folders and free names. A temporary folder is always a new
     // folder of this process, private to the user; "" when none could be made.
     static QString createTempDir(const QString &templateName, bool autoDelete = true);
+    // A new folder of this process, private to the user: base followed by
+    // the first number free.
+    static QString createOwnFolder(const QString &base);
+    // Folders a run makes for work that may be cut short name the run:
+    // prefix, its process id and "-". A later run removes those of
+    // processes that have ended (removeLeftProcessFolders).
+    static QString processFolderPrefix(const QString &prefix);
+    static void removeLeftProcessFolders(const QString &parent, const QString &prefix);
+    // A temporary folder to unpack an archive being imported into, named
+    // after this run; a later start removes what a killed run left
+    // (removeLeftUnpackDirs).
+    static QString createUnpackDir();
+    static void removeLeftUnpackDirs();
     // The application's own temporary folder: the system's temporary folder
     // and the application name (not made here).
     static QString defaultTempDirPath();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineF>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPolygonF>
 #include <QRect>
@@ -38,6 +39,19 @@ public:
     // The point moved into the rectangle; the right and bottom limits are
     // x + width and y + height.
     static QPoint pointConstrainedInRect(QPoint point, QRect rect);
+
+    // Adds the polygon to the path as a closed subpath, always wound the same
+    // way round, when it is convex: a path of the winding fill rule then
+    // fills the union of such polygons. False, and the path left as it was,
+    // for a polygon that is not convex or has fewer than three points.
+    static bool addConvexPolygon(QPainterPath *path, const QPointF *points, int count);
+
+    // The line and width whose band (as lineToPolygon makes it) the polygon
+    // is: it lies between the bands of the line bandTolerance of the half
+    // width narrower and wider, which its flattened round ends do. False for
+    // any other polygon.
+    static bool bandOf(const QPointF *points, int count, QLineF *line, qreal *width);
+    static constexpr qreal bandTolerance = 0.15;
 
     // Drops every point that fuzzily equals the point before it.
     static void removeConsecutiveDuplicates(QVector<QPointF> &points);

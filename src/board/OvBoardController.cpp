@@ -371,7 +371,7 @@ void OvBoardController::boardViewResized(QResizeEvent *event)
         application->storeScrollPosition(mControlView->horizontalScrollBar()->value(),
                                          mControlView->verticalScrollBar()->value());
     restoreViewState();
-    mControlView->centerOn(0, 0);
+    mControlView->centerOn(openingViewCenter());
     if (mDisplayView)
         mDisplayView->centerOn(0, 0);
     if (mPaletteManager)
@@ -511,7 +511,19 @@ void OvBoardController::setAllPagesInteraction(bool enabled)
 void OvBoardController::recenterControlView()
 {
     if (OvApplication::applicationController && mControlView)
-        centerOn(QPointF(0, 0));
+        centerOn(openingViewCenter());
+}
+
+QPointF OvBoardController::openingViewCenter() const
+{
+    // A page taller than the view opens with its top at the view's top, so
+    // that the user reads on by scrolling down; any other opens centred.
+    const qreal scale = mControlView ? mControlView->transform().m22() : 0;
+    if (!mActiveScene || scale <= 0)
+        return QPointF();
+    const qreal viewHeight = mControlView->viewport()->height() / scale;
+    const qreal pageHeight = mActiveScene->nominalSize().height();
+    return pageHeight > viewHeight ? QPointF(0, (viewHeight - pageHeight) / 2) : QPointF();
 }
 
 void OvBoardController::closing()

@@ -127,6 +127,10 @@ public:
     bool applyPageSize(const QSize &size);
     void updatePageSizeActions();
     void regenerateThumbnails();
+    // A page another part of the program made in the shown document (an
+    // import going on behind the board): the strip shows it, and the
+    // counter and the page buttons count it.
+    void showInsertedPage(int index);
 
     // The view state of the page shown: stored when a page is left,
     // restored (its scroll positions) when it is shown again.
@@ -142,7 +146,12 @@ public:
     // Switches the items of every page of the document shown between
     // movable and fixed.
     void setAllPagesInteraction(bool enabled);
+    // Shows the page at its opening view (openingViewCenter).
     void recenterControlView();
+    // Where the control view opens a page at its zoom: the scene origin, or
+    // for a page taller than the view the point that puts the page's top at
+    // the view's top.
+    QPointF openingViewCenter() const;
 
     // Toolbar of the board and the controls of every split user.
     void setupToolbar();

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 namespace {
@@ -210,9 +211,14 @@ void OvBoardController::importPdf(const QUrl &sourceUrl, const QByteArray &data)
     if (sourceUrl.isLocalFile()) {
         added = OvDocumentManager::instance()->addFilesToDocument(document, {sourceUrl.toLocalFile()});
     } else if (!data.isEmpty()) {
-        // A PDF from the web is imported from a file of its own, gone after.
-        QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/XXXXXX.pdf"));
-        if (pdf.open() && pdf.write(data) == data.size() && pdf.flush())
+        // A PDF from the web is imported from a file of its own, gone after,
+        // named as the address names it: the import's messages show that name.
+        QTemporaryDir folder;
+        QString name = OvFileSystemUtils::cleanName(QFileInfo(sourceUrl.path()).fileName());
+        if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            name += QStringLiteral(".pdf");
+        QFile pdf(folder.filePath(name));
+        if (folder.isValid() && pdf.open(QIODevice::WriteOnly) && pdf.write(data) == data.size() && pdf.flush())
             added = OvDocumentManager::instance()->addFilesToDocument(document, {pdf.fileName()});
     }
     if (added <= 0)

@@ -66,9 +66,8 @@ OvGraphicsScene *OvBoardController::firstReadablePage(OvDocumentProxy *document,
 
 void OvBoardController::reportUnreadPage(int index, bool partly)
 {
-    const int page = pageFromSceneIndex(index);
-    showMessage(partly ? tr("Page %1 could not be read completely").arg(page)
-                       : tr("Page %1 could not be read").arg(page));
+    const QString page = pageName(index);
+    showMessage(partly ? tr("%1 could not be read completely").arg(page) : tr("%1 could not be read").arg(page));
 }
 
 void OvBoardController::activateDocumentScene(OvDocumentProxy *document, int pageIndex, bool forceReload,
@@ -162,7 +161,8 @@ void OvBoardController::turnToPage(int index)
     saveViewCenter();
     saveActiveScene();
     activateScene(index);
-    if (mActiveScene)
+    // A page never left before keeps its opening view.
+    if (mActiveScene && mActiveScene->hasViewCenter())
         centerOn(mActiveScene->viewCenter());
 }
 
@@ -288,6 +288,13 @@ void OvBoardController::addScene(OvGraphicsScene *scene, bool replaceActiveIfEmp
     insertThumbPage(mActiveSceneIndex + 1);
     activateScene(mActiveSceneIndex + 1);
     stampDocument();
+}
+
+void OvBoardController::showInsertedPage(int index)
+{
+    insertThumbPage(index);
+    emit documentThumbnailsUpdated(this);
+    updateActionStates();
 }
 
 void OvBoardController::addScene(OvDocumentProxy *document, int sceneIndex, bool replaceActiveIfEmpty)

@@ -117,6 +117,7 @@ void OvBoardController::setupToolbar()
 void OvBoardController::connectBoardActions()
 {
     OvMainWindow *w = mMainWindow;
+    connect(w->actionAdd, &QAction::triggered, this, &OvBoardController::addItem);
     connect(w->actionNewPage, &QAction::triggered, this, QOverload<>::of(&OvBoardController::addScene));
     connect(w->actionDuplicatePage, &QAction::triggered, this, QOverload<>::of(&OvBoardController::duplicateScene));
     connect(w->actionClearPage, &QAction::triggered, this, &OvBoardController::clearScene);

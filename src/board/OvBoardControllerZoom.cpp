@@ -125,10 +125,11 @@ void OvBoardController::saveViewState()
 {
     if (!mActiveScene || !mControlView)
         return;
-    mActiveScene->setViewState(OvGraphicsScene::SceneViewState(currentZoom(),
-                                                               mControlView->horizontalScrollBar()->value(),
-                                                               mControlView->verticalScrollBar()->value(),
-                                                               mActiveScene->viewCenter()));
+    OvGraphicsScene::SceneViewState state = mActiveScene->viewState();
+    state.zoomFactor = currentZoom();
+    state.horizontalPosition = mControlView->horizontalScrollBar()->value();
+    state.verticalPosition = mControlView->verticalScrollBar()->value();
+    mActiveScene->setViewState(state);
 }
 
 void OvBoardController::restoreViewState()

@@ -795,10 +795,8 @@ void OvBoardPaletteManager::addItemToLibrary()
     if (pixmap.isNull()) {
         OvApplication::showMessage(tr("Error Adding Image to Library"));
     } else {
-        if (mPendingScaleFactor != 1.0)
-            pixmap = pixmap.scaled(int(pixmap.width() * mPendingScaleFactor),
-                                   int(pixmap.height() * mPendingScaleFactor), Qt::KeepAspectRatio,
-                                   Qt::SmoothTransformation);
+        // The scale fits the picture to the page it would go on; the library
+        // keeps the picture itself, as a page does.
         const QString name = tr("CapturedImage") + QLatin1Char('-')
             + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) + QStringLiteral(".png");
         mFeaturesWidget->importImage(pixmap.toImage(), name);

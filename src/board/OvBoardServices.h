@@ -136,7 +136,8 @@ public:
 
     // Disables the board, or enables it again, while an import runs.
     virtual void setDisabled(bool disabled);
-    // Adds the thumbnail of a new page at index to the board's page strip.
+    // A new page at index of the document the board shows: the page strip
+    // shows its thumbnail, the page counter and buttons count it.
     virtual void insertThumbPage(int index);
 
     // The application's main window, the parent of the dialogs lower levels

@@ -1,6 +1,8 @@
 #include "browser/OvDownloadThread.h"
 
 #include "app/OvLogging.h"
+#include "app/OvReplyLimits.h"
+#include "browser/OvNetworkAccessManager.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -48,6 +50,8 @@ void OvDownloadThread::run()
     // A server that never answers ends the fetch, as with the shared manager.
     manager.setTransferTimeout(QNetworkRequest::DefaultTransferTimeoutConstant);
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(mUrl)));
+    // Nor does a server that answers a byte now and then.
+    OvReplyLimits::watch(reply, OvNetworkAccessManager::readerAnswerLimit, OvNetworkAccessManager::readerAnswerLimit);
     const int id = mDownloadId;
     // Only the progress is reported: the answer itself is not kept.
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });

@@ -32,7 +32,6 @@ void OvHttpFileDownloader::downloadNext()
             continue;
         }
         mReply = OvNetworkAccessManager::defaultAccessManager()->get(QNetworkRequest(url));
-        OvNetworkAccessManager::boundReadAhead(mReply);
         connect(mReply, &QNetworkReply::finished, this, qOverload<>(&OvHttpFileDownloader::finished));
         connect(mReply, &QNetworkReply::errorOccurred, this, &OvHttpFileDownloader::error);
         connect(mReply, &QNetworkReply::downloadProgress, this, &OvHttpFileDownloader::downloadProgress);

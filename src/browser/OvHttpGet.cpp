@@ -1,6 +1,7 @@
 #include "browser/OvHttpGet.h"
 
 #include "app/OvLogging.h"
+#include "app/OvReplyLimits.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvRedirect.h"
 
@@ -65,7 +66,6 @@ QNetworkReply *OvHttpGet::get(QUrl url, QPointF pos, QSize size, bool isBackgrou
     mFailureReason.clear();
 
     QNetworkReply *reply = OvNetworkAccessManager::defaultAccessManager()->get(QNetworkRequest(url));
-    OvNetworkAccessManager::boundReadAhead(reply);
     mReply = reply;
     mBuffer.clear();
     connect(reply, &QNetworkReply::finished, this, &OvHttpGet::requestFinished);
@@ -149,11 +149,8 @@ void OvHttpGet::requestFinished()
     const QUrl url = mReply->url();
     if (mReply->error() != QNetworkReply::NoError) {
         qWarning() << url.toString(QUrl::RemoveUserInfo) << "get finished with error : " << mReply->error();
-        // Only the network layer's time-out aborts a reply this fetch still
-        // listens to.
-        fail(url, mReply->error() == QNetworkReply::OperationCanceledError
-                      ? tr("the server did not answer in time")
-                      : mReply->errorString());
+        // Only the network layer aborts a reply this fetch still listens to.
+        fail(url, OvReplyLimits::failureText(mReply));
         return;
     }
 

@@ -4,7 +4,6 @@
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "browser/OvCookieJar.h"
-#include "browser/OvRefusedReply.h"
 #include "browser/Ui_PasswordDialog.h"
 #include "web/OvWebPage.h"
 
@@ -36,7 +35,7 @@ OvNetworkAccessManager *OvNetworkAccessManager::defaultAccessManager()
 }
 
 OvNetworkAccessManager::OvNetworkAccessManager(QObject *parent)
-    : QNetworkAccessManager(parent)
+    : OvConfiningNetworkAccessManager(parent)
 {
     connect(this, &QNetworkAccessManager::authenticationRequired, this,
             &OvNetworkAccessManager::authenticationRequired);
@@ -67,47 +66,19 @@ QNetworkReply *OvNetworkAccessManager::get(const QNetworkRequest &request)
 QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest &request,
                                                      QIODevice *outgoingData)
 {
-    OvWebPage *page = OvWebPage::pageOfRequest(request);
-    if (page && !page->mayLoad(request.url())) {
-        qWarning() << "a widget page's request for the local file" << request.url().toLocalFile()
-                   << "refused: outside its package";
-        return new OvRefusedReply(operation, request, QNetworkReply::ContentAccessDenied,
-                                  tr("Access to %1 denied").arg(request.url().toString()), this);
-    }
     QNetworkRequest pipelined(request);
     pipelined.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, true);
-    QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
+    return OvConfiningNetworkAccessManager::createRequest(operation, pipelined, outgoingData);
+}
+
+void OvNetworkAccessManager::watchAnswer(QNetworkReply *reply, const OvWebPage *page)
+{
     if (page && page->isConfined())
-        limitAnswer(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit);
-    return reply;
-}
-
-void OvNetworkAccessManager::boundReadAhead(QNetworkReply *reply)
-{
-    reply->setReadBufferSize(limitedReadAhead);
-}
-
-void OvNetworkAccessManager::limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit)
-{
-    // The web engine keeps what it is sent: an endless page would take
-    // all the memory there is. The progress checked here comes after the
-    // engine has read the data, and only every so often: what the engine
-    // is given beyond the limit stays small only while the network reads
-    // little ahead of it.
-    boundReadAhead(reply);
-    const auto stopBeyondLimit = [reply, documentLimit, otherLimit](qint64 received, qint64) {
-        const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
-        const bool document = type.isEmpty() || type.startsWith(QLatin1String("text/"))
-            || type.contains(QLatin1String("xml")) || type.contains(QLatin1String("json"))
-            || type.contains(QLatin1String("javascript"));
-        const qint64 limit = document ? documentLimit : otherLimit;
-        if (received <= limit)
-            return;
-        qWarning() << "answer of" << reply->url().toString(QUrl::RemoveUserInfo) << "stopped: larger than" << limit
-                   << "bytes";
-        reply->abort();
-    };
-    connect(reply, &QNetworkReply::downloadProgress, reply, stopBeyondLimit);
+        OvReplyLimits::watch(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit, mAnswerPace);
+    else if (page)
+        OvReplyLimits::watch(reply, pageDocumentLimit, pageAnswerLimit, mAnswerPace);
+    else
+        OvReplyLimits::watch(reply, readerAnswerLimit, readerAnswerLimit, mAnswerPace);
 }
 
 void OvNetworkAccessManager::authenticationRequired(QNetworkReply *reply, QAuthenticator *auth)

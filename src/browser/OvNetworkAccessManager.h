@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QNetworkAccessManager>
+#include "app/OvReplyLimits.h"
+#include "web/OvConfiningNetworkAccessManager.h"
+
 #include <QPointer>
 #include <QSslError>
 #include <QStringList>
@@ -8,12 +10,14 @@
 class QAuthenticator;
 class QNetworkProxy;
 
-// The one access manager of the program: every request passes through it. It
-// carries the cookie jar, the disk cache in the data directory and the
-// configured proxy, allows pipelining on every request, and holds the three
+// The one access manager of the program: every request passes through it,
+// a confined page's held to what the page may load. It carries the cookie
+// jar, the disk cache in the data directory and the configured proxy,
+// allows pipelining on every request, holds every answer to a bounded
+// read-ahead, a size limit and a minimum rate, and holds the three
 // conversations the network can need: a login dialog for sites, a silent
 // proxy login from the vault, and the question whether to ignore TLS errors.
-class OvNetworkAccessManager : public QNetworkAccessManager
+class OvNetworkAccessManager : public OvConfiningNetworkAccessManager
 {
     Q_OBJECT
 
@@ -24,18 +28,14 @@ public:
     // Milliseconds a request may go without a byte before it ends with an
     // error, so that a server that never answers holds nothing for ever.
     static constexpr int defaultTransferTimeout = 30000;
-    // Bytes the network thread reads ahead of a reader whose answers are
-    // bounded: with more, a program too busy to take the data for a while
-    // receives all that came meanwhile in one piece, and the reader (the
-    // web engine among them) has it before the bound is checked.
-    static constexpr qint64 limitedReadAhead = 1024 * 1024;
-
-    // Keeps what the network thread gathers of the reply, while the thread
-    // that reads it is busy, to limitedReadAhead. For readers that take
-    // every piece as it comes: unbounded, a busy moment lets gigabytes
-    // gather, more than one read can take (beyond 2 GB it gives nothing),
-    // and an endless answer would pass for a short or empty success.
-    static void boundReadAhead(QNetworkReply *reply);
+    // What one answer may bring a web page that is not confined: a
+    // document, which the engine holds and lays out whole, and anything
+    // else (pictures, media).
+    static constexpr qint64 pageDocumentLimit = 64 * 1024 * 1024;
+    static constexpr qint64 pageAnswerLimit = 1024 * 1024 * 1024;
+    // What one answer may bring any other reader; each bounds what it keeps
+    // of it further.
+    static constexpr qint64 readerAnswerLimit = qint64(4) * 1024 * 1024 * 1024;
 
     // The shared manager, made on first use as a child of the application.
     static OvNetworkAccessManager *defaultAccessManager();
@@ -45,9 +45,13 @@ public:
     // The base's get; the network layer's own classes send through it.
     virtual QNetworkReply *get(const QNetworkRequest &request);
 
+    // The rate every answer of this manager must keep (OvReplyLimits).
+    void setAnswerPace(const OvReplyLimits::Pace &pace) { mAnswerPace = pace; }
+
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
                                  QIODevice *outgoingData) override;
+    void watchAnswer(QNetworkReply *reply, const OvWebPage *page) override;
 
 private slots:
     void authenticationRequired(QNetworkReply *reply, QAuthenticator *auth);
@@ -55,15 +59,11 @@ private slots:
     void sslErrors(QNetworkReply *reply, const QList<QSslError> &error);
 
 private:
-    // Aborts the reply once it has brought more than its limit: documentLimit
-    // for documents, text and scripts (and answers of no type), otherLimit
-    // for the rest.
-    static void limitAnswer(QNetworkReply *reply, qint64 documentLimit, qint64 otherLimit);
-
     static QPointer<OvNetworkAccessManager> sDefault;
 
     // "host:port" of the servers whose TLS errors the user chose to ignore
     // in this run; never stored.
     QStringList mSslAcceptedHosts;
     int mProxyAuthenticationCount = 0;
+    OvReplyLimits::Pace mAnswerPace;
 };

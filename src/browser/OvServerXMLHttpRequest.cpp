@@ -1,9 +1,11 @@
 #include "browser/OvServerXMLHttpRequest.h"
 
 #include "app/OvLogging.h"
+#include "app/OvReplyLimits.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvRedirect.h"
 
+#include <QLocale>
 #include <QNetworkRequest>
 #include <QtDebug>
 
@@ -49,6 +51,7 @@ bool OvServerXMLHttpRequest::start(const QUrl &url, QNetworkRequest &request)
     mResponse.clear();
     mHasError = false;
     mErrorString.clear();
+    mStopReason.clear();
     mAnswerTooLarge = false;
     request.setUrl(url);
     return true;
@@ -141,7 +144,6 @@ void OvServerXMLHttpRequest::deleteUrl(const QUrl &url)
 void OvServerXMLHttpRequest::take(QNetworkReply *reply)
 {
     mReply = reply;
-    OvNetworkAccessManager::boundReadAhead(reply);
     connect(reply, &QNetworkReply::finished, this, &OvServerXMLHttpRequest::onFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &OvServerXMLHttpRequest::onError);
     connect(reply, &QNetworkReply::downloadProgress, this, &OvServerXMLHttpRequest::onDownloadProgress);
@@ -167,6 +169,8 @@ void OvServerXMLHttpRequest::onReadyRead()
         qWarning() << "answer of" << shown(mReply->url()) << "larger than" << maximumAnswerSize << "bytes: stopped";
         mHasError = true;
         mAnswerTooLarge = true;
+        mErrorString = tr("the answer is larger than %1 MB").arg(maximumAnswerSize / (1024 * 1024));
+        mStopReason = mErrorString;
         mResponse.clear();
         // Finished comes from the abort, and reports the failure.
         mReply->abort();
@@ -183,8 +187,19 @@ void OvServerXMLHttpRequest::onError(QNetworkReply::NetworkError code)
         qCDebug(lcBrowser) << "receive error";
     if (code != QNetworkReply::NoError) {
         mHasError = true;
-        if (mReply)
-            mErrorString = mReply->errorString();
+        // Apart from an answer too large, which is stopped here, the network
+        // layer cancels a request that comes too slowly, and the manager's
+        // transfer time-out one that gets no answer: each says so.
+        if (!mAnswerTooLarge) {
+            mStopReason = OvReplyLimits::stopReason(mReply);
+            if (!mStopReason.isEmpty())
+                mErrorString = mStopReason;
+            else if (code == QNetworkReply::OperationCanceledError && mNetwork->transferTimeout() > 0)
+                mErrorString = tr("no answer from the server for %1 seconds")
+                                   .arg(QLocale().toString(mNetwork->transferTimeout() / 1000.0));
+            else if (mReply)
+                mErrorString = mReply->errorString();
+        }
     }
 }
 

@@ -43,6 +43,9 @@ public:
     // Why the last request failed as the network tells it; empty after a
     // success. Read it in a slot of finished.
     QString errorString() const { return mErrorString; }
+    // Why the network layer ended the last request (a time-out, an answer
+    // too large); empty when it did not.
+    QString stopReason() const { return mStopReason; }
 
     void post(const QUrl &url, const QByteArray &payload);
     void put(const QUrl &url, const QByteArray &payload);
@@ -79,6 +82,7 @@ private:
     bool mVerbose = false;
     bool mCarriesCredentials = false;
     QString mErrorString;
+    QString mStopReason;
     int mRedirectCount = 0;
     QByteArray mPutPayload;
     QByteArray mPostPayload;

@@ -2,6 +2,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvLogging.h"
+#include "app/OvReplyLimits.h"
 #include "app/OvSettingsFile.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/WBSqueezeLabel.h"
@@ -215,10 +216,8 @@ void WBDownloadItem::error(QNetworkReply::NetworkError code)
 {
     qCDebug(lcBrowser) << "DownloadItem::error" << m_reply->errorString() << m_url;
     // Stopped by the user: the progress line says so, not as a failure.
-    if (code != QNetworkReply::OperationCanceledError)
-        showFailure(tr("Network Error: %1").arg(m_reply->errorString()));
-    else if (!m_abortedHere)
-        showFailure(tr("Network Error: %1").arg(tr("the server did not answer in time")));
+    if (code != QNetworkReply::OperationCanceledError || !m_abortedHere)
+        showFailure(tr("Network Error: %1").arg(OvReplyLimits::failureText(m_reply)));
     tryAgainButton->setEnabled(true);
     tryAgainButton->setVisible(true);
 }

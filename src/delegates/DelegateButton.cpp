@@ -1,6 +1,7 @@
 #include "delegates/DelegateButton.h"
 
 #include "delegates/OvSharedSvgRenderer.h"
+#include "scene/OvNotStoredKey.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>
@@ -20,6 +21,7 @@ DelegateButton::DelegateButton(const QString &fileName, QGraphicsItem *delegated
     setAcceptedMouseButtons(Qt::LeftButton);
     setCacheMode(QGraphicsItem::NoCache);
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+    setData(OvGraphicsItemData::NotStoredKey, true);
 }
 
 void DelegateButton::setFileName(const QString &fileName)

@@ -3,6 +3,7 @@
 #include "delegates/MediaTimer.h"
 #include "delegates/OvMediaObjectAdapter.h"
 #include "scene/OvItemEnums.h"
+#include "scene/OvNotStoredKey.h"
 
 #include <QBrush>
 #include <QGraphicsSceneMouseEvent>
@@ -21,6 +22,7 @@ DelegateMediaControl::DelegateMediaControl(OvGraphicsMediaItem *mediaItem, OvMed
     setBrush(QBrush(Qt::white));
     setPen(Qt::NoPen);
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+    setData(OvGraphicsItemData::NotStoredKey, true);
     updateTimeDisplay();
 }
 

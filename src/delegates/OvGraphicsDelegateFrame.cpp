@@ -9,6 +9,7 @@
 #include "palettes/OvResources.h"
 #include "scene/OvGraphicsItem.h"
 #include "scene/OvItemEnums.h"
+#include "scene/OvNotStoredKey.h"
 #include "scene/OvResizableGraphicsItem.h"
 
 #include <QBitmap>
@@ -86,6 +87,7 @@ OvGraphicsDelegateFrame::OvGraphicsDelegateFrame(OvGraphicsItemDelegate *delegat
     QPen pen(frameColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     setPen(pen);
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+    setData(OvGraphicsItemData::NotStoredKey, true);
 
     // The zones only carry the cursors and the pictures only show the
     // handles: every press goes to the frame, which tells the zones apart.

@@ -429,7 +429,9 @@ QVariant OvGraphicsItemDelegate::itemChange(QGraphicsItem::GraphicsItemChange ch
     if (change == QGraphicsItem::ItemSelectedHasChanged && value.toBool())
         makeControls();
     if (change == QGraphicsItem::ItemSelectedHasChanged && scene && value.canConvert<uint>()) {
-        if (value.toUInt())
+        // A locked item stays where it lies, also in what covers what: lifted
+        // over everything, a locked full-page item would hide the page.
+        if (value.toUInt() && !isLocked())
             scene->raiseToSelectionLevel(delegated());
         else
             scene->restoreOwnZValue(delegated());

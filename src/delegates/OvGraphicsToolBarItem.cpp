@@ -1,6 +1,7 @@
 #include "delegates/OvGraphicsToolBarItem.h"
 
 #include "scene/OvItemEnums.h"
+#include "scene/OvNotStoredKey.h"
 
 #include <QPainter>
 #include <QPen>
@@ -14,6 +15,7 @@ OvGraphicsToolBarItem::OvGraphicsToolBarItem(QGraphicsItem *parent)
     setPen(Qt::NoPen);
     setBrush(toolBarColor);
     setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+    setData(OvGraphicsItemData::NotStoredKey, true);
     hide();
 }
 

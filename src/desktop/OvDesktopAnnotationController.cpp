@@ -51,6 +51,27 @@ OvDrawingController *user0()
 
 const QColor catchingGrey(127, 127, 127, 1);
 
+QAction *toolAction(int tool)
+{
+    const OvMainWindow *window = OvApplication::mainWindow;
+    if (!window)
+        return nullptr;
+    switch (tool) {
+    case OvStylusTool::Pen:
+        return window->actionPen;
+    case OvStylusTool::Marker:
+        return window->actionMarker;
+    case OvStylusTool::Eraser:
+        return window->actionEraser;
+    case OvStylusTool::Selector:
+        return window->actionSelector;
+    case OvStylusTool::Pointer:
+        return window->actionPointer;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 OvDesktopAnnotationController::OvDesktopAnnotationController(QObject *parent, QWidget *host)
@@ -223,20 +244,15 @@ void OvDesktopAnnotationController::showWindow()
     }
 
     updateBackground();
-    // The on-screen keyboard, when it is up, goes along over the desktop:
-    // a drawing tool would put it away.
-    const OvBoardController *board = OvApplication::boardController;
-    const bool typing = board && board->paletteManager() && board->paletteManager()->isKeyboardActive();
-    if (!typing && mDesktopPalette->isMaximized() && OvApplication::mainWindow) {
-        QAction *pen = OvApplication::mainWindow->actionPen;
-        pen->trigger();
-        pen->setChecked(true);
-    }
+    // Over the desktop the user writes at once with the pen. The on-screen
+    // keyboard, when it is up, goes along and keeps the selector it types
+    // with (a drawing tool would put it away), and so does a palette folded
+    // to its stylus button, which shows no tool to write with.
     mBoardTool = user0()->stylusTool();
-    if (!typing)
-        user0()->setStylusTool(mDesktopTool);
+    user0()->setStylusTool(!isTyping() && mDesktopPalette->isMaximized() ? OvStylusTool::Pen : OvStylusTool::Selector);
 
     mTransparentDrawingView->showFullScreen();
+    showToolInEffect();
     // Mapped again, a window keeps its old place in the stack: without a
     // window manager a program opened since would lie over the layer.
     mTransparentDrawingView->raise();
@@ -255,10 +271,10 @@ void OvDesktopAnnotationController::hideWindow()
     takePointer(false);
     mTransparentDrawingView->hide();
     mDesktopPalette->hide();
-    if (leaving) {
-        mDesktopTool = user0()->stylusTool();
-        user0()->setStylusTool(mBoardTool);
-    }
+    // A keyboard brought along goes back with the board, and keeps the
+    // selector there too.
+    if (leaving)
+        user0()->setStylusTool(isTyping() && mBoardTool != OvStylusTool::Text ? OvStylusTool::Selector : mBoardTool);
     for (OvDesktopPropertyPalette *palette : propertyPalettes())
         palette->deleteLater();
     mPenPalette = nullptr;
@@ -364,11 +380,26 @@ void OvDesktopAnnotationController::close() {}
 
 void OvDesktopAnnotationController::stylusToolChanged(int tool, int user)
 {
+    Q_UNUSED(tool);
     Q_UNUSED(user);
-    // The board's selector action is the palette's selector button.
-    if (tool == OvStylusTool::Selector && user0()->isInDesktopMode() && OvApplication::mainWindow)
-        OvApplication::mainWindow->actionSelector->setChecked(true);
+    showToolInEffect();
     updateBackground();
+}
+
+void OvDesktopAnnotationController::showToolInEffect()
+{
+    // The palette's tool buttons are the board's actions: whatever changes
+    // the tool over the desktop, the button checked is the tool that acts.
+    if (!mTransparentDrawingView->isVisible())
+        return;
+    if (QAction *action = toolAction(user0()->stylusTool()))
+        action->setChecked(true);
+}
+
+bool OvDesktopAnnotationController::isTyping() const
+{
+    const OvBoardController *board = OvApplication::boardController;
+    return board && board->paletteManager() && board->paletteManager()->isKeyboardActive();
 }
 
 bool OvDesktopAnnotationController::isTransparent() const
@@ -615,31 +646,6 @@ void OvDesktopAnnotationController::eraseDesktopAnnotations()
     // palettes and strokes are.
     mRegionTimer.start();
 }
-
-namespace {
-
-QAction *toolAction(int tool)
-{
-    const OvMainWindow *window = OvApplication::mainWindow;
-    if (!window)
-        return nullptr;
-    switch (tool) {
-    case OvStylusTool::Pen:
-        return window->actionPen;
-    case OvStylusTool::Marker:
-        return window->actionMarker;
-    case OvStylusTool::Eraser:
-        return window->actionEraser;
-    case OvStylusTool::Selector:
-        return window->actionSelector;
-    case OvStylusTool::Pointer:
-        return window->actionPointer;
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
 
 void OvDesktopAnnotationController::drawingToolPressed(int tool, bool *pending)
 {

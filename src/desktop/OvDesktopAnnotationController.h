@@ -115,10 +115,14 @@ private:
     // except over the program's other windows.
     void updatePointerGrab();
     void takePointer(bool take);
+    // Checks the palette's button of user 0's tool while the layer shows.
+    void showToolInEffect();
     QRegion paletteRegion() const;
     // Where the strokes and other items of the desktop scene lie.
     QRegion annotationRegion() const;
     bool isTransparent() const;
+    // Whether the on-screen keyboard is up.
+    bool isTyping() const;
 
     OvBoardView *mTransparentDrawingView;
     OvGraphicsScene *mDesktopScene;
@@ -133,7 +137,6 @@ private:
     bool mMarkerTogglePending = false;
     bool mEraserTogglePending = false;
     int mBoardTool;
-    int mDesktopTool = 0;
     OvMessageWindow *mMessageWindow;
     QTimer mRegionTimer;
     static constexpr int pointerCheckMs = 100;

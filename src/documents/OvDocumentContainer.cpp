@@ -148,6 +148,12 @@ int OvDocumentContainer::pageFromSceneIndex(int sceneIndex)
     return titlePageActive() ? sceneIndex : sceneIndex + 1;
 }
 
+QString OvDocumentContainer::pageName(int sceneIndex)
+{
+    const int page = pageFromSceneIndex(sceneIndex);
+    return page == 0 ? tr("Title page") : tr("Page %1").arg(page);
+}
+
 QString OvDocumentContainer::pageFilePath(const QString &folder, const QString &name, int sceneIndex)
 {
     return folder + QLatin1Char('/') + OvFileSystemUtils::digitFileFormat(name, pageFromSceneIndex(sceneIndex));

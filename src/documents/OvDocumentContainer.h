@@ -44,6 +44,9 @@ public:
     // the title page, else the index + 1.
     static int pageFromSceneIndex(int sceneIndex);
     static int sceneIndexFromPage(int page);
+    // The page at a scene index as the page strip and documents mode label
+    // it, and as messages about it name it: "Title page", or "Page 3".
+    static QString pageName(int sceneIndex);
     // The path in a document folder of the file of the page at a scene
     // index, after one of the page file names of OvDocumentFolderNames.
     static QString pageFilePath(const QString &folder, const QString &name, int sceneIndex);

@@ -710,9 +710,8 @@ void OvDocumentController::refreshDocumentThumbnailsView(OvDocumentContainer *)
         auto *item = new OvSceneThumbnailPixmap(pixmap ? *pixmap : QPixmap(), document, i);
         if (onBoard && i == mBoardController->activeSceneIndex())
             highlighted = item;
-        const int page = pageFromSceneIndex(i);
-        labels << (page == 0 ? tr("Title page") : tr("Page %1").arg(page));
-        urls << QUrl::fromLocalFile(document->persistencePath() + QStringLiteral("/pages/%1").arg(page));
+        labels << pageName(i);
+        urls << QUrl::fromLocalFile(document->persistencePath() + QStringLiteral("/pages/%1").arg(pageFromSceneIndex(i)));
         items << item;
     }
     view->setGraphicsItems(items, urls, labels, OvMimeFormats::mimeTypeOlvanePage);

@@ -77,7 +77,7 @@ QGraphicsItem *OvDocumentNavigator::makeThumbnail(OvDocumentContainer *source, i
     OvGraphicsScene *shown = board ? board->activeScene() : nullptr;
     if (shown && index == board->activeSceneIndex()) {
         auto *proxy = new OvSceneThumbnailProxyWidget(source->selectedDocument(), index);
-        proxy->setWidget(liveView(shown));
+        proxy->setLiveView(liveView(shown));
         proxy->setLabel(caption);
         return proxy;
     }
@@ -95,8 +95,7 @@ void OvDocumentNavigator::generateThumbnails(OvDocumentContainer *source)
         return;
 
     for (int i = 0; i < source->pageCount(); ++i) {
-        const int page = OvDocumentContainer::pageFromSceneIndex(i);
-        auto *caption = new OvThumbnailTextItem(page == 0 ? tr("Title page") : tr("Page %0").arg(page));
+        auto *caption = new OvThumbnailTextItem(OvDocumentContainer::pageName(i));
         QGraphicsItem *thumbnail = makeThumbnail(source, i, caption);
         if (auto *proxy = dynamic_cast<OvSceneThumbnailProxyWidget *>(thumbnail))
             mEntries.append(OvThumbnailEntry(proxy, caption));

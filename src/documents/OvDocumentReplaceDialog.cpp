@@ -71,7 +71,7 @@ void OvDocumentReplaceDialog::setRegExp(const QRegExp &regExp)
 
 QString OvDocumentReplaceDialog::labelTextWithName(const QString &name) const
 {
-    return tr("The name %1 is allready used.\nKeeping this name will replace the document.\nProviding a new name will "
+    return tr("The name %1 is already used.\nKeeping this name will replace the document.\nProviding a new name will "
               "create a new document.")
         .arg(name);
 }

@@ -188,6 +188,14 @@ void OvDocumentTreeView::dropEvent(QDropEvent *event)
                 documents->sendIndexesToTrash(dropped, tree);
         } else {
             tree->moveIndexes(dropped, target);
+            // The rows moved stay selected where they went, as a click
+            // there would select them: the toolbar offers what they allow
+            // now (out of the Trash: Trash instead of Delete, Rename, Open).
+            for (const QPersistentModelIndex &index : persistent) {
+                if (index.isValid())
+                    selectionModel()->select(fromSourceIndex(index),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
         }
         expand(fromSourceIndex(target));
     } else {

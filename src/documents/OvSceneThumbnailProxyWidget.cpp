@@ -6,6 +6,7 @@
 
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 
 OvSceneThumbnailProxyWidget::OvSceneThumbnailProxyWidget(OvDocumentProxy *document, int sceneIndex)
     : mDocument(document)
@@ -18,6 +19,18 @@ OvSceneThumbnailProxyWidget::OvSceneThumbnailProxyWidget(OvDocumentProxy *docume
     // that is made again only when the page or the entry changes, the live
     // page is not drawn again for every repaint of the board.
     setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+}
+
+void OvSceneThumbnailProxyWidget::setLiveView(QGraphicsView *view)
+{
+    // The view's own updates of part of the page reach the picture kept of
+    // it rounded to the strip's pixels, where a moved frame's thin lines are
+    // less than one: they stayed behind as traces. Any change makes the whole
+    // picture anew. (Listening to the page's changed() signal instead takes
+    // every view of the page, the board's among them, off the scene's direct
+    // updates, and the board then no longer showed a pasted video.)
+    view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setWidget(view);
 }
 
 void OvSceneThumbnailProxyWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

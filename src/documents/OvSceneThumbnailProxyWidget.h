@@ -7,6 +7,8 @@
 #include <QGraphicsProxyWidget>
 #include <QPointer>
 
+class QGraphicsView;
+
 // The page shown on the board, live, in the board's page strip: a widget
 // (a view of the page, set by the strip) with the same buttons as the
 // strip's other pages.
@@ -16,6 +18,10 @@ class OvSceneThumbnailProxyWidget : public QGraphicsProxyWidget, public OvThumbn
 
 public:
     OvSceneThumbnailProxyWidget(OvDocumentProxy *document, int sceneIndex);
+
+    // Shows the view of the page (the proxy's widget), kept up with every
+    // change of the page.
+    void setLiveView(QGraphicsView *view);
 
     OvDocumentProxy *documentProxy() const { return mDocument; }
     int sceneIndex() const { return mSceneIndex; }

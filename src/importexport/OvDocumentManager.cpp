@@ -114,7 +114,7 @@ QList<OvImportAdaptor *> OvDocumentManager::importersFor(const QString &filePath
 }
 
 int OvDocumentManager::importPages(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document,
-                                   const QString &filePath, bool updateBoard, OvPageImport **rest)
+                                   const QString &filePath, OvPageImport **rest)
 {
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     const QUuid uuid = QUuid::createUuid();
@@ -123,7 +123,7 @@ int OvDocumentManager::importPages(OvPageBasedImportAdaptor *importer, OvDocumen
     if (copied && !persistence->copyFileIntoDocument(document, filePath, importer->mediaFolder(), uuid, importPath))
         return 0;
 
-    auto *import = new OvPageImport(importer, document, importer->importAsItems(uuid, importPath), updateBoard, this);
+    auto *import = new OvPageImport(importer, document, importer->importAsItems(uuid, importPath), this);
     if (rest) {
         import->makeNextPage();
     } else {
@@ -160,7 +160,7 @@ OvDocumentProxy *OvDocumentManager::addFileToDocument(const QFile &file, const Q
                                                0, true);
         OvPageImport *rest = nullptr;
         if (document) {
-            if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, file.fileName(), false,
+            if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, file.fileName(),
                             firstPageFirst ? &rest : nullptr)
                 > 0) {
                 persistence->persistDocumentMetadata(document);
@@ -189,15 +189,18 @@ int OvDocumentManager::addFilesToDocument(OvDocumentProxy *document, const QStri
     OvBoardServices *services = OvBoardServices::instance();
     int imported = 0;
     for (const QString &path : filePaths) {
-        services->showMessage(tr("Importing file %1").arg(path));
+        // Named as the user knows the file: a copy made of it for the
+        // import (of a file from the web) bears the original's name.
+        const QString name = QFileInfo(path).fileName();
+        services->showMessage(tr("Importing file %1").arg(name));
         for (OvImportAdaptor *importer : importersFor(path)) {
             services->setDisabled(true);
             if (auto *documentImporter = qobject_cast<OvDocumentBasedImportAdaptor *>(importer)) {
                 if (documentImporter->appendToDocument(document, QFile(path)))
                     ++imported;
-            } else if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, path, true) > 0) {
+            } else if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, path) > 0) {
                 OvPersistenceManager::instance()->persistDocumentMetadata(document);
-                services->showMessage(tr("Import of file %1 successful.").arg(path));
+                services->showMessage(tr("Import of file %1 successful.").arg(name));
                 ++imported;
             }
             services->setDisabled(false);

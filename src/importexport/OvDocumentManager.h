@@ -49,7 +49,8 @@ public:
     // behind it, and importFinished tells when they are all there.
     OvDocumentProxy *addFileToDocument(const QFile &file, const QString &group, bool firstPageFirst = false);
     // Appends each file's pages to the end of the document; every importer
-    // that claims a file reads it. The number of files imported.
+    // that claims a file reads it, and the messages name it by its file
+    // name. The number of files imported.
     int addFilesToDocument(OvDocumentProxy *document, const QStringList &filePaths);
     // The files of the folder, by the number before their extension.
     int addImageDirToDocument(const QDir &dir, OvDocumentProxy *document);
@@ -72,7 +73,7 @@ private:
     // Given rest, only the first page is made, and rest receives the import
     // of the others when there are any, not yet started.
     int importPages(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document, const QString &filePath,
-                    bool updateBoard, OvPageImport **rest = nullptr);
+                    OvPageImport **rest = nullptr);
 
     static QPointer<OvDocumentManager> sInstance;
 

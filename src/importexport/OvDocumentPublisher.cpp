@@ -2,6 +2,7 @@
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvLogging.h"
+#include "app/OvReplyLimits.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
@@ -220,7 +221,9 @@ void OvDocumentPublisher::uploadPackage(const QString &userName, const QString &
     request.setRawHeader("Accept-Language", "en-US,*");
 
     mAccessManager->setCookieJar(mCookieJar);
-    mAccessManager->post(request, body);
+    // The site tells in a cookie whether it took the upload: the body of its
+    // answer is not read, and may be no larger than what is read ahead.
+    OvReplyLimits::watch(mAccessManager->post(request, body), OvReplyLimits::readAhead, OvReplyLimits::readAhead);
 }
 
 QString OvDocumentPublisher::encodeCredentials(const QString &credentials)
@@ -247,6 +250,12 @@ void OvDocumentPublisher::onFinished(QNetworkReply *reply)
     // An answer that failed, by the network or by its status, takes nothing
     // whatever its cookies say.
     const bool uploaded = reply->error() == QNetworkReply::NoError && isUploadAccepted(reply->rawHeader("Set-Cookie"));
-    showMessage(uploaded ? tr("Document uploaded correctly on the web.") : tr("Failed to upload document on the web."));
+    if (uploaded)
+        showMessage(tr("Document uploaded correctly on the web."));
+    else if (!OvReplyLimits::stopReason(reply).isEmpty())
+        showMessage(tr("Failed to upload document on the web.") + QLatin1Char(' ')
+                    + OvReplyLimits::stopReason(reply));
+    else
+        showMessage(tr("Failed to upload document on the web."));
     reply->deleteLater();
 }

@@ -81,12 +81,7 @@ QString OvExportAdaptor::askForDirName(OvDocumentProxy *document, const QString 
 
 void OvExportAdaptor::showErrorsList(const QStringList &messages)
 {
-    if (messages.isEmpty())
-        return;
-    auto *dialog = new OvMessagesDialog(tr("Warnings during export was appeared"),
-                                        OvBoardServices::instance()->mainWindow());
-    dialog->setMessages(messages);
-    dialog->show();
+    OvMessagesDialog::showList(tr("Warnings during export"), messages, OvBoardServices::instance()->mainWindow());
 }
 
 const OvDocumentTreeModel *OvExportAdaptor::treeModelOf(const QModelIndex &index)
@@ -100,7 +95,8 @@ bool OvExportAdaptor::isDocumentNode(const QModelIndex &index)
     return model && !model->isFolder(index);
 }
 
-bool OvExportAdaptor::runExport(const std::function<bool()> &exporting, bool alwaysShowStatus)
+bool OvExportAdaptor::runExport(const std::function<bool()> &exporting, const QStringList *problems,
+                                bool alwaysShowStatus)
 {
     const auto status = [this, alwaysShowStatus](const QString &message) {
         if (alwaysShowStatus)
@@ -111,8 +107,11 @@ bool OvExportAdaptor::runExport(const std::function<bool()> &exporting, bool alw
     QApplication::setOverrideCursor(Qt::WaitCursor);
     status(tr("Exporting document..."));
     const bool exported = exporting();
-    status(exported ? tr("Export successful.") : tr("Export failed."));
+    const bool warned = problems && !problems->isEmpty();
+    status(!exported ? tr("Export failed.") : warned ? tr("Export finished with warnings.") : tr("Export successful."));
     QApplication::restoreOverrideCursor();
+    if (warned)
+        showErrorsList(*problems);
     return exported;
 }
 

@@ -46,7 +46,8 @@ public:
     // A path in the folder the user chose, named after the document's
     // folder path and name; "" when cancelled.
     QString askForDirName(OvDocumentProxy *document, const QString &dialogTitle);
-    // Shows the warnings in a window that is not waited for; nothing for none.
+    // Shows the warnings in a window over the main window that is not
+    // waited for; nothing for none.
     void showErrorsList(const QStringList &messages);
 
 protected:
@@ -57,8 +58,12 @@ protected:
     static bool isDocumentNode(const QModelIndex &index);
     // The export itself under the wait cursor, between the status texts
     // "Exporting document..." and "Export successful." or "Export failed.",
-    // shown when status messages are, or always when asked.
-    bool runExport(const std::function<bool()> &exporting, bool alwaysShowStatus = false);
+    // shown when status messages are, or always when asked. What the export
+    // gathers in problems (what it left out or changed) is listed in a
+    // window after it; a successful export then says "Export finished with
+    // warnings." instead.
+    bool runExport(const std::function<bool()> &exporting, const QStringList *problems = nullptr,
+                   bool alwaysShowStatus = false);
     // The status texts of the exporters pass through here.
     void showStatus(const QString &message, bool busy = false) const;
 

@@ -42,7 +42,6 @@ void OvExportCFF::exportDocument(OvDocumentProxy *document)
         return;
 
     QStringList messages;
-    runExport([&] { return convert(document->persistencePath(), filePath, messages); });
-    // What was left out or why it failed, once the export is done.
-    showErrorsList(messages);
+    // What was left out or why it failed is listed once the export is done.
+    runExport([&] { return convert(document->persistencePath(), filePath, messages); }, &messages);
 }

@@ -57,8 +57,7 @@ void OvExportFullPDF::exportDocument(OvDocumentProxy *document)
     const QString filePath = askForFileName(document, tr("Export as PDF File"));
     if (filePath.isEmpty())
         return;
-    runExport([&] { return exportDocumentToFile(document, filePath); });
-    showErrorsList(mProblems);
+    runExport([&] { return exportDocumentToFile(document, filePath); }, &mProblems);
 }
 
 bool OvExportFullPDF::appliesTo(const QModelIndex &index) const
@@ -122,8 +121,14 @@ bool OvExportFullPDF::exportDocumentToFile(OvDocumentProxy *document, const QStr
     } catch (const merge_lib::Exception &e) {
         qCDebug(lcImportExport).noquote() << "PdfMerger failed to merge documents to " + filePath + " - Exception : " + e.what();
     }
+    // The pages as the board draws them: what the user reads is the same,
+    // but a PDF page's text can no longer be selected or searched.
     mProblems.clear();
-    return OvExportPDF::persistsDocument(document, filePath, &mProblems);
+    const bool printed = OvExportPDF::persistsDocument(document, filePath, &mProblems);
+    if (printed)
+        mProblems.prepend(tr("The document's PDF pages could not be merged into the export: "
+                             "its pages were exported as pictures."));
+    return printed;
 }
 
 void OvExportFullPDF::keepOverlayForInspection(const QString &overlayPath, const QString &filePath)

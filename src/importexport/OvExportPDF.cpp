@@ -35,8 +35,7 @@ void OvExportPDF::exportDocument(OvDocumentProxy *document)
     if (filePath.isEmpty())
         return;
     QStringList problems;
-    runExport([&] { return persistsDocument(document, filePath, &problems); }, true);
-    showErrorsList(problems);
+    runExport([&] { return persistsDocument(document, filePath, &problems); }, &problems, true);
 }
 
 bool OvExportPDF::appliesTo(const QModelIndex &index) const

@@ -34,7 +34,7 @@ void OvExportWeb::exportDocument(OvDocumentProxy *document)
     if (target.isEmpty())
         return;
     // The status texts show whatever the status-message flag says.
-    const bool exported = runExport([&] { return exportDocumentToFolder(document, target); }, true);
+    const bool exported = runExport([&] { return exportDocumentToFolder(document, target); }, nullptr, true);
     if (exported)
         QDesktopServices::openUrl(QUrl::fromLocalFile(target + QLatin1Char('/') + indexFileName));
 }

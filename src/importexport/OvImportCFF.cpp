@@ -6,10 +6,10 @@
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvArchiveReader.h"
 #include "iwb/OvIwbContentReader.h"
+#include "palettes/OvMessagesDialog.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -60,12 +60,18 @@ QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
 
 bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason)
 {
-    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason);
+    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut);
 }
 
-QString OvImportCFF::failedText(const QString &reason)
+QString OvImportCFF::doneText(bool done, const QString &reason) const
 {
-    return reason.isEmpty() ? tr("Import failed.") : tr("Import failed.") + QLatin1Char(' ') + reason;
+    if (!done)
+        return reason.isEmpty() ? tr("Import failed.") : tr("Import failed.") + QLatin1Char(' ') + reason;
+    if (mLeftOut.isEmpty())
+        return tr("Import successful.");
+    OvMessagesDialog::showList(tr("Content left out of the import"), mLeftOut,
+                               OvBoardServices::instance()->mainWindow());
+    return tr("Imported, but %n element(s) could not be read and were left out.", nullptr, mLeftOut.size());
 }
 
 QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
@@ -74,14 +80,28 @@ QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
     if (!tempFolder.isEmpty())
         return tempFolder + QStringLiteral("/content.xml");
     // A package that holds a refused or damaged entry is not read at all.
-    return OvArchiveReader::isArchive(file.fileName()) ? QString() : file.fileName();
+    if (OvArchiveReader::isArchive(file.fileName()))
+        return QString();
+    // A bare content file is read from a copy alone in the private folder:
+    // what it names is not taken from the folder it lies in, where any
+    // download may have put files.
+    const QString copy = tempRoot + QStringLiteral("/bare/content.xml");
+    if (!OvFileSystemUtils::isRegularFile(file.fileName()) || !QDir().mkpath(QFileInfo(copy).path())
+        || !QFile::copy(file.fileName(), copy))
+        return QString();
+    return copy;
 }
 
 QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
                                        QString *reason)
 {
-    QString folder = OvPersistenceManager::instance()->generateUniqueDocumentPath();
-    QDir().mkpath(folder);
+    QString folder =
+        OvPersistenceManager::createImportFolder(OvPersistenceManager::instance()->documentRepositoryPath());
+    mLeftOut.clear();
+    if (folder.isEmpty()) {
+        *reason = tr("No folder for the document could be made.");
+        return folder;
+    }
     OvDocumentProxy proxy(folder);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
@@ -102,7 +122,7 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
     services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
     // Unpacked in a folder of this user only, so nobody can slip files or
     // links into it meanwhile.
-    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString tempRoot = OvFileSystemUtils::createUnpackDir();
     const QString contentFile = tempRoot.isEmpty() ? QString() : contentFileOf(file, tempRoot);
 
     OvDocumentProxy *document = nullptr;
@@ -117,7 +137,15 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
         metadata.insert(OvDocumentProxy::versionKey, OvMetadataDcSubsetAdaptor::documentVersion);
         metadata.insert(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
         QString reason;
-        const QString folder = readIntoNewFolder(contentFile, metadata, &reason);
+        OvPersistenceManager *persistence = OvPersistenceManager::instance();
+        const QString read = readIntoNewFolder(contentFile, metadata, &reason);
+        // Only a whole document takes its place in the repository.
+        QString folder = read.isEmpty() ? QString() : persistence->generateUniqueDocumentPath();
+        if (!read.isEmpty() && !OvPersistenceManager::placeImportFolder(read, folder)) {
+            OvFileSystemUtils::deleteDir(read);
+            folder.clear();
+            reason = tr("The document could not be moved into the repository.");
+        }
         bool made = false;
         if (!folder.isEmpty()) {
             document = OvPersistenceManager::instance()->createDocumentFromDir(folder, QString(), QString(), false,
@@ -128,7 +156,7 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
             if (!made && QFileInfo::exists(folder))
                 OvFileSystemUtils::deleteDir(folder);
         }
-        services->showMessage(made ? tr("Import successful.") : failedText(reason));
+        services->showMessage(doneText(made, reason));
     }
     if (!tempRoot.isEmpty())
         OvFileSystemUtils::deleteDir(tempRoot);
@@ -139,7 +167,7 @@ bool OvImportCFF::appendToDocument(OvDocumentProxy *document, const QFile &file)
 {
     OvBoardServices *services = OvBoardServices::instance();
     services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
-    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString tempRoot = OvFileSystemUtils::createUnpackDir();
     const QString contentFile = tempRoot.isEmpty() ? QString() : contentFileOf(file, tempRoot);
 
     bool appended = false;
@@ -152,7 +180,7 @@ bool OvImportCFF::appendToDocument(OvDocumentProxy *document, const QFile &file)
             appended = OvPersistenceManager::instance()->appendDocumentFolder(folder, document);
             OvFileSystemUtils::deleteDir(folder);
         }
-        services->showMessage(appended ? tr("Import successful.") : failedText(reason));
+        services->showMessage(doneText(appended, reason));
     }
     // The unpacked package goes as well.
     if (!tempRoot.isEmpty())

@@ -35,11 +35,17 @@ private:
     // itself when it is no ZIP archive; "" when the package could not be
     // unpacked.
     QString contentFileOf(const QFile &file, const QString &tempRoot);
-    // Reads the content file into a new folder of the repository whose
-    // document has the metadata given; the folder, or "" (and no folder)
-    // when no page came of it, reason then saying why.
+    // Reads the content file into a new import folder of the repository
+    // (OvPersistenceManager::createImportFolder) whose document has the
+    // metadata given; the folder, or "" (and no folder) when no page came
+    // of it, reason then saying why.
     QString readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
                               QString *reason);
-    // "Import failed." and why, when that is known.
-    static QString failedText(const QString &reason);
+    // What the user reads once an import is over: "Import failed." and why,
+    // when that is known, or that it succeeded; what was left out of a
+    // successful one is shown in a window of its own as well.
+    QString doneText(bool done, const QString &reason) const;
+
+    // Each element the last read left out, its page and why.
+    QStringList mLeftOut;
 };

@@ -9,7 +9,6 @@
 #include "importexport/OvArchiveReader.h"
 #include "storage/OvPersistenceManager.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,8 +42,15 @@ OvDocumentProxy *OvImportDocument::importAsDocument(const QFile &file, const QSt
     OvBoardServices *services = OvBoardServices::instance();
     services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
 
-    QString documentFolder;
-    if (!extractFileToDir(file, OvSettings::userDocumentDirectory(), documentFolder)) {
+    // Unpacked beside the documents, and moved among them only whole.
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    const QString repository = OvSettings::userDocumentDirectory();
+    const QString importFolder = OvPersistenceManager::createImportFolder(repository);
+    const QString documentFolder = persistence->generateUniqueDocumentPath(repository);
+    if (importFolder.isEmpty() || !OvArchiveReader::unpack(file.fileName(), importFolder)
+        || !OvPersistenceManager::placeImportFolder(importFolder, documentFolder)) {
+        if (!importFolder.isEmpty())
+            OvFileSystemUtils::deleteDir(importFolder);
         services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
         return nullptr;
     }
@@ -54,7 +60,7 @@ OvDocumentProxy *OvImportDocument::importAsDocument(const QFile &file, const QSt
                                                     + OvDocumentFolderNames::pageFile.arg(QStringLiteral("000")));
     // The archive's own title names the document; without one that the
     // tree can show, the file's name does.
-    OvDocumentProxy *document = OvPersistenceManager::instance()->createDocumentFromDir(
+    OvDocumentProxy *document = persistence->createDocumentFromDir(
         documentFolder, group, QFileInfo(file.fileName()).completeBaseName(), false, addTitlePage, true);
     // Nothing was imported when the folder could not be made a document, or
     // when the name clash was cancelled (which removed the folder with it).
@@ -73,7 +79,7 @@ bool OvImportDocument::appendToDocument(OvDocumentProxy *document, const QFile &
     OvBoardServices *services = OvBoardServices::instance();
     services->showMessage(tr("Importing file %1...").arg(shownName(file)), true);
 
-    const QString tempRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString tempRoot = OvFileSystemUtils::createUnpackDir();
     QString documentFolder;
     const bool appended = !tempRoot.isEmpty() && extractFileToDir(file, tempRoot, documentFolder)
                           && OvPersistenceManager::instance()->appendDocumentFolder(documentFolder, document);

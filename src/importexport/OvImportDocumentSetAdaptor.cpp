@@ -4,7 +4,6 @@
 #include "importexport/OvArchiveReader.h"
 #include "storage/OvPersistenceManager.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -34,14 +33,16 @@ QList<QFileInfo> OvImportDocumentSetAdaptor::importDocumentSet(const QString &fi
     QList<QFileInfo> imported;
     // Unpacked in a folder of this user only, so nobody can slip files or
     // links into it meanwhile.
-    const QString privateRoot = OvFileSystemUtils::createTempDir(QCoreApplication::applicationName(), true);
+    const QString privateRoot = OvFileSystemUtils::createUnpackDir();
     if (privateRoot.isEmpty())
         return imported;
     QString tempFolder;
     for (int n = 0; tempFolder.isEmpty() || QFileInfo::exists(tempFolder); ++n)
         tempFolder = privateRoot + QStringLiteral("/Pelorin_tmpImportOVX_") + QString::number(n);
 
-    if (QDir().mkpath(tempFolder) && extractFileToDir(QFile(filePath), tempFolder)) {
+    // Each document is copied beside the others and moved among them whole.
+    const QString importFolder = OvPersistenceManager::createImportFolder(destinationFolder);
+    if (!importFolder.isEmpty() && QDir().mkpath(tempFolder) && extractFileToDir(QFile(filePath), tempFolder)) {
         OvPersistenceManager *persistence = OvPersistenceManager::instance();
         const QFileInfoList folders =
             QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -52,10 +53,14 @@ QList<QFileInfo> OvImportDocumentSetAdaptor::importDocumentSet(const QString &fi
             while (QFileInfo::exists(destinationFolder + QLatin1Char('/') + name))
                 name = QFileInfo(persistence->generateUniqueDocumentPath(destinationFolder)).fileName();
             const QString target = destinationFolder + QLatin1Char('/') + name;
-            if (OvFileSystemUtils::copy(folder.absoluteFilePath(), target))
+            const QString copied = importFolder + QLatin1Char('/') + folder.fileName();
+            if (OvFileSystemUtils::copy(folder.absoluteFilePath(), copied)
+                && OvPersistenceManager::placeImportFolder(copied, target))
                 imported << QFileInfo(target);
         }
     }
+    if (!importFolder.isEmpty())
+        OvFileSystemUtils::deleteDir(importFolder);
     OvFileSystemUtils::deleteDir(privateRoot);
     return imported;
 }

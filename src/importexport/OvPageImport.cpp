@@ -9,12 +9,11 @@
 #include <QTimer>
 
 OvPageImport::OvPageImport(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document,
-                           const QList<OvGraphicsItem *> &items, bool updateBoard, QObject *parent)
+                           const QList<OvGraphicsItem *> &items, QObject *parent)
     : QObject(parent)
     , mImporter(importer)
     , mDocument(document)
     , mItems(items)
-    , mUpdateBoard(updateBoard)
     , mTotal(items.size())
 {
 }
@@ -49,7 +48,7 @@ bool OvPageImport::makeNextPage()
     }
     mImporter->placeItem(scene, item);
     persistence->persistDocumentScene(mDocument, scene, index);
-    if (mUpdateBoard && services->selectedDocument() == mDocument)
+    if (services->selectedDocument() == mDocument)
         services->insertThumbPage(index);
     ++mMade;
     return true;

@@ -20,11 +20,12 @@ class OvPageImport : public QObject
 public:
     // Takes the items over.
     OvPageImport(OvPageBasedImportAdaptor *importer, OvDocumentProxy *document, const QList<OvGraphicsItem *> &items,
-                 bool updateBoard, QObject *parent = nullptr);
+                 QObject *parent = nullptr);
     ~OvPageImport() override;
 
     // Makes the next page; false when none was made (none left, the
     // document gone, or the page could not be made: the rest is dropped).
+    // A board that shows the document shows the page in its strip at once.
     bool makeNextPage();
     bool hasPagesLeft() const { return !mItems.isEmpty(); }
     int pagesMade() const { return mMade; }
@@ -41,7 +42,6 @@ private:
     OvPageBasedImportAdaptor *mImporter;
     QPointer<OvDocumentProxy> mDocument;
     QList<OvGraphicsItem *> mItems;
-    const bool mUpdateBoard;
     const int mTotal;
     int mMade = 0;
 };

@@ -1,6 +1,7 @@
 #include "importexport/OvPdfPagePrinter.h"
 
 #include "app/OvPlatformUtils.h"
+#include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvPrintedPage.h"
 #include "storage/OvPersistenceManager.h"
@@ -56,7 +57,7 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
             pageSize = OvPrintedPage::pageRect(scene).size();
         } else {
             qWarning() << "page" << index << "of" << document->persistencePath() << "cannot be read: left blank";
-            mProblems << tr("Page %1 could not be read: it is left blank.").arg(index + 1);
+            mProblems << tr("%1 could not be read: it is left blank.").arg(OvDocumentContainer::pageName(index));
         }
         if (pageSize.isEmpty())
             pageSize = QSizeF(800, 600);
@@ -73,10 +74,6 @@ bool OvPdfPagePrinter::print(OvDocumentProxy *document, QIODevice *device)
             return false;
         }
         if (scene) {
-            // A PDF records every change of the painter's state: strokes are
-            // printed from their polygon items, one by one, as they always
-            // were, so that the file comes out the same.
-            scene->makeStrokePolygonItems();
             const OvPrintedPage printed(scene, mTarget, mDrawingMode);
             scene->render(&painter, QRectF(), OvPrintedPage::pageRect(scene), Qt::KeepAspectRatio);
         }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUuid>
 #include <QXmlStreamWriter>
 
@@ -42,10 +43,20 @@ const QString zValueAttribute = QStringLiteral("z-value");
 const QString typeAttribute = QStringLiteral("type");
 const QString textType = QStringLiteral("text");
 const QString bodyElement = QStringLiteral("body");
+const QString titleElement = QStringLiteral("title");
+const QString uuidAttribute = QStringLiteral("uuid");
+// Page children that hold no content of the page: nothing of them is
+// named as left out.
+const QSet<QString> pageDataElements{QStringLiteral("teacherGuide"), QStringLiteral("preference"),
+                                     QStringLiteral("datastoreEntry"), QStringLiteral("linearGradient"),
+                                     QStringLiteral("defs")};
+
+// A braced uuid: "{", 36 hexadecimal digits and dashes, "}".
+constexpr int bracedUuidLength = 38;
 
 // The page background lies under everything else of its page.
 constexpr double backgroundKey = -20000002;
-// The z of a page element that has none.
+// The z of a page element that has none and follows none that has one.
 constexpr double missingZValue = -100000;
 
 const QString nullUuidText = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
@@ -254,7 +265,7 @@ bool OvDocumentToIwbConverter::parseMetadata()
     QString message;
     int line = 0;
     int column = 0;
-    if (!setBoundedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
+    if (!setStreamedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
         reportParseError(line, column, message);
         setError(message);
         return false;
@@ -284,6 +295,8 @@ bool OvDocumentToIwbConverter::parseMetadata()
         const QString text = child.text();
         if (text.trimmed().isEmpty())
             continue;
+        if (child.localName() == titleElement)
+            mDocumentTitle = text.trimmed();
         if (child.localName() != sizeElement) {
             writeMeta(child.localName(), text);
             continue;
@@ -336,6 +349,9 @@ QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
     ElementOrder pages;
     int number = 1;
     for (const QString &file : pageFiles) {
+        // The page as the user knows it: its file's number, 0 being the
+        // title page.
+        mPageNumber = file.mid(4, 3).toInt();
         QDomElement page = parsePage(file);
         if (page.isNull())
             return QDomElement();
@@ -362,7 +378,7 @@ QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
     QString message;
     int line = 0;
     int column = 0;
-    if (!setBoundedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
+    if (!setStreamedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
         reportParseError(line, column, message);
         setError(message);
         return QDomElement();
@@ -387,6 +403,7 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
         mDocumentRect = mDocumentRect.isNull() ? viewBox : mDocumentRect.united(viewBox);
 
     ElementOrder order;
+    mLastZValue = missingZValue;
     QDomElement page = createSvgElement(pageElement);
     if (hasLocalAttribute(root, darkBackgroundAttribute))
         createBackground(root, order);
@@ -409,16 +426,30 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
             continue;
         }
         // A text is a foreign object of its own kind.
-        if (name == foreignObjectElement && localAttribute(child, typeAttribute) == textType) {
-            parseSvgText(child, order);
+        // Whatever a page holds is converted or named as left out.
+        const int messages = mMessages.size();
+        bool converted = false;
+        if (name == foreignObjectElement && localAttribute(child, typeAttribute) == textType)
+            converted = parseSvgText(child, order);
+        else if (const Handler handler = handlers.value(name))
+            converted = (this->*handler)(child, order);
+        else if (pageDataElements.contains(name) || isPageFill(child))
             continue;
-        }
-        if (const Handler handler = handlers.value(name))
-            (this->*handler)(child, order);
+        if (!converted && mMessages.size() == messages)
+            reportUnsupported(child);
     }
+    writeStrokeGroups();
     for (const QDomElement &element : order.elements())
         page.appendChild(element);
     return page.hasChildNodes() ? page : QDomElement();
+}
+
+bool OvDocumentToIwbConverter::isPageFill(const QDomElement &element)
+{
+    // The page's own colour, written before its items; a rectangle drawn on
+    // the page is an item with its uuid. The package has a background of
+    // its own for it.
+    return element.localName() == rectElement && !hasLocalAttribute(element, uuidAttribute);
 }
 
 void OvDocumentToIwbConverter::createBackground(const QDomElement &root, ElementOrder &order)
@@ -687,6 +718,15 @@ bool OvDocumentToIwbConverter::parseSvgText(const QDomElement &element, ElementO
 
     if (!body.isNull())
         convertBodyStyle(body, element, record, textarea);
+    // A text of the board stays editable unless its page says otherwise.
+    if (localAttribute(element, editableAttribute) != QLatin1String("false")) {
+        if (!record.hasAttribute(refAttribute)) {
+            if (!textarea.hasAttribute(idAttribute))
+                textarea.setAttribute(idAttribute, newBracedUuid());
+            record.setAttribute(refAttribute, textarea.attribute(idAttribute));
+        }
+        record.setAttribute(editableAttribute, trueValue);
+    }
     place(element, textarea, record, order);
     return true;
 }
@@ -717,9 +757,13 @@ bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrd
     QDomElement shape = convertElement(element, name, record, errorCode, failureLine);
     if (shape.isNull())
         return false;
-    // An ink polygon is drawn in its fill colour, its outline too.
+    // An ink polygon is drawn in its fill colour, its outline too; a
+    // polyline is a line and fills nothing, which viewers would otherwise
+    // fill black.
     if (name == polygonElement)
         shape.setAttribute(strokeAttribute, shape.attribute(fillAttribute));
+    else if (name == polylineElement)
+        shape.setAttribute(fillAttribute, QStringLiteral("none"));
     // A record names its shape by one new id.
     if (record.attributes().count() > 0) {
         const QString id = newBracedUuid();
@@ -727,7 +771,31 @@ bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrd
         record.setAttribute(refAttribute, id);
     }
     place(element, shape, record, order);
+    // A polygon of a stroke is named by its stroke's id and its own: the
+    // stroke becomes one group of the extended section.
+    const QString id = shape.attribute(idAttribute);
+    if (id.size() > 2 * bracedUuidLength - 1) {
+        const QString stroke = id.left(bracedUuidLength);
+        if (!mPageStrokes.contains(stroke))
+            mPageStrokeOrder << stroke;
+        mPageStrokes[stroke] << id;
+    }
     return true;
+}
+
+void OvDocumentToIwbConverter::writeStrokeGroups()
+{
+    for (const QString &stroke : qAsConst(mPageStrokeOrder)) {
+        QDomElement group = createIwbElement(groupElement);
+        for (const QString &id : mPageStrokes.value(stroke)) {
+            QDomElement member = createIwbElement(recordElement);
+            member.setAttribute(refAttribute, id);
+            group.appendChild(member);
+        }
+        appendToExtendedSection(group);
+    }
+    mPageStrokes.clear();
+    mPageStrokeOrder.clear();
 }
 
 // Elements of the content document ------------------------------------------

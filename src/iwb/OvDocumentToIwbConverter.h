@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QRect>
@@ -75,6 +76,9 @@ private:
     QDomElement parsePage(const QString &pageFile);
     QDomElement parseSvgPageSection(const QDomElement &root);
     void createBackground(const QDomElement &root, ElementOrder &order);
+    static bool isPageFill(const QDomElement &element);
+    // One group of the extended section per stroke of the page converted.
+    void writeStrokeGroups();
     QDomElement parseGroupsPageSection(const QDomElement &groups);
     bool writeExtendedIwbSection();
     void writeNode(const QDomNode &node);
@@ -115,13 +119,16 @@ private:
     bool renderSvgToPng(const QString &svgFile, const QString &pngFile, const QTransform &matrix,
                         const QSize *size) const;
     QString pageElementKind(const QDomElement &element) const;
-    static double zValue(const QDomElement &element);
+    double zValue(const QDomElement &element);
     void convertTextBody(const QDomElement &body, QDomElement &textarea);
     // The body's style declarations become the textarea's font.
     void convertBodyStyle(const QDomElement &body, const QDomElement &element, QDomElement &record,
                           QDomElement &textarea);
-    // Adds the message that an element's content is not carried over.
+    // Adds the message that an element's content is not carried over,
+    // naming its page and its kind.
     void reportUnsupported(const QDomElement &element);
+    // The page element's kind as the user knows it ("the ruler").
+    QString describeLeftOut(const QDomElement &element) const;
     bool isAllowed(const QString &outputName, const QString &attributeName) const;
     // A page attribute by its local name, whatever its prefix; one without
     // a prefix comes first.
@@ -136,6 +143,16 @@ private:
     void setError(const QString &code) { mErrorCode = code; }
 
     QStringList mMessages;
+    // The number of the page being converted as the user sees it (0 for the
+    // title page) and the document's title, which name what is left out.
+    int mPageNumber = 0;
+    // The z of the last page element that had one.
+    double mLastZValue = 0;
+    QString mDocumentTitle;
+    // The ids of the polygons of each stroke of the page being converted,
+    // and the strokes in page order.
+    QHash<QString, QStringList> mPageStrokes;
+    QStringList mPageStrokeOrder;
     // Output element name to the page attributes it takes over.
     QMap<QString, QSet<QString>> mAttributeWhitelists;
     QDomDocument mPageDocument;

@@ -13,8 +13,10 @@
 #include <QSet>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTransform>
+#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -342,10 +344,14 @@ QString OvDocumentToIwbConverter::pageElementKind(const QDomElement &element) co
 double OvDocumentToIwbConverter::zValue(const QDomElement &element)
 {
     static const QString zValueAttribute = QStringLiteral("z-value");
+    // A page file lists its items from the bottom up, and writes no z for
+    // its editable shapes: one without keeps its place after the element
+    // before it.
     if (!hasLocalAttribute(element, zValueAttribute))
-        return -100000;
+        return mLastZValue;
     // Whole numbers would put items of z 10.2 and 10.7 in either order.
-    return localAttribute(element, zValueAttribute).toDouble();
+    mLastZValue = localAttribute(element, zValueAttribute).toDouble();
+    return mLastZValue;
 }
 
 void OvDocumentToIwbConverter::convertTextBody(const QDomElement &body, QDomElement &textarea)
@@ -406,9 +412,56 @@ void OvDocumentToIwbConverter::convertBodyStyle(const QDomElement &body, const Q
 
 void OvDocumentToIwbConverter::reportUnsupported(const QDomElement &element)
 {
-    mMessages << QCoreApplication::translate("OvDocumentToIwbConverter", "Element ID = ")
-                     + localAttribute(element, uuidAttribute) + QStringLiteral(" \r\n") + QStringLiteral("Source file  = ")
-                     + localAttribute(element, sourceAttribute) + QStringLiteral(" \r\n")
+    // What the user knows the element by first: its page and its kind.
+    const QString page = mPageNumber == 0
+                             ? QCoreApplication::translate("OvDocumentToIwbConverter", "Title page")
+                             : QCoreApplication::translate("OvDocumentToIwbConverter", "Page %1").arg(mPageNumber);
+    QString message = QCoreApplication::translate("OvDocumentToIwbConverter", "%1: %2 was left out.")
+                          .arg(page, describeLeftOut(element));
+    const QString uuid = localAttribute(element, uuidAttribute);
+    const QString source = localAttribute(element, sourceAttribute);
+    if (!uuid.isEmpty() || !source.isEmpty())
+        message += QStringLiteral(" \r\n") + QCoreApplication::translate("OvDocumentToIwbConverter", "Element ID = ")
+                   + uuid + QStringLiteral(" \r\n") + QStringLiteral("Source file  = ") + source;
+    mMessages << message + QStringLiteral(" \r\n")
                      + QCoreApplication::translate("OvDocumentToIwbConverter",
                                                    "Content is not supported in destination format.");
+}
+
+QString OvDocumentToIwbConverter::describeLeftOut(const QDomElement &element) const
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("OvDocumentToIwbConverter", text); };
+    static const QRegularExpression pdfPage(QStringLiteral("^(.*)#page=([0-9]+)$"));
+    const QRegularExpressionMatch pdf = pdfPage.match(localAttribute(element, hrefAttribute));
+    if (element.localName() == foreignObjectElement && pdf.hasMatch()) {
+        // Named by the PDF it came from when the page knows it, else by the
+        // document that holds it.
+        const QString source = localAttribute(element, sourceAttribute);
+        const QString document = source.isEmpty() ? mDocumentTitle : QUrl(source).fileName();
+        return tr("page %1 of the PDF document \"%2\"").arg(pdf.captured(2), document);
+    }
+    static const QHash<QString, const char *> kinds{
+        {QStringLiteral("rect"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the rectangle")},
+        {QStringLiteral("ellipse"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the ellipse")},
+        {QStringLiteral("ruler"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the ruler")},
+        {QStringLiteral("compass"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the compass")},
+        {QStringLiteral("protractor"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the protractor")},
+        {QStringLiteral("triangle"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the set square")},
+        {QStringLiteral("curtain"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the curtain")},
+        {QStringLiteral("cache"), QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the mask")},
+        {imageElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the picture")},
+        {videoElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the video")},
+        {audioElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the sound")},
+        {textareaElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the text")},
+        {gElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the stroke")},
+        {polygonElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the polygon")},
+        {polylineElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the line")},
+        {lineElement, QT_TRANSLATE_NOOP("OvDocumentToIwbConverter", "the line")},
+    };
+    const QString kind = element.localName() == foreignObjectElement ? pageElementKind(element) : element.localName();
+    if (const char *text = kinds.value(kind))
+        return tr(text);
+    if (element.localName() == foreignObjectElement)
+        return kind.isEmpty() ? tr("the embedded object") : tr("the %1 object").arg(kind);
+    return tr("the %1 element").arg(element.localName());
 }

@@ -3,6 +3,7 @@
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvLogging.h"
+#include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "iwb/OvIwbNames.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -25,6 +26,7 @@
 #include <QUuid>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
 
 using namespace OvIwbNames;
@@ -35,6 +37,8 @@ namespace {
 constexpr qint64 maximumContentBytes = 256 * 1024 * 1024;
 // A stroke's polygon is named by its stroke's braced uuid and its own.
 constexpr int bracedUuidLength = 38;
+// The elements left out that are named one by one.
+constexpr int maximumNamedLeftOut = 50;
 
 QString tr(const char *text)
 {
@@ -58,14 +62,19 @@ void countContent(const QByteArray &bytes, int *pages, int *elements)
         if (!reader.isStartElement())
             continue;
         ++*elements;
+        // An svg section is a page of its own only without a page set.
         if (reader.name() == pageElement || reader.name() == svgElement)
             ++*pages;
+        else if (reader.name() == pagesetElement)
+            --*pages;
     }
+    *pages = qMax(0, *pages);
 }
 
 } // namespace
 
-bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason)
+bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
+                                          QStringList *leftOut)
 {
     // Only a regular file: a FIFO or a device would never end.
     QFile file(contentFile);
@@ -80,6 +89,11 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
     file.close();
     if (reason)
         *reason = read ? QString() : reader.mFailure;
+    if (leftOut) {
+        *leftOut = reader.mLeftOut;
+        if (reader.mUnnamedLeftOut > 0)
+            *leftOut << tr("%1 more elements were left out.").arg(reader.mUnnamedLeftOut);
+    }
     return read;
 }
 
@@ -96,7 +110,7 @@ OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, c
     if (pages > maximumPages || elements > maximumElements) {
         qWarning() << "the content file holds" << pages << "pages and" << elements << "elements, too many to read";
         fail(tr("The package holds more than %1 pages or %2 elements.").arg(maximumPages).arg(maximumElements));
-    } else if (!setBoundedDomContent(mDom, bytes, true, &message, &line, &column)) {
+    } else if (!setStreamedDomContent(mDom, bytes, true, &message, &line, &column)) {
         qWarning().noquote() << "Error:Parseerroratline" << line << "," << "column" << column << ":" << message;
         fail(tr("The content file of the package is damaged: %1").arg(message));
         mDom.clear();
@@ -176,6 +190,8 @@ bool OvIwbContentReader::parseDocument()
             parseIwbGroup(child);
         else if (name == recordElement)
             parseIwbElement(child);
+        if (mRefused)
+            return false;
     }
     return persistPages();
 }
@@ -209,7 +225,8 @@ void OvIwbContentReader::parseViewBox(const QString &text)
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     mViewBox = QRectF(0, 0, 1000, 1000);
     if (parts.size() == 4) {
-        const QRectF read(parts.at(0).toDouble(), parts.at(1).toDouble(), parts.at(2).toDouble(), parts.at(3).toDouble());
+        const QRectF read(boundedNumber(parts.at(0).toDouble()), boundedNumber(parts.at(1).toDouble()),
+                          boundedNumber(parts.at(2).toDouble()), boundedNumber(parts.at(3).toDouble()));
         // A box of no size would make the page scale infinite.
         if (read.width() > 0 && read.height() > 0)
             mViewBox = read;
@@ -229,13 +246,113 @@ bool OvIwbContentReader::parsePageSet(const QDomElement &element)
 
 bool OvIwbContentReader::parsePage(const QDomElement &element)
 {
+    // A page holds what a page of the board can read back: beyond its
+    // budget the package is refused before anything of the page is made,
+    // rather than read for minutes and gigabytes.
+    OvPageReadBudget budget;
+    if (!chargeChildren(element, budget))
+        return refuseImport(tr("A page of the package holds more than a page can: at most %L1 pictures or drawn "
+                               "shapes, or %L2 stroke polygons, on one page.")
+                                .arg(OvPageReadBudget::total / OvPageReadBudget::pictureCost)
+                                .arg(OvPageReadBudget::total / OvPageReadBudget::strokePolygonCost));
     if (!createPage())
         return false;
+    for (QDomElement child = element.firstChildElement(); !child.isNull() && !mRefused;
+         child = child.nextSiblingElement())
+        readPageElement(child);
+    return !mRefused;
+}
+
+void OvIwbContentReader::readPageElement(const QDomElement &element)
+{
+    if (mRefused)
+        return;
+    mRefusal.clear();
+    if (parseSvgElement(element) || mRefused)
+        return;
+    // Past a number no window can list them one by one: the rest are counted.
+    if (mLeftOut.size() >= maximumNamedLeftOut) {
+        ++mUnnamedLeftOut;
+        return;
+    }
+    const QString why = mRefusal.isEmpty() ? tr("it could not be read") : mRefusal;
+    // The page as the board will label it.
+    const int shown = OvDocumentContainer::pageFromSceneIndex(mDocument->pageCount() - 1);
+    const QString page = shown == 0 ? tr("Title page") : tr("Page %1").arg(shown);
+    mLeftOut << tr("%1: %2 was left out: %3.").arg(page, describe(element), why);
+}
+
+bool OvIwbContentReader::refuse(const QString &why)
+{
+    mRefusal = why;
+    return false;
+}
+
+bool OvIwbContentReader::refuseImport(const QString &why)
+{
+    qWarning().noquote() << "import refused:" << why;
+    fail(why);
+    mRefused = true;
+    return false;
+}
+
+bool OvIwbContentReader::chargeChildren(const QDomElement &element, OvPageReadBudget &budget)
+{
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!parseSvgElement(child))
+        if (!budget.charge(readingCost(child)) || (child.localName() == gElement && !chargeChildren(child, budget)))
             return false;
     }
     return true;
+}
+
+qint64 OvIwbContentReader::readingCost(const QDomElement &element)
+{
+    // What the element becomes costs the page reader what reading that costs.
+    using Budget = OvPageReadBudget;
+    const QString name = element.localName();
+    if (name == gElement)
+        return Budget::itemGroupCost;
+    if (name == textareaElement || name == flashElement)
+        return Budget::embeddedContentCost;
+    if (name == linkElement || name == videoElement || name == switchElement)
+        return Budget::mediaCost;
+    if ((name == polygonElement || name == polylineElement) && element.attribute(idAttribute).size() > bracedUuidLength)
+        return Budget::strokePolygonCost;
+    // Pictures and every shape or text drawn into a picture.
+    if (name == imageElement || name == rectElement || name == ellipseElement || name == polygonElement
+        || name == polylineElement || name == textElement)
+        return Budget::pictureCost;
+    return Budget::elementCost;
+}
+
+QString OvIwbContentReader::describe(const QDomElement &element)
+{
+    const QString name = element.localName();
+    QString kind;
+    if (name == imageElement)
+        kind = tr("the picture");
+    else if (name == linkElement)
+        kind = tr("the sound");
+    else if (name == flashElement || element.attribute(hrefAttribute).endsWith(QLatin1String(".swf")))
+        kind = tr("the Flash object");
+    else if (name == videoElement || name == switchElement)
+        kind = tr("the video");
+    else
+        kind = tr("the %1 element").arg(name);
+    QString href = element.attribute(hrefAttribute);
+    if (href.isEmpty() && name == switchElement)
+        href = element.firstChildElement().attribute(hrefAttribute);
+    return href.isEmpty() ? kind : QStringLiteral("%1 \"%2\"").arg(kind, href);
+}
+
+qreal OvIwbContentReader::boundedNumber(double value)
+{
+    return std::isfinite(value) ? qBound(-maximumExtent, value, maximumExtent) : 0;
+}
+
+qreal OvIwbContentReader::numberOf(const QDomElement &element, const QString &name)
+{
+    return boundedNumber(element.attribute(name).toDouble());
 }
 
 bool OvIwbContentReader::createPage()
@@ -254,6 +371,7 @@ bool OvIwbContentReader::createPage()
     // the package has, until every page is stored at the end.
     scene->setModified(true);
     mCurrentScene = scene;
+    mPageStrokes.clear();
     scene->setSceneRect(mViewBox);
     if (mViewBox.left() >= 0 || mViewBox.top() >= 0)
         mPageOffset = -mViewBox.center();
@@ -329,63 +447,36 @@ QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
 {
     if (element.namespaceURI() != iwbNamespaceUri)
         qWarning() << "incorrect iwb group namespace, incorrect document";
-    if (!mCurrentScene)
-        return nullptr;
     QList<QGraphicsItem *> members;
     QList<QGraphicsItem *> plain;
-    QMap<QString, QList<OvGraphicsPolygonItem *>> strokes;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.localName() == groupElement) {
             if (QGraphicsItem *nested = parseIwbGroup(child))
                 members << nested;
             continue;
         }
-        const QString ref = child.attribute(refAttribute);
-        const QString uuid = mElementUuids.value(ref);
-        if (uuid.isEmpty())
-            continue;
-        if (ref.size() > bracedUuidLength) {
-            QGraphicsItem *found = mCurrentScene->itemForUuid(QUuid(ref.right(bracedUuidLength)));
-            if (found && found->type() == OvGraphicsPolygonItem::Type && !found->parentItem())
-                strokes[ref.left(bracedUuidLength - 1)] << static_cast<OvGraphicsPolygonItem *>(found);
-            continue;
-        }
-        // An item of another group already is that group's.
-        QGraphicsItem *member = mCurrentScene->itemForUuid(QUuid(uuid));
-        if (member && !member->parentItem() && !plain.contains(member))
+        // Found by its element's id, on whichever page it lies. A stroke's
+        // polygon stands for its stroke, which the page already holds as one
+        // group.
+        QGraphicsItem *member = mElementItems.value(child.attribute(refAttribute));
+        if (member && member->type() == OvGraphicsPolygonItem::Type)
+            member = member->parentItem();
+        // An item of another group already is that group's; a group keeps
+        // to one page.
+        if (member && !member->parentItem() && (plain.isEmpty() || member->scene() == plain.first()->scene())
+            && !plain.contains(member))
             plain << member;
     }
     members << plain;
-    for (auto it = strokes.begin(); it != strokes.end(); ++it) {
-        auto *group = new OvGraphicsStrokesGroup;
-        auto *stroke = new OvGraphicsStroke;
-        const QList<OvGraphicsPolygonItem *> polygons = it.value();
-        for (auto polygon = polygons.rbegin(); polygon != polygons.rend(); ++polygon) {
-            if ((*polygon)->parentItem())
-                continue;
-            mCurrentScene->removeItem(*polygon);
-            mCurrentScene->removeItemFromDeletion(*polygon);
-            (*polygon)->setStrokesGroup(group);
-            (*polygon)->setStroke(stroke);
-            group->addToGroup(*polygon);
-        }
-        if (stroke->polygons().isEmpty())
-            delete stroke;
-        if (group->childItems().isEmpty()) {
-            delete group;
-            continue;
-        }
-        mCurrentScene->addItem(group, true);
-        members << group;
-    }
 
     // A group of one item leaves that item standing by itself, one of none
     // nothing.
-    if (members.size() < 2)
+    auto *scene = members.isEmpty() ? nullptr : qobject_cast<OvGraphicsScene *>(members.first()->scene());
+    if (members.size() < 2 || !scene)
         return members.value(0);
     // On the page first, so that the page gives up its members to it.
     auto *container = new OvGraphicsGroupContainerItem;
-    mCurrentScene->addGroup(container);
+    scene->addGroup(container);
     for (QGraphicsItem *member : qAsConst(members))
         container->addToGroup(member, false);
     return container;
@@ -403,6 +494,12 @@ void OvIwbContentReader::parseIwbElement(const QDomElement &element)
     if (!boardItem || !boardItem->delegate())
         return;
     boardItem->delegate()->lock(background);
+    // The package's background of a page is the page's background: under
+    // everything, and never taken by a click on free board. A page has one;
+    // any further background element stays a locked item.
+    auto *scene = qobject_cast<OvGraphicsScene *>(item->scene());
+    if (background && scene && !item->parentItem() && !scene->backgroundObject())
+        scene->setAsBackgroundObject(item, false, false, 0);
     if (element.hasAttribute(editableAttribute)) {
         if (auto *text = qobject_cast<OvGraphicsTextItemDelegate *>(boardItem->delegate()))
             text->setEditable(toBool(element.attribute(editableAttribute)));
@@ -434,12 +531,9 @@ bool OvIwbContentReader::persistPages()
             fail(tr("A page could not be stored."));
             return false;
         }
-        // The thumbnail shows the page as it was stored.
-        std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(mDocument, index));
-        if (stored) {
-            stored->setModified(true);
-            OvThumbnailAdaptor::persistScene(mDocument, stored.get(), index, false);
-        }
+        // Drawn from the page just stored rather than from its file read
+        // back, which took about a sixth of the import.
+        OvThumbnailAdaptor::persistScene(mDocument, scene, index, true);
         scene->setModified(false);
     }
     return true;

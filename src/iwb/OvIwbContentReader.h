@@ -3,15 +3,20 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHash>
+#include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <QUuid>
 
 #include <memory>
+
+#include "storage/OvPageReadBudget.h"
 
 class QBrush;
 class QColor;
@@ -26,6 +31,8 @@ class QTextCursor;
 class OvDocumentProxy;
 class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
+class OvGraphicsPolygonItem;
+class OvGraphicsStrokesGroup;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
@@ -37,8 +44,11 @@ class OvIwbContentReader
 public:
     // Writes the document's metadata into its folder, then reads the content
     // file into pages of the document; true when at least one page was made
-    // and every page stored. reason, when given, gets why it failed.
-    static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr);
+    // and every page stored. reason, when given, gets why it failed;
+    // leftOut, when given, names each element that was left out, its page
+    // and why, for the user.
+    static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
+                                 QStringList *leftOut = nullptr);
 
     // More pages than this make no document: the package is refused.
     static constexpr int maximumPages = 1000;
@@ -46,6 +56,18 @@ public:
     static constexpr int maximumElements = 500000;
     // A picture is not decoded when it would take more than this many pixels.
     static constexpr qint64 maximumPicturePixels = 64 * 1024 * 1024;
+    // The pictures of one import: the pixels decoded, at four bytes each,
+    // and the bytes the document stores of them.
+    static constexpr qint64 maximumImportPixels = 256 * 1024 * 1024;
+    static constexpr qint64 maximumStoredPictureBytes = 512 * 1024 * 1024;
+    // Sizes and places beyond this, far beyond any page, are cut to it, so
+    // that no item asks for more than the painter can draw.
+    static constexpr qreal maximumExtent = 1e6;
+
+    // A number of the content file: finite and within the extent, 0 for
+    // any text that is no number.
+    static qreal boundedNumber(double value);
+    static qreal numberOf(const QDomElement &element, const QString &name);
 
     // The parsers of the content file's values, shared by the element readers.
     // "rgb(r,g,b)" with numbers or percentages, else a colour name; possibly
@@ -76,6 +98,20 @@ private:
     bool parsePage(const QDomElement &element);
     bool createPage();
     bool parseSvgElement(const QDomElement &element);
+    // An element of a page or a g; one that cannot be read is left out
+    // alone and named.
+    void readPageElement(const QDomElement &element);
+    // Why the element being read is left out; false, for its reader.
+    bool refuse(const QString &why);
+    // Why the whole package is refused: nothing more is read; false.
+    bool refuseImport(const QString &why);
+    // What reading back what the element becomes costs its page.
+    static qint64 readingCost(const QDomElement &element);
+    // Charges the budget with the element's children, a g's children's too;
+    // false once it is spent.
+    static bool chargeChildren(const QDomElement &element, OvPageReadBudget &budget);
+    // The element as the user knows it: its kind and the file it names.
+    static QString describe(const QDomElement &element);
     // The extended section: groups and the records that set flags.
     QGraphicsItem *parseIwbGroup(const QDomElement &element);
     void parseIwbElement(const QDomElement &element);
@@ -93,11 +129,11 @@ private:
     bool parsePolyline(const QDomElement &element);
     // The drawn form of a polygon or polyline, on a canvas of that size.
     bool drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen, const QBrush &brush,
-                     qreal width, qreal height);
+                     qreal width, qreal height, bool open = false);
     // A polygon or polyline whose id names a stroke and its polygon.
     bool isStrokePolygon(const QDomElement &element, QUuid *polygonUuid) const;
     // Puts a polygon of a stroke on the page as the other items lie on it.
-    void placeStrokePolygon(const QDomElement &element, QGraphicsItem *item, const QUuid &uuid);
+    void placeStrokePolygon(const QDomElement &element, OvGraphicsPolygonItem *item, const QUuid &uuid);
 
     // Text and media.
     bool parseText(const QDomElement &element);
@@ -108,7 +144,7 @@ private:
     bool parseVideo(const QDomElement &element);
     // The file of the package the element's href names in path ("" without
     // one); false, after saying so, when it is missing.
-    bool referencedFile(const QDomElement &element, QString *path) const;
+    bool referencedFile(const QDomElement &element, QString *path);
     // A sound or video file copied into the document and its item made.
     bool parseMedia(const QDomElement &element, const QDomElement &placed, const QString &subfolder, bool video);
     struct TextStyle;
@@ -149,6 +185,19 @@ private:
     OvGraphicsGroupContainerItem *mCurrentGroup = nullptr;
     QHash<QString, QGraphicsItem *> mElementItems;
     QMap<QString, QString> mElementUuids;
+    // The strokes of the page being read, by their braced uuid.
+    QHash<QString, OvGraphicsStrokesGroup *> mPageStrokes;
     // Why the content could not be read, for the user.
     QString mFailure;
+    // Why the element just read was refused.
+    QString mRefusal;
+    QStringList mLeftOut;
+    int mUnnamedLeftOut = 0;
+    bool mRefused = false;
+    // Each picture file of the package is decoded once, however many
+    // elements show it; the pixels decoded and the bytes of the pictures
+    // the document will store have their bounds.
+    QHash<QString, QPixmap> mPictures;
+    qint64 mDecodedPixels = 0;
+    qint64 mStoredPictureBytes = 0;
 };

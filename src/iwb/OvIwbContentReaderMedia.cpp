@@ -13,6 +13,7 @@
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -49,6 +50,11 @@ struct OvIwbContentReader::TextStyle
 
 namespace {
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("OvIwbContentReader", text);
+}
+
 const QString fontSizeAttribute = QStringLiteral("font-size");
 const QString fontFamilyAttribute = QStringLiteral("font-family");
 const QString fontStretchAttribute = QStringLiteral("font-stretch");
@@ -80,11 +86,6 @@ int alignmentOf(const QString &value, bool justify)
     return -1;
 }
 
-qreal number(const QDomElement &element, const QString &name)
-{
-    return element.attribute(name).toDouble();
-}
-
 // The whole text of an element, its runs' included, as one string.
 QString allText(const QDomNode &node)
 {
@@ -95,19 +96,31 @@ QString allText(const QDomNode &node)
 }
 
 // A picture file, not decoded when it states a size of more pixels than
-// maximumPixels: a few bytes can claim gigabytes.
-QImage readPicture(const QString &path, qint64 maximumPixels)
+// maximumPixels: a few bytes can claim gigabytes. A null picture, why
+// saying so, when it is not read.
+QImage readPicture(const QString &path, qint64 maximumPixels, QString *why)
 {
     QByteArray bytes;
-    if (!OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, bytes))
+    if (!OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, bytes)) {
+        *why = tr("its file could not be read or is larger than %1 MB")
+                   .arg(OvFileSystemUtils::maximumPictureBytes / (1024 * 1024));
         return QImage();
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > maximumPixels)
+    if (size.isValid() && qint64(size.width()) * size.height() > maximumPixels) {
+        *why = tr("it declares %1 x %2 pixels, more than the %3 pixels a picture may have")
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(maximumPixels);
         return QImage();
-    return reader.read();
+    }
+    const QImage picture = size.isValid() ? reader.read() : QImage();
+    if (picture.isNull())
+        *why = tr("its file is no picture the program can read");
+    return picture;
 }
 
 } // namespace
@@ -116,7 +129,7 @@ void OvIwbContentReader::readTextAttributes(const QDomElement &element, TextStyl
 {
     if (element.hasAttribute(fontSizeAttribute)) {
         // Pixels, turned into points.
-        style.fontSize = number(element, fontSizeAttribute) * 72
+        style.fontSize = OvIwbContentReader::numberOf(element, fontSizeAttribute) * 72
                          / QGuiApplication::primaryScreen()->physicalDotsPerInchY();
     }
     if (element.hasAttribute(fillAttribute))
@@ -164,8 +177,8 @@ void OvIwbContentReader::drawTextRuns(const QDomNode &element, QPainter &painter
 
 bool OvIwbContentReader::parseText(const QDomElement &element)
 {
-    const qreal x = number(element, xAttribute);
-    const qreal y = number(element, yAttribute);
+    const qreal x = OvIwbContentReader::numberOf(element, xAttribute);
+    const qreal y = OvIwbContentReader::numberOf(element, yAttribute);
     TextStyle style;
     readTextAttributes(element, style);
     const QFontMetricsF metrics(style.font());
@@ -201,7 +214,7 @@ void OvIwbContentReader::readTextCharFormat(const QDomElement &element, QTextCha
 {
     if (element.hasAttribute(fontSizeAttribute)) {
         QString size = element.attribute(fontSizeAttribute);
-        const qreal points = size.remove(QStringLiteral("pt")).toDouble();
+        const qreal points = boundedNumber(size.remove(QStringLiteral("pt")).toDouble());
         // A size of no points is none the toolkit keeps.
         if (points > 0)
             format.setFontPointSize(points);
@@ -240,10 +253,10 @@ void OvIwbContentReader::insertTextRuns(const QDomNode &element, QTextCursor &cu
 
 bool OvIwbContentReader::parseTextArea(const QDomElement &element)
 {
-    const qreal x = number(element, xAttribute);
-    const qreal y = number(element, yAttribute);
-    const qreal width = number(element, widthAttribute);
-    const qreal height = number(element, heightAttribute);
+    const qreal x = OvIwbContentReader::numberOf(element, xAttribute);
+    const qreal y = OvIwbContentReader::numberOf(element, yAttribute);
+    const qreal width = OvIwbContentReader::numberOf(element, widthAttribute);
+    const qreal height = OvIwbContentReader::numberOf(element, heightAttribute);
     QTextBlockFormat blockFormat;
     blockFormat.setAlignment(Qt::AlignLeft);
     QTextCharFormat charFormat;
@@ -270,7 +283,7 @@ bool OvIwbContentReader::parseTextArea(const QDomElement &element)
     return finishItem(element, item, width, height, x, y, element.attribute(transformAttribute));
 }
 
-bool OvIwbContentReader::referencedFile(const QDomElement &element, QString *path) const
+bool OvIwbContentReader::referencedFile(const QDomElement &element, QString *path)
 {
     if (!element.hasAttribute(hrefAttribute))
         return true;
@@ -280,6 +293,7 @@ bool OvIwbContentReader::referencedFile(const QDomElement &element, QString *pat
         qCDebug(lcIwb) << "can't load file" << mContentFolder + QLatin1Char('/') + element.attribute(hrefAttribute)
                  << "maybe file corrupted";
         path->clear();
+        mRefusal = tr("its file is missing from the package or lies outside it");
         return false;
     }
     return true;
@@ -287,19 +301,36 @@ bool OvIwbContentReader::referencedFile(const QDomElement &element, QString *pat
 
 bool OvIwbContentReader::parseImage(const QDomElement &element)
 {
-    QImage picture;
+    QPixmap picture;
     QString path;
     if (!referencedFile(element, &path))
         return false;
     if (!path.isEmpty()) {
-        picture = readPicture(path, maximumPicturePixels);
-        if (picture.isNull())
-            qCDebug(lcIwb) << "can't create pixmap for file" << path << "maybe format does not supported";
+        if (!mPictures.contains(path)) {
+            QString why;
+            const QImage read = readPicture(path, maximumPicturePixels, &why);
+            if (read.isNull()) {
+                qCDebug(lcIwb) << "can't create pixmap for file" << path << "maybe format does not supported";
+                return refuse(why);
+            }
+            mDecodedPixels += qint64(read.width()) * read.height();
+            if (mDecodedPixels > maximumImportPixels)
+                return refuseImport(tr("The pictures of the package take more than %L1 pixels once decoded, more "
+                                       "than one import may hold.")
+                                        .arg(maximumImportPixels));
+            mPictures.insert(path, QPixmap::fromImage(read));
+        }
+        // Each item stores its own copy of the picture in the document.
+        mStoredPictureBytes += QFileInfo(path).size();
+        if (mStoredPictureBytes > maximumStoredPictureBytes)
+            return refuseImport(tr("The pictures of the package would take more than %1 MB in the document.")
+                                    .arg(maximumStoredPictureBytes / (1024 * 1024)));
+        picture = mPictures.value(path);
     }
     // The item holds the picture's pixels: the file is not copied.
-    QGraphicsItem *item = mCurrentScene->addPixmap(QPixmap::fromImage(picture), nullptr, QPointF(0, 0), 1, false);
-    return finishItem(element, item, number(element, widthAttribute), number(element, heightAttribute),
-                      number(element, xAttribute), number(element, yAttribute), element.attribute(transformAttribute));
+    QGraphicsItem *item = mCurrentScene->addPixmap(picture, nullptr, QPointF(0, 0), 1, false);
+    return finishItem(element, item, OvIwbContentReader::numberOf(element, widthAttribute), OvIwbContentReader::numberOf(element, heightAttribute),
+                      OvIwbContentReader::numberOf(element, xAttribute), OvIwbContentReader::numberOf(element, yAttribute), element.attribute(transformAttribute));
 }
 
 bool OvIwbContentReader::parseFlash(const QDomElement &element)
@@ -310,7 +341,7 @@ bool OvIwbContentReader::parseFlash(const QDomElement &element)
     const QUrl source = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
     if (!mTempFlashFolder.exists()) {
         qCDebug(lcIwb) << "Can't create temporary directory to put flash";
-        return false;
+        return refuse(tr("no temporary folder could be made for it"));
     }
     const QString package = OvGraphicsW3CWidgetItem::writePluginWrapperWidget(
         path, mTempFlashFolder, flashMimeType, QSize(int(mViewBox.width()), int(mViewBox.height())), QString());
@@ -318,14 +349,14 @@ bool OvIwbContentReader::parseFlash(const QDomElement &element)
     // is passed by.
     if (package.isEmpty()) {
         qCDebug(lcIwb) << "no widget wrapper for" << flashMimeType;
-        return true;
+        return refuse(tr("the program has no player for Flash"));
     }
     OvGraphicsW3CWidgetItem *item = mCurrentScene->addW3CWidget(QUrl::fromLocalFile(package), QPointF(0, 0));
     if (!item)
-        return false;
+        return refuse(tr("no widget could be made of it"));
     item->setSourceUrl(source);
-    return finishItem(element, item, number(element, widthAttribute), number(element, heightAttribute),
-                      number(element, xAttribute), number(element, yAttribute), element.attribute(transformAttribute));
+    return finishItem(element, item, OvIwbContentReader::numberOf(element, widthAttribute), OvIwbContentReader::numberOf(element, heightAttribute),
+                      OvIwbContentReader::numberOf(element, xAttribute), OvIwbContentReader::numberOf(element, yAttribute), element.attribute(transformAttribute));
 }
 
 bool OvIwbContentReader::parseMedia(const QDomElement &element, const QDomElement &placed, const QString &subfolder,
@@ -337,19 +368,20 @@ bool OvIwbContentReader::parseMedia(const QDomElement &element, const QDomElemen
     // The item bears the uuid under which its file is stored.
     const QUuid uuid = QUuid::createUuid();
     QString stored;
-    if (path.isEmpty()
-        || !OvPersistenceManager::instance()->copyFileIntoDocument(mCurrentScene->document(), path, subfolder, uuid,
-                                                                   stored))
-        return false;
+    if (path.isEmpty())
+        return refuse(tr("it names no file"));
+    if (!OvPersistenceManager::instance()->copyFileIntoDocument(mCurrentScene->document(), path, subfolder, uuid,
+                                                                stored))
+        return refuse(tr("its file could not be copied into the document"));
     const QUrl url = QUrl::fromLocalFile(stored);
     OvGraphicsMediaItem *item = video ? mCurrentScene->addVideo(url, false, QPointF(0, 0))
                                       : mCurrentScene->addAudio(url, false, QPointF(0, 0));
     if (!item)
-        return false;
+        return refuse(tr("no player could be made of it"));
     // Its own size, scaled as the page is.
     const QRectF natural = item->boundingRect();
-    return finishItem(element, item, natural.width(), natural.height(), number(placed, xAttribute),
-                      number(placed, yAttribute), placed.attribute(transformAttribute), uuid);
+    return finishItem(element, item, natural.width(), natural.height(), OvIwbContentReader::numberOf(placed, xAttribute),
+                      OvIwbContentReader::numberOf(placed, yAttribute), placed.attribute(transformAttribute), uuid);
 }
 
 bool OvIwbContentReader::parseAudioLink(const QDomElement &element)

@@ -5,6 +5,7 @@
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvGraphicsSvgItem.h"
 
 #include <QColor>
@@ -16,6 +17,8 @@
 #include <QSvgGenerator>
 #include <QUrl>
 #include <QUuid>
+
+#include <cmath>
 
 using namespace OvIwbNames;
 
@@ -31,13 +34,28 @@ constexpr int bracedUuidLength = 38;
 
 qreal number(const QDomElement &element, const QString &name)
 {
-    return element.attribute(name).toDouble();
+    return OvIwbContentReader::numberOf(element, name);
 }
 
 // "2.5" is no integer and reads as 0.
 int integer(const QDomElement &element, const QString &name)
 {
-    return element.attribute(name).toInt();
+    return int(OvIwbContentReader::boundedNumber(element.attribute(name).toInt()));
+}
+
+const QString fillOpacityAttribute = QStringLiteral("fill-opacity");
+const QString strokeOpacityAttribute = QStringLiteral("stroke-opacity");
+const QString noneValue = QStringLiteral("none");
+
+// A colour and, when given, its opacity: a marker's ink is see-through.
+QColor paintColor(const QDomElement &element, const QString &colorName, const QString &opacityName)
+{
+    QColor color = OvIwbContentReader::colorFromString(element.attribute(colorName));
+    bool ok = false;
+    const double opacity = element.attribute(opacityName).toDouble(&ok);
+    if (ok && color.isValid() && std::isfinite(opacity))
+        color.setAlphaF(qBound(0.0, opacity, 1.0));
+    return color;
 }
 
 QColor optionalColor(const QDomElement &element, const QString &name)
@@ -82,22 +100,24 @@ QTransform OvIwbContentReader::transformFromString(const QString &text, QGraphic
         if (match.hasMatch()) {
             if (item) {
                 item->setTransformOriginPoint(0, 0);
-                item->setTransform(QTransform(item->transform()).rotate(match.captured(1).toDouble()));
+                item->setTransform(QTransform(item->transform()).rotate(boundedNumber(match.captured(1).toDouble())));
             }
             continue;
         }
         match = rotateAbout.match(part);
         if (match.hasMatch()) {
             if (item) {
-                item->setTransformOriginPoint(QPointF(match.captured(2).toDouble(), match.captured(3).toDouble())
-                                              - item->pos());
-                item->setTransform(QTransform(item->transform()).rotate(match.captured(1).toDouble()));
+                item->setTransformOriginPoint(
+                    QPointF(boundedNumber(match.captured(2).toDouble()), boundedNumber(match.captured(3).toDouble()))
+                    - item->pos());
+                item->setTransform(QTransform(item->transform()).rotate(boundedNumber(match.captured(1).toDouble())));
             }
             continue;
         }
         match = translate.match(part);
         if (match.hasMatch())
-            translation.translate(match.captured(1).toDouble(), match.captured(2).toDouble());
+            translation.translate(boundedNumber(match.captured(1).toDouble()),
+                                  boundedNumber(match.captured(2).toDouble()));
     }
     return translation;
 }
@@ -105,14 +125,18 @@ QTransform OvIwbContentReader::transformFromString(const QString &text, QGraphic
 QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
 {
     QPolygonF points;
-    for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList pieces = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Pieces refer into the text rather than copy each point and number:
+    // a page holds hundreds of thousands of them.
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
+    points.reserve(parts.size());
+    for (const QStringRef &part : parts) {
+        const QVector<QStringRef> pieces = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (pieces.size() == 2) {
-            points << QPointF(pieces.at(0).toFloat(), pieces.at(1).toFloat());
+            points << QPointF(boundedNumber(pieces.at(0).toDouble()), boundedNumber(pieces.at(1).toDouble()));
         } else if (pieces.size() == 4) {
             // Numbers written with decimal commas.
-            points << QPointF((pieces.at(0) + QLatin1Char('.') + pieces.at(1)).toFloat(),
-                              (pieces.at(2) + QLatin1Char('.') + pieces.at(3)).toFloat());
+            points << QPointF(boundedNumber((pieces.at(0).toString() + QLatin1Char('.') + pieces.at(1)).toDouble()),
+                              boundedNumber((pieces.at(2).toString() + QLatin1Char('.') + pieces.at(3)).toDouble()));
         } else {
             qWarning() << "cannot make sense of a 'point' value" << pieces;
         }
@@ -199,11 +223,13 @@ bool OvIwbContentReader::isStrokePolygon(const QDomElement &element, QUuid *poly
     return !own.isNull() && stroke != own;
 }
 
-void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, QGraphicsItem *item, const QUuid &uuid)
+void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphicsPolygonItem *item, const QUuid &uuid)
 {
     item->resetTransform();
     const QTransform translation = transformFromString(element.attribute(transformAttribute), item);
-    mCurrentScene->addItem(item, true);
+    // Its place among the page's items, without adding it to the page and
+    // taking it off again for its group, which took a tenth of an import.
+    mCurrentScene->assignNextZValue(item);
     // Scaled and moved as the page's other items are, so that ink stays on
     // what it was drawn over.
     item->setTransform(QTransform::fromScale(mPageScale, mPageScale), true);
@@ -211,14 +237,34 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, QGraphic
                  int((mPageOffset.y() + translation.dy()) * mPageScale));
     if (auto *ovItem = dynamic_cast<OvItem *>(item))
         ovItem->setUuid(uuid);
-    mElementUuids.insert(element.attribute(idAttribute), uuid.toString());
+    const QString id = element.attribute(idAttribute);
+    mElementUuids.insert(id, uuid.toString());
+    registerElementItem(element, item);
+    // Every polygon of one stroke in one group, so that a click, the eraser
+    // and undo take the stroke as one, as the board drew it. The group is
+    // made with the stroke's first polygon: it lies where that lay among the
+    // page's items, the package's order being the page's stacking order.
+    OvGraphicsStrokesGroup *&group = mPageStrokes[id.left(bracedUuidLength)];
+    if (!group) {
+        group = new OvGraphicsStrokesGroup;
+        mCurrentScene->addItem(group, true);
+    }
+    OvGraphicsStroke *stroke = nullptr;
+    const QList<QGraphicsItem *> members = group->childItems();
+    if (!members.isEmpty())
+        stroke = static_cast<OvGraphicsPolygonItem *>(members.first())->stroke();
+    if (!stroke)
+        stroke = new OvGraphicsStroke;
+    item->setStrokesGroup(group);
+    item->setStroke(stroke);
+    group->addToGroup(item);
 }
 
 bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 {
     const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
-    const QColor stroke = colorFromString(element.attribute(strokeAttribute));
-    const QColor fill = colorFromString(element.attribute(fillAttribute));
+    const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
+    const QColor fill = paintColor(element, fillAttribute, fillOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
     const QPen pen(stroke, strokeWidth);
     const QBrush brush(fill);
@@ -237,15 +283,16 @@ bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 bool OvIwbContentReader::parsePolyline(const QDomElement &element)
 {
     const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
-    const QColor stroke = colorFromString(element.attribute(strokeAttribute));
+    const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
     const QPen pen(stroke, strokeWidth);
-    const QBrush brush(stroke);
+    // A line that fills nothing stays open and unfilled.
+    const bool unfilled = element.attribute(fillAttribute) == noneValue;
+    const QBrush brush = unfilled ? QBrush(Qt::NoBrush) : QBrush(stroke);
 
     QUuid uuid;
     if (isStrokePolygon(element, &uuid)) {
         auto *polygon = new OvGraphicsPolygonItem(points);
-        polygon->setStroke(new OvGraphicsStroke);
         polygon->setBrush(brush);
         placeStrokePolygon(element, polygon, uuid);
         return true;
@@ -253,11 +300,12 @@ bool OvIwbContentReader::parsePolyline(const QDomElement &element)
     // The points' size and twice the stroke's width: closed and filled with
     // its stroke's colour.
     const QRectF bounds = points.boundingRect();
-    return drawPolygon(element, points, pen, brush, bounds.width() + 2 * strokeWidth, bounds.height() + 2 * strokeWidth);
+    return drawPolygon(element, points, pen, brush, bounds.width() + 2 * strokeWidth, bounds.height() + 2 * strokeWidth,
+                       unfilled);
 }
 
 bool OvIwbContentReader::drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen,
-                                     const QBrush &brush, qreal width, qreal height)
+                                     const QBrush &brush, qreal width, qreal height, bool open)
 {
     const QRectF bounds = points.boundingRect();
     const qreal strokeWidth = pen.widthF();
@@ -267,7 +315,10 @@ bool OvIwbContentReader::drawPolygon(const QDomElement &element, const QPolygonF
         painter.translate(strokeWidth / 2 - bounds.x(), strokeWidth / 2 - bounds.y());
         painter.setBrush(brush);
         painter.setPen(pen);
-        painter.drawPolygon(points, Qt::OddEvenFill);
+        if (open)
+            painter.drawPolyline(points);
+        else
+            painter.drawPolygon(points, Qt::OddEvenFill);
     }
     const int half = int(strokeWidth / 2);
     return finishItem(element, addDrawing(), width, height, bounds.x() - half, bounds.y() - half,
@@ -283,7 +334,7 @@ bool OvIwbContentReader::parseSvgGroupElement(const QDomElement &element)
     mCurrentScene->addGroup(container);
     mCurrentGroup = container;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        parseSvgElement(child);
+        readPageElement(child);
     mCurrentGroup = outer;
     if (container->childItems().isEmpty()) {
         mCurrentScene->removeItem(container);

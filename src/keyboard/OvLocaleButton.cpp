@@ -4,11 +4,10 @@
 #include "keyboard/OvKeyboardPalette.h"
 
 #include <QAction>
-#include <QMenu>
 
 OvLocaleButton::OvLocaleButton(OvKeyboardPalette *keyboard)
     : OvKeyboardButton(keyboard)
-    , mLocaleMenu(new QMenu(this))
+    , mLocaleMenu(std::make_unique<QMenu>())
 {
     int count = 0;
     OvKeyboardLocale *const *layouts = keyboard->layouts(count);

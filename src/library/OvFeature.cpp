@@ -36,6 +36,18 @@ OvFeature::OvFeature(const QString &virtualPath, const QImage &thumbnail, const 
         mSortKey = mDisplayName;
 }
 
+OvFeature::OvFeature(const QString &virtualDirectory, const QString &name, const QImage &thumbnail,
+                     const QString &displayName, const QUrl &fullPath, OvFeatureElementType type, int permissions)
+    : mVirtualDirectory(virtualDirectory)
+    , mThumbnail(thumbnail)
+    , mName(name)
+    , mDisplayName(displayName)
+    , mFullPath(fullPath)
+    , mType(type)
+    , mPermissions(permissions)
+    , mSortKey(displayName)
+{ }
+
 OvFeature::~OvFeature() = default;
 
 QString OvFeature::fullVirtualPath() const

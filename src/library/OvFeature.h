@@ -54,6 +54,10 @@ public:
     // by its display name.
     OvFeature(const QString &virtualPath, const QImage &thumbnail, const QString &displayName, const QUrl &fullPath,
               OvFeatureElementType type, int permissions = 0, const QString &sortKey = QString());
+    // The same with the virtual directory and the name apart (the elements
+    // of one folder share its text), sorted by the display name.
+    OvFeature(const QString &virtualDirectory, const QString &name, const QImage &thumbnail, const QString &displayName,
+              const QUrl &fullPath, OvFeatureElementType type, int permissions);
     virtual ~OvFeature();
     OvFeature(const OvFeature &) = default;
     OvFeature &operator=(const OvFeature &) = default;

@@ -117,6 +117,9 @@ void OvFeaturesCentralWidget::showAdditionalData(AddWidget widget, AddWidgetStat
     mAdditionalData->setCurrentWidget(shown);
     mAdditionalData->show();
     emit lockMainWidget(state == Modal);
+    // What waits for the user's answer takes the keys typed next.
+    if (state == Modal)
+        shown->setFocus(Qt::OtherFocusReason);
 }
 
 void OvFeaturesCentralWidget::createNewFolderSlot(const QString &name)

@@ -102,6 +102,9 @@ void OvFeaturesComputingThread::run()
         }
         mBatch.clear();
         mBatchCounted = 0;
+        mExtraRecordPaths.clear();
+        for (const sFeatureCategory &record : qAsConst(request.extraRecords))
+            mExtraRecordPaths << record.element.fullVirtualPath();
         if (!stopRequested()) {
             emit maxFilesCountEvaluated(count);
             emit scanStarted();
@@ -111,7 +114,8 @@ void OvFeaturesComputingThread::run()
                     emit scanCategory(category.element.displayName());
                     if (category.folders.contains(kind))
                         scanFolder(listings.at(i).at(kind), category.element.fullVirtualPath(), request.favorites,
-                                   category.permissionsFor(kind), request.extraRecords);
+                                   category.permissionsFor(kind), request.extraRecords,
+                                   kind == sFeatureCategory::ApplicationFolder);
                 }
             }
             if (!stopRequested())
@@ -188,13 +192,20 @@ bool OvFeaturesComputingThread::readFolder(const QString &folder, QList<QPair<QS
     return true;
 }
 
-int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualPath, int permissions,
+int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualDirectory, const QString &name,
+                                                   int permissions,
                                                    const QList<sFeatureCategory> &extraRecords) const
 {
-    for (const sFeatureCategory &record : extraRecords) {
-        const QString recordPath = record.element.fullVirtualPath();
+    for (int i = 0; i < extraRecords.size(); ++i) {
+        const QString &recordPath = mExtraRecordPaths.at(i);
+        // Most elements lie apart from every record: told without making
+        // their path.
+        if (!recordPath.startsWith(virtualDirectory) && !virtualDirectory.startsWith(recordPath))
+            continue;
+        const QString virtualPath = virtualDirectory + QLatin1Char('/') + name;
         if (!isSubVirtualPath(virtualPath, recordPath))
             continue;
+        const sFeatureCategory &record = extraRecords.at(i);
         qCDebug(lcLibrary) << "catched";
         qCDebug(lcLibrary) << "ext" << recordPath << "test" << virtualPath;
         permissions = virtualPath.size() == recordPath.size() ? record.element.permissions()
@@ -205,33 +216,35 @@ int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualPath, i
 
 void OvFeaturesComputingThread::scanFolder(const QList<Entry> &entries, const QString &virtualPath,
                                            const Favorites &favorites, int permissions,
-                                           const QList<sFeatureCategory> &extraRecords)
+                                           const QList<sFeatureCategory> &extraRecords, bool translated)
 {
     for (const Entry &entry : entries) {
         if (stopRequested())
             return;
-        const QString elementPath = virtualPath + QLatin1Char('/') + entry.fileName;
         const QImage thumbnail = OvFeaturesController::scanThumbnail(entry.path, entry.type);
-        const QByteArray key = entry.fileName.toUtf8();
-        const QString displayName = QCoreApplication::translate("OvFeaturesController", key.constData());
+        QString displayName = entry.fileName;
+        if (translated) {
+            const QByteArray key = entry.fileName.toUtf8();
+            displayName = QCoreApplication::translate("OvFeaturesController", key.constData());
+        }
         const QUrl fullPath = QUrl::fromLocalFile(entry.path);
         if (mBatch.isEmpty())
             mBatchAge.start();
-        mBatch.append(OvFeature(elementPath, thumbnail, displayName, fullPath, entry.type,
-                                adjustedPermissions(elementPath, permissions, extraRecords)));
+        mBatch.append(OvFeature(virtualPath, entry.fileName, thumbnail, displayName, fullPath, entry.type,
+                                adjustedPermissions(virtualPath, entry.fileName, permissions, extraRecords)));
         ++mBatchCounted;
         mBatchPath = entry.path;
 
         if (favorites.second.contains(fullPath)) {
             const sFeatureCategory &record = favorites.first;
-            mBatch.append(OvFeature(record.element.fullVirtualPath() + QLatin1Char('/') + entry.fileName, thumbnail,
-                                    entry.fileName, fullPath, entry.type,
-                                    record.permissionsFor(sFeatureCategory::ApplicationFolder)));
+            mBatch.append(OvFeature(record.element.fullVirtualPath(), entry.fileName, thumbnail, entry.fileName,
+                                    fullPath, entry.type, record.permissionsFor(sFeatureCategory::ApplicationFolder)));
         }
         if (mBatch.size() >= batchSize || mBatchAge.elapsed() >= batchMilliseconds)
             sendBatch();
         if (entry.type == OvFeatureElementType::Folder)
-            scanFolder(entry.children, elementPath, favorites, permissions, extraRecords);
+            scanFolder(entry.children, virtualPath + QLatin1Char('/') + entry.fileName, favorites, permissions,
+                       extraRecords, translated);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QSet>
+#include <QStringList>
 #include <QThread>
 #include <QUrl>
 #include <QWaitCondition>
@@ -79,11 +80,15 @@ private:
     // with its name, so a folder of thousands of files is read as fast as the
     // system lists it. False, with errno set, when the folder cannot be read.
     static bool readFolder(const QString &folder, QList<QPair<QString, bool>> &entries);
+    // The elements of a folder's entries and of those below; the names of
+    // the program's own folders are looked up among its translations, the
+    // user's are shown as they are.
     void scanFolder(const QList<Entry> &entries, const QString &virtualPath, const Favorites &favorites,
-                    int permissions, const QList<sFeatureCategory> &extraRecords);
+                    int permissions, const QList<sFeatureCategory> &extraRecords, bool translated);
     // The elements found since the last hand-over go to the main thread.
     void sendBatch();
-    int adjustedPermissions(const QString &virtualPath, int permissions,
+    // The permissions of the element of that name in that virtual directory.
+    int adjustedPermissions(const QString &virtualDirectory, const QString &name, int permissions,
                             const QList<sFeatureCategory> &extraRecords) const;
 
     QMutex mMutex;
@@ -96,4 +101,6 @@ private:
     int mBatchCounted = 0;
     QString mBatchPath;
     QElapsedTimer mBatchAge;
+    // The full virtual paths of the extra records of the scan under way.
+    QStringList mExtraRecordPaths;
 };

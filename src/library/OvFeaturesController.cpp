@@ -399,6 +399,14 @@ QString OvFeaturesController::cleanedFileName(const QString &name)
     return cleaned.replace(separators, QStringLiteral("_"));
 }
 
+QString OvFeaturesController::listedName(const QString &name, const QString &fallback)
+{
+    int hidden = 0;
+    while (hidden < name.size() && name.at(hidden) == QLatin1Char('.'))
+        ++hidden;
+    return hidden == name.size() ? fallback : name.mid(hidden);
+}
+
 QString OvFeaturesController::uniqueFileName(const OvFeature &folder, const QString &proposedName,
                                              const QString &extension) const
 {
@@ -457,6 +465,34 @@ sFeatureCategory OvFeaturesController::destinationForMimeType(const QString &mim
 sFeatureCategory OvFeaturesController::destinationForUrl(const QUrl &url) const
 {
     return destinationForMimeType(OvFileSystemUtils::mimeTypeFromFileName(url.toString()), QUrl());
+}
+
+QString OvFeaturesController::placeOnDisk(const OvFeature &element) const
+{
+    for (const sFeatureCategory &category : mCategories) {
+        if (!category.empty && category.element == element) {
+            const QString userFolder = category.localFolder(sFeatureCategory::UserFolder);
+            return userFolder.isEmpty() ? category.localFolder(sFeatureCategory::ApplicationFolder) : userFolder;
+        }
+    }
+    return element.fullPath().isLocalFile() ? element.fullPath().toLocalFile() : QString();
+}
+
+bool OvFeaturesController::forgetIfMissing(const OvFeature &element)
+{
+    using T = OvFeatureElementType;
+    // Categories stand whether their folders exist or not.
+    if (element.isOfType({T::Category, T::Trash, T::Favorites}) || !element.fullPath().isLocalFile())
+        return false;
+    const QString path = element.fullPath().toLocalFile();
+    if (path.isEmpty() || QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return false;
+    qWarning().noquote() << "The library no longer finds" << path << "; it is not listed any more.";
+    for (int row = mElements.size() - 1; row >= 0; --row) {
+        if (mElements.at(row).fullPath() == element.fullPath())
+            mModel->removeItemAt(row);
+    }
+    return true;
 }
 
 bool OvFeaturesController::isInUserFolder(const QString &localPath) const

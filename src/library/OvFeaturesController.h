@@ -105,6 +105,9 @@ public:
     // A name from outside with every run of separators, blanks and
     // characters a file name cannot hold replaced by one "_".
     static QString cleanedFileName(const QString &name);
+    // A name the scan lists again, which shows no hidden entries: the name
+    // without its leading dots, or the fallback when nothing else is left.
+    static QString listedName(const QString &name, const QString &fallback);
     // The proposed name (without its last "."-part) with the extension,
     // numbered "_0", "_1" ... when the folder has an element of that name in
     // any letter case; null when no number is free.
@@ -114,6 +117,12 @@ public:
     // to; an empty record when none takes it.
     sFeatureCategory destinationForMimeType(const QString &mimeType, const QUrl &url) const;
     sFeatureCategory destinationForUrl(const QUrl &url) const;
+    // Where on disk the element's content lies, and where what is put into
+    // it goes: for a category the folder of the user's own files (its only
+    // folder when it has no such folder; never the program's own folder
+    // beside one of the user), for any other element its file or folder; ""
+    // for what has no place on disk.
+    QString placeOnDisk(const OvFeature &element) const;
     // Whether the local path lies in one of the folders the user adds
     // content to (never the folders installed with the program).
     bool isInUserFolder(const QString &localPath) const;
@@ -202,6 +211,10 @@ public:
     // The list's fixed part: the root, the categories, the tools and the
     // favourite tools; the favourites are read again.
     void resetElementList();
+    // An element whose file or folder is gone from the disk since the scan
+    // leaves the list, with every copy of it (its favourite); false, and
+    // nothing changed, while its file is there or for what has no file.
+    bool forgetIfMissing(const OvFeature &element);
     // Tells the user that a file of that name is in the library already.
     void showFileExistsMessage() const;
 

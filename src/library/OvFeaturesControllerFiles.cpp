@@ -4,9 +4,11 @@
 #include "library/OvFeaturesModel.h"
 
 #include "app/OvApplication.h"
+#include "app/OvApplicationController.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
+#include "desktop/OvDesktopAnnotationController.h"
 #include "web/OvWebController.h"
 
 #include <QDateTime>
@@ -71,7 +73,8 @@ bool OvFeaturesController::addBookmark(const QString &name, const QString &url)
     if (folder.isEmpty())
         return false;
     // The name comes from a web page: without separators it stays in the folder.
-    const QString path = freeNumberedPath(folder, OvFileSystemUtils::cleanName(name), QStringLiteral(".bkm"));
+    const QString path = freeNumberedPath(folder, listedName(OvFileSystemUtils::cleanName(name), tr("Bookmark")),
+                                          QStringLiteral(".bkm"));
     if (!writeNewFile(path, url.toUtf8()))
         return false;
     const QString fileName = QFileInfo(path).fileName();
@@ -88,7 +91,7 @@ bool OvFeaturesController::addBookmark(const QString &name, const QString &url)
 bool OvFeaturesController::addLink(const QString &name, const QString &sourceUrl, const QSize &size,
                                    const QString &mimeType, const QString &html)
 {
-    QString baseName = OvFileSystemUtils::cleanName(name);
+    QString baseName = listedName(OvFileSystemUtils::cleanName(name), tr("Link"));
     if (baseName.contains(QLatin1Char('.')))
         baseName.truncate(baseName.indexOf(QLatin1Char('.')));
     const QString type = mimeType.isNull() ? OvFileSystemUtils::mimeTypeFromFileName(sourceUrl) : mimeType;
@@ -133,7 +136,13 @@ void OvFeaturesController::showBoardMessage(const QString &message) const
 
 void OvFeaturesController::showFileExistsMessage() const
 {
-    showBoardMessage(tr("File already exist in library"));
+    const QString message = tr("File already exist in library");
+    // Over the desktop the board's message window is out of sight.
+    if (const OvApplicationController *application = OvApplication::applicationController) {
+        if (OvDesktopAnnotationController *desktop = application->desktopAnnotationController())
+            desktop->showMessage(message, false);
+    }
+    showBoardMessage(message);
 }
 
 QString OvFeaturesController::importFile(const QUrl &sourceUrl, const OvFeature &destination)
@@ -152,18 +161,12 @@ QString OvFeaturesController::importFile(const QUrl &sourceUrl, const OvFeature 
     if (type == OvFeatureElementType::Folder)
         return QString();
 
-    QString folder = target.fullPath().toLocalFile();
-    for (Category category : {Pictures, Audios, Movies, Animations}) {
-        if (target == mCategories[category].element) {
-            folder = mCategories[category].localFolder(sFeatureCategory::UserFolder);
-            break;
-        }
-    }
+    const QString folder = placeOnDisk(target);
     if (folder.isEmpty()) {
         qWarning().noquote() << "The library has no folder to copy" << source << "into.";
         return QString();
     }
-    const QString fileName = QFileInfo(source).fileName();
+    const QString fileName = listedName(QFileInfo(source).fileName(), tr("ImportedFile"));
     const QString targetPath = QDir(folder).filePath(fileName);
     if (QDir::cleanPath(source) == QDir::cleanPath(targetPath) || QFileInfo::exists(targetPath)) {
         showFileExistsMessage();
@@ -188,7 +191,8 @@ bool OvFeaturesController::addDownloadedFile(const QUrl &sourceUrl, const QByteA
         return false;
     }
     if (record.element == mCategories[Pictures].element) {
-        QString name = uniqueFileName(record.element, cleanedFileName(title), QStringLiteral(".jpg"));
+        const QString proposed = listedName(cleanedFileName(title), QString());
+        QString name = proposed.isEmpty() ? QString() : uniqueFileName(record.element, proposed, QStringLiteral(".jpg"));
         if (name.isNull()) {
             name = tr("ImportedImage") + QLatin1Char('-')
                 + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) + QStringLiteral(".jpg");
@@ -200,9 +204,7 @@ bool OvFeaturesController::addDownloadedFile(const QUrl &sourceUrl, const QByteA
     // a path, and free there.
     const QString address = sourceUrl.toString();
     QString name = title.isEmpty() ? QUrl(address.left(address.indexOf(QLatin1Char('?')))).fileName() : title;
-    name = OvFileSystemUtils::cleanName(QFileInfo(name).fileName());
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
+    name = listedName(OvFileSystemUtils::cleanName(QFileInfo(name).fileName()), QString());
     const QString folder = record.localFolder(sFeatureCategory::UserFolder);
     if (name.isEmpty() || folder.isEmpty()) {
         qWarning().noquote() << "The library has no name or no folder for the download from" << sourceUrl;
@@ -265,7 +267,7 @@ bool OvFeaturesController::importImage(const QImage &image, const OvFeature &des
 {
     Q_UNUSED(destination);
     const QString folder = mCategories[Pictures].localFolder(sFeatureCategory::UserFolder);
-    QString fileName = QFileInfo(name).fileName();
+    QString fileName = listedName(QFileInfo(name).fileName(), QString());
     if (fileName.isEmpty()) {
         fileName = tr("ImportedImage") + QLatin1Char('-')
             + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh-mm-ss")) + QStringLiteral(".png");

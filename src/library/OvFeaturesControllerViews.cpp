@@ -12,6 +12,19 @@
 #include <QDir>
 #include <QListView>
 
+namespace {
+
+// A static list turns dragging and dropping off, on its viewport too,
+// where the drops of the window arrive: the mode comes after it, and the
+// viewport takes drops again.
+void setDropMode(QListView *view, QAbstractItemView::DragDropMode mode)
+{
+    view->setDragDropMode(mode);
+    view->viewport()->setAcceptDrops(true);
+}
+
+} // namespace
+
 const QString OvFeaturesController::pathListName = QStringLiteral("PathList");
 const QString OvFeaturesController::featureListName = QStringLiteral("FeatureList");
 
@@ -21,10 +34,9 @@ void OvFeaturesController::assignFeaturesListView(QListView *view)
     view->setResizeMode(QListView::Adjust);
     view->setViewMode(QListView::IconMode);
     // Icons stay in their grid: a drop on the list moves elements between
-    // folders, never icons about. (A static list gives up dragging, so the
-    // drag mode comes after.)
+    // folders, never icons about.
     view->setMovement(QListView::Static);
-    view->setDragDropMode(QAbstractItemView::DragDrop);
+    setDropMode(view, QAbstractItemView::DragDrop);
     // One size for every item: a folder of thousands lays out without
     // reading each element.
     view->setUniformItemSizes(true);
@@ -47,7 +59,7 @@ void OvFeaturesController::assignPathListView(QListView *view)
     view->setFlow(QListView::LeftToRight);
     view->setWrapping(false);
     view->setMovement(QListView::Static);
-    view->setDragDropMode(QAbstractItemView::DropOnly);
+    setDropMode(view, QAbstractItemView::DropOnly);
     view->setModel(mPathProxy);
     view->setItemDelegate(new OvFeaturesPathItemDelegate(this));
 }
@@ -126,8 +138,9 @@ QStringList OvFeaturesController::currentFolderNames() const
 bool OvFeaturesController::addNewFolder(const QString &name)
 {
     // The name is a single entry of the folder shown, nothing more.
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0))) {
+    // A name beginning with a dot would hide the folder from the next scan.
+    if (name.trimmed().isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/'))
+        || name.contains(QChar(0))) {
         qWarning().noquote() << "The library refuses the folder name" << name;
         showBoardMessage(tr("A folder cannot have that name."));
         return false;
@@ -135,13 +148,7 @@ bool OvFeaturesController::addNewFolder(const QString &name)
     const QString currentPath = mCurrentElement.fullVirtualPath();
     if (currentPath == rootElement().fullVirtualPath())
         return false;
-    QString folder = mCurrentElement.fullPath().toLocalFile();
-    for (Category category : {Audios, Movies, Pictures, Animations, Interactivities, Applications}) {
-        if (currentPath == mCategories[category].element.fullVirtualPath()) {
-            folder = mCategories[category].localFolder(sFeatureCategory::UserFolder);
-            break;
-        }
-    }
+    const QString folder = placeOnDisk(mCurrentElement);
     // A folder without a place on disk (the favourites) holds no folders.
     if (folder.isEmpty()) {
         qWarning().noquote() << "The library has no folder on disk for" << currentPath;

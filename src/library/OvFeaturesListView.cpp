@@ -7,6 +7,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "palettes/OvActionPalette.h"
+#include "palettes/OvActionPaletteButton.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -27,7 +28,8 @@ OvFeaturesListView::OvFeaturesListView(QWidget *parent, const char *name)
     connect(&mLongPressTimer, &QTimer::timeout, this, &OvFeaturesListView::onLongPressEvent);
 
     mRestoreAction->setText(mRestoreOne);
-    mRestoreAction->setIcon(QIcon(QStringLiteral(":images/libpalette/TrashCategory.svg")));
+    // An arrow back, and the words: the Trash's bin would read as "delete for good".
+    mRestoreAction->setIcon(QIcon(restoreIcon));
     mRestorePalette->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     mRestorePalette->addAction(mRestoreAction);
     mRestorePalette->setClosable(true);
@@ -81,9 +83,15 @@ void OvFeaturesListView::dragMoveEvent(QDragMoveEvent *event)
 void OvFeaturesListView::dropEvent(QDropEvent *event)
 {
     // Dragged within the element list, elements move.
-    if (event->source() && event->source()->objectName() == OvFeaturesController::featureListName)
+    const bool fromElementList
+        = event->source() && event->source()->objectName() == OvFeaturesController::featureListName;
+    if (fromElementList)
         event->setDropAction(Qt::MoveAction);
     QListView::dropEvent(event);
+    // The standard drop reports the drag's proposed action (a copy) back:
+    // the list the elements came from removes their rows only after a move.
+    if (fromElementList && event->isAccepted())
+        event->setDropAction(Qt::MoveAction);
 }
 
 void OvFeaturesListView::mousePressEvent(QMouseEvent *event)
@@ -110,6 +118,11 @@ void OvFeaturesListView::onLongPressEvent()
 {
     const int selected = selectedIndexes().size();
     mRestoreAction->setText(selected == 1 ? mRestoreOne : mRestoreMany.arg(selected));
+    // The palette's buttons are square; this one is as wide as its words.
+    if (QToolButton *button = mRestorePalette->buttonForAction(mRestoreAction)) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(mRestoreAction->text());
+        button->setMinimumWidth(button->iconSize().width() + textWidth + 16);
+    }
     const QPoint pressedAt = mRestorePalette->pos();
     mRestorePalette->adjustSizeAndPosition(false);
     mRestorePalette->moveInsideParent(pressedAt);

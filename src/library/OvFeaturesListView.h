@@ -20,6 +20,7 @@ class OvFeaturesListView : public QListView
 
 public:
     static constexpr int longPressMilliseconds = 1000;
+    static constexpr const char *restoreIcon = ":/images/toolbar/undoOn.png";
 
     OvFeaturesListView(QWidget *parent, const char *name);
 

@@ -86,6 +86,15 @@ QVariant OvFeaturesModel::data(const QModelIndex &index, int role) const
             thumbnail = QImage(QStringLiteral(":images/libpalette/loading.png"));
         return iconOf(thumbnail);
     }
+    case Qt::ToolTipRole: {
+        // The whole name, which the lists cut to their grid, and where the
+        // user finds the files on disk.
+        const OvFeaturesController *library = controller();
+        const QString place = library ? library->placeOnDisk(element) : QString();
+        if (place.isEmpty())
+            return element.displayName();
+        return element.displayName() + QLatin1Char('\n') + QDir::toNativeSeparators(place);
+    }
     case VirtualDirectoryRole:
         return element.virtualDirectory();
     case FeatureRole:
@@ -177,15 +186,19 @@ bool OvFeaturesModel::dropMimeData(const QMimeData *data, Qt::DropAction action,
 
     if (const auto *payload = qobject_cast<const OvFeaturesMimeData *>(data)) {
         const QList<OvFeature> features = payload->features();
-        int moved = 0;
+        QList<OvFeature> moved;
         for (const OvFeature &element : features) {
             if (moveElement(element, destination, false))
-                ++moved;
+                moved << element;
         }
-        if (moved < features.size())
-            library->showFileExistsMessage();
-        // Nothing moved: the dragging list keeps its rows.
-        return moved > 0;
+        if (moved.size() == features.size())
+            return true;
+        library->showFileExistsMessage();
+        // The dragging list removes the rows of a whole move only: of a part
+        // of it the model removes what moved, and the rest stays listed.
+        for (const OvFeature &element : qAsConst(moved))
+            removeItem(element);
+        return false;
     }
     if (data->hasUrls()) {
         const QList<QUrl> urls = data->urls();
@@ -207,6 +220,19 @@ bool OvFeaturesModel::removeRows(int row, int count, const QModelIndex &parent)
     mElements->erase(mElements->begin() + row, mElements->begin() + row + count);
     endRemoveRows();
     return true;
+}
+
+const OvFeature *OvFeaturesModel::elementAt(int row) const
+{
+    return mElements && row >= 0 && row < mElements->size() ? &mElements->at(row) : nullptr;
+}
+
+OvFeature OvFeaturesModel::elementOf(const QModelIndex &index)
+{
+    const auto *library = qobject_cast<const OvFeaturesModel *>(index.model());
+    if (const OvFeature *element = library ? library->elementAt(index.row()) : nullptr)
+        return *element;
+    return index.data(FeatureRole).value<OvFeature>();
 }
 
 void OvFeaturesModel::setElements(const QList<OvFeature> &elements)
@@ -270,7 +296,7 @@ bool OvFeaturesModel::moveElement(const OvFeature &source, const OvFeature &dest
     if (!library)
         return false;
     const QString sourcePath = source.fullPath().toLocalFile();
-    const QString destinationPath = destination.fullPath().toLocalFile();
+    const QString destinationPath = library->placeOnDisk(destination);
     if (sourcePath.isEmpty() || destinationPath.isEmpty()) {
         qWarning().noquote() << "The library cannot move" << source.fullVirtualPath() << "into"
                              << destination.fullVirtualPath() << ": one of them has no folder on disk.";

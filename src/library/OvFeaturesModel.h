@@ -39,6 +39,12 @@ public:
                       const QModelIndex &parent) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
 
+    // The element of a row, read where it is (the proxies filter thousands
+    // of rows as the scan adds them); null for a row that is not there.
+    const OvFeature *elementAt(int row) const;
+    // The same for an index of any model over this one, or of another model.
+    static OvFeature elementOf(const QModelIndex &index);
+
     // Replaces the whole list.
     void setElements(const QList<OvFeature> &elements);
     void removeItemAt(int row, const QModelIndex &parent = QModelIndex());

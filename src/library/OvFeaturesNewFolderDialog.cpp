@@ -26,6 +26,7 @@ OvFeaturesNewFolderDialog::OvFeaturesNewFolderDialog(QWidget *parent)
     , mCancelButton(new QPushButton(tr("Cancel"), this))
 {
     setStyleSheet(QStringLiteral("background:white;"));
+    setFocusProxy(mLineEdit);
     mLineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(namePattern), mLineEdit));
     auto *label = new QLabel(tr("Enter a new folder name"), this);
 
@@ -52,8 +53,9 @@ OvFeaturesNewFolderDialog::OvFeaturesNewFolderDialog(QWidget *parent)
 bool OvFeaturesNewFolderDialog::isValid(const QString &text) const
 {
     const QString trimmed = text.trimmed();
-    // A name of dots alone is no name of its own.
-    if (trimmed.isEmpty() || trimmed.count(QLatin1Char('.')) == trimmed.size())
+    // A folder whose name begins with a dot is hidden: the library would not
+    // list it again after the next start.
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('.')))
         return false;
     QString candidate = text;
     int position = 0;

@@ -9,8 +9,7 @@ OvFeaturesPathProxyModel::OvFeaturesPathProxyModel(QObject *parent)
 
 bool OvFeaturesPathProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const OvFeature element = index.data(OvFeaturesModel::FeatureRole).value<OvFeature>();
+    const OvFeature element = OvFeaturesModel::elementOf(sourceModel()->index(sourceRow, 0, sourceParent));
     if (!element.isFolder())
         return false;
     // By whole segments, case-sensitively: the element's path is the shown

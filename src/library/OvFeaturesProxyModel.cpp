@@ -3,8 +3,6 @@
 #include "library/OvFeature.h"
 #include "library/OvFeaturesModel.h"
 
-#include <QRegularExpression>
-
 OvFeaturesProxyModel::OvFeaturesProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
@@ -13,22 +11,23 @@ OvFeaturesProxyModel::OvFeaturesProxyModel(QObject *parent)
 
 void OvFeaturesProxyModel::setFolder(const QString &virtualPath)
 {
-    setFilterRegularExpression(
-        QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(virtualPath)),
-                           QRegularExpression::CaseInsensitiveOption));
+    mFolder = virtualPath;
+    invalidateFilter();
 }
 
 bool OvFeaturesProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
+    const auto *library = qobject_cast<const OvFeaturesModel *>(sourceModel());
+    if (const OvFeature *element = library ? library->elementAt(sourceRow) : nullptr)
+        return element->virtualDirectory().compare(mFolder, Qt::CaseInsensitive) == 0;
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const QString directory = index.data(OvFeaturesModel::VirtualDirectoryRole).toString();
-    return filterRegularExpression().match(directory).hasMatch();
+    return index.data(OvFeaturesModel::VirtualDirectoryRole).toString().compare(mFolder, Qt::CaseInsensitive) == 0;
 }
 
 bool OvFeaturesProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const OvFeature a = left.data(OvFeaturesModel::FeatureRole).value<OvFeature>();
-    const OvFeature b = right.data(OvFeaturesModel::FeatureRole).value<OvFeature>();
+    const OvFeature a = OvFeaturesModel::elementOf(left);
+    const OvFeature b = OvFeaturesModel::elementOf(right);
     const bool aFolder = a.type() == OvFeatureElementType::Folder;
     const bool bFolder = b.type() == OvFeatureElementType::Folder;
     if (aFolder != bFolder)

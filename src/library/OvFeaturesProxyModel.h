@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSortFilterProxyModel>
+#include <QString>
 
 // The content of one library folder: the elements whose virtual directory
 // is the folder's virtual path in any letter case, folders first, then by
@@ -18,4 +19,7 @@ public:
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    QString mFolder;
 };

@@ -20,8 +20,7 @@ void OvFeaturesSearchProxyModel::setPattern(const QString &wildcard)
 
 bool OvFeaturesSearchProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    const OvFeature element = index.data(OvFeaturesModel::FeatureRole).value<OvFeature>();
+    const OvFeature element = OvFeaturesModel::elementOf(sourceModel()->index(sourceRow, 0, sourceParent));
     // Content only: folders, bookmarks, links and packages of other kinds
     // are never found.
     using T = OvFeatureElementType;

@@ -198,6 +198,11 @@ void OvFeaturesWidget::currentSelected(const QModelIndex &index)
         searchStarted(QString());
 
     const OvFeature element = mController->getFeature(index, viewName);
+    if (mController->forgetIfMissing(element)) {
+        showModeMessage(tr("%1 is no longer on the disk; the library does not list it any more.")
+                            .arg(element.displayName()));
+        return;
+    }
     if (element.isFolder()) {
         // Folders inside the trash are not opened.
         if (element.isInTrash() && element.type() != OvFeatureElementType::Trash)

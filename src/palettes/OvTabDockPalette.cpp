@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDebug>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -38,6 +40,29 @@ OvTabDockPalette::OvTabDockPalette(OvDockPalette *dock, QWidget *parent)
 {
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+OvDockPaletteWidget *OvTabDockPalette::pageAt(const QPoint &point) const
+{
+    const QList<OvDockPaletteWidget *> tabs = mDock->tabWidgets();
+    const int pitch = OvDockPalette::tabHeight + mDock->tabSpacing();
+    if (point.x() < 0 || point.x() >= width() || point.y() < 0 || point.y() % pitch >= OvDockPalette::tabHeight)
+        return nullptr;
+    return tabs.value(point.y() / pitch);
+}
+
+bool OvTabDockPalette::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // The tabs are pictures only: the tip names the page.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const OvDockPaletteWidget *page = pageAt(help->pos());
+    if (page && !page->toolTip().isEmpty())
+        QToolTip::showText(help->globalPos(), page->toolTip(), this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void OvTabDockPalette::paintEvent(QPaintEvent *event)

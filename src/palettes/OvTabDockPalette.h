@@ -5,10 +5,12 @@
 #include <QWidget>
 
 class OvDockPalette;
+class OvDockPaletteWidget;
 
 // The strip of tabs beside a dock, one 50-pixel tab per page: a click picks
 // the page (or collapses and expands the dock on the current tab), a drag
-// sideways resizes the dock. It lives beside the dock, in the dock's parent.
+// sideways resizes the dock, and a tab's tip is its page's tool tip. It lives
+// beside the dock, in the dock's parent.
 class OvTabDockPalette : public QWidget
 {
     Q_OBJECT
@@ -19,7 +21,11 @@ public:
     int verticalOffset() const { return mVerticalOffset; }
     void setVerticalOffset(int offset) { mVerticalOffset = offset; }
 
+    // The page whose tab lies at the strip's point; null between and below the tabs.
+    OvDockPaletteWidget *pageAt(const QPoint &point) const;
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -11,6 +11,7 @@
 #include "palettes/OvMagnifier.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsItem.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvNotStoredKey.h"
 #include "scene/OvZLayerController.h"
 
@@ -21,7 +22,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
+#include <QPaintEngine>
 #include <QScreen>
+#include <QSet>
 #include <QStyleOptionGraphicsItem>
 
 #include <cmath>
@@ -90,7 +93,7 @@ OvGraphicsScene::~OvGraphicsScene()
 void OvGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
 {
     OvCoreGraphicsScene::addItem(item, takeOwnership);
-    OvGraphicsItem::assignZValue(item, mZLayerController->nextZValue(item));
+    assignNextZValue(item);
     if (takeOwnership)
         mFastAccessItems.append(item);
     if (item->type() == OvGraphicsItemType::GroupContainerItemType) {
@@ -98,6 +101,11 @@ void OvGraphicsScene::addItem(QGraphicsItem *item, bool takeOwnership)
         for (QGraphicsItem *member : members)
             mFastAccessItems.removeAll(member);
     }
+}
+
+void OvGraphicsScene::assignNextZValue(QGraphicsItem *item)
+{
+    OvGraphicsItem::assignZValue(item, mZLayerController->nextZValue(item));
 }
 
 void OvGraphicsScene::setDocument(OvDocumentProxy *document)
@@ -192,6 +200,7 @@ void OvGraphicsScene::createEraserCircles()
         circle->hide();
         circle->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
         circle->setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::EraserScope);
+        circle->setData(OvGraphicsItemData::NotStoredKey, true);
         mEraserCircles.append(circle);
         mTools.insert(circle);
         addItem(circle, true);
@@ -209,6 +218,7 @@ void OvGraphicsScene::createPointerDots()
         dot->setBrush(QBrush(QColor(255, 0, 0, 186)));
         dot->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ToolLayer);
         dot->setData(OvGraphicsItemData::ZLayerScopeKey, OvZLayerScope::PointerScope);
+        dot->setData(OvGraphicsItemData::NotStoredKey, true);
         mPointerDots.append(dot);
         mTools.insert(dot);
         addItem(dot, true);
@@ -456,9 +466,15 @@ bool OvGraphicsScene::isBoardViewport(const QWidget *widget)
     return (control && view == control) || (display && view == display) || (!control && !display);
 }
 
-bool OvGraphicsScene::isBoardMark(QGraphicsItem *topLevelItem)
+bool OvGraphicsScene::isBoardMark(QGraphicsItem *item)
 {
-    return topLevelItem->data(OvGraphicsItemData::NotStoredKey).toBool();
+    // With what the mark is made of: the handles of a frame, the buttons on
+    // an item's toolbar.
+    for (; item; item = item->parentItem()) {
+        if (item->data(OvGraphicsItemData::NotStoredKey).toBool())
+            return true;
+    }
+    return false;
 }
 
 bool OvGraphicsScene::isLeftOutWith(QGraphicsItem *topLevelItem) const
@@ -473,6 +489,10 @@ bool OvGraphicsScene::isLeftOutWith(QGraphicsItem *topLevelItem) const
 
 bool OvGraphicsScene::isPaintedFor(QGraphicsItem *item) const
 {
+    // The board's controls of an item (its frame, buttons and toolbar) are
+    // marks among the item's own children.
+    if (mRenderTarget != Podcast && isBoardMark(item))
+        return false;
     switch (mRenderTarget) {
     case PdfExport:
         // The exported overlay is merged onto the source PDF pages themselves.
@@ -495,8 +515,10 @@ void OvGraphicsScene::drawItems(QPainter *painter, int count, QGraphicsItem *ite
         return;
     }
     // A picture of the page (a thumbnail, the page strip's view, a capture,
-    // an export) holds what the page holds, not the board's marks over it;
-    // a recording shows the board as its views do. Most of what is left out
+    // an export) holds what the page holds, not the board's marks and
+    // controls over it (the split users' columns, the selected item's frame
+    // and buttons, the eraser and the laser pointer); a recording shows the
+    // board as its views do. Most of what is left out
     // goes with its top-level item, and the items come in runs of one (the
     // polygons of a stroke): the answer is found once a run. Where nothing
     // is left out, the items and their options are drawn as they came.
@@ -541,16 +563,30 @@ void OvGraphicsScene::paintItemsOneByOne(QPainter *painter, int count, QGraphics
 {
     const QTransform viewTransform = painter->worldTransform();
     const qreal opacity = painter->opacity();
+    // A PDF file records every change of the painter's state and every path:
+    // a stroke goes into it whole, its polygons with it, rather than one
+    // polygon at a time.
+    const bool printed = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf;
+    QSet<const QGraphicsItem *> printedWhole;
     for (int i = 0; i < count; ++i) {
         QGraphicsItem *item = items[i];
         if (!item->isVisible())
+            continue;
+        auto *group = item->type() == OvGraphicsStrokesGroup::Type ? static_cast<OvGraphicsStrokesGroup *>(item)
+                                                                     : nullptr;
+        if (printed && group && group->printsWhole())
+            printedWhole.insert(group);
+        else if (!printedWhole.isEmpty() && printedWhole.contains(item->parentItem()))
             continue;
         painter->save();
         painter->setWorldTransform(item->deviceTransform(viewTransform));
         if (item->flags() & QGraphicsItem::ItemClipsToShape)
             painter->setClipPath(item->shape(), Qt::IntersectClip);
         painter->setOpacity(opacity * item->effectiveOpacity());
-        item->paint(painter, &options[i], widget);
+        if (printedWhole.contains(item))
+            group->print(painter);
+        else
+            item->paint(painter, &options[i], widget);
         painter->restore();
     }
 }

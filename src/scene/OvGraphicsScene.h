@@ -59,6 +59,8 @@ public:
         }
 
         QPointF lastSceneCentre;
+        // False until a view centre is stored: the page was never left.
+        bool hasSceneCentre = false;
         double zoomFactor;
         int horizontalPosition;
         int verticalPosition;
@@ -72,6 +74,9 @@ public:
 
     // Gives the item the next z value of its scope; owned items are page content.
     void addItem(QGraphicsItem *item, bool takeOwnership) override;
+    // The z value addItem gives, for an item that joins a group of the page
+    // without being added itself.
+    void assignNextZValue(QGraphicsItem *item);
     using OvCoreGraphicsScene::removeItem;
     // Takes one item off the page without deleting it; only the spotlight
     // mask is deleted, announced by cacheAboutToBeDeleted.
@@ -118,7 +123,12 @@ public:
     SceneViewState viewState() const { return mViewState; }
     void setViewState(const SceneViewState &state) { mViewState = state; }
     QPointF viewCenter() const { return mViewState.lastSceneCentre; }
-    void setViewCenter(const QPointF &centre) { mViewState.lastSceneCentre = centre; }
+    bool hasViewCenter() const { return mViewState.hasSceneCentre; }
+    void setViewCenter(const QPointF &centre)
+    {
+        mViewState.lastSceneCentre = centre;
+        mViewState.hasSceneCentre = true;
+    }
 
     QSize nominalSize() const { return mNominalSize; }
     void setNominalSize(const QSize &size);
@@ -321,9 +331,11 @@ private:
     // is drawn for; those kept are then each painted by isPaintedFor.
     bool isLeftOutWith(QGraphicsItem *topLevelItem) const;
     bool isPaintedFor(QGraphicsItem *item) const;
-    // The board's own marks over the page (the split users' columns), which
-    // no page file and no picture of the page holds.
-    static bool isBoardMark(QGraphicsItem *topLevelItem);
+    // The board's own marks and controls over the page (the split users'
+    // columns, an item's frame, buttons and toolbar, the eraser and pointer
+    // marks) and the items they are made of, which no page file and no
+    // picture of the page holds.
+    static bool isBoardMark(QGraphicsItem *item);
     // Whether the viewport is one of the board's own views, which show the
     // marks (every view does while the board has none).
     static bool isBoardViewport(const QWidget *widget);

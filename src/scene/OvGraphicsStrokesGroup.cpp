@@ -6,7 +6,11 @@
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 
+#include <QGraphicsEffect>
+#include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
 
 OvGraphicsStrokesGroup::OvGraphicsStrokesGroup(QGraphicsItem *parent, const QUuid &uuid)
     : QGraphicsItemGroup(parent)
@@ -84,6 +88,40 @@ void OvGraphicsStrokesGroup::makePolygonItems()
     if (data->isEmpty())
         delete stroke;
     update();
+}
+
+bool OvGraphicsStrokesGroup::printsWhole() const
+{
+    if (mPolygonData)
+        return true;
+    const QList<QGraphicsItem *> children = childItems();
+    return std::all_of(children.begin(), children.end(), [](const QGraphicsItem *child) {
+        return child->type() == OvGraphicsPolygonItem::Type && child->opacity() == 1
+               && !(child->flags() & QGraphicsItem::ItemClipsToShape) && !child->graphicsEffect();
+    });
+}
+
+void OvGraphicsStrokesGroup::print(QPainter *painter) const
+{
+    const auto *page = qobject_cast<OvGraphicsScene *>(scene());
+    const bool lightBackground = page && page->isLightBackground();
+    if (mPolygonData) {
+        mPolygonData->print(painter, lightBackground);
+        return;
+    }
+    OvPackedPolygons polygons;
+    const QList<QGraphicsItem *> children = childItems();
+    for (QGraphicsItem *child : children) {
+        if (!child->isVisible())
+            continue;
+        const auto *polygon = static_cast<const OvGraphicsPolygonItem *>(child);
+        QPolygonF points = polygon->polygon();
+        if (!polygon->transform().isIdentity() || !polygon->pos().isNull())
+            points = polygon->itemTransform(this).map(points);
+        polygons.append(points.constData(), points.size(),
+                        {polygon->color(), polygon->colorOnDarkBackground(), polygon->colorOnLightBackground()});
+    }
+    polygons.print(painter, lightBackground);
 }
 
 void OvGraphicsStrokesGroup::setColor(const QColor &color, int kind)

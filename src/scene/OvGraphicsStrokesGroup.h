@@ -14,8 +14,8 @@
 // A finished stroke: the group of its polygons, which the user selects,
 // moves, rotates, mirrors, locks and copies as a whole through its delegate.
 // A stroke read from a page holds its polygons as data and draws them itself
-// until something needs them one by one (the eraser, a PDF print): then they
-// become polygon items, its children, as a drawn stroke's are.
+// until something needs them one by one (the eraser): then they become
+// polygon items, its children, as a drawn stroke's are.
 class OvGraphicsStrokesGroup : public QObject, public QGraphicsItemGroup, public OvItem, public OvGraphicsItem
 {
     Q_OBJECT
@@ -41,6 +41,13 @@ public:
     // Turns the polygons held as data into polygon items of one stroke, in
     // their order; nothing for a group of polygon items.
     void makePolygonItems();
+
+    // Whether print draws the whole stroke, the group's polygon items with
+    // it: they are all it holds, each fully opaque and unclipped.
+    bool printsWhole() const;
+    // Draws the stroke into a PDF file, as few paths as its ink allows (see
+    // OvPackedPolygons::print), the painter in the group's coordinates.
+    void print(QPainter *painter) const;
 
     void setColor(const QColor &color, int kind);
     // The colour of the last stroke polygon; invalid without one.

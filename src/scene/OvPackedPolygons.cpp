@@ -1,5 +1,6 @@
 #include "scene/OvPackedPolygons.h"
 
+#include "app/OvGeometryUtils.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsStrokesGroup.h"
 
@@ -137,6 +138,15 @@ QPainterPath OvPackedPolygons::shape() const
     return path;
 }
 
+void OvPackedPolygons::useColors(QPainter *painter, int colorsIndex, bool lightBackground,
+                                 QPainter::CompositionMode mode) const
+{
+    const QColor &color = mColors.at(colorsIndex).color;
+    painter->setPen(OvGraphicsPolygonItem::outlineOf(color));
+    painter->setBrush(OvGraphicsPolygonItem::fillOf(color));
+    painter->setCompositionMode(isOutlined(color) && lightBackground ? QPainter::CompositionMode_Darken : mode);
+}
+
 void OvPackedPolygons::paint(QPainter *painter, bool lightBackground) const
 {
     const QPainter::CompositionMode mode = painter->compositionMode();
@@ -144,13 +154,96 @@ void OvPackedPolygons::paint(QPainter *painter, bool lightBackground) const
     for (int i = 0; i < size(); ++i) {
         if (mColorsOf.at(i) != current) {
             current = mColorsOf.at(i);
-            const QColor &color = mColors.at(current).color;
-            painter->setPen(OvGraphicsPolygonItem::outlineOf(color));
-            painter->setBrush(OvGraphicsPolygonItem::fillOf(color));
-            painter->setCompositionMode(isOutlined(color) && lightBackground ? QPainter::CompositionMode_Darken
-                                                                               : mode);
+            useColors(painter, current, lightBackground, mode);
         }
         painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
+    }
+    painter->setCompositionMode(mode);
+}
+
+namespace {
+
+// The lines of a run of pen segments, drawn by a round pen of one width:
+// the segments that follow on from one another make one polyline.
+class PenLines
+{
+public:
+    void add(const QLineF &line, qreal width)
+    {
+        const qreal tolerance = OvGeometryUtils::bandTolerance / 2 * width;
+        Lines *lines = nullptr;
+        for (Lines &candidate : mLines) {
+            if (std::abs(candidate.width - width) <= tolerance / 5)
+                lines = &candidate;
+        }
+        if (!lines) {
+            mLines.append({width, QPainterPath(), QPointF()});
+            lines = &mLines.last();
+        }
+        const QPointF gap = line.p1() - lines->end;
+        if (lines->path.isEmpty() || std::abs(gap.x()) > tolerance || std::abs(gap.y()) > tolerance)
+            lines->path.moveTo(line.p1());
+        lines->path.lineTo(line.p2());
+        lines->end = line.p2();
+    }
+
+    void draw(QPainter *painter, const QColor &color)
+    {
+        painter->setBrush(Qt::NoBrush);
+        for (const Lines &lines : qAsConst(mLines)) {
+            painter->setPen(QPen(color, lines.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->drawPath(lines.path);
+        }
+        mLines.clear();
+    }
+
+    bool isEmpty() const { return mLines.isEmpty(); }
+
+private:
+    struct Lines
+    {
+        qreal width;
+        QPainterPath path;
+        QPointF end;
+    };
+    QVector<Lines> mLines;
+};
+
+} // namespace
+
+void OvPackedPolygons::print(QPainter *painter, bool lightBackground) const
+{
+    const QPainter::CompositionMode mode = painter->compositionMode();
+    PenLines lines;
+    QPainterPath convex;
+    convex.setFillRule(Qt::WindingFill);
+    for (int i = 0; i < size();) {
+        const int current = mColorsOf.at(i);
+        useColors(painter, current, lightBackground, mode);
+        const QColor &color = mColors.at(current).color;
+        if (isOutlined(color)) {
+            painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
+            ++i;
+            continue;
+        }
+        // Opaque ink has no outline, and where its polygons overlap it looks
+        // as each drawn over the other: the segments of the run go as the
+        // lines their bands are drawn along, other convex polygons as one
+        // path filling their union, the rest one by one.
+        for (; i < size() && mColorsOf.at(i) == current; ++i) {
+            QLineF line;
+            qreal width = 0;
+            if (OvGeometryUtils::bandOf(points(i), pointCount(i), &line, &width))
+                lines.add(line, width);
+            else if (!OvGeometryUtils::addConvexPolygon(&convex, points(i), pointCount(i)))
+                painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
+        }
+        if (!convex.isEmpty()) {
+            painter->drawPath(convex);
+            convex.clear();
+        }
+        if (!lines.isEmpty())
+            lines.draw(painter, color);
     }
     painter->setCompositionMode(mode);
 }

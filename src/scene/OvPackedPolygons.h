@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QUuid>
 #include <QVector>
-
-class QPainter;
 
 // The polygons of a stroke read from a page, kept as plain data instead of
 // one item each: a drawn page holds them by the ten thousand, and most are
@@ -51,6 +50,12 @@ public:
     // Draws them as their items would, one after the other; translucent ink
     // on a light page keeps the darker colour where it overlaps.
     void paint(QPainter *painter, bool lightBackground) const;
+    // Draws the same ink into a PDF file, which records every path with its
+    // painter state and every point of it: in each run of polygons of one
+    // opaque colour, the segments of a pen stroke as the polyline a round pen
+    // draws them with and other convex polygons as one path filling their
+    // union; translucent ink and the rest as paint draws them.
+    void print(QPainter *painter, bool lightBackground) const;
 
     // The same polygons under new uuids, for a copy of the stroke.
     OvPackedPolygons copy() const;
@@ -60,6 +65,9 @@ private:
     // The rectangle of the polygon's item's shape.
     QRectF shapeRect(int index) const;
     void addToBounds(int index);
+    // Sets the painter's pen, brush and composition mode for the colours,
+    // mode being the painter's own for opaque ink.
+    void useColors(QPainter *painter, int colorsIndex, bool lightBackground, QPainter::CompositionMode mode) const;
 
     QVector<QPointF> mPoints;
     // Where each polygon's points end in mPoints.

@@ -38,6 +38,9 @@ namespace {
 // the pen while documents are still being read.
 constexpr qint64 scanStepMilliseconds = 8;
 
+// The folders imports read into, hidden from the scan: ".import 4242-1".
+const QString importFolderPrefix = QStringLiteral(".import ");
+
 } // namespace
 
 QPointer<OvPersistenceManager> OvPersistenceManager::sInstance;
@@ -72,6 +75,9 @@ OvPersistenceManager::OvPersistenceManager(QObject *parent)
     mFoldersXmlStorageName = mDocumentRepositoryPath + QLatin1Char('/') + OvFoldersXmlAdaptor::fileName;
     mDocumentTreeModel = new OvDocumentTreeModel(this);
     QDir().mkpath(mDocumentRepositoryPath);
+    // What imports cut short by an end of the program left: no document.
+    OvFileSystemUtils::removeLeftProcessFolders(mDocumentRepositoryPath, importFolderPrefix);
+    OvFileSystemUtils::removeLeftUnpackDirs();
     // The documents of the repository are the folders it holds now: one the
     // program makes from here on (an import, a new document) is no stored
     // document to read, even before the scan has ended. Links are left out:
@@ -372,6 +378,21 @@ QString OvPersistenceManager::generateUniqueDocumentPath(const QString &baseFold
     }
     mLastGeneratedPath = path;
     return path;
+}
+
+QString OvPersistenceManager::createImportFolder(const QString &baseFolder)
+{
+    return OvFileSystemUtils::createOwnFolder(baseFolder + QLatin1Char('/')
+                                              + OvFileSystemUtils::processFolderPrefix(importFolderPrefix));
+}
+
+bool OvPersistenceManager::placeImportFolder(const QString &importFolder, const QString &target)
+{
+    // Within one folder a rename is whole: the document is there or not.
+    if (QDir().rename(importFolder, target))
+        return true;
+    qWarning() << "cannot move the import" << importFolder << "to" << target;
+    return false;
 }
 
 void OvPersistenceManager::ensureDocumentPath(OvDocumentProxy *proxy)

@@ -66,6 +66,15 @@ public:
     // millisecond, one millisecond later while that folder already exists.
     QString generateUniqueDocumentPath();
     QString generateUniqueDocumentPath(const QString &baseFolder);
+    // A new folder in baseFolder that an import reads into: its name begins
+    // with a dot, so that no scan takes it for a document, and names this
+    // run, so that a later start removes what a killed import left. Empty
+    // when it cannot be made.
+    static QString createImportFolder(const QString &baseFolder);
+    // Moves what an import read into place as the document folder target
+    // (of the same base folder); false, with the import folder left, when
+    // it cannot.
+    static bool placeImportFolder(const QString &importFolder, const QString &target);
     void ensureDocumentPath(OvDocumentProxy *proxy);
     // False when the repository folder is gone, after the repository-loss
     // box and the request to quit; the caller then stops.

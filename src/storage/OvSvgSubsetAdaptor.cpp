@@ -10,6 +10,7 @@
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvPageGuideElements.h"
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/OvSvgSubsetReader.h"
 #include "storage/OvSvgSubsetWriter.h"
@@ -120,18 +121,16 @@ QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(int pageIndex)
 
 QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(OvDocumentProxy *document, int pageIndex)
 {
-    QDomDocument page;
-    QByteArray bytes;
-    if (document
-        && OvFileSystemUtils::readRegularFile(pageFilePath(document, pageIndex), maximumPageFileBytes, bytes))
-        setBoundedDomContent(page, bytes, false);
-    QDomDocument result(teacherGuideElement);
-    // The root element, also when a comment or no declaration comes first.
-    for (QDomNode child = page.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.nodeName() == teacherGuideElement || child.nodeName() == QLatin1String("teacherBar"))
-            result.appendChild(result.importNode(child, true));
-    }
-    return result;
+    QByteArray elements;
+    // The page the board shows was read or written with its guide, which it
+    // keeps: the guide of each page turned to is then not read again.
+    const OvBoardServices *board = OvBoardServices::instance();
+    const OvGraphicsScene *shown = board->activeScene();
+    const bool isShown = document && shown && document == board->selectedDocument()
+                         && pageIndex == board->activeSceneIndex();
+    if (document && !(isShown && OvPageGuideElements::kept(shown, &elements)))
+        elements = OvPageGuideElements::ofFile(pageFilePath(document, pageIndex), maximumPageFileBytes);
+    return OvPageGuideElements::document(elements);
 }
 
 QString OvSvgSubsetAdaptor::matrixToTransformText(const QTransform &matrix)

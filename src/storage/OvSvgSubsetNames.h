@@ -37,6 +37,8 @@ inline const QString triangleElement = QStringLiteral("triangle");
 inline const QString cacheElement = QStringLiteral("cache");
 // The teacher guide's data, each entry an "element".
 inline const QString teacherGuideElement = QStringLiteral("teacherGuide");
+// What older versions wrote instead of "teacherGuide".
+inline const QString teacherBarElement = QStringLiteral("teacherBar");
 inline const QString teacherGuideDataElement = QStringLiteral("element");
 
 // SVG and XLink attributes.

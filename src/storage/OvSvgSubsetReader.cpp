@@ -15,6 +15,7 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
+#include "storage/OvPageGuideElements.h"
 #include "storage/OvSvgSubsetNames.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QXmlStreamWriter>
 
 #include <charconv>
 #include <cmath>
@@ -161,6 +163,8 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::elementEntry(const QStringRef &name)
         {datastoreEntryElement, &OvSvgSubsetReader::readDatastoreEntryElement, Budget::elementCost, false},
         // Its groups and their members are charged as they are read.
         {groupsElement, &OvSvgSubsetReader::readGroupsElement, Budget::elementCost, false},
+        {teacherGuideElement, &OvSvgSubsetReader::readGuideElement, Budget::elementCost, false},
+        {teacherBarElement, &OvSvgSubsetReader::readGuideElement, Budget::elementCost, false},
         {curtainElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
         {rulerElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
         {compassElement, &OvSvgSubsetReader::readToolElement, Budget::toolCost, true},
@@ -214,6 +218,7 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
         if (mScene)
             mScene->setReadIncomplete(true);
     }
+    keepGuideElements();
 
     if (!mScene) {
         // Strokes met outside any page belong to nothing; each stroke goes
@@ -247,6 +252,32 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
     // reader keeps none of its strokes.
     dropEmptyStroke();
     return mScene;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readGuideElement(qreal, const QUuid &)
+{
+    // Only the page's own, as the guide reads them: outside any group and
+    // under their plain names.
+    if (mInsideGroupElement || !OvPageGuideElements::isGuideElement(mReader.qualifiedName()))
+        return;
+    QXmlStreamWriter writer(&mGuideElements);
+    const int before = mGuideEntries;
+    mGuideComplete = OvPageGuideElements::copyElement(mReader, writer, mGuideEntries) && mGuideComplete;
+    // Each entry is charged as any element of the page, kept or not.
+    spend(qint64(mGuideEntries - before) * OvPageReadBudget::elementCost);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::keepGuideElements()
+{
+    if (!mScene)
+        return;
+    if (!mGuideComplete) {
+        qWarning() << "the page's teacher guide holds more than a page may";
+        mScene->setReadIncomplete(true);
+    }
+    // A read that stopped early may have stopped before the guide.
+    if (!mReader.hasError())
+        OvPageGuideElements::keep(mScene, mGuideElements);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::stopReading(const QString &reason)

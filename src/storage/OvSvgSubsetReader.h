@@ -72,6 +72,9 @@ private:
     bool spend(qint64 cost);
 
     void readSvgRoot(qreal zValue, const QUuid &uuid);
+    // The page's teacher guide, kept with the scene.
+    void readGuideElement(qreal zValue, const QUuid &uuid);
+    void keepGuideElements();
     void readStrokeGroupStyle(qreal zValue, const QUuid &uuid);
     void readPolygonElement(qreal zValue, const QUuid &uuid);
     void readLineElement(qreal zValue, const QUuid &uuid);
@@ -261,6 +264,10 @@ private:
     // The "g" element last read; only its uuid names strokes groups.
     OvGraphicsStrokesGroup *mGroupOfStrokes = nullptr;
     bool mInsideGroupElement = false;
+    // The page's guide elements so far, and their entries.
+    QByteArray mGuideElements;
+    int mGuideEntries = 0;
+    bool mGuideComplete = true;
     qreal mGroupZValue = 0;
     QString mTransformText;
     QTransform mTransform;

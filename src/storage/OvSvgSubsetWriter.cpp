@@ -6,6 +6,7 @@
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "app/OvStringUtils.h"
+#include "board/OvBoardServices.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
@@ -18,6 +19,7 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvNotStoredKey.h"
 #include "storage/OvItemWritingOrder.h"
+#include "storage/OvPageGuideElements.h"
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
@@ -162,6 +164,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
         qCritical() << "cannot open" << path << "for writing ...";
         return false;
     }
+    OvPageGuideElements::keep(mScene, mGuideElements);
     return true;
 }
 
@@ -560,64 +563,85 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeCommonItemAttributes(QGraphicsI
                                                                                  : QStringLiteral("false"));
 }
 
-void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData()
+QVector<tDataStorageElement *> OvSvgSubsetAdaptor::OvSvgSubsetWriter::pageDataRecords() const
 {
-    mWriter.writeStartElement(teacherGuideElement);
-    mWriter.writeAttribute(versionAttribute, QStringLiteral("2.3.0"));
-    int openElements = 0;
+    QVector<tDataStorageElement *> records;
     // Scene 0 is the title page only while the title page is on; otherwise
-    // it is a lesson page like the others and keeps its notes.
+    // it is a lesson page like the others and keeps its notes. The guide's
+    // providers hold the notes of the page the board shows: a page of any
+    // other document (one being imported, say) gets none of them.
+    const bool boardDocument = mDocument && mDocument == OvBoardServices::instance()->selectedDocument();
     if (OvDocumentContainer::pageFromSceneIndex(mPageIndex) != 0) {
         const QMap<QString, IDataStorage *> providers = elementsToPersist();
         for (const QString &name : {teacherGuideElement, QStringLiteral("resourcesGuide")}) {
-            IDataStorage *provider = providers.value(name);
-            if (!provider)
-                continue;
             // The records are handed over: they live for this write.
-            const QVector<tDataStorageElement *> records = provider->save(mPageIndex);
-            for (const tDataStorageElement *record : records) {
-                if (record)
-                    writePageDataRecord(*record, openElements);
-            }
-            qDeleteAll(records);
+            if (IDataStorage *provider = boardDocument ? providers.value(name) : nullptr)
+                records += provider->save(mPageIndex);
         }
     } else if (mDocument) {
         const QList<sTeacherGuideFile *> files = mDocument->teacherGuideFiles();
         for (const sTeacherGuideFile *file : files) {
-            tDataStorageElement record(QStringLiteral("file"), tDataStorageElement::EmptyElement);
-            record.attributes.insert(QStringLiteral("path"), file->path);
-            record.attributes.insert(QStringLiteral("title"), file->title);
-            writePageDataRecord(record, openElements);
+            auto *record = new tDataStorageElement(QStringLiteral("file"), tDataStorageElement::EmptyElement);
+            record->attributes.insert(QStringLiteral("path"), file->path);
+            record->attributes.insert(QStringLiteral("title"), file->title);
+            records << record;
         }
+    }
+    return records;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData()
+{
+    const QVector<tDataStorageElement *> records = pageDataRecords();
+    writePageData(mWriter, records, true);
+    mGuideElements.clear();
+    QXmlStreamWriter copy(&mGuideElements);
+    writePageData(copy, records, false);
+    qDeleteAll(records);
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageData(QXmlStreamWriter &writer,
+                                                          const QVector<tDataStorageElement *> &records,
+                                                          bool reportUnknown)
+{
+    writer.writeStartElement(teacherGuideElement);
+    writer.writeAttribute(versionAttribute, QStringLiteral("2.3.0"));
+    int openElements = 0;
+    for (const tDataStorageElement *record : records) {
+        if (record)
+            writePageDataRecord(writer, *record, openElements, reportUnknown);
     }
     // What a provider left open is closed inside the "teacherGuide" element.
     for (; openElements > 0; --openElements)
-        mWriter.writeEndElement();
-    mWriter.writeEndElement();
+        writer.writeEndElement();
+    writer.writeEndElement();
 }
 
-void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageDataRecord(const tDataStorageElement &record, int &openElements)
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePageDataRecord(QXmlStreamWriter &writer,
+                                                                const tDataStorageElement &record, int &openElements,
+                                                                bool reportUnknown)
 {
     switch (record.type) {
     case tDataStorageElement::StartElement:
     case tDataStorageElement::EmptyElement:
-        mWriter.writeStartElement(record.name);
+        writer.writeStartElement(record.name);
         for (auto it = record.attributes.constBegin(); it != record.attributes.constEnd(); ++it)
-            mWriter.writeAttribute(it.key(), it.value());
+            writer.writeAttribute(it.key(), it.value());
         if (record.type == tDataStorageElement::EmptyElement)
-            mWriter.writeEndElement();
+            writer.writeEndElement();
         else
             ++openElements;
         break;
     case tDataStorageElement::EndElement:
         // An end without its start would close the "teacherGuide" element.
         if (openElements > 0) {
-            mWriter.writeEndElement();
+            writer.writeEndElement();
             --openElements;
         }
         break;
     default:
-        qWarning() << "unknown type";
+        if (reportUnknown)
+            qWarning() << "unknown type";
         break;
     }
 }

@@ -143,7 +143,14 @@ private:
 
     void closeStrokeGroup();
     void writePageData();
-    void writePageDataRecord(const tDataStorageElement &record, int &openElements);
+    // The page's records of the "teacherGuide" element, which the caller owns.
+    QVector<tDataStorageElement *> pageDataRecords() const;
+    // The element with the records to one writer; reportUnknown warns of a
+    // record of no known kind, once for the page.
+    static void writePageData(QXmlStreamWriter &writer, const QVector<tDataStorageElement *> &records,
+                              bool reportUnknown);
+    static void writePageDataRecord(QXmlStreamWriter &writer, const tDataStorageElement &record, int &openElements,
+                                    bool reportUnknown);
     // Records a group container and its members under "groups"; written
     // after all items, once the whole page is known.
     void writeGroupItem(QGraphicsItem *item);
@@ -154,6 +161,9 @@ private:
     OvDocumentProxy *mDocument;
     OvGraphicsScene *mScene;
     int mPageIndex;
+    // The "teacherGuide" element as written, kept with the scene once the
+    // page is stored.
+    QByteArray mGuideElements;
     QString mDocumentPath;
     QXmlStreamWriter mWriter;
     // The stroke of the open "g" element, and whether that "g" carries the

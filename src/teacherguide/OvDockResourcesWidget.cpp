@@ -12,6 +12,9 @@ OvDockResourcesWidget::OvDockResourcesWidget(QWidget *parent, const char *name)
 {
     mName = QStringLiteral("OvDockResourcesWidget");
     mVisibleState = true;
+    // Its tab is a picture only: the tip and the accessible name say what it holds.
+    setToolTip(tr("Resources"));
+    setAccessibleName(toolTip());
     setStyleSheet(OvFileSystemUtils::readTextFile(QStringLiteral(":style.qss")));
     mTeacherResources = new OvTeacherResources(this);
     mLayout->addWidget(mTeacherResources);

@@ -12,6 +12,9 @@ OvDockTeacherGuideWidget::OvDockTeacherGuideWidget(QWidget *parent, const char *
 {
     mName = QStringLiteral("TeacherGuide");
     mVisibleState = true;
+    // Its tab is a picture only: the tip and the accessible name say what it holds.
+    setToolTip(tr("Teacher guide"));
+    setAccessibleName(toolTip());
     setStyleSheet(OvFileSystemUtils::readTextFile(QStringLiteral(":style.qss")));
     mTeacherGuideWidget = new OvTeacherGuideWidget(this, "OvTeacherGuideWidget");
     mLayout->addWidget(mTeacherGuideWidget);

@@ -62,7 +62,7 @@ OvTGActionWidget *OvTGActionWidget::makeCopy()
 {
     auto *copy = new OvTGActionWidget(mItem);
     copy->mOwner->setCurrentIndex(mOwner->currentIndex());
-    copy->mTask->setText(mTask->enteredText());
+    copy->mTask->setPlainText(mTask->enteredText());
     return copy;
 }
 

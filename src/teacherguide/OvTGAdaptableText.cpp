@@ -1,9 +1,12 @@
 #include "teacherguide/OvTGAdaptableText.h"
 
+#include "app/OvTextDocument.h"
 #include "app/OvTextFunctions.h"
+#include "teacherguide/OvTGEntryRow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMimeData>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
@@ -37,16 +40,28 @@ QString OvTGAdaptableText::enteredText() const
 
 void OvTGAdaptableText::loadText(const QString &text)
 {
-    setText(text);
+    showText(text);
     setReadOnly(false);
     onTextChanged();
 }
 
 void OvTGAdaptableText::showReadOnlyText(const QString &text)
 {
-    setText(text);
+    showText(text);
     setReadOnly(true);
     onTextChanged();
+}
+
+void OvTGAdaptableText::showText(const QString &text)
+{
+    // The fields store what was typed: read as markup, a stored text would
+    // come back changed and its pictures would be opened wherever they point.
+    // Stored text is drawn in the field's own colour, not in the grey the
+    // placeholder left in the cursor's format.
+    QTextCharFormat format = currentCharFormat();
+    format.clearForeground();
+    setCurrentCharFormat(format);
+    setPlainText(text);
 }
 
 void OvTGAdaptableText::clearToPlaceholder()
@@ -102,6 +117,7 @@ void OvTGAdaptableText::onTextChanged()
         mItem->setDisabled(false);
         if (focused)
             setFocus();
+        OvTGEntryRow::relayout(mItem->treeWidget());
     }
     mIsUpdatingHeight = false;
 }
@@ -141,7 +157,8 @@ void OvTGAdaptableText::focusOutEvent(QFocusEvent *event)
 void OvTGAdaptableText::insertFromMimeData(const QMimeData *source)
 {
     QString text;
-    QTextDocument scratch;
+    // Only the text is wanted: the HTML's pictures are loaded from nowhere.
+    OvTextDocument scratch(nullptr);
     if (source->hasHtml()) {
         scratch.setHtml(htmlBodyOf(source->html()));
         text = scratch.toPlainText();

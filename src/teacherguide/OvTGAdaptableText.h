@@ -20,6 +20,7 @@ public:
     QString placeholder() const { return mPlaceholder; }
     // What the user entered: empty while the placeholder shows.
     QString enteredText() const;
+    // The text as it was typed: markup in it is text like any other.
     void loadText(const QString &text);
     void showReadOnlyText(const QString &text);
     void clearToPlaceholder();
@@ -42,6 +43,7 @@ protected:
 
 private:
     void showPlaceholder();
+    void showText(const QString &text);
 
     QTreeWidgetItem *mItem;
     bool mIsPlaceholderSet = false;

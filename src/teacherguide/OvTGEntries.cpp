@@ -62,10 +62,8 @@ QWidget *OvTGEntries::add(QTreeWidgetItem *addRow, int kind, const QMap<QString,
         qCritical() << "onAddItemClicked no action set";
         return nullptr;
     }
-    // Collapsing and expanding again lays the new row out.
-    if (addRow->isExpanded())
-        addRow->setExpanded(false);
     addRow->setExpanded(true);
+    OvTGEntryRow::relayout(addRow->treeWidget());
     return placed;
 }
 

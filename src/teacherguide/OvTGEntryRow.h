@@ -48,8 +48,16 @@ public:
         parent->insertChild(up ? qMax(0, index - 1) : qMin(index + 1, parent->childCount()), row);
         place(row, copy);
         row->setExpanded(true);
+        relayout(row->treeWidget());
     }
 
     // Takes the row out of its tree and deletes it with its widgets.
     static void remove(QTreeWidgetItem *row);
+
+    // Lays the tree's rows out again on the event loop's next turn, once for
+    // any number of calls until then. A tree keeps a row as high as its
+    // widget was when the row was laid out, and an entry's widgets find their
+    // height only as they are shown: a row left so would be covered by the
+    // entry above it.
+    static void relayout(QTreeWidget *tree);
 };

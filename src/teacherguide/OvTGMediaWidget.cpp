@@ -63,7 +63,7 @@ OvTGMediaWidget::OvTGMediaWidget(const QString &relativePath, QTreeWidgetItem *i
     setObjectName(QString::fromLatin1(name));
     // Page files come with documents from anywhere: only what lies in the
     // guide's own folder is shown.
-    mMediaPath = OvTeacherGuideObjects::resolve(documentFolder(), relativePath);
+    mMediaPath = OvTeacherGuideObjects::containedPath(documentFolder(), relativePath);
     setAcceptDrops(false);
     createWorkWidget(forceFlash);
     setFixedHeight(200);
@@ -77,12 +77,16 @@ QString OvTGMediaWidget::documentFolder()
 
 void OvTGMediaWidget::dragEnterEvent(QDragEnterEvent *event)
 {
+    // The guide stores a copy: the source keeps its file.
+    event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void OvTGMediaWidget::dropEvent(QDropEvent *event)
 {
     takeDroppedMedia(event->mimeData());
+    // Answered as a copy, so that the source never deletes what it gave.
+    event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
@@ -199,9 +203,9 @@ void OvTGMediaWidget::loadStartPage()
     // Only a start page inside the document's guide folder is loaded.
     const QString folder = documentFolder();
     const QString package = OvTeacherGuideObjects::relativePath(folder, mMediaPath);
-    QString start = OvTeacherGuideObjects::resolve(folder, package + QStringLiteral("/index.htm"));
+    QString start = OvTeacherGuideObjects::containedPath(folder, package + QStringLiteral("/index.htm"));
     if (!start.isEmpty() && !QFileInfo::exists(start))
-        start += QLatin1Char('l');
+        start = OvTeacherGuideObjects::containedPath(folder, package + QStringLiteral("/index.html"));
     if (start.isEmpty() || package.isEmpty()) {
         qWarning() << "guide widget outside the document not shown:" << mMediaPath;
         return;
@@ -242,7 +246,7 @@ void OvTGMediaWidget::loadElement(const QMap<QString, QString> &attributes)
 {
     mIsInitializing = true;
     setAcceptDrops(false);
-    mMediaPath = OvTeacherGuideObjects::resolve(documentFolder(), attributes.value(relativePathAttribute));
+    mMediaPath = OvTeacherGuideObjects::containedPath(documentFolder(), attributes.value(relativePathAttribute));
     createWorkWidget(attributes.value(mediaTypeAttribute).contains(QLatin1String("flash")));
     setFixedHeight(200);
     if (mTitle)
@@ -272,7 +276,7 @@ OvTGMediaWidget *OvTGMediaWidget::makeCopy()
     copy->createWorkWidget(mMediaType.toLower() == QLatin1String("flash"));
     copy->mIsInitializing = false;
     if (copy->mTitle && mTitle)
-        copy->mTitle->setText(mTitle->enteredText());
+        copy->mTitle->setPlainText(mTitle->enteredText());
     return copy;
 }
 

@@ -51,6 +51,8 @@ OvTeacherGuideEditionWidget::OvTeacherGuideEditionWidget(QWidget *parent, const 
     if (OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->get().toBool()) {
         mDocumentTitleLabel = new QLabel(this);
         mDocumentTitleLabel->setObjectName(QStringLiteral("OvTGPresentationDocumentTitle"));
+        // The session title as typed, never read as markup.
+        mDocumentTitleLabel->setTextFormat(Qt::PlainText);
         mLayout->addWidget(mDocumentTitleLabel);
     }
     mPageTitle->setObjectName(QStringLiteral("OvTGEditionPageTitle"));

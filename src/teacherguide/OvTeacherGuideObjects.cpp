@@ -52,16 +52,21 @@ QString OvTeacherGuideObjects::resolve(const QString &documentFolder, const QStr
     return path;
 }
 
-QString OvTeacherGuideObjects::existingFile(const QString &documentFolder, const QString &relativePath)
+QString OvTeacherGuideObjects::containedPath(const QString &documentFolder, const QString &relativePath)
 {
     const QString path = resolve(documentFolder, relativePath);
-    if (path.isEmpty())
-        return QString();
     const QFileInfo info(path);
-    // The file itself may be a link: what it points to must be inside too.
-    if (!info.exists() || !isInside(info.canonicalFilePath(), canonicalFolder(documentFolder)))
+    // The path itself may be a link: what it points to must be inside too.
+    if (path.isEmpty() || ((info.exists() || info.isSymLink())
+                           && !isInside(info.canonicalFilePath(), canonicalFolder(documentFolder))))
         return QString();
     return path;
+}
+
+QString OvTeacherGuideObjects::existingFile(const QString &documentFolder, const QString &relativePath)
+{
+    const QString path = containedPath(documentFolder, relativePath);
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 QString OvTeacherGuideObjects::relativePath(const QString &documentFolder, const QString &absolutePath)

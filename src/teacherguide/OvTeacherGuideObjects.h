@@ -19,6 +19,10 @@ public:
     // followed; empty for an empty, absolute or escaping path, or one that
     // leads outside through a link. The path itself need not exist.
     static QString resolve(const QString &documentFolder, const QString &relativePath);
+    // The path resolved as above, for showing or handing out what it names:
+    // empty as well when the path itself is a link that leads outside (or
+    // nowhere). A path that does not exist is kept.
+    static QString containedPath(const QString &documentFolder, const QString &relativePath);
     // The existing file a stored path names, for opening; empty when it is
     // missing or not inside teacherGuideObjects.
     static QString existingFile(const QString &documentFolder, const QString &relativePath);

@@ -50,6 +50,8 @@ OvTeacherGuidePresentationWidget::OvTeacherGuidePresentationWidget(QWidget *pare
     if (OvSettings::settings()->dockPaletteTeacherGuideActivatePageZero->get().toBool()) {
         mDocumentTitleLabel = new QLabel(this);
         mDocumentTitleLabel->setObjectName(QStringLiteral("OvTGPresentationDocumentTitle"));
+        // The session title as typed, never read as markup.
+        mDocumentTitleLabel->setTextFormat(Qt::PlainText);
         mButtonLayout->addWidget(mDocumentTitleLabel);
     }
     mLayout->addLayout(mButtonLayout);

@@ -114,7 +114,8 @@ void OvTeacherGuideResourcesPresentationWidget::addMedia(const QMap<QString, QSt
     row->setText(0, attributes.value(QStringLiteral("title")));
     row->setData(0, Qt::UserRole, int(OvTGPresentationRows::MediaRow));
     // Only a media inside the document's guide folder is handed out.
-    const QString file = OvTeacherGuideObjects::resolve(document ? document->persistencePath() : QString(), relativePath);
+    const QString file =
+        OvTeacherGuideObjects::containedPath(document ? document->persistencePath() : QString(), relativePath);
     if (!file.isEmpty())
         row->setData(0, OvTGDraggableTreeItem::dragUrlRole, QUrl::fromLocalFile(file).toString());
     row->setData(0, Qt::FontRole, OvTGPresentationRows::guideFont(11));

@@ -7,6 +7,7 @@
 #include "palettes/OvResources.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvItemEnums.h"
+#include "scene/OvNotStoredKey.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -99,6 +100,7 @@ QGraphicsSvgItem *OvAbstractDrawRuler::addControlButton(const QString &image, QG
     auto *button = new QGraphicsSvgItem(image, parent);
     button->setVisible(false);
     button->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+    button->setData(OvGraphicsItemData::NotStoredKey, true);
     return button;
 }
 

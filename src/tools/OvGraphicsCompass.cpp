@@ -5,6 +5,7 @@
 #include "board/OvDrawingController.h"
 #include "board/OvStylusTool.h"
 #include "palettes/OvResources.h"
+#include "scene/OvNotStoredKey.h"
 #include "tools/OvAbstractDrawRuler.h"
 
 #include <QGraphicsSceneHoverEvent>
@@ -53,6 +54,7 @@ OvGraphicsCompass::OvGraphicsCompass()
         auto *item = new QGraphicsSvgItem(image, this);
         item->setVisible(false);
         item->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::ControlLayer);
+        item->setData(OvGraphicsItemData::NotStoredKey, true);
         return item;
     };
     closeButton = button(QStringLiteral(":/images/closeTool.svg"));

@@ -101,9 +101,9 @@ OvWebPage *OvGraphicsWidgetItem::createWidgetPage(QObject *parent) const
     // local files only inside its package (none before the package is
     // known), and loads the rest through the program's network layer.
     auto *widgetPage = new OvWebPage(parent);
-    widgetPage->confineLocalFiles(mPackageFolder, {freezedWidgetFilePath()});
     if (QNetworkAccessManager *manager = OvBoardServices::instance()->networkAccessManager())
         widgetPage->setNetworkAccessManager(manager);
+    widgetPage->confineLocalFiles(mPackageFolder, {freezedWidgetFilePath()});
     // It keeps its data but reaches no plug-in and no clipboard.
     QWebSettings *settings = widgetPage->settings();
     settings->setAttribute(QWebSettings::PluginsEnabled, false);

@@ -1,6 +1,7 @@
 #include "web/OvOEmbedParser.h"
 
 #include "app/OvBoundedXml.h"
+#include "app/OvReplyLimits.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -101,26 +102,40 @@ void OvOEmbedParser::onParseContent(QString url)
     QNetworkRequest request;
     request.setUrl(QUrl::fromEncoded(url.toLatin1()));
     QNetworkReply *reply = mManager->get(request);
-    mReplies.insert(reply);
-    limitAnswerSize(reply);
+    mReplies.insert(reply, QByteArray());
+    // Read as it comes: what the network gathers for a reader that waits
+    // for the end has no bound.
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { take(reply); });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64, qint64 total) {
+        if (total > maximumAnswerSize && mReplies.contains(reply))
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
 }
 
-void OvOEmbedParser::limitAnswerSize(QNetworkReply *reply)
+void OvOEmbedParser::take(QNetworkReply *reply)
 {
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > maximumAnswerSize || total > maximumAnswerSize)
-            reply->abort();
-    });
+    const auto body = mReplies.find(reply);
+    if (body == mReplies.end() || reply->error() != QNetworkReply::NoError)
+        return;
+    *body += reply->read(maximumAnswerSize + 1 - body->size());
+    if (body->size() > maximumAnswerSize) {
+        qWarning() << "oEmbed answer of" << reply->url().toString(QUrl::RemoveUserInfo) << "stopped: larger than"
+                   << maximumAnswerSize << "bytes";
+        reply->abort();
+    }
 }
 
 void OvOEmbedParser::onFinished(QNetworkReply *reply)
 {
-    if (!reply || !mReplies.remove(reply))
+    if (!reply || !mReplies.contains(reply))
         return;
+    take(reply);
+    const QByteArray body = mReplies.take(reply);
     reply->deleteLater();
-    // A reply can have come whole before its size was seen.
-    const QByteArray body = reply->read(maximumAnswerSize + 1);
+    if (reply->error() != QNetworkReply::NoError)
+        qWarning().noquote() << "oEmbed description" << reply->url().toString(QUrl::RemoveUserInfo)
+                             << "not read:" << OvReplyLimits::failureText(reply);
     if (reply->error() == QNetworkReply::NoError && body.size() <= maximumAnswerSize) {
         const sOEmbedContent content = readAnswer(QString::fromUtf8(body));
         if (!content.url.isEmpty() && !mReportedUrls.contains(content.url)) {

@@ -4,7 +4,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -33,11 +34,10 @@ public:
     // nor JSON beginning with provider_url.
     static sOEmbedContent readAnswer(const QString &text);
 
-    // An oEmbed answer is a few kilobytes; anything far bigger is no answer
-    // and is dropped unread.
+    // An oEmbed answer is a few kilobytes; anything far bigger is no answer:
+    // the fetch stops once it announces or brings more, and what came is
+    // dropped.
     static constexpr qint64 maximumAnswerSize = 1024 * 1024;
-    // Aborts the reply as soon as it announces or brings more than that.
-    static void limitAnswerSize(QNetworkReply *reply);
 
 signals:
     void parseContent(QString url);
@@ -48,6 +48,9 @@ public slots:
     void onParseContent(QString url);
 
 private:
+    // Takes what came of the answer; stops the reply beyond the bound.
+    void take(QNetworkReply *reply);
+
     // The description addresses of the page's discovery links, in page order.
     static QStringList discoveryUrls(const QString &html);
     static sOEmbedContent readXml(const QString &text);
@@ -59,6 +62,7 @@ private:
     QStringList mReportedUrls;
     QPointer<QNetworkAccessManager> mManager;
     int mPending = 0;
-    // The replies of the parser's own requests, the only ones it reads.
-    QSet<QNetworkReply *> mReplies;
+    // The replies of the parser's own requests, the only ones it reads,
+    // with what came of each so far.
+    QHash<QNetworkReply *, QByteArray> mReplies;
 };

@@ -1,6 +1,7 @@
 #include "web/OvWebPage.h"
 
 #include "app/OvLogging.h"
+#include "web/OvConfiningNetworkAccessManager.h"
 
 #include <QDebug>
 #include <QDir>
@@ -38,6 +39,19 @@ void OvWebPage::confineLocalFiles(const QString &folder, const QStringList &file
     mLocalFiles.clear();
     for (const QString &file : files)
         allowLocalFile(file);
+    keepConfiningManager();
+}
+
+void OvWebPage::keepConfiningManager()
+{
+    if (mConfined && !qobject_cast<OvConfiningNetworkAccessManager *>(networkAccessManager()))
+        setNetworkAccessManager(new OvConfiningNetworkAccessManager(this));
+}
+
+bool OvWebPage::acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request, NavigationType type)
+{
+    keepConfiningManager();
+    return QWebPage::acceptNavigationRequest(frame, request, type);
 }
 
 void OvWebPage::allowLocalFile(const QString &file)

@@ -10,7 +10,7 @@ class QNetworkRequest;
 // that runs code of a widget package is confined: it reads local files only
 // inside its package folder (and the few files named for it), and what one
 // answer may bring it is bounded; the program's network layer enforces both
-// for every request the page makes.
+// for every request the page makes, whatever manager the page was given.
 class OvWebPage : public QWebPage
 {
     Q_OBJECT
@@ -26,7 +26,8 @@ public:
     ~OvWebPage() override;
 
     // Confines the page to the local files inside folder (none when empty)
-    // and to the files listed.
+    // and to the files listed. A page whose network access manager does not
+    // hold it to them gets one of its own that does.
     void confineLocalFiles(const QString &folder, const QStringList &files = QStringList());
     bool isConfined() const { return mConfined; }
     // One more local file a confined page may load, outside its folder.
@@ -40,10 +41,17 @@ public:
     static OvWebPage *pageOfRequest(const QNetworkRequest &request);
 
 protected:
+    // Every load of a confined page goes through a confining manager, even
+    // after the page was given another one.
+    bool acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest &request, NavigationType type) override;
     void javaScriptConsoleMessage(const QString &message, int lineNumber, const QString &sourceID) override;
     QString userAgentForUrl(const QUrl &url) const override;
 
 private:
+    // Gives a confined page a confining manager of its own when its manager
+    // is of another kind.
+    void keepConfiningManager();
+
     QString mDefaultUserAgent;
     bool mConfined = false;
     QString mLocalFolder;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QImage>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <zlib.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/OvFileSystemUtils.h"
 #include "app/OvSettings.h"
@@ -45,6 +47,7 @@ private slots:
 
     void tempDirsArePrivateAndRemovedAtExit();
     void tempDirSkipsPlantedNames();
+    void foldersOfEndedRunsAreRemoved();
     void nextAvailableNames();
 
     void allFiles();
@@ -357,6 +360,36 @@ void tst_OvFileSystemUtils::tempDirsArePrivateAndRemovedAtExit()
     QDir().rmdir(kept);
     // The list was worked off: a second call deletes nothing.
     OvFileSystemUtils::deleteRecordedTempDirs();
+}
+
+void tst_OvFileSystemUtils::foldersOfEndedRunsAreRemoved()
+{
+    // A process that has ended: a child that ran and was waited for.
+    QProcess child;
+    child.start("true", QStringList());
+    QVERIFY(child.waitForStarted());
+    const QString ended = QString::number(child.processId());
+    QVERIFY(child.waitForFinished());
+    const QString prefix = QStringLiteral(".work ");
+    const QString own = OvFileSystemUtils::createOwnFolder(m_work + "/" + OvFileSystemUtils::processFolderPrefix(prefix));
+    QCOMPARE(own, m_work + "/" + prefix + QString::number(QCoreApplication::applicationPid()) + "-1");
+    // The parent of this test runs as long as the test does.
+    const QString running = m_work + "/" + prefix + QString::number(::getppid()) + "-1";
+    const QString left = m_work + "/" + prefix + ended + "-1";
+    const QString other = m_work + "/" + ended + "-1";
+    for (const QString &folder : {running, left, other})
+        writeFile(folder + "/page001.svg", "<svg/>");
+    // A link under such a name is not followed into what it names.
+    const QString target = m_work + "/target";
+    writeFile(target + "/kept.txt", "x");
+    QVERIFY(QFile::link(target, m_work + "/" + prefix + ended + "-2"));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^removing \".*/\\.work \\d+-1\" left by an ended run$"));
+    OvFileSystemUtils::removeLeftProcessFolders(m_work, prefix);
+    QVERIFY(!QFileInfo::exists(left));
+    for (const QString &folder : {own, running, other})
+        QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+    QVERIFY(QFile::exists(target + "/kept.txt"));
 }
 
 void tst_OvFileSystemUtils::tempDirSkipsPlantedNames()

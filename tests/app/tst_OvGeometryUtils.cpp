@@ -1,5 +1,8 @@
 #include "app/OvGeometryUtils.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QtTest>
 
 #include <cmath>
@@ -46,6 +49,10 @@ private slots:
     void constrained();
     void duplicates_data();
     void duplicates();
+    void bandIsFound_data();
+    void bandIsFound();
+    void convexPolygonsFillTheirUnion_data();
+    void convexPolygonsFillTheirUnion();
 };
 
 void tst_OvGeometryUtils::lineBand_data()
@@ -243,6 +250,138 @@ void tst_OvGeometryUtils::duplicates()
     QFETCH(QVector<QPointF>, expected);
     OvGeometryUtils::removeConsecutiveDuplicates(points);
     QCOMPARE(points, expected);
+}
+
+namespace {
+
+QPolygonF reversed(const QPolygonF &polygon)
+{
+    QPolygonF back;
+    for (int i = polygon.size() - 1; i >= 0; --i)
+        back << polygon.at(i);
+    return back;
+}
+
+// The points with their numbers cut to what the page file keeps (six digits).
+QPolygonF asStored(const QPolygonF &polygon)
+{
+    QPolygonF stored;
+    for (const QPointF &p : polygon)
+        stored << QPointF(QString::number(p.x(), 'g', 6).toDouble(), QString::number(p.y(), 'g', 6).toDouble());
+    return stored;
+}
+
+} // namespace
+
+void tst_OvGeometryUtils::bandIsFound_data()
+{
+    QTest::addColumn<QPolygonF>("polygon");
+    QTest::addColumn<QLineF>("line");
+    QTest::addColumn<qreal>("width");
+
+    const QList<QPair<QLineF, qreal>> bands = {
+        {QLineF(0, 0, 100, 0), 10}, {QLineF(100, 0, 0, 0), 10},     {QLineF(3, 0, 3, 50), 4},
+        {QLineF(-148.5, -301.3, -145.5, -297.7), 4}, {QLineF(0.3, 0.1, 2.9, 1.4), 2}, {QLineF(10, 10, 40, -20), 30},
+    };
+    for (const auto &band : bands) {
+        const QString name = QString("%1,%2 to %3,%4 width %5")
+                                 .arg(band.first.x1()).arg(band.first.y1()).arg(band.first.x2()).arg(band.first.y2())
+                                 .arg(band.second);
+        const QPolygonF polygon = OvGeometryUtils::lineToPolygon(band.first, band.second);
+        QTest::newRow(qPrintable(name)) << polygon << band.first << band.second;
+        QTest::newRow(qPrintable(name + ", as stored")) << asStored(polygon) << band.first << band.second;
+    }
+    // What is no band, or no band the reader can take for one.
+    const QPolygonF cut = OvGeometryUtils::lineToPolygon(QLineF(0, 0, 20, 0), 4)
+                              .subtracted(QPolygonF(QRectF(8, -5, 4, 10)));
+    QTest::newRow("cut in two by the eraser") << cut << QLineF() << qreal(0);
+    QPolygonF shortened = OvGeometryUtils::lineToPolygon(QLineF(0, 0, 20, 0), 4);
+    shortened.remove(shortened.size() / 2 - 1, 3);
+    QTest::newRow("a round end cut off") << shortened << QLineF() << qreal(0);
+    QTest::newRow("a rectangle") << QPolygonF(QRectF(0, 0, 20, 4)) << QLineF() << qreal(0);
+    // Ends flattened so coarsely that a round pen would draw more ink.
+    QTest::newRow("a thin band") << OvGeometryUtils::lineToPolygon(QLineF(0.3, 0.1, 2.9, 1.4), 1.5) << QLineF()
+                                 << qreal(0);
+    QTest::newRow("a tap") << OvGeometryUtils::lineToPolygon(QLineF(7, 8, 7, 8), 4) << QLineF() << qreal(0);
+    QTest::newRow("a triangle") << QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(10, 0), QPointF(5, 8)}) << QLineF() << qreal(0);
+}
+
+void tst_OvGeometryUtils::bandIsFound()
+{
+    QFETCH(QPolygonF, polygon);
+    QFETCH(QLineF, line);
+    QFETCH(qreal, width);
+
+    QLineF found;
+    qreal foundWidth = 0;
+    QCOMPARE(OvGeometryUtils::bandOf(polygon.constData(), polygon.size(), &found, &foundWidth), width > 0);
+    if (width == 0)
+        return;
+    const qreal tolerance = 0.01 * width;
+    QVERIFY2(distance(found.p1(), line.p1()) < tolerance && distance(found.p2(), line.p2()) < tolerance,
+             qPrintable(QString("%1,%2 to %3,%4").arg(found.x1()).arg(found.y1()).arg(found.x2()).arg(found.y2())));
+    QVERIFY2(std::abs(foundWidth - width) < tolerance, qPrintable(QString::number(foundWidth)));
+}
+
+void tst_OvGeometryUtils::convexPolygonsFillTheirUnion_data()
+{
+    QTest::addColumn<QPolygonF>("polygon");
+    QTest::addColumn<bool>("convex");
+
+    const QPolygonF band = OvGeometryUtils::lineToPolygon(QLineF(0, 0, 30, 10), 6);
+    QTest::newRow("a band") << band << true;
+    QTest::newRow("a band the other way round") << reversed(band) << true;
+    QTest::newRow("a band as stored") << asStored(band) << true;
+    QTest::newRow("a square") << QPolygonF(QRectF(0, 0, 10, 10)) << true;
+    QTest::newRow("an arrow head") << QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(10, 5), QPointF(0, 10), QPointF(4, 5)}) << false;
+    QPolygonF star;
+    for (int i = 0; i < 5; ++i)
+        star << onCircle(QPointF(), 10, i * 144);
+    QTest::newRow("a five-pointed star, drawn in one line") << star << false;
+    QTest::newRow("a spike back") << QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(10, 0), QPointF(10, 10), QPointF(10, 5)})
+                                  << false;
+    QTest::newRow("two points") << QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(10, 0)}) << false;
+}
+
+// A convex polygon is taken whichever way round it goes; overlapping ones
+// in one path of the winding rule fill what either covers, as each drawn
+// over the other does. Other polygons leave the path as it was.
+void tst_OvGeometryUtils::convexPolygonsFillTheirUnion()
+{
+    QFETCH(QPolygonF, polygon);
+    QFETCH(bool, convex);
+
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const QPolygonF other = reversed(QPolygonF(QRectF(polygon.boundingRect().center(), QSizeF(8, 8))));
+    QVERIFY(OvGeometryUtils::addConvexPolygon(&path, other.constData(), other.size()));
+    const QPainterPath before = path;
+    QCOMPARE(OvGeometryUtils::addConvexPolygon(&path, polygon.constData(), polygon.size()), convex);
+    if (!convex) {
+        QCOMPARE(path, before);
+        return;
+    }
+    QImage each(64, 64, QImage::Format_ARGB32);
+    QImage union_(64, 64, QImage::Format_ARGB32);
+    const QRectF bounds = path.boundingRect();
+    const QTransform toPicture = QTransform::fromTranslate(-bounds.left(), -bounds.top())
+                                 * QTransform::fromScale(63 / bounds.width(), 63 / bounds.height());
+    each.fill(Qt::white);
+    union_.fill(Qt::white);
+    QPainter painter(&each);
+    painter.setTransform(toPicture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(other, Qt::OddEvenFill);
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painter.end();
+    painter.begin(&union_);
+    painter.setTransform(toPicture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(path);
+    painter.end();
+    QCOMPARE(union_, each);
 }
 
 QTEST_APPLESS_MAIN(tst_OvGeometryUtils)

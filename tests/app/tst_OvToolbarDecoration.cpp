@@ -62,7 +62,8 @@ void tst_OvToolbarDecoration::actionMenu()
 
     OvMainWindow *w = mWindow.get();
     const QList<QAction *> expected{w->actionCut,         w->actionCopy,        w->actionPaste,
-                                    w->actionHideApplication, w->actionSleep,   nullptr,
+                                    w->actionAdd,         w->actionHideApplication, w->actionSleep,
+                                    nullptr,
                                     w->actionPreferences, w->actionCalibration, w->actionMultiScreen,
                                     nullptr,              w->actionPodcast,     nullptr,
                                     w->actionQuit};

@@ -720,6 +720,9 @@ void tst_OvBoardControllerIntake::pdfPages()
     QCOMPARE(mPdfImporter->paths.size(), 2);
     QCOMPARE(mPdfImporter->contents.last(), QByteArray("%PDF-1.4 fixture"));
     QVERIFY(!QFileInfo::exists(mPdfImporter->paths.last()));
+    // Its messages name the file the user took from the web, not the copy.
+    QCOMPARE(QFileInfo(mPdfImporter->paths.last()).fileName(), QStringLiteral("paper.pdf"));
+    QCOMPARE(mBoard->message(), QStringLiteral("Import of file paper.pdf successful."));
     QCOMPARE(document->pageCount(), 3);
     QCOMPARE(board.activeSceneIndex(), 2);
     QCOMPARE(board.pageCount(), 3);

@@ -5,6 +5,8 @@
 #include "board/OvBoardView.h"
 #include "board/OvStylusTool.h"
 #include "delegates/OvGraphicsItemDelegate.h"
+#include "documents/OvDocumentNavigator.h"
+#include "palettes/OvPageNavigationWidget.h"
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsStrokesGroup.h"
@@ -68,6 +70,8 @@ private slots:
     void navigation();
     void nextOnTheLastPageStaysThere();
     void activatingPastTheEndShowsTheLastPage();
+    void tallPageOpensAtItsTop();
+    void pageMadeBehindTheBoardIsCounted();
     void deleteScene_data();
     void deleteScene();
     void deleteSceneInAOnePageDocumentDoesNothing();
@@ -223,6 +227,69 @@ void tst_OvBoardControllerPages::activatingPastTheEndShowsTheLastPage()
     board.activateDocumentScene(document, 7, false, false);
     QCOMPARE(board.activeSceneIndex(), 2);
     QCOMPARE(board.activeScene()->uuid(), mBoard->pageUuid(2));
+}
+
+// A page taller than the view is first shown from its top, so that the user
+// scrolls down to read it; one that fits is centred. A page left keeps the
+// place it was left at.
+void tst_OvBoardControllerPages::tallPageOpensAtItsTop()
+{
+    OvBoardController &board = mBoard->board;
+    mBoard->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mBoard->window));
+    OvBoardView *view = board.controlView();
+    const QSize viewport = view->viewport()->size();
+    QVERIFY(viewport.height() > 100);
+    OvDocumentProxy *document = mBoard->showNewDocument(3);
+    const QSize tall(viewport.width() / 2, viewport.height() * 3);
+    for (int i : {0, 1}) {
+        OvGraphicsScene *page = OvPersistenceManager::instance()->loadDocumentScene(document, i);
+        page->setNominalSize(tall);
+        page->setModified(true);
+        QVERIFY(OvPersistenceManager::instance()->persistDocumentScene(document, page, i));
+    }
+    OvPersistenceManager::instance()->loadDocumentScene(document, 2)->setNominalSize(viewport / 2);
+    const auto viewTop = [view] { return view->mapToScene(view->viewport()->rect().topLeft()).y(); };
+    const auto viewMiddle = [view] { return view->mapToScene(view->viewport()->rect().center()); };
+
+    board.activateDocumentScene(document, 0, false, true);
+    QVERIFY2(qAbs(viewTop() + tall.height() / 2) <= 1, qPrintable(QString::number(viewTop())));
+    board.nextScene();
+    QVERIFY2(qAbs(viewTop() + tall.height() / 2) <= 1, qPrintable(QString::number(viewTop())));
+    board.handScroll(0, -200);
+    const qreal scrolledTop = viewTop();
+    QVERIFY(scrolledTop > -tall.height() / 2 + 150);
+    board.nextScene();
+    QVERIFY(qAbs(viewMiddle().x()) <= 1 && qAbs(viewMiddle().y()) <= 1);
+    board.previousScene();
+    QVERIFY2(qAbs(viewTop() - scrolledTop) <= 1, qPrintable(QString::number(viewTop())));
+}
+
+// An import makes the pages after the first behind the board, which shows
+// the document already: each is in the strip, the counter and the page
+// buttons at once.
+void tst_OvBoardControllerPages::pageMadeBehindTheBoardIsCounted()
+{
+    OvBoardController &board = mBoard->board;
+    OvDocumentProxy *document = mBoard->showNewDocument(1);
+    OvPageNavigationWidget *strip = board.paletteManager()->pageNavigationWidget();
+    QLabel *counter = nullptr;
+    for (QLabel *label : strip->findChildren<QLabel *>()) {
+        if (label->text().contains(QLatin1Char('/')))
+            counter = label;
+    }
+    QVERIFY(counter);
+    QCOMPARE(counter->text(), QStringLiteral("0 / 0"));
+    QVERIFY(!mBoard->window.nextPageButton->isEnabled());
+    for (int index : {1, 2}) {
+        QVERIFY(OvPersistenceManager::instance()->createDocumentSceneAt(document, index, true));
+        OvBoardServices::instance()->insertThumbPage(index);
+    }
+    QCOMPARE(counter->text(), QStringLiteral("0 / 2"));
+    QCOMPARE(strip->navigator()->entries().size(), 3);
+    QVERIFY(mBoard->window.nextPageButton->isEnabled());
+    board.nextScene();
+    QCOMPARE(board.activeSceneIndex(), 1);
 }
 
 void tst_OvBoardControllerPages::deleteScene_data()

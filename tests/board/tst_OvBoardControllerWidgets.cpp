@@ -7,6 +7,7 @@
 #include "app/OvSettings.h"
 #include "documents/OvDocumentController.h"
 #include "importexport/OvDocumentManager.h"
+#include "palettes/OvActionPalette.h"
 #include "palettes/OvToolWidget.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "web/OvGraphicsAppleWidgetItem.h"
@@ -307,17 +308,25 @@ void tst_OvBoardControllerWidgets::addItemDialogOffersPictures()
     QCOMPARE(folder, QDir(mFiles.path()).absolutePath());
     QCOMPARE(board.paletteManager()->pendingUrl(), QUrl());
 
+    // Through the main window's action, as its menu reaches it.
     lastFolder->set(QDir::homePath());
     {
         OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
             dialog->selectFile(picture);
             static_cast<QDialog *>(dialog)->accept();
         });
-        board.addItem();
+        mBoard->window.actionAdd->trigger();
     }
     QCOMPARE(board.paletteManager()->pendingUrl(), QUrl::fromLocalFile(picture));
+    QVERIFY(board.paletteManager()->addItemPalette()->isVisible());
     QCOMPARE(lastFolder->get().toString(), QDir(mFiles.path()).absolutePath());
     QVERIFY(itemsOfType(scene(), OvGraphicsItemType::PixmapItemType).isEmpty());
+    // Chosen for the library, it is among the user's pictures.
+    mBoard->window.actionAddItemToLibrary->trigger();
+    const QStringList stored
+        = QDir(OvSettings::userImageDirectory()).entryList({QStringLiteral("CapturedImage-*.png")}, QDir::Files);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(QImage(OvSettings::userImageDirectory() + "/" + stored.first()).size(), QSize(10, 10));
 }
 
 void tst_OvBoardControllerWidgets::importedPagesAreShown()

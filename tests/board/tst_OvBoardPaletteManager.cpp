@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(mBoard->board.activeScene()->backgroundStyle(), int(OvPageBackground::Crossed));
     }
 
-    void aCapturedPictureGoesToTheLibraryScaled()
+    void aCapturedPictureGoesToTheLibraryAtItsOwnSize()
     {
         QPixmap picture(400, 300);
         picture.fill(Qt::green);
@@ -555,7 +555,8 @@ private slots:
                 added = name;
         QVERIFY(QRegularExpression(QStringLiteral("^CapturedImage-\\d\\d-\\d\\d-\\d{4} \\d\\d-\\d\\d-\\d\\d\\.png$"))
                     .match(added).hasMatch());
-        QCOMPARE(QImage(pictures.filePath(added)).size(), QSize(200, 150));
+        // The scale that fits it to a page is no part of the picture.
+        QCOMPARE(QImage(pictures.filePath(added)).size(), QSize(400, 300));
     }
 
     void aPictureThatCannotBeReadIsNotImported()

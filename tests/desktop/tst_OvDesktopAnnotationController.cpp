@@ -47,7 +47,7 @@ private slots:
     void init();
     void cleanup();
     void paletteButtonsAndSignals();
-    void enteringShowsThePaletteWithTheSelector();
+    void enteringShowsThePaletteWithThePen();
     void propertyPalettesOpenBesideTheirButtons();
     void strokesStayUntilErased();
     void screenCaptureGoesToTheBoard();
@@ -115,7 +115,7 @@ void tst_OvDesktopAnnotationController::paletteButtonsAndSignals()
     QCOMPARE(screen.count(), 1);
 }
 
-void tst_OvDesktopAnnotationController::enteringShowsThePaletteWithTheSelector()
+void tst_OvDesktopAnnotationController::enteringShowsThePaletteWithThePen()
 {
     QVERIFY(showsPicture(mBoard->window.actionPen, ":images/stylusPalette/pen.png"));
     mBoard->controller->showDesktop(false);
@@ -124,12 +124,16 @@ void tst_OvDesktopAnnotationController::enteringShowsThePaletteWithTheSelector()
     QCOMPARE(view->geometry(), QGuiApplication::primaryScreen()->geometry());
     QVERIFY(palette()->isVisible());
     QCOMPARE(palette()->pos(), QPoint(5, 150));
-    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Selector));
+    // The pen acts, and it is the tool the palette shows.
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Pen));
+    QVERIFY(palette()->buttonForAction(mBoard->window.actionPen)->isChecked());
     // The tools with a property palette say so while the palette shows.
     QVERIFY(showsPicture(mBoard->window.actionPen, ":images/stylusPalette/penArrow.png"));
     QVERIFY(showsPicture(mBoard->window.actionMarker, ":images/stylusPalette/markerArrow.png"));
     QVERIFY(showsPicture(mBoard->window.actionEraser, ":images/stylusPalette/eraserArrow.png"));
-    // With the selector the layer is clear, with the pen it catches the pointer.
+    // With the pen the layer catches the pointer, with the selector it is clear.
+    QVERIFY(desktop()->desktopScene()->backgroundBrush().color().alpha() > 0);
+    press(mBoard->window.actionSelector);
     QCOMPARE(desktop()->desktopScene()->backgroundBrush().color().alpha(), 0);
 
     // The board button: back on the board, the ordinary icons again.
@@ -138,16 +142,25 @@ void tst_OvDesktopAnnotationController::enteringShowsThePaletteWithTheSelector()
     QVERIFY(mBoard->window.isVisible());
     QVERIFY(showsPicture(mBoard->window.actionPen, ":images/stylusPalette/pen.png"));
 
-    // Entering again keeps the palette where it was, and gives the selector
-    // whatever was chosen before.
+    // Entering again keeps the palette where it was, and gives the pen,
+    // shown, whatever was chosen before; the board gets its own tool back.
     mBoard->controller->showDesktop(false);
     palette()->move(40, 300);
-    press(mBoard->window.actionPen);
-    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Pen));
+    press(mBoard->window.actionMarker);
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Marker));
     palette()->boardAction()->trigger();
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Pen));
+    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
     mBoard->controller->showDesktop(false);
     QCOMPARE(palette()->pos(), QPoint(40, 300));
-    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Selector));
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Pen));
+    QVERIFY(palette()->buttonForAction(mBoard->window.actionPen)->isChecked());
+    // Any change of the tool over the desktop shows on the palette.
+    OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Eraser);
+    QVERIFY(palette()->buttonForAction(mBoard->window.actionEraser)->isChecked());
+    QVERIFY(!palette()->buttonForAction(mBoard->window.actionPen)->isChecked());
+    palette()->boardAction()->trigger();
+    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), int(OvStylusTool::Pen));
 }
 
 void tst_OvDesktopAnnotationController::propertyPalettesOpenBesideTheirButtons()
@@ -232,7 +245,8 @@ void tst_OvDesktopAnnotationController::screenCaptureGoesToTheBoard()
     // says where it goes.
     QVERIFY(palette()->isVisible());
     QTRY_COMPARE(mBoard->board.paletteManager()->pendingPixmap().size(), QGuiApplication::primaryScreen()->size());
-    QCOMPARE(desktop()->desktopScene()->backgroundBrush().color().alpha(), 0);
+    // The layer follows the pen again, and catches the pointer.
+    QVERIFY(desktop()->desktopScene()->backgroundBrush().color().alpha() > 0);
 }
 
 void tst_OvDesktopAnnotationController::windowCaptureGoesToTheBoard()

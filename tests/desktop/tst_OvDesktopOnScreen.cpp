@@ -17,6 +17,7 @@
 
 using OvProgramOnScreen::click;
 using OvProgramOnScreen::findPicture;
+using OvProgramOnScreen::keyboardOnScreen;
 using OvProgramOnScreen::runTool;
 using OvProgramOnScreen::saveShot;
 using OvProgramOnScreen::screen;
@@ -124,6 +125,7 @@ private slots:
     void initTestCase();
     void drawsOverOtherWindowsAndCaptures();
     void browserThatCannotStartIsSaidOverTheDesktop();
+    void theToolShownActsAndTheKeyboardComesBack();
 
 private:
     // The desktop palette's buttons in the shot, found by the pictures of
@@ -249,12 +251,13 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
 
-    // Show Desktop: the palette over the desktop, at its first place, and
-    // the selector, whose click reaches the window below.
+    // Show Desktop: the palette over the desktop, at its first place; with
+    // the selector a click reaches the window below.
     enterDesktop(window, "ctrl+shift+h");
     saveShot(screen(), "desktop-entered.png");
     QVERIFY2(mBoard.x() > 5 && mBoard.x() < 80 && mBoard.y() > 150 && mBoard.y() < 250,
              qPrintable(QStringLiteral("board button at %1, %2").arg(mBoard.x()).arg(mBoard.y())));
+    click(button(5));
     const QPoint inside = ClickRecorder::area.center();
     click(inside);
     QTRY_COMPARE_WITH_TIMEOUT(other.presses, 1, OvProgramOnScreen::deadline(10000));
@@ -417,6 +420,91 @@ void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
 
     click(mBoard);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+// Show Desktop with the pen, and again after leaving with the selector:
+// the tool the palette shows draws at the first stroke. The on-screen
+// keyboard of the board goes along with its layout menu readable, and comes
+// back with the board.
+void tst_OvDesktopOnScreen::theToolShownActsAndTheKeyboardComesBack()
+{
+    ClickRecorder other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QTest::qWait(2000);
+    const QPoint inside = ClickRecorder::area.center();
+    const QList<QPoint> line{inside + QPoint(-100, -40), inside + QPoint(-30, -30), inside + QPoint(30, -20),
+                             inside + QPoint(100, -10)};
+
+    enterDesktop(window, "ctrl+shift+h");
+    OvProgramOnScreen::drag(line);
+    saveShot(screen(), "desktop-first-stroke.png");
+    QTRY_VERIFY2(inkedPixels(screen()) > 20, "the first stroke drew nothing");
+    QCOMPARE(other.presses, 0);
+
+    click(button(5));
+    click(inside + QPoint(0, 60));
+    QTRY_COMPARE(other.presses, 1);
+    click(mBoard);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    enterDesktop(window, "ctrl+shift+h");
+    click(button(3));
+    QTRY_COMPARE(inkedPixels(screen()), 0);
+    OvProgramOnScreen::drag(line);
+    saveShot(screen(), "desktop-stroke-after-selector.png");
+    QTRY_VERIFY2(inkedPixels(screen()) > 20, "the first stroke after the selector drew nothing");
+    QCOMPARE(other.presses, 1);
+    click(mBoard);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+
+    // The keyboard from the stylus palette's button, over the desktop and back.
+    QTest::qWait(1000);
+    QImage shot = screen();
+    const QRect bottom(0, shot.height() - 160, shot.width(), 160);
+    const QPoint keyboardButton = findPicture(shot, QStringLiteral(":/images/extraPalette/keyboard.png"), bottom);
+    QVERIFY2(!keyboardButton.isNull(), "no keyboard button on the stylus palette");
+    click(keyboardButton);
+    const QRect above(0, 80, shot.width(), keyboardButton.y() - 120);
+    QTRY_VERIFY2(!keyboardOnScreen(screen(), above).isEmpty(), "the keyboard button shows no keyboard");
+    enterDesktop(window, "ctrl+shift+h");
+    QRect keyboard;
+    const auto keyboardShown = [&] {
+        shot = screen();
+        saveShot(shot, "desktop-keyboard.png");
+        keyboard = keyboardOnScreen(shot, above);
+        return !keyboard.isEmpty();
+    };
+    QTRY_VERIFY2(keyboardShown(), "no keyboard over the desktop");
+    // The layout menu: its names, light on its dark grey.
+    click(OvProgramOnScreen::keyCentre(keyboard.topLeft(), QStringLiteral("layout")));
+    const QRect menuArea(keyboard.right() - 200, keyboard.bottom() - 80, 400, 300);
+    QRect menu;
+    int lit = 0;
+    const auto menuWithNames = [&] {
+        shot = screen();
+        menu = OvProgramOnScreen::colourBounds(shot.copy(menuArea), QColor(0x3a, 0x3a, 0x3a)).translated(menuArea.topLeft());
+        lit = 0;
+        for (int y = menu.top(); y <= menu.bottom(); ++y)
+            for (int x = menu.left(); x <= menu.right(); ++x)
+                lit += qGray(shot.pixel(x, y)) > 150;
+        return menu.width() > 100 && menu.height() > 100 && lit > 100;
+    };
+    QTRY_VERIFY2(menuWithNames(), qPrintable(QStringLiteral("menu %1 x %2, %3 light pixels")
+                                                 .arg(menu.width()).arg(menu.height()).arg(lit)));
+    saveShot(shot, "desktop-layout-menu.png");
+    // The first entry, the layout in use.
+    click(QPoint(menu.left() + menu.width() / 3, menu.top() + 12));
+    click(mBoard);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QTest::qWait(1000);
+    saveShot(screen(), "desktop-board-with-keyboard.png");
+    QVERIFY2(!keyboardOnScreen(screen(), above).isEmpty(), "the keyboard went with the desktop");
+
     runTool("xdotool", {"windowfocus", "--sync", window});
     QVERIFY(OvProgramOnScreen::quit(program));
 }

@@ -1,12 +1,16 @@
 #include "../board/BoardFixture.h"
 
 #include "OvFixtureServer.h"
+#include "app/OvApplication.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "desktop/podcast/OvIntranetPodcastPublisher.h"
+#include "browser/OvNetworkAccessManager.h"
 #include "desktop/podcast/OvIntranetPodcastPublishingDialog.h"
+#include "palettes/OvMessageWindow.h"
 
+#include <QDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -111,6 +115,51 @@ private slots:
         QVERIFY(QFileInfo::exists(mVideo));
     }
 
+    // The server never answers: the message says the time ran out.
+    void timeOutNamesItself()
+    {
+        OvFixtureServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        OvSettings::settings()->intranetPodcastPublishingUrl->set(server.url("/silent").toString());
+        OvNetworkAccessManager *network = OvNetworkAccessManager::defaultAccessManager();
+        network->setTransferTimeout(1500);
+        QPointer<OvIntranetPodcastPublisher> publisher = new OvIntranetPodcastPublisher;
+        publisher->setDetails(mVideo, 1000, "t", "d", "a");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^error publishing video to intranet"));
+        publisher->postVideoPublishingRequest();
+        QTRY_VERIFY_WITH_TIMEOUT(publisher.isNull(), 20000);
+        network->setTransferTimeout(OvNetworkAccessManager::defaultTransferTimeout);
+        QCOMPARE(mBoard->message(),
+                 QStringLiteral("Error while publishing video to intranet (no answer from the server for 1.5 seconds)"));
+    }
+
+    // The answer comes while the user fills in another dialog (the video
+    // site's): it is shown once that dialog is gone, not faded under it.
+    void resultWaitsForTheDialogOverIt()
+    {
+        OvFixtureServer server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        OvSettings::settings()->intranetPodcastPublishingUrl->set(server.url("/echo/podcasts").toString());
+        OvApplication::showMessage(QString());
+        QDialog other(&mBoard->window);
+        QPointer<OvIntranetPodcastPublisher> publisher = new OvIntranetPodcastPublisher;
+        publisher->setDetails(mVideo, 1000, "t", "d", "a");
+        bool answeredUnder = false;
+        QTimer::singleShot(0, &other, [&] {
+            publisher->postVideoPublishingRequest();
+            QTRY_VERIFY_WITH_TIMEOUT(publisher.isNull(), 20000);
+            // Long enough for a bubble shown at once to have faded.
+            QTest::qWait(6000);
+            answeredUnder = mBoard->message() != QLatin1String("The video has been published to the intranet")
+                            || !bubble()->isVisible();
+            other.reject();
+        });
+        other.exec();
+        QVERIFY(answeredUnder);
+        QTRY_COMPARE(mBoard->message(), QStringLiteral("The video has been published to the intranet"));
+        QVERIFY(bubble()->isVisible());
+    }
+
     void noAddressNoRequest()
     {
         OvSettings::settings()->intranetPodcastPublishingUrl->set(QString());
@@ -136,6 +185,8 @@ private slots:
     }
 
 private:
+    OvMessageWindow *bubble() const { return mBoard->board.controlView()->findChild<OvMessageWindow *>(); }
+
     std::unique_ptr<BoardFixture> mBoard;
     QTemporaryDir mFolder;
     QString mVideo;

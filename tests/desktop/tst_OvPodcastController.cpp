@@ -2,6 +2,7 @@
 
 #include "../OvModalAnswerer.h"
 #include "OvFakeAudioInput.h"
+#include "app/OvApplication.h"
 #include "app/OvPlatformUtils.h"
 #include "app/OvSettings.h"
 #include "desktop/podcast/OvIntranetPodcastPublishingDialog.h"
@@ -33,6 +34,8 @@ private slots:
     void videoSize_data();
     void videoSize();
     void recordsPagesAsChapters();
+    void soundThatCannotBeRecordedIsSaid();
+    void pauseLeavesItsTimeOut();
     void stateMachineAndPaletteActions();
     void fileNames();
     void publishersFollowEachOther();
@@ -175,6 +178,74 @@ void tst_OvPodcastController::recordsPagesAsChapters()
     const QByteArray gray = ffmpeg.readAllStandardOutput();
     QCOMPARE(gray.size(), controller->videoSize().width() * controller->videoSize().height());
     QVERIFY(uchar(gray.at(gray.size() / 2)) > 240);
+}
+
+// The input cannot open: the user is told when recording starts, with the
+// input's reason; with no sound chosen there is nothing to tell.
+void tst_OvPodcastController::soundThatCannotBeRecordedIsSaid()
+{
+    OvPodcastController *controller = OvPodcastController::instance();
+    const QStringList before = QDir(mFolder).entryList(QDir::Files);
+    const QList<QAction *> inputs = controller->audioInputMenuActions();
+    QCOMPARE(inputs.at(1)->text(), QStringLiteral("Default Audio Input"));
+    QVERIFY(inputs.at(1)->isChecked());
+    OvApplication::showMessage(QString());
+    controller->start();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Recording);
+    QCOMPARE(mBoard->message(), QStringLiteral("The podcast is recorded without sound: "
+                                               "Cannot open wave in device default (No such device)"));
+    controller->stop();
+    QTRY_COMPARE(controller->recordingState(), OvPodcastController::Stopped);
+
+    inputs.at(0)->setChecked(true);
+    OvApplication::showMessage(QString());
+    controller->start();
+    QCOMPARE(mBoard->message(), QString());
+    controller->stop();
+    QTRY_COMPARE(controller->recordingState(), OvPodcastController::Stopped);
+    inputs.at(1)->setChecked(true);
+    // The files the names of the next recordings do not count on.
+    for (const QString &name : QDir(mFolder).entryList(QDir::Files))
+        if (!before.contains(name))
+            QVERIFY(QDir(mFolder).remove(name));
+}
+
+// Recording, paused a while with the palette's pause and resumed: the page
+// change after it is marked where the recording got to, the pause left out,
+// and the video is as long as what was recorded.
+void tst_OvPodcastController::pauseLeavesItsTimeOut()
+{
+    OvPodcastController *controller = OvPodcastController::instance();
+    QAction *pause = mBoard->window.actionPodcastPause;
+    OvBoardController &board = mBoard->board;
+    board.activateDocumentScene(mDocument, 0, false, false);
+    const QStringList before = QDir(mFolder).entryList(QDir::Files);
+    controller->start();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Recording);
+    QTest::qWait(600);
+    pause->trigger();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Paused);
+    QTest::qWait(2000);
+    pause->trigger();
+    QCOMPARE(controller->recordingState(), OvPodcastController::Recording);
+    QTest::qWait(300);
+    board.activateDocumentScene(mDocument, 1, false, false);
+    QTest::qWait(300);
+    controller->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(controller->recordingState(), OvPodcastController::Stopped, 10000);
+    QStringList after = QDir(mFolder).entryList(QDir::Files);
+    for (const QString &name : before)
+        after.removeOne(name);
+    QCOMPARE(after.size(), 1);
+
+    const QJsonObject probed = probe(QDir(mFolder).filePath(after.first()));
+    const QJsonArray chapters = probed.value("chapters").toArray();
+    QCOMPARE(chapters.size(), 1);
+    const double chapter = chapters.at(0).toObject().value("start_time").toString().toDouble();
+    QVERIFY2(chapter > 0.8 && chapter < 1.5, qPrintable(QString::number(chapter)));
+    const double duration = probed.value("format").toObject().value("duration").toString().toDouble();
+    QVERIFY2(duration > 1.1 && duration < 2.0, qPrintable(QString::number(duration)));
+    QVERIFY(QDir(mFolder).remove(after.first()));
 }
 
 void tst_OvPodcastController::stateMachineAndPaletteActions()

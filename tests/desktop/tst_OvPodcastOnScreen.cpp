@@ -2,6 +2,7 @@
 #include "OvStoredDocumentFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,8 +27,12 @@ class tst_OvPodcastOnScreen : public QObject
 private slots:
     void initTestCase();
     void recordsTheBoardIntoAVideo();
+    void soundOfAnInputFasterThanSpokenLastsTheRecording();
 
 private:
+    // Starts the program and shows the recording palette; the record
+    // button's centre, null when either did not show.
+    static QPoint startWithThePalette(QProcess &program, QString *window);
     static QImage paletteClock(const QPoint &record);
     static QString desktopFile(const QString &name);
 };
@@ -54,25 +59,32 @@ QString tst_OvPodcastOnScreen::desktopFile(const QString &name)
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).filePath(name);
 }
 
+QPoint tst_OvPodcastOnScreen::startWithThePalette(QProcess &program, QString *window)
+{
+    *window = OvProgramOnScreen::startProgram(program, {});
+    if (window->isEmpty())
+        return QPoint();
+    QTest::qWait(1500);
+    return OvProgramOnScreen::openPodcastPalette();
+}
+
 void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
 {
     ProgramRun program;
-    const QString window = OvProgramOnScreen::startProgram(program, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window");
-
-    const QPoint record = OvProgramOnScreen::openPodcastPalette();
-    QVERIFY2(!record.isNull(), "no recording palette");
+    QString window;
+    const QPoint record = startWithThePalette(program, &window);
+    QVERIFY2(!record.isNull(), "no main window or no recording palette");
 
     for (const QString &name : {QStringLiteral("Tremando Cast.wmv"), QStringLiteral("Tremando Cast 1.wmv")}) {
         const bool first = name.endsWith(QLatin1String("Cast.wmv"));
         const QImage before = paletteClock(record);
         click(record);
-        OvProgramOnScreen::settle();
+        QTest::qWait(500);
         OvProgramOnScreen::drag({{300, 400}, {360, 420}, {420, 440}, {480, 460}});
         if (first) {
             runTool("xdotool", {"windowfocus", "--sync", window});
             runTool("xdotool", {"key", "Next"});
-            OvProgramOnScreen::settle();
+            QTest::qWait(600);
             OvProgramOnScreen::drag({{300, 500}, {360, 520}, {420, 540}, {480, 560}});
             runTool("xdotool", {"key", "Next"});
         }
@@ -80,7 +92,7 @@ void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
         const QImage running = paletteClock(record);
         QVERIFY2(running != before, "the palette's clock did not run");
         click(record);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), OvProgramOnScreen::deadline(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), 20000);
         QTest::qWait(1500);
         const QImage stopped = paletteClock(record);
         QTest::qWait(1200);
@@ -102,6 +114,46 @@ void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
         }
     }
     QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+// The sound input "null" of the list hands silence over as fast as it is
+// read: the recording is still as long as the teacher recorded, in sound and
+// picture.
+void tst_OvPodcastOnScreen::soundOfAnInputFasterThanSpokenLastsTheRecording()
+{
+    OvProgramOnScreen::presetUserSetting(QStringLiteral("Podcast/AudioRecordingDevice"), QStringLiteral("null"));
+    const QString name = QStringLiteral("Tremando Cast.wmv");
+    QFile::remove(desktopFile(name));
+    ProgramRun program;
+    QString window;
+    const QPoint record = startWithThePalette(program, &window);
+    QVERIFY2(!record.isNull(), "no main window or no recording palette");
+
+    QElapsedTimer recorded;
+    click(record);
+    recorded.start();
+    OvProgramOnScreen::drag({{300, 400}, {360, 420}, {420, 440}, {480, 460}});
+    QTest::qWait(3000);
+    click(record);
+    const double seconds = recorded.elapsed() / 1000.0;
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), 20000);
+    QVERIFY(OvProgramOnScreen::quit(program));
+
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_frames", "-show_format", "-show_streams", "-of",
+                                              "json", desktopFile(name)});
+    QVERIFY(ffprobe.waitForFinished(60000));
+    QCOMPARE(ffprobe.exitCode(), 0);
+    const QJsonObject probed = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    double soundSeconds = -1;
+    for (const QJsonValue stream : probed.value("streams").toArray()) {
+        if (stream.toObject().value("codec_type").toString() == QLatin1String("audio"))
+            soundSeconds = stream.toObject().value("nb_read_frames").toString().toDouble() * 2048 / 44100.0;
+    }
+    const double duration = probed.value("format").toObject().value("duration").toString().toDouble();
+    const QString facts = QStringLiteral("recorded %1 s, file %2 s, sound %3 s").arg(seconds).arg(duration).arg(soundSeconds);
+    QVERIFY2(duration > seconds - 1.5 && duration < seconds + 0.5, qPrintable(facts));
+    QVERIFY2(qAbs(soundSeconds - duration) < 0.5, qPrintable(facts));
 }
 
 QTEST_MAIN(tst_OvPodcastOnScreen)

@@ -7,15 +7,14 @@
 #include <QtTest>
 
 // Pictures of the real screen (an X server): the screen under the point,
-// whole, with what the program shows on it; and a grab that shows nothing is
-// told apart from one that shows something.
+// whole, with what the program shows on it, also when all of it is black.
 class tst_OvScreenGrabber : public QObject
 {
     Q_OBJECT
 
 private slots:
     void grabsScreenWithProgramsWindow();
-    void blackOrNullShowsNothing();
+    void blackScreenIsAPicture();
 };
 
 void tst_OvScreenGrabber::grabsScreenWithProgramsWindow()
@@ -36,16 +35,24 @@ void tst_OvScreenGrabber::grabsScreenWithProgramsWindow()
     QCOMPARE(QColor(grab.toImage().pixel(200, 175)), QColor(255, 0, 255));
 }
 
-void tst_OvScreenGrabber::blackOrNullShowsNothing()
+void tst_OvScreenGrabber::blackScreenIsAPicture()
 {
-    QPixmap black(50, 40);
-    black.fill(Qt::black);
-    QVERIFY(!OvScreenGrabber::showsSomething(black));
-    QVERIFY(!OvScreenGrabber::showsSomething(QPixmap()));
-    QImage onePixel(50, 40, QImage::Format_RGB32);
-    onePixel.fill(Qt::black);
-    onePixel.setPixel(49, 39, qRgb(0, 0, 1));
-    QVERIFY(OvScreenGrabber::showsSomething(QPixmap::fromImage(onePixel)));
+    QWidget black(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    black.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::black);
+    black.setPalette(palette);
+    black.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    black.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&black));
+    QTest::qWait(200);
+
+    const QPixmap grab = OvScreenGrabber::grabScreenAt(QPoint(10, 10));
+    QCOMPARE(grab.size(), QGuiApplication::primaryScreen()->geometry().size());
+    const QImage image = grab.toImage();
+    for (const QPoint &point : {QPoint(0, 0), QPoint(image.width() / 2, image.height() / 2),
+                                QPoint(image.width() - 1, image.height() - 1)})
+        QCOMPARE(QColor(image.pixel(point)), QColor(Qt::black));
 }
 
 QTEST_MAIN(tst_OvScreenGrabber)

@@ -1,3 +1,4 @@
+#include "desktop/podcast/OvRecordingClock.h"
 #include "desktop/podcast/OvWindowsMediaFile.h"
 #include "desktop/podcast/OvWindowsMediaVideoEncoder.h"
 
@@ -108,11 +109,13 @@ private slots:
         configure(encoder, file);
         QSignalSpy finished(&encoder, &OvAbstractVideoEncoder::encodingFinished);
         QVERIFY2(encoder.start(), qPrintable(encoder.lastErrorMessage()));
+        mClock.start();
         QVERIFY(!QFile::exists(file));
 
-        for (int i = 0; i < 30; ++i)
-            mFeed->deliver(OvFakeAudioInput::tone(kBufferFrames, 440, qint64(i) * kBufferFrames));
         for (int i = 0; i <= 30; ++i) {
+            playUntil(i * 100);
+            if (i > 0)
+                mFeed->deliver(OvFakeAudioInput::tone(kBufferFrames, 440, qint64(i - 1) * kBufferFrames));
             feed(encoder, i, i * 100);
             if (i == 10)
                 encoder.newChapter(QStringLiteral("Part 1"), 1000);
@@ -166,24 +169,30 @@ private slots:
         QVERIFY(encoder.canPause());
         QVERIFY(encoder.unpause());
         QVERIFY2(encoder.start(), qPrintable(encoder.lastErrorMessage()));
+        mClock.start();
         QVERIFY(encoder.unpause());
 
-        for (int i = 0; i < 10; ++i)
-            mFeed->deliver(OvFakeAudioInput::tone(kBufferFrames, 440, qint64(i) * kBufferFrames));
-        for (int i = 0; i <= 10; ++i)
+        for (int i = 0; i <= 10; ++i) {
+            playUntil(i * 100);
+            if (i > 0)
+                mFeed->deliver(OvFakeAudioInput::tone(kBufferFrames, 440, qint64(i - 1) * kBufferFrames));
             feed(encoder, i, i * 100);
+        }
         QVERIFY(mFeed->waitUntilTaken());
         QVERIFY(encoder.pause());
+        mClock.pause();
         QVERIFY(encoder.pause());
         // Frames given while paused stay out of the file.
         for (int i = 0; i < 5; ++i)
             encoder.newPixmap(frameAt(50 + i), 1000 + i * 10);
         QTest::qWait(200);
         QVERIFY(encoder.unpause());
-        for (int i = 10; i < 20; ++i)
-            mFeed->deliver(OvFakeAudioInput::tone(kBufferFrames, 440, qint64(i) * kBufferFrames));
-        for (int i = 11; i <= 20; ++i)
+        mClock.resume();
+        for (int i = 11; i <= 20; ++i) {
+            playUntil(i * 100);
+            mFeed->deliver(OvFakeAudioInput::tone(kBufferFrames, 440, qint64(i - 1) * kBufferFrames));
             feed(encoder, i, i * 100);
+        }
         QVERIFY(mFeed->waitUntilTaken());
         QVERIFY2(encoder.stop(), qPrintable(encoder.lastErrorMessage()));
 
@@ -192,9 +201,91 @@ private slots:
         QCOMPARE(video.value("nb_read_frames").toString(), QStringLiteral("21"));
         const QJsonObject audio = streamOf(probed, "audio");
         const double soundSeconds = number(audio, "nb_read_frames") * 2048 / 44100.0;
-        QVERIFY2(qAbs(soundSeconds - 2.0) < 0.15, qPrintable(QString::number(soundSeconds)));
+        QVERIFY2(qAbs(soundSeconds - 2.1) < 0.15, qPrintable(QString::number(soundSeconds)));
         const double duration = number(probed.value("format").toObject(), "duration");
         QVERIFY2(qAbs(duration - 2.1) <= 0.2, qPrintable(QString::number(duration)));
+    }
+
+    // An input that hands its sound over faster than it is spoken (as the
+    // system's "null" input does) or slower: the sound keeps to the
+    // recording's clock, and lasts as long as the picture.
+    void soundKeepsToTheClock_data()
+    {
+        QTest::addColumn<int>("buffersAtOnce");
+        QTest::addColumn<int>("msPerBuffer");
+        QTest::newRow("faster than spoken") << 100 << 0;
+        QTest::newRow("slower than spoken") << 0 << 200;
+    }
+    void soundKeepsToTheClock()
+    {
+        QFETCH(int, buffersAtOnce);
+        QFETCH(int, msPerBuffer);
+        const QString file = mFolder.filePath(QStringLiteral("paced.wmv"));
+        OvWindowsMediaVideoEncoder encoder;
+        configure(encoder, file);
+        QVERIFY2(encoder.start(), qPrintable(encoder.lastErrorMessage()));
+        mClock.start();
+        qint64 sent = 0;
+        const auto sendBuffer = [&] {
+            mFeed->deliver(OvFakeAudioInput::tone(kBufferFrames, 440, sent));
+            sent += kBufferFrames;
+        };
+        for (int i = 0; i < buffersAtOnce; ++i)
+            sendBuffer();
+        for (int i = 0; i <= 20; ++i) {
+            playUntil(i * 100);
+            if (msPerBuffer > 0 && i > 0 && i * 100 % msPerBuffer == 0)
+                sendBuffer();
+            feed(encoder, i, i * 100);
+        }
+        QVERIFY(mFeed->waitUntilTaken());
+        QVERIFY2(encoder.stop(), qPrintable(encoder.lastErrorMessage()));
+
+        const QJsonObject probed = probe(file);
+        QCOMPARE(streamOf(probed, "video").value("nb_read_frames").toString(), QStringLiteral("21"));
+        const double soundSeconds = number(streamOf(probed, "audio"), "nb_read_frames") * 2048 / 44100.0;
+        QVERIFY2(qAbs(soundSeconds - 2.1) < 0.2, qPrintable(QString::number(soundSeconds)));
+        const double duration = number(probed.value("format").toObject(), "duration");
+        QVERIFY2(qAbs(duration - 2.1) <= 0.2, qPrintable(QString::number(duration)));
+    }
+
+    // The profile lets key frames be 4 s apart at most: a board that stands
+    // still between two strokes still gets them, so that a player can start
+    // anywhere.
+    void keyFramesAtMostFourSecondsApart()
+    {
+        const QString file = mFolder.filePath(QStringLiteral("still.wmv"));
+        OvWindowsMediaVideoEncoder encoder;
+        configure(encoder, file);
+        encoder.setRecordAudio(false);
+        QVERIFY2(encoder.start(), qPrintable(encoder.lastErrorMessage()));
+        mClock.start();
+        // A stroke drawn at the start, one at the end, and the stop.
+        for (const int ms : {0, 100, 200, 300, 9500, 9600, 9700, 9900}) {
+            playUntil(ms);
+            feed(encoder, ms / 100, ms);
+        }
+        QVERIFY2(encoder.stop(), qPrintable(encoder.lastErrorMessage()));
+
+        QProcess ffprobe;
+        ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "v", "-show_entries",
+                                                  "packet=pts_time,flags", "-of", "csv=p=0", file});
+        QVERIFY(ffprobe.waitForFinished(60000));
+        QCOMPARE(ffprobe.exitCode(), 0);
+        QList<double> keys;
+        double last = 0;
+        for (const QString &line : QString::fromLatin1(ffprobe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            const double time = line.section(QLatin1Char(','), 0, 0).toDouble();
+            last = qMax(last, time);
+            if (line.section(QLatin1Char(','), 1, 1).startsWith(QLatin1Char('K')))
+                keys << time;
+        }
+        QVERIFY2(keys.size() >= 3, qPrintable(QString::number(keys.size())));
+        QCOMPARE(keys.first(), 0.0);
+        keys << last;
+        for (int i = 1; i < keys.size(); ++i)
+            QVERIFY2(keys.at(i) - keys.at(i - 1) <= 4.05,
+                     qPrintable(QStringLiteral("key frames at %1 s and %2 s").arg(keys.at(i - 1)).arg(keys.at(i))));
     }
 
     // With no sound input the recording goes on, with a silent sound track;
@@ -338,6 +429,12 @@ private:
         encoder.setVideoBitsPerSecond(850000);
         encoder.setFramesPerSecond(10);
     }
+    // Waits until the recording has run that long, its pauses left out.
+    void playUntil(qint64 ms)
+    {
+        while (mClock.elapsed() < ms)
+            QTest::qWait(int(qMin<qint64>(10, ms - mClock.elapsed())));
+    }
     // A frame, given when the encoder has room for it, as the board's
     // frames come at a tenth of a second.
     void feed(OvWindowsMediaVideoEncoder &encoder, int index, long ms)
@@ -348,6 +445,8 @@ private:
 
     QTemporaryDir mFolder;
     std::shared_ptr<OvFakeAudioInput::Feed> mFeed;
+    // The test's own pace of the recording.
+    OvRecordingClock mClock;
 };
 
 QTEST_MAIN(tst_OvWindowsMediaVideoEncoder)

@@ -267,7 +267,9 @@ void tst_OvYouTubePublisher::failuresAreReportedAndTheFileKept_data()
     QTest::newRow("upload cut short") << signedIn << "/cut?size=1000&sent=4"
                                       << "Error while uploading video to YouTube (xxxx)" << 2;
     QTest::newRow("upload without an answer in time") << signedIn << "/silent"
-                                                     << "Error while uploading video to YouTube (" << 2;
+                                                     << "Error while uploading video to YouTube (no answer from the "
+                                                        "server for 1.5 seconds)"
+                                                     << 2;
 }
 
 void tst_OvYouTubePublisher::failuresAreReportedAndTheFileKept()

@@ -232,10 +232,11 @@ void tst_OvDocumentContainer::pageNumbering_data()
     QTest::addColumn<bool>("titlePage");
     QTest::addColumn<int>("sceneIndex");
     QTest::addColumn<int>("page");
-    QTest::newRow("title page, first") << true << 0 << 0;
-    QTest::newRow("title page, fifth") << true << 5 << 5;
-    QTest::newRow("no title page, first") << false << 0 << 1;
-    QTest::newRow("no title page, fifth") << false << 5 << 6;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title page, first") << true << 0 << 0 << "Title page";
+    QTest::newRow("title page, fifth") << true << 5 << 5 << "Page 5";
+    QTest::newRow("no title page, first") << false << 0 << 1 << "Page 1";
+    QTest::newRow("no title page, fifth") << false << 5 << 6 << "Page 6";
 }
 
 void tst_OvDocumentContainer::pageNumbering()
@@ -246,6 +247,9 @@ void tst_OvDocumentContainer::pageNumbering()
     OvSettings::settings()->setValue(QStringLiteral("DockPalette/TeacherGuideActivatePageZero"), titlePage);
     QCOMPARE(OvDocumentContainer::pageFromSceneIndex(sceneIndex), page);
     QCOMPARE(OvDocumentContainer::sceneIndexFromPage(page), sceneIndex);
+    // As the strip and documents mode label the page, and messages name it.
+    QFETCH(QString, name);
+    QCOMPARE(OvDocumentContainer::pageName(sceneIndex), name);
 }
 
 QTEST_MAIN(tst_OvDocumentContainer)

@@ -429,7 +429,7 @@ void tst_OvDocumentOperations::documentSetReplacesTheDocumentOfItsName()
         dialog->acceptButton()->click();
     });
     mFixture->documents->importFile();
-    QVERIFY2(label.startsWith("The name Set lesson is allready used.\n"), qPrintable(label));
+    QVERIFY2(label.startsWith("The name Set lesson is already used.\n"), qPrintable(label));
     QCOMPARE(button, QString("Replace"));
     // One document of that name in the folder, the old one whole in the Trash.
     const QModelIndex sets = mFixture->folder("Sets");

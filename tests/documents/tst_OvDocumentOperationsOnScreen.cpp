@@ -24,6 +24,7 @@ class tst_OvDocumentOperationsOnScreen : public QObject
 private slots:
     void initTestCase();
     void foldersAndTheTrashSurviveARestart();
+    void documentDraggedOutOfTheTrashOffersItsButtons();
 
 private:
     static void save(const QImage &shot, const QString &name);
@@ -31,6 +32,10 @@ private:
     // The "Subject" (folder path) of every stored document.
     static QStringList storedSubjects();
     static QString foldersFile();
+    // Starts the program, draws a stroke on its board (an empty new
+    // document is not kept) and opens documents mode: what it shows, null
+    // when the window or the tree did not show.
+    static QImage drawnDocumentInDocumentsMode(QProcess &program, QString *window);
 };
 
 namespace {
@@ -62,7 +67,7 @@ void tst_OvDocumentOperationsOnScreen::save(const QImage &shot, const QString &n
 void tst_OvDocumentOperationsOnScreen::click(const QPoint &point)
 {
     runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-    OvProgramOnScreen::settle();
+    QTest::qWait(700);
 }
 
 QStringList tst_OvDocumentOperationsOnScreen::storedSubjects()
@@ -85,18 +90,26 @@ QString tst_OvDocumentOperationsOnScreen::foldersFile()
     return it.hasNext() ? it.next() : QString();
 }
 
+QImage tst_OvDocumentOperationsOnScreen::drawnDocumentInDocumentsMode(QProcess &program, QString *window)
+{
+    *window = OvProgramOnScreen::startProgram(program, {});
+    if (window->isEmpty())
+        return QImage();
+    QTest::qWait(1500);
+    // A stroke with the pen: an empty new document is not kept.
+    runTool("xdotool", {"windowfocus", "--sync", *window});
+    runTool("xdotool", {"mousemove", "400", "400", "mousedown", "1", "mousemove", "450", "420", "sleep", "0.05",
+                        "mousemove", "500", "440", "sleep", "0.05", "mousemove", "600", "460", "mouseup", "1"});
+    QTest::qWait(300);
+    return openDocumentsMode(*window);
+}
+
 void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
 {
     {
         ProgramRun program;
-        const QString window = OvProgramOnScreen::startProgram(program, {});
-        QVERIFY2(!window.isEmpty(), "no visible main window");
-        // A stroke with the pen: an empty new document is not kept.
-        runTool("xdotool", {"windowfocus", "--sync", window});
-        runTool("xdotool", {"mousemove", "400", "400", "mousedown", "1", "mousemove", "450", "420", "sleep", "0.05",
-                            "mousemove", "500", "440", "sleep", "0.05", "mousemove", "600", "460", "mouseup", "1"});
-        QTest::qWait(300);
-        const QImage shot = openDocumentsMode(window);
+        QString window;
+        const QImage shot = drawnDocumentInDocumentsMode(program, &window);
         QVERIFY2(!shot.isNull(), "documents mode shows no tree");
         // The board's document: the third row, in Untitled documents.
         QCOMPARE(selectedRow(shot).y(), treeRow(2, 2).y());
@@ -116,7 +129,7 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
         const QImage asked = screen();
         save(asked, "operations-trash-question.png");
         runTool("xdotool", {"key", "Return"});
-        OvProgramOnScreen::settle();
+        QTest::qWait(700);
         save(screen(), "operations-trashed.png");
 
         // The drawn document dragged onto "New Folder".
@@ -125,7 +138,9 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
         QTest::qWait(700);
         save(screen(), "operations-moved.png");
 
-        QVERIFY(OvProgramOnScreen::quit(program));
+        runTool("xdotool", {"key", "alt+F4"});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
     }
 
     const QString folders = foldersFile();
@@ -145,10 +160,47 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
+    QTest::qWait(1500);
     const QImage shot = openDocumentsMode(window);
     QVERIFY2(!shot.isNull(), "documents mode shows no tree after the restart");
     save(shot, "operations-after-restart.png");
     QCOMPARE(selectedRow(shot).y(), treeRow(3, 3).y());
+    runTool("xdotool", {"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// A document dragged out of the Trash onto My documents: the toolbar at
+// once offers what a document there allows (Trash instead of Delete,
+// Rename), without a click on it first.
+void tst_OvDocumentOperationsOnScreen::documentDraggedOutOfTheTrashOffersItsButtons()
+{
+    // A first start: the tree holds the board's document alone.
+    QVERIFY(OvProgramOnScreen::forgetEarlierStarts());
+    ProgramRun program;
+    QString window;
+    QVERIFY2(!drawnDocumentInDocumentsMode(program, &window).isNull(), "documents mode shows no tree");
+
+    // A new document, sent to the Trash, opened there and selected.
+    click(newDocumentButton);
+    click(trashButton);
+    runTool("xdotool", {"key", "Return"});
+    QTest::qWait(700);
+    click(QPoint(9, treeRow(4, 0).y()));
+    click(treeRow(5, 1));
+    const QRect toolbar(0, 0, 600, 70);
+    const auto shows = [&toolbar](const QString &picture) {
+        return !OvProgramOnScreen::findPicture(screen(), picture, toolbar, QSize(48, 32)).isNull();
+    };
+    save(screen(), "operations-in-the-trash.png");
+    QVERIFY2(shows(":/images/toolbar/deleteDocument.png"), "no Delete button for the document in the Trash");
+
+    // Dragged onto My documents.
+    OvProgramOnScreen::drag({treeRow(5, 1), treeRow(5, 1) + QPoint(5, -5), treeRow(2, 0), treeRow(0, 0)});
+    QTest::qWait(700);
+    save(screen(), "operations-out-of-the-trash.png");
+    QVERIFY2(shows(":/images/trash.png"), "no Trash button for the document out of the Trash");
+    QVERIFY2(shows(":/images/toolbar/rename.png"), "no Rename button for the document out of the Trash");
     QVERIFY(OvProgramOnScreen::quit(program));
 }
 

@@ -57,7 +57,7 @@ void tst_OvDocumentReplaceDialog::opensOnTheTakenName()
     QCOMPARE(dialog.acceptButton()->text(), QString("Replace"));
     QVERIFY(dialog.acceptButton()->isEnabled());
     QCOMPARE(dialog.labelTextWithName("Lesson"),
-             QString("The name Lesson is allready used.\nKeeping this name will replace the document.\n"
+             QString("The name Lesson is already used.\nKeeping this name will replace the document.\n"
                      "Providing a new name will create a new document."));
     // What the user types is judged as it is typed.
     dialog.show();

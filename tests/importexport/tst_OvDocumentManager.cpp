@@ -286,9 +286,14 @@ void tst_OvDocumentManager::firstPageFirst()
     QCOMPARE(document->pageCount(), 1);
     QCOMPARE(mEnvironment->board.messages, QStringList({"Inserting page 1 of 5"}));
     QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false}));
+    // The board shows the new document at once: its page strip gets each
+    // page made behind the first.
+    QVERIFY(mEnvironment->board.insertedThumbPages.isEmpty());
+    mEnvironment->board.document = document;
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().first().value<OvDocumentProxy *>(), document);
     QCOMPARE(document->pageCount(), 5);
+    QCOMPARE(mEnvironment->board.insertedThumbPages, QList<int>({1, 2, 3, 4}));
     QCOMPARE(importers.pdf->placed,
              QStringList({"pdf 1 of 5", "pdf 2 of 5", "pdf 3 of 5", "pdf 4 of 5", "pdf 5 of 5"}));
     QCOMPARE(mEnvironment->board.messages,
@@ -345,10 +350,11 @@ void tst_OvDocumentManager::filesAppendPagesInOrder()
     QCOMPARE(QDir(document->persistencePath() + "/objects").entryList(QDir::Files),
              QStringList{importers.pdf->uuids.first().toString() + ".pdf"});
     const QStringList messages = mEnvironment->board.messages;
-    QVERIFY(messages.contains("Importing file " + pdf));
-    QVERIFY(messages.contains("Import of file " + pdf + " successful."));
-    QVERIFY(messages.contains("Import of file " + photo + " successful."));
-    QVERIFY(!messages.contains("Import of file " + empty + " successful."));
+    // Each file named as the user knows it, by its name.
+    QVERIFY(messages.contains("Importing file two.pdf"));
+    QVERIFY(messages.contains("Import of file two.pdf successful."));
+    QVERIFY(messages.contains("Import of file photo.png successful."));
+    QVERIFY(!messages.contains("Import of file empty.pdf successful."));
     QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false, true, false, true, false}));
 }
 

@@ -210,7 +210,7 @@ void tst_OvExportAdaptor::showErrorsList()
     QCOMPARE(windows.size(), 1);
     OvMessagesDialog *window = windows.first();
     QVERIFY(window->isVisible());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Warnings during export was appeared"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Warnings during export"));
     QStringList texts;
     for (const QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>()) {
         QVERIFY(box->isReadOnly());

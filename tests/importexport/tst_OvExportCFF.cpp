@@ -100,7 +100,9 @@ void tst_OvExportCFF::warningsAreListedAfterTheExport()
     QCOMPARE(answerSaveDialog(file, [&] { exporter.exportDocument(mDocument); }), QStringLiteral("Whiteboard.iwb"));
     QCOMPARE(exporter.from, mDocument->persistencePath());
     QCOMPARE(readBytes(file), QByteArray("package"));
-    QCOMPARE(mEnvironment->board.messages, QStringList({"Exporting document...", "Export successful."}));
+    // Something left out is no plain success.
+    const QString done = warnings.isEmpty() ? "Export successful." : "Export finished with warnings.";
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Exporting document...", done}));
     QCOMPARE(shownWarnings(), warnings);
 }
 

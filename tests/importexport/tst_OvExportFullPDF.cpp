@@ -7,6 +7,7 @@
 #include "app/OvSetting.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportFullPDF.h"
+#include "palettes/OvMessagesDialog.h"
 #include "scene/OvGraphicsPDFItem.h"
 #include "scene/OvGraphicsPolygonItem.h"
 
@@ -16,6 +17,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 using namespace OvImportExportTest;
@@ -31,6 +33,17 @@ QSizeF pageSize(const QByteArray &pdfinfo, int page)
         = QRegularExpression(QString("Page\\s+%1 size:\\s+([0-9.]+) x ([0-9.]+) pts").arg(page))
               .match(QString::fromUtf8(pdfinfo));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+// The window of warnings an export left open, if any.
+OvMessagesDialog *shownWarnings()
+{
+    OvMessagesDialog *warnings = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<OvMessagesDialog *>(widget))
+            warnings = dialog;
+    }
+    return warnings;
 }
 
 bool nearly(const QSizeF &a, const QSizeF &b)
@@ -128,6 +141,44 @@ QByteArray otherWriterBase(const QString &variant)
     return OvPdfFixture::fileOfObjects(objects, "/Root 1 0 R");
 }
 
+
+// A letter page whose words are all in its form: a text field whose
+// widget hangs under its field in the field tree, a field shown only
+// through the form's defaults (/DR, /DA, /NeedAppearances) and a push
+// button with its caption, written as form writers write them; the
+// variant names how the widgets' appearance streams find their font.
+QByteArray formBase(const QString &variant)
+{
+    const bool ownResources = variant == "appearance fonts";
+    const QByteArray fontResources = "/Resources << /Font << /Helv 5 0 R >> >>";
+    const auto appearance = [&](const QByteArray &content, int width) {
+        return "<< /Type /XObject /Subtype /Form /BBox [0 0 " + QByteArray::number(width) + " 30] "
+               + (ownResources ? fontResources : QByteArray()) + " /Length "
+               + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream";
+    };
+    const QByteArray nameShown = "/Tx BMC q BT /Helv 14 Tf 0 g 4 8 Td (Pupil Hello field) Tj ET Q EMC\n";
+    const QByteArray buttonShown = "q 0.8 g 0 0 160 30 re f Q q BT /Helv 14 Tf 0 g 10 8 Td (Submit answers) Tj ET Q\n";
+    return OvPdfFixture::fileOfObjects(
+        {{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>"},
+         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 6 0 R /Resources << >> "
+             "/Annots [8 0 R 10 0 R 11 0 R] >>"},
+         {4, "<< /Fields [7 0 R 10 0 R 11 0 R] /DR << /Font << /Helv 5 0 R >> >> /DA (/Helv 0 Tf 0 g) "
+             "/NeedAppearances true >>"},
+         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+         {6, "<< /Length 0 >>\nstream\nendstream"},
+         {7, "<< /FT /Tx /T (pupil) /V (Pupil Hello field) /DA (/Helv 14 Tf 0 g) /Kids [8 0 R] >>"},
+         {8, "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /P 3 0 R /Rect [100 600 400 630] /F 4 "
+             "/AP << /N 9 0 R >> >>"},
+         {9, appearance(nameShown, 300)},
+         {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (class) /V (Classroom Seven) /DA (/Helv 14 Tf 0 g) "
+              "/P 3 0 R /Rect [100 500 400 530] /F 4 >>"},
+         {11, "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (send) /P 3 0 R /Rect [100 400 260 430] "
+              "/F 4 /MK << /CA (Submit answers) /BG [0.8] >> /DA (/Helv 14 Tf 0 g) /AP << /N 12 0 R >> >>"},
+         {12, appearance(buttonShown, 160)}},
+        "/Root 1 0 R");
+}
+
 } // namespace
 
 // Documents exported as PDF files whose pages keep their PDF pages as
@@ -148,6 +199,8 @@ private slots:
     void drawnAndRepeatedPages();
     void basesOfOtherWriters_data();
     void basesOfOtherWriters();
+    void formFieldsStayOnThePage_data();
+    void formFieldsStayOnThePage();
     void refusedBasesGiveThePlainPdf_data();
     void refusedBasesGiveThePlainPdf();
     void overlayAndTargets();
@@ -496,6 +549,77 @@ void tst_OvExportFullPDF::basesOfOtherWriters()
     }
 }
 
+void tst_OvExportFullPDF::formFieldsStayOnThePage_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("appearance fonts") << "appearance fonts" << true;
+    QTest::newRow("form fonts") << "form fonts" << true;
+    // A base the merge library refuses: the page is printed as a picture.
+    QTest::newRow("owner password") << "form fonts" << false;
+}
+
+// The words of a form's fields are on the exported page as on the base
+// page: as text where the base page is merged, drawn where it is printed.
+void tst_OvExportFullPDF::formFieldsStayOnThePage()
+{
+    QFETCH(QString, variant);
+    QFETCH(bool, merged);
+    const QString name = QString("form-%1").arg(qHash(QString(QTest::currentDataTag())));
+    const QString base = path(name + ".pdf");
+    writeBytes(base, formBase(variant));
+    if (!merged) {
+        const QString written = path(name + "-written.pdf");
+        QVERIFY(QFile::rename(base, written));
+        const QString error = qpdf({"--encrypt", "", "owner", "256", "--", written, base});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    QByteArray out;
+    QCOMPARE(run(tool("qpdf"), {"--check", base}, &out), 0);
+    const QStringList words{"Pupil", "Hello", "field", "Classroom", "Seven", "Submit", "answers"};
+    for (const QString &word : words)
+        QVERIFY2(text(base, 1).contains(word), qPrintable(word + ": " + text(base, 1)));
+    OvDocumentProxy *document = importedDocument("Form", base);
+    QVERIFY(document);
+    OvGraphicsScene *scene = OvPersistenceManager::instance()->loadDocumentScene(document, 0);
+    drawStroke(scene, QPointF(60, 60), QPointF(300, 60));
+    OvPersistenceManager::instance()->persistDocumentScene(document, scene, 0);
+
+    const QString target = path(name + "-exported.pdf");
+    if (!merged)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^PdfMerger failed to merge documents to .+"));
+    OvExportFullPDF exporter;
+    answerSaveDialog(target, [&] { exporter.exportDocument(document); });
+    if (merged) {
+        QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    } else {
+        // The pictures are named among the warnings (see the test below).
+        QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
+        QVERIFY(shownWarnings());
+        shownWarnings()->dispose();
+    }
+    QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
+    QVERIFY2(out.contains("No syntax or stream encoding errors"), out.constData());
+    const QString exported = text(target, 1);
+    for (const QString &word : words)
+        QVERIFY2(exported.contains(word) == merged, qPrintable(word + ": " + exported));
+    // Each field's words are drawn inside its rectangle (in points from the
+    // page's top left corner).
+    const QImage page = printedPage(target, 1);
+    QVERIFY(!page.isNull());
+    for (const QRect &field : {QRect(100, 162, 300, 30), QRect(100, 262, 300, 30), QRect(100, 362, 160, 30)}) {
+        int dark = 0;
+        for (int y = field.top(); y <= field.bottom(); ++y) {
+            for (int x = field.left(); x <= field.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 96;
+        }
+        QVERIFY2(dark > 50, qPrintable(QString("%1 dark pixels in the field at %2, %3")
+                                           .arg(dark)
+                                           .arg(field.x())
+                                           .arg(field.y())));
+    }
+}
+
 void tst_OvExportFullPDF::refusedBasesGiveThePlainPdf_data()
 {
     QTest::addColumn<QStringList>("rewrite");
@@ -525,7 +649,14 @@ void tst_OvExportFullPDF::refusedBasesGiveThePlainPdf()
                                             + QRegularExpression::escape(target) + " - Exception : .+"));
     OvExportFullPDF exporter;
     answerSaveDialog(target, [&] { exporter.exportDocument(document); });
-    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    // The user is told the pages are pictures now, in the warnings' window.
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
+    OvMessagesDialog *warnings = shownWarnings();
+    QVERIFY(warnings);
+    const QList<QPlainTextEdit *> boxes = warnings->findChildren<QPlainTextEdit *>();
+    QVERIFY(!boxes.isEmpty());
+    QVERIFY2(boxes.first()->toPlainText().contains("exported as pictures"), qPrintable(boxes.first()->toPlainText()));
+    warnings->dispose();
     QByteArray out;
     QCOMPARE(run(tool("qpdf"), {"--check", target}, &out), 0);
     QVERIFY(!text(target).contains("BASE-PAGE"));

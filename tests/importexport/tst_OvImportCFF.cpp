@@ -130,13 +130,18 @@ void tst_OvImportCFF::importsAPackage()
 
 void tst_OvImportCFF::bareContentFileIsRead()
 {
+    // Beside a file a download may have put there: a bare content file takes
+    // nothing from its folder, it is read alone.
     const QString file = mTemp.path() + "/bare.iwb";
     writeBytes(file, contentXml(1));
+    writeBytes(mTemp.path() + "/images/secret.png", "beside the download");
     ReadingImporter importer;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause zip.open\\(\\): "));
     OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
     QVERIFY(document);
-    QCOMPARE(importer.contentFile, file);
+    QCOMPARE(importer.content, contentXml(1));
+    QCOMPARE(importer.unpackedFiles, QStringList({QFileInfo(importer.contentFile).fileName()}));
+    QVERIFY(!importer.contentFile.startsWith(mTemp.path() + "/"));
     QCOMPARE(document->pageCount(), 1);
 }
 

@@ -41,6 +41,7 @@ private slots:
     void startedWithAPdfShowsItsFirstPage();
     void pdfPageOnTheBoardAtZoomOneAndTwo();
     void strokeDrawnOnAPdfIsExportedOverIt();
+    void startedWithAPdfShowsAllItsPagesFromTheTop();
 
 private:
     // The bounding boxes of the dark blobs on the white page that are at
@@ -58,6 +59,9 @@ private:
     static double redShare(const QImage &shot);
     // The folders of the documents the program stored whose name is name.
     static QStringList storedDocuments(const QString &name);
+    // The dark blob of the shot of that size in points at the screen's
+    // resolution, give or take 3 pixels; null when there is none.
+    static QRect blobOfSize(const QImage &shot, const QSizeF &points);
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
     QTemporaryDir mTemp;
@@ -396,6 +400,73 @@ void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
         QVERIFY2(inked, qPrintable(QString("no ink at %1, %2 of the exported page").arg(drawn.x()).arg(drawn.y())));
     }
     QVERIFY(qGray(page.pixel(onPage(path.at(5)).toPoint() + QPoint(0, 40))) > 240);
+}
+
+QRect tst_OvImportOnScreen::blobOfSize(const QImage &shot, const QSizeF &points)
+{
+    const QSizeF size = points * OvPlatformUtils::meanPhysicalDpi() / 72.0;
+    for (const QRect &blob : darkBlobs(shot, 10)) {
+        if (qAbs(blob.width() - size.width()) <= 3 && qAbs(blob.height() - size.height()) <= 3)
+            return blob;
+    }
+    return QRect();
+}
+
+// Opened as the README says, a PDF file of three portrait pages taller than
+// the board: the board shows its first page from the top, the page strip
+// holds all three pages, and the dock's Next shows the second, from its top.
+void tst_OvImportOnScreen::startedWithAPdfShowsAllItsPagesFromTheTop()
+{
+    // Each page's mark is at its top right, beside its first line of text;
+    // the left of every page is white.
+    const QSizeF a4(595, 842);
+    const QRectF bar(320, 24, 240, 36);
+    const QRectF square(320, 24, 72, 72);
+    const QString pdf = mTemp.path() + "/lesson.pdf";
+    QVERIFY(OvPdfFixture::write(pdf, {{a4, {bar}, 0}, {a4, {square}, 0}, {a4, {QRectF(320, 400, 36, 120)}, 0}}));
+
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {pdf});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    QRect shown;
+    QTRY_VERIFY_WITH_TIMEOUT(!(shown = blobOfSize(OvProgramOnScreen::grabScreen(), bar.size())).isNull(), 30000);
+    QCOMPARE(storedDocuments("lesson").size(), 1);
+    OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
+
+    // The page strip's dock opened from its tab: three pages, and Next.
+    QImage shot = OvProgramOnScreen::grabScreen();
+    const QPoint tab = OvProgramOnScreen::findPicture(shot, ":/images/pages_open.png", QRect(0, 70, 100, 200));
+    QVERIFY2(!tab.isNull(), "no tab of the page strip at the board's left edge");
+    OvProgramOnScreen::click(tab);
+    const QRect dock(0, 70, 270, shot.height() - 70);
+    QPoint next;
+    QTRY_VERIFY_WITH_TIMEOUT(!(next = OvProgramOnScreen::findPicture(OvProgramOnScreen::grabScreen(),
+                                                                     ":/images/toolbar/nextPageOn.png", dock,
+                                                                     QSize(42, 42)))
+                                  .isNull(),
+                             10000);
+    // The white pictures down the strip, seen along a column through
+    // their white left side.
+    const auto pictures = [&next] {
+        const QImage strip = OvProgramOnScreen::grabScreen();
+        int count = 0;
+        int run = 0;
+        for (int y = 75; y < next.y() - 60; ++y) {
+            run = qGray(strip.pixel(100, y)) > 245 ? run + 1 : 0;
+            count += run == 30 ? 1 : 0;
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pictures(), 3, 10000);
+    OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), "import-pdf-all-pages.png");
+
+    OvProgramOnScreen::click(next);
+    QTRY_VERIFY_WITH_TIMEOUT(!blobOfSize(OvProgramOnScreen::grabScreen(), square.size()).isNull(), 10000);
+    OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), "import-pdf-second-page.png");
+    QVERIFY(blobOfSize(OvProgramOnScreen::grabScreen(), bar.size()).isNull());
+    QVERIFY(OvProgramOnScreen::quit(program));
+    // The next start of this test's program has its page strip put away again.
+    OvProgramOnScreen::presetUserSetting("Board/LeftLibPaletteBoardModeIsCollapsed", true);
 }
 
 QTEST_MAIN(tst_OvImportOnScreen)

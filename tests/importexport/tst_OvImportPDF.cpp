@@ -258,7 +258,7 @@ void tst_OvImportPDF::unreadableFileMakesNoPage()
     mEnvironment->board.messages.clear();
     QCOMPARE(OvDocumentManager::instance()->addFilesToDocument(document, {path}), 0);
     QCOMPARE(document->pageCount(), 2);
-    QCOMPARE(mEnvironment->board.messages, QStringList({"Importing file " + path, "PDF import failed."}));
+    QCOMPARE(mEnvironment->board.messages, QStringList({"Importing file " + QFileInfo(path).fileName(), "PDF import failed."}));
     QCOMPARE(QDir(document->persistencePath() + "/objects").entryList(QDir::Files), QStringList());
 }
 

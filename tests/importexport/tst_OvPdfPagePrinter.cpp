@@ -3,20 +3,31 @@
 #include "ImportExportFixture.h"
 #include "OvPdfFixture.h"
 #include "OvTestEnvironment.h"
+#include "app/OvPlatformUtils.h"
 #include "app/OvSetting.h"
+#include "board/OvStylusTool.h"
 #include "importexport/OvDocumentManager.h"
 #include "importexport/OvExportAdaptor.h"
 #include "importexport/OvExportFullPDF.h"
 #include "importexport/OvExportPDF.h"
 #include "importexport/OvPdfPagePrinter.h"
+#include "importexport/OvPrintedPage.h"
 #include "pdf/PDFRenderer.h"
 #include "scene/OvGraphicsPDFItem.h"
+#include "scene/OvGraphicsPolygonItem.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "palettes/OvMessagesDialog.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
 
 using namespace OvImportExportTest;
 
@@ -32,6 +43,8 @@ private slots:
     void unreadablePageIsLeftBlank_data();
     void unreadablePageIsLeftBlank();
     void pagesReadForThePrintDoNotPileUp();
+    void strokesArePrintedWhole_data();
+    void strokesArePrintedWhole();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -86,7 +99,9 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
     const QString target = mTemp.filePath(exporter + "-exported.pdf");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("page 1 of .* cannot be read: left blank"));
     answerSaveDialog(target, [&] { adaptor->exportDocument(document); });
-    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export successful."));
+    // A page lost is no success.
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Export finished with warnings."));
+    QVERIFY(!mEnvironment->board.messages.contains(QStringLiteral("Export successful.")));
 
     // The page count stays; the unreadable page is blank at the size of the
     // page before it, the others carry their square.
@@ -113,7 +128,7 @@ void tst_OvPdfPagePrinter::unreadablePageIsLeftBlank()
             warnings = dialog;
     }
     QVERIFY(warnings);
-    QCOMPARE(warnings->windowTitle(), QStringLiteral("Warnings during export was appeared"));
+    QCOMPARE(warnings->windowTitle(), QStringLiteral("Warnings during export"));
     QStringList texts;
     for (const QPlainTextEdit *box : warnings->findChildren<QPlainTextEdit *>())
         texts << box->toPlainText();
@@ -178,6 +193,171 @@ void tst_OvPdfPagePrinter::pagesReadForThePrintDoNotPileUp()
     QByteArray info;
     QCOMPARE(run(tool("pdfinfo"), {target}, &info), 0);
     QVERIFY2(QString::fromUtf8(info).simplified().contains("Pages: 6"), info.constData());
+}
+
+namespace {
+
+// Strokes of the tool through the page's pen input, as the hand draws them:
+// wavy lines of 40 points 3 pixels apart, one under the other.
+void draw(OvGraphicsScene *scene, int tool, int strokes, qreal top)
+{
+    OvTestEnvironment::setTool(0, tool);
+    for (int s = 0; s < strokes; ++s) {
+        const QPointF start(-150 + 9 * s, top + 25 * s);
+        scene->inputDevicePress(start, true, 0, 1.0);
+        for (int p = 1; p < 40; ++p)
+            scene->inputDeviceMove(start + QPointF(3 * p, 12 * std::sin(p * 0.3)), 1.0, 0, 0);
+        scene->inputDeviceRelease(0, 0);
+    }
+}
+
+// Each page as it was printed before strokes went out whole: every visible
+// polygon item of the page by itself, with its own painter state, as the
+// page's items paint themselves.
+void printPolygonByPolygon(OvDocumentProxy *document, OvGraphicsScene::RenderTarget target, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(OvPrintedPage::printResolution());
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const qreal pointsPerPixel = 72.0 / OvPlatformUtils::meanPhysicalDpi();
+    QPainter painter;
+    for (int index = 0; index < document->pageCount(); ++index) {
+        OvGraphicsScene *scene = OvPersistenceManager::instance()->loadDocumentScene(document, index);
+        scene->makeStrokePolygonItems();
+        const QRectF page = OvPrintedPage::pageRect(scene);
+        writer.setPageSize(QPageSize(page.size() * pointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        if (painter.isActive())
+            writer.newPage();
+        else
+            QVERIFY(painter.begin(&writer));
+        const OvPrintedPage printed(scene, target);
+        const qreal scale = writer.width() / page.width();
+        const QTransform toPaper = QTransform::fromTranslate(-page.left(), -page.top()) * QTransform::fromScale(scale, scale);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
+            if (item->type() != OvGraphicsPolygonItem::Type || !item->isVisible())
+                continue;
+            painter.save();
+            painter.setWorldTransform(item->sceneTransform() * toPaper);
+            const QStyleOptionGraphicsItem option;
+            item->paint(&painter, &option, nullptr);
+            painter.restore();
+        }
+    }
+    QVERIFY(painter.end());
+}
+
+// The dark pixels of each page of the PDF file at 72 dpi, drawn into the
+// folder, which is made. Without smoothing a pixel is dark when its middle
+// is inside ink, however the ink's outline is cut into paths: smoothed,
+// the edges of overlapping polygons darken where one path's do not.
+QVector<int> darkPixels(const QString &pdf, const QString &folder)
+{
+    QVector<int> counts;
+    if (!QDir().mkpath(folder) || run(tool("pdftoppm"), {"-r", "72", "-aaVector", "no", "-png", pdf, folder + "/page"}) != 0)
+        return counts;
+    const QStringList pictures = QDir(folder).entryList({"page-*.png"}, QDir::Files, QDir::Name);
+    for (const QString &name : pictures) {
+        const QImage image(folder + "/" + name);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        counts << dark;
+    }
+    return counts;
+}
+
+// The paths the PDF file's pages fill or stroke, its streams uncompressed.
+int paintedPaths(const QString &pdf)
+{
+    QByteArray text;
+    if (run(tool("qpdf"), {"--qdf", "--object-streams=disable", pdf, "-"}, &text) != 0)
+        return -1;
+    int count = 0;
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray operation = line.mid(line.lastIndexOf(' ') + 1);
+        count += operation == "f" || operation == "f*" || operation == "S" || operation == "B" || operation == "B*";
+    }
+    return count;
+}
+
+} // namespace
+
+void tst_OvPdfPagePrinter::strokesArePrintedWhole_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::newRow("plain PDF") << int(OvGraphicsScene::Image);
+    QTest::newRow("annotated PDF's overlay") << int(OvGraphicsScene::PdfExport);
+}
+
+// Pen strokes go into the file as one path each, yet draw the same ink as
+// when each of their polygons was printed by itself: on a page read from its
+// file (strokes held as data) and on a page in the cache (strokes of polygon
+// items); with translucent ink, strokes cut by the eraser and a stroke
+// turned and stretched beside them.
+void tst_OvPdfPagePrinter::strokesArePrintedWhole()
+{
+    QFETCH(int, target);
+    OvDocumentProxy *document = makeDocument(QString(), "drawn", 2, false);
+    QVERIFY(document);
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    constexpr int penStrokes = 12;
+    for (int index = 0; index < 2; ++index) {
+        OvGraphicsScene *scene = persistence->loadDocumentScene(document, index);
+        draw(scene, OvStylusTool::Pen, penStrokes, -240);
+        draw(scene, OvStylusTool::Marker, 2, 50);
+        OvTestEnvironment::setTool(0, OvStylusTool::Eraser);
+        scene->inputDevicePress(QPointF(-100, -270), false, 0, 1.0);
+        scene->inputDeviceMove(QPointF(-100, 150), 1.0, 0, 0);
+        scene->inputDeviceRelease(0, 0);
+        // A stroke turned and stretched, as its frame leaves it.
+        const QList<QGraphicsItem *> items = scene->items(Qt::AscendingOrder);
+        const auto stroke = std::find_if(items.begin(), items.end(), [](const QGraphicsItem *item) {
+            return item->type() == OvGraphicsStrokesGroup::Type;
+        });
+        QVERIFY(stroke != items.end());
+        (*stroke)->setTransform(QTransform().translate(60, 40).rotate(25).scale(1.6, 0.7));
+        scene->setModified(true);
+        persistence->persistDocumentScene(document, scene, index);
+    }
+    mEnvironment->stack.clear();
+    // The first page is read from its file for the print.
+    persistence->sceneCache().removeScene(document, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QString prefix = mTemp.filePath(QString("whole-%1").arg(target));
+    QFile printedFile(prefix + ".pdf");
+    QVERIFY(printedFile.open(QIODevice::WriteOnly));
+    OvPdfPagePrinter printer(OvGraphicsScene::RenderTarget(target), target == OvGraphicsScene::PdfExport);
+    QVERIFY(printer.print(document, &printedFile));
+    printedFile.close();
+    printPolygonByPolygon(document, OvGraphicsScene::RenderTarget(target), prefix + "-polygons.pdf");
+
+    QByteArray out;
+    QCOMPARE(run(tool("qpdf"), {"--check", printedFile.fileName()}, &out), 0);
+    const QVector<int> printed = darkPixels(printedFile.fileName(), prefix + "-pages");
+    const QVector<int> polygons = darkPixels(prefix + "-polygons.pdf", prefix + "-polygons-pages");
+    QCOMPARE(printed.size(), 2);
+    QCOMPARE(polygons.size(), 2);
+    for (int page = 0; page < 2; ++page) {
+        QVERIFY2(polygons.at(page) > 1000, qPrintable(QString::number(polygons.at(page))));
+        QVERIFY2(std::abs(printed.at(page) - polygons.at(page)) <= polygons.at(page) / 100,
+                 qPrintable(QString("page %1: %2 dark pixels printed, %3 polygon by polygon")
+                                .arg(page + 1).arg(printed.at(page)).arg(polygons.at(page))));
+    }
+    // Far fewer paths than polygons: about one for each pen stroke, where
+    // each polygon was one (the marker's translucent polygons and what the
+    // eraser left are printed one by one still).
+    const int printedPaths = paintedPaths(printedFile.fileName());
+    const int polygonPaths = paintedPaths(prefix + "-polygons.pdf");
+    QVERIFY2(polygonPaths > 2 * 30 * penStrokes, qPrintable(QString::number(polygonPaths)));
+    QVERIFY2(printedPaths > 0 && printedPaths < polygonPaths / 3,
+             qPrintable(QString("%1 paths printed, %2 polygon by polygon").arg(printedPaths).arg(polygonPaths)));
+    // And a smaller file.
+    QVERIFY2(printedFile.size() < QFileInfo(prefix + "-polygons.pdf").size() * 3 / 4,
+             qPrintable(QString::number(printedFile.size())));
 }
 
 QTEST_MAIN(tst_OvPdfPagePrinter)

@@ -228,8 +228,8 @@ void tst_OvCFFAdaptor::messagesOfAllConversions()
     QVERIFY(adaptor.convertOVZToIWB(withClip(QStringLiteral("second-clip"), second), path(QStringLiteral("second-clip.iwb"))));
     const QStringList messages = adaptor.getConversionMessages();
     QCOMPARE(messages.size(), 2);
-    QVERIFY(messages.at(0).startsWith("Element ID = " + first + " \r\n"));
-    QVERIFY(messages.at(1).startsWith("Element ID = " + second + " \r\n"));
+    QVERIFY(messages.at(0).contains(" \r\nElement ID = " + first + " \r\n"));
+    QVERIFY(messages.at(1).contains(" \r\nElement ID = " + second + " \r\n"));
     QVERIFY(messages.at(1).endsWith(QLatin1String("Content is not supported in destination format.")));
 }
 

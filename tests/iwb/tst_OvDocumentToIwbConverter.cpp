@@ -18,9 +18,11 @@ const QString uuidE = QStringLiteral("eeeeeeee-0000-4000-8000-000000000005");
 
 const QRegularExpression bracedUuid(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
 
-QString unsupportedMessage(const QString &uuid, const QString &source)
+// The message of an element left out: its page and kind, then its id and
+// source.
+QString unsupportedMessage(const QString &leftOut, const QString &uuid, const QString &source)
 {
-    return QStringLiteral("Element ID = ") + uuid + QStringLiteral(" \r\nSource file  = ") + source
+    return leftOut + QStringLiteral(" \r\nElement ID = ") + uuid + QStringLiteral(" \r\nSource file  = ") + source
            + QStringLiteral(" \r\nContent is not supported in destination format.");
 }
 
@@ -56,6 +58,7 @@ private slots:
     void drawingsAndWidgetsBecomePictures();
     void unsupportedContentIsNamed_data();
     void unsupportedContentIsNamed();
+    void everythingLeftOutIsNamed();
     void videoHasAnAlternative();
     void soundBecomesALinkedLoudspeaker();
     void richTextBecomesATextarea();
@@ -318,9 +321,12 @@ void tst_OvDocumentToIwbConverter::idsAndRecords()
     QCOMPARE(background.attribute(backgroundAttribute), trueValue);
     QVERIFY(images.at(2).attribute(idAttribute) != "{" + uuidE + "}");
 
-    // Groups go to the extended section, a member without id as the null uuid.
+    // Groups go to the extended section, a member without id as the null
+    // uuid; after them, each stroke of the page is a group of its polygons.
     const QList<QDomElement> groups = content.all(groupElement);
-    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.size(), 2);
+    QCOMPARE(Content::childNames(groups.at(1)), QStringList({recordElement}));
+    QCOMPARE(groups.at(1).firstChildElement().attribute(refAttribute), "{" + uuidC + "}{" + uuidB + "}");
     QCOMPARE(groups.first().namespaceURI(), iwbNamespaceUri);
     QCOMPARE(groups.first().attributes().count(), 0);
     const QList<QDomElement> members{groups.first().firstChildElement(),
@@ -368,7 +374,8 @@ void tst_OvDocumentToIwbConverter::zOrder()
             order << (child.localName() == rectElement ? QStringLiteral("background") : child.attribute(idAttribute));
         }
     }
-    QCOMPARE(order, QStringList({"background", "{none}", "g({g2},{g4},{g6})", "{5-first}", "{5-second}", "g({stroke})",
+    // The one without a z keeps its place after the element before it.
+    QCOMPARE(order, QStringList({"background", "g({g2},{g4},{g6})", "{5-first}", "{5-second}", "{none}", "g({stroke})",
                                  "{10-2}", "{10-7}"}));
     const QDomElement stroke = content.all(gElement).at(1).firstChildElement();
     QCOMPARE(stroke.attribute(transformAttribute), QStringLiteral("rotate(0) translate(30,40)"));
@@ -435,20 +442,24 @@ void tst_OvDocumentToIwbConverter::unsupportedContentIsNamed_data()
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("leftOut");
+    const QString picture = QStringLiteral("Title page: the picture was left out.");
     QTest::newRow("mp4 video") << "<video xlink:href=\"videos/{%1}.mp4\" %2/>" << "videos/{%1}.mp4"
-                               << "VideoParsingError";
+                               << "VideoParsingError" << "Title page: the video was left out.";
     QTest::newRow("pdf page") << "<foreignObject xlink:href=\"objects/{%1}.pdf#page=2\" %2/>" << "objects/{%1}.pdf"
-                              << "ForeignObjectParsingError";
+                              << "ForeignObjectParsingError" << "Title page: page 2 of the PDF document \"clip\" was left out.";
     QTest::newRow("part of an extension") << "<image xlink:href=\"images/{%1}.pe\" %2/>" << "images/{%1}.pe"
-                                          << "ImageParsingError";
+                                          << "ImageParsingError" << picture;
     QTest::newRow("no extension") << "<image xlink:href=\"images/{%1}\" %2/>" << "images/{%1}"
-                                  << "ImageParsingError";
+                                  << "ImageParsingError" << picture;
     QTest::newRow("out of the document") << "<image xlink:href=\"images/../../outside.png\" %2/>" << "images/{%1}.png"
-                                         << "ImageParsingError";
-    QTest::newRow("absolute") << "<image xlink:href=\"OUTSIDE\" %2/>" << "images/{%1}.png" << "ImageParsingError";
-    QTest::newRow("link out of the document") << "<image xlink:href=\"images/{%1}.png\" %2/>" << "" << "ImageParsingError";
+                                         << "ImageParsingError" << picture;
+    QTest::newRow("absolute") << "<image xlink:href=\"OUTSIDE\" %2/>" << "images/{%1}.png" << "ImageParsingError"
+                              << picture;
+    QTest::newRow("link out of the document") << "<image xlink:href=\"images/{%1}.png\" %2/>" << ""
+                                              << "ImageParsingError" << picture;
     QTest::newRow("drawing out of the document") << "<image xlink:href=\"images/../../outside.svg\" %2/>"
-                                                 << "images/{%1}.svg" << "ImageParsingError";
+                                                 << "images/{%1}.svg" << "ImageParsingError" << picture;
 }
 
 void tst_OvDocumentToIwbConverter::unsupportedContentIsNamed()
@@ -456,6 +467,7 @@ void tst_OvDocumentToIwbConverter::unsupportedContentIsNamed()
     QFETCH(QString, element);
     QFETCH(QString, file);
     QFETCH(QString, error);
+    QFETCH(QString, leftOut);
     DocumentFolder document = folder();
     document.metadata(plainMetadata());
     // A file beside the document that a page must not reach.
@@ -478,12 +490,50 @@ void tst_OvDocumentToIwbConverter::unsupportedContentIsNamed()
     QStringList messages;
     QString code;
     QVERIFY(convert(document, &content, &messages, &code));
-    QCOMPARE(messages, QStringList(unsupportedMessage(uuidB, QStringLiteral("file:///lesson/clip"))));
+    QCOMPARE(messages, QStringList(unsupportedMessage(leftOut, uuidB, QStringLiteral("file:///lesson/clip"))));
     QCOMPARE(code, error);
     QCOMPARE(Content::childNames(content.first(pageElement)), QStringList({rectElement}));
     // Nothing of it reached the package.
     QCOMPARE(QDir(destinationOf(document)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList({contentFile}));
+}
+
+void tst_OvDocumentToIwbConverter::everythingLeftOutIsNamed()
+{
+    // The shapes, the tools and a PDF page as the board stores them on the
+    // second page: each is named with its kind and page; the unfilled
+    // triangle comes out as a line that fills nothing.
+    DocumentFolder document = folder();
+    document.metadata(plainMetadata());
+    document.page(QStringLiteral("page001.svg"), QStringLiteral("<polygon points=\"0,0 10,0 10,10\" fill=\"#ff0000\"/>"));
+    document.page(QStringLiteral("page002.svg"),
+                  QStringLiteral("<rect fill=\"white\" x=\"-400\" y=\"-300\" width=\"800\" height=\"600\"/>"
+                                 "<rect x=\"0\" y=\"0\" width=\"40\" height=\"30\" fill=\"blue\" ov:uuid=\"%2\"/>"
+                                 "<ellipse cx=\"50\" cy=\"50\" rx=\"20\" ry=\"20\" ov:uuid=\"%3\"/>"
+                                 "<ov:ruler x=\"0\" y=\"0\" width=\"400\" height=\"60\"/>"
+                                 "<ov:protractor x=\"0\" y=\"0\" width=\"300\" height=\"300\"/>"
+                                 "<foreignObject xlink:href=\"objects/{%1}.pdf#page=3\" x=\"0\" y=\"0\" width=\"40\" "
+                                 "height=\"30\"/>"
+                                 "<polyline points=\"0,0 50,0 25,40 0,0\" stroke=\"#000000\" stroke-width=\"3\" "
+                                 "fill-opacity=\"0\"/>"
+                                 "<teacherGuide version=\"2.3.0\"><title value=\"Notes\"/></teacherGuide>")
+                      .arg(uuidA, uuidB, uuidC));
+    Content content;
+    QStringList messages;
+    QVERIFY(convert(document, &content, &messages));
+    const QString notSupported = QStringLiteral(" \r\nContent is not supported in destination format.");
+    const auto identified = [&](const QString &uuid) {
+        return QStringLiteral(" \r\nElement ID = %1 \r\nSource file  = ").arg(uuid) + notSupported;
+    };
+    QCOMPARE(messages, QStringList({QStringLiteral("Page 2: the rectangle was left out.") + identified(uuidB),
+                                    QStringLiteral("Page 2: the ellipse was left out.") + identified(uuidC),
+                                    QStringLiteral("Page 2: the ruler was left out.") + notSupported,
+                                    QStringLiteral("Page 2: the protractor was left out.") + notSupported,
+                                    QStringLiteral("Page 2: page 3 of the PDF document \"Lesson\" was left out.")
+                                        + notSupported}));
+    const QString file = destinationOf(document) + QLatin1Char('/') + contentFile;
+    QCOMPARE(xpathCount(file, QStringLiteral("//*[local-name()='polyline']")), 1);
+    QCOMPARE(xpathCount(file, QStringLiteral("//*[local-name()='polyline'][@fill='none']")), 1);
 }
 
 void tst_OvDocumentToIwbConverter::videoHasAnAlternative()
@@ -526,7 +576,7 @@ void tst_OvDocumentToIwbConverter::soundBecomesALinkedLoudspeaker()
     Content content;
     QStringList messages;
     QVERIFY(convert(document, &content, &messages));
-    QCOMPARE(messages, QStringList(unsupportedMessage(uuidB, QString())));
+    QCOMPARE(messages, QStringList(unsupportedMessage(QStringLiteral("Title page: the sound was left out."), uuidB, QString())));
     const QList<QDomElement> links = content.all(linkElement);
     QCOMPARE(links.size(), 1);
     const QString sound = href(links.first());

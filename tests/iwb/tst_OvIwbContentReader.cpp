@@ -27,8 +27,12 @@
 #include "scene/OvGraphicsSvgItem.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
+#include "delegates/OvEditableGraphicsRegularShapeItem.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvPageReadBudget.h"
 #include "storage/OvSvgSubsetAdaptor.h"
+#include "storage/tDataStorageElement.h"
+#include "teacherguide/IDataStorage.h"
 #include "web/OvGraphicsW3CWidgetItem.h"
 
 using namespace OvIwbTest;
@@ -72,6 +76,19 @@ QList<QGraphicsItem *> contentItems(OvGraphicsScene *scene)
     return found;
 }
 
+// The teacher guide of the page the board shows, as its edition widget
+// hands out the page's title.
+class BoardNotes : public IDataStorage
+{
+public:
+    QVector<tDataStorageElement *> save(int) override
+    {
+        auto *title = new tDataStorageElement(QStringLiteral("title"), tDataStorageElement::EmptyElement);
+        title->attributes.insert(QStringLiteral("value"), QStringLiteral("Notes of the lesson on the board"));
+        return {title};
+    }
+};
+
 } // namespace
 
 // The content reader of IWB packages: the value parsers, the page geometry,
@@ -97,8 +114,11 @@ private slots:
     void pagesAndTheirScale();
     void viewBox_data();
     void viewBox();
-    void failingElementsEndTheirPage();
+    void failingElementsAreLeftOutAlone();
     void moreScenesThanTheCacheHolds();
+    void pageCountBound_data();
+    void pageCountBound();
+    void notesOfTheBoardStayThere();
 
     void shapes();
     void strokePolygonsAndTheirGroups();
@@ -115,13 +135,21 @@ private slots:
     void hostileContent_data();
     void hostileContent();
     void hugeDeclaredPicture();
+    void hugeSizesAreCut();
+    void importBounds();
     void roundTrip();
+    void roundTripKeepsStackingStrokesAndStyles();
 
 private:
     // Reads the content into a fresh document; the reader's result.
-    bool read(const QByteArray &content, QString *reason = nullptr);
+    bool read(const QByteArray &content, QString *reason = nullptr, QStringList *leftOut = nullptr);
     OvGraphicsScene *page(int index) const;
     qreal scale() const;
+    // A stroke of the tool as the pen leaves it, from that point across.
+    static void drawStroke(OvGraphicsScene *page, int tool, const QPointF &from);
+    // The lesson exported as a package of that name, named apart from the
+    // lesson, whose name the import would clash with, and imported back.
+    OvDocumentProxy *exportedAndImported(OvDocumentProxy *lesson, const QString &packageName);
     QString file(const QString &name) const { return mPackage + QLatin1Char('/') + name; }
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -163,10 +191,10 @@ void tst_OvIwbContentReader::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool tst_OvIwbContentReader::read(const QByteArray &content, QString *reason)
+bool tst_OvIwbContentReader::read(const QByteArray &content, QString *reason, QStringList *leftOut)
 {
     writeBytes(file(OvIwbNames::contentFile), content);
-    return OvIwbContentReader::parseIwbDocument(file(OvIwbNames::contentFile), mDocument.get(), reason);
+    return OvIwbContentReader::parseIwbDocument(file(OvIwbNames::contentFile), mDocument.get(), reason, leftOut);
 }
 
 OvGraphicsScene *tst_OvIwbContentReader::page(int index) const
@@ -177,6 +205,25 @@ OvGraphicsScene *tst_OvIwbContentReader::page(int index) const
 qreal tst_OvIwbContentReader::scale() const
 {
     return 1024.0 / 800;
+}
+
+void tst_OvIwbContentReader::drawStroke(OvGraphicsScene *page, int tool, const QPointF &from)
+{
+    OvTestEnvironment::setTool(0, tool);
+    QVERIFY(page->inputDevicePress(from, true, 0, 1.0));
+    for (int step = 1; step <= 8; ++step)
+        page->inputDeviceMove(from + QPointF(15 * step, 4 * step), 1.0, 0, 0);
+    QVERIFY(page->inputDeviceRelease(0, 0));
+}
+
+OvDocumentProxy *tst_OvIwbContentReader::exportedAndImported(OvDocumentProxy *lesson, const QString &packageName)
+{
+    const QString package = file(packageName);
+    OvCFFAdaptor converter;
+    if (!converter.convertOVZToIWB(lesson->persistencePath(), package))
+        return nullptr;
+    OvImportCFF importer;
+    return importer.importAsDocument(QFile(package), QString());
 }
 
 void tst_OvIwbContentReader::colours_data()
@@ -331,19 +378,30 @@ void tst_OvIwbContentReader::viewBox()
     QCOMPARE(drawn.first()->pos(), position);
 }
 
-void tst_OvIwbContentReader::failingElementsEndTheirPage()
+void tst_OvIwbContentReader::failingElementsAreLeftOutAlone()
 {
-    // The second page's picture is missing: that page ends there and the
-    // page set with it; the import still holds what came before.
-    writeBytes(file(QStringLiteral("images/there.png")), QByteArray());
+    // The second page's picture, sound and Flash file are missing: each is
+    // left out by itself and named with its page; every other element and
+    // page comes in.
     DocumentFolder(mPackage).picture(QStringLiteral("images/there.png"));
     const QString there = QStringLiteral("<svg:image xlink:href=\"images/there.png\" width=\"40\" height=\"30\"/>");
-    const QString missing = QStringLiteral("<svg:image xlink:href=\"images/gone.png\" width=\"40\" height=\"30\"/>");
+    const QString missing = QStringLiteral("<svg:image xlink:href=\"images/gone.png\" width=\"40\" height=\"30\"/>"
+                                           "<svg:a xlink:href=\"audio/gone.mp3\"><svg:image/></svg:a>"
+                                           "<svg:g><svg:flash xlink:href=\"flash/gone.swf\" width=\"40\" height=\"30\"/>")
+                            + there + QStringLiteral("</svg:g>");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .*images/gone.png\" maybe file corrupted$")));
-    QVERIFY(read(iwbContent(pageSet({there, there + missing + there, there}))));
-    QCOMPARE(mDocument->pageCount(), 2);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .*audio/gone.mp3\" maybe file corrupted$")));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .*flash/gone.swf\" maybe file corrupted$")));
+    QStringList leftOut;
+    QVERIFY(read(iwbContent(pageSet({there, there + missing + there, there})), nullptr, &leftOut));
+    QCOMPARE(mDocument->pageCount(), 3);
     QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(0)).size(), 1);
-    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(1)).size(), 1);
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(1)).size(), 3);
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(2)).size(), 1);
+    const QString why = QStringLiteral("was left out: its file is missing from the package or lies outside it.");
+    QCOMPARE(leftOut, QStringList({QStringLiteral("Page 2: the picture \"images/gone.png\" ") + why,
+                                   QStringLiteral("Page 2: the sound \"audio/gone.mp3\" ") + why,
+                                   QStringLiteral("Page 2: the Flash object \"flash/gone.swf\" ") + why}));
 
     // Only metadata: no page, no import.
     init();
@@ -365,6 +423,50 @@ void tst_OvIwbContentReader::moreScenesThanTheCacheHolds()
         const QString name = QStringLiteral("/page%1.svg").arg(index + 1, 3, 10, QLatin1Char('0'));
         QVERIFY2(readBytes(mDocument->persistencePath() + name).contains("<image"), qPrintable(name));
     }
+}
+
+void tst_OvIwbContentReader::pageCountBound_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("as many as a document holds") << int(OvIwbContentReader::maximumPages) << true;
+    QTest::newRow("one more") << int(OvIwbContentReader::maximumPages) + 1 << false;
+}
+
+void tst_OvIwbContentReader::pageCountBound()
+{
+    QFETCH(int, pages);
+    QFETCH(bool, read);
+    const QString page = QStringLiteral("<svg:page><svg:polyline points=\"0,0 1,1\"/></svg:page>");
+    const QByteArray content = iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>%1"
+                                                         "</svg:pageset></svg:svg>")
+                                              .arg(page.repeated(pages)));
+    if (!read)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^the content file holds")));
+    QString reason;
+    QCOMPARE(this->read(content, &reason), read);
+    QCOMPARE(mDocument->pageCount(), read ? pages : 0);
+    if (!read)
+        QVERIFY2(reason.contains(QString::number(OvIwbContentReader::maximumPages)), qPrintable(reason));
+}
+
+void tst_OvIwbContentReader::notesOfTheBoardStayThere()
+{
+    // The board shows page 1 of another lesson, with its teacher guide: the
+    // imported page 1 gets none of it.
+    static BoardNotes notes;
+    QVERIFY(OvSvgSubsetAdaptor::addElementToPersist(QStringLiteral("teacherGuide"), &notes));
+    OvDocumentProxy shown(OvPersistenceManager::instance()->generateUniqueDocumentPath());
+    mEnvironment->board.document = &shown;
+    mEnvironment->board.sceneIndex = 0;
+    const bool read = this->read(iwbContent(pageSet({QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>")})));
+    mEnvironment->board.document = nullptr;
+    mEnvironment->board.sceneIndex = -1;
+    OvSvgSubsetAdaptor::removeElementToPersist(QStringLiteral("teacherGuide"), &notes);
+    QVERIFY(read);
+    const QByteArray stored = readBytes(mDocument->persistencePath() + "/page001.svg");
+    QVERIFY(stored.contains("<teacherGuide"));
+    QVERIFY2(!stored.contains("Notes of the lesson on the board"), stored.constData());
 }
 
 void tst_OvIwbContentReader::shapes()
@@ -471,6 +573,16 @@ void tst_OvIwbContentReader::groupsOfTheExtendedSection()
         QVERIFY2(places.contains(QPointF(int((x - 400) * 1.28), int((10 - 300) * 1.28))), qPrintable(QString::number(x)));
     // The group is stored with the page.
     QVERIFY(readBytes(mDocument->persistencePath() + QStringLiteral("/page002.svg")).contains("<group "));
+
+    // A group of an earlier page is made on that page, whatever page came last.
+    init();
+    QVERIFY(read(iwbContent(pageSet({rect("one", 10) + rect("two", 30), rect("three", 50)})
+                            + QStringLiteral("<iwb:group><iwb:element ref=\"one\"/><iwb:element ref=\"two\"/>"
+                                             "<iwb:element ref=\"three\"/></iwb:group>"))));
+    const QList<OvGraphicsGroupContainerItem *> earlier = itemsOf<OvGraphicsGroupContainerItem>(page(0));
+    QCOMPARE(earlier.size(), 1);
+    QCOMPARE(earlier.first()->childItems().size(), 2);
+    QCOMPARE(itemsOf<OvGraphicsGroupContainerItem>(page(1)).size(), 0);
 }
 
 void tst_OvIwbContentReader::recordsSetFlags()
@@ -481,18 +593,34 @@ void tst_OvIwbContentReader::recordsSetFlags()
                        "<svg:rect id=\"capitals\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
                        "<svg:rect id=\"one\" x=\"0\" y=\"0\" width=\"10\" height=\"10\"/>"
                        "<svg:textarea id=\"text\" x=\"0\" y=\"0\" width=\"100\" height=\"30\">Note</svg:textarea>"
+                       "<svg:rect id=\"second\" x=\"0\" y=\"0\" width=\"800\" height=\"600\"/>"
                        "</svg:svg>"
                        "<iwb:element ref=\"locked\" background=\"true\"/>"
                        "<iwb:element ref=\"capitals\" background=\"TRUE\"/>"
                        "<iwb:element ref=\"one\" background=\"1\"/>"
                        "<iwb:element ref=\"text\" editable=\"true\"/>"
+                       "<iwb:element ref=\"second\" background=\"true\"/>"
                        "<iwb:element ref=\"nobody\" background=\"true\"/>");
     QVERIFY(read(iwbContent(section)));
     const QList<OvGraphicsSvgItem *> drawn = itemsOf<OvGraphicsSvgItem>(page(0));
-    QCOMPARE(drawn.size(), 3);
+    QCOMPARE(drawn.size(), 4);
     QVERIFY(drawn.at(0)->data(OvGraphicsItemData::LockedKey).toBool());
     QVERIFY(!drawn.at(1)->data(OvGraphicsItemData::LockedKey).toBool());
     QVERIFY(!drawn.at(2)->data(OvGraphicsItemData::LockedKey).toBool());
+    // The first background element is the page's background: under the
+    // rest, and no click selects it.
+    QVERIFY(page(0)->isBackgroundObject(drawn.at(0)));
+    QVERIFY(!(drawn.at(0)->flags() & QGraphicsItem::ItemIsSelectable));
+    QVERIFY(drawn.at(0)->zValue() < drawn.at(1)->zValue());
+    // A further one stays a locked item; selected, it covers no more than
+    // before.
+    OvGraphicsSvgItem *second = drawn.at(3);
+    QVERIFY(second->data(OvGraphicsItemData::LockedKey).toBool());
+    QVERIFY(!page(0)->isBackgroundObject(second));
+    const qreal z = second->zValue();
+    second->setSelected(true);
+    QCOMPARE(second->zValue(), z);
+    second->setSelected(false);
     const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(page(0));
     QCOMPARE(texts.size(), 1);
     QVERIFY(texts.first()->textInteractionFlags() & Qt::TextEditable);
@@ -620,12 +748,16 @@ void tst_OvIwbContentReader::picturesAndSounds()
     }
     QVERIFY(!QFileInfo::exists(mDocument->persistencePath() + "/images/shot.png"));
 
-    // A link without its sound ends its page.
+    // A link without its sound is left out alone.
     init();
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file")));
+    QStringList leftOut;
     QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:a xlink:href=\"audio/none.mp3\">"
-                                            "text</svg:a><svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>"))));
-    QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 0);
+                                            "text</svg:a><svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>")),
+                 nullptr, &leftOut));
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 1);
+    QCOMPARE(itemsOf<OvGraphicsMediaItem>(page(0)).size(), 0);
+    QCOMPARE(leftOut.size(), 1);
 }
 
 void tst_OvIwbContentReader::flashBecomesAWidget()
@@ -676,17 +808,25 @@ void tst_OvIwbContentReader::referencesOutOfThePackage()
     const QString element = reference.endsWith(QLatin1String(".mp3"))
                                 ? QStringLiteral("<svg:a xlink:href=\"%1\"><svg:image/></svg:a>").arg(reference)
                                 : QStringLiteral("<svg:image xlink:href=\"%1\" width=\"40\" height=\"30\"/>").arg(reference);
-    // A missing file: the page ends there, nothing outside is read or copied.
+    // A missing file: the element is left out and named, nothing outside is
+    // read or copied.
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't load file .* maybe file corrupted$")));
+    QStringList leftOut;
     QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">%1"
                                             "<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/></svg:svg>")
-                                 .arg(element))));
-    QVERIFY(contentItems(page(0)).isEmpty());
+                                 .arg(element)),
+                 nullptr, &leftOut));
+    QCOMPARE(contentItems(page(0)).size(), 1);
+    QCOMPARE(contentItems(page(0)).first()->type(), int(OvGraphicsSvgItem::Type));
+    QCOMPARE(leftOut.size(), 1);
+    QVERIFY2(leftOut.first().startsWith(QStringLiteral("Page 1: ")), qPrintable(leftOut.first()));
     QCOMPARE(OvImportExportTest::filesBelow(mDocument->persistencePath()).filter(QStringLiteral("secret")),
              QStringList());
     QVERIFY(!readBytes(mDocument->persistencePath() + "/page001.svg").contains("secret"));
+    // Only the drawing of the rectangle is stored.
     const QStringList stored = OvImportExportTest::filesBelow(mDocument->persistencePath());
-    QVERIFY2(stored.filter(QRegularExpression(QStringLiteral("^(audios|images)/"))).isEmpty(), qPrintable(stored.join(' ')));
+    QVERIFY2(stored.filter(QRegularExpression(QStringLiteral("^(audios/|images/.*\\.png$)"))).isEmpty(),
+             qPrintable(stored.join(' ')));
 }
 
 void tst_OvIwbContentReader::hostileContent_data()
@@ -730,23 +870,97 @@ void tst_OvIwbContentReader::hostileContent()
 void tst_OvIwbContentReader::hugeDeclaredPicture()
 {
     // A few bytes of PNG whose header claims 40,000 x 20,000 pixels: some
-    // three gigabytes once decoded.
-    QByteArray header("\x00\x00\x00\x0dIHDR", 8);
+    // three gigabytes once decoded. Its chunks are whole, so that the size
+    // it declares can be read.
+    const auto pngChunk = [](const QByteArray &type, const QByteArray &data) {
+        QByteArray chunk;
+        QDataStream out(&chunk, QIODevice::WriteOnly);
+        out << quint32(data.size());
+        const QByteArray body = type + data;
+        chunk += body;
+        QByteArray crc;
+        QDataStream crcOut(&crc, QIODevice::WriteOnly);
+        crcOut << quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+        return chunk + crc;
+    };
     QByteArray fields;
     QDataStream out(&fields, QIODevice::WriteOnly);
     out << quint32(40000) << quint32(20000) << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
-    const QByteArray chunk = QByteArray("IHDR") + fields;
-    QByteArray crc;
-    QDataStream crcOut(&crc, QIODevice::WriteOnly);
-    crcOut << quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()), uInt(chunk.size())));
     writeBytes(file(QStringLiteral("images/huge.png")),
-               QByteArray("\x89PNG\r\n\x1a\n", 8) + header.left(4) + chunk + crc + QByteArray(64, '\0'));
+               QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", fields)
+                   + pngChunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) + pngChunk("IEND", QByteArray()));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^can't create pixmap for file .*huge.png\" maybe format does not supported$")));
+    QStringList leftOut;
     QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:image xlink:href=\"images/huge.png\" "
-                                            "width=\"400\" height=\"200\"/></svg:svg>"))));
+                                            "width=\"400\" height=\"200\"/><svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+                                            "</svg:svg>")),
+                 nullptr, &leftOut));
+    // Refused, and said so with the size it declares and the bound.
+    QVERIFY(itemsOf<OvGraphicsPixmapItem>(page(0)).isEmpty());
+    QCOMPARE(itemsOf<OvGraphicsSvgItem>(page(0)).size(), 1);
+    QCOMPARE(leftOut, QStringList(QStringLiteral("Page 1: the picture \"images/huge.png\" was left out: it declares "
+                                                 "40000 x 20000 pixels, more than the %1 pixels a picture may have.")
+                                      .arg(OvIwbContentReader::maximumPicturePixels)));
+}
+
+void tst_OvIwbContentReader::hugeSizesAreCut()
+{
+    // Sizes and places far beyond any page, or no finite number at all, are
+    // cut as the page reader cuts them.
+    QVERIFY(read(iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">"
+                                            "<svg:rect x=\"-1e308\" y=\"0\" width=\"1e308\" height=\"inf\" stroke-width=\"99999999999\"/>"
+                                            "<svg:ellipse cx=\"1e308\" cy=\"0\" rx=\"1e308\" ry=\"5\"/>"
+                                            "<svg:polygon points=\"1e308,0 0,1e308 -1e308,-1e308\" transform=\"translate(1e308,1e308)\"/>"
+                                            "</svg:svg>"))));
+    const QList<OvGraphicsSvgItem *> drawings = itemsOf<OvGraphicsSvgItem>(page(0));
+    QCOMPARE(drawings.size(), 3);
+    const qreal bound = OvIwbContentReader::maximumExtent * 4 * scale();
+    for (const OvGraphicsSvgItem *drawing : drawings) {
+        const QRectF placed = drawing->sceneBoundingRect();
+        QVERIFY2(std::isfinite(placed.width()) && qAbs(placed.left()) <= bound && qAbs(placed.right()) <= bound,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(placed.left()).arg(placed.width()).arg(placed.height())));
+    }
+}
+
+void tst_OvIwbContentReader::importBounds()
+{
+    // More drawn shapes on one page than a page can read back: refused at
+    // once, with the bound named, and no page made.
+    const QString rect = QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>");
+    const int pageHolds = int(OvPageReadBudget::total / OvPageReadBudget::pictureCost);
+    QString reason;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^import refused: A page of the package")));
+    QVERIFY(!read(iwbContent(pageSet({rect.repeated(pageHolds + 1)})), &reason));
+    QVERIFY2(reason.contains(QLocale().toString(pageHolds)), qPrintable(reason));
+    QCOMPARE(mDocument->pageCount(), 0);
+
+    // One picture shown by many elements is decoded once: every item shares
+    // its pixels.
+    init();
+    QImage noise(400, 400, QImage::Format_ARGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgba((x * 7919 + y * 104729) % 251, (x * 31 + y * 17) % 253, (x ^ y) % 255, 255));
+    }
+    QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
+    QVERIFY(noise.save(file(QStringLiteral("images/noise.png")), "PNG"));
+    const qint64 pictureBytes = QFileInfo(file(QStringLiteral("images/noise.png"))).size();
+    const QString image = QStringLiteral("<svg:image xlink:href=\"images/noise.png\" width=\"40\" height=\"30\"/>");
+    QVERIFY(read(iwbContent(pageSet({image.repeated(20)}))));
     const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(page(0));
-    QCOMPARE(pictures.size(), 1);
-    QVERIFY(pictures.first()->pixmap().isNull());
+    QCOMPARE(pictures.size(), 20);
+    for (OvGraphicsPixmapItem *picture : pictures)
+        QCOMPARE(picture->pixmap().cacheKey(), pictures.first()->pixmap().cacheKey());
+
+    // Shown so often that the document would store more than the bound of
+    // the pictures of an import: refused, the bound named.
+    init();
+    QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
+    QVERIFY(noise.save(file(QStringLiteral("images/noise.png")), "PNG"));
+    const int beyond = int(OvIwbContentReader::maximumStoredPictureBytes / pictureBytes) + 1;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^import refused: The pictures of the package")));
+    QVERIFY(!read(iwbContent(pageSet({image.repeated(beyond / 2), image.repeated(beyond - beyond / 2)})), &reason));
+    QVERIFY2(reason.contains(QStringLiteral("512 MB")), qPrintable(reason));
 }
 
 void tst_OvIwbContentReader::roundTrip()
@@ -760,11 +974,7 @@ void tst_OvIwbContentReader::roundTrip()
     QVERIFY(original);
     OvGraphicsPixmapItem *picture = original->addPixmap(OvImportExportTest::picture(Qt::red, QSize(120, 90)), nullptr,
                                                         QPointF(-200, -100));
-    OvTestEnvironment::setTool(0, OvStylusTool::Pen);
-    QVERIFY(original->inputDevicePress(QPointF(100, 100), true, 0, 1.0));
-    for (int step = 1; step <= 8; ++step)
-        original->inputDeviceMove(QPointF(100 + 15 * step, 100 + 4 * step), 1.0, 0, 0);
-    QVERIFY(original->inputDeviceRelease(0, 0));
+    drawStroke(original, OvStylusTool::Pen, QPointF(100, 100));
     OvGraphicsTextItem *text = original->addFormattedText(QStringLiteral("Tides and moons"), QPointF(150, -200), 20);
     writeBytes(file(QStringLiteral("bell.wav")), "RIFF sound");
     QString sound;
@@ -779,12 +989,7 @@ void tst_OvIwbContentReader::roundTrip()
     for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(original))
         ink << polygon->mapToScene(polygon->polygon());
 
-    // Named apart from the lesson, whose name the import would clash with.
-    const QString package = file(QStringLiteral("Round trip back.iwb"));
-    OvCFFAdaptor converter;
-    QVERIFY(converter.convertOVZToIWB(lesson->persistencePath(), package));
-    OvImportCFF importer;
-    OvDocumentProxy *imported = importer.importAsDocument(QFile(package), QString());
+    OvDocumentProxy *imported = exportedAndImported(lesson, QStringLiteral("Round trip back.iwb"));
     QVERIFY(imported);
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
     QCOMPARE(imported->pageCount(), 2);
@@ -823,6 +1028,83 @@ void tst_OvIwbContentReader::roundTrip()
     QCOMPARE(sounds.size(), 1);
     QCOMPARE(readBytes(sounds.first()->mediaFileUrl().toLocalFile()), QByteArray("RIFF sound"));
     QVERIFY(sounds.first()->mediaFileUrl().toLocalFile().startsWith(imported->persistencePath() + "/audios/"));
+}
+
+void tst_OvIwbContentReader::roundTripKeepsStackingStrokesAndStyles()
+{
+    // Ink under and over a picture, a marker stroke, a text and a triangle,
+    // in that order from the bottom.
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *lesson = OvImportExportTest::makeDocument(QString(), QStringLiteral("Stacking"), 1, false);
+    QVERIFY(lesson);
+    OvGraphicsScene *original = persistence->loadDocumentScene(lesson, 0);
+    QVERIFY(original);
+    drawStroke(original, OvStylusTool::Pen, QPointF(-150, -80));
+    original->addPixmap(OvImportExportTest::picture(Qt::red, QSize(120, 90)), nullptr, QPointF(-200, -100));
+    drawStroke(original, OvStylusTool::Pen, QPointF(-150, -60));
+    drawStroke(original, OvStylusTool::Marker, QPointF(-150, -40));
+    OvGraphicsTextItem *text = original->addFormattedText(QStringLiteral("Tides"), QPointF(150, -200), 20);
+    auto *triangle = new OvEditableGraphicsRegularShapeItem(3, QPointF(100, 100));
+    triangle->dragTo(QPointF(220, 220));
+    triangle->setPen(QPen(Qt::blue, 3));
+    original->addItem(triangle, true);
+    original->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(lesson, original, 0));
+    const QList<OvGraphicsStrokesGroup *> drawn = itemsOf<OvGraphicsStrokesGroup>(original);
+    QCOMPARE(drawn.size(), 3);
+    QVERIFY(text);
+
+    OvDocumentProxy *imported = exportedAndImported(lesson, QStringLiteral("Stacking back.iwb"));
+    QVERIFY(imported);
+    OvGraphicsScene *read = persistence->loadDocumentScene(imported, 0);
+    QVERIFY(read);
+
+    // One group per stroke, with the polygons it was drawn with.
+    const QList<OvGraphicsStrokesGroup *> strokes = itemsOf<OvGraphicsStrokesGroup>(read);
+    QCOMPARE(strokes.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(strokes.at(i)->childItems().size(), drawn.at(i)->childItems().size());
+    QCOMPARE(itemsOf<OvGraphicsPolygonItem>(read).size(), itemsOf<OvGraphicsPolygonItem>(original).size());
+    for (OvGraphicsPolygonItem *polygon : itemsOf<OvGraphicsPolygonItem>(read))
+        QVERIFY(polygon->parentItem());
+    // The stacking of the lesson, from the bottom; the triangle comes back
+    // as a drawing.
+    const auto stacking = [](OvGraphicsScene *scene) {
+        QStringList kinds;
+        for (QGraphicsItem *item : contentItems(scene)) {
+            if (scene->isBackgroundObject(item))
+                continue;
+            kinds << (item->type() == OvGraphicsStrokesGroup::Type ? QStringLiteral("stroke")
+                      : item->type() == OvGraphicsPixmapItem::Type ? QStringLiteral("picture")
+                      : item->type() == OvGraphicsTextItem::Type   ? QStringLiteral("text")
+                                                                   : QStringLiteral("shape"));
+        }
+        return kinds;
+    };
+    QCOMPARE(stacking(original), QStringList({"stroke", "picture", "stroke", "stroke", "text", "shape"}));
+    QCOMPARE(stacking(read), stacking(original));
+    // The marker stays see-through, in its colour; the pen does not.
+    const QColor marker = static_cast<OvGraphicsPolygonItem *>(strokes.at(2)->childItems().first())->brush().color();
+    const QColor markerDrawn = static_cast<OvGraphicsPolygonItem *>(drawn.at(2)->childItems().first())->brush().color();
+    QVERIFY2(markerDrawn.alphaF() < 1, qPrintable(markerDrawn.name(QColor::HexArgb)));
+    QCOMPARE(marker.name(QColor::HexArgb), markerDrawn.name(QColor::HexArgb));
+    QCOMPARE(static_cast<OvGraphicsPolygonItem *>(strokes.at(0)->childItems().first())->brush().color().alpha(), 255);
+    // The text can be edited, as on the board.
+    const QList<OvGraphicsTextItem *> texts = itemsOf<OvGraphicsTextItem>(read);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first()->data(OvGraphicsItemData::EditableKey), QVariant(true));
+    // The triangle is outlined, not filled: the middle of its drawing shows
+    // the page through.
+    const QList<OvGraphicsSvgItem *> drawings = itemsOf<OvGraphicsSvgItem>(read);
+    QVERIFY(!drawings.isEmpty());
+    OvGraphicsSvgItem *shape = drawings.last();
+    QImage image(shape->boundingRect().size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        shape->renderer()->render(&painter, QRectF(QPointF(0, 0), image.size()));
+    }
+    QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() * 2 / 3)), 0);
 }
 
 QTEST_MAIN(tst_OvIwbContentReader)

@@ -19,6 +19,10 @@
 #include "scene/OvGraphicsPixmapItem.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvGraphicsSvgItem.h"
+#include "delegates/Ov3HEditableGraphicsRectItem.h"
+#include "delegates/OvEditableGraphicsRegularShapeItem.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -53,6 +57,37 @@ QByteArray silence()
     return wav;
 }
 
+// A value of a window geometry as xdotool gives it with --shell.
+int geometryValue(const QString &geometry, const QString &key)
+{
+    return QRegularExpression("\\b" + key + "=(\\d+)").match(geometry).captured(1).toInt();
+}
+
+// Exports the document shown in documents mode as an IWB package, the
+// third entry of Export, into that file; the geometry of the window that
+// lists what was left out, "" when the file or the window did not come.
+QString exportAsIwb(const QString &package)
+{
+    OvProgramOnScreen::click(exportButton);
+    saveShot(screen(), "iwb-export-menu.png");
+    runTool("xdotool", {"key", "Down", "Down", "Down", "Return"});
+    QTest::qWait(1500);
+    saveShot(screen(), "iwb-export-dialog.png");
+    runTool("xdotool", {"key", "ctrl+a"});
+    runTool("xdotool", {"type", "--delay", "20", package});
+    runTool("xdotool", {"key", "Return"});
+    QString warnings;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            return QFileInfo::exists(package)
+                   && !(warnings = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}))
+                           .isEmpty();
+        },
+        30000);
+    saveShot(screen(), "iwb-export-warnings.png");
+    return shown ? runTool("xdotool", {"getwindowgeometry", "--shell", warnings.section('\n', 0, 0)}) : QString();
+}
+
 // The attribute values xmllint finds for the XPath expression, in order.
 QStringList xpathValues(const QString &file, const QString &expression)
 {
@@ -79,6 +114,7 @@ private slots:
     void cleanupTestCase();
     void exportedFromDocumentsMode();
     void importedAtStartAndFromDocumentsMode();
+    void roundTripFromDocumentsMode();
 
 private:
     // A zipped document whose first page holds a picture, an SVG drawing, a
@@ -179,6 +215,7 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         // Started with the zipped document, the program shows its first page.
         const QString window = OvProgramOnScreen::startProgram(program, {archive});
         QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTest::qWait(2000);
         runTool("xdotool", {"windowfocus", "--sync", window});
         // A pen stroke below the content.
         OvProgramOnScreen::drag({QPoint(400, 850), QPoint(480, 870), QPoint(560, 880), QPoint(700, 890)});
@@ -186,33 +223,18 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
 
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         // Export, its third entry, and the file's name in the dialog.
-        OvProgramOnScreen::click(exportButton);
-        saveShot(screen(), "iwb-export-menu.png");
-        runTool("xdotool", {"key", "Down", "Down", "Down", "Return"});
-        OvProgramOnScreen::settle();
-        saveShot(screen(), "iwb-export-dialog.png");
-        runTool("xdotool", {"key", "ctrl+a"});
-        runTool("xdotool", {"type", "--delay", "20", package});
-        runTool("xdotool", {"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(package), OvProgramOnScreen::deadline(20000));
-
         // What was left out is listed in a window; its text is copied as a
         // user copies it.
-        QString warnings;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(warnings = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"})).isEmpty(), OvProgramOnScreen::deadline(10000));
-        saveShot(screen(), "iwb-export-warnings.png");
-        const QString geometry = runTool("xdotool", {"getwindowgeometry", "--shell", warnings.section('\n', 0, 0)});
-        const auto value = [&](const QString &key) {
-            return QRegularExpression("\\b" + key + "=(\\d+)").match(geometry).captured(1).toInt();
-        };
+        const QString geometry = exportAsIwb(package);
+        QVERIFY(!geometry.isEmpty());
+        const auto value = [&](const QString &key) { return geometryValue(geometry, key); };
         // The box's own menu: Select All, its last entry, then Copy, its first.
         const QPoint box(value("X") + value("WIDTH") / 2, value("Y") + 30);
         for (const char *entry : {"Up", "Down"}) {
             runTool("xdotool", {"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "3"});
-            OvProgramOnScreen::settle();
+            QTest::qWait(500);
             runTool("xdotool", {"key", QString::fromLatin1(entry), "Return"});
-            OvProgramOnScreen::settle();
+            QTest::qWait(300);
         }
         saveShot(screen(), "iwb-export-warnings-copied.png");
         copied = runTool("xclip", {"-o", "-selection", "clipboard"});
@@ -329,6 +351,7 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // it: the package becomes a document and its first page shows.
         const QString window = OvProgramOnScreen::startProgram(program, {first});
         QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTest::qWait(2000);
         const QImage board = screen();
         saveShot(board, "iwb-import-started.png");
         const double red = OvProgramOnScreen::colourShare(board, Qt::red);
@@ -338,12 +361,12 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // Documents mode's Import: the file chosen in the dialog.
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         OvProgramOnScreen::click(importButton);
-        OvProgramOnScreen::settle();
+        QTest::qWait(1000);
         saveShot(screen(), "iwb-import-dialog.png");
         runTool("xdotool", {"key", "ctrl+a"});
         runTool("xdotool", {"type", "--delay", "20", second});
         runTool("xdotool", {"key", "Return"});
-        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, OvProgramOnScreen::deadline(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, 20000);
         QTest::qWait(1000);
         saveShot(screen(), "iwb-import-documents.png");
         runTool("xdotool", {"windowfocus", "--sync", window});
@@ -394,6 +417,181 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         QVERIFY2(soundFile.startsWith(stored.first() + QStringLiteral("/audios/")), qPrintable(soundFile));
         QCOMPARE(readBytes(soundFile), silence());
     }
+}
+
+namespace {
+
+// A page's items from the bottom by kind, and the polygons of each of its
+// strokes, as the program stored it.
+struct PageContent
+{
+    QStringList stacking;
+    QList<int> strokePolygons;
+    QList<QColor> strokeColours;
+};
+
+PageContent pageContent(const QString &documentFolder, const QString &pageFile)
+{
+    OvDocumentProxy document(documentFolder);
+    std::unique_ptr<OvGraphicsScene> scene(
+        OvSvgSubsetAdaptor::loadSceneFromBytes(&document, readBytes(documentFolder + QLatin1Char('/') + pageFile)));
+    PageContent content;
+    if (!scene)
+        return content;
+    for (QGraphicsItem *item : scene->items(Qt::AscendingOrder)) {
+        if (item->parentItem() || !item->data(OvGraphicsItemData::UuidKey).isValid() || scene->isBackgroundObject(item))
+            continue;
+        switch (item->type()) {
+        case OvGraphicsStrokesGroup::Type: {
+            // A stroke read from its page holds its polygons as data until
+            // they are asked for.
+            auto *group = static_cast<OvGraphicsStrokesGroup *>(item);
+            if (group->holdsPolygonData())
+                group->makePolygonItems();
+            content.stacking << QStringLiteral("stroke");
+            content.strokePolygons << group->childItems().size();
+            if (!group->childItems().isEmpty())
+                content.strokeColours
+                    << static_cast<OvGraphicsPolygonItem *>(group->childItems().first())->brush().color();
+            break;
+        }
+        case OvGraphicsPixmapItem::Type:
+            content.stacking << QStringLiteral("picture");
+            break;
+        case OvGraphicsTextItem::Type:
+            content.stacking << QStringLiteral("text");
+            break;
+        case OvGraphicsItemType::SvgItemType:
+            content.stacking << QStringLiteral("drawing");
+            break;
+        case OvGraphicsItemType::RegularShapeItemType:
+            content.stacking << QStringLiteral("triangle");
+            break;
+        case OvGraphicsItemType::RulerItemType:
+            content.stacking << QStringLiteral("ruler");
+            break;
+        default:
+            content.stacking << QString::number(item->type() - QGraphicsItem::UserType);
+            break;
+        }
+    }
+    return content;
+}
+
+} // namespace
+
+void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
+{
+    // A lesson made on the board: ink under and over a picture, a marker
+    // stroke, a text, a triangle, a rectangle and a ruler; a stroke alone on
+    // its second page.
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *document = OvImportExportTest::makeDocument(QString(), QStringLiteral("Tide lesson"), 2, false);
+    QVERIFY(document);
+    OvGraphicsScene *page = persistence->loadDocumentScene(document, 0);
+    const auto draw = [](OvGraphicsScene *on, int tool, const QPointF &from) {
+        OvTestEnvironment::setTool(0, tool);
+        QVERIFY(on->inputDevicePress(from, true, 0, 1.0));
+        for (int step = 1; step <= 8; ++step)
+            on->inputDeviceMove(from + QPointF(20 * step, 5 * step), 1.0, 0, 0);
+        QVERIFY(on->inputDeviceRelease(0, 0));
+    };
+    draw(page, OvStylusTool::Pen, QPointF(-300, -100));
+    page->addPixmap(OvImportExportTest::picture(Qt::red, QSize(300, 200)), nullptr, QPointF(-350, -150));
+    draw(page, OvStylusTool::Pen, QPointF(-300, -50));
+    draw(page, OvStylusTool::Marker, QPointF(-300, 0));
+    page->addFormattedText(QStringLiteral("Tides and moons"), QPointF(100, -250), 20);
+    auto *triangle = new OvEditableGraphicsRegularShapeItem(3, QPointF(100, 100));
+    triangle->dragTo(QPointF(250, 250));
+    triangle->setPen(QPen(Qt::blue, 3));
+    page->addItem(triangle, true);
+    auto *rectangle = new Ov3HEditableGraphicsRectItem;
+    rectangle->setRect(QRectF(300, 100, 120, 80));
+    page->addItem(rectangle, true);
+    page->addRuler(QPointF(0, 250));
+    page->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(document, page, 0));
+    OvGraphicsScene *second = persistence->loadDocumentScene(document, 1);
+    draw(second, OvStylusTool::Pen, QPointF(0, 0));
+    second->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(document, second, 1));
+    const QString archive = file(QStringLiteral("Tide lesson.ovz"));
+    OvExportDocument exporter;
+    QVERIFY(exporter.exportDocumentToFile(document, archive));
+    QVERIFY(!QTest::currentTestFailed());
+
+    const QString package = file(QStringLiteral("Tide lesson back.iwb"));
+    int warningsHeight = 0;
+    {
+        ProgramRun program;
+        const QString window = OvProgramOnScreen::startProgram(program, {archive});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson")).size(), 1, 20000);
+        QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
+        // The rectangle and the ruler are named as left out, each message whole.
+        const QString geometry = exportAsIwb(package);
+        QVERIFY(!geometry.isEmpty());
+        const auto value = [&](const QString &key) { return geometryValue(geometry, key); };
+        warningsHeight = value("HEIGHT");
+        // Closed with its button, which lies at its foot.
+        OvProgramOnScreen::click(QPoint(value("X") + value("WIDTH") / 2, value("Y") + warningsHeight - 20));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}).isEmpty(), 10000);
+
+        // Imported back from documents mode.
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        OvProgramOnScreen::click(importButton);
+        QTest::qWait(1000);
+        runTool("xdotool", {"key", "ctrl+a"});
+        runTool("xdotool", {"type", "--delay", "20", package});
+        runTool("xdotool", {"key", "Return"});
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson back")).size(), 1,
+                                  20000);
+        QTest::qWait(1000);
+        saveShot(screen(), "iwb-roundtrip-imported.png");
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    // Two messages of three lines each at least, none cut off.
+    QVERIFY2(warningsHeight > 2 * 55, qPrintable(QString::number(warningsHeight)));
+
+    // Page by page: the same stacking, the rectangle and the ruler apart,
+    // one group per stroke with its polygons, the marker see-through.
+    const QString made = OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson")).value(0);
+    const QString back = OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson back")).value(0);
+    const QStringList madePages = QDir(made).entryList({QStringLiteral("page???.svg")}, QDir::Files, QDir::Name);
+    const QStringList backPages = QDir(back).entryList({QStringLiteral("page???.svg")}, QDir::Files, QDir::Name);
+    QCOMPARE(backPages.size(), madePages.size());
+    // The program shows the lesson's pages after its title page.
+    QCOMPARE(madePages.size(), 3);
+    for (int index = 0; index < madePages.size(); ++index) {
+        const PageContent before = pageContent(made, madePages.at(index));
+        const PageContent after = pageContent(back, backPages.at(index));
+        QStringList expected = before.stacking;
+        // The rectangle and the ruler are left out; the triangle comes back
+        // as a drawing.
+        if (index == 1) {
+            QStringList kinds = expected;
+            kinds.sort();
+            QVERIFY2(kinds.mid(0, 6) == QStringList({"20", "picture", "stroke", "stroke", "stroke", "text"})
+                         && kinds.contains(QStringLiteral("triangle")),
+                     qPrintable(expected.join(' ')));
+        }
+        expected.removeAll(QStringLiteral("ruler"));
+        expected.removeAll(QString::number(Ov3HEditableGraphicsRectItem::Type - QGraphicsItem::UserType));
+        // A page file keeps no z of an editable shape, so where the board
+        // puts a triangle it read is no measure: the triangle is compared
+        // as there, the rest in its order.
+        QStringList stacking = after.stacking;
+        QCOMPARE(stacking.removeAll(QStringLiteral("drawing")), expected.removeAll(QStringLiteral("triangle")));
+        QVERIFY2(stacking == expected, qPrintable(after.stacking.join(' ') + " / " + expected.join(' ')));
+        QCOMPARE(after.strokePolygons, before.strokePolygons);
+        QCOMPARE(after.strokeColours.size(), before.strokeColours.size());
+        for (int stroke = 0; stroke < before.strokeColours.size(); ++stroke)
+            QCOMPARE(after.strokeColours.at(stroke).name(QColor::HexArgb),
+                     before.strokeColours.at(stroke).name(QColor::HexArgb));
+    }
+    QVERIFY(pageContent(made, madePages.at(1)).strokeColours.at(2).alphaF() < 1);
 }
 
 QTEST_MAIN(tst_OvIwbOnScreen)

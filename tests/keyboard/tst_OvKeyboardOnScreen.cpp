@@ -8,73 +8,12 @@
 #include <QVBoxLayout>
 
 using OvProgramOnScreen::findPicture;
+using OvProgramOnScreen::keyboardOnScreen;
+using OvProgramOnScreen::keyboardSize;
+using OvProgramOnScreen::keyCentre;
 using OvProgramOnScreen::runTool;
 
 namespace {
-
-// The palettes' grey, which the keyboard's panel shows around its keys.
-const QRgb panelGrey = qRgb(127, 127, 127);
-// The panel lies this far inside the keyboard's window (its close button's
-// border and the panel's own inset).
-constexpr int panelInset = 13;
-// The keys of the key size a first start chooses.
-constexpr int key = 29;
-const QSize keyboardSize(479, 189);
-
-// The keyboard's window on the screen, found by the strips of its panel
-// above and below the keys (rows of the palettes' grey as wide as the
-// keyboard, less the close button over its top left corner) within area; an
-// empty rectangle when it is not there.
-QRect keyboardOnScreen(const QImage &shot, const QRect &area)
-{
-    const int strip = keyboardSize.width() - 2 * panelInset - 40;
-    QRect panel;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        int run = 0;
-        for (int x = area.left(); x <= area.right() + 1; ++x) {
-            if (x <= area.right() && shot.pixel(x, y) == panelGrey) {
-                ++run;
-                continue;
-            }
-            if (run >= strip)
-                panel |= QRect(x - run, y, run, 1);
-            run = 0;
-        }
-    }
-    if (panel.isEmpty())
-        return QRect();
-    return panel.adjusted(-panelInset, -panelInset, panelInset, panelInset);
-}
-
-// The centre of a key of the keyboard at origin: a character key by its
-// number, or a control key by name.
-QPoint keyCentre(const QPoint &origin, const QString &name)
-{
-    const int x0 = origin.x() + 22;
-    const int y0 = origin.y() + 22;
-    const int half = key / 2;
-    const int x1 = int(x0 + 2.5 * key);
-    bool isNumber = false;
-    const int k = name.toInt(&isNumber);
-    if (isNumber) {
-        if (k <= 12)
-            return {x0 + k * key + half, y0 + half};
-        if (k <= 24)
-            return {x0 + key / 2 + 2 * key + (k - 13) * key + half, y0 + key + half};
-        if (k <= 36)
-            return {x0 + key + (k - 25) * key + half, y0 + 2 * key + half};
-        return {x1 + (k - 37) * key + half, y0 + 3 * key + half};
-    }
-    if (name == QLatin1String("shift"))
-        return {x0 + int(2.5 * key) / 2, y0 + 3 * key + half};
-    if (name == QLatin1String("alt"))
-        return {x0 + 2 * key, y0 + 4 * key + half};
-    if (name == QLatin1String("space"))
-        return {x0 + 3 * key + 9 * key / 2, y0 + 4 * key + half};
-    if (name == QLatin1String("layout"))
-        return {x0 + 13 * key, y0 + 4 * key + half};
-    return {};
-}
 
 // A click as a hand gives it: onto the point, a moment, press and release.
 void tap(const QPoint &point)

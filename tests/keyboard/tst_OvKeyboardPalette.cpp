@@ -62,6 +62,7 @@ private slots:
     void theLayoutOfTheLastStart_data();
     void theLayoutOfTheLastStart();
     void theLayoutMenuChoosesAndRemembers();
+    void theLayoutMenuShowsOverASeeThroughLayer();
     void aClickTypesOnceWhenReleased();
     void controlKeysTypeAndLeaveTheStateAlone();
     void modifierKeysShowTheirState();
@@ -248,6 +249,25 @@ void tst_OvKeyboardPalette::theLayoutOfTheLastStart()
     int count = 0;
     OvKeyboardLocale *const *layouts = OvPlatformUtils::getKeyboardLayouts(count);
     QCOMPARE(keyboard->keyButton(30)->keyDefinition(), layouts[keyboard->currentLocale()]->keyAt(30));
+}
+
+// Over the desktop the keyboard lies on a layer whose style sheet makes every
+// widget under it see-through: the layout menu keeps its own background, on
+// which its names can be read.
+void tst_OvKeyboardPalette::theLayoutMenuShowsOverASeeThroughLayer()
+{
+    QWidget layer;
+    layer.setStyleSheet(QStringLiteral("QWidget {background-color: rgba(127, 127, 127, 0)}"));
+    const auto keyboard = makeKeyboard(&layer);
+    QMenu *menu = static_cast<OvLocaleButton *>(keyboard->controlButton(Key::Layout))->localeMenu();
+    menu->ensurePolished();
+    menu->adjustSize();
+    QImage shot(menu->size(), QImage::Format_ARGB32);
+    shot.fill(Qt::transparent);
+    menu->render(&shot);
+    // The right end of the first entry, beyond its name.
+    const QRect entry = menu->actionGeometry(menu->actions().first());
+    QCOMPARE(qAlpha(shot.pixel(entry.right() - 2, entry.center().y())), 255);
 }
 
 void tst_OvKeyboardPalette::theLayoutMenuChoosesAndRemembers()

@@ -7,6 +7,7 @@
 
 #include "tools/OvToolsManager.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDomDocument>
@@ -75,7 +76,8 @@ private slots:
     void favouritesNeverWrittenThroughWhatIsPlanted();
 
     void bookmarksAreNumberedAndCleaned();
-    void bookmarkNameOfSeparatorsOnly();
+    void whatTheLibraryWritesIsListedAfterARestart_data();
+    void whatTheLibraryWritesIsListedAfterARestart();
     void bookmarkThatCannotBeWrittenIsNotListed();
     void linkGoesToTheFolderOfItsType();
     void linkTakesItsTypeFromTheAddress();
@@ -505,12 +507,61 @@ void tst_OvFeaturesController::bookmarksAreNumberedAndCleaned()
     }
 }
 
-void tst_OvFeaturesController::bookmarkNameOfSeparatorsOnly()
+void tst_OvFeaturesController::whatTheLibraryWritesIsListedAfterARestart_data()
 {
-    OvFeaturesController controller;
-    QVERIFY(controller.addBookmark(QStringLiteral("/../:"), QStringLiteral("http://h/")));
-    QVERIFY(QFileInfo::exists(OvSettings::userBookmarkDirectory() + QStringLiteral("/...bkm")));
-    QCOMPARE(QDir(OvSettings::userBookmarkDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList({"...bkm"}));
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    const QString bookmarks = OvSettings::userBookmarkDirectory();
+    const QString pictures = OvSettings::userImageDirectory();
+    QTest::newRow("bookmark of separators only") << "bookmark" << "/../:" << bookmarks << "Bookmark.bkm";
+    QTest::newRow("bookmark of a dotted title") << "bookmark" << ".news" << bookmarks << "news.bkm";
+    QTest::newRow("link of a dotted name") << "link" << ".clip.flv" << OvSettings::userVideoDirectory() << "clip.lnk";
+    QTest::newRow("downloaded picture without title") << "download" << "" << pictures << "ImportedImage-*.jpg";
+    QTest::newRow("downloaded picture of a dotted title") << "download" << ".jpg" << pictures << "jpg.jpg";
+    QTest::newRow("captured picture of a dotted name") << "capture" << ".shot.png" << pictures << "shot.png";
+    QTest::newRow("dropped file of a dotted name") << "drop" << ".photo.png" << pictures << "photo.png";
+}
+
+void tst_OvFeaturesController::whatTheLibraryWritesIsListedAfterARestart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QTemporaryDir outside;
+    const QString dropped = kind == "drop" ? LibraryFolders::writePicture(outside.filePath(name)) : QString();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    {
+        OvFeaturesController library;
+        const OvFeature pictures = library.category(OvFeaturesController::Pictures).element;
+        bool stored = false;
+        if (kind == "bookmark")
+            stored = library.addBookmark(name, QStringLiteral("http://h/"));
+        else if (kind == "link")
+            stored = library.addLink(name, QStringLiteral("http://h/clip.flv"), QSize(1, 1), "video/x-flv", QString());
+        else if (kind == "download")
+            stored = library.addDownloadedFile(QUrl("http://h/p.png"), png, QStringLiteral("image/png"), name);
+        else if (kind == "capture")
+            stored = library.importImage(QImage::fromData(png), name);
+        else
+            stored = !library.importFile(QUrl::fromLocalFile(dropped), pictures).isEmpty();
+        QVERIFY(stored);
+    }
+    // Every file written, hidden or not, is what the next start lists.
+    const QStringList written = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(written.size(), 1);
+    QVERIFY2(QRegularExpression(QRegularExpression::wildcardToRegularExpression(expected)).match(written.first()).hasMatch(),
+             qPrintable(written.first()));
+    OvFeaturesController restarted;
+    QSignalSpy finished(&restarted, &OvFeaturesController::scanFinished);
+    QVERIFY(finished.wait(10000));
+    QVERIFY2(!restarted.featureByFullPath(folder + QLatin1Char('/') + written.first()).fullPath().isEmpty(),
+             qPrintable(written.first() + " is not listed after a restart"));
 }
 
 void tst_OvFeaturesController::bookmarkThatCannotBeWrittenIsNotListed()
@@ -579,8 +630,9 @@ void tst_OvFeaturesController::linkNameCannotLeaveItsFolder()
     OvFeaturesController controller;
     QVERIFY(controller.addLink(QStringLiteral("../../outside/x"), QStringLiteral("http://h/a.png"), QSize(1, 1),
                                QStringLiteral("image/png"), QString()));
-    // Separators go; the name ends at its first dot, which here leaves none.
-    QCOMPARE(QDir(OvSettings::userImageDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList({".lnk"}));
+    // Separators go, and the dots that would hide the file.
+    QCOMPARE(QDir(OvSettings::userImageDirectory()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"outsidex.lnk"}));
     QVERIFY(
         !QFileInfo::exists(QFileInfo(OvSettings::userImageDirectory()).absolutePath() + QStringLiteral("/outside")));
 }

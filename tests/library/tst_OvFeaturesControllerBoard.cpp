@@ -2,6 +2,7 @@
 
 #include "../OvModalAnswerer.h"
 #include "../board/ContentFiles.h"
+#include "library/OvFeaturesCentralWidget.h"
 #include "scene/OvGraphicsItem.h"
 
 #include <QGraphicsPixmapItem>
@@ -55,6 +56,8 @@ private slots:
     void noLeavesEveryPageAsItWas();
     void oldBackgroundIsRemovedOnlyFromTheImagesFolder();
     void pageSizeChangeLaysTheBackgroundOutAgain();
+    void imageBackgroundActionsLayThePictureOut_data();
+    void imageBackgroundActionsLayThePictureOut();
 
 private:
     OvGraphicsScene *page() const { return mBoard->board.board.activeScene(); }
@@ -188,6 +191,50 @@ void tst_OvFeaturesControllerBoard::pageSizeChangeLaysTheBackgroundOutAgain()
     QCOMPARE(qRound(before.height()), 960);
     QCOMPARE(qRound(after.height()), 600);
     QVERIFY(document()->hasDefaultImageBackground());
+}
+
+void tst_OvFeaturesControllerBoard::imageBackgroundActionsLayThePictureOut_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("everyPage");
+    QTest::addColumn<int>("disposition");
+    const struct
+    {
+        const char *action;
+        int disposition;
+    } actions[] = {{"actionCenterImageBackground", 0},
+                   {"actionAdjustImageBackground", 1},
+                   {"actionMosaicImageBackground", 2},
+                   {"actionFillImageBackground", 3},
+                   {"actionExtendImageBackground", 4}};
+    for (const auto &entry : actions) {
+        QTest::addRow("%s, this page", entry.action) << entry.action << false << entry.disposition;
+        QTest::addRow("%s, every page", entry.action) << entry.action << true << entry.disposition;
+    }
+}
+
+// The image-background palette's buttons, as the main window's actions
+// reach the board, with a picture shown on the library's properties page.
+void tst_OvFeaturesControllerBoard::imageBackgroundActionsLayThePictureOut()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, everyPage);
+    QFETCH(int, disposition);
+    OvFeaturesWidget *library = mBoard->board.board.paletteManager()->featuresWidget();
+    library->centralWidget()->showElement(mBoard->element("/root/Pictures/small.png"),
+                                          OvFeaturesCentralWidget::PropertiesPage);
+    document()->setHasDefaultImageBackground(everyPage);
+    Answers answers("Yes");
+    QAction *trigger = OvApplication::mainWindow->findChild<QAction *>(action);
+    QVERIFY(trigger);
+    trigger->trigger();
+    QVERIFY(page()->backgroundObject());
+    QCOMPARE(page()->backgroundImageDisposition(), disposition);
+    QCOMPARE(answers.texts.size(), everyPage ? 1 : 0);
+    if (everyPage)
+        QCOMPARE(document()->metaData(OvDocumentProxy::defaultBackgroundImageDispositionKey).toInt(), disposition);
+    const QByteArray stored = readFile(BoardFixture::pagePath(document(), 0));
+    QVERIFY(stored.contains("disposition=\"" + QByteArray::number(disposition) + "\""));
 }
 
 QTEST_MAIN(tst_OvFeaturesControllerBoard)

@@ -4,6 +4,8 @@
 #include "../importexport/ImportExportFixture.h"
 #include "../support/OvFixtureServer.h"
 #include "browser/OvDownloadManager.h"
+#include "desktop/OvDesktopAnnotationController.h"
+#include "palettes/OvMessageWindow.h"
 
 
 using namespace ContentFiles;
@@ -156,6 +158,9 @@ void tst_OvFeaturesControllerFiles::droppedFileAlreadyThereIsSaid()
     const int elements = library.elements().size();
     QVERIFY(library.importFile(QUrl::fromLocalFile(photo), pictures).isEmpty());
     QCOMPARE(mBoard->message(), QStringLiteral("File already exist in library"));
+    // And over the desktop, where the board's window is out of sight.
+    QCOMPARE(mBoard->board.controller->desktopAnnotationController()->messageWindow()->text(),
+             QStringLiteral("File already exist in library"));
     QCOMPARE(library.elements().size(), elements);
 }
 

@@ -153,6 +153,9 @@ void tst_OvFeaturesControllerViews::newFolders_data()
     QTest::newRow("up") << "/root/Pictures"
                         << ".."
                         << "";
+    QTest::newRow("hidden") << "/root/Pictures"
+                            << ".notes"
+                            << "";
     QTest::newRow("with a slash") << "/root/Pictures"
                                   << "a/b"
                                   << "";
@@ -171,11 +174,11 @@ void tst_OvFeaturesControllerViews::newFolders()
     QFETCH(QString, made);
     mLibrary->setCurrentElement(mLibrary->featureByFullVirtualPath(folder));
     const int elements = mLibrary->elements().size();
-    const QStringList before = QDir(OvSettings::userImageDirectory()).entryList(QDir::AllEntries);
+    const QStringList before = QDir(OvSettings::userImageDirectory()).entryList(QDir::AllEntries | QDir::Hidden);
     QCOMPARE(mLibrary->addNewFolder(name), !made.isEmpty());
     if (made.isEmpty()) {
         QCOMPARE(mLibrary->elements().size(), elements);
-        QCOMPARE(QDir(OvSettings::userImageDirectory()).entryList(QDir::AllEntries), before);
+        QCOMPARE(QDir(OvSettings::userImageDirectory()).entryList(QDir::AllEntries | QDir::Hidden), before);
         if (!name.startsWith('.'))
             QVERIFY(!QFileInfo::exists(QDir::rootPath() + name));
         return;

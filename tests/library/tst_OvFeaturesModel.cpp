@@ -53,6 +53,8 @@ private slots:
     void init();
     void cleanup();
     void roles();
+    void toolTipsNameTheWholeNameAndThePlaceOnDisk_data();
+    void toolTipsNameTheWholeNameAndThePlaceOnDisk();
     void dragAndDropFlags_data();
     void dragAndDropFlags();
     void payloadOfDraggedElements();
@@ -112,11 +114,38 @@ void tst_OvFeaturesModel::roles()
     QCOMPARE(index.data(Qt::UserRole).toString(), QStringLiteral("/root/Pictures"));
     QCOMPARE(index.data(Qt::UserRole + 1).value<OvFeature>().fullPath(), QUrl::fromLocalFile(picture));
     QVERIFY(!index.data(Qt::DecorationRole).value<QIcon>().isNull());
-    QVERIFY(!index.data(Qt::ToolTipRole).isValid());
     QVERIFY(!model.index(model.rowCount(), 0).data(Qt::DisplayRole).isValid());
     QCOMPARE(model.rowCount(index), 0);
     QCOMPARE(model.mimeTypes(), QStringList({"text/uri-list", "image/png", "image/tiff", "image/gif", "image/jpeg"}));
     QCOMPARE(model.supportedDropActions(), Qt::CopyAction | Qt::MoveAction);
+}
+
+void tst_OvFeaturesModel::toolTipsNameTheWholeNameAndThePlaceOnDisk_data()
+{
+    QTest::addColumn<QString>("virtualPath");
+    QTest::addColumn<QString>("toolTip");
+    const QString nl = QStringLiteral("\n");
+    // A category names the folder the user's own files go to.
+    QTest::newRow("root") << "/root" << "root";
+    QTest::newRow("pictures") << "/root/Pictures" << "Pictures" + nl + OvSettings::userImageDirectory();
+    QTest::newRow("interactivities")
+        << "/root/Interactivities" << "Interactivities" + nl + OvSettings::userInteractiveDirectory();
+    QTest::newRow("bookmarks, one folder") << "/root/Bookmarks" << "Bookmarks" + nl + OvSettings::userBookmarkDirectory();
+    QTest::newRow("favourites, none") << "/root/Favorites" << "Favorites";
+    QTest::newRow("folder") << "/root/Pictures/holiday" << "holiday" + nl + OvSettings::userImageDirectory() + "/holiday";
+    QTest::newRow("picture") << "/root/Pictures/holiday/a.png"
+                             << "a.png" + nl + OvSettings::userImageDirectory() + "/holiday/a.png";
+}
+
+void tst_OvFeaturesModel::toolTipsNameTheWholeNameAndThePlaceOnDisk()
+{
+    QFETCH(QString, virtualPath);
+    QFETCH(QString, toolTip);
+    LibraryFolders::writePicture(OvSettings::userImageDirectory() + QStringLiteral("/holiday/a.png"));
+    scan();
+    const QModelIndex index = indexOf(*mController->model(), virtualPath);
+    QVERIFY(index.isValid());
+    QCOMPARE(index.data(Qt::ToolTipRole).toString(), toolTip);
 }
 
 void tst_OvFeaturesModel::dragAndDropFlags_data()
@@ -207,6 +236,15 @@ void tst_OvFeaturesModel::droppedLibraryElementsMoveIntoTheFolder()
     payload.reset(model.mimeData({indexOf(model, QStringLiteral("/root/Pictures/b.png"))}));
     QVERIFY(model.dropMimeData(payload.get(), Qt::MoveAction, -1, 0, QModelIndex()));
     QVERIFY(QFileInfo::exists(pictures + QStringLiteral("/Animals/b.png")));
+
+    // On the category: into the user's own folder of it, never the program's.
+    const QModelIndex category = indexOf(model, QStringLiteral("/root/Pictures"));
+    payload.reset(model.mimeData({indexOf(model, QStringLiteral("/root/Pictures/Animals/b.png"))}));
+    QVERIFY(model.dropMimeData(payload.get(), Qt::MoveAction, -1, 0, category));
+    QVERIFY(QFileInfo::exists(pictures + QStringLiteral("/b.png")));
+    QVERIFY(!QFileInfo::exists(OvSettings::applicationImageLibraryDirectory() + QStringLiteral("/b.png")));
+    QCOMPARE(mController->featureByFullVirtualPath(QStringLiteral("/root/Pictures/b.png")).fullPath(),
+             QUrl::fromLocalFile(pictures + QStringLiteral("/b.png")));
 }
 
 void tst_OvFeaturesModel::droppedFilesAreCopiedIntoTheirCategory()
@@ -290,6 +328,23 @@ void tst_OvFeaturesModel::moveOntoATakenNameKeepsBothFiles()
     QCOMPARE(QImage(pictures + QStringLiteral("/a.png")).pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(QImage(pictures + QStringLiteral("/B/a.png")).pixelColor(0, 0), QColor(Qt::green));
     QCOMPARE(model.rowCount(), rows);
+
+    // Dropped with another that moves: the drop is no whole move, so the
+    // dragging list keeps its rows; the model lists the one that moved
+    // where it went, the other where it stays.
+    LibraryFolders::writePicture(pictures + QStringLiteral("/c.png"), Qt::blue);
+    const OvFeature other(QStringLiteral("/root/Pictures/c.png"), QImage(), QStringLiteral("c.png"),
+                          QUrl::fromLocalFile(pictures + QStringLiteral("/c.png")), OvFeatureElementType::Image, 3);
+    model.addItem(other);
+    std::unique_ptr<QMimeData> payload(
+        model.mimeData({indexOf(model, QStringLiteral("/root/Pictures/a.png")),
+                        indexOf(model, QStringLiteral("/root/Pictures/c.png"))}));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not move .* is there already")));
+    QVERIFY(!model.dropMimeData(payload.get(), Qt::MoveAction, -1, 0, indexOf(model, QStringLiteral("/root/Pictures/B"))));
+    QVERIFY(QFileInfo::exists(pictures + QStringLiteral("/B/c.png")));
+    QCOMPARE(countOf(*mController, QStringLiteral("/root/Pictures/a.png")), 1);
+    QCOMPARE(countOf(*mController, QStringLiteral("/root/Pictures/c.png")), 0);
+    QCOMPARE(countOf(*mController, QStringLiteral("/root/Pictures/B/c.png")), 1);
 }
 
 void tst_OvFeaturesModel::elementOutOfTheTrashGoesBackWhereItCameFrom()

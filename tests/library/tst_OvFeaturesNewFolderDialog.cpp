@@ -43,7 +43,10 @@ void tst_OvFeaturesNewFolderDialog::names_data()
     QTest::newRow("two spaces") << "  " << false;
     QTest::newRow("parent") << ".." << false;
     QTest::newRow("dots") << "..." << false;
-    QTest::newRow("dotted name") << ".ab" << true;
+    // Hidden: the library would not list it again after the next start.
+    QTest::newRow("dotted name") << ".ab" << false;
+    QTest::newRow("space and a dotted name") << " .ab" << false;
+    QTest::newRow("dot inside") << "a.b" << true;
 }
 
 void tst_OvFeaturesNewFolderDialog::names()

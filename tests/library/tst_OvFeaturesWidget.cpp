@@ -10,11 +10,13 @@
 #include "library/OvFeaturesNewFolderDialog.h"
 #include "library/OvFeaturesProgressInfo.h"
 
+#include "app/OvFileSystemUtils.h"
 #include "app/OvSetting.h"
 #include "palettes/OvDraggableThumbnail.h"
 
 #include "../support/OvFixtureServer.h"
 #include "palettes/OvActionPalette.h"
+#include "palettes/OvActionPaletteButton.h"
 #include "palettes/OvLineEdit.h"
 
 #include <QAction>
@@ -46,6 +48,8 @@ private slots:
     void clicksOpenFoldersAndElements();
     void pathBarClearsTheSearch();
     void foldersInsideTheTrashStayClosed();
+    void whatIsGoneFromTheDiskLeavesTheListWhenClicked_data();
+    void whatIsGoneFromTheDiskLeavesTheListWhenClicked();
     void bookmarksOpenOnlyWebPages();
     void deleteButtonFollowsTheSelectionAfterASearch();
     void deletingTheSelectionSkipsWhatIsNotDeletable();
@@ -183,6 +187,49 @@ void tst_OvFeaturesWidget::foldersInsideTheTrashStayClosed()
     QVERIFY(LibraryPage::indexOf(mPage->list(), "/root/Trash/holiday").isValid());
 }
 
+void tst_OvFeaturesWidget::whatIsGoneFromTheDiskLeavesTheListWhenClicked_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("virtualPath");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("picture") << "/root/Pictures" << "/root/Pictures/zz1.png" << "Pictures:zz1.png";
+    QTest::newRow("sound") << "/root/Audios" << "/root/Audios/song.mp3" << "Audios:song.mp3";
+    QTest::newRow("video") << "/root/Movies" << "/root/Movies/clip.mp4" << "Movies:clip.mp4";
+    QTest::newRow("folder") << "/root/Pictures" << "/root/Pictures/holiday" << "Pictures:holiday";
+}
+
+void tst_OvFeaturesWidget::whatIsGoneFromTheDiskLeavesTheListWhenClicked()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, virtualPath);
+    QFETCH(QString, file);
+    const QMap<QString, QString> folders{{"Pictures", OvSettings::userImageDirectory()},
+                                         {"Audios", OvSettings::userAudioDirectory()},
+                                         {"Movies", OvSettings::userVideoDirectory()}};
+    const QString path = folders.value(file.section(':', 0, 0)) + "/" + file.section(':', 1);
+    if (!QFileInfo::exists(path))
+        LibraryFolders::write(path, "content");
+    QVERIFY(mPage->rescan());
+    // Its favourite goes with it.
+    mPage->library().addToFavorite(QUrl::fromLocalFile(path));
+    QVERIFY(mPage->has("/root/Favorites/" + file.section(':', 1)));
+    QVERIFY(mPage->open(folder));
+    QVERIFY(OvFileSystemUtils::deletePath(path));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no longer finds .*" + QRegularExpression::escape(path)));
+    QVERIFY(mPage->open(virtualPath));
+    QVERIFY(mPage->message().contains(file.section(':', 1) + " is no longer on the disk"));
+    QVERIFY(!mPage->has(virtualPath));
+    QVERIFY(!mPage->has("/root/Favorites/" + file.section(':', 1)));
+    QVERIFY(!LibraryPage::indexOf(mPage->list(), virtualPath).isValid());
+    QCOMPARE(central()->currentView(), int(OvFeaturesCentralWidget::ListPage));
+    // What is still there opens as before.
+    if (folder == "/root/Pictures") {
+        QVERIFY(mPage->open("/root/Pictures/zz2.png"));
+        QCOMPARE(central()->currentView(), int(OvFeaturesCentralWidget::PropertiesPage));
+    }
+}
+
 void tst_OvFeaturesWidget::bookmarksOpenOnlyWebPages()
 {
     const QString bookmarks = OvSettings::userBookmarkDirectory();
@@ -196,10 +243,11 @@ void tst_OvFeaturesWidget::bookmarksOpenOnlyWebPages()
         QCOMPARE(mPage->message(), QStringLiteral("The bookmark does not lead to a web page."));
         QCOMPARE(OvApplication::applicationController->mainMode(), OvApplicationController::Board);
     }
-    // A bookmark whose file went away opens nothing.
+    // A bookmark whose file went away opens nothing and leaves the list.
     QFile::remove(bookmarks + "/local.bkm");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^failed to read file named .*local.bkm"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no longer finds .*local.bkm"));
     QVERIFY(mPage->open("/root/Bookmarks/local.bkm"));
+    QVERIFY(!mPage->has("/root/Bookmarks/local.bkm"));
     QCOMPARE(OvApplication::applicationController->mainMode(), OvApplicationController::Board);
 
     QVERIFY(OvFeaturesWidget::isWebAddress(QUrl("https://example.org/a")));
@@ -302,9 +350,19 @@ void tst_OvFeaturesWidget::longPressOffersToRestore()
     QVERIFY(picture.isValid());
     const QPoint at = list->visualRect(picture).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(1100);
-    QVERIFY(list->restorePalette()->isVisible());
+    // The long press fires from a timer, late on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(list->restorePalette()->isVisible(), 15000);
     QCOMPARE(list->restoreAction()->text(), QStringLiteral("Restore element"));
+    // It says what it does, in words beside an icon that is not the Trash's bin.
+    const QToolButton *restore = list->restorePalette()->buttonForAction(list->restoreAction());
+    QVERIFY(restore);
+    QCOMPARE(restore->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY2(restore->width() >= restore->iconSize().width() + restore->fontMetrics().horizontalAdvance("Restore element"),
+             qPrintable(QString("the button is %1 wide").arg(restore->width())));
+    QCOMPARE(list->restoreAction()->icon().pixmap(32).toImage(),
+             QIcon(OvFeaturesListView::restoreIcon).pixmap(32).toImage());
+    QVERIFY(list->restoreAction()->icon().pixmap(32).toImage()
+            != QIcon(":images/libpalette/TrashCategory.svg").pixmap(32).toImage());
     // The release after the long press opens nothing.
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(central()->currentView(), int(OvFeaturesCentralWidget::ListPage));
@@ -320,7 +378,7 @@ void tst_OvFeaturesWidget::longPressOffersToRestore()
     QVERIFY(mPage->select({"/root/Trash/zz1.png", "/root/Trash/zz2.png", "/root/Trash/holiday"}));
     const QPoint second = list->visualRect(LibraryPage::indexOf(list, "/root/Trash/zz2.png")).center();
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
-    QTest::qWait(1100);
+    QTRY_VERIFY_WITH_TIMEOUT(list->restorePalette()->isVisible(), 15000);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
     QVERIFY(list->restorePalette()->isVisible());
     QCOMPARE(list->restoreAction()->text(), QStringLiteral("Restore 3 elements"));
@@ -354,15 +412,20 @@ void tst_OvFeaturesWidget::newFolderFromThePage()
     QVERIFY(mPage->open("/root/Pictures"));
     QStackedWidget *additional = central()->additionalData();
     OvFeaturesNewFolderDialog *dialog = central()->newFolderDialog();
+    mPage->page().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mPage->page()));
+    mPage->list()->setFocus();
     QTest::mouseClick(bar()->newFolderButton(), Qt::LeftButton);
     QVERIFY(additional->isVisible());
     QCOMPARE(additional->currentWidget(), static_cast<QWidget *>(dialog));
+    // The name is typed at once, without a click into the field.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->nameField()));
     // Modal: the rest of the page waits for the name.
     QVERIFY(!bar()->isEnabled());
     QVERIFY(!mPage->pathBar()->isEnabled());
     QVERIFY(!mPage->list()->isEnabledTo(&mPage->page()));
     QVERIFY(!dialog->isValid("holiday"));
-    QTest::keyClicks(dialog->nameField(), "photos");
+    QTest::keyClicks(QApplication::focusWidget(), "photos");
     QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
     QVERIFY(!additional->isVisible());
     QVERIFY(bar()->isEnabled());
@@ -419,6 +482,9 @@ OvFeaturesMimeData *payloadOf(const QList<OvFeature> &elements)
 void tst_OvFeaturesWidget::listsRefuseDropsOfTheWrongKind()
 {
     OvFeaturesListView *list = mPage->list();
+    // The window hands drops to a list's viewport, which must take them.
+    QVERIFY(list->viewport()->acceptDrops());
+    QVERIFY(mPage->pathBar()->viewport()->acceptDrops());
     const auto centre = [list](const QString &path) {
         return list->visualRect(LibraryPage::indexOf(list, path)).center();
     };

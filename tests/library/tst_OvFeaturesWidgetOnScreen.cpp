@@ -2,8 +2,11 @@
 #include "../support/OvFixtureServer.h"
 #include "../web/WebModeOnScreen.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -11,6 +14,10 @@ const QColor magenta(255, 0, 255);
 const QColor cyan(0, 255, 255);
 const QColor green(0, 200, 0);
 const QColor orange(255, 140, 0);
+// The teacher's own picture, from outside the library, and the window of
+// the other program it is dragged from.
+const QColor lilac(200, 120, 255);
+const QColor dragSourceYellow(255, 200, 0);
 // The pages of the local web server: the browser's home page and the
 // bookmarked one.
 const QColor homeYellow(255, 255, 0);
@@ -182,6 +189,8 @@ private slots:
     void initTestCase();
     void browseSearchDragAndBackground();
     void newFolderTrashAndRestore();
+    void dropsFromAnotherProgramAndBetweenFolders();
+    void pictureOfTheTeachersFoldersThroughTheMenusAdd();
     void toolsAndPicturesFromTheLibrary();
     void bookmarkOpensInWebMode();
 
@@ -206,6 +215,9 @@ private:
     void drawAlongTheRuler(const QRect &ruler);
     // Holds the mouse on the point for a while without moving.
     static void longPress(const QPoint &at);
+    // Waits until the test's condition on the screen holds; false when it
+    // did not within half a minute.
+    static bool waitForScreen(const std::function<bool(const QImage &)> &condition);
 
     // The element list's and the path bar's places on the screen, found
     // when the library opens on its root above its action bar.
@@ -480,7 +492,7 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
     ProgramOnScreen::keep(shot, "library-new-folder.png");
     const QRect field = colourIn(shot, pink, mList);
     QVERIFY2(!field.isNull(), "the new folder's name field is not shown pink");
-    OvProgramOnScreen::click(field.center());
+    // Typed right after the button, without a click into the field.
     ProgramOnScreen::run("xdotool", {"type", "a"});
     mProgram.key("Return");
     shot = ProgramOnScreen::screen();
@@ -526,7 +538,7 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
     ProgramOnScreen::keep(shot, "library-restore-offered.png");
     // The restore palette opens where the mouse was held.
     const QRect around(trashed.center() - QPoint(20, 20), QSize(140, 140));
-    const QPoint restore = locate(shot, ":images/libpalette/TrashCategory.svg", around, {50, 48, 42, 40, 36, 32});
+    const QPoint restore = locate(shot, ":/images/toolbar/undoOn.png", around, {50, 48, 42, 40, 36, 32});
     QVERIFY2(!restore.isNull(), "no restore palette after the long press");
     OvProgramOnScreen::click(restore);
     OvProgramOnScreen::settle();
@@ -534,6 +546,159 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
     ProgramOnScreen::keep(shot, "library-restored.png");
     QVERIFY2(QFileInfo::exists(pictures() + "/grass.png"), "grass.png was not restored");
     QVERIFY(!QFileInfo::exists(trash() + "/grass.png"));
+    QVERIFY(mProgram.quit(program));
+}
+
+bool tst_OvFeaturesWidgetOnScreen::waitForScreen(const std::function<bool(const QImage &)> &condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition(ProgramOnScreen::screen())) {
+        if (waited.elapsed() > 30000)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+void tst_OvFeaturesWidgetOnScreen::dropsFromAnotherProgramAndBetweenFolders()
+{
+    QTemporaryDir outside;
+    const QString own = outside.filePath("lilac.png");
+    writePicture(own, lilac, QSize(120, 90));
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+    clickCell(PicturesCell);
+
+    // The picture dragged from another program's window onto Pictures is
+    // copied there and shown.
+    ProgramRun source;
+    const QPoint sourceAt(300, 300);
+    source.start(OV_DRAG_SOURCE, {QString::number(sourceAt.x()), QString::number(sourceAt.y()), own});
+    const QPoint grip = sourceAt + QPoint(50, 50);
+    QVERIFY2(waitForScreen([&](const QImage &shot) { return near(shot.pixel(grip), dragSourceYellow, 4); }),
+             "the other program's window did not show");
+    const QPoint emptyPlace(mList.center().x(), mList.bottom() - 80);
+    mProgram.drag({grip, grip + QPoint(20, 20), (grip + emptyPlace) / 2, emptyPlace - QPoint(10, 10), emptyPlace});
+    const bool copied = waitForScreen([&](const QImage &shot) {
+        return QFileInfo::exists(pictures() + "/lilac.png") && !colourIn(shot, lilac, mList).isNull();
+    });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-dropped-from-outside.png");
+    QVERIFY2(copied, "the picture dropped from the other program is not in Pictures");
+    QVERIFY(source.canReadLine() || source.waitForReadyRead(10000));
+    QCOMPARE(source.readLine().trimmed(), QByteArray("dropped copy"));
+    QVERIFY(QFileInfo::exists(own));
+
+    // From the list onto the page. (Selected by the drag, it shows tinted
+    // afterwards, at the same place.)
+    QImage shot = ProgramOnScreen::screen();
+    QPoint picture = colourIn(shot, lilac, mList).center();
+    const QPoint inTheList = picture;
+    const QPoint onThePage(500, 600);
+    mProgram.drag({picture, picture - QPoint(30, 0), QPoint(700, 600), QPoint(520, 600), onThePage});
+    const QRect board(0, 80, mDock.left() - 10, shot.height() - 200);
+    QVERIFY2(waitForScreen([&](const QImage &now) { return colourIn(now, lilac, board).width() > 60; }),
+             "the picture dropped from the library is not on the page");
+
+    // An element dropped on a folder moves there and leaves the list shown.
+    picture = inTheList;
+    const auto lilacShown = [this](const QImage &now) {
+        for (int y = mList.top(); y <= mList.bottom(); y += 2)
+            for (int x = mList.left(); x <= mList.right(); x += 2)
+                if (near(now.pixel(x, y), lilac, 60))
+                    return true;
+        return false;
+    };
+    // Folders come first, by name.
+    const int holidayCell
+        = QDir(pictures()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name).indexOf("holiday");
+    QVERIFY(holidayCell >= 0);
+    // On its icon: the caption's edge would drop beside the folder.
+    const QPoint holiday = cell(holidayCell) - QPoint(0, 10);
+    mProgram.drag({picture, picture + QPoint(0, 15), (picture + holiday) / 2, holiday + QPoint(5, 5), holiday});
+    const bool moved = waitForScreen([&](const QImage &now) {
+        return QFileInfo::exists(pictures() + "/holiday/lilac.png") && !lilacShown(now);
+    });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-moved-to-folder.png");
+    QVERIFY2(moved, "the picture dropped on the holiday folder did not move there");
+    QVERIFY(!QFileInfo::exists(pictures() + "/lilac.png"));
+
+    // From the folder onto Pictures in the path bar: back into the user's
+    // own Pictures folder.
+    clickCell(holidayCell);
+    shot = ProgramOnScreen::screen();
+    picture = colourIn(shot, lilac, mList).center();
+    QVERIFY2(!picture.isNull(), "the moved picture is not shown in its folder");
+    const QPoint picturesInPath = pathItem(1);
+    mProgram.drag({picture, picture + QPoint(0, -15), (picture + picturesInPath) / 2, picturesInPath + QPoint(3, 3),
+                   picturesInPath});
+    const bool back = waitForScreen([&](const QImage &now) {
+        return QFileInfo::exists(pictures() + "/lilac.png") && !lilacShown(now);
+    });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-moved-by-path-bar.png");
+    QVERIFY2(back, "the picture dropped on the path bar did not move into Pictures");
+    QVERIFY(!QFileInfo::exists(pictures() + "/holiday/lilac.png"));
+    QVERIFY(mProgram.quit(program));
+}
+
+void tst_OvFeaturesWidgetOnScreen::pictureOfTheTeachersFoldersThroughTheMenusAdd()
+{
+    QTemporaryDir outside;
+    const QString own = outside.filePath("mint.png");
+    const QColor mint(120, 230, 180);
+    writePicture(own, mint, QSize(120, 90));
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+
+    // The program's menu, its Add entry, the Add Item dialog.
+    QImage shot = ProgramOnScreen::screen();
+    const QPoint menu = WebModeOnScreen::findIcon(shot, ":/images/toolbar/menu.png", QRect(0, 0, shot.width(), 70));
+    QVERIFY2(!menu.isNull(), "no menu button on the tool bar");
+    OvProgramOnScreen::click(menu);
+    QPoint add;
+    QVERIFY2(waitForScreen([&](const QImage &now) {
+                 add = locate(now, ":/images/toolbar/addToPage.png", QRect(0, 60, now.width(), 400),
+                              {16, 18, 20, 22, 24});
+                 return !add.isNull();
+             }),
+             "no Add entry in the menu");
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-menu-add.png");
+    OvProgramOnScreen::click(add + QPoint(40, 0));
+    QElapsedTimer waited;
+    waited.start();
+    QString dialog;
+    while (dialog.isEmpty() && waited.elapsed() < 30000) {
+        dialog = ProgramOnScreen::run("xdotool", {"search", "--onlyvisible", "--name", "^Add Item$"}).trimmed();
+        QTest::qWait(100);
+    }
+    QVERIFY2(!dialog.isEmpty(), "the Add Item dialog did not open");
+    ProgramOnScreen::run("xdotool", {"type", "--delay", "20", own});
+    ProgramOnScreen::run("xdotool", {"key", "Return"});
+
+    // The add-item choice, a grey palette over the page of three buttons:
+    // the last puts the picture into the library.
+    QRect choice;
+    const bool offered = waitForScreen([&](const QImage &now) {
+        choice = colourIn(now, barGrey, QRect(0, 80, mDock.left() - 10, now.height() / 2));
+        return choice.width() > 300 && choice.height() > 80;
+    });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-add-item-choice.png");
+    QVERIFY2(offered, "no add-item choice after the dialog");
+    const QPoint toLibrary(choice.right() - choice.width() / 6, choice.center().y());
+    OvProgramOnScreen::click(toLibrary);
+    const auto stored = [] {
+        return QDir(pictures()).entryList({"CapturedImage-*.png"}, QDir::Files);
+    };
+    QVERIFY2(waitForScreen([&](const QImage &) { return stored().size() == 1; }),
+             "the chosen picture is not among the library's pictures");
+    QCOMPARE(QImage(pictures() + "/" + stored().first()).pixelColor(60, 45), mint);
+    clickCell(PicturesCell);
+    QVERIFY2(waitForScreen([&](const QImage &now) { return !colourIn(now, mint, mList).isNull(); }),
+             "the added picture is not shown in Pictures");
     QVERIFY(mProgram.quit(program));
 }
 

@@ -8,7 +8,9 @@
 #include "palettes/OvTabDockPalette.h"
 
 #include <QImage>
+#include <QHelpEvent>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -106,6 +108,7 @@ private slots:
     void pagesAskForTheirTab();
     void stripPaintsCurrentTabUndimmed();
     void downloadPageHasATabInBoardModeOnly();
+    void aTabsTipIsItsPagesToolTip();
 };
 
 void tst_OvDockPalette::initTestCase()
@@ -347,6 +350,26 @@ void tst_OvDockPalette::stripPaintsCurrentTabUndimmed()
     QVERIFY2(dimmed.alpha() > 60 && dimmed.alpha() < 200, qPrintable(QString::number(dimmed.alpha())));
     // The spacing between the tabs stays clear.
     QCOMPARE(image.pixelColor(15, 51).alpha(), 0);
+}
+
+void tst_OvDockPalette::aTabsTipIsItsPagesToolTip()
+{
+    DockFixture fixture(OvDockPalette::Left);
+    fixture.parent.show();
+    fixture.addTabbedPage(QStringLiteral("first"))->setToolTip(QStringLiteral("Pages"));
+    fixture.addTabbedPage(QStringLiteral("second"))->setToolTip(QStringLiteral("Teacher guide"));
+    fixture.addTabbedPage(QStringLiteral("third"));
+    QWidget *strip = fixture.dock->tabPalette();
+    const auto tipAt = [strip](int y) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, y), strip->mapToGlobal(QPoint(10, y)));
+        QCoreApplication::sendEvent(strip, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A page without a tip, and the space between two tabs, show none.
+    QCOMPARE(tipAt(2 * 52 + 25), QString());
+    QCOMPARE(tipAt(51), QString());
+    QCOMPARE(tipAt(25), QStringLiteral("Pages"));
+    QCOMPARE(tipAt(52 + 25), QStringLiteral("Teacher guide"));
 }
 
 void tst_OvDockPalette::downloadPageHasATabInBoardModeOnly()

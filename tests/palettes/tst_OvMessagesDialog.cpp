@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 // The small window on top that lists messages with a Close button.
@@ -16,6 +17,7 @@ private slots:
     void oneReadOnlyBoxPerMessage_data();
     void oneReadOnlyBoxPerMessage();
     void closeDeletesTheWindow();
+    void messagesShowWhole();
 };
 
 void tst_OvMessagesDialog::toolWindowOnTop()
@@ -76,6 +78,27 @@ void tst_OvMessagesDialog::closeDeletesTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
     QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
     QTRY_VERIFY(!dialog);
+}
+
+void tst_OvMessagesDialog::messagesShowWhole()
+{
+    // Long messages wrap over several lines: every box shows all of its
+    // text without scrolling.
+    const QString longMessage = QStringLiteral("Page 3: the shape drawn with the rectangle tool was left out, "
+                                               "as the package has no element for it. ")
+                                    .repeated(4);
+    QPointer<OvMessagesDialog> dialog = new OvMessagesDialog(QStringLiteral("Export"), nullptr);
+    dialog->setMessages({longMessage, QStringLiteral("Short."), longMessage + longMessage});
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    for (QPlainTextEdit *box : dialog->findChildren<QPlainTextEdit *>()) {
+        QScrollBar *bar = box->verticalScrollBar();
+        QVERIFY2(bar->maximum() == 0, qPrintable(QStringLiteral("%1 of %2 high, scrolls %3")
+                                                     .arg(box->toPlainText().size())
+                                                     .arg(box->height())
+                                                     .arg(bar->maximum())));
+    }
+    delete dialog;
 }
 
 QTEST_MAIN(tst_OvMessagesDialog)

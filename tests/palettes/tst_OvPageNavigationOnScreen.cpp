@@ -57,6 +57,20 @@ int inkIn(const QImage &shot, const QRect &area)
     return found;
 }
 
+// Pixels of the area in a colour of its own (the buttons of an item's
+// frame, the laser pointer's red), not white, grey or black ink.
+int colouredIn(const QImage &shot, const QRect &area)
+{
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel(shot.pixel(x, y));
+            found += pixel.hsvSaturation() > 80 && pixel.value() > 60 ? 1 : 0;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 // The page strip in the left dock on a real X server of the smallest
@@ -70,6 +84,7 @@ private slots:
     void initTestCase();
     void dockShowsTheStripCounterAndClock();
     void programsStripShowsThePageClicked();
+    void programsLiveStripShowsOnlyWhatThePageHolds();
 
 private:
     static void click(const QPoint &point);
@@ -207,6 +222,93 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     click(QPoint(135, tops.at(1) + 100));
     QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, OvProgramOnScreen::deadline(5000));
 
+    QVERIFY(OvProgramOnScreen::quit(program));
+}
+
+// The strip's live picture of the page on the board shows what the page
+// holds: not the selected stroke's frame and buttons, before, while or
+// after it is dragged, nor the laser pointer's dot while it is held.
+void tst_OvPageNavigationOnScreen::programsLiveStripShowsOnlyWhatThePageHolds()
+{
+    // A first start, on a new document of one page.
+    QVERIFY(OvProgramOnScreen::forgetEarlierStarts());
+    ProgramRun program;
+    const QString window = OvProgramOnScreen::startProgram(program, {});
+    QVERIFY2(!window.isEmpty(), "no visible main window");
+    runTool("xdotool", {"windowfocus", "--sync", window});
+    QImage shot;
+    QPoint arrow;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(arrow = OvProgramOnScreen::findPicture(shot = screen(), ":/images/stylusPalette/arrow.png",
+                                                 QRect(0, shot.height() / 2, shot.width(), shot.height() / 2)))
+             .isNull(),
+        30000);
+    const QPoint tab = OvProgramOnScreen::findPicture(shot, ":/images/pages_open.png", QRect(0, 70, 100, 200));
+    if (!tab.isNull())
+        click(tab);
+    // The live picture: the white page in the dock, left of the board.
+    QRect live;
+    QTRY_VERIFY_WITH_TIMEOUT((live = OvProgramOnScreen::colourBounds(screen().copy(0, 75, 260, 500), Qt::white))
+                                     .width()
+                                 > 100,
+                             10000);
+    live.translate(0, 75);
+    const int liveTop = live.top();
+    live.adjust(2, 2, -2, -2);
+
+    // A stroke, selected with the arrow: the board shows its frame's buttons.
+    const QRect strokeArea(520, 280, 200, 120);
+    OvProgramOnScreen::drag({QPoint(540, 300), QPoint(600, 340), QPoint(660, 360), QPoint(700, 380)});
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) > 50, 5000);
+    click(arrow);
+    click(QPoint(600, 340));
+    QTRY_VERIFY_WITH_TIMEOUT(colouredIn(screen(), strokeArea.adjusted(-60, -60, 60, 60)) > 50, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), live) > 5, 5000);
+    OvProgramOnScreen::saveShot(screen(), "program-live-strip-selected.png");
+    QCOMPARE(colouredIn(screen(), live), 0);
+    // Dragged by its stroke, twice, then let go of with a click beside it.
+    OvProgramOnScreen::drag({QPoint(600, 340), QPoint(580, 360), QPoint(560, 380), QPoint(540, 400)});
+    OvProgramOnScreen::drag({QPoint(540, 400), QPoint(560, 380), QPoint(580, 360), QPoint(620, 330)});
+    QCOMPARE(colouredIn(screen(), live), 0);
+    click(QPoint(800, 600));
+    QTRY_VERIFY_WITH_TIMEOUT(colouredIn(screen(), strokeArea.adjusted(-60, -60, 60, 60)) == 0, 5000);
+    OvProgramOnScreen::saveShot(screen(), "program-live-strip-let-go.png");
+    const QImage letGo = screen().copy(live);
+    QCOMPARE(colouredIn(letGo, letGo.rect()), 0);
+    // No trace of where the frame was: the picture is the one the strip
+    // makes anew when the page is shown again (after a new page).
+    runTool("xdotool", {"key", "Insert"});
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, 5000);
+    runTool("xdotool", {"key", "Prior"});
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) > 50, 5000);
+    QTest::qWait(500);
+    // The strip holds two pages now: the first one's picture starts higher.
+    const QImage strip = screen();
+    int top = 75;
+    while (top < live.bottom() && qGray(strip.pixel(live.left() + 2, top)) < 245)
+        ++top;
+    live.translate(0, top - liveTop);
+    const QImage anew = strip.copy(live);
+    OvProgramOnScreen::saveShot(screen(), "program-live-strip-anew.png");
+    int differing = 0;
+    for (int y = 0; y < anew.height(); ++y) {
+        for (int x = 0; x < anew.width(); ++x)
+            differing += qAbs(qGray(anew.pixel(x, y)) - qGray(letGo.pixel(x, y))) > 40 ? 1 : 0;
+    }
+    QVERIFY2(differing <= 3, qPrintable(QStringLiteral("%1 pixels differ from the picture made anew").arg(differing)));
+
+    // The laser pointer held down on the page: its red dot on the board only.
+    const QPoint laser = OvProgramOnScreen::findPicture(screen(), ":/images/stylusPalette/laser.png",
+                                                        QRect(0, shot.height() / 2, shot.width(), shot.height() / 2));
+    QVERIFY2(!laser.isNull(), "no laser pointer on the stylus palette");
+    click(laser);
+    runTool("xdotool", {"mousemove", "800", "500", "mousedown", "1", "mousemove", "805", "505"});
+    QTRY_VERIFY_WITH_TIMEOUT(colouredIn(screen(), QRect(770, 470, 70, 70)) > 100, 5000);
+    QTest::qWait(500);
+    OvProgramOnScreen::saveShot(screen(), "program-live-strip-laser.png");
+    const int laserInStrip = colouredIn(screen(), live);
+    runTool("xdotool", {"mouseup", "1"});
+    QCOMPARE(laserInStrip, 0);
     QVERIFY(OvProgramOnScreen::quit(program));
 }
 

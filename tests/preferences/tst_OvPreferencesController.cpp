@@ -7,7 +7,12 @@
 #include "app/OvSettingsFile.h"
 #include "app/OvPlatformUtils.h"
 #include "keyboard/OvKeyboardPalette.h"
+#include "app/OvDisplayManager.h"
 #include "board/OvDrawingController.h"
+#include "palettes/OvSplitModePalette.h"
+#include "board/OvBoardView.h"
+#include "delegates/OvEditableGraphicsLineItem.h"
+#include "scene/OvGraphicsScene.h"
 #include "palettes/OvCircleFrame.h"
 #include "palettes/OvColorPicker.h"
 #include "palettes/OvLineEdit.h"
@@ -53,6 +58,10 @@ private slots:
     void bindings();
     void colourPickersWriteTheirUsersEntry();
     void gridColourIsWrittenByName();
+    void gridColourShowsOnTheBoardAtOnce();
+    void closeGivesSplitUsersAPickedColour_data();
+    void closeGivesSplitUsersAPickedColour();
+    void swappedScreensTakeEffectAtOnce();
     void heldValuesWaitForClose_data();
     void heldValuesWaitForClose();
     void proxySecretsStayInTheVault();
@@ -373,6 +382,92 @@ void tst_OvPreferencesController::gridColourIsWrittenByName()
     QSignalSpy silent(mController->form()->crossColorLightBackgroundColorPicker, &OvColorPicker::colorSelected);
     QTest::mousePress(mController->form()->crossColorLightBackgroundColorPicker, Qt::LeftButton);
     QCOMPARE(silent.count(), 0);
+}
+
+void tst_OvPreferencesController::gridColourShowsOnTheBoardAtOnce()
+{
+    OvGraphicsScene *page = mShell->board.activeScene();
+    QVERIFY(page);
+    page->setBackground(false, OvPageBackground::Crossed);
+    QGraphicsView *view = mShell->board.controlView();
+    view->resize(400, 300);
+    const auto gridPixels = [view](const QColor &colour) {
+        const QImage shot = view->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                count += QColor(shot.pixel(x, y)).rgb() == colour.rgb() ? 1 : 0;
+        }
+        return count;
+    };
+    const QColor before(OvSettings::settings()->boardCrossColorLightBackground->get().toString());
+    QVERIFY(gridPixels(before) > 0);
+    OvColorPicker *picker = mController->form()->crossColorLightBackgroundFrame->findChildren<OvColorPicker *>().last();
+    QColor picked;
+    connect(picker, &OvColorPicker::colorSelected, this, [&picked](const QColor &colour) { picked = colour; });
+    QTest::mousePress(picker, Qt::LeftButton);
+    QVERIFY(picked.isValid() && picked.rgb() != before.rgb());
+    // The view draws its grid from its cache until it is told the grid changed.
+    QVERIFY(gridPixels(picked) > 0);
+    QCOMPARE(gridPixels(before), 0);
+}
+
+void tst_OvPreferencesController::closeGivesSplitUsersAPickedColour_data()
+{
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("a pen colour picked for user 1") << true;
+    QTest::newRow("nothing picked") << false;
+}
+
+void tst_OvPreferencesController::closeGivesSplitUsersAPickedColour()
+{
+    QFETCH(bool, pick);
+    OvSplitModePalette *split = mShell->board.paletteManager()->splitModePalette();
+    QVERIFY(split);
+    mShell->window.actionSplit2->trigger();
+    const QList<OvEditableGraphicsLineItem *> marks = split->items();
+    QVERIFY(marks.size() > 1);
+    // The mark at the foot of user 1's column has that user's pen colour.
+    const QColor before = marks.at(1)->pen().color();
+    OvColorPicker *user1 = mController->penProperties()->lightPickers.at(1);
+    runDialog(
+        [&] {
+            if (!pick)
+                return;
+            mController->form()->mainTabWidget->setCurrentWidget(mController->form()->penTab);
+            QTest::mousePress(user1, Qt::LeftButton);
+        },
+        CloseButton);
+    const QColor expected = pick ? user1->colors().at(user1->selectedColorIndex()) : before;
+    QVERIFY(!pick || expected.rgb() != before.rgb());
+    QCOMPARE(split->items().value(1)->pen().color().rgb(), expected.rgb());
+    QCOMPARE(mShell->board.penColorOnLightBackground(1).rgb(), expected.rgb());
+    // The users' columns are laid out again only for a picked colour.
+    QCOMPARE(split->items() == marks, !pick);
+}
+
+void tst_OvPreferencesController::swappedScreensTakeEffectAtOnce()
+{
+    OvDisplayManager *screens = OvApplication::applicationController->displayManager();
+    bool swappedWhenLaidOut = false;
+    QSignalSpy laidOut(screens, &OvDisplayManager::screenLayoutChanged);
+    connect(screens, &OvDisplayManager::screenLayoutChanged, this, [&swappedWhenLaidOut] {
+        swappedWhenLaidOut = OvSettings::settings()->appSwapControlAndDisplayScreens->get().toBool();
+    });
+    Ui::preferencesDialog *f = mController->form();
+    runDialog(
+        [&] {
+            // As with a second screen plugged in.
+            f->multiDisplayGroupBox->setEnabled(true);
+            QAbstractButton *box = f->swapControlAndDisplayScreensCheckBox;
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            // The screens are given their roles again while the dialog is open,
+            // from the setting as it now stands.
+            QCOMPARE(laidOut.count(), 1);
+            QVERIFY(swappedWhenLaidOut);
+        },
+        Escape);
+    QCOMPARE(laidOut.count(), 1);
 }
 
 void tst_OvPreferencesController::heldValuesWaitForClose_data()

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,7 +28,8 @@ using namespace OvProgramOnScreen;
 
 // The built program on a real X server: the user opens Preferences from the
 // main window, changes the pen's fine width, the marker's opacity, the grid
-// colour on light pages, the stylus palette's orientation and the language,
+// colour on light pages (which the board beside the open dialog shows at
+// once), the stylus palette's orientation and the language,
 // and leaves by the button that closes the program for the new language.
 // The user settings file holds each value, the next start draws and shows
 // with them, and the dialog opened again shows what was chosen.
@@ -243,8 +245,27 @@ void tst_OvPreferencesOnScreen::changesReachTheFileTheBoardAndTheNextStart()
         clickAt("marker opacity");
         runTool("xdotool", {"key", "--delay", "40", "--repeat", "3", "Page_Down"});
         clickAt("tab Grid");
+        const QRect dialogArea(mDialogOrigin, QSize(mPlaces.value("size").x(), mPlaces.value("size").y()));
+        const auto gridOutsideDialog = [&] {
+            QImage shot = screen();
+            // The dialog's own pixels, in a colour far from the grid's, do not count.
+            QPainter(&shot).fillRect(dialogArea, QColor(255 - crossAfter.red(), 255 - crossAfter.green(),
+                                                        255 - crossAfter.blue()));
+            return colourCount(shot, crossAfter);
+        };
+        const int crossBeforePick = gridOutsideDialog();
         clickAt("light grid colour");
+        // The board beside the dialog shows the new grid colour before the dialog closes.
+        int crossAfterPick = gridOutsideDialog();
+        for (int i = 0; i < 200 && crossAfterPick <= crossBeforePick + 100; ++i) {
+            QTest::qWait(100);
+            crossAfterPick = gridOutsideDialog();
+        }
         saveShot(screen(), "preferences-changed.png");
+        QVERIFY2(crossAfterPick > crossBeforePick + 100,
+                 qPrintable(QString("the open dialog's board keeps its grid colour (%1 pixels, %2 before)")
+                                .arg(crossAfterPick)
+                                .arg(crossBeforePick)));
         clickAt("tab Display");
         // The new language needs a new start: the button for it closes the program.
         clickAt("quit");

@@ -62,14 +62,16 @@ private slots:
     {
         QTest::addColumn<int>("target");
         QTest::addColumn<QList<bool>>("shown");
-        // picture, pdf page, pointer dot, child of the dot, eraser circle, item without layer
-        QTest::newRow("screen") << int(OvGraphicsScene::Screen) << QList<bool>{true, true, true, true, true, true};
+        // picture, pdf page, pointer dot, child of the dot, eraser circle, item without layer;
+        // a picture of the page for the screen (the page strip's) shows the
+        // page without the pointer and eraser marks over it.
+        QTest::newRow("screen") << int(OvGraphicsScene::Screen) << QList<bool>{true, true, false, false, false, true};
         QTest::newRow("image") << int(OvGraphicsScene::Image) << QList<bool>{true, true, false, false, false, true};
         QTest::newRow("pdf export") << int(OvGraphicsScene::PdfExport)
                                     << QList<bool>{true, false, false, false, false, true};
         QTest::newRow("podcast") << int(OvGraphicsScene::Podcast)
                                  << QList<bool>{true, true, true, false, false, false};
-        QTest::newRow("unknown") << 7 << QList<bool>{true, true, true, true, true, true};
+        QTest::newRow("unknown") << 7 << QList<bool>{true, true, false, false, false, true};
     }
     // The split users' column marks lie on the page for the views only: a
     // picture of the page, for every target, leaves them out.

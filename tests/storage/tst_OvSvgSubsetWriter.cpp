@@ -414,6 +414,8 @@ void tst_OvSvgSubsetWriter::pageDataOfTitlePageAndOtherPages()
     // Registered in the other order: the writer asks the guide first.
     QVERIFY(OvSvgSubsetAdaptor::addElementToPersist("resourcesGuide", &resources));
     QVERIFY(OvSvgSubsetAdaptor::addElementToPersist("teacherGuide", &guide));
+    // The providers hold the notes of the board's document.
+    mInk->board.document = mDocument.get();
     mDocument->addTeacherGuideFile(new sTeacherGuideFile{"Lesson plan", "teacherGuideObjects/plan.pdf"});
     mDocument->addTeacherGuideFile(new sTeacherGuideFile{"Sheet", "teacherGuideObjects/sheet.pdf"});
 
@@ -452,6 +454,16 @@ void tst_OvSvgSubsetWriter::pageDataOfTitlePageAndOtherPages()
     const QByteArray lesson = readAll(mDocument->persistencePath() + "/page001.svg");
     QVERIFY(lesson.contains("<teacherGuide alpha=\"2\" zeta=\"1\">"));
     QVERIFY(!lesson.contains("<file"));
+
+    // A page of a document the board does not show gets none of the notes.
+    OvDocumentProxy other(mDir.filePath("other_document"));
+    QVERIFY(QDir().mkpath(other.persistencePath()));
+    std::unique_ptr<OvGraphicsScene> otherScene(new OvGraphicsScene(&other, false));
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(&other, otherScene.get(), 3));
+    mInk->board.document = nullptr;
+    QCOMPARE(guide.askedFor, QList<int>({3, 0}));
+    QCOMPARE(resources.askedFor, QList<int>({3, 0}));
+    QVERIFY(readAll(other.persistencePath() + "/page003.svg").contains("<teacherGuide version=\"2.3.0\"/>"));
 }
 
 void tst_OvSvgSubsetWriter::unbalancedPageDataStaysInsideTheTeacherGuide()

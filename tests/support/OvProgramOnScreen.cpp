@@ -170,6 +170,18 @@ Window windowOf(const QString &window)
 
 namespace OvProgramOnScreen {
 
+namespace {
+
+// The palettes' grey, which the keyboard's panel shows around its keys.
+const QRgb panelGrey = qRgb(127, 127, 127);
+// The panel lies this far inside the keyboard's window (its close button's
+// border and the panel's own inset).
+constexpr int panelInset = 13;
+// The keys of the key size a first start chooses.
+constexpr int keyPitch = 29;
+
+} // namespace
+
 int deadline(int milliseconds)
 {
     bool ok = false;
@@ -279,6 +291,12 @@ void presetUserSetting(const QString &key, const QVariant &value)
         return;
     QSettings settings(data + QStringLiteral("/Tremando IWB/Tremando IWB/OlvaneUser.config"), QSettings::IniFormat);
     settings.setValue(key, value);
+}
+
+bool forgetEarlierStarts()
+{
+    const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
+    return !data.isEmpty() && QDir(data + QStringLiteral("/Tremando IWB")).removeRecursively();
 }
 
 QString startProgram(QProcess &program, const QStringList &arguments, QProcess::ProcessChannelMode channels)
@@ -531,6 +549,55 @@ void click(const QPoint &point)
     settle();
     runTool("xdotool", {"click", "1"});
     settle();
+}
+
+QRect keyboardOnScreen(const QImage &shot, const QRect &area)
+{
+    const int strip = keyboardSize.width() - 2 * panelInset - 40;
+    QRect panel;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right() + 1; ++x) {
+            if (x <= area.right() && shot.pixel(x, y) == panelGrey) {
+                ++run;
+                continue;
+            }
+            if (run >= strip)
+                panel |= QRect(x - run, y, run, 1);
+            run = 0;
+        }
+    }
+    if (panel.isEmpty())
+        return QRect();
+    return panel.adjusted(-panelInset, -panelInset, panelInset, panelInset);
+}
+
+QPoint keyCentre(const QPoint &origin, const QString &name)
+{
+    const int x0 = origin.x() + 22;
+    const int y0 = origin.y() + 22;
+    const int half = keyPitch / 2;
+    const int x1 = int(x0 + 2.5 * keyPitch);
+    bool isNumber = false;
+    const int k = name.toInt(&isNumber);
+    if (isNumber) {
+        if (k <= 12)
+            return {x0 + k * keyPitch + half, y0 + half};
+        if (k <= 24)
+            return {x0 + keyPitch / 2 + 2 * keyPitch + (k - 13) * keyPitch + half, y0 + keyPitch + half};
+        if (k <= 36)
+            return {x0 + keyPitch + (k - 25) * keyPitch + half, y0 + 2 * keyPitch + half};
+        return {x1 + (k - 37) * keyPitch + half, y0 + 3 * keyPitch + half};
+    }
+    if (name == QLatin1String("shift"))
+        return {x0 + int(2.5 * keyPitch) / 2, y0 + 3 * keyPitch + half};
+    if (name == QLatin1String("alt"))
+        return {x0 + 2 * keyPitch, y0 + 4 * keyPitch + half};
+    if (name == QLatin1String("space"))
+        return {x0 + 3 * keyPitch + 9 * keyPitch / 2, y0 + 4 * keyPitch + half};
+    if (name == QLatin1String("layout"))
+        return {x0 + 13 * keyPitch, y0 + 4 * keyPitch + half};
+    return {};
 }
 
 QPoint podcastRecordButton()

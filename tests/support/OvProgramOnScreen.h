@@ -72,6 +72,11 @@ void collapseLeftDock(bool libraryToo = true);
 // next start reads, beside the docks collapsed as above.
 void presetUserSetting(const QString &key, const QVariant &value);
 
+// Forgets what earlier starts of the program kept in the test's data folder
+// (its documents and user settings): the next start is a first one. False
+// when there was no data folder to clear.
+bool forgetEarlierStarts();
+
 // Starts the built program with the arguments and waits until its main
 // window shows, has the keyboard focus and is painted; returns that window's
 // id, empty when it did not get so far. A first start collapses the left
@@ -132,6 +137,17 @@ QPoint selectedRow(const QImage &shot);
 QStringList storedDocuments(const QString &name);
 // Clicks the first mouse button at the point; then lets the program paint.
 void click(const QPoint &point);
+// The on-screen keyboard of the key size a first start chooses, as big as
+// this on the screen.
+inline const QSize keyboardSize(479, 189);
+// The keyboard's window on the screen, found by the strips of its panel
+// above and below the keys (rows of the palettes' grey as wide as the
+// keyboard, less the close button over its top left corner) within area; an
+// empty rectangle when it is not there.
+QRect keyboardOnScreen(const QImage &shot, const QRect &area);
+// The centre of a key of the keyboard at origin: a character key by its
+// number, or a control key by name (shift, alt, space, layout).
+QPoint keyCentre(const QPoint &origin, const QString &name);
 // The podcast recording palette through the program's menu (its Podcast
 // entry); returns the centre of the palette's record button, null when it
 // did not show.

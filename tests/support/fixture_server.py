@@ -64,9 +64,14 @@ Endpoints (any method unless said otherwise; a request body is always read):
                               (".wgt" is application/widget).
   /paced/MS/PATH              the same file in 20 parts, MS ms apart (an
                               address without a query, as the board fetches).
-  /endless?type=T             200 of type T (default text/html), no
+  /endless?type=T[&chunked=1][&wait=MS]
+                              200 of type T (default text/html), no
                               Content-Length, 64 KiB parts for as long as the
-                              client reads (at most 4 GiB).
+                              client reads (at most 4 GiB), the first MS ms
+                              after the headers (default 0); with chunked=1 in
+                              chunked transfer encoding on a connection kept
+                              open, as a server that streams answers does.
+                              Any path below /endless works too.
   /silent                     accepts the request and never answers (until
                               the client hangs up or the server's lifetime).
                               Any path below /silent works too.
@@ -258,8 +263,8 @@ class Handler(BaseHTTPRequestHandler):
             self._static(urllib.parse.unquote("/".join(parts[2:])), pace=int(parts[1]))
         elif parts[0] == "static":
             self._static(urllib.parse.unquote(path[len("/static/"):]))
-        elif path == "/endless":
-            self._endless(first("type", "text/html"))
+        elif parts[0] == "endless":
+            self._endless(first("type", "text/html"), first("chunked", "") == "1", int(first("wait", "0")))
         elif parts[0] == "silent":
             self._silent()
         elif path == "/gzip":
@@ -361,13 +366,20 @@ class Handler(BaseHTTPRequestHandler):
             pass
         self.close_connection = True
 
-    def _endless(self, kind):
+    def _endless(self, kind, chunked, wait):
         self.send_response(200)
         self.send_header("Content-Type", kind)
-        self.send_header("Connection", "close")
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Connection", "close")
         self.end_headers()
         part = b"<p>" + b"x" * (64 * 1024 - 7) + b"</p>\n"
+        if chunked:
+            part = b"%x\r\n%s\r\n" % (len(part), part)
         try:
+            self.wfile.flush()
+            time.sleep(wait / 1000.0)
             for _ in range((4 << 30) // len(part)):
                 self.wfile.write(part)
                 with self.server.state.lock:

@@ -1,6 +1,10 @@
+#include "OpenedPipe.h"
+
 #include "teacherguide/OvTGAdaptableText.h"
 
 #include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
@@ -29,6 +33,9 @@ private slots:
     void insertsPlainTextOnly_data();
     void insertsPlainTextOnly();
     void heightFollowsTheText();
+    void storedTextReadsBackAsTyped_data();
+    void storedTextReadsBackAsTyped();
+    void storedTextIsDrawnInTheFieldsColour();
 };
 
 void tst_OvTGAdaptableText::placeholderIsNeverEnteredText_data()
@@ -147,6 +154,62 @@ void tst_OvTGAdaptableText::heightFollowsTheText()
     QVERIFY(field->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff);
     QVERIFY(row->isExpanded());
     QVERIFY(!row->isDisabled());
+}
+
+void tst_OvTGAdaptableText::storedTextReadsBackAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    // PIPE stands for a named pipe: opened as a picture, it would hold the field.
+    QTest::newRow("bold") << "<b>Test</b> x";
+    QTest::newRow("a picture by URL") << "<b>x</b><img src=\"file://PIPE\">";
+    QTest::newRow("a picture by path") << "<img src=PIPE><p>and a paragraph</p>";
+    QTest::newRow("entities") << "&lt;b&gt; &amp; <br/>";
+}
+
+void tst_OvTGAdaptableText::storedTextReadsBackAsTyped()
+{
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const QString pipePath = folder.filePath("picture.png");
+    const OpenedPipe pipe(pipePath);
+    QVERIFY(pipe.isMade());
+    text.replace("PIPE", pipePath);
+
+    OvTGAdaptableText field;
+    field.setPlaceholder("Type title here ...");
+    field.resize(300, 100);
+    field.show();
+    field.loadText(text);
+    QCOMPARE(field.enteredText(), text);
+    field.showReadOnlyText(text);
+    QCOMPARE(field.toPlainText(), text);
+    QVERIFY(field.isReadOnly());
+    field.grab();
+    // Nothing but characters: no picture, no bold.
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QVERIFY(!it.fragment().charFormat().isImageFormat());
+            QCOMPARE(it.fragment().charFormat().fontWeight(), int(QFont::Normal));
+        }
+    }
+    QVERIFY(!pipe.wasOpened());
+}
+
+void tst_OvTGAdaptableText::storedTextIsDrawnInTheFieldsColour()
+{
+    OvTGAdaptableText field;
+    field.setPlaceholder("Type title here ...");
+    field.clearToPlaceholder();
+    QCOMPARE(field.textColor(), QColor(Qt::lightGray));
+    field.loadText("Rivers of Europe");
+    QTextCursor cursor(field.document());
+    cursor.movePosition(QTextCursor::End);
+    QVERIFY(!cursor.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    field.clearToPlaceholder();
+    field.showReadOnlyText("Shown");
+    cursor = QTextCursor(field.document());
+    cursor.movePosition(QTextCursor::End);
+    QVERIFY(!cursor.charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
 
 QTEST_MAIN(tst_OvTGAdaptableText)

@@ -97,6 +97,8 @@ private slots:
     void closingDeletesOnlyItsOwnCopy();
     void hostileStoredPathsDeleteNothing_data();
     void hostileStoredPathsDeleteNothing();
+    void aLinkInTheGuideFolderShowsOnlyWhatIsInside_data();
+    void aLinkInTheGuideFolderShowsOnlyWhatIsInside();
     void widgetPackageIsStoredAndConfined();
 
 private:
@@ -238,15 +240,23 @@ void tst_OvTGMediaWidget::dropEventTakesTheFileAddress()
     QMimeData data;
     data.setText(QUrl::fromLocalFile(mDir->filePath("picture.png")).toString());
     data.setUrls({QUrl::fromLocalFile(mDir->filePath("picture.png"))});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // The source offers a move; the guide keeps a copy, and says so, so that
+    // the source does not delete the teacher's file.
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
     enter.ignore();
     entry.dragEnterEvent(&enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(5, 5), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
     drop.ignore();
     entry.dropEvent(&drop);
     QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
     QCOMPARE(entry.mediaType(), QString("image"));
+    QVERIFY(QFileInfo::exists(mDir->filePath("picture.png")));
 }
 
 void tst_OvTGMediaWidget::loadedElementIsNotStoredAgain()
@@ -336,6 +346,32 @@ void tst_OvTGMediaWidget::hostileStoredPathsDeleteNothing()
     QVERIFY(QFileInfo::exists(mDir->filePath("victim")));
     QVERIFY(QFileInfo::exists(doc() + "/page001.svg"));
     QVERIFY(QFileInfo(doc() + "/teacherGuideObjects").isDir());
+}
+
+void tst_OvTGMediaWidget::aLinkInTheGuideFolderShowsOnlyWhatIsInside_data()
+{
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("to a picture outside the document") << false;
+    QTest::newRow("to a picture in the guide folder") << true;
+}
+
+void tst_OvTGMediaWidget::aLinkInTheGuideFolderShowsOnlyWhatIsInside()
+{
+    QFETCH(bool, inside);
+    QVERIFY(QDir().mkpath(doc() + "/teacherGuideObjects"));
+    const QString target = inside ? doc() + "/teacherGuideObjects/{stored}.png" : mDir->filePath("picture.png");
+    QVERIFY(inside ? QFile::copy(mDir->filePath("picture.png"), target) : QFileInfo::exists(target));
+    QVERIFY(QFile::link(target, doc() + "/teacherGuideObjects/{link}.png"));
+    const QString link = "teacherGuideObjects/{link}.png";
+
+    const auto showsPicture = [](const OvTGMediaWidget &media) {
+        return media.pictureLabel() && media.pictureLabel()->pixmap() && !media.pictureLabel()->pixmap()->isNull();
+    };
+    OvTGMediaWidget entry(nullptr);
+    entry.loadElement({{"mediaType", "image"}, {"relativePath", link}, {"title", "Map"}});
+    QCOMPARE(showsPicture(entry), inside);
+    const OvTGMediaWidget presentation(link, nullptr);
+    QCOMPARE(showsPicture(presentation), inside);
 }
 
 void tst_OvTGMediaWidget::widgetPackageIsStoredAndConfined()

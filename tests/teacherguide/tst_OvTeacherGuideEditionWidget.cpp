@@ -1,3 +1,4 @@
+#include "OpenedPipe.h"
 #include "OvTestEnvironment.h"
 
 #include "app/OvSettings.h"
@@ -76,6 +77,8 @@ private slots:
     void pageLabelFollowsTheTitlePageSetting();
     void notesTypedAloneMakeThePageBeWritten();
     void leavesTheRegistryWhenItGoes();
+    void markupIsShownAndSavedAsTyped();
+    void newEntriesLeaveTheAddRowsFree();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -270,6 +273,62 @@ void tst_OvTeacherGuideEditionWidget::leavesTheRegistryWhenItGoes()
     QTest::ignoreMessage(QtWarningMsg, "Error adding the element that should persist");
     QVERIFY(!OvSvgSubsetAdaptor::addElementToPersist("teacherGuide", nullptr));
     OvSvgSubsetAdaptor::removeElementToPersist("teacherGuide", &other);
+}
+
+void tst_OvTeacherGuideEditionWidget::markupIsShownAndSavedAsTyped()
+{
+    QTemporaryDir folder;
+    const QString pipePath = folder.filePath("picture.png");
+    const OpenedPipe pipe(pipePath);
+    QVERIFY(pipe.isMade());
+    const QString title = "<b>x</b><img src=\"file://" + pipePath + "\">";
+    const QString comment = "<b>Test</b> x";
+    mDocument->setMetaData("sessionTitle", title);
+    emit mEnvironment->board.activeSceneChanged();
+    QDomDocument guide("teacherGuide");
+    QDomElement root = guide.createElement("teacherGuide");
+    guide.appendChild(root);
+    QDomElement titleElement = guide.createElement("title");
+    titleElement.setAttribute("value", title);
+    root.appendChild(titleElement);
+    QDomElement commentElement = guide.createElement("comment");
+    commentElement.setAttribute("value", comment);
+    root.appendChild(commentElement);
+    mEdition->loadElements(guide);
+    mEdition->resize(300, 600);
+    mEdition->show();
+    mEdition->grab();
+    QCOMPARE(mEdition->pageTitle()->toPlainText(), title);
+    QCOMPARE(mEdition->documentTitleLabel()->text(), title);
+    QCOMPARE(describe(mEdition->save(3)), QStringList({"title value=" + title, "comment value=" + comment}));
+    QVERIFY(!pipe.wasOpened());
+    mDocument->setMetaData("sessionTitle", "Rivers of Europe");
+}
+
+void tst_OvTeacherGuideEditionWidget::newEntriesLeaveTheAddRowsFree()
+{
+    mEdition->resize(300, 800);
+    mEdition->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mEdition.get()));
+    QTreeWidget *tree = mEdition->tree();
+    // The first row below an entry that its widget covers, or nothing.
+    const auto covered = [tree] {
+        for (QTreeWidgetItem *row = tree->topLevelItem(0); row; row = tree->itemBelow(row)) {
+            const QWidget *entry = tree->itemWidget(row, 0);
+            QTreeWidgetItem *below = tree->itemBelow(row);
+            if (entry && below && tree->visualItemRect(below).top() < entry->geometry().bottom())
+                return QString("%1 at %2, the entry above ends at %3")
+                    .arg(below->text(0))
+                    .arg(tree->visualItemRect(below).top())
+                    .arg(entry->geometry().bottom());
+        }
+        return QString();
+    };
+    for (OvAddItem *addRow : {mEdition->addActionRow(), mEdition->addFileRow(), mEdition->addLinkRow()}) {
+        mEdition->onAddItemClicked(addRow, 0);
+        QVERIFY(tree->itemWidget(addRow->child(addRow->childCount() - 1), 0));
+        QTRY_COMPARE(covered(), QString());
+    }
 }
 
 QTEST_MAIN(tst_OvTeacherGuideEditionWidget)

@@ -1,6 +1,7 @@
 #include "OvProgramOnScreen.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -149,6 +150,7 @@ private slots:
     void notesStayWithTheirPage();
     void titlePageShowsTheSession();
     void resourcesOpenAFileWithTheDesktopsProgram();
+    void eachAddRowAddsItsEntry();
 
 private:
     // Opens the tab of the left dock at index (0 the page strip, 1 the
@@ -386,6 +388,55 @@ void tst_OvTeacherGuideOnScreen::resourcesOpenAFileWithTheDesktopsProgram()
     QFile stored(copy);
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QCOMPARE(stored.readAll(), QByteArray("Bring a pencil.\n"));
+}
+
+void tst_OvTeacherGuideOnScreen::eachAddRowAddsItsEntry()
+{
+    // The title page reads its indexing parameters from beside the program.
+    const QString indexing = QStringLiteral(OV_BINARY_DIR "/src/customizations/teacherGuide/indexingParameters.xml");
+    bool valid = false;
+    runTool("xmllint", {"--noout", indexing}, &valid);
+    QVERIFY2(valid, qPrintable(indexing));
+
+    ProgramRun program;
+    QVERIFY2(!startOnTheBoard(program).isEmpty(), "no visible main window");
+    key("Insert");
+    QVERIFY2(openTab(1), "no tab of the teacher guide at the board's left edge");
+    QImage shot = screen();
+    saveShot(shot, "add-rows.png");
+    const QList<int> before = addRowsOf(shot);
+    QVERIFY2(before.size() == 3, qPrintable(QString("add rows: %1").arg(before.size())));
+
+    // Each add row in turn, from the top ("Add an action", "Add a file", "Add
+    // a link"): its entry shows below it with its text fields, and pushes the
+    // add rows below down instead of covering them.
+    const int fieldsOfEntry[] = {1, 2, 2};
+    QList<int> rows = before;
+    for (int i = 0; i < 3; ++i) {
+        click(QPoint(120, rows.at(i)));
+        QList<int> now;
+        QList<int> fields;
+        for (QElapsedTimer waited; !waited.isValid() || waited.elapsed() < 10000; QTest::qWait(200)) {
+            if (!waited.isValid())
+                waited.start();
+            shot = screen();
+            now = addRowsOf(shot);
+            if (now.size() < 3)
+                continue;
+            fields = between(fieldsOf(shot), now.at(i), i < 2 ? now.at(i + 1) : shot.height());
+            if (fields.size() >= fieldsOfEntry[i] && (i == 2 || now.at(i + 1) > rows.at(i + 1) + 20))
+                break;
+        }
+        saveShot(shot, QString("add-row-%1.png").arg(i));
+        QVERIFY2(now.size() == 3, qPrintable(QString("after add row %1: %2 add rows").arg(i).arg(now.size())));
+        QVERIFY2(fields.size() >= fieldsOfEntry[i],
+                 qPrintable(QString("add row %1: %2 fields below it").arg(i).arg(fields.size())));
+        for (int below = i + 1; below < 3; ++below)
+            QVERIFY2(now.at(below) > rows.at(below) + 20,
+                     qPrintable(QString("add row %1 stays at %2 after add row %3").arg(below).arg(now.at(below)).arg(i)));
+        rows = now;
+    }
+    QVERIFY2(quit(program), "the program did not end normally");
 }
 
 QTEST_MAIN(tst_OvTeacherGuideOnScreen)

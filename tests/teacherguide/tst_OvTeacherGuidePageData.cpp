@@ -5,6 +5,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvLineEdit.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvPageGuideElements.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
@@ -101,6 +102,8 @@ private slots:
 
     void everyEntryIsWrittenAndReadBack();
     void onlyTheShownPageIsWritten();
+    void theShownPageKeepsItsGuide();
+    void anOverfullGuideIsBoundedAndMarked();
 
 private:
     QString doc() const { return mDocument->persistencePath(); }
@@ -226,6 +229,70 @@ void tst_OvTeacherGuidePageData::onlyTheShownPageIsWritten()
                  .attribute("value"),
              QString("Shown"));
     QVERIFY(readAll(doc() + "/page003.svg").contains("<teacherGuide version=\"2.3.0\"/>"));
+}
+
+void tst_OvTeacherGuidePageData::theShownPageKeepsItsGuide()
+{
+    const QString path = doc() + "/page004.svg";
+    QVERIFY(writeAll(path, "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                           "<teacherGuide version=\"2.3.0\"><title value=\"Read\"/></teacherGuide></svg>"));
+    std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 4));
+    QVERIFY(scene);
+    QVERIFY(!scene->isReadIncomplete());
+    mEnvironment->board.scene = scene.get();
+    mEnvironment->board.sceneIndex = 4;
+    const auto titleOfPage = [this] {
+        return OvSvgSubsetAdaptor::readTeacherGuideNode(mDocument.get(), 4)
+            .documentElement()
+            .firstChildElement("title")
+            .attribute("value");
+    };
+    // Shown, the page's guide comes with its scene, not from its file again.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(titleOfPage(), QString("Read"));
+    // Written, the scene keeps what its file holds now.
+    mPageGuide.ownRecords = {{"title", "Written"}};
+    mPageGuide.shownPage = 4;
+    scene->setModified(true);
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), scene.get(), 4));
+    QVERIFY(readAll(path).contains("<title value=\"Written\"/>"));
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(titleOfPage(), QString("Written"));
+    // Another page is read from its file.
+    mEnvironment->board.sceneIndex = 2;
+    QCOMPARE(titleOfPage(), QString());
+    mEnvironment->board.scene = nullptr;
+    mEnvironment->board.sceneIndex = -1;
+    mPageGuide.ownRecords.clear();
+}
+
+void tst_OvTeacherGuidePageData::anOverfullGuideIsBoundedAndMarked()
+{
+    const int limit = OvPageGuideElements::maximumEntries;
+    const int textLimit = OvPageGuideElements::maximumTextLength;
+    QByteArray page = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                      "<teacherGuide version=\"2.3.0\"><comment value=\""
+                      + QByteArray(textLimit * 20, 'c') + "\"/>";
+    for (int i = 0; i < 10000; ++i)
+        page += "<action owner=\"0\" task=\"Task " + QByteArray::number(i) + "\"/>";
+    page += "</teacherGuide></svg>";
+    QVERIFY(writeAll(doc() + "/page005.svg", page));
+
+    std::unique_ptr<OvGraphicsScene> scene(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 5));
+    QVERIFY(scene);
+    // Told to the user as for any page read incompletely.
+    QVERIFY(scene->isReadIncomplete());
+    // Shown from its scene, and read from its file, the guide is the same.
+    for (OvGraphicsScene *shown : {scene.get(), static_cast<OvGraphicsScene *>(nullptr)}) {
+        mEnvironment->board.scene = shown;
+        mEnvironment->board.sceneIndex = 5;
+        const QDomElement root = OvSvgSubsetAdaptor::readTeacherGuideNode(mDocument.get(), 5).documentElement();
+        QCOMPARE(root.childNodes().size(), limit);
+        QCOMPARE(root.firstChildElement("comment").attribute("value").size(), textLimit);
+        QCOMPARE(root.lastChildElement("action").attribute("task"), "Task " + QString::number(limit - 2));
+    }
+    mEnvironment->board.scene = nullptr;
+    mEnvironment->board.sceneIndex = -1;
 }
 
 QTEST_MAIN(tst_OvTeacherGuidePageData)

@@ -1,5 +1,6 @@
 #include "OvTestEnvironment.h"
 
+#include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvLineEdit.h"
 #include "scene/OvGraphicsScene.h"
@@ -21,6 +22,12 @@
 #include <memory>
 
 namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -66,6 +73,7 @@ private slots:
     void savesThePageShownOnly();
     void blankFilesAreDropped();
     void editsMarkThePageButLoadingDoesNot();
+    void theFirstPageKeepsItsResourcesWithoutTheTitlePage();
 
 private:
     void showPage(int index);
@@ -100,6 +108,7 @@ void tst_OvTeacherGuideResourceEditionWidget::init()
 
 void tst_OvTeacherGuideResourceEditionWidget::cleanup()
 {
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", true);
     mEdition.reset();
     mEnvironment->board.document = nullptr;
     mScene.reset();
@@ -199,6 +208,37 @@ void tst_OvTeacherGuideResourceEditionWidget::editsMarkThePageButLoadingDoesNot(
     // A click on an entry row adds nothing.
     mEdition->onAddItemClicked(mEdition->addLinkRow()->child(0), 0);
     QCOMPARE(mEdition->addLinkRow()->childCount(), 2);
+}
+
+void tst_OvTeacherGuideResourceEditionWidget::theFirstPageKeepsItsResourcesWithoutTheTitlePage()
+{
+    // Without the title page, scene 0 is the first lesson page, page 1.
+    OvSettings::settings()->setValue("DockPalette/TeacherGuideActivatePageZero", false);
+    QVERIFY(writeFile(doc() + "/page001.svg", lessonPage));
+    showPage(0);
+    QCOMPARE(mEdition->addMediaRow()->childCount(), 1);
+    QCOMPARE(mEdition->addLinkRow()->childCount(), 1);
+    mEdition->onAddItemClicked(mEdition->addLinkRow(), 0);
+    auto *added = qobject_cast<OvTGUrlWidget *>(mEdition->tree()->itemWidget(mEdition->addLinkRow()->child(1), 0));
+    QVERIFY(added);
+    added->loadElement({{"title", "Quiz"}, {"url", "http://example.org/quiz"}});
+    QVERIFY(mScene->isModified());
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), mScene.get(), 0));
+
+    // Another page, then the first page again: its resources come from its file.
+    QVERIFY(readAll(doc() + "/page001.svg").contains("http://example.org/quiz"));
+    mEnvironment->board.scene = nullptr;
+    showPage(5);
+    QVERIFY(!mEdition->hasUserDataInTeacherGuide());
+    showPage(0);
+    QCOMPARE(mEdition->addMediaRow()->childCount(), 1);
+    QCOMPARE(mEdition->addLinkRow()->childCount(), 2);
+    auto *quiz = qobject_cast<OvTGUrlWidget *>(mEdition->tree()->itemWidget(mEdition->addLinkRow()->child(1), 0));
+    QVERIFY(quiz);
+    QCOMPARE(quiz->urlEdit()->text(), QString("http://example.org/quiz"));
+    const QDomElement stored = OvSvgSubsetAdaptor::readTeacherGuideNode(mDocument.get(), 0).documentElement();
+    QCOMPARE(stored.elementsByTagName("link").size(), 2);
+    QCOMPARE(stored.firstChildElement("link").attribute("student"), QString("true"));
 }
 
 QTEST_MAIN(tst_OvTeacherGuideResourceEditionWidget)

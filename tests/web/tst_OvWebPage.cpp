@@ -31,6 +31,7 @@ private slots:
     void consoleMessagesReachTheLog();
     void confinedPageLoadsOnlyItsFiles_data();
     void confinedPageLoadsOnlyItsFiles();
+    void widgetReadsNoFileOutsideItsPackage_data();
     void widgetReadsNoFileOutsideItsPackage();
     void widgetPageGoesThroughTheSharedManager();
     void toolWindowOfAWidgetIsConfinedToo();
@@ -141,10 +142,24 @@ void tst_OvWebPage::confinedPageLoadsOnlyItsFiles()
 }
 
 
+void tst_OvWebPage::widgetReadsNoFileOutsideItsPackage_data()
+{
+    // The manager the board gives widget pages: the program's; none (the
+    // base board services give none); one that checks nothing.
+    QTest::addColumn<QString>("manager");
+    QTest::newRow("the program's") << "program";
+    QTest::newRow("none") << "none";
+    QTest::newRow("a plain one") << "plain";
+}
+
 void tst_OvWebPage::widgetReadsNoFileOutsideItsPackage()
 {
+    QFETCH(QString, manager);
     OvTestEnvironment environment;
-    environment.board.accessManager = OvNetworkAccessManager::defaultAccessManager();
+    QNetworkAccessManager plain;
+    environment.board.accessManager = manager == "program" ? OvNetworkAccessManager::defaultAccessManager()
+                                      : manager == "plain" ? &plain
+                                                           : nullptr;
     OvFixtureServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     const QString origin = server.url("").toString(QUrl::StripTrailingSlash);

@@ -41,6 +41,9 @@ public slots:
 
 signals:
     void encodingStatus(const QString &status);
+    // The sound asked for cannot be recorded: the recording goes on without
+    // it, and the reason is the sound input's.
+    void audioUnavailable(const QString &reason);
     void encodingFinished(bool ok);
     void audioLevelChanged(quint8 level);
 

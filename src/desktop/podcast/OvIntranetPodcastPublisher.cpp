@@ -9,6 +9,7 @@
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvServerXMLHttpRequest.h"
 #include "desktop/podcast/OvIntranetPodcastPublishingDialog.h"
+#include "desktop/podcast/OvPublishingResult.h"
 #include "mainwindow/OvMainWindow.h"
 
 #include <QDebug>
@@ -60,7 +61,7 @@ void OvIntranetPodcastPublisher::postVideoPublishingRequest()
 {
     const QString url = OvSettings::settings()->intranetPodcastPublishingUrl->get().toString();
     if (url.isEmpty()) {
-        OvApplication::showMessage(
+        OvPublishingResult::show(
             QStringLiteral("Publishing video to the intranet failed, the target URL is not set ( %1 )")
                 .arg(QStringLiteral("IntranetPodcast/PublishingUrl")));
         deleteLater();
@@ -107,19 +108,24 @@ QString OvIntranetPodcastPublisher::videoMetadata(const QDateTime &publication) 
 void OvIntranetPodcastPublisher::progress(qint64 done, qint64 total)
 {
     const int percent = total > 0 ? int(double(done) / double(total) * 100.0) : 0;
-    OvApplication::showMessage(tr("Publishing to Intranet in progress %1 %").arg(percent), percent < 100);
+    // The wheel turns until the server's answer: all sent is not published.
+    OvApplication::showMessage(tr("Publishing to Intranet in progress %1 %").arg(percent), true);
 }
 
 void OvIntranetPodcastPublisher::postVideoPublishingResponse(bool success, const QByteArray &answer)
 {
+    // The network's own reason when the server said nothing (no answer in
+    // time, the connection lost).
+    QString text = QString::fromUtf8(answer);
+    if (text.trimmed().isEmpty() && mRequest)
+        text = mRequest->errorString();
     if (mRequest)
         mRequest->deleteLater();
     if (success) {
-        OvApplication::showMessage(QStringLiteral("The video has been published to the intranet"));
+        OvPublishingResult::show(QStringLiteral("The video has been published to the intranet"));
     } else {
-        const QString text = QString::fromUtf8(answer);
         qWarning() << "error publishing video to intranet" << text;
-        OvApplication::showMessage(tr("Error while publishing video to intranet (%1)").arg(text));
+        OvPublishingResult::show(tr("Error while publishing video to intranet (%1)").arg(text));
     }
     deleteLater();
 }

@@ -245,6 +245,9 @@ void OvPodcastController::start()
     mEncoder = new OvWindowsMediaVideoEncoder(this);
     connect(mEncoder, &OvAbstractVideoEncoder::encodingStatus, this, &OvPodcastController::encodingStatus);
     connect(mEncoder, &OvAbstractVideoEncoder::encodingFinished, this, &OvPodcastController::encodingFinished);
+    connect(mEncoder, &OvAbstractVideoEncoder::audioUnavailable, this, [](const QString &reason) {
+        OvApplication::showMessage(tr("The podcast is recorded without sound: %1").arg(reason));
+    });
     if (mRecordingPalette)
         connect(mEncoder, &OvAbstractVideoEncoder::audioLevelChanged, mRecordingPalette,
                 &OvPodcastRecordingPalette::audioLevelChanged);
@@ -277,8 +280,6 @@ void OvPodcastController::start()
                              + mEncoder->videoFileExtension();
     mEncoder->setVideoFileName(OvFileSystemUtils::nextAvailableFileName(fileName, QStringLiteral(" ")));
 
-    mRecordingStart.start();
-    mPausedTime = 0;
     if (mProgressTimer)
         killTimer(mProgressTimer);
     mProgressTimer = startTimer(100);
@@ -291,6 +292,8 @@ void OvPodcastController::start()
         mEncoder = nullptr;
         return;
     }
+    // The encoder's sound runs from its start on: the picture starts with it.
+    mClock.start();
     setRecordingState(Recording);
     if (mSourceScene)
         processScenePaintEvent();
@@ -320,9 +323,10 @@ void OvPodcastController::pause()
     if (!mEncoder || mState != Recording || !mEncoder->canPause())
         return;
     sendFrame();
-    mPauseStart.start();
-    if (mEncoder->pause())
+    if (mEncoder->pause()) {
+        mClock.pause();
         setRecordingState(Paused);
+    }
 }
 
 void OvPodcastController::unpause()
@@ -330,7 +334,7 @@ void OvPodcastController::unpause()
     if (!mEncoder || mState != Paused || !mEncoder->canPause())
         return;
     if (mEncoder->unpause()) {
-        mPausedTime += mPauseStart.elapsed();
+        mClock.resume();
         sendFrame();
         setRecordingState(Recording);
     }
@@ -338,7 +342,7 @@ void OvPodcastController::unpause()
 
 qint64 OvPodcastController::elapsed() const
 {
-    return mRecordingStart.isValid() ? mRecordingStart.elapsed() - mPausedTime : 0;
+    return mClock.elapsed();
 }
 
 void OvPodcastController::sendFrame()

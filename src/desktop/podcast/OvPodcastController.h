@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/OvApplicationController.h"
+#include "desktop/podcast/OvRecordingClock.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -105,7 +105,7 @@ private:
     void connectBoard(bool connected);
 
     QPointer<OvAbstractVideoEncoder> mEncoder;
-    QElapsedTimer mRecordingStart;
+    OvRecordingClock mClock;
     bool mGrabbing = false;
     QList<QRect> mWidgetDirtyRects;
     QList<QRectF> mSceneDirtyRects;
@@ -123,8 +123,6 @@ private:
     OvPodcastRecordingPalette *mRecordingPalette = nullptr;
     RecordingState mState = Stopped;
     bool mApplicationClosing = false;
-    QElapsedTimer mPauseStart;
-    qint64 mPausedTime = 0;
     QAction *mDefaultAudioInputAction = nullptr;
     QAction *mNoAudioInputAction = nullptr;
     QList<QAction *> mAudioInputActions;

@@ -1,6 +1,7 @@
 #include "desktop/podcast/OvWindowsMediaFile.h"
 
 #include "app/OvWholeFileWriter.h"
+#include "desktop/podcast/OvRecordingClock.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -8,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -33,6 +35,14 @@ const QString kVideoMajorType = QStringLiteral("{73646976-0000-0010-8000-00AA003
 const char *const kContainer = "asf";
 constexpr AVRational kMillisecond{1, 1000};
 constexpr int kIoBufferBytes = 64 * 1024;
+// Profiles count time in units of 100 nanoseconds.
+constexpr qint64 kProfileUnitsPerMillisecond = 10000;
+// How far the sound may run ahead of the recording's clock (an input
+// hands its sound over a buffer at a time) and fall behind it (the time an
+// input takes to hand a buffer over) before it is cut or padded with
+// silence to the clock.
+constexpr qint64 kSoundLeadMs = 100;
+constexpr qint64 kSoundLagMs = 300;
 
 // What the media profile asks of the two streams.
 struct MediaProfile
@@ -183,6 +193,9 @@ struct OvWindowsMediaFile::Private
     OvWindowsMediaFile *q = nullptr;
     Container container;
     int framesPerSecond = -1;
+    // The longest time between two key frames, in milliseconds; 0 for none.
+    qint64 keyFrameSpacing = 0;
+    OvRecordingClock clock;
     QString fileName;
     QList<QPair<QString, long>> chapters;
 
@@ -218,6 +231,7 @@ struct OvWindowsMediaFile::Private
     std::atomic_int droppedFrames{0};
     std::atomic_bool lastFrameFailed{false};
     long lastVideoTime = -1;
+    long lastKeyTime = -1;
 
     mutable QMutex errorMutex;
     QString lastError;
@@ -304,8 +318,12 @@ struct OvWindowsMediaFile::Private
                 return true;
             if (result < 0)
                 return false;
-            if (packet->duration == 0 && codec == video)
-                packet->duration = qMax(1, 1000 / framesPerSecond);
+            if (codec == video) {
+                if (packet->duration == 0)
+                    packet->duration = qMax(1, 1000 / framesPerSecond);
+                if (packet->flags & AV_PKT_FLAG_KEY)
+                    lastKeyTime = long(qMax<int64_t>(lastKeyTime, packet->pts));
+            }
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             std::lock_guard<std::mutex> lock(containerMutex);
@@ -358,11 +376,14 @@ struct OvWindowsMediaFile::Private
         return encodeQueuedSound(false);
     }
 
-    // Silence up to ms, when the sound has no input. Called with the audio
-    // lock held.
-    bool fillSilenceTo(long ms)
+    // Silence up to ms. Called with the audio lock held.
+    bool fillSilenceTo(qint64 ms)
     {
-        const qint64 wanted = qint64(ms) * audio->sample_rate / 1000;
+        return padSilenceTo(ms * audio->sample_rate / 1000);
+    }
+
+    bool padSilenceTo(qint64 wanted)
+    {
         while (audioSamplesIn < wanted) {
             if (!queueSound(nullptr, int(qMin<qint64>(wanted - audioSamplesIn, audio->sample_rate))))
                 return false;
@@ -372,13 +393,6 @@ struct OvWindowsMediaFile::Private
 
     void encodeVideoFrame(const QImage &image, long ms)
     {
-        const long time = ms > lastVideoTime ? ms : lastVideoTime + 1;
-        lastVideoTime = time;
-        if (silentAudio) {
-            std::lock_guard<std::mutex> lock(audioMutex);
-            if (audioOpen && !fillSilenceTo(time))
-                q->setLastErrorMessage(QStringLiteral("Unable to write audio buffer"));
-        }
         const QImage picture = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
                                        || image.format() == QImage::Format_ARGB32_Premultiplied
                                    ? image
@@ -397,6 +411,25 @@ struct OvWindowsMediaFile::Private
         const uint8_t *rows[] = {picture.constBits()};
         const int strides[] = {int(picture.bytesPerLine())};
         sws_scale(scaler, rows, strides, 0, picture.height(), videoFrame->data, videoFrame->linesize);
+        encodePicture(ms);
+    }
+
+    // Encodes the picture the video frame holds, shown from ms on: a key
+    // frame when the last one is as old as the profile lets key frames be
+    // apart.
+    void encodePicture(long ms)
+    {
+        const long time = ms > lastVideoTime ? ms : lastVideoTime + 1;
+        lastVideoTime = time;
+        if (silentAudio) {
+            std::lock_guard<std::mutex> lock(audioMutex);
+            if (audioOpen && !fillSilenceTo(time))
+                q->setLastErrorMessage(QStringLiteral("Unable to write audio buffer"));
+        }
+        const bool key = lastKeyTime < 0 || (keyFrameSpacing > 0 && time - lastKeyTime >= keyFrameSpacing);
+        videoFrame->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        if (key)
+            lastKeyTime = time;
         videoFrame->pts = time;
         if (!encode(video, videoFrame, videoPacket, videoStream)) {
             failFrame(QStringLiteral("Unable to write video frame"));
@@ -405,6 +438,25 @@ struct OvWindowsMediaFile::Private
         lastFrameFailed = false;
         QMutexLocker lock(&errorMutex);
         lastError.clear();
+    }
+
+    // While the picture stands still, the time until it is encoded again
+    // as a key frame, so that a player finds one within the spacing
+    // wherever it starts; -1 while there is none to wait for.
+    qint64 stillPictureWait() const
+    {
+        if (keyFrameSpacing <= 0 || lastVideoTime < 0 || clock.isPaused())
+            return -1;
+        return qMax<qint64>(0, lastKeyTime + keyFrameSpacing - clock.elapsed());
+    }
+
+    void repeatStillPicture()
+    {
+        if (av_frame_make_writable(videoFrame) < 0) {
+            failFrame(QStringLiteral("Unable to allocate memory for new video frame"));
+            return;
+        }
+        encodePicture(long(clock.elapsed()));
     }
 
     void failFrame(const QString &message)
@@ -416,8 +468,20 @@ struct OvWindowsMediaFile::Private
     void encodeFrames()
     {
         std::unique_lock<std::mutex> lock(queueMutex);
+        const auto ready = [this] { return !queue.empty() || stopEncoding; };
         for (;;) {
-            queueChanged.wait(lock, [this] { return !queue.empty() || stopEncoding; });
+            const qint64 wait = stillPictureWait();
+            if (wait < 0) {
+                queueChanged.wait(lock, ready);
+            } else if (!queueChanged.wait_for(lock, std::chrono::milliseconds(wait), ready)) {
+                encoding = true;
+                lock.unlock();
+                if (stillPictureWait() == 0)
+                    repeatStillPicture();
+                lock.lock();
+                encoding = false;
+                continue;
+            }
             if (queue.empty())
                 return;
             std::pair<QImage, long> frame = std::move(queue.front());
@@ -449,7 +513,8 @@ struct OvWindowsMediaFile::Private
         bool ended = true;
         {
             std::lock_guard<std::mutex> lock(audioMutex);
-            if (silentAudio)
+            // The sound lasts as long as the picture.
+            if (silentAudio || audioSamplesIn > 0)
                 ended = fillSilenceTo(lastVideoTime + 1000 / framesPerSecond) && ended;
             ended = encodeQueuedSound(true) && ended;
             ended = encode(audio, nullptr, audioPacket, audioStream) && ended;
@@ -545,6 +610,7 @@ struct OvWindowsMediaFile::Private
         audioOpen = false;
         audioSamplesIn = audioSamplesEncoded = 0;
         lastVideoTime = -1;
+        lastKeyTime = -1;
     }
 };
 
@@ -598,7 +664,9 @@ bool OvWindowsMediaFile::initialize(const QString &fileName, const QString &prof
     if (begun < 0 || !d->container.flushed())
         return fail(QStringLiteral("Unable to initialize video frame writing (%1)")
                         .arg(begun < 0 ? avError(begun) : d->container.file->errorText()));
+    d->keyFrameSpacing = media.keyFrameSpacing / kProfileUnitsPerMillisecond;
     d->audioOpen = true;
+    d->clock.start();
     d->encoder = std::thread([this] { d->encodeFrames(); });
     return true;
 }
@@ -658,6 +726,18 @@ void OvWindowsMediaFile::setSilentAudio(bool silent)
     d->silentAudio = silent;
 }
 
+void OvWindowsMediaFile::setPaused(bool paused)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->queueMutex);
+        if (paused)
+            d->clock.pause();
+        else
+            d->clock.resume();
+    }
+    d->queueChanged.notify_all();
+}
+
 void OvWindowsMediaFile::setAudioMuted(bool muted)
 {
     d->audioMuted = muted;
@@ -696,9 +776,18 @@ void OvWindowsMediaFile::appendAudioBuffer(OvWaveBuffer *buffer, long)
     std::lock_guard<std::mutex> lock(d->audioMutex);
     if (!d->audioOpen)
         return;
-    const int frames = int(buffer->bytesRecorded / 4);
-    const bool written = d->queueSound(d->audioMuted ? nullptr : reinterpret_cast<const qint16 *>(buffer->data),
-                                       frames);
+    // The sound keeps to the recording's clock whatever pace the input has:
+    // what comes too late follows silence up to the clock, what comes ahead
+    // of it (an input that hands sound over faster than it is spoken) is cut.
+    const qint64 rate = d->audio->sample_rate;
+    const qint64 now = d->clock.elapsed() * rate / 1000;
+    const qint64 frames = buffer->bytesRecorded / 4;
+    bool written = true;
+    if (now - (d->audioSamplesIn + frames) > kSoundLagMs * rate / 1000)
+        written = d->padSilenceTo(now - frames);
+    const qint64 kept = qBound<qint64>(0, now + kSoundLeadMs * rate / 1000 - d->audioSamplesIn, frames);
+    if (written && kept > 0)
+        written = d->queueSound(d->audioMuted ? nullptr : reinterpret_cast<const qint16 *>(buffer->data), int(kept));
     if (!written) {
         setLastErrorMessage(QStringLiteral("Unable to write audio buffer"));
         return;

@@ -43,6 +43,9 @@ public:
     void appendChapter(const QString &label, long ms);
     // With no sound input the audio stream holds silence along the picture.
     void setSilentAudio(bool silent);
+    // While paused the recording's clock stands, to which the sound keeps
+    // and by which a still picture is repeated as a key frame.
+    void setPaused(bool paused);
     // While muted, sound buffers are written as silence of their length, so
     // the sound after goes on in step with the picture.
     void setAudioMuted(bool muted);
@@ -59,7 +62,8 @@ public:
 public slots:
     // Writes one sound buffer (16-bit PCM, two channels, 44,100 Hz) into the
     // audio stream. Its time is counted from the samples written before, so
-    // the sound stays continuous across pauses; ms is the recorder's time.
+    // the sound stays continuous across pauses, and kept to the recording's
+    // clock, which starts when the file is open; ms is the recorder's time.
     void appendAudioBuffer(OvWaveBuffer *buffer, long ms);
 
 private:

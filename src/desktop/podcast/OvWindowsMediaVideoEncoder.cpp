@@ -53,9 +53,11 @@ bool OvWindowsMediaVideoEncoder::start()
     if (mRecordAudio) {
         mWaveRecorder = new OvWaveRecorder(this);
         if (!mWaveRecorder->open(audioRecordingDevice()) || !mWaveRecorder->start()) {
+            const QString reason = mWaveRecorder->lastErrorMessage();
             discardRecorder();
             mRecordAudio = false;
             silent = true;
+            emit audioUnavailable(reason);
         }
     }
 
@@ -128,6 +130,8 @@ bool OvWindowsMediaVideoEncoder::pause()
         result = mWaveRecorder->stop();
         emit audioLevelChanged(0);
     }
+    if (mMediaFile)
+        mMediaFile->setPaused(true);
     mPaused = true;
     return result;
 }
@@ -137,6 +141,8 @@ bool OvWindowsMediaVideoEncoder::unpause()
     if (!mPaused || !mRecording)
         return true;
     bool result = true;
+    if (mMediaFile)
+        mMediaFile->setPaused(false);
     if (mWaveRecorder)
         result = mWaveRecorder->start();
     mPaused = false;

@@ -7,6 +7,7 @@
 #include "app/OvSettings.h"
 #include "browser/OvNetworkAccessManager.h"
 #include "browser/OvServerXMLHttpRequest.h"
+#include "desktop/podcast/OvPublishingResult.h"
 #include "desktop/podcast/OvYouTubePublishingDialog.h"
 #include "mainwindow/OvMainWindow.h"
 
@@ -115,7 +116,7 @@ QString OvYouTubePublisher::configurationProblem()
 
 void OvYouTubePublisher::end(bool success, const QString &message)
 {
-    OvApplication::showMessage(message);
+    OvPublishingResult::show(message);
     emit finished(success, message);
     deleteLater();
 }
@@ -195,11 +196,14 @@ void OvYouTubePublisher::postClientLoginResponse(bool success, const QByteArray 
 {
     // An answer cut short or refused may hold a part of a token only.
     mToken = success ? tokenFromAnswer(answer) : QString();
+    // A login the network layer ended (a time-out) says so.
+    const QString reason = !success && mLoginRequest ? mLoginRequest->stopReason() : QString();
     if (mLoginRequest)
         mLoginRequest->deleteLater();
     mLoginRequest = nullptr;
     if (mToken.isEmpty()) {
-        end(false, tr("YouTube authentication failed."));
+        end(false, reason.isEmpty() ? tr("YouTube authentication failed.")
+                                    : tr("YouTube authentication failed.") + QLatin1Char(' ') + reason);
         return;
     }
     qCDebug(lcDesktop) << "Retreived youtube auth token";
@@ -255,7 +259,8 @@ void OvYouTubePublisher::progress(qint64 done, qint64 total)
     if (total <= 0)
         return;
     const int percent = int(double(done) / double(total) * 100.0);
-    OvApplication::showMessage(tr("Upload to YouTube in progress %1 %").arg(percent), percent < 100);
+    // The wheel turns until the site's answer: all sent is not published.
+    OvApplication::showMessage(tr("Upload to YouTube in progress %1 %").arg(percent), true);
 }
 
 void OvYouTubePublisher::postVideoUploadResponse(bool success, const QByteArray &answer)

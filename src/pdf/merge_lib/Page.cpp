@@ -63,6 +63,32 @@ std::size_t endOfKeyValue(const std::string &text, std::size_t key)
     return PageElementHandler::findEndOfKeyAndValue(text, key);
 }
 
+// Writes the value that runs from valueStart to valueEnd in holder into
+// target at at, under key, with the references it holds.
+void copyValueAs(Object *holder, std::size_t valueStart, std::size_t valueEnd, Object *target, std::size_t at,
+                 const std::string &key)
+{
+    const std::string prefix = " " + key + " ";
+    target->insertToContent(at, prefix + holder->getObjectContent().substr(valueStart, valueEnd - valueStart) + " ");
+    const std::size_t shift = at + prefix.size();
+    for (const auto &child : holder->getChildren()) {
+        Object::ReferencePositions moved;
+        for (std::size_t position : child.second.second) {
+            if (position >= valueStart && position <= valueEnd)
+                moved.push_back(position - valueStart + shift);
+        }
+        if (!moved.empty())
+            target->addChild(child.second.first, moved);
+    }
+}
+
+// Where the dictionary opens for keys to be added: just after its "<<".
+std::size_t dictionaryInsertion(const Object *object)
+{
+    const std::size_t opening = object->getObjectContent().find("<<");
+    return opening == notFound ? notFound : opening + 2;
+}
+
 // A page with no /Resources of its own takes a copy of those it inherits,
 // since the XObject it becomes has no page-tree parents.
 void copyInheritedResources(Object *pageObject)
@@ -75,29 +101,74 @@ void copyInheritedResources(Object *pageObject)
         return;
     const std::string &text = holder->getObjectContent();
     const std::size_t key = findKey(text, resources, 0);
+    const std::size_t at = dictionaryInsertion(pageObject);
+    if (key == notFound || at == notFound)
+        return;
+    copyValueAs(holder, key + resources.size(), endOfKeyValue(text, key), pageObject, at, resources);
+}
+
+// The form's default resources (/AcroForm /DR of the catalog): the object
+// that holds their value and where it runs; no holder when there are none.
+struct FormResources
+{
+    Object *holder = nullptr;
+    std::size_t start = notFound;
+    std::size_t end = notFound;
+};
+
+// The object a dictionary's key names by reference, or holder itself when
+// the value is written there; valueStart is where the value begins in it.
+Object *valueHolder(Object *holder, const std::string &key, std::size_t &valueStart)
+{
+    const std::string &text = holder->getObjectContent();
+    const std::size_t at = findKey(text, key, 0);
+    if (at == notFound)
+        return nullptr;
+    const std::size_t end = endOfKeyValue(text, at);
+    valueStart = at + key.size();
+    if (text.find("<<", valueStart) < end)
+        return holder;
+    const std::vector<Object *> named = holder->getSortedByPositionChildren(valueStart, end);
+    valueStart = named.empty() ? notFound : 0;
+    return named.empty() ? nullptr : named.front();
+}
+
+FormResources formResourcesOf(Object *catalog)
+{
+    static const std::string defaults = "/DR";
+    FormResources resources;
+    std::size_t formStart = notFound;
+    Object *form = catalog ? valueHolder(catalog, "/AcroForm", formStart) : nullptr;
+    if (!form)
+        return resources;
+    const std::string &text = form->getObjectContent();
+    const std::size_t key = findKey(text, defaults, formStart);
     if (key == notFound)
+        return resources;
+    resources.holder = form;
+    resources.start = key + defaults.size();
+    resources.end = endOfKeyValue(text, key);
+    return resources;
+}
+
+// An appearance stream without resources of its own takes its fonts from
+// the form's defaults, which the merged file's catalog does not carry: it
+// gets a copy of them.
+void giveFormResources(Object *stream, const FormResources &form)
+{
+    static const std::string resources = "/Resources";
+    const std::string &content = stream->getObjectContent();
+    const std::size_t streamKeyword = content.find("stream");
+    const std::size_t own = findKey(content, resources, 0);
+    const std::size_t at = dictionaryInsertion(stream);
+    if (!form.holder || (own != notFound && own < streamKeyword) || at == notFound || at > streamKeyword)
         return;
-    const std::size_t end = endOfKeyValue(text, key);
-    const std::size_t insertion = pageObject->getObjectContent().find("<<");
-    if (insertion == notFound)
-        return;
-    const std::size_t at = insertion + 2;
-    pageObject->insertToContent(at, " " + text.substr(key, end - key) + " ");
-    const std::size_t shift = at + 1;
-    for (const auto &child : holder->getChildren()) {
-        Object::ReferencePositions moved;
-        for (std::size_t position : child.second.second) {
-            if (position >= key && position <= end)
-                moved.push_back(position - key + shift);
-        }
-        if (!moved.empty())
-            pageObject->addChild(child.second.first, moved);
-    }
+    copyValueAs(form.holder, form.start, form.end, stream, at, resources);
 }
 
 // Form fields paint their background first; that fill would hide what the
 // overlay draws under them, so it is dropped from every appearance stream.
-void fixWidgetAppearance(Object *annotation)
+void fixWidgetAppearance(Object *annotation, const FormResources &form)
 {
     const std::string &text = annotation->getObjectContent();
     if (text.find("/Widget") == notFound)
@@ -111,6 +182,7 @@ void fixWidgetAppearance(Object *annotation)
     for (Object *stream : annotation->getChildrenByBounds(appearance, appearanceEnd)) {
         if (!stream->hasStream())
             continue;
+        giveFormResources(stream, form);
         std::string data;
         Filter(stream).getDecodedStream(data);
         std::string word;
@@ -218,7 +290,7 @@ void Page::recalculateObjectNumbers(unsigned &n)
         mPageObject->recalculateObjectNumbers(n);
 }
 
-void Page::merge(Page *basePage, Document *overlayDocument, PageMergeDescription &d, bool duplicated)
+void Page::merge(Page *basePage, Object *baseCatalog, Document *overlayDocument, PageMergeDescription &d, bool duplicated)
 {
     if (!basePage)
         d.skipBasePage = true;
@@ -299,8 +371,9 @@ void Page::merge(Page *basePage, Document *overlayDocument, PageMergeDescription
     page += ">>\n>>\n/Annots [ ";
     std::vector<std::size_t> annotationPositions;
     if (!d.skipBasePage) {
+        const FormResources form = formResourcesOf(baseCatalog);
         for (Object *annotation : annotations) {
-            fixWidgetAppearance(annotation);
+            fixWidgetAppearance(annotation, form);
             transformAnnotationRect(annotation, d);
             annotationPositions.push_back(page.size());
             page += reference(annotation) + " ";

@@ -30,9 +30,11 @@ public:
     // in the page tree, drawing basePage (if any) and then this page, both
     // as form XObjects placed by description, which gains the
     // transformations that undo the base page's turn and box. The base
-    // page's annotations move onto the new page. duplicated: the base page
-    // serves other pages too, so a copy of it is merged.
-    void merge(Page *basePage, Document *overlayDocument, PageMergeDescription &description, bool duplicated);
+    // page's annotations move onto the new page; their appearances take
+    // the fonts they borrow from the form of baseCatalog (the base
+    // document's catalog) with them. duplicated: the base page serves
+    // other pages too, so a copy of it is merged.
+    void merge(Page *basePage, Object *baseCatalog, Document *overlayDocument, PageMergeDescription &description, bool duplicated);
 
     // Turns a page object into a form XObject in place: its box becomes
     // /BBox and /Matrix, its content streams its own stream, and the keys

@@ -109,7 +109,7 @@ void PdfMerger::mergePages(const char *overlayPath, std::vector<PageMergeDescrip
                 drawn = drawings.emplace(basePage, merge_lib::PageDrawing::ofPage(basePage->getPageObject())).first;
             mExpectedDrawings[description.overlayPageNumber] = drawn->second;
         }
-        overlayPage->merge(basePage, mOverlayDocument.get(), description, duplicated);
+        overlayPage->merge(basePage, base ? base->getRoot() : nullptr, mOverlayDocument.get(), description, duplicated);
         spoolMergedStreams(overlayPage->getPageObject(), mSpool);
     }
 }

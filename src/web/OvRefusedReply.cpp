@@ -1,4 +1,4 @@
-#include "browser/OvRefusedReply.h"
+#include "web/OvRefusedReply.h"
 
 #include <QTimer>
 
