@@ -35,7 +35,6 @@ void tst_OvQuietTerminalOnScreen::aSessionOfDrawingAndTypingPrintsNothing()
     program.setProcessEnvironment(environment);
     const QString window = OvProgramOnScreen::startProgram(program, {}, QProcess::MergedChannels);
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", "--sync", window});
 
     // The pen is the first start's tool.
@@ -48,7 +47,7 @@ void tst_OvQuietTerminalOnScreen::aSessionOfDrawingAndTypingPrintsNothing()
     OvProgramOnScreen::click(textTool);
     OvProgramOnScreen::drag({QPoint(380, 180), QPoint(500, 210), QPoint(700, 250), QPoint(780, 270)});
     runTool("xdotool", {"type", "--delay", "40", "quiet words"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), "quiet-session.png");
     QVERIFY(OvProgramOnScreen::quit(program));
 

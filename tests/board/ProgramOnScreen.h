@@ -16,39 +16,24 @@
 class ProgramOnScreen
 {
 public:
-    // Starts the program and waits for its window, which then has the focus.
+    // Starts the program and waits for its window, laid out and painted,
+    // which then has the focus.
     bool start(QProcess &program)
     {
         mWindow = OvProgramOnScreen::startProgram(program, QStringList());
-        if (mWindow.isEmpty())
-            return false;
-        // The board lays itself out and paints before it is used.
-        QTest::qWait(1500);
-        run("xdotool", {"windowfocus", mWindow});
-        return true;
+        return !mWindow.isEmpty();
     }
 
     // The main window of the program started last.
     QString window() const { return mWindow; }
 
     // Quits with the program's own key and waits for its end.
-    bool quit(QProcess &program)
-    {
-        key("alt+F4");
-        if (program.state() != QProcess::NotRunning)
-            program.waitForFinished(30000);
-        return program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::NormalExit
-            && program.exitCode() == 0;
-    }
+    bool quit(QProcess &program) { return OvProgramOnScreen::quit(program, mWindow); }
 
     // The left button pressed at the first point, moved along the others and released.
     void drag(const QList<QPoint> &path) { OvProgramOnScreen::drag(path); }
 
-    void key(const QString &name)
-    {
-        run("xdotool", {"key", name});
-        QTest::qWait(1000);
-    }
+    void key(const QString &name) { OvProgramOnScreen::key(name, mWindow); }
 
     static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr)
     {

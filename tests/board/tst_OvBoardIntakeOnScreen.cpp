@@ -76,8 +76,6 @@ void tst_OvBoardIntakeOnScreen::pastedPictureAndAddressArePlacedAndKept()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    // The board lays itself out and paints before it is used.
-    QTest::qWait(1500);
     const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     QVERIFY(OvProgramOnScreen::colourShare(before, Qt::red) < 0.001);
     QVERIFY(OvProgramOnScreen::colourShare(before, Qt::blue) < 0.001);
@@ -107,10 +105,7 @@ void tst_OvBoardIntakeOnScreen::pastedPictureAndAddressArePlacedAndKept()
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("intake-on-screen.png")));
     QVERIFY2(blueShare >= 0.03, qPrintable(QString("blue covers %1 of the screen").arg(blueShare)));
 
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
     QGuiApplication::clipboard()->clear();
 
     // Both pictures are in the document, at their own size (the second may

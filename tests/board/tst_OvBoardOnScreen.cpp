@@ -322,7 +322,7 @@ void tst_OvBoardOnScreen::aReadStrokeIsSelectedWhereverItsInkIsPressed()
     // A press on each point the drag went through, then one beside the stroke.
     for (int i = 1; i < drawn.size() - 1; ++i) {
         OvProgramOnScreen::click(drawn.at(i));
-        QTest::qWait(500);
+        OvProgramOnScreen::settle();
         const QImage shot = screen();
         if (!frameShown(shot)) {
             ProgramOnScreen::keep(shot, "board-read-stroke-not-selected.png");
@@ -331,7 +331,7 @@ void tst_OvBoardOnScreen::aReadStrokeIsSelectedWhereverItsInkIsPressed()
                                  .arg(drawn.at(i).y())));
         }
         OvProgramOnScreen::click(QPoint(850, 250));
-        QTest::qWait(500);
+        OvProgramOnScreen::settle();
         QVERIFY2(!frameShown(screen()), "a press beside the stroke left it selected");
     }
     QVERIFY(mProgram.quit(again));

@@ -73,7 +73,7 @@ void tst_OvBoardPaletteManagerOnScreen::chooseUsers(int users)
         keys << "Down";
     keys << "Return";
     runTool("xdotool", keys);
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvBoardPaletteManagerOnScreen::palettesLeaveTheDocksButtonsAndEachOtherFree_data()
@@ -97,10 +97,9 @@ void tst_OvBoardPaletteManagerOnScreen::palettesLeaveTheDocksButtonsAndEachOther
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", "--sync", window});
     runTool("xdotool", {"key", "Next"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     QImage shot = OvProgramOnScreen::grabScreen();
     const QRect screen = shot.rect();
     const QRect toolBar(0, 0, screen.width(), 70);

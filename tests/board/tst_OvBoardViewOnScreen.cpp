@@ -44,7 +44,7 @@ void tst_OvBoardViewOnScreen::inkLiesUnderThePointerAtEveryZoomAndScroll()
     QVERIFY2(mProgram.start(program), "no visible main window");
     // A right click gives the board the keyboard and draws nothing.
     ProgramOnScreen::run("xdotool", {"mousemove", "1000", "850", "click", "3"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     QImage shot = ProgramOnScreen::screen();
     for (const QLineF &line : {first, second, third})
         QVERIFY(ProgramOnScreen::blankAlong(shot, line));

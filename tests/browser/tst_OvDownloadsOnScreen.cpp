@@ -78,7 +78,6 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     OvProgramOnScreen::collapseLeftDock(false);
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     const QImage before = screen();
     QVERIFY(OvProgramOnScreen::colourShare(before, Qt::blue) < 0.001);
 
@@ -119,10 +118,7 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     QVERIFY(after.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-done.png")));
     QVERIFY2(left < change / 2, qPrintable(QString("%1 of the dock still changed").arg(left)));
 
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
     QGuiApplication::clipboard()->clear();
 }
 

@@ -57,7 +57,7 @@ void tst_WBBrowserTabsOnScreen::xdotool(const QStringList &arguments)
 {
     mXdotool.start(mXdotoolPath, arguments);
     QVERIFY(mXdotool.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(mXdotool.state(), QProcess::NotRunning, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(mXdotool.state(), QProcess::NotRunning, OvProgramOnScreen::deadline(10000));
     QCOMPARE(mXdotool.exitCode(), 0);
 }
 
@@ -93,22 +93,22 @@ void tst_WBBrowserTabsOnScreen::typedAddressMiddleClickAndClosedTab()
 
     // The user clicks into the address line, types the address and Return.
     QLineEdit *line = tabs->currentLineEdit();
-    QTRY_VERIFY(line->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), OvProgramOnScreen::deadline(10000));
     clickAt(line, line->rect().center());
     const QUrl links = mPages.server().url("/static/links.html");
     xdotool({"type", "--delay", "20", links.toString()});
-    QTRY_COMPARE(line->text(), links.toString());
+    QTRY_COMPARE_WITH_TIMEOUT(line->text(), links.toString(), OvProgramOnScreen::deadline(10000));
     xdotool({"key", "Return"});
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("Links"), 10000);
-    QTRY_VERIFY(!first->page()->mainFrame()->findFirstElement("#plain").geometry().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("Links"), OvProgramOnScreen::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!first->page()->mainFrame()->findFirstElement("#plain").geometry().isEmpty(), OvProgramOnScreen::deadline(10000));
     QCOMPARE(first->url(), links);
     QTest::qWait(300);
     OvProgramOnScreen::grabWidget(&window, "browserTabsTyped");
 
     // A middle click on the link opens it in a second tab, behind.
     clickAt(first, first->page()->mainFrame()->findFirstElement("#plain").geometry().center(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 2, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QStringLiteral("A"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 2, OvProgramOnScreen::deadline(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QStringLiteral("A"), OvProgramOnScreen::deadline(10000));
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(first->url(), links);
     QTest::qWait(300);
@@ -118,13 +118,13 @@ void tst_WBBrowserTabsOnScreen::typedAddressMiddleClickAndClosedTab()
     QWidget *close = tabs->tabBar()->tabButton(1, QTabBar::RightSide);
     QVERIFY(close);
     clickAt(close, close->rect().center());
-    QTRY_COMPARE(tabs->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 1, OvProgramOnScreen::deadline(10000));
     QVERIFY(tabs->recentlyClosedTabsAction()->isEnabled());
 
     // And the menu of closed tabs lists it.
     QMenu *closed = tabs->recentlyClosedTabsAction()->menu();
     clickAt(menuBar, menuBar->actionGeometry(tabs->recentlyClosedTabsAction()).center());
-    QTRY_VERIFY(closed->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(closed->isVisible(), OvProgramOnScreen::deadline(10000));
     QTest::qWait(200);
     OvProgramOnScreen::grabWidget(closed, "browserTabsRecentlyClosed");
     QStringList texts;
@@ -134,7 +134,7 @@ void tst_WBBrowserTabsOnScreen::typedAddressMiddleClickAndClosedTab()
 
     // Chosen there, it comes back in the current tab.
     xdotool({"key", "--delay", "100", "Down", "Return"});
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("A"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("A"), OvProgramOnScreen::deadline(10000));
 }
 
 QTEST_MAIN(tst_WBBrowserTabsOnScreen)

@@ -79,14 +79,14 @@ void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
 
     // The user types the first address into the address line.
     QLineEdit *line = tabs->currentLineEdit();
-    QTRY_VERIFY(line->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), OvProgramOnScreen::deadline(10000));
     clickAt(line, line->rect().center());
     const QUrl a = mPages.page("a.html");
     xdotool({"type", "--delay", "20", a.toString()});
-    QTRY_COMPARE(line->text(), a.toString());
+    QTRY_COMPARE_WITH_TIMEOUT(line->text(), a.toString(), OvProgramOnScreen::deadline(10000));
     xdotool({"key", "Return"});
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("A"), 10000);
-    QTRY_VERIFY(!window->loadingIndicator()->isSpinning());
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("A"), OvProgramOnScreen::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->loadingIndicator()->isSpinning(), OvProgramOnScreen::deadline(10000));
 
     // Then a word the window turns into an address of its own guessing.
     clickAt(line, line->rect().center());
@@ -94,9 +94,9 @@ void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
     const QString links = mPages.page("links.html").toString();
     xdotool({"type", "--delay", "20", links.mid(QStringLiteral("http://").size())});
     xdotool({"key", "Return"});
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("Links"), 10000);
-    QTRY_VERIFY(!window->loadingIndicator()->isSpinning());
-    QTRY_VERIFY(!view->page()->mainFrame()->findFirstElement("#plain").geometry().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("Links"), OvProgramOnScreen::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->loadingIndicator()->isSpinning(), OvProgramOnScreen::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->page()->mainFrame()->findFirstElement("#plain").geometry().isEmpty(), OvProgramOnScreen::deadline(10000));
     QTest::qWait(300);
     const QImage loaded = OvProgramOnScreen::grabWidget(&main, "browserWindowLoaded");
     // The link is on screen: its text is drawn where the page puts it.
@@ -113,19 +113,19 @@ void tst_WBBrowserWindowOnScreen::typeBackAndBackgroundTab()
     const QPoint linkAt = view->mapToGlobal(link.center());
     xdotool({"mousemove", "--sync", QString::number(linkAt.x()), QString::number(linkAt.y()), "keydown", "ctrl",
              "click", "1", "keyup", "ctrl"});
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 2, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QStringLiteral("A"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->count(), 2, OvProgramOnScreen::deadline(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(1), QStringLiteral("A"), OvProgramOnScreen::deadline(10000));
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(view->url().toString(), links);
 
     // Back, on the toolbar, returns to the first page.
     QToolButton *back = main.webBackButton;
     QVERIFY(back);
-    QTRY_VERIFY(back->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(back->isEnabled(), OvProgramOnScreen::deadline(10000));
     clickAt(back, QPoint(back->width() / 3, back->height() / 2));
-    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("A"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("A"), OvProgramOnScreen::deadline(10000));
     QCOMPARE(view->url(), a);
-    QTRY_VERIFY(!window->loadingIndicator()->isSpinning());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->loadingIndicator()->isSpinning(), OvProgramOnScreen::deadline(10000));
     QTest::qWait(300);
     OvProgramOnScreen::grabWidget(&main, "browserWindowBack");
 }

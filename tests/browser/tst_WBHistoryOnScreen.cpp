@@ -46,7 +46,7 @@ void tst_WBHistoryOnScreen::xdotool(const QStringList &arguments)
 {
     mXdotool.start(mXdotoolPath, arguments);
     QVERIFY(mXdotool.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(mXdotool.state(), QProcess::NotRunning, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(mXdotool.state(), QProcess::NotRunning, OvProgramOnScreen::deadline(10000));
     QCOMPARE(mXdotool.exitCode(), 0);
 }
 
@@ -81,7 +81,7 @@ void tst_WBHistoryOnScreen::visitOfAnEarlierDayChosenFromItsFolder()
     // A click on the button opens the menu.
     const QPoint centre = button->mapToGlobal(button->rect().center());
     xdotool({"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), OvProgramOnScreen::deadline(10000));
     QTest::qWait(200);
     OvProgramOnScreen::grabWidget(menu, "historyMenu");
     QStringList texts;
@@ -96,13 +96,13 @@ void tst_WBHistoryOnScreen::visitOfAnEarlierDayChosenFromItsFolder()
     // Return takes its newest visit.
     QMenu *folder = menu->actions().last()->menu();
     xdotool({"key", "--delay", "100", "Up", "Right"});
-    QTRY_VERIFY(folder->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(folder->isVisible(), OvProgramOnScreen::deadline(10000));
     QTest::qWait(200);
     OvProgramOnScreen::grabWidget(folder, "historyMenuFolder");
     QCOMPARE(folder->actions().size(), 2);
     QCOMPARE(folder->actions().first()->text(), QString("Older second"));
     xdotool({"key", "Return"});
-    QTRY_COMPARE(opened.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, OvProgramOnScreen::deadline(10000));
     QTest::qWait(200);
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().first().toUrl(), QUrl("http://older.test/second"));
@@ -127,7 +127,7 @@ void tst_WBHistoryOnScreen::labelElidesAsTheWindowNarrows()
 
     for (const int width : {800, 180}) {
         xdotool({"windowsize", "--sync", id, QString::number(width), "30"});
-        QTRY_COMPARE(window.width(), width);
+        QTRY_COMPARE_WITH_TIMEOUT(window.width(), width, OvProgramOnScreen::deadline(10000));
         QTest::qWait(200);
         const QString expected = label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->width());
         QCOMPARE(expected == name, width == 800);

@@ -56,11 +56,6 @@ QRect greenBounds(const QImage &shot)
     return OvProgramOnScreen::colourBounds(shot, pictureGreen);
 }
 
-QString point(const QPointF &at)
-{
-    return QString("%1 %2").arg(qRound(at.x())).arg(qRound(at.y()));
-}
-
 // The axis-aligned size of a w x h rectangle turned by angle degrees.
 QSizeF turnedBounds(const QSizeF &size, qreal angle)
 {
@@ -88,25 +83,17 @@ void tst_OvGraphicsDelegateFrameOnScreen::initTestCase()
 
 bool tst_OvGraphicsDelegateFrameOnScreen::quit(QProcess &program)
 {
-    key("alt+F4");
-    if (program.state() != QProcess::NotRunning)
-        program.waitForFinished(30000);
-    return program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::NormalExit
-        && program.exitCode() == 0;
+    return OvProgramOnScreen::quit(program);
 }
 
 void tst_OvGraphicsDelegateFrameOnScreen::key(const QString &name)
 {
-    runTool("xdotool", {"key", name});
-    QTest::qWait(700);
+    OvProgramOnScreen::key(name);
 }
 
 void tst_OvGraphicsDelegateFrameOnScreen::click(const QPointF &at)
 {
-    runTool("xdotool", QString("mousemove %1").arg(point(at)).split(' '));
-    QTest::qWait(100);
-    runTool("xdotool", {"click", "1"});
-    QTest::qWait(700);
+    OvProgramOnScreen::click(at.toPoint());
 }
 
 void tst_OvGraphicsDelegateFrameOnScreen::drag(const QList<QPointF> &points)
@@ -138,7 +125,6 @@ void tst_OvGraphicsDelegateFrameOnScreen::pictureTurnedAndScaledWithItsHandles()
     // page writer.
     QProcess program;
     QVERIFY2(!OvProgramOnScreen::startProgram(program, {}).isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     drag({{60, 600}, {80, 600}, {100, 600}, {120, 600}});
     QVERIFY(quit(program));
     QStringList pages = storedPages();
@@ -160,8 +146,6 @@ void tst_OvGraphicsDelegateFrameOnScreen::pictureTurnedAndScaledWithItsHandles()
     QProcess again;
     const QString window = OvProgramOnScreen::startProgram(again, {});
     QVERIFY2(!window.isEmpty(), "no visible main window with the picture");
-    QTest::qWait(1500);
-    runTool("xdotool", {"windowfocus", window});
     const QRect shown = greenBounds(screen());
     QVERIFY2(shown.width() > 50 && shown.height() > 40, "the picture is not on the screen");
     const QRectF picture(shown.x(), shown.y(), shown.width(), shown.height());

@@ -175,10 +175,10 @@ void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys
 {
     runTool("xdotool", {"windowfocus", "--sync", window});
     runTool("xdotool", {"key", QString::fromLatin1(keys)});
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), OvProgramOnScreen::deadline(30000));
     QTest::qWait(1000);
     QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
-    QTRY_VERIFY2_WITH_TIMEOUT(findPalette(), "no desktop palette", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(findPalette(), "no desktop palette", OvProgramOnScreen::deadline(10000));
 }
 
 void tst_OvDesktopOnScreen::movePaletteBy(const QPoint &offset)
@@ -216,11 +216,11 @@ void tst_OvDesktopOnScreen::movePaletteBy(const QPoint &offset)
 void tst_OvDesktopOnScreen::addCaptureToPage()
 {
     QRect palette;
-    QTRY_VERIFY_WITH_TIMEOUT(!(palette = addItemPalette()).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(palette = addItemPalette()).isEmpty(), OvProgramOnScreen::deadline(10000));
     saveShot(screen(), "desktop-add-item.png");
     // Its first button: to the current page.
     click(QPoint(palette.left() + palette.width() / 6, palette.center().y()));
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
     QTest::qWait(1000);
 }
 
@@ -250,7 +250,6 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     program.setProcessEnvironment(environment);
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(2000);
 
     // Show Desktop: the palette over the desktop, at its first place; with
     // the selector a click reaches the window below.
@@ -261,7 +260,7 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     click(button(5));
     const QPoint inside = ClickRecorder::area.center();
     click(inside);
-    QTRY_COMPARE(other.presses, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(other.presses, 1, OvProgramOnScreen::deadline(10000));
 
     // The palette dragged by its handle over the other window and, with the
     // pen chosen while that program was too busy to repaint, back again:
@@ -271,7 +270,7 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     if (QTest::currentTestFailed())
         return;
     runTool("xdotool", {"mousemove", QString::number(button(1).x()), QString::number(button(1).y())});
-    QTest::qWait(100);
+    OvProgramOnScreen::settle();
     QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
     QThread::msleep(1500);
     QTest::qWait(700);
@@ -294,7 +293,7 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     // The selector again: clicks pass, the stroke stays in sight.
     click(button(5));
     click(inside + QPoint(0, 60));
-    QTRY_COMPARE(other.presses, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(other.presses, 2, OvProgramOnScreen::deadline(10000));
     shot = screen();
     saveShot(shot, "desktop-selector.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
@@ -302,7 +301,7 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     // Back on the board and over the desktop again: the stroke is there,
     // also over the other window brought to the front in between.
     click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
     QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
     other.raise();
     QTest::qWait(300);
@@ -316,21 +315,21 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     saveShot(screen(), "desktop-pen-again.png");
     click(button(3));
     saveShot(screen(), "desktop-erased-pen.png");
-    QTRY_COMPARE(inkedPixels(screen()), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(inkedPixels(screen()), 0, OvProgramOnScreen::deadline(10000));
     const QList<QPoint> line{inside + QPoint(-100, 40), inside + QPoint(-30, 40), inside + QPoint(30, 40),
                              inside + QPoint(100, 40)};
     OvProgramOnScreen::drag(line);
-    QTRY_VERIFY(inkedPixels(screen()) > 20);
+    QTRY_VERIFY_WITH_TIMEOUT(inkedPixels(screen()) > 20, OvProgramOnScreen::deadline(10000));
     click(button(2));
     OvProgramOnScreen::drag(line);
     saveShot(screen(), "desktop-rubbed-out.png");
-    QTRY_COMPARE(inkedPixels(screen()), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(inkedPixels(screen()), 0, OvProgramOnScreen::deadline(10000));
     click(button(1));
     OvProgramOnScreen::drag(line);
     click(button(5));
-    QTRY_VERIFY(inkedPixels(screen()) > 20);
+    QTRY_VERIFY_WITH_TIMEOUT(inkedPixels(screen()) > 20, OvProgramOnScreen::deadline(10000));
     click(button(3));
-    QTRY_COMPARE(inkedPixels(screen()), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(inkedPixels(screen()), 0, OvProgramOnScreen::deadline(10000));
 
     // The screen capture goes to the board's page.
     click(mCaptureScreen);
@@ -339,7 +338,7 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     // An area capture: a 200 x 150 drag over the still screen.
     enterDesktop(window, "ctrl+shift+h");
     click(mCaptureArea);
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     saveShot(screen(), "desktop-area.png");
     OvProgramOnScreen::drag({QPoint(300, 200), QPoint(400, 260), QPoint(500, 350)});
     addCaptureToPage();
@@ -347,15 +346,15 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     // Escape ends an area capture with nothing.
     enterDesktop(window, "ctrl+shift+h");
     click(mCaptureArea);
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"key", "Escape"});
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     QVERIFY(findPalette());
     QVERIFY(addItemPalette().isEmpty());
 
     // Closing the layer goes back to the board.
     askToClose(visibleWindow(QStringLiteral("Tremando desktop")));
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
     QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
 
     // The web button opens the home page in the system's browser over the
@@ -363,13 +362,13 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     QTest::qWait(1000);
     enterDesktop(window, "ctrl+w");
     saveShot(screen(), "desktop-web.png");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), OvProgramOnScreen::deadline(10000));
     QFile addresses(opened);
     QVERIFY(addresses.open(QIODevice::ReadOnly));
     QCOMPARE(addresses.readAll().trimmed(), QByteArray("http://127.0.0.1:9/lessons/rivers.html"));
 
     click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
     runTool("xdotool", {"windowfocus", "--sync", window});
     QVERIFY(OvProgramOnScreen::quit(program));
 
@@ -393,7 +392,6 @@ void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
     program.setProcessEnvironment(environment);
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(2000);
 
     runTool("xdotool", {"windowfocus", "--sync", window});
     runTool("xdotool", {"key", "ctrl+w"});
@@ -415,13 +413,13 @@ void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
         }
         return !message.isEmpty() && findPalette(shot);
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(messageAndPalette(), message.isEmpty() ? "no message" : "no desktop palette", 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(messageAndPalette(), message.isEmpty() ? "no message" : "no desktop palette", OvProgramOnScreen::deadline(30000));
     QVERIFY2(message.height() < 60, qPrintable(QStringLiteral("%1 x %2").arg(message.width()).arg(message.height())));
     QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
     QVERIFY(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
 
     click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
     runTool("xdotool", {"windowfocus", "--sync", window});
     QVERIFY(OvProgramOnScreen::quit(program));
 }

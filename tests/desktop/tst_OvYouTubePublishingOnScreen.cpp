@@ -62,9 +62,9 @@ void tst_OvYouTubePublishingOnScreen::recordAPodcast(const QString &window)
     const QPoint record = OvProgramOnScreen::openPodcastPalette();
     QVERIFY2(!record.isNull(), "no recording palette");
     click(record);
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     OvProgramOnScreen::drag({{300, 400}, {360, 420}, {420, 440}, {480, 460}});
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"windowfocus", "--sync", window});
     click(record);
 }
@@ -109,7 +109,6 @@ void tst_OvYouTubePublishingOnScreen::publishes()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     recordAPodcast(window);
     if (QTest::currentTestFailed())
         return;
@@ -119,8 +118,7 @@ void tst_OvYouTubePublishingOnScreen::publishes()
     QTRY_VERIFY_WITH_TIMEOUT(!(dialog = runTool("xdotool", {"search", "--onlyvisible", "--name",
                                                             "^Publish Podcast to YouTube$"})
                                             .section('\n', 0, 0))
-                                  .isEmpty(),
-                             30000);
+                                  .isEmpty(), OvProgramOnScreen::deadline(30000));
     QVERIFY(QFileInfo::exists(desktopFile(video)));
     QTest::qWait(800);
     const QString geometry = runTool("xdotool", {"getwindowgeometry", "--shell", dialog});
@@ -145,11 +143,11 @@ void tst_OvYouTubePublishingOnScreen::publishes()
     runTool("xdotool", {"type", "--delay", "30", "ann@example.org"});
     click(fields.last().center());
     runTool("xdotool", {"type", "--delay", "30", "s3cret&pass"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"key", "Return"});
 
     QJsonArray requests;
-    QTRY_VERIFY_WITH_TIMEOUT((requests = mServer.requestsWithBodies()).size() == 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((requests = mServer.requestsWithBodies()).size() == 2, OvProgramOnScreen::deadline(20000));
     const QJsonObject login = requests.at(0).toObject();
     QCOMPARE(QByteArray::fromBase64(login.value("body_base64").toString().toLatin1()),
              QByteArray("Email=ann%40example.org&Passwd=s3cret%26pass&service=youtube&source=Tremando"));
@@ -173,8 +171,7 @@ void tst_OvYouTubePublishingOnScreen::publishes()
     QRect bubble;
     QTRY_VERIFY_WITH_TIMEOUT(
         (bubble = OvProgramOnScreen::colourBounds(OvProgramOnScreen::grabScreen().copy(upper), QColor(127, 127, 127)))
-                .width() > 250,
-        5000);
+                .width() > 250, OvProgramOnScreen::deadline(5000));
     OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(),
                                 QStringLiteral("youtube-outcome-%1.png").arg(QTest::currentDataTag()));
     QVERIFY2(bubble.height() < 60, qPrintable(QStringLiteral("%1 x %2").arg(bubble.width()).arg(bubble.height())));

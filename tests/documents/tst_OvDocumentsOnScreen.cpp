@@ -51,7 +51,6 @@ void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
         ProgramRun program;
         const QString window = OvProgramOnScreen::startProgram(program, {});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(1500);
         // A stroke with the pen: an empty new document is not kept.
         runTool("xdotool", {"windowfocus", "--sync", window});
         bool drawn = false;
@@ -75,7 +74,7 @@ void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
         QTest::qWait(500);
         // A colon is refused: the field turns pink and nothing is kept.
         runTool("xdotool", {"type", "--delay", "30", "a:b"});
-        QTest::qWait(300);
+        OvProgramOnScreen::settle();
         const QImage pink = screen();
         save(pink, "documents-name-refused.png");
         int pinkPixels = 0;
@@ -86,12 +85,10 @@ void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
         runTool("xdotool", {"key", "ctrl+a"});
         runTool("xdotool", {"type", "--delay", "30", name});
         runTool("xdotool", {"key", "Return"});
-        QTRY_COMPARE_WITH_TIMEOUT(storedDocuments(name).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(storedDocuments(name).size(), 1, OvProgramOnScreen::deadline(5000));
         save(screen(), "documents-renamed.png");
 
-        runTool("xdotool", {"key", "alt+F4"});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(OvProgramOnScreen::quit(program));
     }
     QVERIFY(storedDocuments("a:b").isEmpty());
     const QStringList renamed = storedDocuments(name);
@@ -102,15 +99,12 @@ void tst_OvDocumentsOnScreen::renamedDocumentIsKeptAfterARestart()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
-    QTest::qWait(1500);
     const QImage shot = openDocumentsMode(window);
     QVERIFY2(!shot.isNull(), "documents mode shows no tree after the restart");
     save(shot, "documents-after-restart.png");
     QVERIFY(!selectedRow(shot).isNull());
     QCOMPARE(storedDocuments(name), renamed);
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
     QCOMPARE(storedDocuments(name), renamed);
 }
 
@@ -122,7 +116,6 @@ void tst_OvDocumentsOnScreen::importDialogLeavesNoFolderInTheSharedSettings()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     QImage shot = openDocumentsMode(window);
     QVERIFY2(!shot.isNull(), "documents mode did not show");
     const QPoint import = OvProgramOnScreen::findPicture(shot, QStringLiteral(":/images/toolbar/import.png"),
@@ -139,7 +132,7 @@ void tst_OvDocumentsOnScreen::importDialogLeavesNoFolderInTheSharedSettings()
     for (int i = 0; i < 10 && !dialog.isEmpty(); ++i) {
         runTool("xdotool", {"windowfocus", "--sync", dialog.split('\n').first()});
         runTool("xdotool", {"key", "Escape"});
-        QTest::qWait(500);
+        OvProgramOnScreen::settle();
         dialog = runTool("xdotool", {"search", "--onlyvisible", "--name", "Open Supported File"});
     }
     QVERIFY2(dialog.isEmpty(), "the import dialog stayed");

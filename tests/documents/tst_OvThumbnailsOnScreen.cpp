@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "OvProgramOnScreen.h"
+
 #include <memory>
 
 // The board's page strip and the page grid of documents mode on a real X
@@ -59,7 +61,7 @@ void tst_OvThumbnailsOnScreen::xdotool(const QStringList &arguments)
     QVERIFY(process.waitForStarted());
     // A drag runs its own event loop until the release: the test waits with
     // its events flowing.
-    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, OvProgramOnScreen::deadline(30000));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
     QTest::qWait(200);
 }
@@ -181,14 +183,14 @@ void tst_OvThumbnailsOnScreen::stripShowsThePageOnTheBoardLive()
 
     // A click on page 3 shows it; the live view goes along.
     click(stripEntry(3, mStrip->entries().at(3).thumbnail()->boundingRect().center()));
-    QTRY_COMPARE(mBoard->board.activeSceneIndex(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(mBoard->board.activeSceneIndex(), 3, OvProgramOnScreen::deadline(10000));
     QVERIFY(dynamic_cast<OvSceneThumbnailProxyWidget *>(mStrip->entries().at(3).thumbnail()));
 }
 
 void tst_OvThumbnailsOnScreen::pageDuplicatedFromTheStrip()
 {
     click(stripEntry(1, mStrip->entries().at(1).thumbnail()->boundingRect().center()));
-    QTRY_COMPARE(mBoard->board.activeSceneIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(mBoard->board.activeSceneIndex(), 1, OvProgramOnScreen::deadline(10000));
     const QUuid first = BoardFixture::storedUuid(mDocument, 1);
     // Over the page its buttons show: duplicate in green.
     const QPoint duplicate = stripEntry(1, QPointF(77 + 60, 36));
@@ -198,7 +200,7 @@ void tst_OvThumbnailsOnScreen::pageDuplicatedFromTheStrip()
     QVERIFY2(button.green() > button.red() + 40 && button.green() > button.blue() + 40, qPrintable(button.name()));
 
     click(duplicate);
-    QTRY_COMPARE(mDocument->pageCount(), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(mDocument->pageCount(), 6, OvProgramOnScreen::deadline(10000));
     QCOMPARE(mStrip->entries().size(), 6);
     QCOMPARE(mBoard->board.activeSceneIndex(), 2);
     QCOMPARE(BoardFixture::storedUuid(mDocument, 1), first);
@@ -214,7 +216,7 @@ void tst_OvThumbnailsOnScreen::pageDraggedToItsNewPlace()
     mMoves.clear();
     // Page 1 by its middle to the right half of page 3.
     drag(gridPage(1, 0.5), gridPage(3, 0.8));
-    QTRY_COMPARE(mMoves, (QList<QList<int>>{{1, 3}}));
+    QTRY_COMPARE_WITH_TIMEOUT(mMoves, (QList<QList<int>>{{1, 3}}), OvProgramOnScreen::deadline(10000));
     QCOMPARE(BoardFixture::storedUuid(mDocument, 3), moving);
     QCOMPARE(BoardFixture::storedUuid(mDocument, 2), third);
     QVERIFY(!mGrid->dropMarker());

@@ -125,15 +125,12 @@ void tst_OvImportOnScreen::startedWithADocumentShowsItsFirstPage()
     QImage shot;
     double share = 0;
     QTRY_VERIFY_WITH_TIMEOUT((shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
-                              share = redShare(shot)) > 0.1,
-                             30000);
+                              share = redShare(shot)) > 0.1, OvProgramOnScreen::deadline(30000));
     QVERIFY(shot.save(mTemp.filePath("import-on-screen.png")));
     QVERIFY2(share > 0.1, qPrintable(QString("red covers %1 of the screen").arg(share)));
     QCOMPARE(storedDocuments("Red lesson").size(), 1);
 
-    OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
-    OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 QList<QRect> tst_OvImportOnScreen::darkBlobs(const QImage &shot, int minimumSide)
@@ -241,7 +238,6 @@ void tst_OvImportOnScreen::untitledDocumentShowsInTheTree()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {archive});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     // Named after the file, in My documents.
     const QStringList stored = storedDocuments("Week 3");
     QCOMPARE(stored.size(), 1);
@@ -263,7 +259,6 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {pdf});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     QCOMPARE(storedDocuments("Black rectangles").size(), 1);
 
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -272,9 +267,7 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
     findRectangles(shot, 1, &middle);
     const bool found = !QTest::currentTestFailed();
 
-    OvProgramOnScreen::runTool("xdotool", {"windowfocus", window});
-    OvProgramOnScreen::runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(OvProgramOnScreen::quit(program));
     QVERIFY(found);
 }
 
@@ -285,7 +278,6 @@ void tst_OvImportOnScreen::pdfPageOnTheBoardAtZoomOneAndTwo()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {pdf});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     const auto shotAt = [&](const QString &name) {
         QTest::qWait(1000);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -342,7 +334,6 @@ void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {pdf});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     const QList<QRect> blobs = darkBlobs(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), 40);
     QCOMPARE(blobs.size(), 1);
     // The square tells where the page is and how large its points are.
@@ -373,7 +364,7 @@ void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
     OvProgramOnScreen::click(exportButton);
     // Its menu: the zipped document, then the PDF.
     OvProgramOnScreen::runTool("xdotool", {"key", "Down", "Down", "Return"});
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     const QString target = mTemp.path() + "/Stroked lesson exported.pdf";
     OvProgramOnScreen::runTool("xdotool", {"key", "ctrl+a"});
     OvProgramOnScreen::runTool("xdotool", {"type", "--delay", "20", target});

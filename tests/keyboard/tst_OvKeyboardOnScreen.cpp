@@ -21,7 +21,7 @@ void tap(const QPoint &point)
     runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
     QTest::qWait(60);
     runTool("xdotool", {"click", "1"});
-    QTest::qWait(120);
+    OvProgramOnScreen::settle();
 }
 
 // Clicks the keys named by the words of keys, in order.
@@ -70,7 +70,6 @@ void tst_OvKeyboardOnScreen::startWithTheKeyboard(QProcess &program, QString *wi
 {
     *window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window->isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", *window});
     QImage shot = OvProgramOnScreen::grabScreen();
     const QRect bottom(0, shot.height() - 160, shot.width(), 160);
@@ -82,7 +81,7 @@ void tst_OvKeyboardOnScreen::startWithTheKeyboard(QProcess &program, QString *wi
              "a keyboard before it was asked for");
 
     tap(button);
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     shot = OvProgramOnScreen::grabScreen();
     OvProgramOnScreen::saveShot(shot, "keyboard-shown.png");
     const QRect keyboard = keyboardOnScreen(shot, QRect(0, 80, shot.width(), button.y() - 120));
@@ -115,7 +114,7 @@ void tst_OvKeyboardOnScreen::chooseLayout(const QPoint &origin, const QString &f
     OvProgramOnScreen::saveShot(shot, "keyboard-layout-menu.png");
     QVERIFY2(!entry.isNull(), qPrintable("no entry with the flag " + flag + " in the layout menu"));
     tap(entry);
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvKeyboardOnScreen::writesIntoATextItemInThreeLayouts()
@@ -139,7 +138,7 @@ void tst_OvKeyboardOnScreen::writesIntoATextItemInThreeLayouts()
         typeOn(origin, "space 23 15 17 16 15");
         chooseLayout(origin, QStringLiteral(":/images/flags/ru.png"));
         typeOn(origin, "space shift 29 30 41 27 17 42");
-        QTest::qWait(500);
+        OvProgramOnScreen::settle();
         OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), "keyboard-typed.png");
         QVERIFY(OvProgramOnScreen::quit(program));
     }
@@ -154,7 +153,6 @@ void tst_OvKeyboardOnScreen::writesIntoATextItemInThreeLayouts()
     {
         ProgramRun program;
         QVERIFY(!OvProgramOnScreen::startProgram(program, {}).isEmpty());
-        QTest::qWait(1500);
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     pages = OvProgramOnScreen::storedPages();
@@ -180,7 +178,7 @@ void tst_OvKeyboardOnScreen::typesIntoAnotherProgramsWindow()
         return;
     // The keyboard goes along over the desktop.
     runTool("xdotool", {"key", "ctrl+shift+h"});
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     QImage shot = OvProgramOnScreen::grabScreen();
     const QRect keyboard = keyboardOnScreen(shot, QRect(0, 80, shot.width(), shot.height() - 260));
     OvProgramOnScreen::saveShot(shot, "keyboard-over-the-desktop.png");
@@ -192,13 +190,13 @@ void tst_OvKeyboardOnScreen::typesIntoAnotherProgramsWindow()
     const QString otherId = QString::number(other.winId());
     runTool("xdotool", {"windowfocus", "--sync", otherId});
     field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), OvProgramOnScreen::deadline(10000));
 
     // Typing, the user chooses the Russian layout from the keyboard's menu.
     chooseLayout(origin, QStringLiteral(":/images/flags/ru.png"));
     QCOMPARE(runTool("xdotool", {"getwindowfocus"}), otherId);
     typeOn(origin, "1 2 space shift 29 30 41 27 17 42");
-    QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("12 Привет"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("12 Привет"), OvProgramOnScreen::deadline(5000));
     QCOMPARE(runTool("xdotool", {"getwindowfocus"}), otherId);
     QVERIFY(field->hasFocus());
 }

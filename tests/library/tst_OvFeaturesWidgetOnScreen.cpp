@@ -340,7 +340,7 @@ QRect tst_OvFeaturesWidgetOnScreen::openLibrary()
     // The dock opens, or closes when the last run left it open: then once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
         mProgram.key("ctrl+l");
-        QTest::qWait(1500);
+        OvProgramOnScreen::settle();
         const QImage shot = ProgramOnScreen::screen();
         const QRect bar = actionBarIn(shot);
         if (bar.width() < 200)
@@ -372,18 +372,18 @@ bool tst_OvFeaturesWidgetOnScreen::clickIcon(const QString &icon, int size, cons
         return false;
     }
     OvProgramOnScreen::click(at);
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     return true;
 }
 
 void tst_OvFeaturesWidgetOnScreen::longPress(const QPoint &at)
 {
     ProgramOnScreen::run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QTest::qWait(200);
+    OvProgramOnScreen::settle();
     ProgramOnScreen::run("xdotool", {"mousedown", "1"});
     QTest::qWait(1500);
     ProgramOnScreen::run("xdotool", {"mouseup", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvFeaturesWidgetOnScreen::browseSearchDragAndBackground()
@@ -427,7 +427,7 @@ void tst_OvFeaturesWidgetOnScreen::browseSearchDragAndBackground()
     QVERIFY2(!field.isNull(), "no search field in the action bar");
     OvProgramOnScreen::click(field.center());
     ProgramOnScreen::run("xdotool", {"type", "--delay", "80", "beach"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-search.png");
     QVERIFY2(!colourIn(shot, magenta, mList).isNull(), "the search did not find beach.png");
@@ -441,7 +441,7 @@ void tst_OvFeaturesWidgetOnScreen::browseSearchDragAndBackground()
     const QPoint sky = colourIn(shot, cyan, mList).center();
     const QPoint target(420, 420);
     mProgram.drag({sky, sky - QPoint(30, 0), QPoint(700, 420), QPoint(500, 420), target});
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-dragged.png");
     const QRect placed = colourIn(shot, cyan, QRect(0, 80, mDock.left() - 10, shot.height() - 200));
@@ -452,13 +452,13 @@ void tst_OvFeaturesWidgetOnScreen::browseSearchDragAndBackground()
     // The properties page of a picture sets it as the page's background.
     const QPoint grass = colourIn(shot, green, mList).center();
     OvProgramOnScreen::click(grass);
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-properties.png");
     const QList<QRect> buttons = bandsIn(shot, buttonGrey, mList);
     QVERIFY2(buttons.size() == 3, qPrintable(QString("%1 buttons on the properties page").arg(buttons.size())));
     OvProgramOnScreen::click(buttons.at(1).center());
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-background.png");
     const QRect board(0, 80, mDock.left() - 10, shot.height() - 200);
@@ -500,7 +500,7 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
     QVERIFY2(!colourIn(shot, pink, mList).isNull(), "one letter was taken as a name");
     QVERIFY(!QFileInfo::exists(pictures() + "/a"));
     ProgramOnScreen::run("xdotool", {"type", "lbum"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-new-folder-album.png");
     QVERIFY2(colourIn(shot, pink, mList).isNull(), "album is refused");
@@ -541,7 +541,7 @@ void tst_OvFeaturesWidgetOnScreen::newFolderTrashAndRestore()
     const QPoint restore = locate(shot, ":/images/toolbar/undoOn.png", around, {50, 48, 42, 40, 36, 32});
     QVERIFY2(!restore.isNull(), "no restore palette after the long press");
     OvProgramOnScreen::click(restore);
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-restored.png");
     QVERIFY2(QFileInfo::exists(pictures() + "/grass.png"), "grass.png was not restored");
@@ -757,7 +757,7 @@ void tst_OvFeaturesWidgetOnScreen::toolsAndPicturesFromTheLibrary()
         const QPoint from = iconAt(tool.icon, 40);
         QVERIFY2(!from.isNull(), tool.icon);
         mProgram.drag({from, from - QPoint(30, 0), (from + tool.drop) / 2, tool.drop + QPoint(10, 0), tool.drop});
-        QTest::qWait(1000);
+        OvProgramOnScreen::settle();
         const QImage after = ProgramOnScreen::screen();
         QRect changed;
         for (int y = board.top(); y <= board.bottom(); y += 2)
@@ -787,12 +787,12 @@ void tst_OvFeaturesWidgetOnScreen::toolsAndPicturesFromTheLibrary()
     clickCell(PicturesCell);
     shot = ProgramOnScreen::screen();
     OvProgramOnScreen::click(colourIn(shot, orange, mList).center());
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     const QList<QRect> buttons = bandsIn(shot, buttonGrey, mList);
     QVERIFY2(!buttons.isEmpty(), "no Add to page button");
     OvProgramOnScreen::click(buttons.first().center());
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     ProgramOnScreen::keep(shot, "library-picture-added.png");
     // In the middle of the page, which the dock partly covers.
@@ -807,7 +807,7 @@ void tst_OvFeaturesWidgetOnScreen::toolsAndPicturesFromTheLibrary()
         QVERIFY(!from.isNull());
         const QPoint drop(200, 420);
         mProgram.drag({from, from - QPoint(30, 0), (from + drop) / 2, drop + QPoint(10, 0), drop});
-        QTest::qWait(1000);
+        OvProgramOnScreen::settle();
         const QImage after = ProgramOnScreen::screen();
         ProgramOnScreen::keep(after, "library-tool-magnifierTool.png");
         int changed = 0;
@@ -825,7 +825,7 @@ void tst_OvFeaturesWidgetOnScreen::toolsAndPicturesFromTheLibrary()
         const QList<QRect> toolButtons = bandsIn(shot, buttonGrey, mList);
         QVERIFY2(toolButtons.size() == 1, icon);
         OvProgramOnScreen::click(toolButtons.first().center());
-        QTest::qWait(1000);
+        OvProgramOnScreen::settle();
         ProgramOnScreen::keep(ProgramOnScreen::screen(), QString("library-tool-%1.png").arg(QFileInfo(icon).baseName()));
         clickPath(1);
     }
@@ -889,7 +889,7 @@ void tst_OvFeaturesWidgetOnScreen::bookmarkOpensInWebMode()
         const QPoint button = WebModeOnScreen::findIcon(ProgramOnScreen::screen(), mode, toolBar);
         QVERIFY2(!button.isNull(), mode);
         OvProgramOnScreen::click(button);
-        QTest::qWait(1500);
+        OvProgramOnScreen::settle();
         shot = ProgramOnScreen::screen();
         ProgramOnScreen::keep(shot, QString("library-after-%1").arg(QFileInfo(mode).fileName()));
         QCOMPARE(secondCellFilled(shot), QByteArray(mode).contains("board"));

@@ -236,7 +236,7 @@ void tst_OvBoardPalettesOnScreen::palettesAndBubbleOnTheBoard()
     QVERIFY(zoom->isResetButtonShown());
     click(globalRect(zoom->findChildren<QPushButton *>().at(1)).center());
     QCOMPARE(controller.currentZoom(), 1.0);
-    QTRY_VERIFY_WITH_TIMEOUT(zoom->isHidden(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(zoom->isHidden(), OvProgramOnScreen::deadline(2000));
     controller.hideMessage();
     QVERIFY(bubble->isHidden());
 }
@@ -263,7 +263,6 @@ void tst_OvBoardPalettesOnScreen::programsStylusPaletteChoosesTheTools()
     });
     const QString window = OvProgramOnScreen::startProgram(program, {broken});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
 
     QImage shot = screen();
@@ -300,11 +299,9 @@ void tst_OvBoardPalettesOnScreen::programsStylusPaletteChoosesTheTools()
     QVERIFY2(shareAlong(shot, penLine, 0, 60) > 0.8, "no pen ink along the second stroke");
 
     // The bubble fades out by itself.
-    QTRY_VERIFY_WITH_TIMEOUT(!isPanelGrey(screen().pixel(shot.width() / 2 - 40, bubbleRow)), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!isPanelGrey(screen().pixel(shot.width() / 2 - 40, bubbleRow)), OvProgramOnScreen::deadline(8000));
 
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 QString tst_OvBoardPalettesOnScreen::startOnAnEmptyBoard(QProcess &program)
@@ -316,7 +313,6 @@ QString tst_OvBoardPalettesOnScreen::startOnAnEmptyBoard(QProcess &program)
     const QString window = OvProgramOnScreen::startProgram(program, {});
     if (window.isEmpty())
         return window;
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
     return window;
 }
@@ -421,7 +417,7 @@ void tst_OvBoardPalettesOnScreen::programsPresentationModeHasItsOwnPalette()
         button(shot, QStringLiteral(":/images/toolbar/presentation.png"), toolBarArea(shot), QSize(32, 32));
     QVERIFY2(!presentation.isNull(), "no presentation button on the toolbar");
     click(presentation);
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
 
     // The stylus palette goes; the presentation column shows at the left.
     shot = screen();
@@ -442,7 +438,7 @@ void tst_OvBoardPalettesOnScreen::programsPresentationModeHasItsOwnPalette()
 
     // Its board button goes back to the board with the stylus palette.
     click(board);
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     shot = screen();
     OvProgramOnScreen::saveShot(shot, QStringLiteral("program-presentation-left.png"));
     QVERIFY2(!button(shot, QStringLiteral(":/images/stylusPalette/pen.png"), bottomBand(shot)).isNull(),
@@ -510,7 +506,7 @@ void tst_OvBoardPalettesOnScreen::chooseUsers(int users)
         keys << "Down";
     keys << "Return";
     runTool("xdotool", keys);
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
 }
 
 // The split users' column marks and the laser pointer's dot are the board's,
@@ -540,11 +536,11 @@ void tst_OvBoardPalettesOnScreen::programsPagePicturesHoldNoBoardMarks()
     click(laser);
     const QPoint pointed(800, 300);
     runTool("xdotool", {"mousemove", QString::number(pointed.x()), QString::number(pointed.y()), "mousedown", "1"});
-    QTest::qWait(400);
+    OvProgramOnScreen::settle();
     shot = screen();
     QVERIFY2(qRed(shot.pixel(pointed)) > 200 && qGreen(shot.pixel(pointed)) < 150, "no pointer dot while pressed");
     runTool("xdotool", {"mouseup", "1"});
-    QTest::qWait(400);
+    OvProgramOnScreen::settle();
     shot = screen();
     OvProgramOnScreen::saveShot(shot, QStringLiteral("program-pointer-released.png"));
     QVERIFY2(qGray(shot.pixel(pointed)) > 240, "the pointer dot stayed after the release");
@@ -572,17 +568,17 @@ void tst_OvBoardPalettesOnScreen::programsCachePageEditsTheMask()
     QVERIFY2(!startOnAnEmptyBoard(program).isEmpty(), "no visible main window");
     const auto key = [](const QStringList &keys) {
         runTool("xdotool", QStringList{"key", "--delay", "40"} + keys);
-        QTest::qWait(300);
+        OvProgramOnScreen::settle();
     };
 
     // The spotlight mask, as the library hands it to the board.
     auto *data = new QMimeData;
     data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/cache"))});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     key({"ctrl+v"});
     runTool("xdotool", {"mousemove", "60", "700"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     QImage shot = screen();
     OvProgramOnScreen::saveShot(shot, QStringLiteral("program-cache-mask.png"));
     QVERIFY2(OvProgramOnScreen::colourShare(shot, Qt::black) > 0.5, "the mask does not darken the page");
@@ -598,7 +594,7 @@ void tst_OvBoardPalettesOnScreen::programsCachePageEditsTheMask()
                 tabs |= QRect(x, y, 1, 1);
     QVERIFY2(tabs.height() > 90, "no second tab at the right edge");
     click(QPoint(tabs.center().x(), tabs.bottom() - 25));
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     shot = screen();
     OvProgramOnScreen::saveShot(shot, QStringLiteral("program-cache-page.png"));
     const QRect dock(shot.width() - 320, 70, 320, shot.height() - 70);
@@ -620,7 +616,7 @@ void tst_OvBoardPalettesOnScreen::programsCachePageEditsTheMask()
     // A click on the page opens the hole, which stays.
     const QPoint at(400, 400);
     click(at);
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     shot = screen();
     OvProgramOnScreen::saveShot(shot, QStringLiteral("program-cache-edited.png"));
     const auto gray = [&shot](const QPoint &point) { return qGray(shot.pixel(point)); };

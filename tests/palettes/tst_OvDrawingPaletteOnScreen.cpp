@@ -91,7 +91,6 @@ void tst_OvDrawingPaletteOnScreen::startAndPickTheRectangle(QProcess &program, Q
     OvProgramOnScreen::presetUserSetting(QStringLiteral("App/DrawingPaletteOrientationHorizontal"), true);
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
 
     // The drawing button of the toolbar (its icons 32 high) opens the drawing palette.
@@ -164,7 +163,7 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     }
     QVERIFY2(!dialog.isEmpty(), "no colour dialog");
     runTool("xdotool", {"windowfocus", dialog.split('\n').first()});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     // The basic colours take the keys: from the last one (white) to the
     // first (black), chosen with the space bar.
     QStringList keys;
@@ -173,10 +172,10 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     for (int i = 0; i < 5; ++i)
         keys << QStringLiteral("Up");
     runTool("xdotool", QStringList({"key", "--delay", "50"}) + keys + QStringList({"space"}));
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     OvProgramOnScreen::saveShot(OvProgramOnScreen::grabScreen(), QStringLiteral("drawing-palette-dialog.png"));
     runTool("xdotool", {"key", "Return"});
-    QTest::qWait(700);
+    OvProgramOnScreen::settle();
 
     // Fill mode: a click inside the rectangle fills it.
     shot = OvProgramOnScreen::grabScreen();
@@ -200,7 +199,6 @@ void tst_OvDrawingPaletteOnScreen::aDraggedRectangleIsStored()
     // After a restart the page still holds it.
     const QString restarted = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!restarted.isEmpty(), "no visible main window after the restart");
-    QTest::qWait(1500);
     shot = OvProgramOnScreen::grabScreen();
     OvProgramOnScreen::saveShot(shot, QStringLiteral("drawing-palette-restarted.png"));
     QVERIFY2(qGray(shot.pixel(from + QPoint(120, 70))) < 100, "the filled rectangle is gone after the restart");
@@ -325,10 +323,10 @@ void tst_OvDrawingPaletteOnScreen::oneToolIsShownChosenAtATime()
 
     // Undo takes the rectangle away, redo puts it back.
     runTool("xdotool", {"key", "ctrl+z"});
-    QTest::qWait(700);
+    OvProgramOnScreen::settle();
     QVERIFY2(qGray(OvProgramOnScreen::grabScreen().pixel(from + QPoint(120, 0))) > 200, "undo left the rectangle");
     runTool("xdotool", {"key", "ctrl+y"});
-    QTest::qWait(700);
+    OvProgramOnScreen::settle();
     QVERIFY2(qGray(OvProgramOnScreen::grabScreen().pixel(from + QPoint(120, 0))) < 100, "redo did not bring it back");
 
     // One click on the pen chooses it; the next drag is a stroke.

@@ -68,14 +68,14 @@ void tst_OvMagnifierOnScreen::magnifierEnlargesWhatLiesUnderItWhereverItIsDragge
     QVERIFY2(mProgram.start(program), "no visible main window");
     // A right click gives the board the keyboard and draws nothing.
     ProgramOnScreen::run("xdotool", {"mousemove", "1200", "900", "click", "3"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     QVERIFY(rim(ProgramOnScreen::screen()).isEmpty());
 
     // The magnifier, as the library hands it to the board: its identifier.
     auto *data = new QMimeData;
     data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/magnifier"))});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     mProgram.key("ctrl+v");
     QImage shot = ProgramOnScreen::screen();
     QVERIFY(ProgramOnScreen::keep(shot, "magnifier-shown.png"));
@@ -122,9 +122,9 @@ void tst_OvMagnifierOnScreen::magnifierEnlargesWhatLiesUnderItWhereverItIsDragge
     const QRect widget = shown.adjusted(-13, -13, 13, 13);
     const QPoint close = widget.topLeft() + QPoint(widget.width() - 63, widget.height() - 13);
     ProgramOnScreen::run("xdotool", {"mousemove", QString::number(close.x()), QString::number(close.y())});
-    QTest::qWait(200);
+    OvProgramOnScreen::settle();
     ProgramOnScreen::run("xdotool", {"click", "1"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     QVERIFY(ProgramOnScreen::keep(shot, "magnifier-closed.png"));
     QVERIFY2(rim(shot).isEmpty(), "the close button left the magnifier");

@@ -127,7 +127,7 @@ void tst_OvPageNavigationOnScreen::dockShowsTheStripCounterAndClock()
     QVERIFY(!dock->isVisible());
     fixture.board.paletteManager()->slot_changeMainMode(OvApplicationController::Board);
     QVERIFY(dock->isVisible());
-    QTRY_VERIFY(page->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), OvProgramOnScreen::deadline(10000));
     QCOMPARE(dock->width(), 270);
     QTest::qWait(500);
 
@@ -181,7 +181,6 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     });
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
 
     // The left dock starts collapsed; a click on its tab opens it with the
@@ -204,16 +203,16 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     OvProgramOnScreen::drag({QPoint(540, 300), QPoint(600, 340), QPoint(660, 360), QPoint(700, 380)});
     QVERIFY2(inkIn(screen(), strokeArea) > 50, "no ink of the stroke on the board");
     runTool("xdotool", {"key", "Insert"});
-    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, OvProgramOnScreen::deadline(5000));
     QTest::qWait(1000);
     shot = screen();
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-page-strip.png")));
-    QTRY_COMPARE_WITH_TIMEOUT(pagePictureTops(screen(), pages.y() - 60).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(pagePictureTops(screen(), pages.y() - 60).size(), 2, OvProgramOnScreen::deadline(5000));
 
     // A click on the first page's picture shows that page with its stroke.
     QList<int> tops = pagePictureTops(shot, pages.y() - 60);
     click(QPoint(135, tops.at(0) + 100));
-    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) > 50, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) > 50, OvProgramOnScreen::deadline(5000));
     QVERIFY(screen().save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-page-strip-first.png")));
 
     // And the second page's picture, below the page buttons at its top
@@ -221,11 +220,9 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     tops = pagePictureTops(screen(), pages.y() - 60);
     QCOMPARE(tops.size(), 2);
     click(QPoint(135, tops.at(1) + 100));
-    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, OvProgramOnScreen::deadline(5000));
 
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 // The strip's live picture of the page on the board shows what the page

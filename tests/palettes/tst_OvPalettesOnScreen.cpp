@@ -27,6 +27,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "OvProgramOnScreen.h"
+
 #include <memory>
 
 namespace {
@@ -146,7 +148,7 @@ void tst_OvPalettesOnScreen::drag(const QPoint &from, const QPoint &to)
     QProcess process;
     process.start(program, arguments);
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, OvProgramOnScreen::deadline(30000));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
     QTest::qWait(150);
 }
@@ -279,13 +281,13 @@ void tst_OvPalettesOnScreen::draggingAPaletteKeepsItOnTheBoard()
     // Grab the palette on its panel, above the buttons.
     const QPoint grip = before.topLeft() + QPoint(mStylus->width() / 2, 5);
     drag(grip, grip + QPoint(-150, -300));
-    QTRY_COMPARE(globalRect(mStylus).topLeft(), before.topLeft() + QPoint(-150, -300));
+    QTRY_COMPARE_WITH_TIMEOUT(globalRect(mStylus).topLeft(), before.topLeft() + QPoint(-150, -300), OvProgramOnScreen::deadline(10000));
     shoot(QStringLiteral("palettes-dragged.png"));
 
     // Past the right edge it stays the margin less its border inside.
     const QPoint grip2 = globalRect(mStylus).topLeft() + QPoint(mStylus->width() / 2, 5);
     drag(grip2, grip2 + QPoint(900, 0));
-    QTRY_COMPARE(mStylus->x(), mSurface->width() - mStylus->width() - (paletteMargin - mStylus->border()));
+    QTRY_COMPARE_WITH_TIMEOUT(mStylus->x(), mSurface->width() - mStylus->width() - (paletteMargin - mStylus->border()), OvProgramOnScreen::deadline(10000));
     QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(globalRect(mStylus)));
 }
 
@@ -294,12 +296,12 @@ void tst_OvPalettesOnScreen::dockTabCollapsesAndExpands()
     QCOMPARE(mDock->width(), 300);
     const QPoint tab = mDock->tabPaletteRect().topLeft() + QPoint(15, 25);
     click(mSurface->mapToGlobal(tab));
-    QTRY_COMPARE(mDock->width(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(mDock->width(), 0, OvProgramOnScreen::deadline(10000));
     shoot(QStringLiteral("palettes-dock-collapsed.png"));
     QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(globalRect(mDock->tabPalette())));
 
     click(globalCentre(mDock->tabPalette()) - QPoint(0, mDock->tabPalette()->height() / 2 - 25));
-    QTRY_COMPARE(mDock->width(), 300);
+    QTRY_COMPARE_WITH_TIMEOUT(mDock->width(), 300, OvProgramOnScreen::deadline(10000));
 }
 
 void tst_OvPalettesOnScreen::colourPickerAnswersLeftClicks()
@@ -307,7 +309,7 @@ void tst_OvPalettesOnScreen::colourPickerAnswersLeftClicks()
     OvColorPicker *picker = mWidgets->picker;
     QCOMPARE(picker->selectedColorIndex(), 0);
     click(globalCentre(picker));
-    QTRY_COMPARE(picker->selectedColorIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(picker->selectedColorIndex(), 1, OvProgramOnScreen::deadline(10000));
     click(globalCentre(picker), 3);
     QCOMPARE(picker->selectedColorIndex(), 1);
     const QImage shot = shoot(QStringLiteral("palettes-colour-picked.png"));
@@ -319,8 +321,8 @@ void tst_OvPalettesOnScreen::backgroundButtonClosesItsPalette()
     QVERIFY(mBackgrounds->isVisible());
     QSignalSpy triggered(mWindow->actionCrossedLightBackground, &QAction::triggered);
     click(globalCentre(mBackgrounds->buttonForAction(mWindow->actionCrossedLightBackground)));
-    QTRY_COMPARE(triggered.count(), 1);
-    QTRY_VERIFY(!mBackgrounds->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(triggered.count(), 1, OvProgramOnScreen::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!mBackgrounds->isVisible(), OvProgramOnScreen::deadline(10000));
 }
 
 void tst_OvPalettesOnScreen::pictureDraggedWithinItsThumbnailMoves()
@@ -331,7 +333,7 @@ void tst_OvPalettesOnScreen::pictureDraggedWithinItsThumbnailMoves()
     drag(from, from + QPoint(25, 10));
     // Dropped on the same thumbnail: a move, so the dragged label has gone and
     // a new one shows the same picture.
-    QTRY_VERIFY(!label);
+    QTRY_VERIFY_WITH_TIMEOUT(!label, OvProgramOnScreen::deadline(10000));
     QVERIFY(thumbnail->label());
     QCOMPARE(thumbnail->label()->pixmap(Qt::ReturnByValue).toImage().pixelColor(5, 5), QColor(240, 160, 40));
     shoot(QStringLiteral("palettes-final.png"));

@@ -32,7 +32,7 @@ void tst_OvRubberBandOnScreen::initTestCase()
 void tst_OvRubberBandOnScreen::press(const QPoint &at)
 {
     ProgramOnScreen::run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QTest::qWait(100);
+    OvProgramOnScreen::settle();
     ProgramOnScreen::run("xdotool", {"mousedown", "1"});
 }
 
@@ -47,7 +47,7 @@ void tst_OvRubberBandOnScreen::bandSelectsTheStrokesInside()
     QVERIFY2(mProgram.start(program), "no visible main window");
     // A right click gives the board the keyboard and draws nothing.
     ProgramOnScreen::run("xdotool", {"mousemove", "1200", "900", "click", "3"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     for (const QLineF &line : {first, second, outside})
         mProgram.drag(ProgramOnScreen::path(line));
     const QImage drawn = ProgramOnScreen::screen();
@@ -71,7 +71,7 @@ void tst_OvRubberBandOnScreen::bandSelectsTheStrokesInside()
     const QImage held = ProgramOnScreen::screen();
     QVERIFY(ProgramOnScreen::keep(held, "band-held.png"));
     ProgramOnScreen::run("xdotool", {"mouseup", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
 
     QRect changed;
     for (int y = 100; y < 850; ++y) {

@@ -81,7 +81,7 @@ void tst_OvToolWidgetOnScreen::paste(const QString &package)
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(package)});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     mProgram.key("ctrl+v");
 }
 
@@ -123,9 +123,9 @@ bool tst_OvToolWidgetOnScreen::barAt(const QImage &shot, const QImage &beneath, 
 void tst_OvToolWidgetOnScreen::click(const QPoint &at)
 {
     ProgramOnScreen::run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y())});
-    QTest::qWait(200);
+    OvProgramOnScreen::settle();
     ProgramOnScreen::run("xdotool", {"click", "1"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvToolWidgetOnScreen::widgetIsPinnedDraggedAndUnpinned()

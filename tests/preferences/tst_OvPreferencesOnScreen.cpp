@@ -192,13 +192,13 @@ void tst_OvPreferencesOnScreen::awayFromControls()
 {
     const QPoint corner = mDialogOrigin + QPoint(mPlaces.value("size").x() - 5, 5);
     runTool("xdotool", {"mousemove", QString::number(corner.x()), QString::number(corner.y())});
-    QTest::qWait(400);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvPreferencesOnScreen::clickAt(const QString &name)
 {
     click(at(name));
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvPreferencesOnScreen::changesReachTheFileTheBoardAndTheNextStart()
@@ -239,7 +239,7 @@ void tst_OvPreferencesOnScreen::changesReachTheFileTheBoardAndTheNextStart()
         penBefore = screen().copy(QRect(mDialogOrigin, QSize(mPlaces.value("size").x(), mPlaces.value("size").y())));
         clickAt("pen fine");
         runTool("xdotool", {"key", "--delay", "40", "--repeat", "16", "Page_Up"});
-        QTest::qWait(300);
+        OvProgramOnScreen::settle();
         penPage = screen().copy(QRect(mDialogOrigin, QSize(mPlaces.value("size").x(), mPlaces.value("size").y())));
         clickAt("tab Marker");
         clickAt("marker opacity");
@@ -317,7 +317,7 @@ void tst_OvPreferencesOnScreen::changesReachTheFileTheBoardAndTheNextStart()
         QCOMPARE(penAgain.copy(finePreview), penPage.copy(finePreview));
         QVERIFY(penPage.copy(finePreview) != penBefore.copy(finePreview));
         runTool("xdotool", {"key", "Escape"});
-        QTest::qWait(300);
+        OvProgramOnScreen::settle();
         runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(quit(program));
     }

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QDir>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,151 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+// The main window of the program started last.
+QString gMainWindow;
+
+// A connection of the test's own to the X server, for what xdotool cannot
+// wait for. Requests naming a window that is gone fail quietly.
+class XConnection
+{
+public:
+    XConnection()
+        : mDisplay(XOpenDisplay(nullptr))
+        , mPreviousHandler(XSetErrorHandler([](Display *, XErrorEvent *) { return 0; }))
+    {
+    }
+    ~XConnection()
+    {
+        if (mDisplay) {
+            XSync(mDisplay, False);
+            XCloseDisplay(mDisplay);
+        }
+        XSetErrorHandler(mPreviousHandler);
+    }
+    XConnection(const XConnection &) = delete;
+    XConnection &operator=(const XConnection &) = delete;
+
+    bool exists(Window window)
+    {
+        XWindowAttributes attributes;
+        return mDisplay && window && XGetWindowAttributes(mDisplay, window, &attributes);
+    }
+
+    // A round trip through the event queue of the program owning window:
+    // it answers a window manager's ping (sent back to the root window)
+    // only once it has handled every event that came before.
+    bool ping(Window window, int milliseconds)
+    {
+        if (!exists(window))
+            return false;
+        static long serial = 0;
+        const long sent = ++serial;
+        const Window root = DefaultRootWindow(mDisplay);
+        XSelectInput(mDisplay, root, StructureNotifyMask);
+        sendProtocol(window, "_NET_WM_PING", sent);
+        const Atom protocols = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+        const Atom ping = XInternAtom(mDisplay, "_NET_WM_PING", False);
+        return OvProgramOnScreen::waitFor(
+            [&] {
+                while (XPending(mDisplay)) {
+                    XEvent event;
+                    XNextEvent(mDisplay, &event);
+                    if (event.type == ClientMessage && event.xclient.message_type == protocols
+                        && Atom(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == sent)
+                        return true;
+                }
+                return !exists(window);
+            },
+            milliseconds)
+            && exists(window);
+    }
+
+    // A message of the window manager's protocol to the window's owner.
+    void sendProtocol(Window window, const char *protocol, long data)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(mDisplay, protocol, False));
+        event.xclient.data.l[1] = data ? data : long(CurrentTime);
+        event.xclient.data.l[2] = long(window);
+        XSendEvent(mDisplay, window, False, NoEventMask, &event);
+        XFlush(mDisplay);
+    }
+
+    bool viewable(Window window)
+    {
+        XWindowAttributes attributes;
+        return mDisplay && window && XGetWindowAttributes(mDisplay, window, &attributes)
+            && attributes.map_state == IsViewable;
+    }
+
+    // Without a window manager the focus stays where the last client put
+    // it, and the program itself moves it when it shows a window: it is
+    // given again until it holds, and taken once the program has handled
+    // the focus event.
+    bool giveFocus(Window window, int milliseconds)
+    {
+        QDeadlineTimer again;
+        const bool held = OvProgramOnScreen::waitFor(
+            [&] {
+                if (!viewable(window))
+                    return false;
+                if (focused() == window)
+                    return true;
+                if (again.hasExpired()) {
+                    setFocus(window);
+                    again.setRemainingTime(500);
+                }
+                return false;
+            },
+            milliseconds);
+        return held && ping(window, 60000);
+    }
+
+    Window focused()
+    {
+        Window window = 0;
+        int revert = 0;
+        if (mDisplay)
+            XGetInputFocus(mDisplay, &window, &revert);
+        return window;
+    }
+
+    void setFocus(Window window)
+    {
+        XSetInputFocus(mDisplay, window, RevertToParent, CurrentTime);
+        XSync(mDisplay, False);
+    }
+
+private:
+    Display *mDisplay;
+    XErrorHandler mPreviousHandler;
+};
+
+// xdotool presses the keys for a window that has the focus through the X
+// server's test extension, and releases them there only while the window
+// still has the focus: a key that closes the window, or moves the focus,
+// stayed pressed in the server, repeating into the next program's window.
+void releaseKeys(const QString &keys)
+{
+    OvProgramOnScreen::runTool("xdotool", QStringList{"keyup"} + keys.split(' ', Qt::SkipEmptyParts));
+}
+
+Window windowOf(const QString &window)
+{
+    return Window((window.isEmpty() ? gMainWindow : window).toULong());
+}
+
+} // namespace
 
 namespace OvProgramOnScreen {
 
@@ -31,9 +178,86 @@ const QRgb panelGrey = qRgb(127, 127, 127);
 // border and the panel's own inset).
 constexpr int panelInset = 13;
 // The keys of the key size a first start chooses.
-constexpr int key = 29;
+constexpr int keyPitch = 29;
 
 } // namespace
+
+int deadline(int milliseconds)
+{
+    bool ok = false;
+    const double factor = qEnvironmentVariable("OV_TEST_TIME_SCALE").toDouble(&ok);
+    return ok && factor > 0 ? int(milliseconds * factor) : milliseconds;
+}
+
+bool waitFor(const std::function<bool()> &done, int milliseconds)
+{
+    QDeadlineTimer timer(deadline(milliseconds));
+    while (!done()) {
+        if (timer.hasExpired())
+            return false;
+        // The test's own windows go on being served meanwhile.
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QString mainWindow()
+{
+    return gMainWindow;
+}
+
+bool settle(const QString &window)
+{
+    XConnection x;
+    Window target = windowOf(window);
+    // With no program on the screen, the test's own widgets are the ones
+    // to wait for.
+    const QWindowList own = QGuiApplication::topLevelWindows();
+    for (int i = 0; i < own.size() && !x.exists(target); ++i) {
+        if (own.at(i)->isVisible())
+            target = Window(own.at(i)->winId());
+    }
+    if (!x.ping(target, 60000))
+        return false;
+    // The screen may go on changing for a while (a palette folding, a tree
+    // unfolding, a page drawn in steps): it is settled once it has stayed
+    // the same over round trips for longer than an animation's frames lie
+    // apart. What never rests (a video playing, a page loading) ends the
+    // wait after a moment instead.
+    QImage previous = grabScreen();
+    QElapsedTimer unchanged;
+    unchanged.start();
+    QDeadlineTimer restless(deadline(2000));
+    while (!restless.hasExpired()) {
+        if (!x.ping(target, 60000))
+            return false;
+        const QImage shot = grabScreen();
+        if (shot != previous) {
+            previous = shot;
+            unchanged.restart();
+        } else if (unchanged.elapsed() >= 300) {
+            break;
+        }
+        QTest::qWait(30);
+    }
+    return true;
+}
+
+bool focus(const QString &window)
+{
+    XConnection x;
+    return x.giveFocus(windowOf(window), 30000);
+}
+
+bool key(const QString &keys, const QString &window)
+{
+    const QString target = window.isEmpty() ? gMainWindow : window;
+    focus(target);
+    bool ok = false;
+    runTool("xdotool", QStringList{"key", "--window", target} + keys.split(' ', Qt::SkipEmptyParts), &ok);
+    releaseKeys(keys);
+    return settle(target) && ok;
+}
 
 QString runTool(const QString &tool, const QStringList &arguments, bool *ok)
 {
@@ -80,14 +304,48 @@ QString startProgram(QProcess &program, const QStringList &arguments, QProcess::
     collapseLeftDock();
     program.setProcessChannelMode(channels);
     program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), arguments);
-    if (!program.waitForStarted())
+    gMainWindow.clear();
+    if (!program.waitForStarted(deadline(30000)))
         return QString();
+    // The main window, once it shows and the screen rests: the start shows
+    // other windows of that name for a moment (the splash screen, the
+    // display screen's window, hidden again on a single screen). The start
+    // is only watched, from afar: focus given, or round trips through the
+    // program's events made, while it starts made it end at once now and
+    // then.
     QString window;
-    for (int i = 0; i < 600 && window.isEmpty(); ++i) {
-        QTest::qWait(100);
-        if (program.state() != QProcess::Running)
-            return QString();
-        window = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"});
+    QImage previous;
+    QElapsedTimer unchanged;
+    unchanged.start();
+    const bool shown = waitFor(
+        [&] {
+            if (program.state() != QProcess::Running)
+                return true;
+            QTest::qWait(100);
+            const QString found =
+                runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}).section('\n', 0, 0);
+            const QImage shot = grabScreen();
+            if (found.isEmpty() || found != window || shot != previous) {
+                window = found;
+                previous = shot;
+                unchanged.restart();
+                return false;
+            }
+            return unchanged.elapsed() >= 1000;
+        },
+        90000);
+    if (program.state() != QProcess::Running) {
+        qWarning("the program ended during its start");
+        return QString();
+    }
+    if (!shown) {
+        qWarning("no main window showed (last found: %s)", qPrintable(window));
+        return QString();
+    }
+    gMainWindow = window;
+    if (!focus(window)) {
+        qWarning("the main window took no keyboard focus");
+        return QString();
     }
     return window;
 }
@@ -110,10 +368,24 @@ QImage grabWidget(QWidget *widget, const QString &name)
     return image;
 }
 
-bool quit(QProcess &program)
+bool quit(QProcess &program, const QString &window)
 {
-    runTool("xdotool", {"key", "alt+F4"});
-    return program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    const QString target = window.isEmpty() ? gMainWindow : window;
+    for (int attempt = 0; attempt < 3 && program.state() != QProcess::NotRunning; ++attempt) {
+        // Sent to the window itself: a key sent to whatever has the focus
+        // went elsewhere when the focus moved between alt and F4.
+        focus(target);
+        runTool("xdotool", {"key", "--window", target, "alt+F4"});
+        releaseKeys(QStringLiteral("alt+F4"));
+        program.waitForFinished(deadline(20000));
+    }
+    if (program.state() != QProcess::NotRunning) {
+        qWarning("the quit key did not end the program: its window is asked to close");
+        XConnection().sendProtocol(windowOf(target), "WM_DELETE_WINDOW", 0);
+        program.waitForFinished(deadline(60000));
+    }
+    return program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::NormalExit
+        && program.exitCode() == 0;
 }
 
 int xpathCount(const QString &file, const QString &xpath)
@@ -170,7 +442,7 @@ void drag(const QList<QPoint> &path)
         return QStringList{QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
     };
     runTool("xdotool", at(path.first()));
-    QTest::qWait(100);
+    settle();
     runTool("xdotool", {"mousedown", "1"});
     for (const QPoint &point : path.mid(1)) {
         QTest::qWait(50);
@@ -178,7 +450,7 @@ void drag(const QList<QPoint> &path)
     }
     QTest::qWait(50);
     runTool("xdotool", {"mouseup", "1"});
-    QTest::qWait(500);
+    settle();
 }
 
 QImage screen()
@@ -188,20 +460,14 @@ QImage screen()
 
 QImage openDocumentsMode(const QString &window)
 {
-    runTool("xdotool", {"windowfocus", "--sync", window});
-    runTool("xdotool", {"key", "ctrl+d"});
-    // The tree's background is the grey #a3a3a3.
-    QImage shot;
-    for (int i = 0; i < 50; ++i) {
-        QTest::qWait(200);
-        shot = screen();
-        if (shot.pixelColor(200, shot.height() - 60) == QColor(0xa3, 0xa3, 0xa3)) {
-            // The tree unfolds to the selected row, animated.
-            QTest::qWait(1000);
-            return screen();
-        }
-    }
-    return QImage();
+    key(QStringLiteral("ctrl+d"), window);
+    // The tree's background is the grey #a3a3a3; the tree then unfolds to
+    // the selected row, animated.
+    const bool shown = waitFor([] {
+        const QImage shot = screen();
+        return shot.pixelColor(200, shot.height() - 60) == QColor(0xa3, 0xa3, 0xa3);
+    });
+    return shown && settle(window) ? screen() : QImage();
 }
 
 QPoint selectedRow(const QImage &shot)
@@ -278,9 +544,11 @@ QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area
 void click(const QPoint &point)
 {
     runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
-    QTest::qWait(100);
+    // The program sees the pointer arrive (and, say, a button light up)
+    // before it is pressed.
+    settle();
     runTool("xdotool", {"click", "1"});
-    QTest::qWait(700);
+    settle();
 }
 
 QRect keyboardOnScreen(const QImage &shot, const QRect &area)
@@ -308,27 +576,27 @@ QPoint keyCentre(const QPoint &origin, const QString &name)
 {
     const int x0 = origin.x() + 22;
     const int y0 = origin.y() + 22;
-    const int half = key / 2;
-    const int x1 = int(x0 + 2.5 * key);
+    const int half = keyPitch / 2;
+    const int x1 = int(x0 + 2.5 * keyPitch);
     bool isNumber = false;
     const int k = name.toInt(&isNumber);
     if (isNumber) {
         if (k <= 12)
-            return {x0 + k * key + half, y0 + half};
+            return {x0 + k * keyPitch + half, y0 + half};
         if (k <= 24)
-            return {x0 + key / 2 + 2 * key + (k - 13) * key + half, y0 + key + half};
+            return {x0 + keyPitch / 2 + 2 * keyPitch + (k - 13) * keyPitch + half, y0 + keyPitch + half};
         if (k <= 36)
-            return {x0 + key + (k - 25) * key + half, y0 + 2 * key + half};
-        return {x1 + (k - 37) * key + half, y0 + 3 * key + half};
+            return {x0 + keyPitch + (k - 25) * keyPitch + half, y0 + 2 * keyPitch + half};
+        return {x1 + (k - 37) * keyPitch + half, y0 + 3 * keyPitch + half};
     }
     if (name == QLatin1String("shift"))
-        return {x0 + int(2.5 * key) / 2, y0 + 3 * key + half};
+        return {x0 + int(2.5 * keyPitch) / 2, y0 + 3 * keyPitch + half};
     if (name == QLatin1String("alt"))
-        return {x0 + 2 * key, y0 + 4 * key + half};
+        return {x0 + 2 * keyPitch, y0 + 4 * keyPitch + half};
     if (name == QLatin1String("space"))
-        return {x0 + 3 * key + 9 * key / 2, y0 + 4 * key + half};
+        return {x0 + 3 * keyPitch + 9 * keyPitch / 2, y0 + 4 * keyPitch + half};
     if (name == QLatin1String("layout"))
-        return {x0 + 13 * key, y0 + 4 * key + half};
+        return {x0 + 13 * keyPitch, y0 + 4 * keyPitch + half};
     return {};
 }
 
@@ -351,11 +619,11 @@ QPoint openPodcastPalette()
     if (menu.isNull())
         return QPoint();
     click(menu);
-    QTest::qWait(500);
-    // The entry is the last but one, from below.
+    // The entry is the last but one, from below; the open menu has the keyboard.
     runTool("xdotool", {"key", "Up", "Up", "Return"});
-    QTest::qWait(1000);
-    return podcastRecordButton();
+    QPoint button;
+    waitFor([&button] { return !(button = podcastRecordButton()).isNull(); });
+    return button;
 }
 
 } // namespace OvProgramOnScreen

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QColor;
 class QVariant;
 class QImage;
@@ -26,7 +28,35 @@ struct ProgramRun : QProcess
 };
 
 // Driving the built program on the test's X server, as a user does.
+//
+// Every wait waits for a state (a window shown and focused, a file written,
+// pixels on the screen) up to a deadline meant for a busy machine; the
+// factor in the environment variable OV_TEST_TIME_SCALE (1 when unset)
+// lengthens every deadline at once.
 namespace OvProgramOnScreen {
+
+// The deadline of that many milliseconds, times the factor.
+int deadline(int milliseconds);
+
+// Checks done until it holds or the deadline passes; whether it held.
+bool waitFor(const std::function<bool()> &done, int milliseconds = 30000);
+
+// The main window of the program started last.
+QString mainWindow();
+
+// Waits until the program owning window (the main window when empty) has
+// handled everything sent to it before, then until the screen is the same
+// before and after another such round trip: what the last input did is on
+// the screen. False when the program did not answer by the deadline.
+bool settle(const QString &window = QString());
+
+// Gives window (the main window when empty) the keyboard focus and waits
+// until the program has taken it.
+bool focus(const QString &window = QString());
+
+// Presses the keys (xdotool's names, such as "ctrl+d" or "Next") on window
+// (the main window when empty), focused first, and settles.
+bool key(const QString &keys, const QString &window = QString());
 
 // Runs an outside tool (xdotool, xmllint...) to its end and returns what it
 // printed; ok tells whether it ran and succeeded.
@@ -48,9 +78,10 @@ void presetUserSetting(const QString &key, const QVariant &value);
 bool forgetEarlierStarts();
 
 // Starts the built program with the arguments and waits until its main
-// window shows; returns that window's id, empty when none showed. A first
-// start collapses the left dock. What the program prints goes to the test's
-// own terminal unless channels says otherwise.
+// window shows, has the keyboard focus and is painted; returns that window's
+// id, empty when it did not get so far. A first start collapses the left
+// dock. What the program prints goes to the test's own terminal unless
+// channels says otherwise.
 QString startProgram(QProcess &program, const QStringList &arguments,
                      QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels);
 
@@ -64,9 +95,11 @@ void saveShot(const QImage &shot, const QString &name);
 // the test's own temporary folder.
 QImage grabWidget(QWidget *widget, const QString &name);
 
-// Closes the program's window as a user does (alt+F4); true when it ended
-// normally and with status 0.
-bool quit(QProcess &program);
+// Quits the program as a user does, with its quit key (alt+F4) on its main
+// window, pressed again while the program runs on; should the key still not
+// end it, the window is asked to close as a window manager asks it, which
+// runs the same quit. True when it ended normally and with status 0.
+bool quit(QProcess &program, const QString &window = QString());
 
 // The count xmllint finds for the XPath expression in the file; -1 when it
 // could not read it.

@@ -115,13 +115,13 @@ int pixelsNear(const QImage &shot, const QColor &colour, int tolerance)
 void type(const QString &text)
 {
     runTool("xdotool", {"type", "--delay", "30", text});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
 }
 
-void key(const QString &name)
+void pressKey(const QString &name)
 {
     runTool("xdotool", {"key", name});
-    QTest::qWait(700);
+    OvProgramOnScreen::settle();
 }
 
 // Starts the built program and gives the board the keyboard (a click that
@@ -131,7 +131,6 @@ QString startOnTheBoard(ProgramRun &program)
     const QString window = startProgram(program, {});
     if (window.isEmpty())
         return window;
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
     click(QPoint(700, 400));
     return window;
@@ -193,10 +192,10 @@ bool tst_OvTeacherGuideOnScreen::openTab(int index)
     // A first click makes it the dock's tab, a second opens the dock when
     // it is still collapsed (the board's white where the dock goes).
     click(tab);
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     if (collapsed && qGray(screen().pixel(10, 400)) > 250) {
         click(tab);
-        QTest::qWait(800);
+        OvProgramOnScreen::settle();
     }
     return true;
 }
@@ -206,8 +205,8 @@ void tst_OvTeacherGuideOnScreen::notesStayWithTheirPage()
     ProgramRun program;
     QVERIFY2(!startOnTheBoard(program).isEmpty(), "no visible main window");
     // Pages 1 and 2 after the title page; the board shows page 2.
-    key("Insert");
-    key("Insert");
+    pressKey("Insert");
+    pressKey("Insert");
     QVERIFY2(openTab(1), "no tab of the teacher guide at the board's left edge");
     QImage shot = screen();
     saveShot(shot, "guide-edition.png");
@@ -239,13 +238,13 @@ void tst_OvTeacherGuideOnScreen::notesStayWithTheirPage()
     type("Atlas");
     click(QPoint(120, fields.at(2) + 8));
     type("example.org/atlas");
-    key("Return");
+    pressKey("Return");
 
     // A new page 3 and back: page 2 shows its notes in presentation, the action
     // in the teacher's blue.
     click(QPoint(700, 400));
-    key("Insert");
-    key("Prior");
+    pressKey("Insert");
+    pressKey("Prior");
     shot = screen();
     saveShot(shot, "guide-presentation.png");
     QVERIFY2(pixelsNear(shot, QColor(Qt::blue), 40) > 20, "no teacher's action in blue");
@@ -263,8 +262,8 @@ void tst_OvTeacherGuideOnScreen::notesStayWithTheirPage()
     // After a restart, page 2 (before the last page) still holds them.
     ProgramRun again;
     QVERIFY2(!startOnTheBoard(again).isEmpty(), "no visible main window after the restart");
-    key("End");
-    key("Prior");
+    pressKey("End");
+    pressKey("Prior");
     // The dock opens as it was left; collapsed, its tab opens it.
     for (int attempt = 0; attempt < 2 && pixelsNear(screen(), QColor(Qt::blue), 40) <= 20; ++attempt)
         openTab(1);
@@ -278,7 +277,7 @@ void tst_OvTeacherGuideOnScreen::titlePageShowsTheSession()
 {
     ProgramRun program;
     QVERIFY2(!startOnTheBoard(program).isEmpty(), "no visible main window");
-    key("Home");
+    pressKey("Home");
     const QImage board = screen();
     QVERIFY2(openTab(1), "no tab of the teacher guide at the board's left edge");
     QImage shot = screen();
@@ -338,8 +337,8 @@ void tst_OvTeacherGuideOnScreen::resourcesOpenAFileWithTheDesktopsProgram()
     program.setProcessEnvironment(environment);
     QVERIFY2(!startOnTheBoard(program).isEmpty(), "no visible main window");
     // A new lesson page after the title page.
-    key("Home");
-    key("Insert");
+    pressKey("Home");
+    pressKey("Insert");
     QVERIFY2(openTab(2), "no tab of the resources at the board's left edge");
     QImage shot = screen();
     saveShot(shot, "resources-edition.png");
@@ -354,11 +353,11 @@ void tst_OvTeacherGuideOnScreen::resourcesOpenAFileWithTheDesktopsProgram()
     QVERIFY2(fields.size() >= 2, qPrintable(QString("file entry fields: %1").arg(fields.size())));
     // The "..." button right of the file name.
     click(QPoint(166, fields.at(1) + 10));
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     saveShot(screen(), "resources-file-dialog.png");
     type(handout);
-    key("Return");
-    QTest::qWait(1000);
+    pressKey("Return");
+    OvProgramOnScreen::settle();
 
     // Back on the board: the presentation folds the file under "+".
     click(QPoint(700, 600));
@@ -376,7 +375,7 @@ void tst_OvTeacherGuideOnScreen::resourcesOpenAFileWithTheDesktopsProgram()
     saveShot(shot, "resources-unfolded.png");
     // The file's row below the "-" row.
     click(QPoint(120, plus + 35));
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     QVERIFY2(quit(program), "the program did not end normally");
 
     QFile record(opened);

@@ -57,8 +57,7 @@ void tst_OvCompassOnScreen::keep(const QImage &shot, const QString &name)
 
 void tst_OvCompassOnScreen::key(const QString &name)
 {
-    runTool("xdotool", {"key", name});
-    QTest::qWait(1000);
+    OvProgramOnScreen::key(name);
 }
 
 QRect tst_OvCompassOnScreen::changedArea(const QImage &before, const QImage &after)
@@ -95,18 +94,17 @@ void tst_OvCompassOnScreen::pencilDrawsACircle()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
     // A right click gives the board the keyboard and draws nothing.
     runTool("xdotool", {"mousemove", "1200", "950", "click", "3"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     const QImage empty = screen();
 
     // The compass, as the library hands it to the board: its identifier.
     auto *data = new QMimeData;
     data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/compass"))});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     key("ctrl+v");
     const QImage withCompass = screen();
     keep(withCompass, "compass-shown.png");
@@ -133,7 +131,7 @@ void tst_OvCompassOnScreen::pencilDrawsACircle()
     }
     OvProgramOnScreen::drag(turn);
     runTool("xdotool", {"mousemove", "1200", "950"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     QImage shot = screen();
     keep(shot, "compass-circle.png");
     QCOMPARE(inkedPointsOnCircle(shot, needleAt, compassRadius), 10);
@@ -147,11 +145,7 @@ void tst_OvCompassOnScreen::pencilDrawsACircle()
     key("ctrl+y");
     QCOMPARE(inkedPointsOnCircle(screen(), needleAt, compassRadius), 10);
 
-    key("alt+F4");
-    if (program.state() != QProcess::NotRunning)
-        program.waitForFinished(30000);
-    QCOMPARE(program.state(), QProcess::NotRunning);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
 
     // The stored page holds one ink polygon as wide and high as the circle,
     // beside the short strokes of the centre cross.

@@ -79,15 +79,15 @@ void tst_OvCurtainOnScreen::pasteTool(const QString &name)
     auto *data = new QMimeData;
     data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/") + name)});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     runTool("xdotool", {"key", "ctrl+v"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvCurtainOnScreen::clickAside()
 {
     runTool("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y()), "click", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
 }
 
 bool tst_OvCurtainOnScreen::near(QRgb pixel, const QColor &colour)
@@ -143,20 +143,19 @@ bool tst_OvCurtainOnScreen::restart(QProcess &program)
     const QString window = OvProgramOnScreen::startProgram(program, {});
     if (window.isEmpty())
         return false;
-    QTest::qWait(2000);
     runTool("xdotool", {"windowfocus", window});
     runTool("xdotool", {"key", "ctrl+f"});
     runTool("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y())});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     return true;
 }
 
 QImage tst_OvCurtainOnScreen::pressedScreen(const QPoint &point)
 {
     runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
-    QTest::qWait(200);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"mousedown", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     const QImage shot = screen();
     runTool("xdotool", {"mouseup", "1"});
     return shot;
@@ -164,11 +163,7 @@ QImage tst_OvCurtainOnScreen::pressedScreen(const QPoint &point)
 
 void tst_OvCurtainOnScreen::quit(QProcess &program)
 {
-    runTool("xdotool", {"key", "alt+F4"});
-    if (program.state() != QProcess::NotRunning)
-        program.waitForFinished(30000);
-    QCOMPARE(program.state(), QProcess::NotRunning);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
     QGuiApplication::clipboard()->clear();
 }
 
@@ -200,14 +195,13 @@ void tst_OvCurtainOnScreen::curtainsToolsAndMaskStay()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
     runTool("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y()), "click", "3"});
     // Something to hide: a page of tools alone is an empty page.
     runTool("xdotool", {"key", "ctrl+i"});
     OvProgramOnScreen::drag({QPoint(80, 150), QPoint(160, 150), QPoint(240, 160)});
     runTool("xdotool", {"key", "ctrl+f"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     const QImage empty = screen();
 
     // A curtain hides a quarter of the screen, grey to the teacher.
@@ -269,7 +263,7 @@ void tst_OvCurtainOnScreen::curtainsToolsAndMaskStay()
     // The mask darkens the page; a press opens its hole on the page.
     pasteTool("cache");
     runTool("xdotool", {"mousemove", QString::number(aside.x()), QString::number(aside.y())});
-    QTest::qWait(400);
+    OvProgramOnScreen::settle();
     const QImage masked = screen();
     keep(masked, "mask-shown.png");
     QVERIFY2(OvProgramOnScreen::colourShare(masked, maskBlack) > 0.5, "the mask does not darken the page");

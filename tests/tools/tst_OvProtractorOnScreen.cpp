@@ -84,18 +84,17 @@ void tst_OvProtractorOnScreen::markerMeasuresAndCloseHides()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     runTool("xdotool", {"windowfocus", window});
     runTool("xdotool", {"mousemove", "1200", "950", "click", "3"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     const QImage empty = screen();
 
     auto *data = new QMimeData;
     data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/protractor"))});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     runTool("xdotool", {"key", "ctrl+v"});
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     const QImage shown = screen();
     keep(shown, "protractor-shown.png");
     // A half disc, with the marker lying along its zero direction out past the rim.
@@ -114,7 +113,7 @@ void tst_OvProtractorOnScreen::markerMeasuresAndCloseHides()
         path << towards(centre, gripRadius, degrees).toPoint();
     OvProgramOnScreen::drag(path);
     runTool("xdotool", {"mousemove", "1200", "950"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     const QImage measured = screen();
     keep(measured, "protractor-60.png");
     QVERIFY2(marked(measured, towards(centre, gripRadius, 60)), "the marker is not at 60 degrees");
@@ -123,22 +122,18 @@ void tst_OvProtractorOnScreen::markerMeasuresAndCloseHides()
     // The close button appears for the selector on the left of the diameter.
     const QPointF close = centre + QPointF(-131 * 1.5, 0);
     runTool("xdotool", {"mousemove", QString::number(int(centre.x())), QString::number(int(centre.y() - 60))});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"mousemove", QString::number(int(close.x())), QString::number(int(close.y()))});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"click", "1"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"mousemove", "1200", "950"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     const QImage closed = screen();
     keep(closed, "protractor-closed.png");
     QVERIFY2(changedArea(empty, closed).isEmpty(), "the closed protractor is still on the page");
 
-    runTool("xdotool", {"key", "alt+F4"});
-    if (program.state() != QProcess::NotRunning)
-        program.waitForFinished(30000);
-    QCOMPARE(program.state(), QProcess::NotRunning);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 QTEST_MAIN(tst_OvProtractorOnScreen)

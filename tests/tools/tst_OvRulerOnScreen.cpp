@@ -87,7 +87,7 @@ static const QPoint selectorButton(623, 977);
 static void click(const QPoint &at)
 {
     ProgramOnScreen::run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
 }
 
 void tst_OvRulerOnScreen::penDrawsAlongTheRuler()
@@ -96,14 +96,14 @@ void tst_OvRulerOnScreen::penDrawsAlongTheRuler()
     QVERIFY2(mProgram.start(program), "no visible main window");
     // A right click gives the board the keyboard and draws nothing.
     ProgramOnScreen::run("xdotool", {"mousemove", "1200", "950", "click", "3"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     const QImage empty = ProgramOnScreen::screen();
 
     // The ruler, as the library hands it to the board: its identifier.
     auto *data = new QMimeData;
     data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/ruler"))});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     mProgram.key("ctrl+v");
     const QImage withRuler = ProgramOnScreen::screen();
     keep(withRuler, "ruler-shown.png");
@@ -142,13 +142,13 @@ void tst_OvRulerOnScreen::penDrawsAlongTheRuler()
     click(selectorButton);
     const QPoint close(ruler.left() + 30, ruler.center().y());
     ProgramOnScreen::run("xdotool", {"mousemove", QString::number(close.x() + 60), QString::number(close.y())});
-    QTest::qWait(200);
+    OvProgramOnScreen::settle();
     ProgramOnScreen::run("xdotool", {"mousemove", QString::number(close.x()), QString::number(close.y())});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     ProgramOnScreen::run("xdotool", {"click", "1"});
-    QTest::qWait(800);
+    OvProgramOnScreen::settle();
     ProgramOnScreen::run("xdotool", {"mousemove", "1200", "950"});
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     shot = ProgramOnScreen::screen();
     keep(shot, "ruler-closed.png");
     const QPoint middle = ruler.center();
@@ -193,7 +193,7 @@ void tst_OvRulerOnScreen::aPageOfToolsAloneIsKept()
         auto *data = new QMimeData;
         data->setUrls({QUrl(QStringLiteral("olvaneTool://olvane/") + tool)});
         QGuiApplication::clipboard()->setMimeData(data);
-        QTest::qWait(200);
+        QGuiApplication::sync();
         mProgram.key("ctrl+v");
     }
     const QImage withTools = ProgramOnScreen::screen();

@@ -141,7 +141,7 @@ inline QString startWithBuiltInBrowser(QProcess &program, const QUrl &homePage, 
         return QString();
     }
     OvProgramOnScreen::click(width);
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     if (QSettings(userSettingsPath(), QSettings::IniFormat).value("Web/UseExternalBrowser", true).toBool()) {
         *failure = QStringLiteral("the system's browser is still switched on");
         return QString();

@@ -112,7 +112,7 @@ void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
     const QPoint trap = findPicture(screen, QStringLiteral(":/images/toolbar/addToolToLibrary.png"), right);
     QVERIFY2(!trap.isNull(), "no content capture on web mode's tools palette");
     click(trap);
-    QTest::qWait(1500);
+    OvProgramOnScreen::settle();
     screen = shot("web-capture-window.png");
     const QRect dialog = visibleWindowOfSize(QSize(800, 600));
     QVERIFY2(!dialog.isEmpty(), "no capture window of 800 x 600 shows");
@@ -121,9 +121,9 @@ void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
     // to the current page.
     click(dialog.topLeft() + QPoint(dialog.width() / 2, 15));
     runTool("xdotool", {"key", "Down"});
-    QTest::qWait(200);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"key", "Return"});
-    QTest::qWait(1000);
+    OvProgramOnScreen::settle();
     screen = shot("web-capture-video-chosen.png");
     const QRect buttons(dialog.right() - 200, dialog.top(), 200, dialog.height());
     // The buttons draw their pictures somewhat smaller than their own size.
@@ -133,7 +133,7 @@ void tst_OvWebCaptureOnScreen::videoAndWholePageOntoTheBoard()
                                  QSize(size, size));
     QVERIFY2(!linkToPage.isNull(), "no button adds a link to the current page");
     click(linkToPage);
-    QTest::qWait(2000);
+    OvProgramOnScreen::settle();
     screen = shot("web-capture-video-on-board.png");
     QVERIFY2(visibleWindowOfSize(QSize(800, 600)).isEmpty(), "the capture window is still open");
     QVERIFY2(colourShare(screen, videoPageColour) < 0.05, "the board does not show");

@@ -95,7 +95,7 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     const bool typedLoaded = waitForColour(linksColour, 0.3, &screen);
     OvProgramOnScreen::saveShot(screen, QStringLiteral("web-mode-typed.png"));
     QVERIFY2(typedLoaded, "the typed address did not load");
-    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), OvProgramOnScreen::deadline(10000));
     screen = OvProgramOnScreen::grabScreen();
 
     // Ctrl and a click on the link: it opens in a second tab, behind.
@@ -120,7 +120,7 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
     QVERIFY2(!back.isNull(), "no Back button on the web toolbar");
     click(back);
     QVERIFY2(waitForColour(homeColour, 0.3, &screen), "Back did not return to the home page");
-    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), OvProgramOnScreen::deadline(10000));
 
     // The whole page, captured from web mode's tools palette, goes onto the
     // board's page through the palette that asks where it goes.

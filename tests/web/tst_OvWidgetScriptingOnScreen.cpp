@@ -67,12 +67,11 @@ void tst_OvWidgetScriptingOnScreen::widgetButtonDrawsASquare()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
 
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(package)});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     runTool("xdotool", {"windowfocus", window});
     runTool("xdotool", {"key", "ctrl+v"});
     QRect button;
@@ -112,14 +111,11 @@ void tst_OvWidgetScriptingOnScreen::widgetButtonDrawsASquare()
     QVERIFY2(!selector.isNull(), "no selector in the stylus palette");
     OvProgramOnScreen::click(selector);
     OvProgramOnScreen::click(QPoint(square.center().x(), square.bottom() + 120));
-    QTest::qWait(300);
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "alt+F4"});
-    const bool finished = program.waitForFinished(30000);
-    if (!finished)
+    OvProgramOnScreen::settle();
+    const bool quit = OvProgramOnScreen::quit(program);
+    if (!quit)
         screen().save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("widget-square-not-closed.png"));
-    QVERIFY(finished);
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(quit);
     QGuiApplication::clipboard()->clear();
 
     // The page file holds the stroke: its points go round the square.

@@ -115,13 +115,12 @@ void tst_OvWidgetsOnScreen::pastedWidgetShowsMovesResizesFreezesAndStays()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     QVERIFY(OvProgramOnScreen::colourBounds(screen(), widgetColour).isEmpty());
 
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(package)});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     runTool("xdotool", {"windowfocus", window});
     runTool("xdotool", {"key", "ctrl+v"});
     const QRect placed = waitForWidget();
@@ -172,14 +171,14 @@ void tst_OvWidgetsOnScreen::pastedWidgetShowsMovesResizesFreezesAndStays()
     const QPoint menu = resized.topLeft() - QPoint(frameWidth, frameWidth) + QPoint(2 * buttonSpacing, 0);
     OvProgramOnScreen::click(menu);
     runTool("xdotool", {"key", "Up"});
-    QTest::qWait(300);
+    OvProgramOnScreen::settle();
     runTool("xdotool", {"key", "Return"});
-    QTest::qWait(700);
+    OvProgramOnScreen::settle();
     // The first click beside may only close the menu; the second surely
     // ends the selection.
     OvProgramOnScreen::click(besides);
     OvProgramOnScreen::click(besides);
-    QTest::qWait(500);
+    OvProgramOnScreen::settle();
     QImage frozen = screen();
     QVERIFY(frozen.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("widget-frozen.png")));
     // Around the widget, where its frame and buttons would be.
@@ -191,10 +190,7 @@ void tst_OvWidgetsOnScreen::pastedWidgetShowsMovesResizesFreezesAndStays()
     QVERIFY2(near(OvProgramOnScreen::colourBounds(frozen, widgetColour), resized),
              qPrintable("the frozen widget shows at " + describe(OvProgramOnScreen::colourBounds(frozen, widgetColour))));
 
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
     QGuiApplication::clipboard()->clear();
     // The page file keeps the widget frozen.
     const QStringList pages = OvProgramOnScreen::storedPages();
@@ -210,8 +206,7 @@ void tst_OvWidgetsOnScreen::pastedWidgetShowsMovesResizesFreezesAndStays()
     QVERIFY(screen().save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("widget-after-restart.png")));
     QVERIFY2(!restored.isEmpty(), "the widget is not on the board after the restart");
     QVERIFY2(near(restored, resized), qPrintable(describe(restored)));
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(again.waitForFinished(30000));
+    QVERIFY(OvProgramOnScreen::quit(again));
 }
 
 void tst_OvWidgetsOnScreen::pastedWidgetSendsNoFileOutsideItsPackage()
@@ -226,22 +221,19 @@ void tst_OvWidgetsOnScreen::pastedWidgetSendsNoFileOutsideItsPackage()
     QProcess program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(leaking.package())});
     QGuiApplication::clipboard()->setMimeData(data);
-    QTest::qWait(200);
+    QGuiApplication::sync();
     runTool("xdotool", {"windowfocus", window});
     runTool("xdotool", {"key", "ctrl+v"});
     const QRect placed = waitForWidget();
     QVERIFY(screen().save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("widget-leaking.png")));
     QVERIFY2(!placed.isEmpty(), "the widget's page does not show on the board");
-    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() >= 5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests().size() >= 5, OvProgramOnScreen::deadline(10000));
     QTest::qWait(1000);
     leaking.checkWhatArrived(server.requestsWithBodies());
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(OvProgramOnScreen::quit(program));
     QGuiApplication::clipboard()->clear();
 }
 
