@@ -253,6 +253,9 @@ void OvMainWindow::addPage(QWidget *&page, QWidget *widget)
         return;
     page = widget;
     stackedLayout->addWidget(widget);
+    // A page deleted while the window lives (a browser window closed, say)
+    // leaves no pointer behind: the next one given takes its place.
+    connect(widget, &QObject::destroyed, this, [&page] { page = nullptr; });
 }
 
 void OvMainWindow::addBoardWidget(QWidget *widget)

@@ -509,6 +509,19 @@ void tst_OvMainWindow::centralPages()
     QCOMPARE(window.stackedLayout->currentWidget(), boardA);
     window.switchToWebWidget();
     QCOMPARE(window.stackedLayout->currentWidget(), boardA);
+
+    // A page deleted while the window lives leaves nothing to switch to, and
+    // the next one given takes its place.
+    auto *webA = new QWidget;
+    window.addWebWidget(webA);
+    delete webA;
+    QVERIFY(!window.webWidget);
+    window.switchToWebWidget();
+    QCOMPARE(window.stackedLayout->currentWidget(), boardA);
+    auto *webB = new QWidget;
+    window.addWebWidget(webB);
+    window.switchToWebWidget();
+    QCOMPARE(window.stackedLayout->currentWidget(), webB);
 }
 
 void tst_OvMainWindow::webPageDebugLine()
