@@ -171,8 +171,12 @@ void tst_OvApplicationOnScreen::aReadOnlyInstallationStartsDrawsAndQuits()
     // ask for to the build's own system file.
     QTemporaryDir copy;
     QVERIFY(copy.isValid());
-    for (const QFileInfo &file : QDir(etc).entryInfoList(QDir::Files))
-        QVERIFY(QFile::copy(file.filePath(), copy.filePath(file.fileName())));
+    for (const QFileInfo &file : QDir(etc).entryInfoList(QDir::Files)) {
+        // A save of another test's program writes beside the system file and
+        // renames its file over it: such a file may be gone by now.
+        if (!QFile::copy(file.filePath(), copy.filePath(file.fileName())))
+            QVERIFY2(!QFileInfo::exists(file.filePath()), qPrintable(file.filePath()));
+    }
     const auto systemBytes = [&]() {
         QFile file(copy.filePath("Olvane.config"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
