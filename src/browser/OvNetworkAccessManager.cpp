@@ -74,7 +74,7 @@ QNetworkReply *OvNetworkAccessManager::createRequest(Operation operation, const 
 void OvNetworkAccessManager::watchAnswer(QNetworkReply *reply, const OvWebPage *page)
 {
     if (page && page->isConfined())
-        OvReplyLimits::watch(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit, mAnswerPace);
+        OvConfiningNetworkAccessManager::watchAnswer(reply, page);
     else if (page)
         OvReplyLimits::watch(reply, pageDocumentLimit, pageAnswerLimit, mAnswerPace);
     else

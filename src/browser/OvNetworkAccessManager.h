@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/OvReplyLimits.h"
 #include "web/OvConfiningNetworkAccessManager.h"
 
 #include <QPointer>
@@ -45,8 +44,6 @@ public:
     // The base's get; the network layer's own classes send through it.
     virtual QNetworkReply *get(const QNetworkRequest &request);
 
-    // The rate every answer of this manager must keep (OvReplyLimits).
-    void setAnswerPace(const OvReplyLimits::Pace &pace) { mAnswerPace = pace; }
 
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
@@ -65,5 +62,4 @@ private:
     // in this run; never stored.
     QStringList mSslAcceptedHosts;
     int mProxyAuthenticationCount = 0;
-    OvReplyLimits::Pace mAnswerPace;
 };

@@ -32,5 +32,5 @@ void OvConfiningNetworkAccessManager::watchAnswer(QNetworkReply *reply, const Ov
     // The web engine keeps what it is sent: an endless page would take all
     // the memory there is.
     if (page && page->isConfined())
-        OvReplyLimits::watch(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit);
+        OvReplyLimits::watch(reply, OvWebPage::confinedDocumentLimit, OvWebPage::confinedAnswerLimit, mAnswerPace);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/OvReplyLimits.h"
+
 #include <QNetworkAccessManager>
 
 class OvWebPage;
@@ -16,10 +18,15 @@ class OvConfiningNetworkAccessManager : public QNetworkAccessManager
 public:
     explicit OvConfiningNetworkAccessManager(QObject *parent = nullptr);
 
+    // The rate every answer of this manager must keep (OvReplyLimits).
+    void setAnswerPace(const OvReplyLimits::Pace &pace) { mAnswerPace = pace; }
+
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request,
                                  QIODevice *outgoingData) override;
     // Puts an answer under its limits (OvReplyLimits): those of a confined
     // page for a confined page's answers, none else here.
     virtual void watchAnswer(QNetworkReply *reply, const OvWebPage *page);
+
+    OvReplyLimits::Pace mAnswerPace;
 };
