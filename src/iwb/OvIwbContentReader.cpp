@@ -91,10 +91,9 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
 
 OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, const QString &contentFile)
     : mDocument(document)
+    , mContentFolder(QFileInfo(contentFile).absolutePath())
     , mFile(file)
 {
-    if (scanContent())
-        mContentFolder = QFileInfo(contentFile).absolutePath();
     qCDebug(lcIwb).noquote() << "tmp path is" << mContentFolder;
 }
 
@@ -117,6 +116,7 @@ bool OvIwbContentReader::scanContent()
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         } else if (token == QXmlStreamReader::StartElement) {
+            reportProgress(false);
             ++elements;
             if (++depth > maximumXmlDepth) {
                 reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
@@ -167,7 +167,7 @@ bool OvIwbContentReader::parse()
         fail(tr("No temporary folder could be made for the import."));
         return false;
     }
-    const bool result = !mContentFolder.isEmpty() && parseDocument();
+    const bool result = scanContent() && parseDocument();
     if (QFileInfo::exists(mTempSvgFile))
         QFile::remove(mTempSvgFile);
     // Widgets made of Flash files refer to their packages in it until their
