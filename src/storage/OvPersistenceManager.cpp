@@ -395,6 +395,39 @@ bool OvPersistenceManager::placeImportFolder(const QString &importFolder, const 
     return false;
 }
 
+OvDocumentProxy *OvPersistenceManager::createImportingDocument(const QString &groupName, const QString &name,
+                                                               bool withEmptyPage)
+{
+    if (!verifyRepositoryAccess())
+        return nullptr;
+    const QString folder = createImportFolder(mDocumentRepositoryPath);
+    if (folder.isEmpty())
+        return nullptr;
+    OvDocumentProxy *document = createDocument(groupName, name, withEmptyPage, folder, 0, true);
+    // A name clash the user cancelled took the folder with the document.
+    if (!document && QFileInfo::exists(folder))
+        OvFileSystemUtils::deleteDir(folder);
+    return document;
+}
+
+bool OvPersistenceManager::placeImportedDocument(OvDocumentProxy *document)
+{
+    if (!isImporting(document))
+        return false;
+    const QString target = generateUniqueDocumentPath();
+    if (!placeImportFolder(document->persistencePath(), target))
+        return false;
+    // Everything that reads or writes the document's files asks the proxy
+    // for its folder, so the move is over within this turn of the event loop.
+    document->setPersistencePath(target);
+    return true;
+}
+
+bool OvPersistenceManager::isImporting(const OvDocumentProxy *document)
+{
+    return document && QFileInfo(document->persistencePath()).fileName().startsWith(importFolderPrefix);
+}
+
 void OvPersistenceManager::ensureDocumentPath(OvDocumentProxy *proxy)
 {
     if (proxy && proxy->persistencePath().isEmpty())

@@ -75,6 +75,16 @@ public:
     // (of the same base folder); false, with the import folder left, when
     // it cannot.
     static bool placeImportFolder(const QString &importFolder, const QString &target);
+    // A new document of the tree that stands in an import folder
+    // (createImportFolder) while an import makes its pages, so that a run
+    // ended meanwhile leaves no document of it; null when none could be made.
+    OvDocumentProxy *createImportingDocument(const QString &groupName, const QString &name, bool withEmptyPage);
+    // Moves a document made by createImportingDocument among the documents,
+    // the proxy following its folder; false, with the document left where it
+    // is, when it cannot.
+    bool placeImportedDocument(OvDocumentProxy *document);
+    // Whether the document still stands in an import folder.
+    static bool isImporting(const OvDocumentProxy *document);
     void ensureDocumentPath(OvDocumentProxy *proxy);
     // False when the repository folder is gone, after the repository-loss
     // box and the request to quit; the caller then stops.
