@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QUuid>
 
 #include "ImportExportFixture.h"
 #include "OvTestEnvironment.h"
@@ -60,6 +61,7 @@ private slots:
     void warningsAreListedAfterTheExport_data();
     void warningsAreListedAfterTheExport();
     void writesAPackage();
+    void windowKeepsTurningDuringALargeExport();
     void failureIsExplained();
     void appliesToDocuments();
 
@@ -111,9 +113,70 @@ void tst_OvExportCFF::writesAPackage()
     OvExportCFF exporter;
     const QString file = mTemp.path() + "/real.iwb";
     answerSaveDialog(file, [&] { exporter.exportDocument(mDocument); });
-    QCOMPARE(mEnvironment->board.messages, QStringList({"Exporting document...", "Export successful."}));
+    QCOMPARE(mEnvironment->board.messages,
+             QStringList({"Exporting document...", "Exporting Page 1 of 1", "Export successful."}));
     QCOMPARE(run(tool("unzip"), {"-t", file}), 0);
     QVERIFY(shownWarnings().isEmpty());
+}
+
+void tst_OvExportCFF::windowKeepsTurningDuringALargeExport()
+{
+    // Pages of ink as the pen leaves it: many polygons of many points each,
+    // enough that converting the document takes seconds.
+    constexpr int pageCount = 60;
+    constexpr int polygonsPerPage = 1000;
+    QByteArray page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "xmlns:ov=\"" + OvDocumentProxy::documentNamespaceUri.toUtf8()
+                      + "\" viewBox=\"-450 -350 900 700\">\n";
+    QByteArray stroke;
+    for (int polygon = 0; polygon < polygonsPerPage; ++polygon) {
+        if (polygon % 5 == 0)
+            stroke = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        page += "<polygon points=\"";
+        for (int point = 0; point < 50; ++point)
+            page += QByteArray::number(-400 + polygon % 800 + point * 0.37) + ","
+                    + QByteArray::number(-300 + point * 1.7) + " ";
+        page += "\" transform=\"matrix(1, 0, 0, 1, 0, 0)\" fill=\"#c81b1b\" fill-opacity=\"1.00\" "
+                "fill-rule=\"evenodd\" ov:z-value=\"" + QByteArray::number(polygon) + "\" ov:uuid=\""
+                + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "\" ov:parent=\"" + stroke + "\"/>\n";
+    }
+    page += "</svg>\n";
+    OvDocumentProxy *large = makeDocument(QString(), QStringLiteral("Large"), 1, false);
+    QVERIFY(large);
+    for (int index = 1; index <= pageCount; ++index)
+        writeBytes(large->persistencePath() + QStringLiteral("/page%1.svg").arg(index, 3, 10, QLatin1Char('0')), page);
+
+    // The window's own timer counts the turns of its event loop.
+    QElapsedTimer clock;
+    qint64 lastTurn = 0;
+    qint64 longestWait = 0;
+    QTimer turns;
+    turns.setInterval(20);
+    connect(&turns, &QTimer::timeout, [&] {
+        longestWait = qMax(longestWait, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    OvExportCFF exporter;
+    const QString file = mTemp.path() + "/large.iwb";
+    clock.start();
+    turns.start();
+    answerSaveDialog(file, [&] { exporter.exportDocument(large); });
+    turns.stop();
+    longestWait = qMax(longestWait, clock.elapsed() - lastTurn);
+
+    QVERIFY2(longestWait < 1500, qPrintable(QStringLiteral("the window stood still for %1 ms of %2 ms")
+                                                .arg(longestWait)
+                                                .arg(clock.elapsed())));
+    // Every page is said as it is done, the document's own first page too,
+    // then the end.
+    const int pages = QDir(large->persistencePath()).entryList({QStringLiteral("page???.svg")}).size();
+    QCOMPARE(pages, pageCount + 1);
+    QStringList expected{"Exporting document..."};
+    for (int index = 1; index <= pages; ++index)
+        expected << QStringLiteral("Exporting Page %1 of %2").arg(index).arg(pages);
+    expected << "Export successful.";
+    QCOMPARE(mEnvironment->board.messages, expected);
+    QCOMPARE(run(tool("unzip"), {"-t", file}), 0);
 }
 
 void tst_OvExportCFF::failureIsExplained()
