@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QUuid>
 
 #include "ImportExportFixture.h"
 #include "OvTestEnvironment.h"
@@ -121,30 +120,10 @@ void tst_OvExportCFF::writesAPackage()
 
 void tst_OvExportCFF::windowKeepsTurningDuringALargeExport()
 {
-    // Pages of ink as the pen leaves it: many polygons of many points each,
-    // enough that converting the document takes seconds.
+    // Enough ink that converting the document takes seconds.
     constexpr int pageCount = 60;
-    constexpr int polygonsPerPage = 1000;
-    QByteArray page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                      "xmlns:ov=\"" + OvDocumentProxy::documentNamespaceUri.toUtf8()
-                      + "\" viewBox=\"-450 -350 900 700\">\n";
-    QByteArray stroke;
-    for (int polygon = 0; polygon < polygonsPerPage; ++polygon) {
-        if (polygon % 5 == 0)
-            stroke = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-        page += "<polygon points=\"";
-        for (int point = 0; point < 50; ++point)
-            page += QByteArray::number(-400 + polygon % 800 + point * 0.37) + ","
-                    + QByteArray::number(-300 + point * 1.7) + " ";
-        page += "\" transform=\"matrix(1, 0, 0, 1, 0, 0)\" fill=\"#c81b1b\" fill-opacity=\"1.00\" "
-                "fill-rule=\"evenodd\" ov:z-value=\"" + QByteArray::number(polygon) + "\" ov:uuid=\""
-                + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "\" ov:parent=\"" + stroke + "\"/>\n";
-    }
-    page += "</svg>\n";
-    OvDocumentProxy *large = makeDocument(QString(), QStringLiteral("Large"), 1, false);
+    OvDocumentProxy *large = makeInkDocument(QStringLiteral("Large"), pageCount);
     QVERIFY(large);
-    for (int index = 1; index <= pageCount; ++index)
-        writeBytes(large->persistencePath() + QStringLiteral("/page%1.svg").arg(index, 3, 10, QLatin1Char('0')), page);
 
     // The window's own timer counts the turns of its event loop.
     QElapsedTimer clock;
