@@ -22,6 +22,7 @@
 // the peak of the load above the process's floor, over the file's size.
 
 #include "OvBenchInk.h"
+#include "OvBenchMemory.h"
 #include "OvBenchPeer.h"
 #include "OvBenchXopp.h"
 #include "OvTestEnvironment.h"
@@ -514,18 +515,6 @@ void drawnTeardown(benchmark::State &state)
     });
 }
 
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 // The bytes the heap has handed out and not got back.
 double heapInUse()
 {
@@ -548,15 +537,11 @@ void drawnMemory(benchmark::State &state)
     for (auto _ : state) {
         malloc_trim(0);
         const double heapBefore = heapInUse();
-        const qint64 floor = statusKilobytes("VmRSS:");
-        // Starts the peak afresh from what is resident now.
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-        clear.close();
+        const qint64 floor = OvBenchMemory::statusKilobytes("VmRSS:");
+        OvBenchMemory::resetPeak();
         std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
-        const qint64 resident = statusKilobytes("VmRSS:");
-        const qint64 peak = statusKilobytes("VmHWM:");
+        const qint64 resident = OvBenchMemory::statusKilobytes("VmRSS:");
+        const qint64 peak = OvBenchMemory::statusKilobytes("VmHWM:");
         perStroke = double(resident - floor) / state.range(0);
         heapPerStroke = (heapInUse() - heapBefore) / 1024.0 / state.range(0);
         peakOverFile = (peak - floor) * 1024.0 / page.bytes;
