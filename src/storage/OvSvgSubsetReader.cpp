@@ -16,6 +16,7 @@
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 #include "storage/OvPageGuideElements.h"
+#include "storage/OvPolygonElementScanner.h"
 #include "storage/OvSvgSubsetNames.h"
 
 #include <QCoreApplication>
@@ -116,12 +117,15 @@ bool isTrue(const QStringRef &text)
 
 } // namespace
 
-OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget)
-    : mReader(page)
-    , mDocument(document)
+OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget,
+                                                         bool scansPolygons)
+    : mDocument(document)
     , mDocumentPath(document ? document->persistencePath() : QString())
     , mBudget(budget)
 {
+    if (scansPolygons)
+        mScanner = std::make_unique<OvPolygonElementScanner>(page);
+    mReader.setDevice(mScanner ? mScanner.get() : page);
 }
 
 OvSvgSubsetAdaptor::OvSvgSubsetReader::~OvSvgSubsetReader()
@@ -206,6 +210,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
                 (this->*entry->handler)(readZValue(), readUuid());
             else if (entry)
                 (this->*entry->handler)(0, QUuid());
+        } else if (mScanner && mReader.isProcessingInstruction()
+                   && mReader.processingInstructionTarget() == mScanner->runTarget()) {
+            readScannedPolygons();
         } else if (mReader.isEndElement() && mReader.name() == groupElement) {
             mInsideGroupElement = false;
             mGroupHasZValue = false;
@@ -355,7 +362,39 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QU
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonElement(qreal, const QUuid &)
 {
-    const StrokeAttributes attributes(mReader.attributes(), mNamespaceUri);
+    readStrokePolygon(StrokeAttributes(mReader.attributes(), mNamespaceUri));
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readScannedPolygons()
+{
+    using Scanner = OvPolygonElementScanner;
+    const Scanner::Run run = mScanner->takeRun();
+    int first = 0;
+    for (const int end : run.polygonEnds) {
+        // Charged as the element's start is.
+        if (!spend(OvPageReadBudget::strokePolygonCost))
+            return;
+        QXmlStreamAttributes attributes;
+        attributes.reserve(end - first);
+        for (int i = first; i < end; ++i) {
+            const Scanner::Attribute &attribute = run.attributes.at(i);
+            QString &value = mScannedValues[attribute.name];
+            const QLatin1String bytes(run.values.constData() + attribute.valueStart, attribute.valueSize);
+            if (value != bytes)
+                value = bytes;
+            const QString &name = Scanner::nameText(attribute.name);
+            if (attribute.namespaceIndex == 0)
+                attributes.append(QXmlStreamAttribute(name, value));
+            else
+                attributes.append(QXmlStreamAttribute(mScanner->namespaceUri(attribute.namespaceIndex), name, value));
+        }
+        first = end;
+        readStrokePolygon(StrokeAttributes(attributes, mNamespaceUri));
+    }
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokePolygon(const StrokeAttributes &attributes)
+{
     QString key;
     const QStringRef keyText = parentKey(attributes, key);
     if (readPolygonData(attributes, keyText))
@@ -458,13 +497,13 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::makeStrokesGroup(const QTransform &t
     if (stroke.zValue || mGroupHasZValue)
         mStrokesGroupZValues.insert(key, zValue);
     // The page writer stores a strokes group's action on its first polygon.
-    if (OvGraphicsItemAction *action = readItemAction())
+    if (OvGraphicsItemAction *action = readItemAction(stroke.all))
         group->delegate()->setAction(action);
     if (!derivesColors || (stroke.onDarkBackground && stroke.onLightBackground))
         return false;
     // A line carries its colour as its outline.
     const QXmlStreamAttributes &attributes = stroke.all;
-    const bool isLine = mReader.name() == lineElement;
+    const bool isLine = mReader.isStartElement() && mReader.name() == lineElement;
     const QColor color(attributes.value(isLine ? strokeAttribute : fillAttribute).toString());
     const float opacity = toNumber(attributes.value(isLine ? strokeOpacityAttribute : fillOpacityAttribute));
     const QColor opposite = OvDrawingController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
@@ -847,8 +886,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readCommonItemAttributes(QGraphicsIt
 
 OvGraphicsItemAction *OvSvgSubsetAdaptor::OvSvgSubsetReader::readItemAction() const
 {
+    return readItemAction(mReader.attributes());
+}
+
+OvGraphicsItemAction *OvSvgSubsetAdaptor::OvSvgSubsetReader::readItemAction(const QXmlStreamAttributes &attributes) const
+{
     const QString &ns = OvDocumentProxy::documentNamespaceUri;
-    const QXmlStreamAttributes attributes = mReader.attributes();
     const QString type = attributes.value(ns, actionTypeAttribute).toString();
     if (type.isEmpty())
         return nullptr;

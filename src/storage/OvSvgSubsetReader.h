@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/OvPageReadBudget.h"
+#include "storage/OvPolygonElementScanner.h"
 #include "scene/OvPackedPolygons.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
@@ -12,6 +13,8 @@
 #include <QUuid>
 #include <QTransform>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 class QGraphicsItem;
 class OvAbstractGraphicsItem;
@@ -35,8 +38,11 @@ class OvSvgSubsetAdaptor::OvSvgSubsetReader
 {
 public:
     // Reads the page from the device, open for reading, until it has spent
-    // the budget (a smaller one for a test).
-    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget = OvPageReadBudget::total);
+    // the budget (a smaller one for a test). The stroke polygons in the
+    // writer's own form are read by a scanner of their own unless told
+    // otherwise (for a test, which compares the two).
+    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget = OvPageReadBudget::total,
+                      bool scansPolygons = true);
     OvSvgSubsetReader(const OvSvgSubsetReader &) = delete;
     OvSvgSubsetReader &operator=(const OvSvgSubsetReader &) = delete;
     ~OvSvgSubsetReader();
@@ -77,6 +83,9 @@ private:
     void keepGuideElements();
     void readStrokeGroupStyle(qreal zValue, const QUuid &uuid);
     void readPolygonElement(qreal zValue, const QUuid &uuid);
+    // The polygons of the run the scanner's current instruction stands for,
+    // each as its element would be read.
+    void readScannedPolygons();
     void readLineElement(qreal zValue, const QUuid &uuid);
     void readPolylineElement(qreal zValue, const QUuid &uuid);
 
@@ -187,6 +196,7 @@ private:
     // A "polygon" element as data of its strokes group; false when it is to
     // be read into a polygon item.
     bool readPolygonData(const StrokeAttributes &attributes, const QStringRef &keyText);
+    void readStrokePolygon(const StrokeAttributes &attributes);
     // The colour of "fill" and "fill-opacity", else the default, and the
     // opacity (1 when absent).
     QColor fillColor(const QColor &defaultColor, const StrokeAttributes &attributes, qreal &opacity) const;
@@ -227,6 +237,7 @@ private:
     QUuid readUuid() const;
     void readCommonItemAttributes(QGraphicsItem *item);
     OvGraphicsItemAction *readItemAction() const;
+    OvGraphicsItemAction *readItemAction(const QXmlStreamAttributes &attributes) const;
 
     QColor defaultColor() const;
     // The attribute in the namespace of the file's own attributes.
@@ -296,4 +307,10 @@ private:
     // The items put on the page so far, which placing groups sorts again.
     int mItemsOnPage = 0;
     OvPageReadBudget mBudget;
+    // Between the page and the XML reader; null when the XML reader reads
+    // the page itself.
+    std::unique_ptr<OvPolygonElementScanner> mScanner;
+    // The values the polygons of the scanner's runs gave last, by name: the
+    // polygons of a stroke repeat all but two.
+    QString mScannedValues[OvPolygonElementScanner::NameCount];
 };
