@@ -13,6 +13,9 @@
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "storage/OvSvgSubsetReader.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
+#include "../../bench/OvBenchInk.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
 
@@ -90,6 +93,7 @@ private slots:
     void damagedPageIsNotRewrittenUntilChanged();
     void pageStopsAtItsItemBudget_data();
     void pageStopsAtItsItemBudget();
+    void pageOfAClassroomsInkIsReadWhole();
 
     void teacherGuideNode();
     void teacherGuideOfHostilePage_data();
@@ -965,6 +969,31 @@ void tst_OvSvgSubsetReader::pageStopsAtItsItemBudget()
     QVERIFY(!lastRead);
     if (itemType >= 0)
         QVERIFY2(kept > 0 && kept <= all / 10 + 1, qPrintable(QString("%1 of %2 kept").arg(kept).arg(all)));
+}
+
+void tst_OvSvgSubsetReader::pageOfAClassroomsInkIsReadWhole()
+{
+    // The board sets no bound on the strokes of a page; a page of fifteen
+    // thousand strokes drawn with the pen, half again as many as a teacher
+    // fills a page with at most, is read back whole, within the file's size
+    // and the page's budget, as every page of fewer.
+    constexpr int drawn = 20;
+    constexpr int classroom = 15000;
+    OvGraphicsScene scene(mDocument.get(), false);
+    std::mt19937 random(57);
+    OvBenchInk::drawWithPen(&scene, random, QRectF(-397, -561, 794, 1123), drawn, 50);
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), &scene, 0));
+    QFile file(OvDocumentContainer::pageFilePath(mDocument->persistencePath(), OvDocumentFolderNames::pageFile, 0));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    OvSvgSubsetAdaptor::OvSvgSubsetReader reader(mDocument.get(), &file);
+    std::unique_ptr<OvGraphicsScene> read(reader.readScene());
+    QVERIFY(read && !read->isReadIncomplete());
+    QCOMPARE(allPolygonsOf(read.get()).size(), allPolygonsOf(&scene).size());
+    const qint64 bytes = file.size();
+    QVERIFY2(bytes / drawn * classroom <= OvSvgSubsetAdaptor::maximumPageFileBytes,
+             qPrintable(QString("%1 bytes a stroke").arg(bytes / drawn)));
+    QVERIFY2(reader.budgetSpent() / drawn * classroom <= OvPageReadBudget::total,
+             qPrintable(QString("%1 a stroke").arg(reader.budgetSpent() / drawn)));
 }
 
 void tst_OvSvgSubsetReader::teacherGuideNode()
