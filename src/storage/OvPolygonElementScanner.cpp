@@ -45,8 +45,9 @@ OvPolygonElementScanner::Name nameOf(const char *bytes, qint64 size, bool prefix
 }
 
 // One attribute of a tag from i, white space before it passed over, into
-// its name and value; i then stands after it. False at the tag's last byte
-// or where it is no plain attribute.
+// its name and value; i then stands after it. What was found: an attribute,
+// the tag's end (only white space up to last), or neither.
+enum class Found { Attribute, End, Damage };
 struct TagAttribute
 {
     qint64 nameStart = 0;
@@ -55,14 +56,14 @@ struct TagAttribute
     qint64 valueSize = 0;
     bool spaceBefore = false;
 };
-bool nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &attribute)
+Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &attribute)
 {
     const qint64 spaceStart = i;
     while (i < last && isSpace(bytes[i]))
         ++i;
     attribute.spaceBefore = i > spaceStart;
-    if (i >= last || bytes[i] == '/')
-        return false;
+    if (i >= last)
+        return Found::End;
     attribute.nameStart = i;
     while (i < last && bytes[i] != '=' && !isSpace(bytes[i]))
         ++i;
@@ -70,30 +71,31 @@ bool nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &attr
     while (i < last && isSpace(bytes[i]))
         ++i;
     if (i >= last || bytes[i] != '=')
-        return false;
+        return Found::Damage;
     ++i;
     while (i < last && isSpace(bytes[i]))
         ++i;
     if (i >= last || (bytes[i] != '"' && bytes[i] != '\''))
-        return false;
+        return Found::Damage;
     const char quote = bytes[i++];
     attribute.valueStart = i;
     while (i < last && bytes[i] != quote)
         ++i;
     if (i >= last)
-        return false;
+        return Found::Damage;
     attribute.valueSize = i - attribute.valueStart;
     ++i;
-    return true;
+    return Found::Attribute;
 }
 
 // Whether the value reads as it stands: no references, no white space the
-// XML reader turns into spaces, no characters of any encoding.
+// XML reader turns into spaces, no characters of any encoding; and holds no
+// '>', so that the first one after a tag's start ends the tag.
 bool isPlainValue(const char *bytes, qint64 size)
 {
     for (qint64 i = 0; i < size; ++i) {
         const uchar c = uchar(bytes[i]);
-        if (c < 0x20 || c >= 0x7f || c == '&' || c == '<')
+        if (c < 0x20 || c >= 0x7f || c == '&' || c == '<' || c == '>')
             return false;
     }
     return true;
@@ -191,15 +193,25 @@ qint64 OvPolygonElementScanner::find(const char *needle, qint64 from)
     }
 }
 
-qint64 OvPolygonElementScanner::tagEnd()
+qint64 OvPolygonElementScanner::findByte(char byte, qint64 from)
 {
-    return tagEndFrom(0);
+    for (;;) {
+        const qint64 available = mWindow.size() - mPosition;
+        const char *bytes = mWindow.constData() + mPosition;
+        if (from < available) {
+            if (const void *found = std::memchr(bytes + from, byte, size_t(available - from)))
+                return static_cast<const char *>(found) - bytes;
+            from = available;
+        }
+        if (!fill(available + 1))
+            return -1;
+    }
 }
 
-qint64 OvPolygonElementScanner::tagEndFrom(qint64 offset)
+qint64 OvPolygonElementScanner::tagEnd()
 {
     char quote = 0;
-    qint64 i = offset + 1;
+    qint64 i = 1;
     for (;;) {
         const qint64 available = mWindow.size() - mPosition;
         const char *bytes = mWindow.constData() + mPosition;
@@ -235,7 +247,7 @@ void OvPolygonElementScanner::scanNext()
         return;
     }
     if (at(0) != '<') {
-        const qint64 end = find("<", 0);
+        const qint64 end = findByte('<', 0);
         pass(end < 0 ? mWindow.size() - mPosition : end);
         return;
     }
@@ -352,7 +364,8 @@ bool OvPolygonElementScanner::readRootNamespaces(qint64 from, qint64 end)
     const qint64 last = at(end - 1) == '/' ? end - 1 : end;
     qint64 i = from;
     TagAttribute attribute;
-    while (nextAttribute(bytes, i, last, attribute)) {
+    Found found;
+    while ((found = nextAttribute(bytes, i, last, attribute)) == Found::Attribute) {
         const QByteArray name(bytes + attribute.nameStart, int(attribute.nameSize));
         if (!name.startsWith(declaration))
             continue;
@@ -363,10 +376,7 @@ bool OvPolygonElementScanner::readRootNamespaces(qint64 from, qint64 end)
         mPrefixes.append(prefix);
         mNamespaces.append(QString::fromLatin1(value, int(attribute.valueSize)));
     }
-    // Whatever is left of the tag is no attribute the scanner knows the form of.
-    while (i < last && isSpace(bytes[i]))
-        ++i;
-    return i == last;
+    return found == Found::End;
 }
 
 bool OvPolygonElementScanner::polygonTagAt(qint64 offset)
@@ -380,6 +390,9 @@ bool OvPolygonElementScanner::polygonTagAt(qint64 offset)
 bool OvPolygonElementScanner::scanRun()
 {
     Run run;
+    // Room for the polygons of a drawn stroke.
+    run.values.reserve(32 * 1024);
+    run.attributes.reserve(64 * NameCount);
     qint64 end = scanPolygon(0, run);
     if (end < 0)
         return false;
@@ -407,7 +420,8 @@ bool OvPolygonElementScanner::scanRun()
 qint64 OvPolygonElementScanner::scanPolygon(qint64 offset, Run &run)
 {
     static const QByteArray close = "</" + polygonElement.toLatin1() + '>';
-    const qint64 end = tagEndFrom(offset);
+    // The first '>': one inside a value makes the polygon one of another form.
+    const qint64 end = findByte('>', offset);
     if (end < 0)
         return -1;
     const bool selfClosing = at(end - 1) == '/';
@@ -431,7 +445,8 @@ qint64 OvPolygonElementScanner::scanPolygon(qint64 offset, Run &run)
     quint32 seen = 0;
     qint64 i = 1 + polygonElement.size();
     TagAttribute attribute;
-    while (nextAttribute(bytes, i, last, attribute)) {
+    Found found;
+    while ((found = nextAttribute(bytes, i, last, attribute)) == Found::Attribute) {
         const char *name = bytes + attribute.nameStart;
         const char *value = bytes + attribute.valueStart;
         if (!attribute.spaceBefore || !isPlainValue(value, attribute.valueSize))
@@ -456,9 +471,7 @@ qint64 OvPolygonElementScanner::scanPolygon(qint64 offset, Run &run)
         run.attributes.append({known, namespaceIndex, run.values.size(), int(attribute.valueSize)});
         run.values.append(value, int(attribute.valueSize));
     }
-    while (i < last && isSpace(bytes[i]))
-        ++i;
-    if (i != last)
+    if (found != Found::End)
         return refuse();
     run.polygonEnds.append(run.attributes.size());
     return after;

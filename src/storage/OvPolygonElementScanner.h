@@ -90,11 +90,10 @@ private:
     // The offset, from the current position, of the needle at or after from;
     // -1 when the source ends first.
     qint64 find(const char *needle, qint64 from);
+    qint64 findByte(char byte, qint64 from);
     // The offset of the '>' that ends the tag starting at the current
     // position, quoted values passed over; -1 when the source ends first.
     qint64 tagEnd();
-    // The same for the tag starting at the offset.
-    qint64 tagEndFrom(qint64 offset);
     // Moves count bytes from the window to the output.
     void pass(qint64 count);
     // Everything from here on goes on as it came.

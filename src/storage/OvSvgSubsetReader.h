@@ -163,26 +163,40 @@ private:
     // The attributes of a stroke element that every one of its polygons
     // reads, found in one pass over the element's, as the attributes' own
     // lookups find them (the first of a name counting): a drawn page holds
-    // its polygons by the ten thousand, each of a dozen attributes. Null
-    // where the element has none; they point into all, which is never
+    // its polygons by the ten thousand, each of a dozen attributes. Absent
+    // where the element has none; the texts lie in all, which is never
     // changed, and so stay valid as long as this.
     struct StrokeAttributes
     {
         StrokeAttributes(const QXmlStreamAttributes &attributes, const QString &namespaceUri);
+        // Of a polygon the scanner took, filled in by its reader.
+        StrokeAttributes() = default;
         StrokeAttributes(const StrokeAttributes &) = delete;
         StrokeAttributes &operator=(const StrokeAttributes &) = delete;
 
+        struct Value
+        {
+            bool present = false;
+            QStringRef text;
+            explicit operator bool() const { return present; }
+        };
+        // Every attribute of the element; none for a polygon the scanner
+        // took, which has no other than those below that its reader reads.
         const QXmlStreamAttributes all;
         // By their whole names.
-        const QXmlStreamAttribute *points = nullptr;
-        const QXmlStreamAttribute *transform = nullptr;
-        const QXmlStreamAttribute *fill = nullptr;
-        const QXmlStreamAttribute *fillOpacity = nullptr;
+        Value points;
+        Value transform;
+        Value fill;
+        Value fillOpacity;
         // In the namespace of the file's own attributes.
-        const QXmlStreamAttribute *zValue = nullptr;
-        const QXmlStreamAttribute *onDarkBackground = nullptr;
-        const QXmlStreamAttribute *onLightBackground = nullptr;
-        const QXmlStreamAttribute *parent = nullptr;
+        Value zValue;
+        Value onDarkBackground;
+        Value onLightBackground;
+        Value parent;
+        // The points of a polygon the scanner took, read from its bytes
+        // where they are plain decimals (points then has no text); null
+        // otherwise.
+        const QVector<QPointF> *scannedPoints = nullptr;
     };
 
     OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor, const StrokeAttributes &attributes);
@@ -246,6 +260,12 @@ private:
     QVector<QPointF> readPoints(const QStringRef &text) const;
     // The same points in a list the reader keeps for the next ones.
     const QVector<QPointF> &scanPoints(const QStringRef &text) const;
+    // The points of a scanned polygon's bytes into the list scanPoints
+    // keeps, where each is a plain "x,y"; false for any other form, which
+    // scanPoints then reads from the text.
+    bool scanPlainPoints(const char *text, int length) const;
+    // The points of the attributes, scanned already or from their text.
+    const QVector<QPointF> &pointsOf(const StrokeAttributes &attributes) const;
     // The transform of a "transform" text; the polygons of a stroke repeat
     // one text, which is then read once.
     const QTransform &transformOf(const QStringRef &text);

@@ -190,6 +190,9 @@ void tst_OvPolygonElementScanner::pageReadsAsTheXmlReaderReadsIt_data()
     row("attributes reordered", page(QString(strokes).replace(
                                     QRegularExpression("<polygon (points=\"[^\"]*\") (.*)/>"), "<polygon \\2 \\1/>")));
     row("white space in values", page(QString(strokes).replace("20.25 ", "20.25\n").replace(" 0, 0)", "\t0,\r\n0)")));
+    row("points of other forms", page(QString(strokes).replace(QRegularExpression("points=\"[^\"]*\""),
+                                                               "points=\"1e1,2 +3,4  .5,6 7.,8 1,5,2,5 ,9,10, 11,12,13 -0,-1.5\"")));
+    row("points with a value ending the tag", page(QString(strokes).replace("fill=\"#1a2b3c\"", "fill=\"a/>\"")));
     row("attribute twice", page(strokes + QString(one).replace("fill-rule=\"evenodd\"", "fill=\"#000000\"")));
     row("namespace declared again", page("<g xmlns:ov=\"urn:other\">" + strokes + "</g>" + strokes));
     row("prefix of the older namespace", page(QString(strokes).replace("ov:", "old:")));

@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QPainter>
 
+#include <cstring>
 #include <memory>
 
 using namespace OvPageTest;
@@ -77,6 +78,7 @@ private slots:
     void missingBackgroundColorsComeFromTheColorLists();
     void points_data();
     void points();
+    void plainDecimalsReadExactlyAsTheToolkitReadsThem();
     void polylineGivesOneGroupOfSegments_data();
     void polylineGivesOneGroupOfSegments();
     void lineWithoutCoordinateGivesNothing();
@@ -613,6 +615,51 @@ void tst_OvSvgSubsetReader::points()
     QVERIFY(item);
     QCOMPARE(item->polygon(), polygon);
     QVERIFY(!item->hasNominalWidth());
+}
+
+void tst_OvSvgSubsetReader::plainDecimalsReadExactlyAsTheToolkitReadsThem()
+{
+    // Decimals of every length the writer and others write, halfway cases
+    // and long ones among them; each coordinate must be the toolkit's to the
+    // last bit (the comparison of points alone is fuzzy).
+    std::mt19937 random(93);
+    QStringList texts;
+    for (int i = 0; i < 4000; ++i) {
+        const int integerDigits = 1 + int(random() % 9);
+        const int fractionDigits = int(random() % 12);
+        QString text = random() % 2 ? QStringLiteral("-") : QString();
+        for (int d = 0; d < integerDigits; ++d)
+            text += QChar('0' + int(random() % 10));
+        if (fractionDigits > 0 || random() % 2) {
+            text += QLatin1Char('.');
+            for (int d = 0; d < qMax(1, fractionDigits); ++d)
+                text += QChar('0' + int(random() % 10));
+        }
+        texts.append(text);
+    }
+    texts << "0.1" << "16777217" << "16777217.0" << "0.30000001192092896" << "-0.0" << "123456789012345.6"
+          << "1234567.5" << "8388609.5" << "33554435.00000000001";
+    if (texts.size() % 2)
+        texts.append(QStringLiteral("1"));
+    QString points;
+    for (int i = 0; i < texts.size(); i += 2)
+        points += texts.at(i) + QLatin1Char(',') + texts.at(i + 1) + QLatin1Char(' ');
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile("ov:version=\"4.7.0\"", QString("<polygon points=\"%1\"/>").arg(points))));
+    QVERIFY(scene);
+    OvGraphicsPolygonItem *item = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
+    QVERIFY(item);
+    const QPolygonF polygon = item->polygon();
+    QCOMPARE(polygon.size(), texts.size() / 2);
+    for (int i = 0; i < polygon.size(); ++i) {
+        const qreal read[] = {polygon.at(i).x(), polygon.at(i).y()};
+        for (int j = 0; j < 2; ++j) {
+            const QString &text = texts.at(2 * i + j);
+            const qreal expected = text.toFloat();
+            QVERIFY2(std::memcmp(&read[j], &expected, sizeof expected) == 0,
+                     qPrintable(QString("%1 read as %2").arg(text).arg(read[j], 0, 'g', 17)));
+        }
+    }
 }
 
 void tst_OvSvgSubsetReader::polylineGivesOneGroupOfSegments_data()
