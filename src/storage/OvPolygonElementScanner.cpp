@@ -13,6 +13,11 @@ namespace {
 
 // What the source is read by at a time.
 constexpr qint64 sourcePieceBytes = 1 << 20;
+// The most polygons of one run, and of the bytes of their values, which a
+// run holds until the reader takes it: a drawn page is one run of polygons
+// from start to end, read a few strokes at a time.
+constexpr int runPolygons = 128;
+constexpr int runValueBytes = runPolygons * 640;
 
 bool isSpace(char c)
 {
@@ -152,8 +157,16 @@ qint64 OvPolygonElementScanner::readData(char *data, qint64 maxSize)
         mOutput.resize(0);
         mOutputPosition = 0;
     }
-    while (mOutput.size() - mOutputPosition < maxSize && !(mSourceEnded && mPosition == mWindow.size()))
+    // Scanned no further ahead than a run the reader has still to take (the
+    // runs wait in memory until then), but never handing on nothing before
+    // the end, which the XML reader would take for the end.
+    for (;;) {
+        const qint64 available = mOutput.size() - mOutputPosition;
+        const bool ended = mSourceEnded && mPosition == mWindow.size();
+        if (ended || available >= maxSize || (available > 0 && mRuns.size() >= 2))
+            break;
         scanNext();
+    }
     const qint64 count = qMin(maxSize, mOutput.size() - mOutputPosition);
     std::memcpy(data, mOutput.constData() + mOutputPosition, size_t(count));
     mOutputPosition += count;
@@ -390,13 +403,12 @@ bool OvPolygonElementScanner::polygonTagAt(qint64 offset)
 bool OvPolygonElementScanner::scanRun()
 {
     Run run;
-    // Room for the polygons of a drawn stroke.
-    run.values.reserve(32 * 1024);
-    run.attributes.reserve(64 * NameCount);
+    run.values.reserve(runValueBytes);
+    run.attributes.reserve(runPolygons * NameCount);
     qint64 end = scanPolygon(0, run);
     if (end < 0)
         return false;
-    for (;;) {
+    while (run.polygonEnds.size() < runPolygons) {
         qint64 next = end;
         while (fill(next + 1) && isSpace(at(next)))
             ++next;

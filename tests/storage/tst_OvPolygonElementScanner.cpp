@@ -169,6 +169,11 @@ void tst_OvPolygonElementScanner::pageReadsAsTheXmlReaderReadsIt_data()
     row("strokes of the writer", page(strokes));
     row("strokes in groups", page("<g ov:z-value=\"7\" ov:fill-on-dark-background=\"#00ff00\">" + strokes
                                   + "</g><g>" + strokes + "</g>"));
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += writtenPolygon(i, i < 100 ? parentA : parentB) + QLatin1Char('\n');
+    // More than the scanner holds in one run.
+    row("a page of many polygons", page(many));
     row("the test's drawn page", OvStorageTest::readAll(OV_TEST_DATA "/drawn-ink-page.svg"));
     row("no declaration", page(strokes).mid(page(strokes).indexOf("<svg")));
     row("byte order mark", "\xEF\xBB\xBF" + page(strokes));
