@@ -5,8 +5,9 @@
 //
 // Drawn pages: strokes drawn with the pen, as the user leaves them: a strokes
 // group of 49 segment polygons for 50 points of seeded random-walk ink on an
-// A4 page, about 28 KB of page file per stroke. The large page holds 9,000
-// strokes (262 MB): the most under the size the reader takes for a page file. Each phase (load, render at page size, thumbnail, save, teardown)
+// A4 page, about 28 KB of page file per stroke. The large page holds 10,000
+// strokes (291 MB), as many as a teacher fills a page with. Each phase (load,
+// render at page size, thumbnail, save, teardown)
 // is timed on its own and reported beside the floor measured in the same run:
 // one bare pass of the XML reader over the same file that reads every point
 // list into numbers ("x_floor" is the phase's time over the floor's); the
@@ -581,8 +582,8 @@ int main(int argc, char **argv)
     };
     for (const auto &phase : drawn)
         benchmark::RegisterBenchmark(phase.first, phase.second)
-            ->Arg(1000)->Arg(9000)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(9000)->Iterations(1)->UseManualTime();
+            ->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
