@@ -4,10 +4,16 @@
 // the memory the list takes per element ("bytes_per_element"). Beside it, in
 // the same run, the floor: a bare walk of the same tree with each entry's
 // file information ("walk_ms"; "x_walk" is the scan's time over the walk's).
-// The first scan of a process pays for what the program sets up once (its
-// pictures, its tables): the size whose run made it also gives that scan's
+// The first scan of a process pays for what the library sets up once (its
+// tables, its threads): the size whose run made it also gives that scan's
 // time over the walk ("first_scan_x_walk"; run one size alone to see it at
-// that size). The run takes a home folder of its own, removed at the end.
+// that size). The process's first turn of the event loop (some 20 ms of the
+// toolkit's own setting up, whatever the process then does) is taken before
+// any scan, as the program's event loop has turned long before its library
+// exists; the run says so. The scan is waited for in the event loop, asleep
+// as the program's main thread is, not by asking for events again and
+// again, which took a processor from the scan's threads. The run takes a
+// home folder of its own, removed at the end.
 
 #include "app/OvSettings.h"
 #include "library/OvFeaturesController.h"
@@ -18,6 +24,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -26,6 +33,8 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -110,14 +119,14 @@ void scanPictures(benchmark::State &state)
         auto library = std::make_unique<OvFeaturesController>();
         OvFeaturesProxyModel *album = library->folderProxy();
         album->setFolder(QStringLiteral("/root/Pictures/album 000"));
-        bool finished = false;
-        QObject::connect(library.get(), &OvFeaturesController::scanFinished, [&] { finished = true; });
+        QEventLoop scanning;
+        QObject::connect(library.get(), &OvFeaturesController::scanFinished, &scanning, &QEventLoop::quit);
         double firstSeconds = -1;
-        while (!finished) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (firstSeconds < 0 && album->rowCount() > 0)
+        QObject::connect(album, &QAbstractItemModel::rowsInserted, &scanning, [&] {
+            if (firstSeconds < 0)
                 firstSeconds = timer.nsecsElapsed() / 1e9;
-        }
+        });
+        scanning.exec();
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (processFirstScan < 0) {
             processFirstScan = seconds;
@@ -161,6 +170,12 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     OvSettings::settings()->init();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QElapsedTimer firstTurn;
+    firstTurn.start();
+    QCoreApplication::processEvents();
+    std::printf("Taken before the scans, as the program has before its library exists: the process's first turn "
+                "of the event loop, %.1f ms\n",
+                firstTurn.nsecsElapsed() / 1e6);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
