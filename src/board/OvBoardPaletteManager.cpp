@@ -1336,6 +1336,17 @@ QSize sizeIn(const OvActionPalette *palette, Qt::Orientation orientation)
 {
     return palette->orientation() == orientation ? palette->size() : palette->size().transposed();
 }
+
+
+// Where no place is free, the palette stands where it was wanted, kept on
+// the board.
+void moveToPlace(OvFloatingPalette *palette, const OvUserPaletteLayout::Placement &place)
+{
+    if (place.placed)
+        palette->move(place.rect.topLeft());
+    else
+        palette->moveInsideParent(place.rect.topLeft());
+}
 } // namespace
 
 bool OvBoardPaletteManager::fitUserPalettes(int users)
@@ -1402,9 +1413,9 @@ bool OvBoardPaletteManager::fitUserPalettes(int users)
         OvStylusPalette *stylus = stylusPalette(k);
         if (!stylus)
             continue;
-        stylus->move(stylusPlaces.at(k).rect.topLeft());
+        moveToPlace(stylus, stylusPlaces.at(k));
         if (OvDrawingPalette *drawing = mDrawingPalettes.value(k)) {
-            drawing->move(drawingPlaces.at(k).rect.topLeft());
+            moveToPlace(drawing, drawingPlaces.at(k));
             drawing->updateSubPalettesPosition();
         }
     }
@@ -1431,7 +1442,7 @@ void OvBoardPaletteManager::placeDrawingPalette(int user)
     const Qt::Orientation way = drawing->orientation();
     const OvUserPaletteLayout::Placement place =
         layout.place(user, {wantedDrawingPlace(user, users, way, drawing->size(), beside), way, QRect()});
-    drawing->move(place.rect.topLeft());
+    moveToPlace(drawing, place);
     drawing->updateSubPalettesPosition();
 }
 
