@@ -63,10 +63,9 @@ int geometryValue(const QString &geometry, const QString &key)
     return QRegularExpression("\\b" + key + "=(\\d+)").match(geometry).captured(1).toInt();
 }
 
-// Exports the document shown in documents mode as an IWB package, the
-// third entry of Export, into that file; the geometry of the window that
-// lists what was left out, "" when the file or the window did not come.
-QString exportAsIwb(const QString &package)
+// Starts the export of the document shown in documents mode as an IWB
+// package, the third entry of Export, into that file.
+void startIwbExport(const QString &package)
 {
     OvProgramOnScreen::click(exportButton);
     saveShot(screen(), "iwb-export-menu.png");
@@ -76,6 +75,13 @@ QString exportAsIwb(const QString &package)
     runTool("xdotool", {"key", "ctrl+a"});
     runTool("xdotool", {"type", "--delay", "20", package});
     runTool("xdotool", {"key", "Return"});
+}
+
+// Exports as startIwbExport() does; the geometry of the window that lists
+// what was left out, "" when the file or the window did not come.
+QString exportAsIwb(const QString &package)
+{
+    startIwbExport(package);
     QString warnings;
     const bool shown = QTest::qWaitFor(
         [&] {
@@ -115,6 +121,7 @@ private slots:
     void exportedFromDocumentsMode();
     void importedAtStartAndFromDocumentsMode();
     void roundTripFromDocumentsMode();
+    void largeExportKeepsTheWindowDrawing();
 
 private:
     // A zipped document whose first page holds a picture, an SVG drawing, a
@@ -592,6 +599,47 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
                      before.strokeColours.at(stroke).name(QColor::HexArgb));
     }
     QVERIFY(pageContent(made, madePages.at(1)).strokeColours.at(2).alphaF() < 1);
+}
+
+void tst_OvIwbOnScreen::largeExportKeepsTheWindowDrawing()
+{
+    // Enough ink that its export takes seconds.
+    OvDocumentProxy *document = OvImportExportTest::makeInkDocument(QStringLiteral("Long lesson"), 40);
+    QVERIFY(document);
+    const QString archive = file(QStringLiteral("Long lesson.ovz"));
+    OvExportDocument exporter;
+    QVERIFY(exporter.exportDocumentToFile(document, archive));
+    const QString package = file(QStringLiteral("Long lesson.iwb"));
+    int changes = 0;
+    {
+        ProgramRun program;
+        const QString window = OvProgramOnScreen::startProgram(program, {archive});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
+        startIwbExport(package);
+        // The package takes its name only once it is complete; until then
+        // the window goes on drawing, the message over the pages saying
+        // each page exported.
+        QImage last = screen();
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(package) && waited.elapsed() < 180000) {
+            const QImage now = screen();
+            if (now != last && !QFileInfo::exists(package)) {
+                ++changes;
+                if (changes == 3)
+                    saveShot(now, "iwb-large-export-progress.png");
+            }
+            last = now;
+        }
+        QVERIFY(QFileInfo::exists(package));
+        runTool("xdotool", {"windowfocus", "--sync", window});
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    QVERIFY2(changes >= 5, qPrintable(QStringLiteral("the window changed %1 times while exporting").arg(changes)));
+    QByteArray out;
+    QCOMPARE(run(tool(QStringLiteral("unzip")), {QStringLiteral("-t"), package}, &out), 0);
 }
 
 QTEST_MAIN(tst_OvIwbOnScreen)
