@@ -71,6 +71,11 @@ void DelegateButton::timerEvent(QTimerEvent *event)
 
 void DelegateButton::endPress(bool force)
 {
+    // The board view hands the release to the button and then to the page,
+    // which gives it to the button again as the item that took the press:
+    // one press is one click (a second one reopened the menu just closed).
+    if (!mPressed)
+        return;
     if (mShowProgressIndicator && mProgressTimerId != -1) {
         killTimer(mProgressTimerId);
         mProgressTimerId = -1;

@@ -108,6 +108,32 @@ private slots:
             QCOMPARE(clicked.first().value(0).toBool(), false);
     }
 
+    // The board view ends the press itself (a mouse's or a touch's) and
+    // then hands the release on to the page, whose item that took the press
+    // is the button: still one click, so a menu it opens does not open
+    // again once closed.
+    void releaseThroughTheViewAndThePageIsOneClick_data()
+    {
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("touch") << true;
+    }
+    void releaseThroughTheViewAndThePageIsOneClick()
+    {
+        QFETCH(bool, touch);
+        QGraphicsScene scene;
+        auto *button = new HeldButton;
+        scene.addItem(button);
+        QSignalSpy clicked(button, &DelegateButton::clicked);
+        press(&scene);
+        button->release(touch);
+        QGraphicsSceneMouseEvent releaseEvent(QEvent::GraphicsSceneMouseRelease);
+        releaseEvent.setScenePos(QPointF(13, 13));
+        releaseEvent.setButton(Qt::LeftButton);
+        QCoreApplication::sendEvent(&scene, &releaseEvent);
+        QCOMPARE(clicked.count(), 1);
+    }
+
     // Held with the indicator on, the button draws an arc from twelve
     // o'clock clockwise: half a circle at 600 ms, the whole from 1200 on.
     void progressArc_data()

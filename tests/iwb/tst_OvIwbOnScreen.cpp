@@ -57,6 +57,19 @@ QByteArray silence()
     return wav;
 }
 
+// Names the file in the file dialog the program has just opened and takes
+// it; false when no dialog took the keyboard.
+bool chooseFile(const QString &path)
+{
+    const QString dialog = OvProgramOnScreen::dialog();
+    if (dialog.isEmpty())
+        return false;
+    OvProgramOnScreen::key("ctrl+a", dialog);
+    OvProgramOnScreen::type(path, dialog);
+    OvProgramOnScreen::key("Return", dialog);
+    return true;
+}
+
 // A value of a window geometry as xdotool gives it with --shell.
 int geometryValue(const QString &geometry, const QString &key)
 {
@@ -70,14 +83,12 @@ QString exportAsIwb(const QString &package)
 {
     OvProgramOnScreen::click(exportButton);
     saveShot(screen(), "iwb-export-menu.png");
-    runTool("xdotool", {"key", "Down", "Down", "Down", "Return"});
-    QTest::qWait(1500);
+    OvProgramOnScreen::menuKeys("Down Down Down Return");
     saveShot(screen(), "iwb-export-dialog.png");
-    runTool("xdotool", {"key", "ctrl+a"});
-    runTool("xdotool", {"type", "--delay", "20", package});
-    runTool("xdotool", {"key", "Return"});
+    if (!chooseFile(package))
+        return QString();
     QString warnings;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = OvProgramOnScreen::waitFor(
         [&] {
             return QFileInfo::exists(package)
                    && !(warnings = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}))
@@ -215,8 +226,6 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         // Started with the zipped document, the program shows its first page.
         const QString window = OvProgramOnScreen::startProgram(program, {archive});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(2000);
-        runTool("xdotool", {"windowfocus", "--sync", window});
         // A pen stroke below the content.
         OvProgramOnScreen::drag({QPoint(400, 850), QPoint(480, 870), QPoint(560, 880), QPoint(700, 890)});
         saveShot(screen(), "iwb-export-board.png");
@@ -232,15 +241,13 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         const QPoint box(value("X") + value("WIDTH") / 2, value("Y") + 30);
         for (const char *entry : {"Up", "Down"}) {
             runTool("xdotool", {"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "3"});
-            QTest::qWait(500);
-            runTool("xdotool", {"key", QString::fromLatin1(entry), "Return"});
-            QTest::qWait(300);
+            OvProgramOnScreen::settle();
+            OvProgramOnScreen::menuKeys(QString::fromLatin1(entry) + " Return");
         }
         saveShot(screen(), "iwb-export-warnings-copied.png");
         copied = runTool("xclip", {"-o", "-selection", "clipboard"});
         copied += "\n(window " + geometry + ")";
 
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     QVERIFY2(copied.contains(QLatin1String("Source file  = file:///lessons/clips/left-out.mp4")), qPrintable(copied));
@@ -351,7 +358,6 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // it: the package becomes a document and its first page shows.
         const QString window = OvProgramOnScreen::startProgram(program, {first});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(2000);
         const QImage board = screen();
         saveShot(board, "iwb-import-started.png");
         const double red = OvProgramOnScreen::colourShare(board, Qt::red);
@@ -361,15 +367,11 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // Documents mode's Import: the file chosen in the dialog.
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         OvProgramOnScreen::click(importButton);
-        QTest::qWait(1000);
         saveShot(screen(), "iwb-import-dialog.png");
-        runTool("xdotool", {"key", "ctrl+a"});
-        runTool("xdotool", {"type", "--delay", "20", second});
-        runTool("xdotool", {"key", "Return"});
-        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, 20000);
-        QTest::qWait(1000);
+        QVERIFY2(chooseFile(second), "no file dialog for the import");
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, OvProgramOnScreen::deadline(20000));
+        OvProgramOnScreen::settle();
         saveShot(screen(), "iwb-import-documents.png");
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     // Both documents with all their pages and thumbnails.
@@ -526,7 +528,7 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
         ProgramRun program;
         const QString window = OvProgramOnScreen::startProgram(program, {archive});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson")).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson")).size(), 1, OvProgramOnScreen::deadline(20000));
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         // The rectangle and the ruler are named as left out, each message whole.
         const QString geometry = exportAsIwb(package);
@@ -536,20 +538,17 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
         // Closed with its button, which lies at its foot.
         OvProgramOnScreen::click(QPoint(value("X") + value("WIDTH") / 2, value("Y") + warningsHeight - 20));
         QTRY_VERIFY_WITH_TIMEOUT(
-            runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}).isEmpty(), 10000);
+            runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}).isEmpty(),
+            OvProgramOnScreen::deadline(10000));
 
         // Imported back from documents mode.
-        runTool("xdotool", {"windowfocus", "--sync", window});
+        OvProgramOnScreen::focus(window);
         OvProgramOnScreen::click(importButton);
-        QTest::qWait(1000);
-        runTool("xdotool", {"key", "ctrl+a"});
-        runTool("xdotool", {"type", "--delay", "20", package});
-        runTool("xdotool", {"key", "Return"});
+        QVERIFY2(chooseFile(package), "no file dialog for the import");
         QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson back")).size(), 1,
-                                  20000);
-        QTest::qWait(1000);
+                                  OvProgramOnScreen::deadline(20000));
+        OvProgramOnScreen::settle();
         saveShot(screen(), "iwb-roundtrip-imported.png");
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     // Two messages of three lines each at least, none cut off.
