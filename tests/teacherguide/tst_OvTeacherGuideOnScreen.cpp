@@ -112,12 +112,6 @@ int pixelsNear(const QImage &shot, const QColor &colour, int tolerance)
     return found;
 }
 
-void type(const QString &text)
-{
-    runTool("xdotool", {"type", "--delay", "30", text});
-    OvProgramOnScreen::settle();
-}
-
 void pressKey(const QString &name)
 {
     runTool("xdotool", {"key", name});
