@@ -173,8 +173,7 @@ bool tst_OvDesktopOnScreen::findPalette(const QImage &shot)
 
 void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys)
 {
-    runTool("xdotool", {"windowfocus", "--sync", window});
-    runTool("xdotool", {"key", QString::fromLatin1(keys)});
+    OvProgramOnScreen::key(QString::fromLatin1(keys), window);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), OvProgramOnScreen::deadline(30000));
     QTest::qWait(1000);
     QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
