@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
@@ -83,7 +84,10 @@ void DelegateButton::endPress(bool force)
     }
     mPressed = false;
     const qint64 held = qAbs(currentTime() - mPressTime);
-    if (!force && held >= longClickMs)
+    // The hold is measured as the program handles the press and the
+    // release, which a busy program sees late: a button that has no long
+    // click only clicks, however long that took.
+    if (!force && held >= longClickMs && isSignalConnected(QMetaMethod::fromSignal(&DelegateButton::longClicked)))
         emit longClicked();
     else
         emit clicked(false);

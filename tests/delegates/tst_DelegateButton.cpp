@@ -45,6 +45,15 @@ void press(QGraphicsScene *scene)
     QCoreApplication::sendEvent(scene, &event);
 }
 
+// The left button let go of there, through the page.
+void release(QGraphicsScene *scene)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseRelease);
+    event.setScenePos(QPointF(13, 13));
+    event.setButton(Qt::LeftButton);
+    QCoreApplication::sendEvent(scene, &event);
+}
+
 bool isWhite(QRgb pixel)
 {
     return qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
@@ -96,10 +105,7 @@ private slots:
         if (forced) {
             button->release(true);
         } else {
-            QGraphicsSceneMouseEvent releaseEvent(QEvent::GraphicsSceneMouseRelease);
-            releaseEvent.setScenePos(QPointF(13, 13));
-            releaseEvent.setButton(Qt::LeftButton);
-            QCoreApplication::sendEvent(&scene, &releaseEvent);
+            release(&scene);
         }
         QVERIFY(!button->isPressed());
         QCOMPARE(clicked.count(), longClick ? 0 : 1);
@@ -127,10 +133,22 @@ private slots:
         QSignalSpy clicked(button, &DelegateButton::clicked);
         press(&scene);
         button->release(touch);
-        QGraphicsSceneMouseEvent releaseEvent(QEvent::GraphicsSceneMouseRelease);
-        releaseEvent.setScenePos(QPointF(13, 13));
-        releaseEvent.setButton(Qt::LeftButton);
-        QCoreApplication::sendEvent(&scene, &releaseEvent);
+        release(&scene);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    // A button that offers no long click (play, menu, close) clicks however
+    // long the press lasted as the program saw it: a busy program handles
+    // a quick click's release late.
+    void withoutALongClickEveryPressClicks()
+    {
+        QGraphicsScene scene;
+        auto *button = new HeldButton;
+        scene.addItem(button);
+        QSignalSpy clicked(button, &DelegateButton::clicked);
+        press(&scene);
+        button->now += 5000;
+        release(&scene);
         QCOMPARE(clicked.count(), 1);
     }
 

@@ -358,9 +358,12 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // it: the package becomes a document and its first page shows.
         const QString window = OvProgramOnScreen::startProgram(program, {first});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        const QImage board = screen();
+        // The import may end after the window showed.
+        QImage board;
+        double red = 0;
+        OvProgramOnScreen::waitFor(
+            [&] { return (red = OvProgramOnScreen::colourShare(board = screen(), Qt::red)) > 0.1; });
         saveShot(board, "iwb-import-started.png");
-        const double red = OvProgramOnScreen::colourShare(board, Qt::red);
         QVERIFY2(red > 0.1, qPrintable(QString("red covers %1 of the screen").arg(red)));
         QCOMPARE(OvProgramOnScreen::storedDocuments(QStringLiteral("Sea lesson")).size(), 1);
 
