@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVector>
 #include <QWidget>
 #include <QWindow>
 
@@ -610,26 +611,33 @@ QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area
                 opaque << QPoint(x, y);
     if (opaque.isEmpty())
         return QPoint();
-    qint64 best = -1;
+    QVector<QRgb> wanted;
+    for (const QPoint &point : qAsConst(opaque))
+        wanted << icon.pixel(point);
+    const QImage seen = shot.convertToFormat(QImage::Format_RGB32);
+    // Near enough the picture itself on every opaque pixel; a place is
+    // given up as soon as it is further off than that, or than the best so
+    // far, which keeps a search of a large screen short on a busy machine.
+    const qint64 nearEnough = opaque.size() * 12;
+    const QRect within = area.intersected(seen.rect());
+    qint64 best = nearEnough + 1;
     QPoint found;
-    for (int y = area.top(); y + icon.height() <= area.bottom() + 1; ++y) {
-        for (int x = area.left(); x + icon.width() <= area.right() + 1; ++x) {
+    for (int y = within.top(); y + icon.height() <= within.bottom() + 1; ++y) {
+        for (int x = within.left(); x + icon.width() <= within.right() + 1; ++x) {
             qint64 difference = 0;
-            for (const QPoint &point : qAsConst(opaque)) {
-                const QRgb a = icon.pixel(point);
-                const QRgb b = shot.pixel(x + point.x(), y + point.y());
+            for (int i = 0; i < opaque.size() && difference < best; ++i) {
+                const QRgb a = wanted.at(i);
+                const QPoint &point = opaque.at(i);
+                const QRgb b = reinterpret_cast<const QRgb *>(seen.constScanLine(y + point.y()))[x + point.x()];
                 difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
-                if (best >= 0 && difference >= best)
-                    break;
             }
-            if (best < 0 || difference < best) {
+            if (difference < best) {
                 best = difference;
                 found = QPoint(x + icon.width() / 2, y + icon.height() / 2);
             }
         }
     }
-    // Near enough the picture itself on every opaque pixel.
-    return best <= opaque.size() * 12 ? found : QPoint();
+    return best <= nearEnough ? found : QPoint();
 }
 
 void click(const QPoint &point, Rest rest)
