@@ -8,8 +8,11 @@
 // zips it with the media; zip only packs the folder as it is. The import
 // unpacks the package, builds every page and stores it with its thumbnail.
 // How the ratios grow from 10 to 100 pages shows whether both stay linear.
+// "peak_MB" is the most the export held resident above what the process
+// held before it: flat from 10 to 100 pages when it works page by page.
 
 #include "OvBenchInk.h"
+#include "OvBenchMemory.h"
 #include "OvBenchPeer.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
@@ -86,13 +89,17 @@ void exportIwb(benchmark::State &state)
     const OvDocumentProxy *of = document(int(state.range(0)));
     const double peer = best([&] { return zipSeconds(of); });
     double total = 0;
+    qint64 peak = 0;
     for (auto _ : state) {
         const QString target = freshPath(QStringLiteral("exported")) + QStringLiteral(".iwb");
+        const qint64 floor = OvBenchMemory::statusKilobytes("VmRSS:");
+        OvBenchMemory::resetPeak();
         QElapsedTimer timer;
         timer.start();
         OvCFFAdaptor adaptor;
         const bool ok = adaptor.convertOVZToIWB(of->persistencePath(), target);
         const double seconds = timer.nsecsElapsed() / 1e9;
+        peak = qMax(peak, OvBenchMemory::statusKilobytes("VmHWM:") - floor);
         QFile::remove(target);
         if (!ok) {
             state.SkipWithError("the document did not convert");
@@ -102,6 +109,7 @@ void exportIwb(benchmark::State &state)
         state.SetIterationTime(seconds);
     }
     reportPeer(state, total, peer, "zip_ms", "x_zip");
+    state.counters["peak_MB"] = peak / 1024.0;
 }
 
 // The package of the document of that many pages, exported once per run.

@@ -3,11 +3,19 @@
 // ("first_ms") and until the whole scan is done (the benchmark's time), and
 // the memory the list takes per element ("bytes_per_element"). Beside it, in
 // the same run, the floor: a bare walk of the same tree with each entry's
-// file information ("walk_ms"; "x_walk" is the scan's time over the walk's).
-// The first scan of a process pays for what the program sets up once (its
-// pictures, its tables): the size whose run made it also gives that scan's
+// file information, made right before each scan, so that a machine whose
+// load changes during the run weighs on both alike ("walk_ms", the median
+// walk; "x_walk", the median of each scan's time over the walk before it).
+// The first scan of a process pays for what the library sets up once (its
+// tables, its threads): the size whose run made it also gives that scan's
 // time over the walk ("first_scan_x_walk"; run one size alone to see it at
-// that size). The run takes a home folder of its own, removed at the end.
+// that size). The process's first turn of the event loop (some 20 ms of the
+// toolkit's own setting up, whatever the process then does) is taken before
+// any scan, as the program's event loop has turned long before its library
+// exists; the run says so. The scan is waited for in the event loop, asleep
+// as the program's main thread is, not by asking for events again and
+// again, which took a processor from the scan's threads. The run takes a
+// home folder of its own, removed at the end.
 
 #include "app/OvSettings.h"
 #include "library/OvFeaturesController.h"
@@ -18,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -27,7 +36,10 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -68,22 +80,25 @@ void fillPictures(int count)
 
 double walkSeconds()
 {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        int entries = 0;
-        QDirIterator walk(OvSettings::userImageDirectory(), QDir::AllEntries | QDir::NoDotAndDotDot,
-                          QDirIterator::Subdirectories);
-        while (walk.hasNext()) {
-            walk.next();
-            benchmark::DoNotOptimize(walk.fileInfo().isDir());
-            ++entries;
-        }
-        benchmark::DoNotOptimize(entries);
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    QElapsedTimer timer;
+    timer.start();
+    int entries = 0;
+    QDirIterator walk(OvSettings::userImageDirectory(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        walk.next();
+        benchmark::DoNotOptimize(walk.fileInfo().isDir());
+        ++entries;
     }
-    return best;
+    benchmark::DoNotOptimize(entries);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 size_t heapInUse()
@@ -91,51 +106,54 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-// The first scan of the process, and the size it was made at.
-double processFirstScan = -1;
+// The first scan of the process over the walk before it, and the size it
+// was made at.
+double processFirstScanOverWalk = -1;
 int processFirstScanFiles = 0;
 
 void scanPictures(benchmark::State &state)
 {
     const int count = int(state.range(0));
     fillPictures(count);
-    const double walk = walkSeconds();
-    double total = 0;
+    std::vector<double> walks;
+    std::vector<double> overWalk;
     double first = 0;
     double bytesPerElement = 0;
     for (auto _ : state) {
+        const double walk = walkSeconds();
         const size_t heapBefore = heapInUse();
         QElapsedTimer timer;
         timer.start();
         auto library = std::make_unique<OvFeaturesController>();
         OvFeaturesProxyModel *album = library->folderProxy();
         album->setFolder(QStringLiteral("/root/Pictures/album 000"));
-        bool finished = false;
-        QObject::connect(library.get(), &OvFeaturesController::scanFinished, [&] { finished = true; });
+        QEventLoop scanning;
+        QObject::connect(library.get(), &OvFeaturesController::scanFinished, &scanning, &QEventLoop::quit);
         double firstSeconds = -1;
-        while (!finished) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (firstSeconds < 0 && album->rowCount() > 0)
+        QObject::connect(album, &QAbstractItemModel::rowsInserted, &scanning, [&] {
+            if (firstSeconds < 0)
                 firstSeconds = timer.nsecsElapsed() / 1e9;
-        }
+        });
+        scanning.exec();
         const double seconds = timer.nsecsElapsed() / 1e9;
-        if (processFirstScan < 0) {
-            processFirstScan = seconds;
+        if (processFirstScanOverWalk < 0) {
+            processFirstScanOverWalk = seconds / walk;
             processFirstScanFiles = count;
         }
         const int fixed = int(library->elements().size()) - (count + folders);
         bytesPerElement += double(heapInUse() - heapBefore) / (library->elements().size() - fixed);
-        total += seconds;
+        walks.push_back(walk);
+        overWalk.push_back(seconds / walk);
         first += firstSeconds;
         state.SetIterationTime(seconds);
         library.reset();
         QCoreApplication::processEvents();
     }
     state.counters["first_ms"] = first / state.iterations() * 1e3;
-    state.counters["walk_ms"] = walk * 1e3;
-    state.counters["x_walk"] = total / state.iterations() / walk;
+    state.counters["walk_ms"] = median(walks) * 1e3;
+    state.counters["x_walk"] = median(overWalk);
     if (processFirstScanFiles == count)
-        state.counters["first_scan_x_walk"] = processFirstScan / walk;
+        state.counters["first_scan_x_walk"] = processFirstScanOverWalk;
     state.counters["bytes_per_element"] = bytesPerElement / state.iterations();
 }
 
@@ -161,6 +179,12 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     OvSettings::settings()->init();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QElapsedTimer firstTurn;
+    firstTurn.start();
+    QCoreApplication::processEvents();
+    std::printf("Taken before the scans, as the program has before its library exists: the process's first turn "
+                "of the event loop, %.1f ms\n",
+                firstTurn.nsecsElapsed() / 1e6);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

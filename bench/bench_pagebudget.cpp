@@ -7,6 +7,7 @@
 // page of 9,000 drawn strokes of 50 points ("x_peer" is the page's time over
 // the peer's), with the peak of resident memory during the load.
 
+#include "OvBenchMemory.h"
 #include "OvTestEnvironment.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsPolygonItem.h"
@@ -82,21 +83,7 @@ QByteArray drawnPage()
 // Peak resident memory since the last reset, in megabytes.
 double peakMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
+    return OvBenchMemory::statusKilobytes("VmHWM:") / 1024.0;
 }
 
 double loadSeconds(const QByteArray &page)
@@ -125,7 +112,7 @@ void loadPage(benchmark::State &state, const std::function<QByteArray()> &make)
     double total = 0;
     double peak = 0;
     for (auto _ : state) {
-        resetPeak();
+        OvBenchMemory::resetPeak();
         const double seconds = loadSeconds(page);
         peak = qMax(peak, peakMegabytes());
         state.SetIterationTime(seconds);

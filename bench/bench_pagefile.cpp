@@ -5,8 +5,9 @@
 //
 // Drawn pages: strokes drawn with the pen, as the user leaves them: a strokes
 // group of 49 segment polygons for 50 points of seeded random-walk ink on an
-// A4 page, about 28 KB of page file per stroke. The large page holds 9,000
-// strokes (262 MB): the most under the size the reader takes for a page file. Each phase (load, render at page size, thumbnail, save, teardown)
+// A4 page, about 28 KB of page file per stroke. The large page holds 10,000
+// strokes (291 MB), as many as a teacher fills a page with. Each phase (load,
+// render at page size, thumbnail, save, teardown)
 // is timed on its own and reported beside the floor measured in the same run:
 // one bare pass of the XML reader over the same file that reads every point
 // list into numbers ("x_floor" is the phase's time over the floor's); the
@@ -22,6 +23,7 @@
 // the peak of the load above the process's floor, over the file's size.
 
 #include "OvBenchInk.h"
+#include "OvBenchMemory.h"
 #include "OvBenchPeer.h"
 #include "OvBenchXopp.h"
 #include "OvTestEnvironment.h"
@@ -514,18 +516,6 @@ void drawnTeardown(benchmark::State &state)
     });
 }
 
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 // The bytes the heap has handed out and not got back.
 double heapInUse()
 {
@@ -548,15 +538,11 @@ void drawnMemory(benchmark::State &state)
     for (auto _ : state) {
         malloc_trim(0);
         const double heapBefore = heapInUse();
-        const qint64 floor = statusKilobytes("VmRSS:");
-        // Starts the peak afresh from what is resident now.
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-        clear.close();
+        const qint64 floor = OvBenchMemory::statusKilobytes("VmRSS:");
+        OvBenchMemory::resetPeak();
         std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
-        const qint64 resident = statusKilobytes("VmRSS:");
-        const qint64 peak = statusKilobytes("VmHWM:");
+        const qint64 resident = OvBenchMemory::statusKilobytes("VmRSS:");
+        const qint64 peak = OvBenchMemory::statusKilobytes("VmHWM:");
         perStroke = double(resident - floor) / state.range(0);
         heapPerStroke = (heapInUse() - heapBefore) / 1024.0 / state.range(0);
         peakOverFile = (peak - floor) * 1024.0 / page.bytes;
@@ -596,8 +582,8 @@ int main(int argc, char **argv)
     };
     for (const auto &phase : drawn)
         benchmark::RegisterBenchmark(phase.first, phase.second)
-            ->Arg(1000)->Arg(9000)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(9000)->Iterations(1)->UseManualTime();
+            ->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -601,6 +601,8 @@ void OvApplicationController::closing()
         mMirror->stop();
     mDesktopAnnotationController->hideWindow();
     mDesktopAnnotationController->close();
+    // A file still being imported goes into the repository whole.
+    OvDocumentManager::instance()->finishImports();
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     persistence->writeFoldersXml();
     // Last: the record holds only while the repository stays as it is now.

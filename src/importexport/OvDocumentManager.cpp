@@ -134,7 +134,7 @@ int OvDocumentManager::importPages(OvPageBasedImportAdaptor *importer, OvDocumen
     if (made == 0 && copied)
         QFile::remove(importPath);
     if (rest && made > 0 && import->hasPagesLeft()) {
-        connect(import, &OvPageImport::finished, this, &OvDocumentManager::importFinished);
+        connect(import, &OvPageImport::finished, this, &OvDocumentManager::endImportBehind);
         *rest = import;
     } else {
         delete import;
@@ -154,32 +154,52 @@ OvDocumentProxy *OvDocumentManager::addFileToDocument(const QFile &file, const Q
     OvDocumentProxy *document = nullptr;
     if (auto *documentImporter = qobject_cast<OvDocumentBasedImportAdaptor *>(importer)) {
         document = documentImporter->importAsDocument(file, group);
-    } else {
-        OvPersistenceManager *persistence = OvPersistenceManager::instance();
-        document = persistence->createDocument(group, QFileInfo(file.fileName()).completeBaseName(), false, QString(),
-                                               0, true);
-        OvPageImport *rest = nullptr;
-        if (document) {
-            if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, file.fileName(),
-                            firstPageFirst ? &rest : nullptr)
-                > 0) {
-                persistence->persistDocumentMetadata(document);
-                if (!rest)
-                    services->showMessage(tr("Import successful."));
-            } else {
-                // Nothing came of the file: no empty document is left of it.
-                persistence->deleteDocument(document);
-                document = nullptr;
-            }
-        }
         services->setDisabled(false);
-        // The board shows the first page while the others are made behind it.
-        if (rest)
-            rest->continueBehind();
         return document;
     }
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    document = persistence->createImportingDocument(group, QFileInfo(file.fileName()).completeBaseName(), false);
+    OvPageImport *rest = nullptr;
+    if (document) {
+        if (importPages(qobject_cast<OvPageBasedImportAdaptor *>(importer), document, file.fileName(),
+                        firstPageFirst ? &rest : nullptr)
+            > 0) {
+            persistence->persistDocumentMetadata(document);
+            if (!rest)
+                placeImportedDocument(document);
+        } else {
+            // Nothing came of the file: no empty document is left of it.
+            persistence->deleteDocument(document);
+            document = nullptr;
+        }
+    }
     services->setDisabled(false);
+    // The board shows the first page while the others are made behind it;
+    // the document joins the others when they are all there.
+    if (rest)
+        rest->continueBehind();
     return document;
+}
+
+bool OvDocumentManager::placeImportedDocument(OvDocumentProxy *document)
+{
+    const bool placed = OvPersistenceManager::instance()->placeImportedDocument(document);
+    OvBoardServices::instance()->showMessage(
+        placed ? tr("Import successful.") : tr("The document could not be moved into the repository."));
+    return placed;
+}
+
+void OvDocumentManager::endImportBehind(OvDocumentProxy *document)
+{
+    if (document)
+        placeImportedDocument(document);
+    emit importFinished(document);
+}
+
+void OvDocumentManager::finishImports()
+{
+    for (OvPageImport *import : findChildren<OvPageImport *>(QString(), Qt::FindDirectChildrenOnly))
+        import->finishNow();
 }
 
 int OvDocumentManager::addFilesToDocument(OvDocumentProxy *document, const QStringList &filePaths)
@@ -220,7 +240,7 @@ int OvDocumentManager::addImageDirToDocument(const QDir &dir, OvDocumentProxy *d
 OvDocumentProxy *OvDocumentManager::importDir(const QDir &dir, const QString &group)
 {
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    OvDocumentProxy *document = persistence->createDocument(group, dir.dirName(), true, QString(), 0, false);
+    OvDocumentProxy *document = persistence->createImportingDocument(group, dir.dirName(), true);
     if (!document)
         return nullptr;
     if (addImageDirToDocument(dir, document) < 1) {
@@ -230,6 +250,11 @@ OvDocumentProxy *OvDocumentManager::importDir(const QDir &dir, const QString &gr
     document->setMetaData(OvDocumentProxy::subjectKey, group);
     document->setMetaData(OvDocumentProxy::lessonKey, dir.dirName());
     persistence->persistDocumentMetadata(document);
+    if (!persistence->placeImportedDocument(document)) {
+        persistence->deleteDocument(document);
+        OvBoardServices::instance()->showMessage(tr("The document could not be moved into the repository."));
+        return nullptr;
+    }
     OvBoardServices::instance()->showMessage(tr("File %1 saved").arg(dir.dirName()));
     return document;
 }

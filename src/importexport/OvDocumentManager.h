@@ -46,7 +46,9 @@ public:
     // tree ("" is the top level); null when no importer takes it or the
     // import failed (then no document is left of it). With firstPageFirst a
     // file of pages returns once its first page is made; the others are made
-    // behind it, and importFinished tells when they are all there.
+    // behind it, and importFinished tells when they are all there. A new
+    // document of pages stands aside from the others until its last page is
+    // made, so that a run ended meanwhile leaves none of it.
     OvDocumentProxy *addFileToDocument(const QFile &file, const QString &group, bool firstPageFirst = false);
     // Appends each file's pages to the end of the document; every importer
     // that claims a file reads it, and the messages name it by its file
@@ -58,6 +60,9 @@ public:
     OvDocumentProxy *importDir(const QDir &dir, const QString &group);
 
     void emitDocumentUpdated(OvDocumentProxy *document);
+    // Makes now the pages still to come of the files being imported behind
+    // their first page, so that the program can end with those documents whole.
+    void finishImports();
 
 signals:
     void documentUpdated(OvDocumentProxy *document);
@@ -66,6 +71,10 @@ signals:
     void importFinished(OvDocumentProxy *document);
 
 private:
+    // Moves a new document that was made aside into place and says how the
+    // import ended.
+    bool placeImportedDocument(OvDocumentProxy *document);
+    void endImportBehind(OvDocumentProxy *document);
     // The importers of a kind (page or document based) that claim the file, in order.
     QList<OvImportAdaptor *> importersFor(const QString &filePath) const;
     // Makes one new page per item of the file at the end of the document;

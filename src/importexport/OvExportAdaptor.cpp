@@ -115,6 +115,11 @@ bool OvExportAdaptor::runExport(const std::function<bool()> &exporting, const QS
     return exported;
 }
 
+void OvExportAdaptor::showProgress(const QString &what, int done, int total) const
+{
+    showStatus(tr("Exporting %1 %2 of %3").arg(what).arg(done).arg(total));
+}
+
 void OvExportAdaptor::showStatus(const QString &message, bool busy) const
 {
     if (mShowStatusMessages)

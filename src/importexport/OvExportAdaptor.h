@@ -66,6 +66,8 @@ protected:
                    bool alwaysShowStatus = false);
     // The status texts of the exporters pass through here.
     void showStatus(const QString &message, bool busy = false) const;
+    // "Exporting Page 3 of 10": done counts from 1.
+    void showProgress(const QString &what, int done, int total) const;
 
 private:
     bool mShowStatusMessages = true;

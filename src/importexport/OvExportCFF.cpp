@@ -3,6 +3,11 @@
 #include "documents/OvDocumentProxy.h"
 #include "iwb/OvCFFAdaptor.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <thread>
+
 
 OvExportCFF::OvExportCFF(QObject *parent)
     : OvExportAdaptor(parent)
@@ -28,7 +33,24 @@ bool OvExportCFF::convert(const QString &documentFolder, const QString &filePath
 {
     // The converter removes its work folders as it goes.
     OvCFFAdaptor converter;
-    const bool converted = converter.convertOVZToIWB(documentFolder, filePath);
+    converter.setPageProgress([this](int done, int total) {
+        QMetaObject::invokeMethod(
+            this, [this, done, total] { showProgress(tr("Page"), done, total); }, Qt::QueuedConnection);
+    });
+    // A large document takes a while: the conversion runs on a thread of
+    // its own while the window goes on drawing and shows the pages done.
+    // What the user does meanwhile waits for the package, so nothing
+    // changes or removes the document under the conversion.
+    QEventLoop waiting;
+    bool converted = false;
+    std::thread converting([&] {
+        converted = converter.convertOVZToIWB(documentFolder, filePath);
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    converting.join();
+    // The last page's progress comes before the export's end.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     messages = converter.getConversionMessages();
     return converted;
 }

@@ -2,8 +2,9 @@
 
 #include "importexport/OvExportAdaptor.h"
 
-// Writes a document as an IWB package through the IWB converter, then lists
-// what the converter left out, or why it failed.
+// Writes a document as an IWB package through the IWB converter, saying
+// each page converted, then lists what the converter left out, or why it
+// failed.
 class OvExportCFF : public OvExportAdaptor
 {
     Q_OBJECT

@@ -62,5 +62,5 @@ void OvExportDocument::reportProgress(const QString &name, int current, int tota
 {
     // The packer names what it packs; the word is this exporter's to translate.
     const QString shown = name == QLatin1String("Page") ? tr("Page") : name;
-    showStatus(tr("Exporting %1 %2 of %3").arg(shown).arg(current + 1).arg(total));
+    showProgress(shown, current + 1, total);
 }

@@ -65,10 +65,24 @@ void OvPageImport::makePageBehind()
         continueBehind();
         return;
     }
-    if (mDocument) {
-        OvPersistenceManager::instance()->persistDocumentMetadata(mDocument);
-        OvBoardServices::instance()->showMessage(tr("Import successful."));
+    end();
+}
+
+void OvPageImport::finishNow()
+{
+    while (makeNextPage()) {
     }
+    end();
+}
+
+void OvPageImport::end()
+{
+    // A turn of the event loop already asked for may come after finishNow.
+    if (mEnded)
+        return;
+    mEnded = true;
+    if (mDocument)
+        OvPersistenceManager::instance()->persistDocumentMetadata(mDocument);
     emit finished(mDocument);
     deleteLater();
 }

@@ -30,18 +30,22 @@ public:
     bool hasPagesLeft() const { return !mItems.isEmpty(); }
     int pagesMade() const { return mMade; }
     // Makes the pages left behind the current work, writes the document's
-    // metadata and says "Import successful." when done, then deletes itself.
+    // metadata and says finished when done, then deletes itself.
     void continueBehind();
+    // Makes the pages left at once, then ends as continueBehind does.
+    void finishNow();
 
 signals:
     void finished(OvDocumentProxy *document);
 
 private:
     void makePageBehind();
+    void end();
 
     OvPageBasedImportAdaptor *mImporter;
     QPointer<OvDocumentProxy> mDocument;
     QList<OvGraphicsItem *> mItems;
     const int mTotal;
     int mMade = 0;
+    bool mEnded = false;
 };

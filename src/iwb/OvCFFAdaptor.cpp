@@ -1,10 +1,12 @@
 #include "iwb/OvCFFAdaptor.h"
 
+#include "app/OvBackgroundWriter.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvLogging.h"
 #include "importexport/OvArchiveReader.h"
 #include "importexport/OvArchiveWriter.h"
 #include "iwb/OvDocumentToIwbConverter.h"
+#include "iwb/OvIwbNames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -85,12 +87,13 @@ bool OvCFFAdaptor::convertOVZToIWB(const QString &from, const QString &to)
                            << converter.lastErrorString();
         return failed(failureMessage(converter.lastErrorString()));
     }
-    const bool parsed = converter.parse();
+    converter.setPageProgress(mPageProgress);
+    bool convertible = true;
+    const bool compressed = writePackage(converter, destination, to, &convertible);
     mConversionMessages << converter.messages();
-    if (!parsed)
+    if (!convertible)
         return failed(failureMessage(converter.lastErrorString()));
 
-    const bool compressed = compressZip(destination, to);
     if (!compressed) {
         qCDebug(lcIwb) << "error in compression";
         mConversionMessages << tr("The package %1 could not be written.").arg(to);
@@ -130,8 +133,11 @@ QString OvCFFAdaptor::uncompressZip(const QString &zipFile)
     return OvArchiveReader::unpack(zipFile, folder) ? folder : QString();
 }
 
-bool OvCFFAdaptor::compressZip(const QString &source, const QString &zipFile)
+bool OvCFFAdaptor::writePackage(OvDocumentToIwbConverter &converter, const QString &mediaFolder,
+                                const QString &zipFile, bool *convertible)
 {
+    // A package that cannot even be begun is no fault of the document.
+    *convertible = true;
     const QString folder = QFileInfo(zipFile).absolutePath();
     if (!QDir().mkpath(folder)) {
         qCDebug(lcIwb) << "can't create destination folder to uncompress file";
@@ -140,12 +146,27 @@ bool OvCFFAdaptor::compressZip(const QString &source, const QString &zipFile)
     OvArchiveWriter archive(zipFile);
     if (!archive.open())
         return false;
-    const QFileInfo info(source);
-    bool packed = true;
-    if (info.isDir())
-        packed = compressDir(info.absoluteFilePath(), QString(), &archive.entryWriter());
-    else if (info.isFile())
-        packed = compressFile(info.absoluteFilePath(), QString(), &archive.entryWriter());
+    QuaZipFile &entry = archive.entryWriter();
+    QuaZipNewInfo info(OvIwbNames::contentFile);
+    info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION, false, -MAX_WBITS, 8,
+                    Z_DEFAULT_STRATEGY))
+        return archive.finish(false);
+    // The content file is deflated on a thread of its own while the next
+    // pages are converted.
+    OvBackgroundWriter deflating(&entry);
+    if (!deflating.open()) {
+        entry.close();
+        return archive.finish(false);
+    }
+    *convertible = converter.parse(deflating);
+    deflating.close();
+    bool packed = *convertible && deflating.isWhole() && entry.getZipError() == UNZ_OK;
+    entry.close();
+    packed = packed && entry.getZipError() == UNZ_OK;
+    // The pictures and sounds the pages use, copied or rendered meanwhile.
+    if (packed)
+        packed = compressDir(QFileInfo(mediaFolder).absoluteFilePath(), QString(), &entry);
     return archive.finish(packed);
 }
 
@@ -157,11 +178,6 @@ bool OvCFFAdaptor::compressDir(const QString &dir, const QString &prefix, QuaZip
         return true;
     qCDebug(lcIwb) << "error at compressing dir" << QFileInfo(dir).absoluteFilePath();
     return false;
-}
-
-bool OvCFFAdaptor::compressFile(const QString &file, const QString &prefix, QuaZipFile *zipFile)
-{
-    return OvFileSystemUtils::compressFileInZip(file, prefix + QFileInfo(file).fileName(), *zipFile);
 }
 
 QString OvCFFAdaptor::createNewTmpDir()

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QUuid>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -211,14 +213,46 @@ bool OvDocumentToIwbConverter::parse()
         qCDebug(lcIwb) << "document metadata is not valid. Can't parse";
         return false;
     }
-    qCDebug(lcIwb) << "begin parsing ovz";
-
     QFile output(mDestinationFolder + QLatin1Char('/') + contentFile);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
         qCDebug(lcIwb) << "can't open output file for writing";
         setError(outputFileError);
         return false;
     }
+    if (!parse(output))
+        return false;
+    if (!output.flush() || output.error() != QFileDevice::NoError) {
+        qCDebug(lcIwb) << "can't open output file for writing";
+        setError(outputFileError);
+        return false;
+    }
+    output.close();
+    return true;
+}
+
+bool OvDocumentToIwbConverter::parse(QIODevice &output)
+{
+    if (!isValid()) {
+        qCDebug(lcIwb) << "document metadata is not valid. Can't parse";
+        return false;
+    }
+    qCDebug(lcIwb) << "begin parsing ovz";
+
+    // The extended section is written aside, inside one wrapping element,
+    // so that its elements are indented as they will be in the content
+    // file; it follows the pages.
+    mExtendedFile.reset(new QTemporaryFile(QDir::tempPath() + QStringLiteral("/iwb-extended-XXXXXX")));
+    if (!mExtendedFile->open()) {
+        qCDebug(lcIwb) << "can't open the extended section's file for writing";
+        setError(outputFileError);
+        return false;
+    }
+    mExtendedWriter.reset(new QXmlStreamWriter(mExtendedFile.get()));
+    mExtendedWriter->setAutoFormatting(true);
+    mExtendedWriter->setAutoFormattingIndent(4);
+    mExtendedWriter->writeStartElement(rootElement);
+    mExtendedCount = 0;
+
     mWriter->setDevice(&output);
     // The root without prefix, every other element with the prefix of its
     // namespace, declared here once.
@@ -230,25 +264,24 @@ bool OvDocumentToIwbConverter::parse()
     mWriter->writeAttribute(QStringLiteral("xmlns:") + xlinkPrefix, xlinkNamespaceUri);
     mWriter->writeAttribute(versionAttribute, formatVersion);
 
-    if (!parseMetadata()) {
-        mWriter->setDevice(nullptr);
-        return false;
+    const bool parsed = parseMetadata() && parseContent();
+    if (!parsed && mErrorCode == noError)
+        setError(contentParsingError);
+    if (parsed) {
+        mWriter->writeEndElement();
+        mWriter->writeEndDocument();
     }
-    if (!parseContent()) {
-        if (mErrorCode == noError)
-            setError(contentParsingError);
-        mWriter->setDevice(nullptr);
-        return false;
-    }
-    mWriter->writeEndElement();
-    mWriter->writeEndDocument();
+    const bool written = !mWriter->hasError();
     mWriter->setDevice(nullptr);
-    if (!output.flush() || output.error() != QFileDevice::NoError) {
-        qCDebug(lcIwb) << "can't open output file for writing";
+    mExtendedWriter.reset();
+    mExtendedFile.reset();
+    if (!parsed)
+        return false;
+    if (!written) {
+        qCDebug(lcIwb) << "can't write the output file";
         setError(outputFileError);
         return false;
     }
-    output.close();
     qCDebug(lcIwb) << "finished with success";
     return true;
 }
@@ -326,27 +359,50 @@ bool OvDocumentToIwbConverter::parseContent()
         return false;
     }
 
+    // The root's view box spans every page, and comes before them.
+    QRect documentRect = documentRectOf(pageFiles);
+    if (documentRect.isNull())
+        documentRect = QRect(QPoint(0, 0), mSize);
     QDomElement svg = createSvgElement(svgElement);
-    const QDomElement pageset = parsePageset(pageFiles);
-    if (pageset.isNull())
-        return false;
-    svg.appendChild(pageset);
-    if (mDocumentRect.isNull())
-        mDocumentRect = QRect(QPoint(0, 0), mSize);
     svg.setAttribute(viewboxAttribute, QStringLiteral("%1 %2 %3 %4")
-                                           .arg(mDocumentRect.left())
-                                           .arg(mDocumentRect.top())
-                                           .arg(mDocumentRect.width())
-                                           .arg(mDocumentRect.height()));
-    svg.setAttribute(widthAttribute, QString::number(mDocumentRect.width()));
-    svg.setAttribute(heightAttribute, QString::number(mDocumentRect.height()));
-    writeNode(svg);
+                                           .arg(documentRect.left())
+                                           .arg(documentRect.top())
+                                           .arg(documentRect.width())
+                                           .arg(documentRect.height()));
+    svg.setAttribute(widthAttribute, QString::number(documentRect.width()));
+    svg.setAttribute(heightAttribute, QString::number(documentRect.height()));
+    writeStartTag(*mWriter, svg, false);
+    if (!writePageset(pageFiles))
+        return false;
+    mWriter->writeEndElement();
     return writeExtendedIwbSection();
 }
 
-QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
+QRect OvDocumentToIwbConverter::documentRectOf(const QStringList &pageFiles) const
 {
-    ElementOrder pages;
+    // Only the root of each page is read; a page that cannot be read fails
+    // the conversion when its turn comes.
+    QRect united;
+    for (const QString &file : pageFiles) {
+        const QString path = documentFilePath(mSourceFolder, file);
+        QByteArray bytes;
+        if (path.isEmpty() || !OvFileSystemUtils::readRegularFile(path, OvSvgSubsetAdaptor::maximumPageFileBytes, bytes))
+            continue;
+        QXmlStreamReader reader(bytes);
+        while (!reader.atEnd() && !reader.isStartElement())
+            reader.readNext();
+        QRect viewBox;
+        if (reader.isStartElement() && reader.name() == svgElement
+            && reader.attributes().hasAttribute(viewBoxAttribute)
+            && readViewBox(reader.attributes().value(viewBoxAttribute).toString(), &viewBox))
+            united = united.isNull() ? viewBox : united.united(viewBox);
+    }
+    return united;
+}
+
+bool OvDocumentToIwbConverter::writePageset(const QStringList &pageFiles)
+{
+    writeStartTag(*mWriter, createSvgElement(pagesetElement), false);
     int number = 1;
     for (const QString &file : pageFiles) {
         // The page as the user knows it: its file's number, 0 being the
@@ -354,15 +410,15 @@ QDomElement OvDocumentToIwbConverter::parsePageset(const QStringList &pageFiles)
         mPageNumber = file.mid(4, 3).toInt();
         QDomElement page = parsePage(file);
         if (page.isNull())
-            return QDomElement();
+            return false;
         page.setAttribute(idAttribute, QString::number(number));
-        pages.insert(number, page);
+        writeNode(*mWriter, page);
+        if (mPageProgress)
+            mPageProgress(number, pageFiles.size());
         ++number;
     }
-    QDomElement pageset = createSvgElement(pagesetElement);
-    for (const QDomElement &page : pages.elements())
-        pageset.appendChild(page);
-    return pageset.hasChildNodes() ? pageset : QDomElement();
+    mWriter->writeEndElement();
+    return true;
 }
 
 QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
@@ -500,31 +556,41 @@ QDomElement OvDocumentToIwbConverter::parseGroupsPageSection(const QDomElement &
 
 bool OvDocumentToIwbConverter::writeExtendedIwbSection()
 {
-    if (mExtendedSection.isEmpty()) {
+    if (mExtendedCount == 0) {
         qCDebug(lcIwb) << "extended iwb content list is empty";
         setError(emptyExtendedSectionError);
         return false;
     }
-    for (const QDomElement &element : qAsConst(mExtendedSection))
-        writeNode(element);
+    // The elements between the wrapping element's tags, as they are.
+    mExtendedWriter->writeEndElement();
+    const QByteArray endTag = "\n</" + rootElement.toUtf8() + ">";
+    const qint64 end = mExtendedFile->size() - endTag.size();
+    const qint64 begin = mExtendedFile->seek(0) ? mExtendedFile->peek(64).indexOf('>') + 1 : 0;
+    if (mExtendedWriter->hasError() || begin <= 0 || end < begin || !mExtendedFile->seek(begin)) {
+        setError(outputFileError);
+        return false;
+    }
+    QIODevice *output = mWriter->device();
+    constexpr qint64 copyBytes = 1 << 18;
+    for (qint64 left = end - begin; left > 0;) {
+        const QByteArray bytes = mExtendedFile->read(qMin(left, copyBytes));
+        if (bytes.isEmpty() || output->write(bytes) != bytes.size()) {
+            setError(outputFileError);
+            return false;
+        }
+        left -= bytes.size();
+    }
     return true;
 }
 
-void OvDocumentToIwbConverter::writeNode(const QDomNode &node)
+void OvDocumentToIwbConverter::writeStartTag(QXmlStreamWriter &writer, const QDomElement &element, bool empty)
 {
-    if (node.isText() || node.isCDATASection()) {
-        mWriter->writeCharacters(node.nodeValue());
-        return;
-    }
-    if (!node.isElement())
-        return;
-    const QDomElement element = node.toElement();
     const QString prefix = element.namespaceURI() == svgNamespaceUri ? svgPrefix : iwbPrefix;
     const QString name = prefix + QLatin1Char(':') + element.localName();
-    if (element.hasChildNodes())
-        mWriter->writeStartElement(name);
+    if (empty)
+        writer.writeEmptyElement(name);
     else
-        mWriter->writeEmptyElement(name);
+        writer.writeStartElement(name);
     // In name order, so that one document always gives the same file.
     const QDomNamedNodeMap attributes = element.attributes();
     QMap<QString, QString> sorted;
@@ -533,12 +599,24 @@ void OvDocumentToIwbConverter::writeNode(const QDomNode &node)
         sorted.insert(attribute.nodeName(), attribute.value());
     }
     for (auto it = sorted.constBegin(); it != sorted.constEnd(); ++it)
-        mWriter->writeAttribute(it.key(), it.value());
+        writer.writeAttribute(it.key(), it.value());
+}
+
+void OvDocumentToIwbConverter::writeNode(QXmlStreamWriter &writer, const QDomNode &node)
+{
+    if (node.isText() || node.isCDATASection()) {
+        writer.writeCharacters(node.nodeValue());
+        return;
+    }
+    if (!node.isElement())
+        return;
+    const QDomElement element = node.toElement();
+    writeStartTag(writer, element, !element.hasChildNodes());
     if (!element.hasChildNodes())
         return;
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-        writeNode(child);
-    mWriter->writeEndElement();
+        writeNode(writer, child);
+    writer.writeEndElement();
 }
 
 // The element handlers ------------------------------------------------------
@@ -817,5 +895,7 @@ QDomElement OvDocumentToIwbConverter::createRecord()
 
 void OvDocumentToIwbConverter::appendToExtendedSection(const QDomElement &element)
 {
-    mExtendedSection << element;
+    // Nothing changes an element of the section once it is appended.
+    writeNode(*mExtendedWriter, element);
+    ++mExtendedCount;
 }

@@ -11,16 +11,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QFile;
+class QIODevice;
+class QTemporaryFile;
 class QTransform;
 class QXmlStreamWriter;
 
 // Turns one unpacked document folder (its metadata file, page files and
 // media folders) into the content of an IWB package: writes "content.xml"
-// into a destination folder and copies or renders beside it the media the
-// pages use. One converter serves one conversion.
+// into a destination folder, or into a device, and copies or renders into
+// the destination folder the media the pages use. One converter serves one
+// conversion.
+//
+// The pages are converted and written one at a time, and the extended
+// section waits in a temporary file until the pages are written, so what
+// the conversion holds does not grow with the page count.
 //
 // Each page element becomes an element of the package's SVG section; the
 // whiteboard properties of an element (locked, background, ...) go to an
@@ -51,6 +59,11 @@ public:
     bool isValid();
     // The whole conversion; false when no content file could be written.
     bool parse();
+    // The same with the content file written to the open device.
+    bool parse(QIODevice &output);
+    // Told after each page written, with the pages written and the page
+    // count; called on the converting thread.
+    void setPageProgress(const std::function<void(int done, int total)> &progress) { mPageProgress = progress; }
     // For the user: the content that was not carried over.
     QStringList messages() const { return mMessages; }
     QString lastErrorString() const { return mErrorCode; }
@@ -72,7 +85,10 @@ private:
 
     bool parseMetadata();
     bool parseContent();
-    QDomElement parsePageset(const QStringList &pageFiles);
+    // The union of the view boxes of the page files' roots; null when none
+    // has one.
+    QRect documentRectOf(const QStringList &pageFiles) const;
+    bool writePageset(const QStringList &pageFiles);
     QDomElement parsePage(const QString &pageFile);
     QDomElement parseSvgPageSection(const QDomElement &root);
     void createBackground(const QDomElement &root, ElementOrder &order);
@@ -81,7 +97,10 @@ private:
     void writeStrokeGroups();
     QDomElement parseGroupsPageSection(const QDomElement &groups);
     bool writeExtendedIwbSection();
-    void writeNode(const QDomNode &node);
+    static void writeNode(QXmlStreamWriter &writer, const QDomNode &node);
+    // The start tag of the element, or the empty element, with its
+    // attributes in name order.
+    static void writeStartTag(QXmlStreamWriter &writer, const QDomElement &element, bool empty);
 
     // The element handlers: each places its output into order and appends
     // its record to the extended section.
@@ -156,13 +175,18 @@ private:
     // Output element name to the page attributes it takes over.
     QMap<QString, QSet<QString>> mAttributeWhitelists;
     QDomDocument mPageDocument;
+    std::function<void(int, int)> mPageProgress;
     std::unique_ptr<QXmlStreamWriter> mWriter;
+    // The extended section as written so far, the elements inside one
+    // wrapping element, and how many.
+    std::unique_ptr<QTemporaryFile> mExtendedFile;
+    std::unique_ptr<QXmlStreamWriter> mExtendedWriter;
+    int mExtendedCount = 0;
     QSize mSize{-1, -1};
     QRect mDocumentRect;
     QString mSourceFolder;
     QString mDestinationFolder;
     // Where the output elements are made.
     QDomDocument mContentDocument;
-    QList<QDomElement> mExtendedSection;
     QString mErrorCode;
 };

@@ -54,10 +54,11 @@ constexpr double pi = 3.1415926535;
 // the size comes from numbers of the page file.
 constexpr int maximumRenderedSide = 8192;
 
-// The items of the lists, read once.
+// The items of the lists, read once per thread: exports convert on
+// threads of their own.
 const QSet<QString> &items(const QString &list)
 {
-    static QHash<QString, QSet<QString>> read;
+    thread_local QHash<QString, QSet<QString>> read;
     auto found = read.find(list);
     if (found == read.end())
         found = read.insert(list, OvDocumentToIwbConverter::listItems(list));

@@ -13,7 +13,7 @@ const QString interactiveWebPrefix = QStringLiteral("/root/Interactivities/Web")
 
 } // namespace
 
-OvFeature::OvFeature(const QString &virtualPath, const QImage &thumbnail, const QString &displayName,
+OvFeature::OvFeature(const QString &virtualPath, const OvFeaturePicture &thumbnail, const QString &displayName,
                      const QUrl &fullPath, OvFeatureElementType type, int permissions, const QString &sortKey)
     : mThumbnail(thumbnail)
     , mDisplayName(displayName)
@@ -36,7 +36,7 @@ OvFeature::OvFeature(const QString &virtualPath, const QImage &thumbnail, const 
         mSortKey = mDisplayName;
 }
 
-OvFeature::OvFeature(const QString &virtualDirectory, const QString &name, const QImage &thumbnail,
+OvFeature::OvFeature(const QString &virtualDirectory, const QString &name, const OvFeaturePicture &thumbnail,
                      const QString &displayName, const QUrl &fullPath, OvFeatureElementType type, int permissions)
     : mVirtualDirectory(virtualDirectory)
     , mThumbnail(thumbnail)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/OvFeaturePicture.h"
+
 #include <QImage>
 #include <QMap>
 #include <QMetaType>
@@ -52,18 +54,21 @@ public:
     // The virtual path is the element's full virtual path, split at its last
     // "/" into virtual directory and name. A null sort key sorts the element
     // by its display name.
-    OvFeature(const QString &virtualPath, const QImage &thumbnail, const QString &displayName, const QUrl &fullPath,
-              OvFeatureElementType type, int permissions = 0, const QString &sortKey = QString());
+    OvFeature(const QString &virtualPath, const OvFeaturePicture &thumbnail, const QString &displayName,
+              const QUrl &fullPath, OvFeatureElementType type, int permissions = 0,
+              const QString &sortKey = QString());
     // The same with the virtual directory and the name apart (the elements
     // of one folder share its text), sorted by the display name.
-    OvFeature(const QString &virtualDirectory, const QString &name, const QImage &thumbnail, const QString &displayName,
-              const QUrl &fullPath, OvFeatureElementType type, int permissions);
+    OvFeature(const QString &virtualDirectory, const QString &name, const OvFeaturePicture &thumbnail,
+              const QString &displayName, const QUrl &fullPath, OvFeatureElementType type, int permissions);
     virtual ~OvFeature();
     OvFeature(const OvFeature &) = default;
     OvFeature &operator=(const OvFeature &) = default;
 
     QString virtualDirectory() const { return mVirtualDirectory; }
-    QImage thumbnail() const { return mThumbnail; }
+    QImage thumbnail() const { return mThumbnail.image(); }
+    // The picture as it is given, a compiled-in one not drawn yet.
+    OvFeaturePicture picture() const { return mThumbnail; }
     QString name() const { return mName; }
     QString displayName() const { return mDisplayName; }
     QUrl fullPath() const { return mFullPath; }
@@ -107,7 +112,7 @@ public:
 
 private:
     QString mVirtualDirectory;
-    QImage mThumbnail;
+    OvFeaturePicture mThumbnail;
     QString mName;
     QString mDisplayName;
     QUrl mFullPath;

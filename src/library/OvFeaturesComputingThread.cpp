@@ -254,7 +254,7 @@ void OvFeaturesComputingThread::appendElement(Listing &listing, const QString &p
 {
     if (type != OvFeatureElementType::Invalid)
         ++listing.count;
-    const QImage thumbnail = OvFeaturesController::scanThumbnail(path, type);
+    const OvFeaturePicture thumbnail = OvFeaturesController::scanThumbnail(path, type);
     QString displayName = fileName;
     if (scope.translated) {
         const QByteArray key = fileName.toUtf8();

@@ -19,8 +19,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -43,26 +41,11 @@ const QString folderImage = QStringLiteral(":images/libpalette/folder.svg");
 constexpr int favoritesStreamVersion = 12;
 constexpr int maximumThumbnailWidth = 400;
 
-// The compiled-in pictures, each drawn once: the scan thread and the main
-// thread share them.
-QImage resourceImage(const QString &path)
-{
-    static QMutex mutex;
-    static QHash<QString, QImage> images;
-    QMutexLocker locker(&mutex);
-    auto found = images.constFind(path);
-    if (found != images.constEnd())
-        return *found;
-    const QImage image(path);
-    images.insert(path, image);
-    return image;
-}
-
 // A picture file, or a compiled-in picture, read as it is.
-QImage imageFile(const QString &path)
+OvFeaturePicture imageFile(const QString &path)
 {
     if (path.startsWith(QLatin1Char(':')))
-        return resourceImage(path);
+        return OvFeaturePicture::resource(path);
     return QImage(path);
 }
 
@@ -178,7 +161,8 @@ void OvFeaturesController::buildCategories()
          OvSettings::userTrashDirPath(), QString(), 3, 3},
     };
 
-    const OvFeature root(QStringLiteral("/root"), resourceImage(QStringLiteral(":images/libpalette/home.png")),
+    const OvFeature root(QStringLiteral("/root"),
+                         OvFeaturePicture::resource(QStringLiteral(":images/libpalette/home.png")),
                          QStringLiteral("root"), QUrl(), categoryType, 0);
     mCategories[Root] = sFeatureCategory(root, {{sFeatureCategory::ApplicationFolder, QUrl()}},
                                          {{sFeatureCategory::ApplicationFolder, 0}, {sFeatureCategory::UserFolder, 0}});
@@ -186,7 +170,8 @@ void OvFeaturesController::buildCategories()
         const QString icon = QStringLiteral(":images/libpalette/") + QLatin1String(row.icon);
         const QUrl fullPath = row.applicationFolder.isEmpty() ? QUrl() : localUrl(row.applicationFolder);
         const OvFeature element(root.fullVirtualPath() + QLatin1Char('/') + QLatin1String(row.word),
-                                resourceImage(icon), tr(row.displayName), fullPath, row.type, row.permissions);
+                                OvFeaturePicture::resource(icon), tr(row.displayName), fullPath, row.type,
+                                row.permissions);
         QMap<int, QUrl> folders;
         if (!row.applicationFolder.isEmpty())
             folders.insert(sFeatureCategory::ApplicationFolder, fullPath);
@@ -203,7 +188,7 @@ void OvFeaturesController::buildCategories()
     const QString webFolder = OvSettings::userInteractiveWebDirectory();
     const OvFeature web(mCategories[Interactivities].element.fullVirtualPath() + QLatin1Char('/')
                             + OvSettings::userRelativeWebDirectory(),
-                        resourceImage(QStringLiteral(":images/libpalette/TrashCategory.svg")), tr("Web"),
+                        OvFeaturePicture::resource(QStringLiteral(":images/libpalette/TrashCategory.svg")), tr("Web"),
                         localUrl(webFolder), categoryType, 2);
     mCategories[InteractiveWeb]
         = sFeatureCategory(web, {{sFeatureCategory::ApplicationFolder, localUrl(webFolder)}},
@@ -333,60 +318,60 @@ OvFeatureElementType OvFeaturesController::typeOfMimeType(const QString &mimeTyp
     return OvFeatureElementType::Invalid;
 }
 
-QImage OvFeaturesController::thumbnailForType(const QString &path, OvFeatureElementType type)
+OvFeaturePicture OvFeaturesController::thumbnailForType(const QString &path, OvFeatureElementType type)
 {
     switch (type) {
     case OvFeatureElementType::Folder:
-        return resourceImage(folderImage);
+        return OvFeaturePicture::resource(folderImage);
     case OvFeatureElementType::Interactive:
     case OvFeatureElementType::Search:
         return imageFile(OvGraphicsWidgetItem::iconFilePath(localUrl(path)));
     case OvFeatureElementType::InternalTool:
         return imageFile(OvToolsManager::manager()->iconFromToolId(path));
     case OvFeatureElementType::Audio:
-        return resourceImage(QStringLiteral(":images/libpalette/soundIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/libpalette/soundIcon.svg"));
     case OvFeatureElementType::Video:
-        return resourceImage(QStringLiteral(":images/libpalette/movieIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/libpalette/movieIcon.svg"));
     case OvFeatureElementType::Image: {
         const QImage picture = OvFileSystemUtils::readPicture(path);
         if (picture.isNull())
-            return resourceImage(notFoundImage);
+            return OvFeaturePicture::resource(notFoundImage);
         return picture.width() > maximumThumbnailWidth ? picture.scaledToWidth(maximumThumbnailWidth) : picture;
     }
     case OvFeatureElementType::Flash:
-        return resourceImage(QStringLiteral(":images/libpalette/FlashIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/libpalette/FlashIcon.svg"));
     case OvFeatureElementType::Bookmark:
-        return resourceImage(QStringLiteral(":images/libpalette/bookmarkIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/libpalette/bookmarkIcon.svg"));
     case OvFeatureElementType::Link:
-        return resourceImage(QStringLiteral(":images/trapFlashPalette/trappedIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/trapFlashPalette/trappedIcon.svg"));
     default:
-        return resourceImage(notFoundImage);
+        return OvFeaturePicture::resource(notFoundImage);
     }
 }
 
-QImage OvFeaturesController::scanThumbnail(const QString &path, OvFeatureElementType type)
+OvFeaturePicture OvFeaturesController::scanThumbnail(const QString &path, OvFeatureElementType type)
 {
     // A folder of thousands of photographs would be thousands of decoded
     // pictures: the lists read a picture's thumbnail when they show it.
     if (type == OvFeatureElementType::Image)
-        return QImage();
+        return OvFeaturePicture();
     return thumbnailForType(path, type);
 }
 
-QImage OvFeaturesController::fileThumbnail(const QString &path)
+OvFeaturePicture OvFeaturesController::fileThumbnail(const QString &path)
 {
     const QString mimeType = OvFileSystemUtils::mimeTypeFromFileName(path);
     if (mimeType.contains(QLatin1String("audio")))
-        return resourceImage(QStringLiteral(":images/libpalette/soundIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/libpalette/soundIcon.svg"));
     if (mimeType.contains(QLatin1String("video")))
-        return resourceImage(QStringLiteral(":images/libpalette/movieIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/libpalette/movieIcon.svg"));
     if (mimeType.contains(QLatin1String("bookmark")))
-        return resourceImage(QStringLiteral(":images/libpalette/bookmarkIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/libpalette/bookmarkIcon.svg"));
     if (mimeType.contains(QLatin1String("link")))
-        return resourceImage(QStringLiteral(":images/trapFlashPalette/trappedIcon.svg"));
+        return OvFeaturePicture::resource(QStringLiteral(":images/trapFlashPalette/trappedIcon.svg"));
     const QImage picture = OvFileSystemUtils::readPicture(path);
     if (picture.isNull())
-        return resourceImage(notFoundImage);
+        return OvFeaturePicture::resource(notFoundImage);
     return picture.scaledToWidth(qMin(picture.width(), maximumThumbnailWidth), Qt::SmoothTransformation);
 }
 

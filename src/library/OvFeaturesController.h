@@ -95,13 +95,13 @@ public:
     // The kind of content of a MIME type; Invalid for none of the library's.
     static OvFeatureElementType typeOfMimeType(const QString &mimeType);
     // The picture that stands for a file of that kind.
-    static QImage thumbnailForType(const QString &path, OvFeatureElementType type);
+    static OvFeaturePicture thumbnailForType(const QString &path, OvFeatureElementType type);
     // The same as the scan gives it: none for a picture, whose thumbnail the
     // lists read when they show it.
-    static QImage scanThumbnail(const QString &path, OvFeatureElementType type);
+    static OvFeaturePicture scanThumbnail(const QString &path, OvFeatureElementType type);
     // The picture of a new file by its MIME type: the icon of its kind, or
     // the picture itself at most 400 pixels wide.
-    static QImage fileThumbnail(const QString &path);
+    static OvFeaturePicture fileThumbnail(const QString &path);
     // A name from outside with every run of separators, blanks and
     // characters a file name cannot hold replaced by one "_".
     static QString cleanedFileName(const QString &name);

@@ -41,8 +41,10 @@ void warn(const QString &title, const QString &text)
 
 void OvFeaturesController::deleteItem(const OvFeature &element)
 {
+    // The element may be the list's own, which its removal destroys.
+    const QUrl path = element.fullPath();
     mModel->removeItem(element);
-    deleteItemFiles(element.fullPath());
+    deleteItemFiles(path);
 }
 
 bool OvFeaturesController::moveToTrash(const OvFeature &element, bool deleteManually)

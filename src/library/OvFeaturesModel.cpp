@@ -108,7 +108,7 @@ void OvFeaturesModel::thumbnailLoaded(const QString &path)
 {
     for (int row = 0; row < mElements->size(); ++row) {
         const OvFeature &element = mElements->at(row);
-        if (element.thumbnail().isNull() && element.fullPath().toLocalFile() == path) {
+        if (element.picture().isNull() && element.fullPath().toLocalFile() == path) {
             const QModelIndex changed = index(row);
             emit dataChanged(changed, changed, {Qt::DecorationRole});
         }
@@ -356,7 +356,7 @@ bool OvFeaturesModel::moveElement(const OvFeature &source, const OvFeature &dest
         }
     }
 
-    addItem(OvFeature(newVirtualPath, source.thumbnail(), fileName, QUrl::fromLocalFile(targetPath), source.type(),
+    addItem(OvFeature(newVirtualPath, source.picture(), fileName, QUrl::fromLocalFile(targetPath), source.type(),
                       OvFeature::AllPermissions));
     if (removeSource)
         removeItem(source);

@@ -7,13 +7,14 @@
 // desktop machine, measured per kind at the numbers the budget allows (a
 // stroke polygon, a picture, a sound; pictures also for what they keep in
 // memory); once a page has spent its budget the reader stops there, and the
-// page shows what came before. A page of 9,000 drawn strokes of 50 points
-// costs about 6,500,000; a page of any one kind beyond the budget reads in
-// under ten seconds and a gigabyte.
+// page shows what came before. A page of 15,000 drawn strokes of 50 points
+// costs about 11,100,000 (and reads in a few seconds, its polygons taken
+// from the bytes by a scanner of their own); a page of any one kind beyond
+// the budget reads in under fifteen seconds and about a gigabyte and a half.
 class OvPageReadBudget
 {
 public:
-    static constexpr qint64 total = 8000000;
+    static constexpr qint64 total = 12000000;
 
     // Any element, also one the reader passes over.
     static constexpr qint64 elementCost = 1;

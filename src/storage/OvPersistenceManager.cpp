@@ -88,7 +88,7 @@ OvPersistenceManager::OvPersistenceManager(QObject *parent)
     mScanTimer = new QTimer(this);
     mScanTimer->setInterval(0);
     connect(mScanTimer, &QTimer::timeout, this, &OvPersistenceManager::scanStep);
-    openRecordedDocument();
+    openFirstDocument();
     if (mRecordedDocument)
         mScanTimer->start();
     else
@@ -102,21 +102,39 @@ QString OvPersistenceManager::lastDocumentRecordPath() const
     return QFileInfo(mDocumentRepositoryPath).path() + QLatin1Char('/') + OvLastDocumentRecord::fileName;
 }
 
-void OvPersistenceManager::openRecordedDocument()
+void OvPersistenceManager::openFirstDocument()
 {
+    const bool recorded = QFileInfo::exists(lastDocumentRecordPath());
     const QString name = OvLastDocumentRecord(lastDocumentRecordPath(), mDocumentRepositoryPath).take();
-    if (name.isEmpty())
+    if (!name.isEmpty())
+        mRecordedDocument = openBeforeTheScan(QFileInfo(mDocumentRepositoryPath + QLatin1Char('/') + name));
+    // A record that does not hold tells of documents that came or went
+    // since: those copied in keep their dates in new folders, so only
+    // reading them all finds the newest.
+    if (mRecordedDocument || recorded)
         return;
-    OvDocumentProxy *proxy = readStoredDocument(QFileInfo(mDocumentRepositoryPath + QLatin1Char('/') + name), false);
+    // No record: the run before ended without writing one (a crash). The
+    // documents it changed are those whose folders changed last (every save
+    // replaces a file in its folder), and the folder times are all the start
+    // reads of the others before the board shows.
+    listRepository(-1);
+    for (int i = mPendingFolders.size() - 1; i >= 0 && !mRecordedDocument; --i)
+        mRecordedDocument = openBeforeTheScan(mPendingFolders.at(i));
+    if (mRecordedDocument)
+        mFoldersInTree.insert(QDir::cleanPath(mRecordedDocument->persistencePath()));
+}
+
+OvDocumentProxy *OvPersistenceManager::openBeforeTheScan(const QFileInfo &folder)
+{
+    OvDocumentProxy *proxy = readStoredDocument(folder, false);
     if (!proxy)
-        return;
+        return nullptr;
     // Only a document the board would open after reading all of them.
     if (proxy->pageCount() <= 0 || !OvDocumentTreeModel::isPathInMyDocuments(proxy->groupName())) {
         delete proxy;
-        return;
+        return nullptr;
     }
-    if (placeStoredDocument(proxy, false))
-        mRecordedDocument = proxy;
+    return placeStoredDocument(proxy, false) ? proxy : nullptr;
 }
 
 bool OvPersistenceManager::listRepository(qint64 budgetMilliseconds)
@@ -393,6 +411,39 @@ bool OvPersistenceManager::placeImportFolder(const QString &importFolder, const 
         return true;
     qWarning() << "cannot move the import" << importFolder << "to" << target;
     return false;
+}
+
+OvDocumentProxy *OvPersistenceManager::createImportingDocument(const QString &groupName, const QString &name,
+                                                               bool withEmptyPage)
+{
+    if (!verifyRepositoryAccess())
+        return nullptr;
+    const QString folder = createImportFolder(mDocumentRepositoryPath);
+    if (folder.isEmpty())
+        return nullptr;
+    OvDocumentProxy *document = createDocument(groupName, name, withEmptyPage, folder, 0, true);
+    // A name clash the user cancelled took the folder with the document.
+    if (!document && QFileInfo::exists(folder))
+        OvFileSystemUtils::deleteDir(folder);
+    return document;
+}
+
+bool OvPersistenceManager::placeImportedDocument(OvDocumentProxy *document)
+{
+    if (!isImporting(document))
+        return false;
+    const QString target = generateUniqueDocumentPath();
+    if (!placeImportFolder(document->persistencePath(), target))
+        return false;
+    // Everything that reads or writes the document's files asks the proxy
+    // for its folder, so the move is over within this turn of the event loop.
+    document->setPersistencePath(target);
+    return true;
+}
+
+bool OvPersistenceManager::isImporting(const OvDocumentProxy *document)
+{
+    return document && QFileInfo(document->persistencePath()).fileName().startsWith(importFolderPrefix);
 }
 
 void OvPersistenceManager::ensureDocumentPath(OvDocumentProxy *proxy)

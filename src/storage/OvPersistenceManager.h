@@ -75,6 +75,16 @@ public:
     // (of the same base folder); false, with the import folder left, when
     // it cannot.
     static bool placeImportFolder(const QString &importFolder, const QString &target);
+    // A new document of the tree that stands in an import folder
+    // (createImportFolder) while an import makes its pages, so that a run
+    // ended meanwhile leaves no document of it; null when none could be made.
+    OvDocumentProxy *createImportingDocument(const QString &groupName, const QString &name, bool withEmptyPage);
+    // Moves a document made by createImportingDocument among the documents,
+    // the proxy following its folder; false, with the document left where it
+    // is, when it cannot.
+    bool placeImportedDocument(OvDocumentProxy *document);
+    // Whether the document still stands in an import folder.
+    static bool isImporting(const OvDocumentProxy *document);
     void ensureDocumentPath(OvDocumentProxy *proxy);
     // False when the repository folder is gone, after the repository-loss
     // box and the request to quit; the caller then stops.
@@ -205,7 +215,12 @@ private:
     // there (or the user drops it); false then.
     bool placeStoredDocument(OvDocumentProxy *proxy, bool interactive);
     QString lastDocumentRecordPath() const;
-    void openRecordedDocument();
+    // Opens the document the board goes on with before the others are read:
+    // the recorded one, or without any record the one changed last.
+    void openFirstDocument();
+    // The folder's document placed in the tree when the board may open it;
+    // null otherwise.
+    OvDocumentProxy *openBeforeTheScan(const QFileInfo &folder);
     // Reads the times of the repository's folders for as long as the budget
     // allows (a negative one: to the end); true when they are all read and
     // the folders sorted.
@@ -241,7 +256,7 @@ private:
     // The scan of the repository: the names of its folders at the start,
     // the folders oldest first once their times are read, the next one to
     // read, and the documents the tree held before the scan reached them
-    // (the recorded one, any made meanwhile).
+    // (the one opened first, any made meanwhile).
     bool mScanPending = true;
     bool mListed = false;
     QStringList mFolderNames;

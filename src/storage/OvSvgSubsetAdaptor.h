@@ -24,9 +24,10 @@ public:
     static const QString currentVersion;
     // The namespace in which pages before version 4.2.0 keep their own attributes.
     static const QString olderDocumentNamespaceUri;
-    // Far more than the ink of any page: a larger page file is damage and
-    // is not read (nor is anything but a regular file).
-    static constexpr qint64 maximumPageFileBytes = 256 * 1024 * 1024;
+    // Far more than the ink of any page (a page of 15,000 pen strokes holds
+    // some 440 MB): a larger page file is damage and is not read (nor is
+    // anything but a regular file).
+    static constexpr qint64 maximumPageFileBytes = 512 * 1024 * 1024;
 
     // A new scene with the document as its parent; null when the page has
     // no file, the file cannot be read or holds no "svg" element.

@@ -57,6 +57,7 @@ inline const QString transformAttribute = QStringLiteral("transform");
 inline const QString pointsAttribute = QStringLiteral("points");
 inline const QString fillAttribute = QStringLiteral("fill");
 inline const QString fillOpacityAttribute = QStringLiteral("fill-opacity");
+inline const QString fillRuleAttribute = QStringLiteral("fill-rule");
 inline const QString strokeAttribute = QStringLiteral("stroke");
 inline const QString strokeOpacityAttribute = QStringLiteral("stroke-opacity");
 inline const QString strokeWidthAttribute = QStringLiteral("stroke-width");

@@ -16,6 +16,7 @@
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 #include "storage/OvPageGuideElements.h"
+#include "storage/OvPolygonElementScanner.h"
 #include "storage/OvSvgSubsetNames.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,10 @@
 #include <QScreen>
 #include <QXmlStreamWriter>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace OvSvgSubsetNames;
@@ -36,21 +39,34 @@ namespace {
 // Plain decimals ("-12.375") are by far the most numbers of a page file: they
 // are converted without the toolkit's locale machinery, which rounds them the
 // same way (correctly); every other form takes the toolkit's path.
-bool plainDecimalToNumber(const QChar *characters, int length, float &value)
+ushort codeOf(QChar c)
+{
+    return c.unicode();
+}
+
+ushort codeOf(char c)
+{
+    return uchar(c);
+}
+
+template <typename Char>
+bool plainDecimalToNumber(const Char *characters, int length, float &value)
 {
     constexpr int longest = 40;
     if (length == 0 || length > longest)
         return false;
     char digits[longest];
     int i = 0;
-    if (characters[0] == QLatin1Char('-'))
+    if (codeOf(characters[0]) == '-')
         digits[i++] = '-';
     const int integerStart = i;
     int point = -1;
+    quint64 mantissa = 0;
     for (; i < length; ++i) {
-        const ushort c = characters[i].unicode();
+        const ushort c = codeOf(characters[i]);
         if (c >= '0' && c <= '9') {
             digits[i] = char(c);
+            mantissa = mantissa * 10 + (c - '0');
         } else if (c == '.' && point < 0) {
             point = i;
             digits[i] = '.';
@@ -62,9 +78,20 @@ bool plainDecimalToNumber(const QChar *characters, int length, float &value)
     if (point == integerStart || point == length - 1 || integerStart == length)
         return false;
     double number = 0;
-    const std::from_chars_result result = std::from_chars(digits, digits + length, number);
-    if (result.ec != std::errc() || result.ptr != digits + length)
-        return false;
+    const int digitCount = length - integerStart - (point < 0 ? 0 : 1);
+    if (digitCount <= 15) {
+        // The digits and the power of ten are both doubles exactly, and the
+        // quotient is rounded once, as correctly as from_chars rounds.
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        number = double(mantissa) / powersOfTen[point < 0 ? 0 : length - point - 1];
+        if (integerStart > 0)
+            number = -number;
+    } else {
+        const std::from_chars_result result = std::from_chars(digits, digits + length, number);
+        if (result.ec != std::errc() || result.ptr != digits + length)
+            return false;
+    }
     // Beyond the range of float the toolkit's conversion fails, which reads as 0.
     value = std::fabs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
     return true;
@@ -116,12 +143,15 @@ bool isTrue(const QStringRef &text)
 
 } // namespace
 
-OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget)
-    : mReader(page)
-    , mDocument(document)
+OvSvgSubsetAdaptor::OvSvgSubsetReader::OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget,
+                                                         bool scansPolygons)
+    : mDocument(document)
     , mDocumentPath(document ? document->persistencePath() : QString())
     , mBudget(budget)
 {
+    if (scansPolygons)
+        mScanner = std::make_unique<OvPolygonElementScanner>(page);
+    mReader.setDevice(mScanner ? mScanner.get() : page);
 }
 
 OvSvgSubsetAdaptor::OvSvgSubsetReader::~OvSvgSubsetReader()
@@ -206,6 +236,9 @@ OvGraphicsScene *OvSvgSubsetAdaptor::OvSvgSubsetReader::readScene()
                 (this->*entry->handler)(readZValue(), readUuid());
             else if (entry)
                 (this->*entry->handler)(0, QUuid());
+        } else if (mScanner && mReader.isProcessingInstruction()
+                   && mReader.processingInstructionTarget() == mScanner->runTarget()) {
+            readScannedPolygons();
         } else if (mReader.isEndElement() && mReader.name() == groupElement) {
             mInsideGroupElement = false;
             mGroupHasZValue = false;
@@ -355,7 +388,58 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokeGroupStyle(qreal, const QU
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonElement(qreal, const QUuid &)
 {
-    const StrokeAttributes attributes(mReader.attributes(), mNamespaceUri);
+    readStrokePolygon(StrokeAttributes(mReader.attributes(), mNamespaceUri));
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readScannedPolygons()
+{
+    using Scanner = OvPolygonElementScanner;
+    using Value = StrokeAttributes::Value;
+    // What the reader of an element takes of each; the others it reads not.
+    static const auto slotOfName = [] {
+        std::array<Value StrokeAttributes::*, Scanner::NameCount> all{};
+        all[Scanner::Points] = &StrokeAttributes::points;
+        all[Scanner::Transform] = &StrokeAttributes::transform;
+        all[Scanner::Fill] = &StrokeAttributes::fill;
+        all[Scanner::FillOpacity] = &StrokeAttributes::fillOpacity;
+        all[Scanner::ZValue] = &StrokeAttributes::zValue;
+        all[Scanner::OnDarkBackground] = &StrokeAttributes::onDarkBackground;
+        all[Scanner::OnLightBackground] = &StrokeAttributes::onLightBackground;
+        all[Scanner::Parent] = &StrokeAttributes::parent;
+        return all;
+    }();
+    const Scanner::Run run = mScanner->takeRun();
+    int first = 0;
+    for (const int end : run.polygonEnds) {
+        // Charged as the element's start is.
+        if (!spend(OvPageReadBudget::strokePolygonCost))
+            return;
+        StrokeAttributes attributes;
+        for (int i = first; i < end; ++i) {
+            const Scanner::Attribute &attribute = run.attributes.at(i);
+            Value StrokeAttributes::*slot = slotOfName[attribute.name];
+            // Own attributes count in the namespace of the file's own.
+            if (!slot || (attribute.namespaceIndex > 0 && mScanner->namespaceUri(attribute.namespaceIndex) != mNamespaceUri))
+                continue;
+            const char *bytes = run.values.constData() + attribute.valueStart;
+            if (attribute.name == Scanner::Points && scanPlainPoints(bytes, attribute.valueSize)) {
+                attributes.points.present = true;
+                attributes.scannedPoints = &mPointsRead;
+                continue;
+            }
+            QString &value = mScannedValues[attribute.name];
+            const QLatin1String text(bytes, attribute.valueSize);
+            if (value != text)
+                value = text;
+            attributes.*slot = {true, QStringRef(&value)};
+        }
+        first = end;
+        readStrokePolygon(attributes);
+    }
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetReader::readStrokePolygon(const StrokeAttributes &attributes)
+{
     QString key;
     const QStringRef keyText = parentKey(attributes, key);
     if (readPolygonData(attributes, keyText))
@@ -371,7 +455,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonData(const StrokeAttribut
     // own, its group's polygons all of one height. Anything else is read
     // into a polygon item, and so are the polygons of its group.
     const bool plain = attributes.points
-                       && (!attributes.transform || transformOf(attributes.transform->value()) == QTransform());
+                       && (!attributes.transform || transformOf(attributes.transform.text) == QTransform());
     if (!plain)
         return false;
     const qreal zValue = polygonZValue(attributes);
@@ -387,7 +471,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonData(const StrokeAttribut
         colors.onLightBackground = mGroupLightBackgroundColor;
     }
     group = mLastStrokesGroup;
-    const QVector<QPointF> &points = scanPoints(attributes.points->value());
+    const QVector<QPointF> &points = pointsOf(attributes);
     group->appendPolygonData(points.constData(), points.size(), colors, zValue);
     return true;
 }
@@ -458,15 +542,15 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::makeStrokesGroup(const QTransform &t
     if (stroke.zValue || mGroupHasZValue)
         mStrokesGroupZValues.insert(key, zValue);
     // The page writer stores a strokes group's action on its first polygon.
-    if (OvGraphicsItemAction *action = readItemAction())
+    if (OvGraphicsItemAction *action = readItemAction(stroke.all))
         group->delegate()->setAction(action);
     if (!derivesColors || (stroke.onDarkBackground && stroke.onLightBackground))
         return false;
     // A line carries its colour as its outline.
     const QXmlStreamAttributes &attributes = stroke.all;
-    const bool isLine = mReader.name() == lineElement;
-    const QColor color(attributes.value(isLine ? strokeAttribute : fillAttribute).toString());
-    const float opacity = toNumber(attributes.value(isLine ? strokeOpacityAttribute : fillOpacityAttribute));
+    const bool isLine = mReader.isStartElement() && mReader.name() == lineElement;
+    const QColor color((isLine ? attributes.value(strokeAttribute) : stroke.fill.text).toString());
+    const float opacity = toNumber(isLine ? attributes.value(strokeOpacityAttribute) : stroke.fillOpacity.text);
     const QColor opposite = OvDrawingController::inferOpposite(color, opacity == 1.0f ? 'p' : 'm');
     const bool dark = mScene && mScene->isDarkBackground();
     mGroupDarkBackgroundColor = dark ? color : opposite;
@@ -517,8 +601,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::addToStrokesGroup(const QList<OvGrap
 QStringRef OvSvgSubsetAdaptor::OvSvgSubsetReader::parentKey(const StrokeAttributes &attributes,
                                                              QString &storage) const
 {
-    if (attributes.parent && !attributes.parent->value().isEmpty())
-        return attributes.parent->value();
+    if (attributes.parent && !attributes.parent.text.isEmpty())
+        return attributes.parent.text;
     storage = mGroupOfStrokes ? mGroupOfStrokes->uuid().toString() : QUuid::createUuid().toString();
     return QStringRef(&storage);
 }
@@ -527,7 +611,7 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::StrokeAttributes::StrokeAttributes(const 
                                                                          const QString &namespaceUri)
     : all(attributes)
 {
-    using Slot = const QXmlStreamAttribute *StrokeAttributes::*;
+    using Slot = Value StrokeAttributes::*;
     struct Name
     {
         const QString &name;
@@ -544,8 +628,9 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::StrokeAttributes::StrokeAttributes(const 
     const auto take = [this](const auto &names, const QStringRef &name, const QXmlStreamAttribute &attribute) {
         for (const Name &entry : names) {
             if (name == entry.name) {
-                if (!(this->*entry.slot))
-                    this->*entry.slot = &attribute;
+                Value &value = this->*entry.slot;
+                if (!value)
+                    value = {true, attribute.value()};
                 return;
             }
         }
@@ -555,6 +640,39 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::StrokeAttributes::StrokeAttributes(const 
         if (attribute.namespaceUri() == namespaceUri)
             take(ownNames, attribute.name(), attribute);
     }
+}
+
+bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, int length) const
+{
+    QVector<QPointF> &points = mPointsRead;
+    points.resize(0);
+    int start = 0;
+    while (start < length) {
+        int end = start;
+        while (end < length && text[end] != ' ')
+            ++end;
+        if (end > start) {
+            const char *comma = static_cast<const char *>(std::memchr(text + start, ',', size_t(end - start)));
+            if (!comma)
+                return false;
+            const int xSize = int(comma - (text + start));
+            const int yStart = start + xSize + 1;
+            const int ySize = end - yStart;
+            float x = 0;
+            float y = 0;
+            if (xSize == 0 || ySize == 0 || std::memchr(text + yStart, ',', size_t(ySize))
+                || !plainDecimalToNumber(text + start, xSize, x) || !plainDecimalToNumber(text + yStart, ySize, y))
+                return false;
+            points.append(QPointF(x, y));
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+const QVector<QPointF> &OvSvgSubsetAdaptor::OvSvgSubsetReader::pointsOf(const StrokeAttributes &attributes) const
+{
+    return attributes.scannedPoints ? *attributes.scannedPoints : scanPoints(attributes.points.text);
 }
 
 QVector<QPointF> OvSvgSubsetAdaptor::OvSvgSubsetReader::readPoints(const QStringRef &text) const
@@ -625,12 +743,13 @@ OvGraphicsPolygonItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygon(const 
     auto *polygon = new OvGraphicsPolygonItem();
 
     if (attributes.points) {
-        polygon->setPolygon(QPolygonF(readPoints(attributes.points->value())));
+        const QVector<QPointF> &points = pointsOf(attributes);
+        polygon->setPolygon(QPolygonF(QVector<QPointF>(points.constBegin(), points.constEnd())));
     } else {
         qWarning().noquote() << "cannot make sense of 'points' value ";
     }
     if (attributes.transform) {
-        const QTransform &transform = transformOf(attributes.transform->value());
+        const QTransform &transform = transformOf(attributes.transform.text);
         if (transform != QTransform())
             polygon->setTransform(transform);
     }
@@ -646,10 +765,10 @@ QColor OvSvgSubsetAdaptor::OvSvgSubsetReader::fillColor(const QColor &defaultCol
 {
     QColor color = defaultColor;
     if (attributes.fill)
-        color.setNamedColor(attributes.fill->value());
+        color.setNamedColor(attributes.fill.text);
     opacity = 1;
     if (attributes.fillOpacity) {
-        opacity = qBound(0.0f, toNumber(attributes.fillOpacity->value()), 1.0f);
+        opacity = qBound(0.0f, toNumber(attributes.fillOpacity.text), 1.0f);
         color.setAlphaF(opacity);
     }
     return color;
@@ -724,7 +843,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readZValueAndBackgroundColors(OvGrap
 
 qreal OvSvgSubsetAdaptor::OvSvgSubsetReader::polygonZValue(const StrokeAttributes &attributes) const
 {
-    return attributes.zValue ? toNumber(attributes.zValue->value()) : mGroupZValue;
+    return attributes.zValue ? toNumber(attributes.zValue.text) : mGroupZValue;
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readBackgroundColors(qreal opacity, const StrokeAttributes &attributes,
@@ -732,7 +851,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readBackgroundColors(qreal opacity, 
 {
     QColor dark = mGroupDarkBackgroundColor;
     if (attributes.onDarkBackground) {
-        dark.setNamedColor(attributes.onDarkBackground->value());
+        dark.setNamedColor(attributes.onDarkBackground.text);
         if (!dark.isValid())
             dark = Qt::white;
     }
@@ -740,7 +859,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readBackgroundColors(qreal opacity, 
     colors.onDarkBackground = dark;
     QColor light = mGroupLightBackgroundColor;
     if (attributes.onLightBackground) {
-        light.setNamedColor(attributes.onLightBackground->value());
+        light.setNamedColor(attributes.onLightBackground.text);
         if (!light.isValid())
             light = Qt::black;
     }
@@ -847,8 +966,12 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readCommonItemAttributes(QGraphicsIt
 
 OvGraphicsItemAction *OvSvgSubsetAdaptor::OvSvgSubsetReader::readItemAction() const
 {
+    return readItemAction(mReader.attributes());
+}
+
+OvGraphicsItemAction *OvSvgSubsetAdaptor::OvSvgSubsetReader::readItemAction(const QXmlStreamAttributes &attributes) const
+{
     const QString &ns = OvDocumentProxy::documentNamespaceUri;
-    const QXmlStreamAttributes attributes = mReader.attributes();
     const QString type = attributes.value(ns, actionTypeAttribute).toString();
     if (type.isEmpty())
         return nullptr;

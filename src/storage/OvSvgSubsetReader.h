@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/OvPageReadBudget.h"
+#include "storage/OvPolygonElementScanner.h"
 #include "scene/OvPackedPolygons.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
@@ -12,6 +13,8 @@
 #include <QUuid>
 #include <QTransform>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 class QGraphicsItem;
 class OvAbstractGraphicsItem;
@@ -35,8 +38,11 @@ class OvSvgSubsetAdaptor::OvSvgSubsetReader
 {
 public:
     // Reads the page from the device, open for reading, until it has spent
-    // the budget (a smaller one for a test).
-    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget = OvPageReadBudget::total);
+    // the budget (a smaller one for a test). The stroke polygons in the
+    // writer's own form are read by a scanner of their own unless told
+    // otherwise (for a test, which compares the two).
+    OvSvgSubsetReader(OvDocumentProxy *document, QIODevice *page, qint64 budget = OvPageReadBudget::total,
+                      bool scansPolygons = true);
     OvSvgSubsetReader(const OvSvgSubsetReader &) = delete;
     OvSvgSubsetReader &operator=(const OvSvgSubsetReader &) = delete;
     ~OvSvgSubsetReader();
@@ -77,6 +83,9 @@ private:
     void keepGuideElements();
     void readStrokeGroupStyle(qreal zValue, const QUuid &uuid);
     void readPolygonElement(qreal zValue, const QUuid &uuid);
+    // The polygons of the run the scanner's current instruction stands for,
+    // each as its element would be read.
+    void readScannedPolygons();
     void readLineElement(qreal zValue, const QUuid &uuid);
     void readPolylineElement(qreal zValue, const QUuid &uuid);
 
@@ -154,26 +163,40 @@ private:
     // The attributes of a stroke element that every one of its polygons
     // reads, found in one pass over the element's, as the attributes' own
     // lookups find them (the first of a name counting): a drawn page holds
-    // its polygons by the ten thousand, each of a dozen attributes. Null
-    // where the element has none; they point into all, which is never
+    // its polygons by the ten thousand, each of a dozen attributes. Absent
+    // where the element has none; the texts lie in all, which is never
     // changed, and so stay valid as long as this.
     struct StrokeAttributes
     {
         StrokeAttributes(const QXmlStreamAttributes &attributes, const QString &namespaceUri);
+        // Of a polygon the scanner took, filled in by its reader.
+        StrokeAttributes() = default;
         StrokeAttributes(const StrokeAttributes &) = delete;
         StrokeAttributes &operator=(const StrokeAttributes &) = delete;
 
+        struct Value
+        {
+            bool present = false;
+            QStringRef text;
+            explicit operator bool() const { return present; }
+        };
+        // Every attribute of the element; none for a polygon the scanner
+        // took, which has no other than those below that its reader reads.
         const QXmlStreamAttributes all;
         // By their whole names.
-        const QXmlStreamAttribute *points = nullptr;
-        const QXmlStreamAttribute *transform = nullptr;
-        const QXmlStreamAttribute *fill = nullptr;
-        const QXmlStreamAttribute *fillOpacity = nullptr;
+        Value points;
+        Value transform;
+        Value fill;
+        Value fillOpacity;
         // In the namespace of the file's own attributes.
-        const QXmlStreamAttribute *zValue = nullptr;
-        const QXmlStreamAttribute *onDarkBackground = nullptr;
-        const QXmlStreamAttribute *onLightBackground = nullptr;
-        const QXmlStreamAttribute *parent = nullptr;
+        Value zValue;
+        Value onDarkBackground;
+        Value onLightBackground;
+        Value parent;
+        // The points of a polygon the scanner took, read from its bytes
+        // where they are plain decimals (points then has no text); null
+        // otherwise.
+        const QVector<QPointF> *scannedPoints = nullptr;
     };
 
     OvGraphicsPolygonItem *readPolygon(const QColor &defaultColor, const StrokeAttributes &attributes);
@@ -187,6 +210,7 @@ private:
     // A "polygon" element as data of its strokes group; false when it is to
     // be read into a polygon item.
     bool readPolygonData(const StrokeAttributes &attributes, const QStringRef &keyText);
+    void readStrokePolygon(const StrokeAttributes &attributes);
     // The colour of "fill" and "fill-opacity", else the default, and the
     // opacity (1 when absent).
     QColor fillColor(const QColor &defaultColor, const StrokeAttributes &attributes, qreal &opacity) const;
@@ -227,6 +251,7 @@ private:
     QUuid readUuid() const;
     void readCommonItemAttributes(QGraphicsItem *item);
     OvGraphicsItemAction *readItemAction() const;
+    OvGraphicsItemAction *readItemAction(const QXmlStreamAttributes &attributes) const;
 
     QColor defaultColor() const;
     // The attribute in the namespace of the file's own attributes.
@@ -235,6 +260,12 @@ private:
     QVector<QPointF> readPoints(const QStringRef &text) const;
     // The same points in a list the reader keeps for the next ones.
     const QVector<QPointF> &scanPoints(const QStringRef &text) const;
+    // The points of a scanned polygon's bytes into the list scanPoints
+    // keeps, where each is a plain "x,y"; false for any other form, which
+    // scanPoints then reads from the text.
+    bool scanPlainPoints(const char *text, int length) const;
+    // The points of the attributes, scanned already or from their text.
+    const QVector<QPointF> &pointsOf(const StrokeAttributes &attributes) const;
     // The transform of a "transform" text; the polygons of a stroke repeat
     // one text, which is then read once.
     const QTransform &transformOf(const QStringRef &text);
@@ -296,4 +327,10 @@ private:
     // The items put on the page so far, which placing groups sorts again.
     int mItemsOnPage = 0;
     OvPageReadBudget mBudget;
+    // Between the page and the XML reader; null when the XML reader reads
+    // the page itself.
+    std::unique_ptr<OvPolygonElementScanner> mScanner;
+    // The values the polygons of the scanner's runs gave last, by name: the
+    // polygons of a stroke repeat all but two.
+    QString mScannedValues[OvPolygonElementScanner::NameCount];
 };

@@ -386,7 +386,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(const PolygonElement &p
     static const QByteArray strokeStart = attributeStart(strokeAttribute);
     static const QByteArray strokeWidthStart = attributeStart(strokeWidthAttribute);
     static const QByteArray strokeOpacityStart = attributeStart(strokeOpacityAttribute);
-    static const QByteArray fillRuleStart = attributeStart(QStringLiteral("fill-rule"));
+    static const QByteArray fillRuleStart = attributeStart(fillRuleAttribute);
     static const QByteArray zValueStart = attributeStart(zValueAttribute, true);
     static const QByteArray uuidStart = attributeStart(uuidAttribute, true);
     static const QByteArray parentStart = attributeStart(parentAttribute, true);

@@ -12,10 +12,66 @@
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A thumbnail file as it was decoded: the pixmap stands for the file for as
+// long as the file is that one (the same inode, time and size).
+struct DecodedThumbnail
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 modifiedNanoseconds = 0;
+    qint64 size = 0;
+    QPixmap pixmap;
+};
+
+// The board's page strip and documents mode's grid show the same pages:
+// each file is decoded once while either holds its pixmap.
+QHash<QString, DecodedThumbnail> &decodedThumbnails()
+{
+    static QHash<QString, DecodedThumbnail> decoded;
+    static const bool forgottenAtTheEnd = [] {
+        // Pixmaps go while the application still stands.
+        qAddPostRoutine([] { decodedThumbnails().clear(); });
+        return true;
+    }();
+    Q_UNUSED(forgottenAtTheEnd);
+    return decoded;
+}
+
+QPixmap readThumbnail(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QPixmap();
+    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    DecodedThumbnail &decoded = decodedThumbnails()[path];
+    if (decoded.pixmap.isNull() || decoded.device != status.st_dev || decoded.inode != status.st_ino
+        || decoded.modifiedNanoseconds != modified || decoded.size != qint64(status.st_size)) {
+        decoded = {status.st_dev, status.st_ino, modified, qint64(status.st_size),
+                   QPixmap::fromImage(OvFileSystemUtils::readPicture(path))};
+    }
+    return decoded.pixmap;
+}
+
+// Drops the pictures no list holds any more.
+void forgetUnheldThumbnails()
+{
+    QHash<QString, DecodedThumbnail> &decoded = decodedThumbnails();
+    for (auto it = decoded.begin(); it != decoded.end();)
+        it = it->pixmap.isNull() || it->pixmap.isDetached() ? decoded.erase(it) : it + 1;
+}
+
+} // namespace
 
 QString OvThumbnailAdaptor::thumbnailPath(const OvDocumentProxy *document, int pageIndex)
 {
@@ -70,9 +126,9 @@ QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)
     const QString path = thumbnailPath(document, pageIndex);
     if (!QFileInfo::exists(path))
         generateMissingThumbnails(document);
-    // Read past the pixmap cache: thumbnails are replaced when pages move.
-    if (QFileInfo::exists(path))
-        *pixmap = QPixmap::fromImage(OvFileSystemUtils::readPicture(path));
+    // Past the toolkit's pixmap cache, which goes by name: thumbnails are
+    // replaced when pages move.
+    *pixmap = readThumbnail(path);
     return pixmap;
 }
 
@@ -127,6 +183,7 @@ void OvThumbnailAdaptor::clearThumbnails(QList<const QPixmap *> &list)
 {
     qDeleteAll(list);
     list.clear();
+    forgetUnheldThumbnails();
 }
 
 QUrl OvThumbnailAdaptor::thumbnailUrl(OvDocumentProxy *document, int pageIndex)

@@ -163,6 +163,44 @@ inline QPixmap picture(const QColor &colour, const QSize &size = QSize(64, 48))
     return pixmap;
 }
 
+// A document of the repository with a first page made by the repository and
+// pageCount more page files of ink as the pen leaves it, written by hand: a
+// thousand polygons of fifty points each per page, five to a stroke, enough
+// that exporting such pages takes a while.
+inline OvDocumentProxy *makeInkDocument(const QString &name, int pageCount)
+{
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    OvDocumentProxy *document = persistence->createDocument(QString(), name, false, QString(), 0, false);
+    if (!document)
+        return nullptr;
+    OvGraphicsScene *first = persistence->createDocumentSceneAt(document, 0, false);
+    if (!first || !persistence->persistDocumentScene(document, first, 0))
+        return nullptr;
+    persistence->persistDocumentMetadata(document);
+    QByteArray page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "xmlns:ov=\"" + OvDocumentProxy::documentNamespaceUri.toUtf8()
+                      + "\" viewBox=\"-450 -350 900 700\">\n";
+    QByteArray stroke;
+    for (int polygon = 0; polygon < 1000; ++polygon) {
+        if (polygon % 5 == 0)
+            stroke = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        page += "<polygon points=\"";
+        for (int point = 0; point < 50; ++point)
+            page += QByteArray::number(-400 + polygon % 800 + point * 0.37) + ","
+                    + QByteArray::number(-300 + point * 1.7) + " ";
+        page += "\" transform=\"matrix(1, 0, 0, 1, 0, 0)\" fill=\"#c81b1b\" fill-opacity=\"1.00\" "
+                "fill-rule=\"evenodd\" ov:z-value=\"" + QByteArray::number(polygon) + "\" ov:uuid=\""
+                + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "\" ov:parent=\"" + stroke + "\"/>\n";
+    }
+    page += "</svg>\n";
+    for (int index = 1; index <= pageCount; ++index) {
+        QFile file(document->persistencePath() + QStringLiteral("/page%1.svg").arg(index, 3, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size())
+            return nullptr;
+    }
+    return document;
+}
+
 // A document of the repository with pageCount pages (made while documents
 // have no title page), the first holding a picture when asked; every page
 // is written to its file.

@@ -259,10 +259,13 @@ void tst_OvDocumentManager::pagesMakeANewDocument()
     QCOMPARE(document->pageCount(), 5);
     QCOMPARE(importers.pdf->placed,
              QStringList({"pdf 1 of 5", "pdf 2 of 5", "pdf 3 of 5", "pdf 4 of 5", "pdf 5 of 5"}));
-    // The importer reads the copy stored in the document, named by its uuid.
-    const QString copy =
-        document->persistencePath() + "/objects/" + importers.pdf->uuids.first().toString() + ".pdf";
-    QCOMPARE(importers.pdf->paths, QStringList{copy});
+    // The importer reads the copy stored in the document, named by its uuid,
+    // while the document is made aside; the copy moves in with it.
+    const QString name = "/objects/" + importers.pdf->uuids.first().toString() + ".pdf";
+    QCOMPARE(importers.pdf->paths.size(), 1);
+    QVERIFY(importers.pdf->paths.first().endsWith(name));
+    const QString copy = document->persistencePath() + name;
+    QVERIFY(!QFileInfo::exists(importers.pdf->paths.first()));
     QCOMPARE(readBytes(copy), readBytes(file));
     QCOMPARE(mEnvironment->board.messages,
              QStringList({"Inserting page 1 of 5", "Inserting page 2 of 5", "Inserting page 3 of 5",
@@ -281,9 +284,13 @@ void tst_OvDocumentManager::firstPageFirst()
     OvDocumentManager manager(importers.all(), {});
     qRegisterMetaType<OvDocumentProxy *>();
     QSignalSpy finished(&manager, &OvDocumentManager::importFinished);
+    const QStringList folders = repositoryFolders();
     OvDocumentProxy *document = manager.addFileToDocument(QFile(pagesFile("first.pdf", 5)), QString(), true);
     QVERIFY(document);
     QCOMPARE(document->pageCount(), 1);
+    // Until its last page is made, no scan takes the document for one.
+    QCOMPARE(repositoryFolders(), folders);
+    QVERIFY(QFileInfo(document->persistencePath()).isHidden());
     QCOMPARE(mEnvironment->board.messages, QStringList({"Inserting page 1 of 5"}));
     QCOMPARE(mEnvironment->board.disabledStates, QList<bool>({true, false}));
     // The board shows the new document at once: its page strip gets each
@@ -300,6 +307,22 @@ void tst_OvDocumentManager::firstPageFirst()
              QStringList({"Inserting page 1 of 5", "Inserting page 2 of 5", "Inserting page 3 of 5",
                           "Inserting page 4 of 5", "Inserting page 5 of 5", "Import successful."}));
     QVERIFY(QFileInfo::exists(document->persistencePath() + "/page005.svg"));
+    QCOMPARE(repositoryFolders(), QStringList(folders) << QFileInfo(document->persistencePath()).fileName());
+
+    // The program ending while pages are made behind the first makes them
+    // all before the document joins the others.
+    mEnvironment->board.messages.clear();
+    OvDocumentProxy *ending = manager.addFileToDocument(QFile(pagesFile("ending.pdf", 5)), QString(), true);
+    QVERIFY(ending);
+    manager.finishImports();
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(ending->pageCount(), 5);
+    QVERIFY(!QFileInfo(ending->persistencePath()).isHidden());
+    QVERIFY(QFileInfo::exists(ending->persistencePath() + "/page005.svg"));
+    QVERIFY(mEnvironment->board.messages.contains("Import successful."));
+    // The turn of the event loop asked for before comes to nothing.
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 2);
 
     // A document deleted while its pages are made ends the import.
     mEnvironment->board.messages.clear();

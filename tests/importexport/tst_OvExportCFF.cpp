@@ -60,6 +60,7 @@ private slots:
     void warningsAreListedAfterTheExport_data();
     void warningsAreListedAfterTheExport();
     void writesAPackage();
+    void windowKeepsTurningDuringALargeExport();
     void failureIsExplained();
     void appliesToDocuments();
 
@@ -111,9 +112,50 @@ void tst_OvExportCFF::writesAPackage()
     OvExportCFF exporter;
     const QString file = mTemp.path() + "/real.iwb";
     answerSaveDialog(file, [&] { exporter.exportDocument(mDocument); });
-    QCOMPARE(mEnvironment->board.messages, QStringList({"Exporting document...", "Export successful."}));
+    QCOMPARE(mEnvironment->board.messages,
+             QStringList({"Exporting document...", "Exporting Page 1 of 1", "Export successful."}));
     QCOMPARE(run(tool("unzip"), {"-t", file}), 0);
     QVERIFY(shownWarnings().isEmpty());
+}
+
+void tst_OvExportCFF::windowKeepsTurningDuringALargeExport()
+{
+    // Enough ink that converting the document takes seconds.
+    constexpr int pageCount = 60;
+    OvDocumentProxy *large = makeInkDocument(QStringLiteral("Large"), pageCount);
+    QVERIFY(large);
+
+    // The window's own timer counts the turns of its event loop.
+    QElapsedTimer clock;
+    qint64 lastTurn = 0;
+    qint64 longestWait = 0;
+    QTimer turns;
+    turns.setInterval(20);
+    connect(&turns, &QTimer::timeout, [&] {
+        longestWait = qMax(longestWait, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    OvExportCFF exporter;
+    const QString file = mTemp.path() + "/large.iwb";
+    clock.start();
+    turns.start();
+    answerSaveDialog(file, [&] { exporter.exportDocument(large); });
+    turns.stop();
+    longestWait = qMax(longestWait, clock.elapsed() - lastTurn);
+
+    QVERIFY2(longestWait < 1500, qPrintable(QStringLiteral("the window stood still for %1 ms of %2 ms")
+                                                .arg(longestWait)
+                                                .arg(clock.elapsed())));
+    // Every page is said as it is done, the document's own first page too,
+    // then the end.
+    const int pages = QDir(large->persistencePath()).entryList({QStringLiteral("page???.svg")}).size();
+    QCOMPARE(pages, pageCount + 1);
+    QStringList expected{"Exporting document..."};
+    for (int index = 1; index <= pages; ++index)
+        expected << QStringLiteral("Exporting Page %1 of %2").arg(index).arg(pages);
+    expected << "Export successful.";
+    QCOMPARE(mEnvironment->board.messages, expected);
+    QCOMPARE(run(tool("unzip"), {"-t", file}), 0);
 }
 
 void tst_OvExportCFF::failureIsExplained()

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "ImportExportFixture.h"
+#include "OvPdfFixture.h"
 #include "OvProgramOnScreen.h"
 #include "OvTestEnvironment.h"
 #include "iwb/OvCFFAdaptor.h"
@@ -17,6 +18,9 @@ namespace {
 
 const QString lesson = QStringLiteral("Killed lesson");
 const int pageCount = 40;
+// A handout whose pages are made one by one behind the first on the board.
+const QString handout = QStringLiteral("Killed handout");
+const int handoutPageCount = 80;
 
 // Folders below root (the program's data or its temporary folder) whose
 // names begin with prefix.
@@ -42,20 +46,20 @@ QStringList workInProgress()
            + foldersBelow(environment.value("XDG_DATA_HOME"), QStringLiteral(".import "));
 }
 
-// The documents of the package the program stored with all its pages.
-int wholeDocuments()
+// The documents of that name the program stored with all their pages.
+int wholeDocuments(const QString &name, int pages)
 {
     int whole = 0;
-    for (const QString &folder : OvProgramOnScreen::storedDocuments(lesson))
-        whole += QDir(folder).entryList({QStringLiteral("page*.svg")}, QDir::Files).size() == pageCount ? 1 : 0;
+    for (const QString &folder : OvProgramOnScreen::storedDocuments(name))
+        whole += QDir(folder).entryList({QStringLiteral("page*.svg")}, QDir::Files).size() == pages ? 1 : 0;
     return whole;
 }
 
 } // namespace
 
-// The built program started with an IWB package, as a file manager starts
-// it, and killed at moments all through the import: the next start shows
-// no document of the package and leaves nothing of the import behind.
+// The built program started with an IWB package or a PDF file, as a file
+// manager starts it, and killed at moments all through the import: the next
+// start shows no document of the file and leaves nothing of the import behind.
 class tst_OvImportKilledOnScreen : public QObject
 {
     Q_OBJECT
@@ -63,15 +67,17 @@ class tst_OvImportKilledOnScreen : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void killedImportLeavesNoDocument_data();
     void killedImportLeavesNoDocument();
 
 private:
-    // Removes the documents of the package the program stored.
-    static void forgetImported();
+    // Removes the documents of that name the program stored.
+    static void forgetImported(const QString &name);
 
     std::unique_ptr<OvTestEnvironment> mEnvironment;
     QTemporaryDir mTemp;
     QString mPackage;
+    QString mHandout;
 };
 
 void tst_OvImportKilledOnScreen::initTestCase()
@@ -101,6 +107,12 @@ void tst_OvImportKilledOnScreen::initTestCase()
     mPackage = mTemp.filePath(lesson + QStringLiteral(".iwb"));
     OvCFFAdaptor converter;
     QVERIFY(converter.convertOVZToIWB(document->persistencePath(), mPackage));
+
+    QList<OvPdfFixture::Page> pages;
+    for (int page = 0; page < handoutPageCount; ++page)
+        pages.append({QSizeF(595, 842), {QRectF(60, 60 + page % 600, 200, 40)}, 0});
+    mHandout = mTemp.filePath(handout + QStringLiteral(".pdf"));
+    QVERIFY(OvPdfFixture::write(mHandout, pages));
 }
 
 void tst_OvImportKilledOnScreen::cleanupTestCase()
@@ -109,21 +121,34 @@ void tst_OvImportKilledOnScreen::cleanupTestCase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void tst_OvImportKilledOnScreen::forgetImported()
+void tst_OvImportKilledOnScreen::forgetImported(const QString &name)
 {
-    for (const QString &folder : OvProgramOnScreen::storedDocuments(lesson))
+    for (const QString &folder : OvProgramOnScreen::storedDocuments(name))
         QDir(folder).removeRecursively();
+}
+
+void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("IWB package") << mPackage << lesson << pageCount;
+    QTest::newRow("many-page PDF") << mHandout << handout << handoutPageCount;
 }
 
 void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument()
 {
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(int, pages);
+    const auto wholeDocuments = [&] { return ::wholeDocuments(name, pages); };
     // A whole import first, to learn how long one takes here.
     qint64 whole = 0;
     {
         ProgramRun program;
         QElapsedTimer clock;
         clock.start();
-        const QString window = OvProgramOnScreen::startProgram(program, {mPackage});
+        const QString window = OvProgramOnScreen::startProgram(program, {file});
         QVERIFY2(!window.isEmpty(), "no visible main window");
         QTRY_VERIFY_WITH_TIMEOUT(wholeDocuments() == 1, 120000);
         whole = clock.elapsed();
@@ -131,7 +156,7 @@ void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument()
         OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
-    forgetImported();
+    forgetImported(name);
     qDebug() << "a whole import took" << whole << "ms";
 
     int cutShort = 0;
@@ -139,7 +164,7 @@ void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument()
         {
             ProgramRun program;
             program.setProcessChannelMode(QProcess::ForwardedChannels);
-            program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {mPackage});
+            program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {file});
             QVERIFY(program.waitForStarted());
             // The moment of the kill is the point of the test, not a wait.
             QTest::qWait(int(whole * share));
@@ -147,10 +172,10 @@ void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument()
             QVERIFY(program.waitForFinished());
         }
         // The document is in the repository whole, or not at all.
-        const QStringList stored = OvProgramOnScreen::storedDocuments(lesson);
+        const QStringList stored = OvProgramOnScreen::storedDocuments(name);
         const bool finished = !stored.isEmpty();
         QVERIFY2(!finished || (stored.size() == 1 && wholeDocuments() == 1),
-                 qPrintable(QString("killed at %1 of the import, a part of the package stands as a document")
+                 qPrintable(QString("killed at %1 of the import, a part of the file stands as a document")
                                 .arg(share)));
         if (!finished && !workInProgress().isEmpty())
             ++cutShort;
@@ -159,10 +184,10 @@ void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument()
         QVERIFY2(!window.isEmpty(), "no visible main window after the kill");
         OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
-        QVERIFY2(OvProgramOnScreen::storedDocuments(lesson).size() == (finished ? 1 : 0),
-                 qPrintable(QString("killed at %1 of the import, the next start shows the package").arg(share)));
+        QVERIFY2(OvProgramOnScreen::storedDocuments(name).size() == (finished ? 1 : 0),
+                 qPrintable(QString("killed at %1 of the import, the next start shows the file").arg(share)));
         QVERIFY2(workInProgress().isEmpty(), qPrintable(workInProgress().join(", ")));
-        forgetImported();
+        forgetImported(name);
     }
     // Enough of the kills came while the import was still going on.
     QVERIFY2(cutShort >= 3, qPrintable(QString("%1 kills cut an import short").arg(cutShort)));

@@ -430,7 +430,8 @@ void tst_OvImportOnScreen::startedWithAPdfShowsAllItsPagesFromTheTop()
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QRect shown;
     QTRY_VERIFY_WITH_TIMEOUT(!(shown = blobOfSize(OvProgramOnScreen::grabScreen(), bar.size())).isNull(), 30000);
-    QCOMPARE(storedDocuments("lesson").size(), 1);
+    // Stored once its last page is made.
+    QTRY_COMPARE_WITH_TIMEOUT(storedDocuments("lesson").size(), 1, 30000);
     OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
 
     // The page strip's dock opened from its tab: three pages, and Next.

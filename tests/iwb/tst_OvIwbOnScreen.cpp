@@ -66,7 +66,8 @@ bool chooseFile(const QString &path)
         return false;
     OvProgramOnScreen::key("ctrl+a", dialog);
     OvProgramOnScreen::type(path, dialog);
-    OvProgramOnScreen::key("Return", dialog);
+    // What the choice starts is waited for by what it makes.
+    OvProgramOnScreen::key("Return", dialog, OvProgramOnScreen::Rest::Events);
     return true;
 }
 
@@ -76,16 +77,23 @@ int geometryValue(const QString &geometry, const QString &key)
     return QRegularExpression("\\b" + key + "=(\\d+)").match(geometry).captured(1).toInt();
 }
 
-// Exports the document shown in documents mode as an IWB package, the
-// third entry of Export, into that file; the geometry of the window that
-// lists what was left out, "" when the file or the window did not come.
-QString exportAsIwb(const QString &package)
+// Starts the export of the document shown in documents mode as an IWB
+// package, the third entry of Export, into that file; false when no file
+// dialog came.
+bool startIwbExport(const QString &package)
 {
     OvProgramOnScreen::click(exportButton);
     saveShot(screen(), "iwb-export-menu.png");
     OvProgramOnScreen::menuKeys("Down Down Down Return");
     saveShot(screen(), "iwb-export-dialog.png");
-    if (!chooseFile(package))
+    return chooseFile(package);
+}
+
+// Exports as startIwbExport() does; the geometry of the window that lists
+// what was left out, "" when the file or the window did not come.
+QString exportAsIwb(const QString &package)
+{
+    if (!startIwbExport(package))
         return QString();
     QString warnings;
     const bool shown = OvProgramOnScreen::waitFor(
@@ -126,6 +134,7 @@ private slots:
     void exportedFromDocumentsMode();
     void importedAtStartAndFromDocumentsMode();
     void roundTripFromDocumentsMode();
+    void largeExportKeepsTheWindowDrawing();
 
 private:
     // A zipped document whose first page holds a picture, an SVG drawing, a
@@ -594,6 +603,45 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
                      before.strokeColours.at(stroke).name(QColor::HexArgb));
     }
     QVERIFY(pageContent(made, madePages.at(1)).strokeColours.at(2).alphaF() < 1);
+}
+
+void tst_OvIwbOnScreen::largeExportKeepsTheWindowDrawing()
+{
+    // Enough ink that its export takes seconds.
+    OvDocumentProxy *document = OvImportExportTest::makeInkDocument(QStringLiteral("Long lesson"), 40);
+    QVERIFY(document);
+    const QString archive = file(QStringLiteral("Long lesson.ovz"));
+    OvExportDocument exporter;
+    QVERIFY(exporter.exportDocumentToFile(document, archive));
+    const QString package = file(QStringLiteral("Long lesson.iwb"));
+    int changes = 0;
+    {
+        ProgramRun program;
+        const QString window = OvProgramOnScreen::startProgram(program, {archive});
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
+        QVERIFY2(startIwbExport(package), "no file dialog for the export");
+        // The package takes its name only once it is complete; until then
+        // the window goes on drawing, the message over the pages saying
+        // each page exported.
+        QImage last = screen();
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(package) && waited.elapsed() < 180000) {
+            const QImage now = screen();
+            if (now != last && !QFileInfo::exists(package)) {
+                ++changes;
+                if (changes == 3)
+                    saveShot(now, "iwb-large-export-progress.png");
+            }
+            last = now;
+        }
+        QVERIFY(QFileInfo::exists(package));
+        QVERIFY(OvProgramOnScreen::quit(program));
+    }
+    QVERIFY2(changes >= 5, qPrintable(QStringLiteral("the window changed %1 times while exporting").arg(changes)));
+    QByteArray out;
+    QCOMPARE(run(tool(QStringLiteral("unzip")), {QStringLiteral("-t"), package}, &out), 0);
 }
 
 QTEST_MAIN(tst_OvIwbOnScreen)

@@ -178,6 +178,15 @@ void tst_OvFeaturesController::listStartsWithTheCategoriesAndTools()
     QCOMPARE(ruler.fullPath(), QUrl(rulerId()));
     QCOMPARE(ruler.permissions(), 0);
     QVERIFY(!ruler.thumbnail().isNull());
+
+    // The categories' icons are drawn when asked for, once for every list
+    // that shows them.
+    const OvFeature pictures = controller.featureByFullVirtualPath(QStringLiteral("/root/Pictures"));
+    QVERIFY(!pictures.picture().isNull());
+    const QImage icon = pictures.thumbnail();
+    QCOMPARE(icon, QImage(QStringLiteral(":images/libpalette/PicturesCategory.svg")));
+    OvFeaturesController again;
+    QCOMPARE(again.featureByFullVirtualPath(QStringLiteral("/root/Pictures")).thumbnail().cacheKey(), icon.cacheKey());
 }
 
 void tst_OvFeaturesController::rootShowsTheElevenCategoriesBeforeTheScan()

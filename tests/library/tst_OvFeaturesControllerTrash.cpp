@@ -48,6 +48,7 @@ private slots:
     void cleanup();
 
     void trashedElementIsRegisteredAtOnce();
+    void elementOfTheSameNameGivesWay_data();
     void elementOfTheSameNameGivesWay();
     void sameNameInsideATrashedFolderStays();
     void trashedFavouriteLeavesTheFavourites();
@@ -110,11 +111,27 @@ void tst_OvFeaturesControllerTrash::trashedElementIsRegisteredAtOnce()
     QVERIFY(registerContent().contains("pics;" + OvSettings::userImageDirectory() + "/pics;/root/Pictures/pics\n"));
 }
 
+void tst_OvFeaturesControllerTrash::elementOfTheSameNameGivesWay_data()
+{
+    // The element in the trash as a scan found it, or as the move made it
+    // (then the list alone holds its texts).
+    QTest::addColumn<bool>("rescanned");
+    QTest::newRow("scanned") << true;
+    QTest::newRow("just moved") << false;
+}
+
 void tst_OvFeaturesControllerTrash::elementOfTheSameNameGivesWay()
 {
+    QFETCH(bool, rescanned);
     QVERIFY(trash("/root/Pictures/holiday/a.png"));
-    LibraryFolders::writePicture(OvSettings::userImageDirectory() + "/a.png", Qt::green);
-    QVERIFY(mBoard->rescan());
+    if (rescanned) {
+        LibraryFolders::writePicture(OvSettings::userImageDirectory() + "/a.png", Qt::green);
+        QVERIFY(mBoard->rescan());
+    } else {
+        QImage green(4, 4, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QVERIFY(mBoard->library().importImage(green, "a.png"));
+    }
     QVERIFY(trash("/root/Pictures/a.png"));
     QCOMPARE(QImage(OvSettings::userTrashDirPath() + "/a.png").pixelColor(0, 0), QColor(Qt::green));
     int listed = 0;

@@ -111,9 +111,17 @@ QStringList describe(const QList<DocumentEntry> &entries)
     return texts;
 }
 
+// The manager with every stored document read, as documents mode has it.
+OvPersistenceManager *scannedManager()
+{
+    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    manager->finishRepositoryScan();
+    return manager;
+}
+
 OvDocumentProxy *scannedDocument(const QString &folderName)
 {
-    for (const DocumentEntry &entry : documentsOf(OvPersistenceManager::instance()->documentTreeModel())) {
+    for (const DocumentEntry &entry : documentsOf(scannedManager()->documentTreeModel())) {
         if (entry.proxy && QFileInfo(entry.proxy->persistencePath()).fileName() == folderName)
             return entry.proxy;
     }
@@ -228,7 +236,7 @@ void tst_OvPersistenceManager::startupScan()
 {
     for (int i = 0; i < 3; ++i)
         QTest::ignoreMessage(QtDebugMsg, emptyNameMessage);
-    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    OvPersistenceManager *manager = scannedManager();
     QVERIFY(manager);
     QCOMPARE(manager->documentRepositoryPath(), mRepository);
     QCOMPARE(manager->parent(), QCoreApplication::instance());
@@ -510,7 +518,7 @@ void tst_OvPersistenceManager::importedSetShowsInMyDocuments()
     // And there after the next start.
     OvPersistenceManager::destroyInstance();
     imported.clear();
-    for (const QString &entry : describe(documentsOf(OvPersistenceManager::instance()->documentTreeModel()))) {
+    for (const QString &entry : describe(documentsOf(scannedManager()->documentTreeModel()))) {
         if (entry.contains("|set-"))
             imported << entry;
     }
@@ -549,7 +557,7 @@ void tst_OvPersistenceManager::deleteDocument()
 
 void tst_OvPersistenceManager::purgeEmptyDocuments()
 {
-    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    OvPersistenceManager *manager = scannedManager();
     OvDocumentTreeModel *tree = manager->documentTreeModel();
     QPointer<OvDocumentProxy> empty = manager->createNewDocument(QString(), "Empty", false, QString(), 0, false);
     QPointer<OvDocumentProxy> titled = manager->createNewDocument(QString(), "Titled", false, QString(), 0, false);
@@ -597,7 +605,7 @@ void tst_OvPersistenceManager::foldersSurviveRestart()
     // The first page written without metadata ("Paged") counts as unnamed too.
     for (int i = 0; i < 4; ++i)
         QTest::ignoreMessage(QtDebugMsg, emptyNameMessage);
-    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    OvDocumentTreeModel *tree = scannedManager()->documentTreeModel();
     QCOMPARE(tree->nodeNameList(tree->goTo("MyDocuments/Holiday")), QStringList("Plans"));
     QCOMPARE(tree->nodeNameList(tree->goTo("MyDocuments/Kept")), QStringList("Deep"));
     // Every document whose metadata is on disk is back.
@@ -629,7 +637,7 @@ void tst_OvPersistenceManager::hostileDocumentsCannotStopTheStart()
 
     const auto restart = [] {
         OvPersistenceManager::destroyInstance();
-        return OvPersistenceManager::instance();
+        return scannedManager();
     };
     OvPersistenceManager *manager = restart();
     OvDocumentTreeModel *tree = manager->documentTreeModel();
@@ -698,7 +706,7 @@ void tst_OvPersistenceManager::scanPlacesDocumentsNewestFirst()
         folders << folder;
     }
     OvPersistenceManager::destroyInstance();
-    OvDocumentTreeModel *tree = OvPersistenceManager::instance()->documentTreeModel();
+    OvDocumentTreeModel *tree = scannedManager()->documentTreeModel();
     QCOMPARE(tree->nodeNameList(tree->goTo(group)), order);
 
     for (const QString &folder : qAsConst(folders))
@@ -798,12 +806,18 @@ void tst_OvPersistenceManager::recordedDocumentOpensBeforeTheScan()
     for (int i = 0; i < updated.size(); ++i) {
         const QString folder = mRepository + "/recorded-" + QChar('a' + i);
         QVERIFY(writeDocument(folder, "Lesson", "Recorded", updated.at(i)));
-        QVERIFY(setModificationTime(folder, 1200000000 + i * 1000));
+        // Later than the documents other cases left.
+        QVERIFY(setModificationTime(folder, QDateTime::currentSecsSinceEpoch() + 1000 + i * 1000));
         folders << folder;
     }
     OvPersistenceManager::destroyInstance();
     OvPersistenceManager *manager = OvPersistenceManager::instance();
-    QVERIFY(manager->isRepositoryScanned());
+    // Without a record, as after a crash, the document whose folder changed
+    // last opens before the others are read.
+    QVERIFY(!manager->isRepositoryScanned());
+    QCOMPARE(documentsOf(manager->documentTreeModel()).size(), 1);
+    QCOMPARE(folderNameOf(manager->lastUsedDocument()), QStringLiteral("recorded-d"));
+    QTRY_VERIFY(manager->isRepositoryScanned());
     const QStringList fullStart = rowsOf(manager->documentTreeModel());
     QCOMPARE(folderNameOf(manager->lastUsedDocument()), QStringLiteral("recorded-c"));
     QVERIFY(manager->writeFoldersXml());
@@ -884,8 +898,11 @@ void tst_OvPersistenceManager::recordThatDoesNotHoldIsNeverOpened_data()
     QTest::newRow("document without pages") << "unheld-empty" << qint64(0);
 }
 
-// Every such start reads all documents before the board opens, as without a
-// record, and opens what that finds.
+// Every such start opens what reading all documents finds. With a record
+// that does not hold, it reads them before the board opens; without any
+// (a crash), it opens the document changed last that the board may open,
+// passing over the newer ones in the trash, without pages or behind a link,
+// and reads the others after.
 void tst_OvPersistenceManager::recordThatDoesNotHoldIsNeverOpened()
 {
     QFETCH(QString, recorded);
@@ -896,6 +913,11 @@ void tst_OvPersistenceManager::recordThatDoesNotHoldIsNeverOpened()
     QVERIFY(QFile::link(outside, mRepository + "/unheld-link"));
     QVERIFY(writeDocument(mRepository + "/unheld-trashed", "Trashed", "_Trash:", "2040-01-01T00:00:00Z"));
     QVERIFY(writeDocument(mRepository + "/unheld-empty", "Empty", "Unheld", "2040-01-01T00:00:00Z", false));
+    // Changed after the documents other cases left.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QVERIFY(setModificationTime(mRepository + "/unheld-recent", now + 1000));
+    for (const QString &newer : {"unheld-trashed", "unheld-empty"})
+        QVERIFY(setModificationTime(mRepository + "/" + newer, now + 2000));
     if (recorded.isEmpty())
         QFile::remove(recordPath());
     else
@@ -903,7 +925,9 @@ void tst_OvPersistenceManager::recordThatDoesNotHoldIsNeverOpened()
 
     OvPersistenceManager::destroyInstance();
     OvPersistenceManager *manager = OvPersistenceManager::instance();
-    QVERIFY(manager->isRepositoryScanned());
+    QCOMPARE(manager->isRepositoryScanned(), !recorded.isEmpty());
+    QCOMPARE(folderNameOf(manager->lastUsedDocument()), QStringLiteral("unheld-recent"));
+    QTRY_VERIFY(manager->isRepositoryScanned());
     QCOMPARE(folderNameOf(manager->lastUsedDocument()), QStringLiteral("unheld-recent"));
     for (const DocumentEntry &entry : documentsOf(manager->documentTreeModel()))
         QVERIFY2(isSubPathOf(entry.proxy->persistencePath(), mRepository)
@@ -925,7 +949,7 @@ void tst_OvPersistenceManager::repositoryLoss()
     OvApplication::mainWindow = &window;
     OvApplicationBoardServices services(nullptr);
     OvBoardServices::install(&services);
-    OvPersistenceManager *manager = OvPersistenceManager::instance();
+    OvPersistenceManager *manager = scannedManager();
     OvDocumentProxy *proxy = scannedDocument("good-new");
     QVERIFY(proxy);
 

@@ -13,12 +13,16 @@
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "palettes/OvGraphicsItemPlayAudioAction.h"
 #include "storage/OvSvgSubsetReader.h"
+#include "documents/OvDocumentContainer.h"
+#include "documents/OvDocumentFolderNames.h"
+#include "../../bench/OvBenchInk.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
 
 #include <QBuffer>
 #include <QPainter>
 
+#include <cstring>
 #include <memory>
 
 using namespace OvPageTest;
@@ -74,6 +78,7 @@ private slots:
     void missingBackgroundColorsComeFromTheColorLists();
     void points_data();
     void points();
+    void plainDecimalsReadExactlyAsTheToolkitReadsThem();
     void polylineGivesOneGroupOfSegments_data();
     void polylineGivesOneGroupOfSegments();
     void lineWithoutCoordinateGivesNothing();
@@ -90,6 +95,7 @@ private slots:
     void damagedPageIsNotRewrittenUntilChanged();
     void pageStopsAtItsItemBudget_data();
     void pageStopsAtItsItemBudget();
+    void pageOfAClassroomsInkIsReadWhole();
 
     void teacherGuideNode();
     void teacherGuideOfHostilePage_data();
@@ -611,6 +617,51 @@ void tst_OvSvgSubsetReader::points()
     QVERIFY(!item->hasNominalWidth());
 }
 
+void tst_OvSvgSubsetReader::plainDecimalsReadExactlyAsTheToolkitReadsThem()
+{
+    // Decimals of every length the writer and others write, halfway cases
+    // and long ones among them; each coordinate must be the toolkit's to the
+    // last bit (the comparison of points alone is fuzzy).
+    std::mt19937 random(93);
+    QStringList texts;
+    for (int i = 0; i < 4000; ++i) {
+        const int integerDigits = 1 + int(random() % 9);
+        const int fractionDigits = int(random() % 12);
+        QString text = random() % 2 ? QStringLiteral("-") : QString();
+        for (int d = 0; d < integerDigits; ++d)
+            text += QChar('0' + int(random() % 10));
+        if (fractionDigits > 0 || random() % 2) {
+            text += QLatin1Char('.');
+            for (int d = 0; d < qMax(1, fractionDigits); ++d)
+                text += QChar('0' + int(random() % 10));
+        }
+        texts.append(text);
+    }
+    texts << "0.1" << "16777217" << "16777217.0" << "0.30000001192092896" << "-0.0" << "123456789012345.6"
+          << "1234567.5" << "8388609.5" << "33554435.00000000001";
+    if (texts.size() % 2)
+        texts.append(QStringLiteral("1"));
+    QString points;
+    for (int i = 0; i < texts.size(); i += 2)
+        points += texts.at(i) + QLatin1Char(',') + texts.at(i + 1) + QLatin1Char(' ');
+    std::unique_ptr<OvGraphicsScene> scene(
+        read(pageFile("ov:version=\"4.7.0\"", QString("<polygon points=\"%1\"/>").arg(points))));
+    QVERIFY(scene);
+    OvGraphicsPolygonItem *item = polygonsOf(strokesGroupsOf(scene.get()).value(0)).value(0);
+    QVERIFY(item);
+    const QPolygonF polygon = item->polygon();
+    QCOMPARE(polygon.size(), texts.size() / 2);
+    for (int i = 0; i < polygon.size(); ++i) {
+        const qreal read[] = {polygon.at(i).x(), polygon.at(i).y()};
+        for (int j = 0; j < 2; ++j) {
+            const QString &text = texts.at(2 * i + j);
+            const qreal expected = text.toFloat();
+            QVERIFY2(std::memcmp(&read[j], &expected, sizeof expected) == 0,
+                     qPrintable(QString("%1 read as %2").arg(text).arg(read[j], 0, 'g', 17)));
+        }
+    }
+}
+
 void tst_OvSvgSubsetReader::polylineGivesOneGroupOfSegments_data()
 {
     QTest::addColumn<QString>("points");
@@ -965,6 +1016,31 @@ void tst_OvSvgSubsetReader::pageStopsAtItsItemBudget()
     QVERIFY(!lastRead);
     if (itemType >= 0)
         QVERIFY2(kept > 0 && kept <= all / 10 + 1, qPrintable(QString("%1 of %2 kept").arg(kept).arg(all)));
+}
+
+void tst_OvSvgSubsetReader::pageOfAClassroomsInkIsReadWhole()
+{
+    // The board sets no bound on the strokes of a page; a page of fifteen
+    // thousand strokes drawn with the pen, half again as many as a teacher
+    // fills a page with at most, is read back whole, within the file's size
+    // and the page's budget, as every page of fewer.
+    constexpr int drawn = 20;
+    constexpr int classroom = 15000;
+    OvGraphicsScene scene(mDocument.get(), false);
+    std::mt19937 random(57);
+    OvBenchInk::drawWithPen(&scene, random, QRectF(-397, -561, 794, 1123), drawn, 50);
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), &scene, 0));
+    QFile file(OvDocumentContainer::pageFilePath(mDocument->persistencePath(), OvDocumentFolderNames::pageFile, 0));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    OvSvgSubsetAdaptor::OvSvgSubsetReader reader(mDocument.get(), &file);
+    std::unique_ptr<OvGraphicsScene> read(reader.readScene());
+    QVERIFY(read && !read->isReadIncomplete());
+    QCOMPARE(allPolygonsOf(read.get()).size(), allPolygonsOf(&scene).size());
+    const qint64 bytes = file.size();
+    QVERIFY2(bytes / drawn * classroom <= OvSvgSubsetAdaptor::maximumPageFileBytes,
+             qPrintable(QString("%1 bytes a stroke").arg(bytes / drawn)));
+    QVERIFY2(reader.budgetSpent() / drawn * classroom <= OvPageReadBudget::total,
+             qPrintable(QString("%1 a stroke").arg(reader.budgetSpent() / drawn)));
 }
 
 void tst_OvSvgSubsetReader::teacherGuideNode()

@@ -42,6 +42,7 @@ private slots:
     void backgroundFill();
     void unmodifiedPagesKeepTheirThumbnail();
     void getAndLoad();
+    void listsShareOneDecodeOfAFile();
     void thumbnailUrl();
 
 private:
@@ -182,6 +183,51 @@ void tst_OvThumbnailAdaptor::getAndLoad()
 
     OvThumbnailAdaptor::load(nullptr, list);
     QVERIFY(list.isEmpty());
+}
+
+// The board's page strip and documents mode's grid hold the same pages:
+// the second list takes the pictures the first decoded, until a file changes
+// or no list holds them any more.
+void tst_OvThumbnailAdaptor::listsShareOneDecodeOfAFile()
+{
+    OvGraphicsScene scene(nullptr, false);
+    scene.setNominalSize(QSize(1280, 960));
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 0);
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 1);
+    mDocument->setPageCount(2);
+    const auto keys = [](const QList<const QPixmap *> &list) {
+        QList<qint64> found;
+        for (const QPixmap *pixmap : list)
+            found << pixmap->cacheKey();
+        return found;
+    };
+
+    QList<const QPixmap *> strip;
+    QList<const QPixmap *> grid;
+    OvThumbnailAdaptor::load(mDocument, strip);
+    OvThumbnailAdaptor::load(mDocument, grid);
+    QCOMPARE(keys(grid), keys(strip));
+
+    // A page drawn again is read again, the other page still shared.
+    scene.addRect(QRectF(-600, -400, 1200, 800), QPen(Qt::NoPen), QBrush(Qt::black));
+    scene.setModified(true);
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 1);
+    QPixmap *redrawn = OvThumbnailAdaptor::get(mDocument, 1);
+    QVERIFY(redrawn->cacheKey() != strip.at(1)->cacheKey());
+    QCOMPARE(redrawn->toImage().pixelColor(200, 150), QColor(Qt::black));
+    QPixmap *same = OvThumbnailAdaptor::get(mDocument, 0);
+    QCOMPARE(same->cacheKey(), strip.at(0)->cacheKey());
+    delete redrawn;
+    delete same;
+
+    // Held by no list, a picture is not kept: the next list decodes anew.
+    const QList<qint64> first = keys(strip);
+    OvThumbnailAdaptor::clearThumbnails(strip);
+    OvThumbnailAdaptor::clearThumbnails(grid);
+    OvThumbnailAdaptor::load(mDocument, grid);
+    QCOMPARE(grid.size(), 2);
+    QVERIFY(grid.at(0)->cacheKey() != first.at(0));
+    OvThumbnailAdaptor::clearThumbnails(grid);
 }
 
 void tst_OvThumbnailAdaptor::thumbnailUrl()

@@ -1,0 +1,490 @@
+#include "storage/OvPolygonElementScanner.h"
+
+#include "storage/OvSvgSubsetNames.h"
+
+#include <QRandomGenerator>
+
+#include <array>
+#include <cstring>
+
+using namespace OvSvgSubsetNames;
+
+namespace {
+
+// What the source is read by at a time.
+constexpr qint64 sourcePieceBytes = 1 << 20;
+// The most polygons of one run, and of the bytes of their values, which a
+// run holds until the reader takes it: a drawn page is one run of polygons
+// from start to end, read a few strokes at a time.
+constexpr int runPolygons = 128;
+constexpr int runValueBytes = runPolygons * 640;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool sameBytes(const char *bytes, qint64 size, const QByteArray &text)
+{
+    return size == text.size() && std::memcmp(bytes, text.constData(), size_t(size)) == 0;
+}
+
+// The name of the bytes among the plain or the prefixed names; NameCount for none.
+OvPolygonElementScanner::Name nameOf(const char *bytes, qint64 size, bool prefixed)
+{
+    using S = OvPolygonElementScanner;
+    static const auto texts = [] {
+        std::array<QByteArray, S::NameCount> all;
+        for (int i = 0; i < S::NameCount; ++i)
+            all[size_t(i)] = S::nameText(S::Name(i)).toLatin1();
+        return all;
+    }();
+    // The plain names come first, then the prefixed ones by their local names.
+    const int first = prefixed ? S::ZValue : 0;
+    const int last = prefixed ? S::NameCount : S::ZValue;
+    for (int i = first; i < last; ++i) {
+        if (sameBytes(bytes, size, texts[size_t(i)]))
+            return S::Name(i);
+    }
+    return S::NameCount;
+}
+
+// One attribute of a tag from i, white space before it passed over, into
+// its name and value; i then stands after it. What was found: an attribute,
+// the tag's end (only white space up to last), or neither.
+enum class Found { Attribute, End, Damage };
+struct TagAttribute
+{
+    qint64 nameStart = 0;
+    qint64 nameSize = 0;
+    qint64 valueStart = 0;
+    qint64 valueSize = 0;
+    bool spaceBefore = false;
+};
+Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &attribute)
+{
+    const qint64 spaceStart = i;
+    while (i < last && isSpace(bytes[i]))
+        ++i;
+    attribute.spaceBefore = i > spaceStart;
+    if (i >= last)
+        return Found::End;
+    attribute.nameStart = i;
+    while (i < last && bytes[i] != '=' && !isSpace(bytes[i]))
+        ++i;
+    attribute.nameSize = i - attribute.nameStart;
+    while (i < last && isSpace(bytes[i]))
+        ++i;
+    if (i >= last || bytes[i] != '=')
+        return Found::Damage;
+    ++i;
+    while (i < last && isSpace(bytes[i]))
+        ++i;
+    if (i >= last || (bytes[i] != '"' && bytes[i] != '\''))
+        return Found::Damage;
+    const char quote = bytes[i++];
+    attribute.valueStart = i;
+    while (i < last && bytes[i] != quote)
+        ++i;
+    if (i >= last)
+        return Found::Damage;
+    attribute.valueSize = i - attribute.valueStart;
+    ++i;
+    return Found::Attribute;
+}
+
+// Whether the value reads as it stands: no references, no white space the
+// XML reader turns into spaces, no characters of any encoding; and holds no
+// '>', so that the first one after a tag's start ends the tag.
+bool isPlainValue(const char *bytes, qint64 size)
+{
+    for (qint64 i = 0; i < size; ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x20 || c >= 0x7f || c == '&' || c == '<' || c == '>')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+OvPolygonElementScanner::OvPolygonElementScanner(QIODevice *source, QObject *parent)
+    : QIODevice(parent)
+    , mSource(source)
+    , mRunTarget(QStringLiteral("ov-polygons-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                            QLatin1Char('0')))
+{
+    // Index 0: attributes without a prefix.
+    mPrefixes.append(QByteArray());
+    mNamespaces.append(QString());
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+const QString &OvPolygonElementScanner::nameText(Name name)
+{
+    static const QString texts[NameCount] = {
+        pointsAttribute,  transformAttribute,           fillAttribute,
+        fillOpacityAttribute, strokeAttribute,          strokeWidthAttribute,
+        strokeOpacityAttribute, fillRuleAttribute,      zValueAttribute,
+        fillOnDarkBackgroundAttribute, fillOnLightBackgroundAttribute, uuidAttribute,
+        parentAttribute,
+    };
+    return texts[name];
+}
+
+OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
+{
+    if (mRuns.empty())
+        return Run();
+    Run run = std::move(mRuns.front());
+    mRuns.pop_front();
+    return run;
+}
+
+qint64 OvPolygonElementScanner::bytesAvailable() const
+{
+    return mOutput.size() - mOutputPosition + QIODevice::bytesAvailable();
+}
+
+bool OvPolygonElementScanner::atEnd() const
+{
+    return mSourceEnded && mPosition == mWindow.size() && mOutputPosition == mOutput.size();
+}
+
+qint64 OvPolygonElementScanner::readData(char *data, qint64 maxSize)
+{
+    if (mOutputPosition == mOutput.size()) {
+        mOutput.resize(0);
+        mOutputPosition = 0;
+    }
+    // Scanned no further ahead than a run the reader has still to take (the
+    // runs wait in memory until then), but never handing on nothing before
+    // the end, which the XML reader would take for the end.
+    for (;;) {
+        const qint64 available = mOutput.size() - mOutputPosition;
+        const bool ended = mSourceEnded && mPosition == mWindow.size();
+        if (ended || available >= maxSize || (available > 0 && mRuns.size() >= 2))
+            break;
+        scanNext();
+    }
+    const qint64 count = qMin(maxSize, mOutput.size() - mOutputPosition);
+    std::memcpy(data, mOutput.constData() + mOutputPosition, size_t(count));
+    mOutputPosition += count;
+    return count;
+}
+
+bool OvPolygonElementScanner::fill(qint64 count)
+{
+    while (mWindow.size() - mPosition < count) {
+        if (mSourceEnded)
+            return false;
+        // Offsets are kept from the current position, which the bytes before
+        // it are given up for.
+        mWindow.remove(0, int(mPosition));
+        mPosition = 0;
+        const QByteArray piece = mSource->read(sourcePieceBytes);
+        if (piece.isEmpty()) {
+            mSourceEnded = true;
+            return false;
+        }
+        mWindow += piece;
+    }
+    return true;
+}
+
+qint64 OvPolygonElementScanner::find(const char *needle, qint64 from)
+{
+    const qint64 size = qint64(std::strlen(needle));
+    for (;;) {
+        const int found = mWindow.indexOf(needle, int(mPosition + from));
+        if (found >= 0)
+            return found - mPosition;
+        const qint64 available = mWindow.size() - mPosition;
+        from = qMax(from, available - size + 1);
+        if (!fill(available + 1))
+            return -1;
+    }
+}
+
+qint64 OvPolygonElementScanner::findByte(char byte, qint64 from)
+{
+    for (;;) {
+        const qint64 available = mWindow.size() - mPosition;
+        const char *bytes = mWindow.constData() + mPosition;
+        if (from < available) {
+            if (const void *found = std::memchr(bytes + from, byte, size_t(available - from)))
+                return static_cast<const char *>(found) - bytes;
+            from = available;
+        }
+        if (!fill(available + 1))
+            return -1;
+    }
+}
+
+qint64 OvPolygonElementScanner::tagEnd()
+{
+    char quote = 0;
+    qint64 i = 1;
+    for (;;) {
+        const qint64 available = mWindow.size() - mPosition;
+        const char *bytes = mWindow.constData() + mPosition;
+        for (; i < available; ++i) {
+            const char c = bytes[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i;
+            }
+        }
+        if (!fill(available + 1))
+            return -1;
+    }
+}
+
+void OvPolygonElementScanner::pass(qint64 count)
+{
+    mOutput.append(mWindow.constData() + mPosition, int(count));
+    mPosition += count;
+}
+
+void OvPolygonElementScanner::scanNext()
+{
+    if (!fill(1))
+        return;
+    const qint64 available = mWindow.size() - mPosition;
+    if (!mScanning) {
+        pass(available);
+        return;
+    }
+    if (at(0) != '<') {
+        const qint64 end = findByte('<', 0);
+        pass(end < 0 ? mWindow.size() - mPosition : end);
+        return;
+    }
+    if (!fill(2)) {
+        stopScanning();
+        return;
+    }
+    const auto startsWith = [this](const char *text) {
+        const qint64 size = qint64(std::strlen(text));
+        return fill(size) && std::memcmp(mWindow.constData() + mPosition, text, size_t(size)) == 0;
+    };
+    qint64 end = -1;
+    if (startsWith("<!--")) {
+        end = find("-->", 4);
+        if (end >= 0)
+            pass(end + 3);
+    } else if (startsWith("<![CDATA[")) {
+        end = find("]]>", 9);
+        if (end >= 0)
+            pass(end + 3);
+    } else if (at(1) == '!') {
+        // A document type may declare entities and attributes of its own.
+    } else if (at(1) == '?') {
+        end = find("?>", 2);
+        // The XML declaration may name an encoding under which the bytes
+        // read as other characters.
+        if (end >= 0 && startsWith("<?xml") && end > 5 && isSpace(at(5)) && !declaresUtf8(end))
+            end = -1;
+        if (end >= 0)
+            pass(end + 2);
+    } else if (at(1) == '/') {
+        end = tagEnd();
+        if (end >= 0)
+            scanEndTag(end);
+    } else {
+        scanStartTag();
+        return;
+    }
+    if (end < 0)
+        stopScanning();
+}
+
+bool OvPolygonElementScanner::declaresUtf8(qint64 end) const
+{
+    const QByteArray declaration = mWindow.mid(int(mPosition), int(end));
+    const int name = declaration.indexOf("encoding");
+    if (name < 0)
+        return true;
+    int i = name + 8;
+    while (i < declaration.size() && isSpace(declaration.at(i)))
+        ++i;
+    if (i >= declaration.size() || declaration.at(i) != '=')
+        return false;
+    ++i;
+    while (i < declaration.size() && isSpace(declaration.at(i)))
+        ++i;
+    if (i >= declaration.size() || (declaration.at(i) != '"' && declaration.at(i) != '\''))
+        return false;
+    const int close = declaration.indexOf(declaration.at(i), i + 1);
+    return close > 0 && declaration.mid(i + 1, close - i - 1).toLower() == "utf-8";
+}
+
+void OvPolygonElementScanner::scanEndTag(qint64 end)
+{
+    qint64 nameEnd = end;
+    while (nameEnd > 2 && isSpace(at(nameEnd - 1)))
+        --nameEnd;
+    if (mOpenElements.isEmpty() || !sameBytes(mWindow.constData() + mPosition + 2, nameEnd - 2, mOpenElements.last()))
+        stopScanning();
+    else
+        mOpenElements.removeLast();
+    pass(end + 1);
+}
+
+void OvPolygonElementScanner::scanStartTag()
+{
+    static const QByteArray root = svgElement.toLatin1();
+    static const QByteArray group = groupElement.toLatin1();
+    const int depth = mOpenElements.size();
+    const bool runsHere = (depth == 1 && mOpenElements.at(0) == root)
+                          || (depth == 2 && mOpenElements.at(0) == root && mOpenElements.at(1) == group);
+    if (runsHere && polygonTagAt(0) && scanRun())
+        return;
+    const qint64 end = tagEnd();
+    if (end < 0) {
+        stopScanning();
+        return;
+    }
+    qint64 nameEnd = 1;
+    while (nameEnd < end && !isSpace(at(nameEnd)) && at(nameEnd) != '/')
+        ++nameEnd;
+    const QByteArray name(mWindow.constData() + mPosition + 1, int(nameEnd - 1));
+    const bool selfClosing = at(end - 1) == '/';
+    if (mRootSeen) {
+        // A namespace declared below the root may give a prefix another
+        // meaning; the root's are known.
+        const QByteArray tag = QByteArray::fromRawData(mWindow.constData() + mPosition, int(end));
+        if (depth == 0 || tag.contains("xmlns"))
+            stopScanning();
+    } else {
+        mRootSeen = true;
+        if (!readRootNamespaces(nameEnd, end))
+            stopScanning();
+    }
+    if (!selfClosing)
+        mOpenElements.append(name);
+    pass(end + 1);
+}
+
+bool OvPolygonElementScanner::readRootNamespaces(qint64 from, qint64 end)
+{
+    static const QByteArray declaration("xmlns:");
+    const char *bytes = mWindow.constData() + mPosition;
+    const qint64 last = at(end - 1) == '/' ? end - 1 : end;
+    qint64 i = from;
+    TagAttribute attribute;
+    Found found;
+    while ((found = nextAttribute(bytes, i, last, attribute)) == Found::Attribute) {
+        const QByteArray name(bytes + attribute.nameStart, int(attribute.nameSize));
+        if (!name.startsWith(declaration))
+            continue;
+        const QByteArray prefix = name.mid(declaration.size());
+        const char *value = bytes + attribute.valueStart;
+        if (!isPlainValue(value, attribute.valueSize) || prefix.isEmpty() || mPrefixes.contains(prefix))
+            return false;
+        mPrefixes.append(prefix);
+        mNamespaces.append(QString::fromLatin1(value, int(attribute.valueSize)));
+    }
+    return found == Found::End;
+}
+
+bool OvPolygonElementScanner::polygonTagAt(qint64 offset)
+{
+    static const QByteArray start = '<' + polygonElement.toLatin1();
+    return fill(offset + start.size() + 1)
+           && std::memcmp(mWindow.constData() + mPosition + offset, start.constData(), size_t(start.size())) == 0
+           && isSpace(at(offset + start.size()));
+}
+
+bool OvPolygonElementScanner::scanRun()
+{
+    Run run;
+    run.values.reserve(runValueBytes);
+    run.attributes.reserve(runPolygons * NameCount);
+    qint64 end = scanPolygon(0, run);
+    if (end < 0)
+        return false;
+    while (run.polygonEnds.size() < runPolygons) {
+        qint64 next = end;
+        while (fill(next + 1) && isSpace(at(next)))
+            ++next;
+        if (!polygonTagAt(next))
+            break;
+        const qint64 after = scanPolygon(next, run);
+        if (after < 0)
+            break;
+        end = after;
+    }
+    mPosition += end;
+    mOutput += "<?";
+    mOutput += mRunTarget.toLatin1();
+    mOutput += ' ';
+    mOutput += QByteArray::number(mRunsMade++);
+    mOutput += "?>";
+    mRuns.push_back(std::move(run));
+    return true;
+}
+
+qint64 OvPolygonElementScanner::scanPolygon(qint64 offset, Run &run)
+{
+    static const QByteArray close = "</" + polygonElement.toLatin1() + '>';
+    // The first '>': one inside a value makes the polygon one of another form.
+    const qint64 end = findByte('>', offset);
+    if (end < 0)
+        return -1;
+    const bool selfClosing = at(end - 1) == '/';
+    qint64 after = end + 1;
+    if (!selfClosing) {
+        if (!fill(after + close.size())
+            || std::memcmp(mWindow.constData() + mPosition + after, close.constData(), size_t(close.size())) != 0)
+            return -1;
+        after += close.size();
+    }
+    // No more of the window is read from here on: the bytes stay where they are.
+    const char *bytes = mWindow.constData() + mPosition + offset;
+    const qint64 last = (selfClosing ? end - 1 : end) - offset;
+    const int attributesBefore = run.attributes.size();
+    const int valuesBefore = run.values.size();
+    const auto refuse = [&] {
+        run.attributes.resize(attributesBefore);
+        run.values.resize(valuesBefore);
+        return qint64(-1);
+    };
+    quint32 seen = 0;
+    qint64 i = 1 + polygonElement.size();
+    TagAttribute attribute;
+    Found found;
+    while ((found = nextAttribute(bytes, i, last, attribute)) == Found::Attribute) {
+        const char *name = bytes + attribute.nameStart;
+        const char *value = bytes + attribute.valueStart;
+        if (!attribute.spaceBefore || !isPlainValue(value, attribute.valueSize))
+            return refuse();
+        const char *colon = static_cast<const char *>(std::memchr(name, ':', size_t(attribute.nameSize)));
+        int namespaceIndex = 0;
+        Name known = NameCount;
+        if (!colon) {
+            known = nameOf(name, attribute.nameSize, false);
+        } else {
+            const qint64 prefixSize = colon - name;
+            for (int p = 1; p < mPrefixes.size(); ++p) {
+                if (sameBytes(name, prefixSize, mPrefixes.at(p)))
+                    namespaceIndex = p;
+            }
+            if (namespaceIndex > 0)
+                known = nameOf(colon + 1, attribute.nameSize - prefixSize - 1, true);
+        }
+        if (known == NameCount || (seen & (1u << known)))
+            return refuse();
+        seen |= 1u << known;
+        run.attributes.append({known, namespaceIndex, run.values.size(), int(attribute.valueSize)});
+        run.values.append(value, int(attribute.valueSize));
+    }
+    if (found != Found::End)
+        return refuse();
+    run.polygonEnds.append(run.attributes.size());
+    return after;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QVector>
+
+#include <deque>
+
+// Hands a page file's bytes on to the page reader's XML reader, with each run
+// of stroke polygons in the page writer's own form taken out and put in place
+// of the run a processing instruction that names it. A drawn page is nearly
+// all such polygons, by the hundred thousand, and the general XML reader
+// spends most of a page's load decoding and tokenizing them; these are
+// recognised here straight from the bytes, and everything else goes on as it
+// came.
+//
+// Only what the XML reader would read as the same attributes is taken out: a
+// self-closing (or at once closed) "polygon" among the root's or a root
+// "g"'s children, of the writer's attribute names, each once, its values of
+// printable ASCII without references, its prefix declared by the root. On
+// anything else the polygon goes on to the XML reader; after a document type
+// declaration, a namespace declared below the root, a declared encoding other
+// than UTF-8 or markup cut off, the rest of the file goes on as it came.
+class OvPolygonElementScanner : public QIODevice
+{
+public:
+    // The attributes a taken polygon may have, each at most once.
+    enum Name {
+        Points,
+        Transform,
+        Fill,
+        FillOpacity,
+        Stroke,
+        StrokeWidth,
+        StrokeOpacity,
+        FillRule,
+        // In the namespace of their prefix.
+        ZValue,
+        OnDarkBackground,
+        OnLightBackground,
+        Uuid,
+        Parent,
+        NameCount
+    };
+    struct Attribute
+    {
+        Name name;
+        // The namespace its prefix names; empty for a plain name.
+        int namespaceIndex;
+        int valueStart;
+        int valueSize;
+    };
+    // The polygons of one run, in their order: polygon i has the attributes
+    // from polygonEnds[i - 1] (0 for the first) up to polygonEnds[i].
+    struct Run
+    {
+        QByteArray values;
+        QVector<Attribute> attributes;
+        QVector<int> polygonEnds;
+    };
+
+    // Reads the source, open for reading, from where it stands.
+    explicit OvPolygonElementScanner(QIODevice *source, QObject *parent = nullptr);
+
+    // The target of the processing instructions that stand for runs: made
+    // afresh for each scanner, so that no file can name one.
+    const QString &runTarget() const { return mRunTarget; }
+    // The next run not yet taken, in the order of their instructions.
+    Run takeRun();
+    // The namespace of an attribute's index; empty for none.
+    const QString &namespaceUri(int index) const { return mNamespaces.at(index); }
+    // The qualified name of a plain attribute, the local name of another.
+    static const QString &nameText(Name name);
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override;
+    qint64 bytesAvailable() const override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    // Makes sure the window holds at least count bytes from the current
+    // position; false when the source ends first.
+    bool fill(qint64 count);
+    // The byte at an offset from the current position, which fill made sure of.
+    char at(qint64 offset) const { return mWindow.at(int(mPosition + offset)); }
+    // The offset, from the current position, of the needle at or after from;
+    // -1 when the source ends first.
+    qint64 find(const char *needle, qint64 from);
+    qint64 findByte(char byte, qint64 from);
+    // The offset of the '>' that ends the tag starting at the current
+    // position, quoted values passed over; -1 when the source ends first.
+    qint64 tagEnd();
+    // Moves count bytes from the window to the output.
+    void pass(qint64 count);
+    // Everything from here on goes on as it came.
+    void stopScanning() { mScanning = false; }
+
+    // Hands on the next piece of markup or text.
+    void scanNext();
+    void scanStartTag();
+    void scanEndTag(qint64 end);
+    // The run of polygons from the current position, if one starts there.
+    bool scanRun();
+    // The polygon whose tag starts at the offset, in the writer's form, into
+    // the run; the offset after it, or -1 when it is none such.
+    qint64 scanPolygon(qint64 offset, Run &run);
+    // The root's namespace declarations; false when they are not plain.
+    bool readRootNamespaces(qint64 from, qint64 end);
+    bool declaresUtf8(qint64 end) const;
+    // Whether the window holds a start tag of a polygon at the offset.
+    bool polygonTagAt(qint64 offset);
+
+    QIODevice *mSource;
+    QString mRunTarget;
+    QByteArray mWindow;
+    qint64 mPosition = 0;
+    bool mSourceEnded = false;
+    QByteArray mOutput;
+    qint64 mOutputPosition = 0;
+    bool mScanning = true;
+    bool mRootSeen = false;
+    // The open elements' qualified names, root first.
+    QVector<QByteArray> mOpenElements;
+    // The root's prefixes and their namespaces; index 0 is none.
+    QVector<QByteArray> mPrefixes;
+    QVector<QString> mNamespaces;
+    std::deque<Run> mRuns;
+    int mRunsMade = 0;
+};
