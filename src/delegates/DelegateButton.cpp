@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
@@ -71,6 +72,11 @@ void DelegateButton::timerEvent(QTimerEvent *event)
 
 void DelegateButton::endPress(bool force)
 {
+    // The board view hands the release to the button and then to the page,
+    // which gives it to the button again as the item that took the press:
+    // one press is one click (a second one reopened the menu just closed).
+    if (!mPressed)
+        return;
     if (mShowProgressIndicator && mProgressTimerId != -1) {
         killTimer(mProgressTimerId);
         mProgressTimerId = -1;
@@ -78,7 +84,10 @@ void DelegateButton::endPress(bool force)
     }
     mPressed = false;
     const qint64 held = qAbs(currentTime() - mPressTime);
-    if (!force && held >= longClickMs)
+    // The hold is measured as the program handles the press and the
+    // release, which a busy program sees late: a button that has no long
+    // click only clicks, however long that took.
+    if (!force && held >= longClickMs && isSignalConnected(QMetaMethod::fromSignal(&DelegateButton::longClicked)))
         emit longClicked();
     else
         emit clicked(false);

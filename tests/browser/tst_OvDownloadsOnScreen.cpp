@@ -12,7 +12,6 @@
 #include "OvFixtureServer.h"
 #include "OvProgramOnScreen.h"
 
-using OvProgramOnScreen::runTool;
 
 // The built program on a real X server: the address of a picture on a slow
 // web server, pasted on the board, shows in the board's list of downloads
@@ -73,7 +72,7 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     OvFixtureServer server(options);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
 
-    QProcess program;
+    ProgramRun program;
     // The right dock is open, as it starts, for the list to show in.
     OvProgramOnScreen::collapseLeftDock(false);
     const QString window = OvProgramOnScreen::startProgram(program, {});
@@ -83,19 +82,14 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
 
     // Twenty parts, 300 ms apart: six seconds for the whole picture.
     QGuiApplication::clipboard()->setText(server.url("/paced/300/blue.png").toString());
-    runTool("xdotool", {"windowactivate", "--sync", window});
-    runTool("xdotool", {"windowfocus", window});
-    runTool("xdotool", {"key", "ctrl+v"});
+    // The download is watched as it runs: the key waits for no rest.
+    OvProgramOnScreen::key("ctrl+v", window, OvProgramOnScreen::Rest::Events);
 
     // While it comes in, the board's dock shows its list of downloads at the
     // right, and the picture is not there yet.
     double change = 0;
     QImage during;
-    for (int i = 0; i < 30 && change < 0.02; ++i) {
-        QTest::qWait(100);
-        during = screen();
-        change = dockChange(before, during);
-    }
+    OvProgramOnScreen::waitFor([&] { return (change = dockChange(before, during = screen())) >= 0.02; });
     QVERIFY(during.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-running.png")));
     QVERIFY2(change >= 0.02, qPrintable(QString("%1 of the dock changed").arg(change)));
     QVERIFY(OvProgramOnScreen::colourShare(during, Qt::blue) < 0.01);
@@ -103,18 +97,11 @@ void tst_OvDownloadsOnScreen::pastedAddressShowsInTheDownloadListUntilPlaced()
     // Then the picture is placed and the list goes, a moment after it.
     double blueShare = 0;
     QImage after;
-    for (int i = 0; i < 150 && blueShare < 0.03; ++i) {
-        QTest::qWait(100);
-        after = screen();
-        blueShare = OvProgramOnScreen::colourShare(after, Qt::blue);
-    }
+    OvProgramOnScreen::waitFor(
+        [&] { return (blueShare = OvProgramOnScreen::colourShare(after = screen(), Qt::blue)) >= 0.03; });
     QVERIFY2(blueShare >= 0.03, qPrintable(QString("blue covers %1 of the screen").arg(blueShare)));
     double left = dockChange(before, after);
-    for (int i = 0; i < 50 && left >= change / 2; ++i) {
-        QTest::qWait(100);
-        after = screen();
-        left = dockChange(before, after);
-    }
+    OvProgramOnScreen::waitFor([&] { return (left = dockChange(before, after = screen())) < change / 2; });
     QVERIFY(after.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("downloads-on-screen-done.png")));
     QVERIFY2(left < change / 2, qPrintable(QString("%1 of the dock still changed").arg(left)));
 

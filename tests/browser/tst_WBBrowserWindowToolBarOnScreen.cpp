@@ -15,7 +15,6 @@ using namespace WebModeOnScreen;
 using OvProgramOnScreen::click;
 using OvProgramOnScreen::colourBounds;
 using OvProgramOnScreen::colourShare;
-using OvProgramOnScreen::runTool;
 
 namespace {
 
@@ -72,6 +71,8 @@ private slots:
     void everyButtonActsOnThePage();
 
 private:
+    // Types the address into the address line and presses Return.
+    void enterAddress(const QUrl &url);
     // Types the address into the address line and waits for the colour.
     bool typeAddress(const QUrl &url, const QColor &colour, QImage *screen);
     // Clicks the toolbar button showing the picture; false when none shows.
@@ -99,12 +100,18 @@ void tst_WBBrowserWindowToolBarOnScreen::initTestCase()
     QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
 }
 
-bool tst_WBBrowserWindowToolBarOnScreen::typeAddress(const QUrl &url, const QColor &colour, QImage *screen)
+void tst_WBBrowserWindowToolBarOnScreen::enterAddress(const QUrl &url)
 {
     click(mAddressLine);
-    runTool("xdotool", {"key", "ctrl+a"});
-    runTool("xdotool", {"type", "--delay", "10", url.toString()});
-    runTool("xdotool", {"key", "Return"});
+    OvProgramOnScreen::key("ctrl+a");
+    OvProgramOnScreen::type(url.toString());
+    // The page loading is waited for by what it shows.
+    OvProgramOnScreen::key("Return", QString(), OvProgramOnScreen::Rest::Events);
+}
+
+bool tst_WBBrowserWindowToolBarOnScreen::typeAddress(const QUrl &url, const QColor &colour, QImage *screen)
+{
+    enterAddress(url);
     return waitForColour(colour, 0.05, screen);
 }
 
@@ -113,7 +120,9 @@ bool tst_WBBrowserWindowToolBarOnScreen::clickButton(const QString &picture)
     const QPoint button = findIcon(OvProgramOnScreen::grabScreen(), picture, mToolBar);
     if (button.isNull())
         return false;
-    click(button);
+    // What the button does is waited for by what it shows, or by the
+    // server: a page may go on loading meanwhile.
+    click(button, OvProgramOnScreen::Rest::Events);
     return true;
 }
 
@@ -135,7 +144,7 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     QVERIFY2(!window.isEmpty(), qPrintable(failure));
     QImage screen;
 
-    runTool("xdotool", {"key", "ctrl+w"});
+    OvProgramOnScreen::key("ctrl+w");
     QVERIFY2(waitForColour(homeColour, 0.05, &screen), "web mode shows no home page");
     const int toolBarHeight = colourBounds(screen, homeColour).top() - 40 - 40;
     QVERIFY(toolBarHeight > 20);
@@ -172,13 +181,9 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     const QPoint forward = findIcon(OvProgramOnScreen::grabScreen(), ":/images/toolbar/nextPageOn.png", mToolBar);
     QVERIFY2(!forward.isNull(), "no Forward button");
     // Held down, the button opens its menu.
-    runTool("xdotool", {"mousemove", "--sync", QString::number(forward.x()), QString::number(forward.y()),
-                        "mousedown", "1"});
-    QTest::qWait(1200);
-    runTool("xdotool", {"mouseup", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::longPress(forward, 1200);
     shot("toolbar-forward-menu.png");
-    runTool("xdotool", {"key", "Down", "Down", "Return"});
+    OvProgramOnScreen::menuKeys("Down Down Return");
     QVERIFY2(waitForColour(secondColour, 0.05, &screen), "the forward menu's second entry is not the second page");
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
 
@@ -195,9 +200,10 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     screen = shot("toolbar-before-zoom.png");
     const int width = colourBounds(screen, secondColour).width();
     QVERIFY2(clickButton(":/images/stylusPalette/zoomOut.png"), "no Zoom-out button");
-    QTest::qWait(1000);
-    screen = shot("toolbar-zoomed-out.png");
-    const int zoomed = colourBounds(screen, secondColour).width();
+    int zoomed = width;
+    OvProgramOnScreen::waitFor(
+        [&] { return (zoomed = colourBounds(OvProgramOnScreen::grabScreen(), secondColour).width()) < width - 20; });
+    shot("toolbar-zoomed-out.png");
     QVERIFY2(zoomed < width - 20, qPrintable(QString("the box went from %1 to %2 pixels").arg(width).arg(zoomed)));
 
     // Home loads the home page.
@@ -224,12 +230,9 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
 
     // Stop ends a page that comes slowly: its end, which would colour the
     // whole page after ten seconds, never comes, and the indicator rests.
-    click(mAddressLine);
-    runTool("xdotool", {"key", "ctrl+a"});
-    runTool("xdotool", {"type", "--delay", "10", mPages.server().url("/paced/500/slow.html").toString()});
-    runTool("xdotool", {"key", "Return"});
-    QTest::qWait(2000);
-    QVERIFY2(!toolBarAtRest(toolBarHeight), "the slow page does not show as loading");
+    enterAddress(mPages.server().url("/paced/500/slow.html"));
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return !toolBarAtRest(toolBarHeight); }),
+             "the slow page does not show as loading");
     QVERIFY2(clickButton(stopPicture), "no Stop button");
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 5000);
     QTest::qWait(10000);
@@ -239,11 +242,7 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     // A server that holds its answer back for 10 s: Stop is there while the
     // page waits for it and lets the server go, so the page never finishes.
     mPages.server().stats(true);
-    click(mAddressLine);
-    runTool("xdotool", {"key", "ctrl+a"});
-    runTool("xdotool",
-            {"type", "--delay", "10", mPages.server().url("/slow?size=100&chunk=10&delay=1000&type=text/html").toString()});
-    runTool("xdotool", {"key", "Return"});
+    enterAddress(mPages.server().url("/slow?size=100&chunk=10&delay=1000&type=text/html"));
     QTRY_COMPARE_WITH_TIMEOUT(mPages.server().stats().value("open").toInt(), 1, 10000);
     // Meanwhile Reload rests and shows it, and a click on it asks for
     // nothing: neither the held page once more nor the page before.
@@ -251,7 +250,7 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     QVERIFY2(!findIcon(screen, reloadAtRestPicture, mToolBar).isNull(), "Reload does not rest while the page loads");
     QVERIFY2(findIcon(screen, stopAtRestPicture, mToolBar).isNull(), "Stop rests while the page loads");
     const int asked = mPages.server().requests().size();
-    click(reload);
+    click(reload, OvProgramOnScreen::Rest::Events);
     QVERIFY2(clickButton(stopPicture), "no Stop button while the held page loads");
     QTRY_COMPARE_WITH_TIMEOUT(mPages.server().stats().value("open").toInt(), 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 5000);

@@ -45,6 +45,15 @@ void press(QGraphicsScene *scene)
     QCoreApplication::sendEvent(scene, &event);
 }
 
+// The left button let go of there, through the page.
+void release(QGraphicsScene *scene)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseRelease);
+    event.setScenePos(QPointF(13, 13));
+    event.setButton(Qt::LeftButton);
+    QCoreApplication::sendEvent(scene, &event);
+}
+
 bool isWhite(QRgb pixel)
 {
     return qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
@@ -96,16 +105,51 @@ private slots:
         if (forced) {
             button->release(true);
         } else {
-            QGraphicsSceneMouseEvent releaseEvent(QEvent::GraphicsSceneMouseRelease);
-            releaseEvent.setScenePos(QPointF(13, 13));
-            releaseEvent.setButton(Qt::LeftButton);
-            QCoreApplication::sendEvent(&scene, &releaseEvent);
+            release(&scene);
         }
         QVERIFY(!button->isPressed());
         QCOMPARE(clicked.count(), longClick ? 0 : 1);
         QCOMPARE(longClicked.count(), longClick ? 1 : 0);
         if (!clicked.isEmpty())
             QCOMPARE(clicked.first().value(0).toBool(), false);
+    }
+
+    // The board view ends the press itself (a mouse's or a touch's) and
+    // then hands the release on to the page, whose item that took the press
+    // is the button: still one click, so a menu it opens does not open
+    // again once closed.
+    void releaseThroughTheViewAndThePageIsOneClick_data()
+    {
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("touch") << true;
+    }
+    void releaseThroughTheViewAndThePageIsOneClick()
+    {
+        QFETCH(bool, touch);
+        QGraphicsScene scene;
+        auto *button = new HeldButton;
+        scene.addItem(button);
+        QSignalSpy clicked(button, &DelegateButton::clicked);
+        press(&scene);
+        button->release(touch);
+        release(&scene);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    // A button that offers no long click (play, menu, close) clicks however
+    // long the press lasted as the program saw it: a busy program handles
+    // a quick click's release late.
+    void withoutALongClickEveryPressClicks()
+    {
+        QGraphicsScene scene;
+        auto *button = new HeldButton;
+        scene.addItem(button);
+        QSignalSpy clicked(button, &DelegateButton::clicked);
+        press(&scene);
+        button->now += 5000;
+        release(&scene);
+        QCOMPARE(clicked.count(), 1);
     }
 
     // Held with the indicator on, the button draws an arc from twelve

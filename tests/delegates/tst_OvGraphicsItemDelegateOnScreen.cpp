@@ -33,11 +33,6 @@ private slots:
     void webLinkFromThePaletteSurvivesARestart();
 
 private:
-    bool start(QProcess &program);
-    bool quit(QProcess &program);
-    void click(const QPoint &point);
-    void key(const QString &name);
-    static QString run(const QString &tool, const QStringList &arguments, bool *ok = nullptr);
     static QImage screen();
     // The bounds of what differs between two shots.
     static QRect changes(const QImage &before, const QImage &after);
@@ -50,11 +45,19 @@ private:
     static bool buttonAt(const QImage &shot, const QPoint &point, const QColor &colour);
     static QStringList storedPages();
     static int count(const QString &page, const QString &xpath);
-
-    QString mWindow;
 };
 
+using OvProgramOnScreen::click;
+using OvProgramOnScreen::key;
+using OvProgramOnScreen::menuKeys;
+using OvProgramOnScreen::quit;
+
 namespace {
+
+bool start(QProcess &program)
+{
+    return !OvProgramOnScreen::startProgram(program, {}).isEmpty();
+}
 
 const QColor pictureGreen(0, 200, 0);
 const QColor closeRed(0xe5, 0x39, 0x35);
@@ -79,61 +82,6 @@ void tst_OvGraphicsItemDelegateOnScreen::initTestCase()
     for (const char *tool : {"xdotool", "xmllint"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
                  qPrintable(QString("%1 is needed (scripts/packages.txt)").arg(tool)));
-}
-
-QString tst_OvGraphicsItemDelegateOnScreen::run(const QString &tool, const QStringList &arguments, bool *ok)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(tool), arguments);
-    const bool finished = process.waitForFinished(30000);
-    if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-bool tst_OvGraphicsItemDelegateOnScreen::start(QProcess &program)
-{
-    OvProgramOnScreen::collapseLeftDock();
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), QStringList());
-    if (!program.waitForStarted())
-        return false;
-    for (int i = 0; i < 600; ++i) {
-        QTest::qWait(100);
-        if (program.state() != QProcess::Running)
-            return false;
-        bool ok = false;
-        mWindow = run("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}, &ok);
-        if (ok && !mWindow.isEmpty()) {
-            QTest::qWait(1500);
-            run("xdotool", {"windowfocus", mWindow});
-            return true;
-        }
-    }
-    return false;
-}
-
-bool tst_OvGraphicsItemDelegateOnScreen::quit(QProcess &program)
-{
-    key("alt+F4");
-    if (program.state() != QProcess::NotRunning)
-        program.waitForFinished(30000);
-    return program.state() == QProcess::NotRunning && program.exitStatus() == QProcess::NormalExit
-        && program.exitCode() == 0;
-}
-
-void tst_OvGraphicsItemDelegateOnScreen::click(const QPoint &point)
-{
-    run("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
-    QTest::qWait(100);
-    run("xdotool", {"click", "1"});
-    QTest::qWait(700);
-}
-
-void tst_OvGraphicsItemDelegateOnScreen::key(const QString &name)
-{
-    run("xdotool", {"key", name});
-    QTest::qWait(700);
 }
 
 QImage tst_OvGraphicsItemDelegateOnScreen::screen()
@@ -178,9 +126,7 @@ QStringList tst_OvGraphicsItemDelegateOnScreen::storedPages()
 
 int tst_OvGraphicsItemDelegateOnScreen::count(const QString &page, const QString &xpath)
 {
-    bool ok = false;
-    const QString result = run("xmllint", {"--xpath", "count(" + xpath + ")", page}, &ok);
-    return ok ? result.toInt() : -1;
+    return OvProgramOnScreen::xpathCount(page, xpath);
 }
 
 void tst_OvGraphicsItemDelegateOnScreen::init()
@@ -195,17 +141,10 @@ void tst_OvGraphicsItemDelegateOnScreen::init()
 
 QString tst_OvGraphicsItemDelegateOnScreen::pageWithAPicture()
 {
-    QProcess program;
+    ProgramRun program;
     if (!start(program))
         return QString();
-    run("xdotool", {"mousemove", "60", "600"});
-    run("xdotool", {"mousedown", "1"});
-    for (int x = 70; x <= 120; x += 10) {
-        QTest::qWait(50);
-        run("xdotool", {"mousemove", QString::number(x), "600"});
-    }
-    run("xdotool", {"mouseup", "1"});
-    QTest::qWait(500);
+    OvProgramOnScreen::drag({{60, 600}, {70, 600}, {80, 600}, {90, 600}, {100, 600}, {110, 600}, {120, 600}});
     if (!quit(program))
         return QString();
     const QStringList pages = storedPages();
@@ -232,7 +171,7 @@ void tst_OvGraphicsItemDelegateOnScreen::duplicateAndLockSurviveARestart()
 {
     const QString page = pageWithAPicture();
     QVERIFY2(!page.isEmpty(), "no page file holding the picture");
-    QProcess program;
+    ProgramRun program;
     QVERIFY2(start(program), "no visible main window with the picture");
     QImage shot = screen();
     const QRect picture = greenBounds(shot);
@@ -272,8 +211,7 @@ void tst_OvGraphicsItemDelegateOnScreen::duplicateAndLockSurviveARestart()
     shot = screen();
     QVERIFY2(buttonAt(shot, close, closeRed), "the first picture is not selected again");
     click(menu);
-    key("Down");
-    key("Return");
+    menuKeys("Down Return");
     shot = screen();
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("delegate-locked.png")));
     QVERIFY2(!buttonAt(shot, close, closeRed), "a locked picture still shows its close button");
@@ -284,7 +222,7 @@ void tst_OvGraphicsItemDelegateOnScreen::duplicateAndLockSurviveARestart()
     QCOMPARE(count(page, "//*[local-name()='image']"), 2);
     QCOMPARE(count(page, "//*[local-name()='image'][@*[local-name()='locked']='true']"), 1);
 
-    QProcess again;
+    ProgramRun again;
     QVERIFY2(start(again), "no visible main window after the restart");
     shot = screen();
     QCOMPARE(greenBounds(shot), both);
@@ -305,7 +243,7 @@ void tst_OvGraphicsItemDelegateOnScreen::webLinkFromThePaletteSurvivesARestart()
     const QString page = pageWithAPicture();
     QVERIFY2(!page.isEmpty(), "no page file holding the picture");
     const QDir shots(QStringLiteral(OV_BINARY_DIR));
-    QProcess program;
+    ProgramRun program;
     QVERIFY2(start(program), "no visible main window with the picture");
     QImage shot = screen();
     const QRect picture = greenBounds(shot);
@@ -327,8 +265,7 @@ void tst_OvGraphicsItemDelegateOnScreen::webLinkFromThePaletteSurvivesARestart()
     // "Add an action" ends the menu and opens the palette of the three
     // kinds, side by side: the web page's is the third.
     click(menu);
-    key("Up");
-    key("Return");
+    menuKeys("Up Return");
     shot = screen();
     QVERIFY(shot.save(shots.filePath("delegate-link-palette.png")));
     QRect palette = changes(selected, shot);
@@ -341,8 +278,7 @@ void tst_OvGraphicsItemDelegateOnScreen::webLinkFromThePaletteSurvivesARestart()
     const QImage webPage = screen();
     palette = changes(selected, webPage);
     click(palette.center());
-    run("xdotool", {"type", "--delay", "50", "www.example.org"});
-    QTest::qWait(700);
+    OvProgramOnScreen::type("www.example.org");
     shot = screen();
     QVERIFY(shot.save(shots.filePath("delegate-link-web.png")));
     // Enabled, "Ok" shows its text in black.
@@ -368,15 +304,14 @@ void tst_OvGraphicsItemDelegateOnScreen::webLinkFromThePaletteSurvivesARestart()
 
     // After a restart the mark is there again, and the picture's menu ends
     // with the link's removal.
-    QProcess again;
+    ProgramRun again;
     QVERIFY2(start(again), "no visible main window after the restart");
     shot = screen();
     QCOMPARE(markOn(shot), mark);
     key("ctrl+f");
     click(picture.center());
     click(menu);
-    key("Up");
-    key("Return");
+    menuKeys("Up Return");
     click(beside);
     shot = screen();
     QVERIFY(shot.save(shots.filePath("delegate-link-removed.png")));

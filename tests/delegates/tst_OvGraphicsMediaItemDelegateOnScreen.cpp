@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using OvProgramOnScreen::click;
 using OvProgramOnScreen::runTool;
 
 // The built program on a real X server, used as a teacher uses it: a video
@@ -37,7 +38,6 @@ private:
     static QImage videoArea(const QImage &shot, const QRect &item);
     static bool isToolBarGrey(QRgb pixel);
     static bool isInk(QRgb pixel);
-    void click(const QPoint &point);
 };
 
 namespace {
@@ -115,14 +115,6 @@ QImage tst_OvGraphicsMediaItemDelegateOnScreen::videoArea(const QImage &shot, co
     return shot.copy(item.adjusted(item.width() / 4, item.height() / 4, -item.width() / 4, -item.height() / 4));
 }
 
-void tst_OvGraphicsMediaItemDelegateOnScreen::click(const QPoint &point)
-{
-    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
-    QTest::qWait(100);
-    runTool("xdotool", {"click", "1"});
-    QTest::qWait(400);
-}
-
 void tst_OvGraphicsMediaItemDelegateOnScreen::pastedVideoPlaysAndPausesFromItsToolBar()
 {
     // Twenty seconds of a moving test picture without sound.
@@ -134,11 +126,8 @@ void tst_OvGraphicsMediaItemDelegateOnScreen::pastedVideoPlaysAndPausesFromItsTo
             &made);
     QVERIFY2(made && QFileInfo::exists(video), "ffmpeg made no test video");
 
-    QProcess program;
-    const QString window = OvProgramOnScreen::startProgram(program, {});
-    QVERIFY2(!window.isEmpty(), "no visible main window");
-    QTest::qWait(1500);
-    runTool("xdotool", {"windowfocus", window});
+    ProgramRun program;
+    QVERIFY2(!OvProgramOnScreen::startProgram(program, {}).isEmpty(), "no visible main window");
 
     // The file manager's copy: the file's address on the clipboard, which
     // xclip serves until the program takes it.
@@ -148,23 +137,17 @@ void tst_OvGraphicsMediaItemDelegateOnScreen::pastedVideoPlaysAndPausesFromItsTo
     xclip.write(QUrl::fromLocalFile(video).toEncoded() + "\r\n");
     xclip.closeWriteChannel();
     QVERIFY(xclip.waitForFinished());
-    runTool("xdotool", {"key", "ctrl+v"});
+    OvProgramOnScreen::key("ctrl+v");
 
     // The video shows black until it plays; a click selects it, which shows
     // its tool bar.
     QRect picture;
-    for (int i = 0; i < 100 && picture.width() < 200; ++i) {
-        QTest::qWait(100);
-        picture = blackBounds(screen());
-    }
+    OvProgramOnScreen::waitFor([&picture] { return (picture = blackBounds(screen())).width() >= 200; });
     QVERIFY2(picture.width() >= 200, "the pasted video does not show on the board");
     click(picture.center());
 
     QRect item;
-    for (int i = 0; i < 50 && item.width() < 200; ++i) {
-        QTest::qWait(100);
-        item = itemBounds(screen(), picture);
-    }
+    OvProgramOnScreen::waitFor([&] { return (item = itemBounds(screen(), picture)).width() >= 200; });
     QVERIFY2(item.width() >= 200, "the video shows no selection frame");
     // The board keeps its own copy of the file.
     const QString data = QProcessEnvironment::systemEnvironment().value("XDG_DATA_HOME");
@@ -179,28 +162,26 @@ void tst_OvGraphicsMediaItemDelegateOnScreen::pastedVideoPlaysAndPausesFromItsTo
     // the button's middle is ink for the play triangle and tool-bar grey
     // between the two bars of pause.
     const QPoint playButton(item.left() + 13, item.bottom() - 13);
-    QTRY_VERIFY2_WITH_TIMEOUT(isInk(screen().pixel(playButton)), "the tool bar does not start with a play button",
-                              3000);
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return isInk(screen().pixel(playButton)); }),
+             "the tool bar does not start with a play button");
 
     click(playButton);
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return isToolBarGrey(screen().pixel(playButton)); }),
+             "the play button does not show pause while the video plays");
     QImage before = videoArea(screen(), item);
-    QTest::qWait(1000);
-    QImage shot = screen();
-    QVERIFY2(isToolBarGrey(shot.pixel(playButton)), "the play button does not show pause while the video plays");
-    QVERIFY2(videoArea(shot, item) != before, "the video's picture does not move");
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return videoArea(screen(), item) != before; }),
+             "the video's picture does not move");
 
     click(playButton);
-    QTest::qWait(500);
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return isInk(screen().pixel(playButton)); }),
+             "the play button does not show play once paused");
+    // Paused, the picture comes to rest and holds still for a while.
+    QVERIFY(OvProgramOnScreen::settle());
     before = videoArea(screen(), item);
     QTest::qWait(1000);
-    shot = screen();
-    QVERIFY2(isInk(shot.pixel(playButton)), "the play button does not show play once paused");
-    QCOMPARE(videoArea(shot, item), before);
+    QCOMPARE(videoArea(screen(), item), before);
 
-    runTool("xdotool", {"key", "alt+F4"});
-    if (!program.waitForFinished(30000))
-        program.kill();
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 QTEST_MAIN(tst_OvGraphicsMediaItemDelegateOnScreen)

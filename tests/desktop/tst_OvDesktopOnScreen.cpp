@@ -173,10 +173,9 @@ bool tst_OvDesktopOnScreen::findPalette(const QImage &shot)
 
 void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys)
 {
-    runTool("xdotool", {"windowfocus", "--sync", window});
-    runTool("xdotool", {"key", QString::fromLatin1(keys)});
+    OvProgramOnScreen::key(QString::fromLatin1(keys), window);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    QTest::qWait(1000);
+    QVERIFY(OvProgramOnScreen::settle());
     QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
     QTRY_VERIFY2_WITH_TIMEOUT(findPalette(), "no desktop palette", OvProgramOnScreen::deadline(10000));
 }
@@ -215,13 +214,17 @@ void tst_OvDesktopOnScreen::movePaletteBy(const QPoint &offset)
 
 void tst_OvDesktopOnScreen::addCaptureToPage()
 {
-    QRect palette;
-    QTRY_VERIFY_WITH_TIMEOUT(!(palette = addItemPalette()).isEmpty(), OvProgramOnScreen::deadline(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!addItemPalette().isEmpty(), OvProgramOnScreen::deadline(10000));
+    // Its buttons are found where it rests: found while it still came up,
+    // the click went beside them and the board never came back.
+    QVERIFY(OvProgramOnScreen::settle());
+    const QRect palette = addItemPalette();
+    QVERIFY(!palette.isEmpty());
     saveShot(screen(), "desktop-add-item.png");
     // Its first button: to the current page.
     click(QPoint(palette.left() + palette.width() / 6, palette.center().y()));
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    QTest::qWait(1000);
+    QVERIFY(OvProgramOnScreen::settle());
 }
 
 void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
@@ -359,7 +362,7 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
 
     // The web button opens the home page in the system's browser over the
     // desktop.
-    QTest::qWait(1000);
+    QVERIFY(OvProgramOnScreen::settle());
     enterDesktop(window, "ctrl+w");
     saveShot(screen(), "desktop-web.png");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), OvProgramOnScreen::deadline(10000));
@@ -369,7 +372,6 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
 
     click(mBoard);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    runTool("xdotool", {"windowfocus", "--sync", window});
     QVERIFY(OvProgramOnScreen::quit(program));
 
     // The screen as it was, and the chosen area.
@@ -393,8 +395,7 @@ void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
 
-    runTool("xdotool", {"windowfocus", "--sync", window});
-    runTool("xdotool", {"key", "ctrl+w"});
+    OvProgramOnScreen::key("ctrl+w", window, OvProgramOnScreen::Rest::Events);
     // The message shows for a few seconds only, from about when the desktop
     // does, and a loaded machine may paint the palette later: the screen is
     // watched from the key press on until both have shown. The message's
@@ -420,7 +421,6 @@ void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
 
     click(mBoard);
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    runTool("xdotool", {"windowfocus", "--sync", window});
     QVERIFY(OvProgramOnScreen::quit(program));
 }
 
@@ -505,7 +505,6 @@ void tst_OvDesktopOnScreen::theToolShownActsAndTheKeyboardComesBack()
     saveShot(screen(), "desktop-board-with-keyboard.png");
     QVERIFY2(!keyboardOnScreen(screen(), above).isEmpty(), "the keyboard went with the desktop");
 
-    runTool("xdotool", {"windowfocus", "--sync", window});
     QVERIFY(OvProgramOnScreen::quit(program));
 }
 

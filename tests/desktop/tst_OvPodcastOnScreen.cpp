@@ -13,7 +13,6 @@
 #include <QtTest>
 
 using OvProgramOnScreen::click;
-using OvProgramOnScreen::runTool;
 
 // The built program on a real X server, recorded as a teacher does it: the
 // Podcast entry of the program's menu shows the recording palette; record,
@@ -64,7 +63,6 @@ QPoint tst_OvPodcastOnScreen::startWithThePalette(QProcess &program, QString *wi
     *window = OvProgramOnScreen::startProgram(program, {});
     if (window->isEmpty())
         return QPoint();
-    QTest::qWait(1500);
     return OvProgramOnScreen::openPodcastPalette();
 }
 
@@ -79,20 +77,16 @@ void tst_OvPodcastOnScreen::recordsTheBoardIntoAVideo()
         const bool first = name.endsWith(QLatin1String("Cast.wmv"));
         const QImage before = paletteClock(record);
         click(record);
-        QTest::qWait(500);
         OvProgramOnScreen::drag({{300, 400}, {360, 420}, {420, 440}, {480, 460}});
         if (first) {
-            runTool("xdotool", {"windowfocus", "--sync", window});
-            runTool("xdotool", {"key", "Next"});
-            QTest::qWait(600);
+            OvProgramOnScreen::key("Next", window);
             OvProgramOnScreen::drag({{300, 500}, {360, 520}, {420, 540}, {480, 560}});
-            runTool("xdotool", {"key", "Next"});
+            OvProgramOnScreen::key("Next", window);
         }
-        QTest::qWait(1800);
-        const QImage running = paletteClock(record);
-        QVERIFY2(running != before, "the palette's clock did not run");
+        QVERIFY2(OvProgramOnScreen::waitFor([&] { return paletteClock(record) != before; }),
+                 "the palette's clock did not run");
         click(record);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), OvProgramOnScreen::deadline(20000));
         QTest::qWait(1500);
         const QImage stopped = paletteClock(record);
         QTest::qWait(1200);
@@ -129,14 +123,16 @@ void tst_OvPodcastOnScreen::soundOfAnInputFasterThanSpokenLastsTheRecording()
     const QPoint record = startWithThePalette(program, &window);
     QVERIFY2(!record.isNull(), "no main window or no recording palette");
 
+    // Timed from when the program has taken each click, without waiting for
+    // the screen, where the palette's clock runs meanwhile.
     QElapsedTimer recorded;
-    click(record);
+    click(record, OvProgramOnScreen::Rest::Events);
     recorded.start();
     OvProgramOnScreen::drag({{300, 400}, {360, 420}, {420, 440}, {480, 460}});
     QTest::qWait(3000);
-    click(record);
+    click(record, OvProgramOnScreen::Rest::Events);
     const double seconds = recorded.elapsed() / 1000.0;
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(desktopFile(name)), OvProgramOnScreen::deadline(20000));
     QVERIFY(OvProgramOnScreen::quit(program));
 
     QProcess ffprobe;

@@ -8,6 +8,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 
+using OvProgramOnScreen::click;
 using OvProgramOnScreen::openDocumentsMode;
 using OvProgramOnScreen::runTool;
 using OvProgramOnScreen::screen;
@@ -28,7 +29,9 @@ private slots:
 
 private:
     static void save(const QImage &shot, const QString &name);
-    static void click(const QPoint &point);
+    // Answers the question the program asks in a message box with its
+    // default button; false when no question took the keyboard.
+    static bool answerQuestion();
     // The "Subject" (folder path) of every stored document.
     static QStringList storedSubjects();
     static QString foldersFile();
@@ -64,10 +67,13 @@ void tst_OvDocumentOperationsOnScreen::save(const QImage &shot, const QString &n
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath(name)));
 }
 
-void tst_OvDocumentOperationsOnScreen::click(const QPoint &point)
+bool tst_OvDocumentOperationsOnScreen::answerQuestion()
 {
-    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-    QTest::qWait(700);
+    const QString question = OvProgramOnScreen::dialog();
+    if (question.isEmpty())
+        return false;
+    OvProgramOnScreen::key("Return", question);
+    return OvProgramOnScreen::settle();
 }
 
 QStringList tst_OvDocumentOperationsOnScreen::storedSubjects()
@@ -95,12 +101,8 @@ QImage tst_OvDocumentOperationsOnScreen::drawnDocumentInDocumentsMode(QProcess &
     *window = OvProgramOnScreen::startProgram(program, {});
     if (window->isEmpty())
         return QImage();
-    QTest::qWait(1500);
     // A stroke with the pen: an empty new document is not kept.
-    runTool("xdotool", {"windowfocus", "--sync", *window});
-    runTool("xdotool", {"mousemove", "400", "400", "mousedown", "1", "mousemove", "450", "420", "sleep", "0.05",
-                        "mousemove", "500", "440", "sleep", "0.05", "mousemove", "600", "460", "mouseup", "1"});
-    QTest::qWait(300);
+    OvProgramOnScreen::drag({{400, 400}, {450, 420}, {500, 440}, {600, 460}});
     return openDocumentsMode(*window);
 }
 
@@ -128,19 +130,15 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
         click(trashButton);
         const QImage asked = screen();
         save(asked, "operations-trash-question.png");
-        runTool("xdotool", {"key", "Return"});
-        QTest::qWait(700);
+        QVERIFY2(answerQuestion(), "no question before the Trash");
         save(screen(), "operations-trashed.png");
 
         // The drawn document dragged onto "New Folder".
         OvProgramOnScreen::drag({treeRow(2, 2), treeRow(2, 2) + QPoint(5, 5), treeRow(3, 2) - QPoint(0, 4),
                                  treeRow(3, 2)});
-        QTest::qWait(700);
         save(screen(), "operations-moved.png");
 
-        runTool("xdotool", {"key", "alt+F4"});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(OvProgramOnScreen::quit(program));
     }
 
     const QString folders = foldersFile();
@@ -160,14 +158,11 @@ void tst_OvDocumentOperationsOnScreen::foldersAndTheTrashSurviveARestart()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window after the restart");
-    QTest::qWait(1500);
     const QImage shot = openDocumentsMode(window);
     QVERIFY2(!shot.isNull(), "documents mode shows no tree after the restart");
     save(shot, "operations-after-restart.png");
     QCOMPARE(selectedRow(shot).y(), treeRow(3, 3).y());
-    runTool("xdotool", {"key", "alt+F4"});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(OvProgramOnScreen::quit(program));
 }
 
 // A document dragged out of the Trash onto My documents: the toolbar at
@@ -184,8 +179,7 @@ void tst_OvDocumentOperationsOnScreen::documentDraggedOutOfTheTrashOffersItsButt
     // A new document, sent to the Trash, opened there and selected.
     click(newDocumentButton);
     click(trashButton);
-    runTool("xdotool", {"key", "Return"});
-    QTest::qWait(700);
+    QVERIFY2(answerQuestion(), "no question before the Trash");
     click(QPoint(9, treeRow(4, 0).y()));
     click(treeRow(5, 1));
     const QRect toolbar(0, 0, 600, 70);
@@ -197,7 +191,6 @@ void tst_OvDocumentOperationsOnScreen::documentDraggedOutOfTheTrashOffersItsButt
 
     // Dragged onto My documents.
     OvProgramOnScreen::drag({treeRow(5, 1), treeRow(5, 1) + QPoint(5, -5), treeRow(2, 0), treeRow(0, 0)});
-    QTest::qWait(700);
     save(screen(), "operations-out-of-the-trash.png");
     QVERIFY2(shows(":/images/trash.png"), "no Trash button for the document out of the Trash");
     QVERIFY2(shows(":/images/toolbar/rename.png"), "no Rename button for the document out of the Trash");

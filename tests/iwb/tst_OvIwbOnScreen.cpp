@@ -57,6 +57,20 @@ QByteArray silence()
     return wav;
 }
 
+// Names the file in the file dialog the program has just opened and takes
+// it; false when no dialog took the keyboard.
+bool chooseFile(const QString &path)
+{
+    const QString dialog = OvProgramOnScreen::dialog();
+    if (dialog.isEmpty())
+        return false;
+    OvProgramOnScreen::key("ctrl+a", dialog);
+    OvProgramOnScreen::type(path, dialog);
+    // What the choice starts is waited for by what it makes.
+    OvProgramOnScreen::key("Return", dialog, OvProgramOnScreen::Rest::Events);
+    return true;
+}
+
 // A value of a window geometry as xdotool gives it with --shell.
 int geometryValue(const QString &geometry, const QString &key)
 {
@@ -64,26 +78,25 @@ int geometryValue(const QString &geometry, const QString &key)
 }
 
 // Starts the export of the document shown in documents mode as an IWB
-// package, the third entry of Export, into that file.
-void startIwbExport(const QString &package)
+// package, the third entry of Export, into that file; false when no file
+// dialog came.
+bool startIwbExport(const QString &package)
 {
     OvProgramOnScreen::click(exportButton);
     saveShot(screen(), "iwb-export-menu.png");
-    runTool("xdotool", {"key", "Down", "Down", "Down", "Return"});
-    QTest::qWait(1500);
+    OvProgramOnScreen::menuKeys("Down Down Down Return");
     saveShot(screen(), "iwb-export-dialog.png");
-    runTool("xdotool", {"key", "ctrl+a"});
-    runTool("xdotool", {"type", "--delay", "20", package});
-    runTool("xdotool", {"key", "Return"});
+    return chooseFile(package);
 }
 
 // Exports as startIwbExport() does; the geometry of the window that lists
 // what was left out, "" when the file or the window did not come.
 QString exportAsIwb(const QString &package)
 {
-    startIwbExport(package);
+    if (!startIwbExport(package))
+        return QString();
     QString warnings;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = OvProgramOnScreen::waitFor(
         [&] {
             return QFileInfo::exists(package)
                    && !(warnings = runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}))
@@ -222,8 +235,6 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         // Started with the zipped document, the program shows its first page.
         const QString window = OvProgramOnScreen::startProgram(program, {archive});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(2000);
-        runTool("xdotool", {"windowfocus", "--sync", window});
         // A pen stroke below the content.
         OvProgramOnScreen::drag({QPoint(400, 850), QPoint(480, 870), QPoint(560, 880), QPoint(700, 890)});
         saveShot(screen(), "iwb-export-board.png");
@@ -239,15 +250,13 @@ void tst_OvIwbOnScreen::exportedFromDocumentsMode()
         const QPoint box(value("X") + value("WIDTH") / 2, value("Y") + 30);
         for (const char *entry : {"Up", "Down"}) {
             runTool("xdotool", {"mousemove", QString::number(box.x()), QString::number(box.y()), "click", "3"});
-            QTest::qWait(500);
-            runTool("xdotool", {"key", QString::fromLatin1(entry), "Return"});
-            QTest::qWait(300);
+            OvProgramOnScreen::settle();
+            OvProgramOnScreen::menuKeys(QString::fromLatin1(entry) + " Return");
         }
         saveShot(screen(), "iwb-export-warnings-copied.png");
         copied = runTool("xclip", {"-o", "-selection", "clipboard"});
         copied += "\n(window " + geometry + ")";
 
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     QVERIFY2(copied.contains(QLatin1String("Source file  = file:///lessons/clips/left-out.mp4")), qPrintable(copied));
@@ -358,25 +367,23 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         // it: the package becomes a document and its first page shows.
         const QString window = OvProgramOnScreen::startProgram(program, {first});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTest::qWait(2000);
-        const QImage board = screen();
+        // The import may end after the window showed.
+        QImage board;
+        double red = 0;
+        OvProgramOnScreen::waitFor(
+            [&] { return (red = OvProgramOnScreen::colourShare(board = screen(), Qt::red)) > 0.1; });
         saveShot(board, "iwb-import-started.png");
-        const double red = OvProgramOnScreen::colourShare(board, Qt::red);
         QVERIFY2(red > 0.1, qPrintable(QString("red covers %1 of the screen").arg(red)));
         QCOMPARE(OvProgramOnScreen::storedDocuments(QStringLiteral("Sea lesson")).size(), 1);
 
         // Documents mode's Import: the file chosen in the dialog.
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         OvProgramOnScreen::click(importButton);
-        QTest::qWait(1000);
         saveShot(screen(), "iwb-import-dialog.png");
-        runTool("xdotool", {"key", "ctrl+a"});
-        runTool("xdotool", {"type", "--delay", "20", second});
-        runTool("xdotool", {"key", "Return"});
-        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, 20000);
-        QTest::qWait(1000);
+        QVERIFY2(chooseFile(second), "no file dialog for the import");
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, OvProgramOnScreen::deadline(20000));
+        OvProgramOnScreen::settle();
         saveShot(screen(), "iwb-import-documents.png");
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     // Both documents with all their pages and thumbnails.
@@ -533,7 +540,7 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
         ProgramRun program;
         const QString window = OvProgramOnScreen::startProgram(program, {archive});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson")).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson")).size(), 1, OvProgramOnScreen::deadline(20000));
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         // The rectangle and the ruler are named as left out, each message whole.
         const QString geometry = exportAsIwb(package);
@@ -552,7 +559,8 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
         // Closed with its button, which lies at its foot.
         OvProgramOnScreen::click(QPoint(value("X") + value("WIDTH") / 2, value("Y") + warningsHeight - 20));
         QTRY_VERIFY_WITH_TIMEOUT(
-            runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}).isEmpty(), 10000);
+            runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}).isEmpty(),
+            OvProgramOnScreen::deadline(10000));
         OvProgramOnScreen::settle(window);
         const QImage withoutWarnings = screen().copy(shown);
         int changed = 0;
@@ -564,17 +572,13 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
                  qPrintable(QString("%1 of %2 pixels changed when the warnings closed").arg(changed).arg(shown.width() * shown.height())));
 
         // Imported back from documents mode.
-        runTool("xdotool", {"windowfocus", "--sync", window});
+        OvProgramOnScreen::focus(window);
         OvProgramOnScreen::click(importButton);
-        QTest::qWait(1000);
-        runTool("xdotool", {"key", "ctrl+a"});
-        runTool("xdotool", {"type", "--delay", "20", package});
-        runTool("xdotool", {"key", "Return"});
+        QVERIFY2(chooseFile(package), "no file dialog for the import");
         QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson back")).size(), 1,
-                                  20000);
-        QTest::qWait(1000);
+                                  OvProgramOnScreen::deadline(20000));
+        OvProgramOnScreen::settle();
         saveShot(screen(), "iwb-roundtrip-imported.png");
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     // Two messages of three lines each at least, none cut off.
@@ -633,9 +637,8 @@ void tst_OvIwbOnScreen::largeExportKeepsTheWindowDrawing()
         ProgramRun program;
         const QString window = OvProgramOnScreen::startProgram(program, {archive});
         QVERIFY2(!window.isEmpty(), "no visible main window");
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
-        startIwbExport(package);
+        QVERIFY2(startIwbExport(package), "no file dialog for the export");
         // The package takes its name only once it is complete; until then
         // the window goes on drawing, the message over the pages saying
         // each page exported.
@@ -652,7 +655,6 @@ void tst_OvIwbOnScreen::largeExportKeepsTheWindowDrawing()
             last = now;
         }
         QVERIFY(QFileInfo::exists(package));
-        runTool("xdotool", {"windowfocus", "--sync", window});
         QVERIFY(OvProgramOnScreen::quit(program));
     }
     QVERIFY2(changes >= 5, qPrintable(QStringLiteral("the window changed %1 times while exporting").arg(changes)));

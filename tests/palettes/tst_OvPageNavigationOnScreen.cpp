@@ -181,7 +181,6 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     });
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    runTool("xdotool", {"windowfocus", window});
 
     // The left dock starts collapsed; a click on its tab opens it with the
     // strip and the page buttons under it.
@@ -202,12 +201,15 @@ void tst_OvPageNavigationOnScreen::programsStripShowsThePageClicked()
     const QRect strokeArea(520, 280, 200, 120);
     OvProgramOnScreen::drag({QPoint(540, 300), QPoint(600, 340), QPoint(660, 360), QPoint(700, 380)});
     QVERIFY2(inkIn(screen(), strokeArea) > 50, "no ink of the stroke on the board");
-    runTool("xdotool", {"key", "Insert"});
+    OvProgramOnScreen::key("Insert");
     QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, OvProgramOnScreen::deadline(5000));
-    QTest::qWait(1000);
+    // The pictures' places are taken from the strip once it shows both: a
+    // screen taken a fixed time after the key showed the one picture still,
+    // on a busy machine, and the click went to where the second one came.
+    QTRY_COMPARE_WITH_TIMEOUT(pagePictureTops(screen(), pages.y() - 60).size(), 2, OvProgramOnScreen::deadline(5000));
+    QVERIFY(OvProgramOnScreen::settle());
     shot = screen();
     QVERIFY(shot.save(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("program-page-strip.png")));
-    QTRY_COMPARE_WITH_TIMEOUT(pagePictureTops(screen(), pages.y() - 60).size(), 2, OvProgramOnScreen::deadline(5000));
 
     // A click on the first page's picture shows that page with its stroke.
     QList<int> tops = pagePictureTops(shot, pages.y() - 60);
@@ -235,7 +237,6 @@ void tst_OvPageNavigationOnScreen::programsLiveStripShowsOnlyWhatThePageHolds()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    runTool("xdotool", {"windowfocus", "--sync", window});
     QImage shot;
     QPoint arrow;
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -277,9 +278,9 @@ void tst_OvPageNavigationOnScreen::programsLiveStripShowsOnlyWhatThePageHolds()
     QCOMPARE(colouredIn(letGo, letGo.rect()), 0);
     // No trace of where the frame was: the picture is the one the strip
     // makes anew when the page is shown again (after a new page).
-    runTool("xdotool", {"key", "Insert"});
+    OvProgramOnScreen::key("Insert");
     QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) < 5, 5000);
-    runTool("xdotool", {"key", "Prior"});
+    OvProgramOnScreen::key("Prior");
     QTRY_VERIFY_WITH_TIMEOUT(inkIn(screen(), strokeArea) > 50, 5000);
     QTest::qWait(500);
     // The strip holds two pages now: the first one's picture starts higher.

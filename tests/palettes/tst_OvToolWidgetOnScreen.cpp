@@ -154,8 +154,7 @@ void tst_OvToolWidgetOnScreen::widgetIsPinnedDraggedAndUnpinned()
     click(menuButton.center());
     QVERIFY(ProgramOnScreen::keep(ProgramOnScreen::screen(), "tool-widget-menu.png"));
     // "Transform as Tool" is the menu's last entry.
-    mProgram.key("Up");
-    mProgram.key("Return");
+    QVERIFY(OvProgramOnScreen::menuKeys("Up Return"));
 
     // A window of the widget's page where it was, with a bar above it and
     // no frame around.

@@ -21,10 +21,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVector>
 #include <QWidget>
 #include <QWindow>
 
 #include <X11/Xlib.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,6 +135,27 @@ public:
         return held && ping(window, 60000);
     }
 
+    // The shown windows that no window manager would place: the menus
+    // and popups open now.
+    QList<Window> popups()
+    {
+        QList<Window> found;
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!mDisplay || !XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count))
+            return found;
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(mDisplay, children[i], &attributes) && attributes.override_redirect
+                && attributes.map_state == IsViewable)
+                found << children[i];
+        }
+        XFree(children);
+        return found;
+    }
+
     Window focused()
     {
         Window window = 0;
@@ -225,6 +249,35 @@ QString mainWindow()
     return gMainWindow;
 }
 
+namespace {
+
+// Waits until the screen has stayed the same for longer than an
+// animation's frames lie apart, each look after a round trip when
+// roundTrip is given; what never rests (a video playing, a page loading)
+// ends the wait after a moment instead. False when a round trip failed.
+bool screenRests(const std::function<bool()> &roundTrip)
+{
+    QImage previous = grabScreen();
+    QElapsedTimer unchanged;
+    unchanged.start();
+    QDeadlineTimer restless(deadline(2000));
+    while (!restless.hasExpired()) {
+        if (roundTrip && !roundTrip())
+            return false;
+        const QImage shot = grabScreen();
+        if (shot != previous) {
+            previous = shot;
+            unchanged.restart();
+        } else if (unchanged.elapsed() >= 300) {
+            break;
+        }
+        QTest::qWait(30);
+    }
+    return true;
+}
+
+} // namespace
+
 bool settle(const QString &window)
 {
     XConnection x;
@@ -239,28 +292,24 @@ bool settle(const QString &window)
     if (!x.ping(target, 60000))
         return false;
     // The screen may go on changing for a while (a palette folding, a tree
-    // unfolding, a page drawn in steps): it is settled once it has stayed
-    // the same over round trips for longer than an animation's frames lie
-    // apart. What never rests (a video playing, a page loading) ends the
-    // wait after a moment instead.
-    QImage previous = grabScreen();
-    QElapsedTimer unchanged;
-    unchanged.start();
-    QDeadlineTimer restless(deadline(2000));
-    while (!restless.hasExpired()) {
-        if (!x.ping(target, 60000))
-            return false;
-        const QImage shot = grabScreen();
-        if (shot != previous) {
-            previous = shot;
-            unchanged.restart();
-        } else if (unchanged.elapsed() >= 300) {
-            break;
-        }
-        QTest::qWait(30);
-    }
-    return true;
+    // unfolding, a page drawn in steps).
+    return screenRests([&] { return x.ping(target, 60000); });
 }
+
+bool handled(const QString &window)
+{
+    XConnection x;
+    return x.ping(windowOf(window), 60000);
+}
+
+namespace {
+
+bool answered(Rest rest, const QString &window = QString())
+{
+    return rest == Rest::Screen ? settle(window) : handled(window);
+}
+
+} // namespace
 
 bool focus(const QString &window)
 {
@@ -277,13 +326,56 @@ QStringList stackedWindows()
     return ids;
 }
 
-bool key(const QString &keys, const QString &window)
+QString dialog()
+{
+    XConnection x;
+    const Window main = windowOf(QString());
+    Window found = 0;
+    const bool taken = waitFor([&] {
+        const Window focused = x.focused();
+        if (focused == main || focused == None || focused == PointerRoot || !x.viewable(focused))
+            return false;
+        found = focused;
+        return true;
+    });
+    return taken && x.ping(found, 60000) ? QString::number(found) : QString();
+}
+
+bool key(const QString &keys, const QString &window, Rest rest)
 {
     const QString target = window.isEmpty() ? gMainWindow : window;
     focus(target);
     bool ok = false;
     runTool("xdotool", QStringList{"key", "--window", target} + keys.split(' ', Qt::SkipEmptyParts), &ok);
     releaseKeys(keys);
+    return answered(rest, target) && ok;
+}
+
+bool menuKeys(const QString &keys)
+{
+    // No round trips while the menu is open: a window manager's ping that
+    // came while the program ran a menu of its own left that menu on the
+    // screen after its choice. The menu is watched from afar instead: each
+    // key's highlight shows, and the choice closes it.
+    XConnection x;
+    const QList<Window> menus = x.popups();
+    bool ok = !menus.isEmpty();
+    for (const QString &name : keys.split(' ', Qt::SkipEmptyParts)) {
+        bool pressed = false;
+        runTool("xdotool", {"key", name}, &pressed);
+        ok = screenRests({}) && pressed && ok;
+    }
+    ok = waitFor([&] { return std::none_of(menus.begin(), menus.end(), [&](Window menu) { return x.viewable(menu); }); })
+        && ok;
+    return settle() && ok;
+}
+
+bool type(const QString &text, const QString &window)
+{
+    const QString target = window.isEmpty() ? gMainWindow : window;
+    focus(target);
+    bool ok = false;
+    runTool("xdotool", {"type", "--window", target, "--delay", "20", text}, &ok);
     return settle(target) && ok;
 }
 
@@ -547,35 +639,54 @@ QPoint findPicture(const QImage &shot, const QString &picture, const QRect &area
                 opaque << QPoint(x, y);
     if (opaque.isEmpty())
         return QPoint();
-    qint64 best = -1;
+    QVector<QRgb> wanted;
+    for (const QPoint &point : qAsConst(opaque))
+        wanted << icon.pixel(point);
+    const QImage seen = shot.convertToFormat(QImage::Format_RGB32);
+    // Near enough the picture itself on every opaque pixel; a place is
+    // given up as soon as it is further off than that, or than the best so
+    // far, which keeps a search of a large screen short on a busy machine.
+    const qint64 nearEnough = opaque.size() * 12;
+    const QRect within = area.intersected(seen.rect());
+    qint64 best = nearEnough + 1;
     QPoint found;
-    for (int y = area.top(); y + icon.height() <= area.bottom() + 1; ++y) {
-        for (int x = area.left(); x + icon.width() <= area.right() + 1; ++x) {
+    for (int y = within.top(); y + icon.height() <= within.bottom() + 1; ++y) {
+        for (int x = within.left(); x + icon.width() <= within.right() + 1; ++x) {
             qint64 difference = 0;
-            for (const QPoint &point : qAsConst(opaque)) {
-                const QRgb a = icon.pixel(point);
-                const QRgb b = shot.pixel(x + point.x(), y + point.y());
+            for (int i = 0; i < opaque.size() && difference < best; ++i) {
+                const QRgb a = wanted.at(i);
+                const QPoint &point = opaque.at(i);
+                const QRgb b = reinterpret_cast<const QRgb *>(seen.constScanLine(y + point.y()))[x + point.x()];
                 difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
-                if (best >= 0 && difference >= best)
-                    break;
             }
-            if (best < 0 || difference < best) {
+            if (difference < best) {
                 best = difference;
                 found = QPoint(x + icon.width() / 2, y + icon.height() / 2);
             }
         }
     }
-    // Near enough the picture itself on every opaque pixel.
-    return best <= opaque.size() * 12 ? found : QPoint();
+    return best <= nearEnough ? found : QPoint();
 }
 
-void click(const QPoint &point)
+void click(const QPoint &point, Rest rest)
 {
     runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
     // The program sees the pointer arrive (and, say, a button light up)
     // before it is pressed.
-    settle();
+    answered(rest);
     runTool("xdotool", {"click", "1"});
+    answered(rest);
+}
+
+void longPress(const QPoint &point, int milliseconds)
+{
+    runTool("xdotool", {"mousemove", QString::number(point.x()), QString::number(point.y())});
+    settle();
+    runTool("xdotool", {"mousedown", "1"});
+    handled();
+    // The press lasts that long as the program counts it, from when it saw it.
+    QTest::qWait(milliseconds);
+    runTool("xdotool", {"mouseup", "1"});
     settle();
 }
 

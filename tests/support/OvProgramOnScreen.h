@@ -50,13 +50,43 @@ QString mainWindow();
 // the screen. False when the program did not answer by the deadline.
 bool settle(const QString &window = QString());
 
+// Waits only until the program owning window (the main window when empty)
+// has handled everything sent to it before, not for the screen to rest:
+// for steps timed against the program's own clock (a recording running, a
+// page loading), whose screen does not rest meanwhile.
+bool handled(const QString &window = QString());
+
+// How far a step waits for the program's answer to its input.
+enum class Rest {
+    // Until the screen rests, as settle() waits.
+    Screen,
+    // Until the program has handled the input, as handled() waits.
+    Events,
+};
+
 // Gives window (the main window when empty) the keyboard focus and waits
 // until the program has taken it.
 bool focus(const QString &window = QString());
 
+// Waits until a shown window of the program other than its main window has
+// the keyboard focus (a dialog or message box it opened) and the program
+// has handled that; returns the window, empty when none took the focus by
+// the deadline.
+QString dialog();
+
 // Presses the keys (xdotool's names, such as "ctrl+d" or "Next") on window
 // (the main window when empty), focused first, and settles.
-bool key(const QString &keys, const QString &window = QString());
+bool key(const QString &keys, const QString &window = QString(), Rest rest = Rest::Screen);
+
+// Presses the keys on an open menu of the program, the last one choosing
+// an entry: the menu holds the keyboard whatever window has the focus,
+// which is therefore left where it is. Waits for the menu to close, then
+// settles the main window; false when no menu was open or it stayed.
+bool menuKeys(const QString &keys);
+
+// Types the text on window (the main window when empty), focused first, at
+// a typist's pace, and settles.
+bool type(const QString &text, const QString &window = QString());
 
 // Runs an outside tool (xdotool, xmllint...) to its end and returns what it
 // printed; ok tells whether it ran and succeeded.
@@ -139,8 +169,12 @@ QImage openDocumentsMode(const QString &window);
 QPoint selectedRow(const QImage &shot);
 // The folders of the stored documents whose name is name.
 QStringList storedDocuments(const QString &name);
-// Clicks the first mouse button at the point; then lets the program paint.
-void click(const QPoint &point);
+// Clicks the first mouse button at the point once the program has seen the
+// pointer arrive; then waits for the program's answer as far as rest says.
+void click(const QPoint &point, Rest rest = Rest::Screen);
+// Presses the first mouse button at the point, holds it for that long (a
+// long press opening a menu) and lets go; then settles.
+void longPress(const QPoint &point, int milliseconds);
 // The on-screen keyboard of the key size a first start chooses, as big as
 // this on the screen.
 inline const QSize keyboardSize(479, 189);

@@ -112,16 +112,9 @@ int pixelsNear(const QImage &shot, const QColor &colour, int tolerance)
     return found;
 }
 
-void type(const QString &text)
-{
-    runTool("xdotool", {"type", "--delay", "30", text});
-    OvProgramOnScreen::settle();
-}
-
 void pressKey(const QString &name)
 {
-    runTool("xdotool", {"key", name});
-    OvProgramOnScreen::settle();
+    OvProgramOnScreen::key(name);
 }
 
 // Starts the built program and gives the board the keyboard (a click that
@@ -131,7 +124,6 @@ QString startOnTheBoard(ProgramRun &program)
     const QString window = startProgram(program, {});
     if (window.isEmpty())
         return window;
-    runTool("xdotool", {"windowfocus", window});
     click(QPoint(700, 400));
     return window;
 }
@@ -353,10 +345,11 @@ void tst_OvTeacherGuideOnScreen::resourcesOpenAFileWithTheDesktopsProgram()
     QVERIFY2(fields.size() >= 2, qPrintable(QString("file entry fields: %1").arg(fields.size())));
     // The "..." button right of the file name.
     click(QPoint(166, fields.at(1) + 10));
-    OvProgramOnScreen::settle();
+    const QString chooser = OvProgramOnScreen::dialog();
+    QVERIFY2(!chooser.isEmpty(), "no file dialog took the keyboard");
     saveShot(screen(), "resources-file-dialog.png");
-    type(handout);
-    pressKey("Return");
+    type(handout, chooser);
+    OvProgramOnScreen::key("Return", chooser);
     OvProgramOnScreen::settle();
 
     // Back on the board: the presentation folds the file under "+".

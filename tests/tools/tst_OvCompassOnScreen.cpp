@@ -91,10 +91,9 @@ int tst_OvCompassOnScreen::inkedPointsOnCircle(const QImage &shot, const QPointF
 
 void tst_OvCompassOnScreen::pencilDrawsACircle()
 {
-    QProcess program;
+    ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    runTool("xdotool", {"windowfocus", window});
     // A right click gives the board the keyboard and draws nothing.
     runTool("xdotool", {"mousemove", "1200", "950", "click", "3"});
     OvProgramOnScreen::settle();

@@ -5,11 +5,12 @@
 #include "pdf/merge_lib/OverlayDocumentParser.h"
 #include "pdf/merge_lib/Parser.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <random>
+
+#include <time.h>
 
 using namespace merge_lib;
 
@@ -18,6 +19,25 @@ namespace {
 // A damaged file must be read or refused at once; a second is far beyond
 // what any of these small files takes, and short of what a loop would.
 constexpr qint64 hangLimitMs = 1000;
+
+// The processor time this thread has used since the start, in ms: the work
+// the parser did, however long a busy machine kept it waiting for its turn
+// or its disk.
+class WorkTimer
+{
+public:
+    WorkTimer() : mStart(now()) {}
+    qint64 elapsed() const { return now() - mStart; }
+
+private:
+    static qint64 now()
+    {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+    }
+    qint64 mStart;
+};
 
 // A hand-made base with streams and an incremental update.
 QByteArray updatedBase()
@@ -182,8 +202,7 @@ void tst_ParserHostileInput::damagedFiles()
         [&] { return overlay.parseDocument(PdfFixtures::local(path)); },
     };
     for (const auto &parse : parsers) {
-        QElapsedTimer timer;
-        timer.start();
+        const WorkTimer timer;
         std::unique_ptr<Document> document;
         const std::string parsed = PdfFixtures::outcome([&] { document = parse(); });
         QVERIFY2(timer.elapsed() < hangLimitMs, parsed.c_str());
