@@ -34,6 +34,8 @@
 
 namespace {
 const char *const clearHistoryData = "clear";
+// Every toolbar button's light text; a button's own rules come on top of it.
+const QString toolBarTextColour = QStringLiteral("QToolButton { color: #ebebeb; } ");
 }
 
 WBBrowserWindow::WBBrowserWindow(QWidget *parent, OvMainWindow *form, bool viewerOnly)
@@ -179,7 +181,8 @@ void WBBrowserWindow::setupToolBar()
     QToolButton *back = mForm->webBackButton;
     if (back && !back->menu()) {
         back->setMenu(mHistoryBackMenu);
-        back->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { subcontrol-position: bottom left; }"));
+        back->setStyleSheet(toolBarTextColour
+                           + QStringLiteral("QToolButton::menu-indicator { subcontrol-position: bottom left; }"));
     }
 
     mHistoryForwardMenu = new QMenu(this);
@@ -189,7 +192,7 @@ void WBBrowserWindow::setupToolBar()
     QToolButton *forward = mForm->webForwardButton;
     if (forward && !forward->menu()) {
         forward->setMenu(mHistoryForwardMenu);
-        forward->setStyleSheet(QStringLiteral("QToolButton { padding-right: 8px; }"));
+        forward->setStyleSheet(toolBarTextColour + QStringLiteral("QToolButton { padding-right: 8px; }"));
     }
 
     mChaseWidget = new WBChaseWidget(this);

@@ -116,19 +116,17 @@ OvWebController::~OvWebController()
     delete mWebStack;
 }
 
-void OvWebController::show(int instance)
+bool OvWebController::show(int instance)
 {
     switch (instance) {
     case WebBrowser:
-        showBrowser();
-        break;
+        return showBrowser();
     case Tutorial:
     case Editor:
-        showViewer(instance);
-        break;
+        return showViewer(instance);
     default:
         qCritical() << "src\\web\\OvWebController" << " non supported web instance type " << instance;
-        break;
+        return true;
     }
 }
 
@@ -167,14 +165,12 @@ WBBrowserWindow *OvWebController::createWindow(int instance, bool viewerOnly)
     return window;
 }
 
-void OvWebController::showBrowser()
+bool OvWebController::showBrowser()
 {
     OvSettings *settings = OvSettings::settings();
     const QUrl home = WBBrowserWindow::guessUrlFromString(settings->webHomepage->get().toString());
-    if (settings->webUseExternalBrowser->get().toBool()) {
-        openInSystemBrowser(home);
-        return;
-    }
+    if (settings->webUseExternalBrowser->get().toBool())
+        return openInSystemBrowser(home);
 
     mCurrentPalette = WebBrowser;
     if (!mBrowserWindows[WebBrowser]) {
@@ -220,22 +216,23 @@ void OvWebController::showBrowser()
             settings->webShowPageImediatelyOnMirroredScreen->get().toBool());
     if (OvWebToolsPalette *palette = currentToolsPalette())
         palette->show();
+    return true;
 }
 
-void OvWebController::openInSystemBrowser(const QUrl &url)
+bool OvWebController::openInSystemBrowser(const QUrl &url)
 {
-    if (!QDesktopServices::openUrl(url))
-        OvApplication::showMessage(tr("The system's web browser could not be started to show %1")
-                                       .arg(url.toDisplayString()));
+    if (QDesktopServices::openUrl(url))
+        return true;
+    OvApplication::showMessage(tr("The system's web browser could not be started to show %1")
+                                   .arg(url.toDisplayString()));
+    return false;
 }
 
-void OvWebController::showViewer(int instance)
+bool OvWebController::showViewer(int instance)
 {
     const QUrl page = viewerPageUrl(instance);
-    if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
-        openInSystemBrowser(page);
-        return;
-    }
+    if (OvSettings::settings()->webUseExternalBrowser->get().toBool())
+        return openInSystemBrowser(page);
 
     if (instance == Editor)
         mCurrentPalette = Editor;
@@ -257,6 +254,7 @@ void OvWebController::showViewer(int instance)
     if (mMainWindow)
         mMainWindow->actionWebShowHideOnDisplay->setChecked(
             OvSettings::settings()->webShowPageImediatelyOnMirroredScreen->get().toBool());
+    return true;
 }
 
 QUrl OvWebController::viewerPageUrl(int instance)
@@ -364,15 +362,17 @@ void OvWebController::showTabAtTop(bool atTop)
 void OvWebController::loadUrl(const QUrl &url)
 {
     const bool browserExisted = !mBrowserWindows[WebBrowser].isNull();
+    // Desktop mode is for working in the system's browser: without one the
+    // user stays where they were.
+    const bool external = OvSettings::settings()->webUseExternalBrowser->get().toBool();
+    if (external && !openInSystemBrowser(url))
+        return;
     if (OvApplicationController *application = applicationController())
         application->showInternet(false);
     else
         show(WebBrowser);
-
-    if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
-        openInSystemBrowser(url);
+    if (external)
         return;
-    }
     if (!mCurrentWindow)
         return;
     if (browserExisted)

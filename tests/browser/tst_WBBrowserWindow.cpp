@@ -200,6 +200,18 @@ void tst_WBBrowserWindow::toolBarAndSecondWindow()
     QMenu *forwardMenu = forwardButton->menu();
     QCOMPARE(backMenu, first->backMenu());
     QCOMPARE(forwardMenu, first->forwardMenu());
+    // The buttons with menus keep their own rules and read like every other
+    // toolbar button: light text on the dark toolbar.
+    QVERIFY(backButton->styleSheet().contains(QStringLiteral("subcontrol-position: bottom left")));
+    QVERIFY(forwardButton->styleSheet().contains(QStringLiteral("padding-right: 8px")));
+    QToolButton *reloadButton = mMain->webReloadButton;
+    QVERIFY(reloadButton);
+    for (QToolButton *button : {backButton, forwardButton, reloadButton})
+        button->ensurePolished();
+    const QColor light = reloadButton->palette().color(QPalette::ButtonText);
+    QCOMPARE(light, QColor(0xeb, 0xeb, 0xeb));
+    QCOMPARE(backButton->palette().color(QPalette::ButtonText), light);
+    QCOMPARE(forwardButton->palette().color(QPalette::ButtonText), light);
 
     auto *second = new WBBrowserWindow(nullptr, mMain.get());
     QCOMPARE(bar->actions().size(), before + 6);
