@@ -101,6 +101,7 @@ public:
         title->attributes.insert(QStringLiteral("value"), QStringLiteral("Notes of the lesson on the board"));
         return {title};
     }
+    int entryCount() const override { return 1; }
 };
 
 } // namespace
