@@ -368,27 +368,20 @@ bool OvIwbContentReader::finishPage()
     mCurrentScene->setModified(false);
     mElementItems.clear();
     mPageStrokes.clear();
-    mCachedPages.append({index, mCurrentScene});
+    // A package the cache holds whole stays in it, to open at once. In a
+    // larger one each page would only push out an earlier one, which the heap
+    // then pays for as scattered holes on every later page: such a page goes
+    // as soon as it is stored, unless a view shows it.
+    OvSceneCache &cache = OvPersistenceManager::instance()->sceneCache();
+    if (mPackagePages > cache.capacity()) {
+        cache.removeScene(mDocument, index);
+        if (!cache.contains(mDocument, index))
+            QCoreApplication::sendPostedEvents(mCurrentScene, QEvent::DeferredDelete);
+    }
     mCurrentScene = nullptr;
     ++mStoredPages;
     reportProgress(true);
     return true;
-}
-
-void OvIwbContentReader::releaseStoredPages()
-{
-    // The cache leaves a page it lets go of to the event loop to delete,
-    // which an import does not return to before its end.
-    OvSceneCache &cache = OvPersistenceManager::instance()->sceneCache();
-    for (auto page = mCachedPages.begin(); page != mCachedPages.end();) {
-        if (cache.contains(mDocument, page->first)) {
-            ++page;
-            continue;
-        }
-        if (page->second)
-            QCoreApplication::sendPostedEvents(page->second, QEvent::DeferredDelete);
-        page = mCachedPages.erase(page);
-    }
 }
 
 void OvIwbContentReader::reportProgress(bool now)
@@ -505,7 +498,6 @@ bool OvIwbContentReader::createPage()
     }
     // Unstored, the page stays in the cache, which may let earlier ones go.
     scene->setModified(true);
-    releaseStoredPages();
     mCurrentScene = scene;
     mPageStrokes.clear();
     scene->setSceneRect(mViewBox);

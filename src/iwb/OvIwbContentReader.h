@@ -6,9 +6,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QElapsedTimer>
-#include <QPair>
 #include <QPointF>
-#include <QPointer>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -114,9 +112,6 @@ private:
     // Applies the extended section's entries that name the page's items,
     // then stores the page with its thumbnail and lets it go.
     bool finishPage();
-    // Frees the stored pages the scene cache has let go of, at once rather
-    // than when the import is over.
-    void releaseStoredPages();
     void reportProgress(bool now);
     bool parseSvgElement(const QDomElement &element);
     // An element of a page or a g; one that cannot be read is left out
@@ -216,8 +211,6 @@ private:
     QList<QDomElement> mExtendedEntries;
     QMultiHash<QString, int> mEntriesByReference;
     std::vector<bool> mEntryApplied;
-    // The pages stored that the scene cache may still hold.
-    QList<QPair<int, QPointer<OvGraphicsScene>>> mCachedPages;
     int mStoredPages = 0;
     int mPackagePages = 0;
     Progress mProgress;

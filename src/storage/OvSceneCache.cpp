@@ -39,8 +39,7 @@ void OvSceneCache::insert(OvDocumentProxy *proxy, int pageIndex, OvGraphicsScene
         mCachedKeyFIFO.removeAll(key);
         mCachedKeyFIFO.append(key);
     } else {
-        const int limit = OvSettings::settings()->value(QStringLiteral("App/PageCacheSize"), 20).toInt();
-        if (size() >= limit)
+        if (size() >= capacity())
             evictOneScene();
         QHash::insert(key, scene);
         mCachedKeyFIFO.append(key);
@@ -50,6 +49,11 @@ void OvSceneCache::insert(OvDocumentProxy *proxy, int pageIndex, OvGraphicsScene
     const auto state = mViewStateInCache.constFind(key);
     if (state != mViewStateInCache.constEnd())
         scene->setViewState(state.value());
+}
+
+int OvSceneCache::capacity() const
+{
+    return OvSettings::settings()->value(QStringLiteral("App/PageCacheSize"), 20).toInt();
 }
 
 bool OvSceneCache::contains(OvDocumentProxy *proxy, int pageIndex) const

@@ -25,6 +25,8 @@ public:
 
     OvGraphicsScene *createScene(OvDocumentProxy *proxy, int pageIndex, bool useUndoRedoStack);
     void insert(OvDocumentProxy *proxy, int pageIndex, OvGraphicsScene *scene);
+    // How many scenes stay beside those shown or holding unsaved changes.
+    int capacity() const;
     bool contains(OvDocumentProxy *proxy, int pageIndex) const;
     // Makes the page the most recently used one.
     OvGraphicsScene *value(OvDocumentProxy *proxy, int pageIndex);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QGraphicsItem>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include "IwbFixture.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
+#include "app/OvSettings.h"
 #include "delegates/OvGraphicsItemDelegate.h"
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvImportCFF.h"
@@ -125,6 +127,7 @@ private slots:
     void transforms();
 
     void pagesAndTheirScale();
+    void pagesBeyondTheCacheAreNotKept();
     void viewBox_data();
     void viewBox();
     void failingElementsAreLeftOutAlone();
@@ -353,6 +356,25 @@ void tst_OvIwbContentReader::pagesAndTheirScale()
     std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 0));
     QVERIFY(stored);
     QCOMPARE(itemsOf<OvGraphicsSvgItem>(stored.get()).size(), 1);
+}
+
+void tst_OvIwbContentReader::pagesBeyondTheCacheAreNotKept()
+{
+    // More pages than the cache holds: none of them stays resident, yet
+    // each is stored and opens from its file.
+    OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 2);
+    const auto restore =
+        qScopeGuard([] { OvSettings::settings()->setValue(QStringLiteral("App/PageCacheSize"), 20); });
+    const QString rect = QStringLiteral("<svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\"/>");
+    QVERIFY(read(iwbContent(pageSet({rect, rect, rect}))));
+    QCOMPARE(mDocument->pageCount(), 3);
+    for (int index = 0; index < 3; ++index)
+        QVERIFY2(!OvPersistenceManager::instance()->sceneCache().contains(mDocument.get(), index),
+                 qPrintable(QString::number(index)));
+    for (int index = 0; index < 3; ++index)
+        QCOMPARE(itemsOf<OvGraphicsSvgItem>(OvPersistenceManager::instance()->loadDocumentScene(mDocument.get(), index))
+                     .size(),
+                 1);
 }
 
 void tst_OvIwbContentReader::viewBox_data()
