@@ -828,7 +828,9 @@ void OvDocumentController::addToDocument()
     stamp(board);
     mBoardController->reloadThumbnails();
     if (OvDocumentNavigator *navigator = mBoardController->navigator())
-        navigator->generateThumbnails(this);
+        // From the board's own pictures: the grid's may be read narrower
+        // than the page strip shows them.
+        navigator->generateThumbnails(mBoardController);
     if (OvApplicationController *application = OvApplication::applicationController)
         application->showBoard();
     mBoardController->activateScene(target);
