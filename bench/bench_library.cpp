@@ -6,10 +6,14 @@
 // file information, made right before each scan, so that a machine whose
 // load changes during the run weighs on both alike ("walk_ms", the median
 // walk; "x_walk", the median of each scan's time over the walk before it).
+// On a loaded machine the processor time the process spent tells the work
+// apart from the waiting for a processor: "cpu_x_walk" is the median of the
+// scan's processor time, in all its threads, over the walk's.
 // The first scan of a process pays for what the library sets up once (its
 // tables, its threads): the size whose run made it also gives that scan's
 // time over the walk ("first_scan_x_walk"; run one size alone to see it at
-// that size). The process's first turn of the event loop (some 20 ms of the
+// that size; "first_scan_cpu_x_walk" the same of the processor times).
+// The process's first turn of the event loop (2 to 40 ms of the
 // toolkit's own setting up, whatever the process then does) is taken before
 // any scan, as the program's event loop has turned long before its library
 // exists; the run says so. The scan is waited for in the event loop, asleep
@@ -38,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -78,9 +83,24 @@ void fillPictures(int count)
     }
 }
 
-double walkSeconds()
+// The processor time of every thread of the process so far.
+double processorSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+struct Times
+{
+    double seconds;
+    double processorSeconds;
+};
+
+Times walkTimes()
 {
     QElapsedTimer timer;
+    const double processorBefore = processorSeconds();
     timer.start();
     int entries = 0;
     QDirIterator walk(OvSettings::userImageDirectory(), QDir::AllEntries | QDir::NoDotAndDotDot,
@@ -91,7 +111,7 @@ double walkSeconds()
         ++entries;
     }
     benchmark::DoNotOptimize(entries);
-    return timer.nsecsElapsed() / 1e9;
+    return {timer.nsecsElapsed() / 1e9, processorSeconds() - processorBefore};
 }
 
 double median(std::vector<double> values)
@@ -109,6 +129,7 @@ size_t heapInUse()
 // The first scan of the process over the walk before it, and the size it
 // was made at.
 double processFirstScanOverWalk = -1;
+double processFirstScanProcessorOverWalk = -1;
 int processFirstScanFiles = 0;
 
 void scanPictures(benchmark::State &state)
@@ -117,12 +138,15 @@ void scanPictures(benchmark::State &state)
     fillPictures(count);
     std::vector<double> walks;
     std::vector<double> overWalk;
+    std::vector<double> processorOverWalk;
     double first = 0;
     double bytesPerElement = 0;
     for (auto _ : state) {
-        const double walk = walkSeconds();
+        const Times walked = walkTimes();
+        const double walk = walked.seconds;
         const size_t heapBefore = heapInUse();
         QElapsedTimer timer;
+        const double processorBefore = processorSeconds();
         timer.start();
         auto library = std::make_unique<OvFeaturesController>();
         OvFeaturesProxyModel *album = library->folderProxy();
@@ -136,14 +160,17 @@ void scanPictures(benchmark::State &state)
         });
         scanning.exec();
         const double seconds = timer.nsecsElapsed() / 1e9;
+        const double processor = (processorSeconds() - processorBefore) / walked.processorSeconds;
         if (processFirstScanOverWalk < 0) {
             processFirstScanOverWalk = seconds / walk;
+            processFirstScanProcessorOverWalk = processor;
             processFirstScanFiles = count;
         }
         const int fixed = int(library->elements().size()) - (count + folders);
         bytesPerElement += double(heapInUse() - heapBefore) / (library->elements().size() - fixed);
         walks.push_back(walk);
         overWalk.push_back(seconds / walk);
+        processorOverWalk.push_back(processor);
         first += firstSeconds;
         state.SetIterationTime(seconds);
         library.reset();
@@ -152,8 +179,11 @@ void scanPictures(benchmark::State &state)
     state.counters["first_ms"] = first / state.iterations() * 1e3;
     state.counters["walk_ms"] = median(walks) * 1e3;
     state.counters["x_walk"] = median(overWalk);
-    if (processFirstScanFiles == count)
+    state.counters["cpu_x_walk"] = median(processorOverWalk);
+    if (processFirstScanFiles == count) {
         state.counters["first_scan_x_walk"] = processFirstScanOverWalk;
+        state.counters["first_scan_cpu_x_walk"] = processFirstScanProcessorOverWalk;
+    }
     state.counters["bytes_per_element"] = bytesPerElement / state.iterations();
 }
 

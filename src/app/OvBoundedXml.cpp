@@ -72,6 +72,59 @@ QDomProcessingInstruction xmlDeclaration(QDomDocument &document, const QXmlStrea
     return document.createProcessingInstruction(QStringLiteral("xml"), data);
 }
 
+// Adds what the token the reader stands at makes to the tree below current,
+// or to the document while current is null; false where the tree might not
+// be the toolkit's (what the stream reader reads otherwise, nesting beyond
+// the bound).
+bool appendToken(QDomDocument &document, const QXmlStreamReader &reader, bool namespaceProcessing,
+                 QDomNode &current, QString &text, int &depth)
+{
+    const QXmlStreamReader::TokenType token = reader.tokenType();
+    if (token == QXmlStreamReader::Characters && !reader.isCDATA()) {
+        text += reader.text();
+        return true;
+    }
+    flushText(document, current, text);
+    // Taken once the node is made: the document's own node exists only once
+    // something has been made in it.
+    const auto parent = [&]() -> QDomNode { return current.isNull() ? static_cast<QDomNode>(document) : current; };
+    switch (token) {
+    case QXmlStreamReader::StartElement: {
+        if (++depth > maximumXmlDepth)
+            return false;
+        QDomElement element = startElement(document, reader, namespaceProcessing);
+        parent().appendChild(element);
+        current = element;
+        break;
+    }
+    case QXmlStreamReader::EndElement:
+        --depth;
+        current = current.parentNode();
+        break;
+    case QXmlStreamReader::Characters:
+        if (!current.isNull() && !current.isDocument())
+            current.appendChild(document.createCDATASection(reader.text().toString()));
+        break;
+    case QXmlStreamReader::Comment: {
+        const QDomComment comment = document.createComment(reader.text().toString());
+        parent().appendChild(comment);
+        break;
+    }
+    case QXmlStreamReader::ProcessingInstruction: {
+        const QDomProcessingInstruction instruction = document.createProcessingInstruction(
+            reader.processingInstructionTarget().toString(), reader.processingInstructionData().toString());
+        parent().appendChild(instruction);
+        break;
+    }
+    case QXmlStreamReader::DTD:
+    case QXmlStreamReader::EntityReference:
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
+
 // False where the tree might not be the toolkit's: at any error (the
 // toolkit's reader forgives some the stream reader does not, such as a
 // prefix never declared) and at what the stream reader reads otherwise.
@@ -82,63 +135,43 @@ bool buildStreamed(QDomDocument &document, const QByteArray &xml, bool namespace
     // Null while nothing is open: the document's own node exists only once
     // something has been made in it.
     QDomNode current;
-    const auto parent = [&]() -> QDomNode & { return current.isNull() ? static_cast<QDomNode &>(document) : current; };
     QString text;
     int depth = 0;
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::Characters && !reader.isCDATA()) {
-            text += reader.text();
-            continue;
-        }
-        flushText(document, current, text);
-        switch (token) {
-        case QXmlStreamReader::StartDocument:
+        if (reader.readNext() == QXmlStreamReader::StartDocument) {
             if (!reader.documentVersion().isEmpty()) {
                 // The stream reader cannot tell a declaration saying the
                 // text is not standalone from one saying nothing.
                 if (xml.left(xml.indexOf("?>")).contains("standalone"))
                     return false;
                 const QDomProcessingInstruction declaration = xmlDeclaration(document, reader);
-                parent().appendChild(declaration);
+                document.appendChild(declaration);
             }
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (++depth > maximumXmlDepth)
-                return false;
-            QDomElement element = startElement(document, reader, namespaceProcessing);
-            parent().appendChild(element);
-            current = element;
-            break;
+            continue;
         }
-        case QXmlStreamReader::EndElement:
-            --depth;
-            current = current.parentNode();
-            break;
-        case QXmlStreamReader::Characters:
-            if (!current.isNull() && !current.isDocument())
-                current.appendChild(document.createCDATASection(reader.text().toString()));
-            break;
-        case QXmlStreamReader::Comment: {
-            const QDomComment comment = document.createComment(reader.text().toString());
-            parent().appendChild(comment);
-            break;
-        }
-        case QXmlStreamReader::ProcessingInstruction: {
-            const QDomProcessingInstruction instruction = document.createProcessingInstruction(
-                reader.processingInstructionTarget().toString(), reader.processingInstructionData().toString());
-            parent().appendChild(instruction);
-            break;
-        }
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
+        if (!appendToken(document, reader, namespaceProcessing, current, text, depth))
             return false;
-        default:
-            break;
-        }
     }
     return !reader.hasError();
 }
+
+} // namespace
+
+bool readStreamedElement(QDomDocument &document, QDomNode parent, QXmlStreamReader &reader)
+{
+    if (!reader.isStartElement())
+        return false;
+    QDomNode current = parent;
+    QString text;
+    int depth = 0;
+    do {
+        if (!appendToken(document, reader, reader.namespaceProcessing(), current, text, depth))
+            return false;
+    } while (depth > 0 && !reader.atEnd() && reader.readNext() != QXmlStreamReader::Invalid);
+    return depth == 0 && !reader.hasError();
+}
+
+namespace {
 
 template<typename Text>
 bool setBounded(QDomDocument &document, const Text &xml, bool namespaceProcessing, QString *error, int *line,

@@ -2,7 +2,9 @@
 
 class QByteArray;
 class QDomDocument;
+class QDomNode;
 class QString;
+class QXmlStreamReader;
 
 // XML that comes with a document is read by the program's DOM readers too.
 // The toolkit builds, copies and frees a DOM tree recursively, so the nesting
@@ -28,3 +30,10 @@ bool setBoundedDomContent(QDomDocument &document, const QString &xml, bool names
 // before.
 bool setStreamedDomContent(QDomDocument &document, const QByteArray &xml, bool namespaceProcessing,
                            QString *error = nullptr, int *line = nullptr, int *column = nullptr);
+
+// The element whose start the reader stands at, with all it holds, built
+// below parent (the document or a node of it) as setStreamedDomContent
+// builds it, in the reader's namespace mode; the reader is left at the
+// element's end. False at an error of the text, at what that tree would read
+// otherwise, or nested deeper than maximumXmlDepth below the element.
+bool readStreamedElement(QDomDocument &document, QDomNode parent, QXmlStreamReader &reader);

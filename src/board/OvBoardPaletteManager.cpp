@@ -10,6 +10,7 @@
 #include "board/OvDrawingController.h"
 #include "board/OvBoardServices.h"
 #include "board/OvStylusTool.h"
+#include "board/OvUserPaletteLayout.h"
 #include "desktop/OvDesktopAnnotationController.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentController.h"
@@ -49,50 +50,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
+#include <algorithm>
 
-// The free place for a palette that would stand at wanted: where it stays
-// inside the board and covers none of the taken rectangles, the nearest to
-// wanted; wanted itself, kept inside the board, when there is none.
-QPoint nearestFreePlace(const QRect &wanted, const QRect &board, const QList<QRect> &taken)
-{
-    const auto isFree = [&](const QRect &place) {
-        if (!board.contains(place))
-            return false;
-        for (const QRect &other : taken) {
-            if (other.intersects(place))
-                return false;
-        }
-        return true;
-    };
-    if (isFree(wanted))
-        return wanted.topLeft();
-    const int lastX = board.right() - wanted.width() + 1;
-    const int lastY = board.bottom() - wanted.height() + 1;
-    const QPoint kept(qBound(board.left(), wanted.left(), qMax(board.left(), lastX)),
-                      qBound(board.top(), wanted.top(), qMax(board.top(), lastY)));
-    // On a grid fine enough to leave no visible gap, and the board's edges.
-    constexpr int step = 4;
-    QPoint best = kept;
-    qint64 bestDistance = -1;
-    for (int y = board.top(); y <= lastY; y = y < lastY && y + step > lastY ? lastY : y + step) {
-        for (int x = board.left(); x <= lastX; x = x < lastX && x + step > lastX ? lastX : x + step) {
-            const QRect place(QPoint(x, y), wanted.size());
-            const qint64 dx = x - wanted.left();
-            const qint64 dy = y - wanted.top();
-            const qint64 distance = dx * dx + dy * dy;
-            if ((bestDistance < 0 || distance < bestDistance) && isFree(place)) {
-                best = place.topLeft();
-                bestDistance = distance;
-            }
-            if (x == lastX)
-                break;
-        }
-        if (y == lastY)
-            break;
-    }
-    return best;
-}
+namespace {
 
 // The size of the control screen: the second screen while the screens are
 // swapped and there is one, else the primary one.
@@ -696,10 +656,6 @@ void OvBoardPaletteManager::containerResized()
     for (OvDockPalette *dock : docks())
         dock->fitParent();
     applySplitMode(userCount() - 1);
-    // A single user's palettes keep their places on the board as it changes
-    // size; their tools stay as they are.
-    if (userCount() == 1)
-        placeUserPalettes(0);
 }
 
 void OvBoardPaletteManager::notifyDocumentControllerReady()
@@ -843,7 +799,7 @@ void OvBoardPaletteManager::toggleUserDrawingPalette(int user, bool checked)
     palette->setVisible(checked);
     if (checked && !mDrawingPalettePlaced.value(user)) {
         palette->adjustSizeAndPosition(true, true);
-        palette->initPosition();
+        placeDrawingPalette(user);
         mDrawingPalettePlaced[user] = true;
     }
     if (checked)
@@ -1200,10 +1156,12 @@ void OvBoardPaletteManager::applySplitMode(int lastUser)
     if (!first)
         return;
     if (lastUser == 0) {
-        if (first->orientation() == (vertical ? Qt::Vertical : Qt::Horizontal))
-            return;
-        changeStylusPaletteOrientation(vertical);
-    } else if (lastUser == -1) {
+        // The single user's palettes take the setting's orientation where it
+        // has room and keep their tools.
+        placeUserPalettes(0);
+        return;
+    }
+    if (lastUser == -1) {
         changeStylusPaletteOrientation(vertical);
         if (OvStylusPalette *stylus = stylusPalette(0))
             stylus->actions().first()->setChecked(true);
@@ -1254,12 +1212,7 @@ void OvBoardPaletteManager::changeStylusPaletteOrientation(const QVariant &value
             stylus->moveInsideParent(
                 QPoint(screen.width() - stylus->width(), screen.height() / 2 - stylus->height() / 2));
         stylus->show();
-        if (mZoomPalette)
-            stylus->stackUnder(mZoomPalette);
-        OvDrawingController *controller = OvDrawingController::drawingController(user);
-        controller->connectStylusPalette(stylus->toolActions());
-        controller->setExtraToolsVisible(users == 1);
-        stylus->adjustSizeAndPosition(true, false);
+        takeUserStylusPalette(user, stylus, users);
     }
     layoutUserPalettes(users - 1);
 }
@@ -1299,108 +1252,267 @@ void OvBoardPaletteManager::layoutUserPalettes(int lastUser)
 
 void OvBoardPaletteManager::placeUserPalettes(int lastUser)
 {
-    const QSize screen = controlScreenSize();
-    const int W = screen.width();
-    const int H = screen.height();
     const int users = qBound(1, lastUser + 1, OvSettings::splitUserCount);
-    OvStylusPalette *first = stylusPalette(0);
-    if (!first)
-        return;
-    const bool stylusVertical = first->orientation() == Qt::Vertical;
-    const int sx = stylusVertical ? first->width() : 0;
-    const int sy = stylusVertical ? 0 : (users >= 2 ? first->height() : 10);
+    // A palette turned across is built anew and a folded dock frees its
+    // column: then the places are sought again, with the sizes they have now.
+    for (int round = 0; round < 4; ++round) {
+        if (fitUserPalettes(users))
+            return;
+    }
+}
 
-    // x of user k's palette of width w in the columns of the users.
-    const auto columnX = [&](int k, int w, bool vertical, int offset) -> int {
-        switch (users) {
-        case 4:
-            return vertical ? int(W * k / 4.0 + offset) : (W / 8) * (2 * k + 1) - w / 2;
-        case 3: {
-            if (vertical) {
-                const qreal share[] = {0, 0.33, 0.66};
-                return int(W * share[k] + offset);
-            }
-            const int centre[] = {W / 6, W / 2, (W / 6) * 5};
-            return centre[k] - w / 2;
-        }
-        case 2:
-            if (vertical)
-                return k == 0 ? offset : W - offset - w;
-            return int(W * (k == 0 ? 0.25 : 0.75) - w / 2);
-        default:
-            return vertical ? W - offset - w : int(W * 0.5 - w / 2);
-        }
-    };
-
-    // Each palette goes where the users' columns put it, or to the nearest
-    // place from which it covers no dock button and no palette placed before
-    // it and stays on the board.
-    QList<QRect> taken = dockButtonAreas();
+OvUserPaletteLayout OvBoardPaletteManager::userPaletteLayout(int users, const QList<QRect> &held) const
+{
+    const QRect board = mContainer->rect();
+    QList<QRect> taken = dockAreas() + held;
     if (mZoomPalette && mZoomPalette->isVisible())
         taken << mZoomPalette->geometry();
-    const QRect board = mContainer ? mContainer->rect() : QRect(QPoint(0, 0), screen);
-    const auto place = [&](OvFloatingPalette *palette, const QPoint &at, bool keptOnBoard) {
-        // A single user's palette is kept on the board where the board is
-        // smaller than the screen; the columns of split users are exact.
-        if (keptOnBoard)
-            palette->moveInsideParent(at);
-        else
-            palette->move(at);
-        const QPoint free = nearestFreePlace(palette->geometry(), board, taken);
-        palette->move(free);
-        taken << QRect(free, palette->size());
-    };
+    return OvUserPaletteLayout(board, OvUserPaletteLayout::columns(board, controlScreenSize().width(), users),
+                               taken);
+}
+
+QRect OvBoardPaletteManager::wantedStylusPlace(int user, int users, Qt::Orientation orientation,
+                                                const QSize &size) const
+{
+    const QSize screen = controlScreenSize();
+    const bool vertical = orientation == Qt::Vertical;
+    int y;
+    if (vertical)
+        y = screen.height() / 2 - size.height() / 2;
+    else
+        y = users >= 3 ? 0 : screen.height() - (users == 2 ? 200 : 150);
+    return QRect(QPoint(userColumnX(user, users, size.width(), vertical, 0), y), size);
+}
+
+QRect OvBoardPaletteManager::wantedDrawingPlace(int user, int users, Qt::Orientation orientation, const QSize &size,
+                                                 const OvUserPaletteLayout::Placement &stylus) const
+{
+    const bool stylusVertical = stylus.orientation == Qt::Vertical;
+    if (users == 1)
+        return QRect(OvDrawingPalette::besideStylusPalette(stylus.rect, stylus.orientation, size), size);
+    const QSize screen = controlScreenSize();
+    const int sx = stylusVertical ? stylus.rect.width() : 0;
+    const int sy = stylusVertical ? 0 : stylus.rect.height();
+    const bool vertical = orientation == Qt::Vertical;
+    int y;
+    if (vertical)
+        y = stylusVertical ? stylus.rect.y() : screen.height() / 2 - size.height() / 2;
+    else
+        y = users >= 3 ? sy : screen.height() - sy - 200;
+    return QRect(QPoint(userColumnX(user, users, size.width(), vertical, sx), y), size);
+}
+
+int OvBoardPaletteManager::userColumnX(int user, int users, int width, bool vertical, int offset)
+{
+    const int W = controlScreenSize().width();
+    switch (users) {
+    case 4:
+        return vertical ? int(W * user / 4.0 + offset) : (W / 8) * (2 * user + 1) - width / 2;
+    case 3: {
+        if (vertical) {
+            const qreal share[] = {0, 0.33, 0.66};
+            return int(W * share[qBound(0, user, 2)] + offset);
+        }
+        const int centre[] = {W / 6, W / 2, (W / 6) * 5};
+        return centre[qBound(0, user, 2)] - width / 2;
+    }
+    case 2:
+        if (vertical)
+            return user == 0 ? offset : W - offset - width;
+        return int(W * (user == 0 ? 0.25 : 0.75) - width / 2);
+    default:
+        return vertical ? W - offset - width : int(W * 0.5 - width / 2);
+    }
+}
+
+namespace {
+Qt::Orientation across(Qt::Orientation orientation)
+{
+    return orientation == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal;
+}
+
+// A palette's size in the orientation asked for: across, its own turned.
+QSize sizeIn(const OvActionPalette *palette, Qt::Orientation orientation)
+{
+    return palette->orientation() == orientation ? palette->size() : palette->size().transposed();
+}
+
+
+// Where no place is free, the palette stands where it was wanted, kept on
+// the board.
+void moveToPlace(OvFloatingPalette *palette, const OvUserPaletteLayout::Placement &place)
+{
+    if (place.placed)
+        palette->move(place.rect.topLeft());
+    else
+        palette->moveInsideParent(place.rect.topLeft());
+}
+} // namespace
+
+bool OvBoardPaletteManager::fitUserPalettes(int users)
+{
+    if (!mContainer || !stylusPalette(0))
+        return true;
+    OvUserPaletteLayout layout = userPaletteLayout(users, {});
+    const Qt::Orientation stylusWay = stylusPalettesVertical() ? Qt::Vertical : Qt::Horizontal;
+    const Qt::Orientation drawingWay = drawingPaletteOrientation();
+    QList<OvUserPaletteLayout::Placement> stylusPlaces;
+    QList<OvUserPaletteLayout::Placement> drawingPlaces;
+    for (int k = 0; k < users; ++k) {
+        OvUserPaletteLayout::Placement stylusPlace;
+        OvUserPaletteLayout::Placement drawingPlace;
+        const OvStylusPalette *stylus = stylusPalette(k);
+        const OvDrawingPalette *drawing = mDrawingPalettes.value(k);
+        if (stylus) {
+            const QSize size = sizeIn(stylus, stylusWay);
+            const OvUserPaletteLayout::Wanted wanted{wantedStylusPlace(k, users, stylusWay, size), stylusWay,
+                                                     wantedStylusPlace(k, users, across(stylusWay), size.transposed())};
+            if (drawing) {
+                const QSize drawingSize = sizeIn(drawing, drawingWay);
+                std::tie(stylusPlace, drawingPlace) =
+                    layout.placePair(k, wanted, [&](const OvUserPaletteLayout::Placement &beside) {
+                        return OvUserPaletteLayout::Wanted{
+                            wantedDrawingPlace(k, users, drawingWay, drawingSize, beside), drawingWay,
+                            wantedDrawingPlace(k, users, across(drawingWay), drawingSize.transposed(), beside)};
+                    });
+            } else {
+                stylusPlace = layout.place(k, wanted);
+            }
+        }
+        stylusPlaces << stylusPlace;
+        drawingPlaces << drawingPlace;
+    }
+
+    // A column without room for its user's palettes has its docks folded to
+    // their tabs; should that not free it, the palettes stand as wanted.
+    QList<int> crowded;
+    for (int k = 0; k < users; ++k) {
+        if (stylusPalette(k) && (!stylusPlaces.at(k).placed || (mDrawingPalettes.value(k) && !drawingPlaces.at(k).placed)))
+            crowded << k;
+    }
+    if (!crowded.isEmpty() && foldDocksOver(crowded, users))
+        return false;
+
+    bool turned = false;
+    for (int k = 0; k < users; ++k) {
+        const OvStylusPalette *stylus = stylusPalette(k);
+        if (stylus && stylusPlaces.at(k).placed && stylusPlaces.at(k).orientation != stylus->orientation()) {
+            turnStylusPalette(k, stylusPlaces.at(k).orientation, users);
+            turned = true;
+        }
+        const OvDrawingPalette *drawing = mDrawingPalettes.value(k);
+        if (drawing && drawingPlaces.at(k).placed && drawingPlaces.at(k).orientation != drawing->orientation()) {
+            turnDrawingPalette(k, drawingPlaces.at(k).orientation);
+            turned = true;
+        }
+    }
+    if (turned)
+        return false;
 
     for (int k = 0; k < users; ++k) {
         OvStylusPalette *stylus = stylusPalette(k);
         if (!stylus)
             continue;
-        const int w = stylus->width();
-        int y;
-        if (stylusVertical)
-            y = H / 2 - stylus->height() / 2;
-        else
-            y = users >= 3 ? 0 : (users == 2 ? H - 200 : H - 150);
-        place(stylus, QPoint(columnX(k, w, stylusVertical, 0), y), users == 1);
-    }
-
-    for (int k = 0; k < users; ++k) {
-        OvDrawingPalette *drawing = mDrawingPalettes.value(k);
-        if (!drawing)
-            continue;
-        const bool vertical = drawing->orientation() == Qt::Vertical;
-        const int w = drawing->width();
-        int y;
-        if (vertical) {
-            OvDrawingPalette *firstDrawing = drawingPalette();
-            y = stylusVertical ? first->y() : H / 2 - (firstDrawing ? firstDrawing->height() : 0) / 2;
-        } else {
-            y = users >= 3 ? sy : H - sy - 200;
+        moveToPlace(stylus, stylusPlaces.at(k));
+        if (OvDrawingPalette *drawing = mDrawingPalettes.value(k)) {
+            moveToPlace(drawing, drawingPlaces.at(k));
+            drawing->updateSubPalettesPosition();
         }
-        place(drawing, QPoint(columnX(k, w, vertical, sx), y), false);
-        drawing->updateSubPalettesPosition();
+    }
+    return true;
+}
+
+void OvBoardPaletteManager::placeDrawingPalette(int user)
+{
+    OvDrawingPalette *drawing = mDrawingPalettes.value(user);
+    const OvStylusPalette *stylus = stylusPalette(user);
+    if (!drawing || !stylus || !mContainer)
+        return;
+    const int users = qMax(1, userCount());
+    // The other palettes keep their places, shown or not.
+    QList<QRect> held;
+    for (int k = 0; k < users; ++k) {
+        if (const OvStylusPalette *other = stylusPalette(k))
+            held << other->geometry();
+        if (const OvDrawingPalette *other = mDrawingPalettes.value(k); other && other != drawing)
+            held << other->geometry();
+    }
+    OvUserPaletteLayout layout = userPaletteLayout(users, held);
+    const OvUserPaletteLayout::Placement beside{stylus->geometry(), stylus->orientation(), true};
+    const Qt::Orientation way = drawing->orientation();
+    const OvUserPaletteLayout::Placement place =
+        layout.place(user, {wantedDrawingPlace(user, users, way, drawing->size(), beside), way, QRect()});
+    moveToPlace(drawing, place);
+    drawing->updateSubPalettesPosition();
+}
+
+bool OvBoardPaletteManager::foldDocksOver(const QList<int> &crowded, int users)
+{
+    const QList<QRect> columns =
+        OvUserPaletteLayout::columns(mContainer->rect(), controlScreenSize().width(), users);
+    bool folded = false;
+    for (OvDockPalette *dock : docks()) {
+        if (!dock->isVisible() || dock->parentWidget() != mContainer)
+            continue;
+        const bool over = std::any_of(crowded.begin(), crowded.end(),
+                                      [&](int k) { return dock->geometry().intersects(columns.value(k)); });
+        if (over && dock->foldForRoom())
+            folded = true;
+    }
+    return folded;
+}
+
+void OvBoardPaletteManager::turnStylusPalette(int user, Qt::Orientation orientation, int users)
+{
+    OvStylusPalette *old = stylusPalette(user);
+    // The new palette puts itself last; it takes its user's entry.
+    OvStylusPalette *stylus = newStylusPalette(orientation);
+    OvApplication::stylusPalettes.removeLast();
+    OvApplication::stylusPalettes[user] = stylus;
+    const bool shown = !old || !old->isHidden();
+    if (old) {
+        old->disconnect();
+        old->hide();
+        old->deleteLater();
+    }
+    stylus->setVisible(shown);
+    takeUserStylusPalette(user, stylus, users);
+}
+
+void OvBoardPaletteManager::takeUserStylusPalette(int user, OvStylusPalette *stylus, int users)
+{
+    if (mZoomPalette)
+        stylus->stackUnder(mZoomPalette);
+    OvDrawingController *controller = OvDrawingController::drawingController(user);
+    controller->connectStylusPalette(stylus->toolActions());
+    controller->setExtraToolsVisible(users == 1);
+    stylus->adjustSizeAndPosition(true, false);
+}
+
+void OvBoardPaletteManager::turnDrawingPalette(int user, Qt::Orientation orientation)
+{
+    OvDrawingPalette *old = mDrawingPalettes.value(user);
+    OvDrawingPalette *drawing = newDrawingPalette(user, orientation);
+    mDrawingPalettes[user] = drawing;
+    drawing->setVisible(old && !old->isHidden());
+    if (old) {
+        // The board may be showing its children, this one among them.
+        old->hide();
+        old->deleteLater();
     }
 }
 
-QList<QRect> OvBoardPaletteManager::dockButtonAreas() const
+QList<QRect> OvBoardPaletteManager::dockAreas() const
 {
     QList<QRect> areas;
     for (const OvDockPalette *dock : {static_cast<const OvDockPalette *>(mLeftPalette),
                                       static_cast<const OvDockPalette *>(mRightPalette)}) {
         if (!dock || !dock->isVisible() || dock->parentWidget() != mContainer)
             continue;
+        if (dock->width() > 0)
+            areas << dock->geometry();
         if (const QWidget *tabs = dock->tabPalette(); tabs && tabs->isVisible())
             areas << QRect(tabs->mapTo(mContainer, QPoint(0, 0)), tabs->size());
-        // The buttons, and the bars that hold a row of them as a whole.
-        QList<const QWidget *> controls;
-        for (const QAbstractButton *button : dock->findChildren<QAbstractButton *>())
-            controls << button;
-        for (const QToolBar *bar : dock->findChildren<QToolBar *>())
-            controls << bar;
-        for (const QWidget *control : qAsConst(controls)) {
-            if (control->isVisibleTo(mContainer))
-                areas << QRect(control->mapTo(mContainer, QPoint(0, 0)), control->size());
-        }
     }
     return areas;
 }

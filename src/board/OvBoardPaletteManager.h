@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OvApplicationController.h"
+#include "board/OvUserPaletteLayout.h"
 #include "palettes/eOvDockPaletteWidgetMode.h"
 
 #include <QElapsedTimer>
@@ -75,9 +76,9 @@ public:
     OvSplitModePalette *splitModePalette() const { return mSplitModePalette; }
     OvFeaturesWidget *featuresWidget() const { return mFeaturesWidget; }
     OvZoomPalette *zoomPalette() const { return mZoomPalette; }
-    // The buttons and tab strips of the docks shown, in the container's
-    // coordinates: no palette is placed over them.
-    QList<QRect> dockButtonAreas() const;
+    // The docks shown and their tab strips, in the container's coordinates:
+    // the users' palettes are placed clear of them.
+    QList<QRect> dockAreas() const;
     OvBackgroundPalette *backgroundPalette() const { return mBackgroundPalette; }
     OvActionPalette *addItemPalette() const { return mAddItemPalette; }
     OvActionPalette *erasePalette() const { return mErasePalette; }
@@ -104,7 +105,8 @@ public:
     // lastUser is the number of users minus one; -1 goes back to one user.
     void applySplitMode(int lastUser);
     void layoutUserPalettes(int lastUser);
-    // Only the places of the users' stylus and drawing palettes.
+    // Only the places of the users' stylus and drawing palettes, each in its
+    // user's column clear of the docks and of the other palettes.
     void placeUserPalettes(int lastUser);
 
     // The board's layout step; the palettes place themselves.
@@ -204,6 +206,27 @@ private:
     void updatePageNumber();
     // Both docks.
     QList<OvDockPalette *> docks() const;
+    // One round of the users' palette places for that many users: false when
+    // it turned palettes or folded docks, so that the places are sought again.
+    bool fitUserPalettes(int users);
+    // The users' columns, with the docks, the zoom palette and held taken.
+    OvUserPaletteLayout userPaletteLayout(int users, const QList<QRect> &held) const;
+    // Where the split layout wants a user's palette of that size.
+    QRect wantedStylusPlace(int user, int users, Qt::Orientation orientation, const QSize &size) const;
+    QRect wantedDrawingPlace(int user, int users, Qt::Orientation orientation, const QSize &size,
+                             const OvUserPaletteLayout::Placement &stylus) const;
+    static int userColumnX(int user, int users, int width, bool vertical, int offset);
+    // A drawing palette shown the first time: beside its user's stylus
+    // palette, clear of everything else.
+    void placeDrawingPalette(int user);
+    // Folds the docks over the crowded users' columns; whether any folded.
+    bool foldDocksOver(const QList<int> &crowded, int users);
+    // The user's palette built anew across, shown as the old one was.
+    void turnStylusPalette(int user, Qt::Orientation orientation, int users);
+    void turnDrawingPalette(int user, Qt::Orientation orientation);
+    // A user's stylus palette built anew: under the zoom palette, driving
+    // the user's tools, as large as the user's tools.
+    void takeUserStylusPalette(int user, OvStylusPalette *stylus, int users);
     void setupDockPaletteWidgets();
     void connectPalettes();
     void createStylusPalettes();

@@ -123,10 +123,7 @@ void OvDocumentNavigator::placeEntry(int index)
     auto *view = proxy ? qobject_cast<QGraphicsView *>(proxy->widget()) : nullptr;
     auto *page = view ? qobject_cast<OvGraphicsScene *>(view->scene()) : nullptr;
     if (page) {
-        const QSize nominal = page->nominalSize();
-        const QRectF shownRect =
-            QRectF(-(nominal.width() / 2), -(nominal.height() / 2), nominal.width(), nominal.height())
-                .united(page->unsortedItemsBoundingRect());
+        const QRectF shownRect = page->nominalRect().united(page->unsortedItemsBoundingRect());
         view->fitInView(shownRect, Qt::KeepAspectRatio);
         view->setSceneRect(shownRect);
         view->setRenderHints(QPainter::Antialiasing);

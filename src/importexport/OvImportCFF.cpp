@@ -10,6 +10,7 @@
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -60,7 +61,15 @@ QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
 
 bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason)
 {
-    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut);
+    // The window keeps painting and its timers run while a large package
+    // is read, and the user sees how far it got; input waits until the
+    // import is over, so that nothing changes under it.
+    OvBoardServices *services = OvBoardServices::instance();
+    const auto progress = [services](int storedPages, int pages) {
+        services->showMessage(tr("Importing page %1 of %2...").arg(qMin(storedPages + 1, pages)).arg(pages), true);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut, progress);
 }
 
 QString OvImportCFF::doneText(bool done, const QString &reason) const

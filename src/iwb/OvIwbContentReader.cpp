@@ -15,6 +15,7 @@
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvSceneCache.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/OvThumbnailAdaptor.h"
 
@@ -26,6 +27,7 @@
 #include <QUuid>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -50,31 +52,19 @@ QString timeStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_HH-mm"));
 }
 
-// How many pages and elements the content file holds, counted before a
-// tree of it is built; false when it is no well-formed XML (the tree's own
-// parse says where).
-void countContent(const QByteArray &bytes, int *pages, int *elements)
+// The elements of the tree, the element's own included.
+int elementCount(const QDomElement &element)
 {
-    QXmlStreamReader reader(bytes);
-    *pages = 0;
-    *elements = 0;
-    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::Invalid) {
-        if (!reader.isStartElement())
-            continue;
-        ++*elements;
-        // An svg section is a page of its own only without a page set.
-        if (reader.name() == pageElement || reader.name() == svgElement)
-            ++*pages;
-        else if (reader.name() == pagesetElement)
-            --*pages;
-    }
-    *pages = qMax(0, *pages);
+    int count = 1;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        count += elementCount(child);
+    return count;
 }
 
 } // namespace
 
 bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
-                                          QStringList *leftOut)
+                                          QStringList *leftOut, const Progress &progress)
 {
     // Only a regular file: a FIFO or a device would never end.
     QFile file(contentFile);
@@ -85,6 +75,8 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
         return false;
     }
     OvIwbContentReader reader(document, &file, contentFile);
+    reader.mProgress = progress;
+    reader.mSinceProgress.start();
     const bool read = reader.parse();
     file.close();
     if (reason)
@@ -99,26 +91,62 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
 
 OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, const QString &contentFile)
     : mDocument(document)
+    , mContentFolder(QFileInfo(contentFile).absolutePath())
+    , mFile(file)
 {
-    const QByteArray bytes = file->readAll();
+    qCDebug(lcIwb).noquote() << "tmp path is" << mContentFolder;
+}
+
+bool OvIwbContentReader::scanContent()
+{
+    // One pass that keeps no page: the pages and elements are counted, the
+    // text checked whole before any page is stored, and the extended
+    // section, which follows the pages it speaks of, kept.
+    QXmlStreamReader reader(mFile);
+    QDomElement extended = mExtended.createElement(QStringLiteral("extended"));
+    mExtended.appendChild(extended);
     int pages = 0;
     int elements = 0;
-    countContent(bytes, &pages, &elements);
-    QString message;
-    int line = 0;
-    int column = 0;
+    int depth = 0;
+    while (!reader.atEnd() && pages <= maximumPages && elements <= maximumElements) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            // Nothing of a package needs one; its entities are not expanded.
+            reader.raiseError(tr("it declares a document type"));
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement) {
+            reportProgress(false);
+            ++elements;
+            if (++depth > maximumXmlDepth) {
+                reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
+            } else if (depth == 2 && (reader.name() == groupElement || reader.name() == recordElement)) {
+                if (!readStreamedElement(mExtended, extended, reader) && !reader.hasError())
+                    reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
+                --depth;
+                elements += elementCount(extended.lastChildElement()) - 1;
+            } else if (reader.name() == pageElement || reader.name() == svgElement) {
+                // An svg section is a page of its own only without a page set.
+                ++pages;
+            } else if (reader.name() == pagesetElement) {
+                --pages;
+            }
+        }
+    }
+    mPackagePages = qMax(0, pages);
+    if (reader.hasError()) {
+        qWarning().noquote() << "Error:Parseerroratline" << reader.lineNumber() << "," << "column"
+                             << reader.columnNumber() << ":" << reader.errorString();
+        fail(tr("The content file of the package is damaged: %1").arg(reader.errorString()));
+        return false;
+    }
     if (pages > maximumPages || elements > maximumElements) {
         qWarning() << "the content file holds" << pages << "pages and" << elements << "elements, too many to read";
         fail(tr("The package holds more than %1 pages or %2 elements.").arg(maximumPages).arg(maximumElements));
-    } else if (!setStreamedDomContent(mDom, bytes, true, &message, &line, &column)) {
-        qWarning().noquote() << "Error:Parseerroratline" << line << "," << "column" << column << ":" << message;
-        fail(tr("The content file of the package is damaged: %1").arg(message));
-        mDom.clear();
-    } else {
-        qCDebug(lcIwb) << "well parsed to DOM";
-        mContentFolder = QFileInfo(contentFile).absolutePath();
+        return false;
     }
-    qCDebug(lcIwb).noquote() << "tmp path is" << mContentFolder;
+    indexExtendedSection(extended);
+    return true;
 }
 
 OvIwbContentReader::~OvIwbContentReader() = default;
@@ -139,7 +167,7 @@ bool OvIwbContentReader::parse()
         fail(tr("No temporary folder could be made for the import."));
         return false;
     }
-    const bool result = !mDom.isNull() && parseDocument();
+    const bool result = scanContent() && parseDocument();
     if (QFileInfo::exists(mTempSvgFile))
         QFile::remove(mTempSvgFile);
     // Widgets made of Flash files refer to their packages in it until their
@@ -179,45 +207,100 @@ bool OvIwbContentReader::createTempSvgFile()
 
 bool OvIwbContentReader::parseDocument()
 {
-    for (QDomElement child = mDom.documentElement().firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const QString name = child.localName();
-        if (name == metaElement)
-            parseMeta(child);
-        else if (name == svgElement)
-            parseSvg(child);
-        else if (name == groupElement)
-            parseIwbGroup(child);
-        else if (name == recordElement)
-            parseIwbElement(child);
-        if (mRefused)
-            return false;
+    // The pages are read one by one, each stored before the next is built.
+    if (!mFile->seek(0)) {
+        fail(tr("The content file of the package could not be read."));
+        return false;
     }
-    return persistPages();
+    QXmlStreamReader reader(mFile);
+    int depth = 0;
+    while (!reader.atEnd() && !mRefused) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token != QXmlStreamReader::StartElement || ++depth < 2)
+            continue;
+        if (reader.name() == metaElement && reader.namespaceUri() != iwbNamespaceUri) {
+            // The document's own metadata stands; the package's is not read.
+            qWarning() << "incorrect meta namespace, incorrect document";
+        } else if (reader.name() == svgElement) {
+            readSvgSection(reader);
+        }
+        if (reader.isStartElement())
+            reader.skipCurrentElement();
+        --depth;
+    }
+    if (mRefused)
+        return false;
+    if (reader.hasError()) {
+        fail(tr("The content file of the package is damaged: %1").arg(reader.errorString()));
+        return false;
+    }
+    if (mDocument->pageCount() == 0) {
+        qCDebug(lcIwb) << "No pages created";
+        fail(tr("The package holds no page."));
+        return false;
+    }
+    return true;
 }
 
-void OvIwbContentReader::parseMeta(const QDomElement &element)
+void OvIwbContentReader::readSvgSection(QXmlStreamReader &reader)
 {
-    // The document's own metadata stands; the package's is not read.
-    if (element.namespaceURI() != iwbNamespaceUri)
-        qWarning() << "incorrect meta namespace, incorrect document";
-}
-
-void OvIwbContentReader::parseSvg(const QDomElement &element)
-{
-    if (element.namespaceURI() != svgNamespaceUri)
+    if (reader.namespaceUri() != svgNamespaceUri)
         qWarning() << "incorrect svg namespace, incorrect document";
-    parseSvgSize(element);
-    const QDomElement first = element.firstChildElement();
-    if (first.localName() == pagesetElement)
-        parsePageSet(first);
-    else
-        parsePage(element);
+    parseViewBox(reader.attributes().value(viewboxAttribute).toString());
+    // The section is one page, or its first child a set of pages.
+    QDomDocument page;
+    QDomElement section = page.createElementNS(svgNamespaceUri, reader.qualifiedName().toString());
+    page.appendChild(section);
+    bool first = true;
+    while (!mRefused && reader.readNextStartElement()) {
+        if (first && reader.name() == pagesetElement) {
+            readPageSet(reader);
+            // Whatever follows the set is no page; the reader ends at the
+            // section's end, as it does after a page.
+            while (!mRefused && reader.readNextStartElement())
+                reader.skipCurrentElement();
+            return;
+        }
+        first = false;
+        if (!readStreamedElement(page, section, reader))
+            return;
+    }
+    if (!mRefused)
+        parsePage(section);
 }
 
-void OvIwbContentReader::parseSvgSize(const QDomElement &element)
+void OvIwbContentReader::readPageSet(QXmlStreamReader &reader)
 {
-    parseViewBox(element.attribute(viewboxAttribute));
+    while (!mRefused && reader.readNextStartElement()) {
+        if (reader.name() != pageElement) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        QDomDocument page;
+        if (!readStreamedElement(page, page, reader) || !parsePage(page.documentElement()))
+            return;
+    }
+}
+
+void OvIwbContentReader::indexExtendedSection(const QDomElement &section)
+{
+    for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.localName() != groupElement && child.localName() != recordElement)
+            continue;
+        indexReferences(child, mExtendedEntries.size());
+        mExtendedEntries << child;
+    }
+    mEntryApplied.assign(size_t(mExtendedEntries.size()), false);
+}
+
+void OvIwbContentReader::indexReferences(const QDomElement &element, int entry)
+{
+    if (element.hasAttribute(refAttribute))
+        mEntriesByReference.insert(element.attribute(refAttribute), entry);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        indexReferences(child, entry);
 }
 
 void OvIwbContentReader::parseViewBox(const QString &text)
@@ -234,16 +317,6 @@ void OvIwbContentReader::parseViewBox(const QString &text)
     mCentredViewBox = QRectF(-mViewBox.width() / 2, -mViewBox.height() / 2, mViewBox.width(), mViewBox.height());
 }
 
-bool OvIwbContentReader::parsePageSet(const QDomElement &element)
-{
-    for (QDomElement page = element.firstChildElement(pageElement); !page.isNull();
-         page = page.nextSiblingElement(pageElement)) {
-        if (!parsePage(page))
-            return false;
-    }
-    return true;
-}
-
 bool OvIwbContentReader::parsePage(const QDomElement &element)
 {
     // A page holds what a page of the board can read back: beyond its
@@ -258,9 +331,72 @@ bool OvIwbContentReader::parsePage(const QDomElement &element)
     if (!createPage())
         return false;
     for (QDomElement child = element.firstChildElement(); !child.isNull() && !mRefused;
-         child = child.nextSiblingElement())
+         child = child.nextSiblingElement()) {
         readPageElement(child);
-    return !mRefused;
+        reportProgress(false);
+    }
+    return !mRefused && finishPage();
+}
+
+bool OvIwbContentReader::finishPage()
+{
+    // In the section's order, as the entries were written.
+    QList<int> entries;
+    for (auto it = mElementItems.cbegin(); it != mElementItems.cend(); ++it) {
+        for (auto entry = mEntriesByReference.constFind(it.key());
+             entry != mEntriesByReference.cend() && entry.key() == it.key(); ++entry) {
+            if (!mEntryApplied[size_t(entry.value())]) {
+                mEntryApplied[size_t(entry.value())] = true;
+                entries << entry.value();
+            }
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    for (int entry : qAsConst(entries)) {
+        const QDomElement element = mExtendedEntries.at(entry);
+        if (element.localName() == groupElement)
+            parseIwbGroup(element);
+        else
+            parseIwbElement(element);
+    }
+    const int index = mDocument->pageCount() - 1;
+    if (!OvSvgSubsetAdaptor::persistScene(mDocument, mCurrentScene, index))
+        return refuseImport(tr("A page could not be stored."));
+    // Drawn from the page just stored rather than from its file read back.
+    OvThumbnailAdaptor::persistScene(mDocument, mCurrentScene, index, true);
+    // Stored, the page may leave the cache like any other.
+    mCurrentScene->setModified(false);
+    mElementItems.clear();
+    mPageStrokes.clear();
+    mCachedPages.append({index, mCurrentScene});
+    mCurrentScene = nullptr;
+    ++mStoredPages;
+    reportProgress(true);
+    return true;
+}
+
+void OvIwbContentReader::releaseStoredPages()
+{
+    // The cache leaves a page it lets go of to the event loop to delete,
+    // which an import does not return to before its end.
+    OvSceneCache &cache = OvPersistenceManager::instance()->sceneCache();
+    for (auto page = mCachedPages.begin(); page != mCachedPages.end();) {
+        if (cache.contains(mDocument, page->first)) {
+            ++page;
+            continue;
+        }
+        if (page->second)
+            QCoreApplication::sendPostedEvents(page->second, QEvent::DeferredDelete);
+        page = mCachedPages.erase(page);
+    }
+}
+
+void OvIwbContentReader::reportProgress(bool now)
+{
+    if (!mProgress || (!now && mSinceProgress.elapsed() < progressInterval))
+        return;
+    mProgress(mStoredPages, mPackagePages);
+    mSinceProgress.restart();
 }
 
 void OvIwbContentReader::readPageElement(const QDomElement &element)
@@ -367,9 +503,9 @@ bool OvIwbContentReader::createPage()
         fail(tr("A page could not be added to the document."));
         return false;
     }
-    // A page with changes to store stays in the cache, however many pages
-    // the package has, until every page is stored at the end.
+    // Unstored, the page stays in the cache, which may let earlier ones go.
     scene->setModified(true);
+    releaseStoredPages();
     mCurrentScene = scene;
     mPageStrokes.clear();
     scene->setSceneRect(mViewBox);
@@ -430,8 +566,6 @@ bool OvIwbContentReader::finishItem(const QDomElement &element, QGraphicsItem *i
                                     qreal x, qreal y, const QString &transform, const QUuid &givenUuid)
 {
     const QUuid uuid = givenUuid.isNull() ? QUuid::createUuid() : givenUuid;
-    if (element.hasAttribute(idAttribute))
-        mElementUuids.insert(element.attribute(idAttribute), uuid.toString());
     if (auto *ovItem = dynamic_cast<OvItem *>(item))
         ovItem->setUuid(uuid);
     item->resetTransform();
@@ -509,34 +643,6 @@ void OvIwbContentReader::parseIwbElement(const QDomElement &element)
 bool OvIwbContentReader::toBool(const QString &text)
 {
     return text == trueValue;
-}
-
-bool OvIwbContentReader::persistPages()
-{
-    const int count = mDocument->pageCount();
-    if (count == 0) {
-        qCDebug(lcIwb) << "No pages created";
-        fail(tr("The package holds no page."));
-        return false;
-    }
-    OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    for (int index = 0; index < count; ++index) {
-        OvGraphicsScene *scene = persistence->sceneCache().value(mDocument, index);
-        if (!scene) {
-            qCDebug(lcIwb) << "can't allocate scene, loading failed";
-            fail(tr("A page of the document went before it was stored."));
-            return false;
-        }
-        if (!OvSvgSubsetAdaptor::persistScene(mDocument, scene, index)) {
-            fail(tr("A page could not be stored."));
-            return false;
-        }
-        // Drawn from the page just stored rather than from its file read
-        // back, which took about a sixth of the import.
-        OvThumbnailAdaptor::persistScene(mDocument, scene, index, true);
-        scene->setModified(false);
-    }
-    return true;
 }
 
 QString OvIwbContentReader::packageFile(const QString &reference) const

@@ -4,9 +4,11 @@
 #include <QDomDocument>
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QPixmap>
+#include <QElapsedTimer>
+#include <QPair>
 #include <QPointF>
+#include <QPointer>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -14,7 +16,9 @@
 #include <QTransform>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "storage/OvPageReadBudget.h"
 
@@ -28,6 +32,7 @@ class QSvgGenerator;
 class QTextBlockFormat;
 class QTextCharFormat;
 class QTextCursor;
+class QXmlStreamReader;
 class OvDocumentProxy;
 class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
@@ -36,9 +41,10 @@ class OvGraphicsStrokesGroup;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
-// board items, each stored with its thumbnail at the end. The document is a
-// fresh one of the caller's; media files the content names are taken only
-// from inside the package's folder.
+// board items and stored with its thumbnail before the next is read, so
+// that an import holds one page at a time. The document is a fresh one of
+// the caller's; media files the content names are taken only from inside
+// the package's folder.
 class OvIwbContentReader
 {
 public:
@@ -46,9 +52,13 @@ public:
     // file into pages of the document; true when at least one page was made
     // and every page stored. reason, when given, gets why it failed;
     // leftOut, when given, names each element that was left out, its page
-    // and why, for the user.
+    // and why, for the user. progress, when given, is called with the pages
+    // stored and the pages of the package after each page, and between
+    // whiles at most every progressInterval milliseconds of reading.
+    using Progress = std::function<void(int storedPages, int pages)>;
     static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
-                                 QStringList *leftOut = nullptr);
+                                 QStringList *leftOut = nullptr, const Progress &progress = Progress());
+    static constexpr int progressInterval = 50;
 
     // More pages than this make no document: the package is refused.
     static constexpr int maximumPages = 1000;
@@ -90,13 +100,24 @@ private:
     // The walk from the root to the pages.
     bool parse();
     bool parseDocument();
-    void parseMeta(const QDomElement &element);
-    void parseSvg(const QDomElement &element);
-    void parseSvgSize(const QDomElement &element);
+    // Counts the pages and elements of the content file and checks its text
+    // whole, keeping no page; keeps the extended section. False, saying why,
+    // when it is not read.
+    bool scanContent();
+    // An svg section the stream reader stands at, one page or a page set,
+    // each page built and stored in turn.
+    void readSvgSection(QXmlStreamReader &reader);
+    void readPageSet(QXmlStreamReader &reader);
     void parseViewBox(const QString &text);
-    bool parsePageSet(const QDomElement &element);
     bool parsePage(const QDomElement &element);
     bool createPage();
+    // Applies the extended section's entries that name the page's items,
+    // then stores the page with its thumbnail and lets it go.
+    bool finishPage();
+    // Frees the stored pages the scene cache has let go of, at once rather
+    // than when the import is over.
+    void releaseStoredPages();
+    void reportProgress(bool now);
     bool parseSvgElement(const QDomElement &element);
     // An element of a page or a g; one that cannot be read is left out
     // alone and named.
@@ -112,10 +133,13 @@ private:
     static bool chargeChildren(const QDomElement &element, OvPageReadBudget &budget);
     // The element as the user knows it: its kind and the file it names.
     static QString describe(const QDomElement &element);
-    // The extended section: groups and the records that set flags.
+    // The extended section: groups and the records that set flags. It
+    // follows the pages, so it is indexed by the elements its entries name
+    // before any page is read.
+    void indexExtendedSection(const QDomElement &section);
+    void indexReferences(const QDomElement &element, int entry);
     QGraphicsItem *parseIwbGroup(const QDomElement &element);
     void parseIwbElement(const QDomElement &element);
-    bool persistPages();
     bool createTempSvgFile();
     bool createTempFlashFolder();
     static bool toBool(const QString &text);
@@ -176,15 +200,28 @@ private:
     QString mContentFolder;
     QString mTempSvgFile;
     QDir mTempFlashFolder;
-    QDomDocument mDom;
+    QFile *mFile;
+    // The entries of the extended section, read before the pages.
+    QDomDocument mExtended;
     OvGraphicsScene *mCurrentScene = nullptr;
     QRectF mViewBox;
     QRectF mCentredViewBox;
     QPointF mPageOffset;
     double mPageScale = 1;
     OvGraphicsGroupContainerItem *mCurrentGroup = nullptr;
+    // The items of the page being read, by their element's id.
     QHash<QString, QGraphicsItem *> mElementItems;
-    QMap<QString, QString> mElementUuids;
+    // The entries of the extended section, by the ids they name, each
+    // applied once, on the first page that holds an element it names.
+    QList<QDomElement> mExtendedEntries;
+    QMultiHash<QString, int> mEntriesByReference;
+    std::vector<bool> mEntryApplied;
+    // The pages stored that the scene cache may still hold.
+    QList<QPair<int, QPointer<OvGraphicsScene>>> mCachedPages;
+    int mStoredPages = 0;
+    int mPackagePages = 0;
+    Progress mProgress;
+    QElapsedTimer mSinceProgress;
     // The strokes of the page being read, by their braced uuid.
     QHash<QString, OvGraphicsStrokesGroup *> mPageStrokes;
     // Why the content could not be read, for the user.
@@ -198,6 +235,8 @@ private:
     // elements show it; the pixels decoded and the bytes of the pictures
     // the document will store have their bounds.
     QHash<QString, QPixmap> mPictures;
+    // The one file of the document each picture file is stored in.
+    QHash<QString, QString> mPictureFiles;
     qint64 mDecodedPixels = 0;
     qint64 mStoredPictureBytes = 0;
 };

@@ -319,16 +319,19 @@ bool OvIwbContentReader::parseImage(const QDomElement &element)
                                        "than one import may hold.")
                                         .arg(maximumImportPixels));
             mPictures.insert(path, QPixmap::fromImage(read));
+            // Every item showing it names the one file the document stores.
+            mPictureFiles.insert(path, OvDocumentFolderNames::imagesFolder + QLatin1Char('/')
+                                           + QUuid::createUuid().toString() + QStringLiteral(".png"));
+            mStoredPictureBytes += QFileInfo(path).size();
+            if (mStoredPictureBytes > maximumStoredPictureBytes)
+                return refuseImport(tr("The pictures of the package would take more than %1 MB in the document.")
+                                        .arg(maximumStoredPictureBytes / (1024 * 1024)));
         }
-        // Each item stores its own copy of the picture in the document.
-        mStoredPictureBytes += QFileInfo(path).size();
-        if (mStoredPictureBytes > maximumStoredPictureBytes)
-            return refuseImport(tr("The pictures of the package would take more than %1 MB in the document.")
-                                    .arg(maximumStoredPictureBytes / (1024 * 1024)));
         picture = mPictures.value(path);
     }
     // The item holds the picture's pixels: the file is not copied.
-    QGraphicsItem *item = mCurrentScene->addPixmap(picture, nullptr, QPointF(0, 0), 1, false);
+    OvGraphicsPixmapItem *item = mCurrentScene->addPixmap(picture, nullptr, QPointF(0, 0), 1, false);
+    item->setStoredFile(mPictureFiles.value(path));
     return finishItem(element, item, OvIwbContentReader::numberOf(element, widthAttribute), OvIwbContentReader::numberOf(element, heightAttribute),
                       OvIwbContentReader::numberOf(element, xAttribute), OvIwbContentReader::numberOf(element, yAttribute), element.attribute(transformAttribute));
 }

@@ -238,7 +238,6 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphi
     if (auto *ovItem = dynamic_cast<OvItem *>(item))
         ovItem->setUuid(uuid);
     const QString id = element.attribute(idAttribute);
-    mElementUuids.insert(id, uuid.toString());
     registerElementItem(element, item);
     // Every polygon of one stroke in one group, so that a click, the eraser
     // and undo take the stroke as one, as the board drew it. The group is

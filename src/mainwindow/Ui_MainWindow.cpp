@@ -154,7 +154,7 @@ const ActionSpec actionSpecs[] = {
     {&Ui_MainWindow::actionCustomPageSize, "actionCustomPageSize", QT_TRANSLATE_NOOP("MainWindow", "Custom Size"), QT_TRANSLATE_NOOP("MainWindow", "Custom Size"), {QT_TRANSLATE_NOOP("MainWindow", "Use Custom Document Size"), nullptr}, nullptr,
      {{":/images/toolbar/addToPage.png", QIcon::Normal, QIcon::Off}}, Checkable | Disabled | NoIconInMenu},
     {&Ui_MainWindow::actionStopLoading, "actionStopLoading", QT_TRANSLATE_NOOP("MainWindow", "Stop Loading"), nullptr, {QT_TRANSLATE_NOOP("MainWindow", "Stop Loading Web Page"), nullptr}, nullptr,
-     {{":/images/toolbar/deleteDocument.png", QIcon::Normal, QIcon::Off}}, NoFlags},
+     {{":/images/toolbar/deleteDocument.png", QIcon::Normal, QIcon::Off}, {":/images/toolbar/deleteDocumentD.png", QIcon::Disabled, QIcon::Off}}, NoFlags},
     {&Ui_MainWindow::actionCut, "actionCut", QT_TRANSLATE_NOOP("MainWindow", "Cut"), nullptr, {nullptr, nullptr}, nullptr,
      {{":/images/toolbar/cut.png", QIcon::Normal, QIcon::Off}}, ApplicationShortcut},
     {&Ui_MainWindow::actionCopy, "actionCopy", QT_TRANSLATE_NOOP("MainWindow", "Copy"), nullptr, {nullptr, nullptr}, nullptr,

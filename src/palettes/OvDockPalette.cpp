@@ -214,6 +214,16 @@ void OvDockPalette::toggleCollapseExpand()
     }
 }
 
+bool OvDockPalette::foldForRoom()
+{
+    if (width() < collapseWidth())
+        return false;
+    mLastWidth = width();
+    update();
+    placeWidth(0);
+    return true;
+}
+
 void OvDockPalette::tabClicked(int index)
 {
     if (width() <= 0) {

@@ -53,6 +53,10 @@ public:
     // while it keeps its tab.
     void updateTabsForPage();
     void toggleCollapseExpand();
+    // Folds an open dock to its tabs for the board's own sake: the width and
+    // the folding the user chose stay stored as they were, and a click on a
+    // tab opens it again as wide as it was. False for a dock folded already.
+    bool foldForRoom();
     // A click on the tab index of the strip.
     void tabClicked(int index);
     void moveTabs();

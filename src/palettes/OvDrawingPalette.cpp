@@ -165,18 +165,21 @@ void OvDrawingPalette::raise()
 
 void OvDrawingPalette::initPosition()
 {
-    OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(0);
-    const QToolButton *drawing = OvApplication::mainWindow ? OvApplication::mainWindow->boardDrawingButton : nullptr;
-    QPoint position;
-    if (stylus && drawing) {
-        const QRect b = drawing->geometry();
-        if (stylus->orientation() == Qt::Horizontal)
-            position = QPoint(stylus->x() + b.x() + b.width() / 2 - width() / 2, stylus->y() - height());
-        else
-            position = QPoint(stylus->x() - width(), stylus->y() + b.y() + b.height() / 2 - height() / 2);
-    }
-    moveInsideParent(position);
+    const OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(0);
+    moveInsideParent(stylus ? besideStylusPalette(stylus->geometry(), stylus->orientation(), size()) : QPoint());
     updateSubPalettesPosition();
+}
+
+QPoint OvDrawingPalette::besideStylusPalette(const QRect &stylus, Qt::Orientation stylusOrientation,
+                                             const QSize &size)
+{
+    const QToolButton *drawing = OvApplication::mainWindow ? OvApplication::mainWindow->boardDrawingButton : nullptr;
+    if (!drawing)
+        return QPoint();
+    const QRect b = drawing->geometry();
+    if (stylusOrientation == Qt::Horizontal)
+        return QPoint(stylus.x() + b.x() + b.width() / 2 - size.width() / 2, stylus.y() - size.height());
+    return QPoint(stylus.x() - size.width(), stylus.y() + b.y() + b.height() / 2 - size.height() / 2);
 }
 
 void OvDrawingPalette::hideSubPalettes()

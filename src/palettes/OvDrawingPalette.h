@@ -3,6 +3,7 @@
 #include "palettes/OvActionPalette.h"
 
 #include <QMap>
+#include <QRect>
 
 class OvAbstractSubPalette;
 class QAbstractButton;
@@ -23,6 +24,9 @@ public:
     int user() const { return mUser; }
     // First place: beside user 0's stylus palette, at its drawing button.
     void initPosition();
+    // The first place of a palette of that size beside a stylus palette
+    // standing at stylus, centred on the stylus palette's drawing button.
+    static QPoint besideStylusPalette(const QRect &stylus, Qt::Orientation stylusOrientation, const QSize &size);
     void hideSubPalettes();
     // A press on the page closes the open sub-palette, unless it is one that
     // stays until a choice (it takes no focus).

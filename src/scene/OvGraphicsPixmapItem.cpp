@@ -50,6 +50,7 @@ void OvGraphicsPixmapItem::copyItemParameters(OvItem *copy) const
     if (!item)
         return;
     item->setPixmap(pixmap());
+    item->setStoredFile(mStoredFile);
     copyCommonParameters(this, item, true);
     copyItemAction(this, item);
 }

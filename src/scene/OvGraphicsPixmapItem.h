@@ -6,6 +6,7 @@
 
 #include <QGraphicsPixmapItem>
 #include <QObject>
+#include <QString>
 
 class OvGraphicsItemDelegate;
 
@@ -30,6 +31,12 @@ public:
     // Through a pointer of this class, the page scene or null.
     OvGraphicsScene *scene() override;
 
+    // The document's file that holds the picture, relative to the document's
+    // folder; items showing one picture may share it. Empty: the page writer
+    // names the file after the item.
+    QString storedFile() const { return mStoredFile; }
+    void setStoredFile(const QString &file) { mStoredFile = file; }
+
     qreal opacity() const { return QGraphicsPixmapItem::opacity(); }
     void setOpacity(qreal opacity) { QGraphicsPixmapItem::setOpacity(opacity); }
 
@@ -46,4 +53,7 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    QString mStoredFile;
 };

@@ -236,6 +236,12 @@ void OvGraphicsScene::setNominalSize(const QSize &size)
         mDocument->setDefaultDocumentSize(size);
 }
 
+QRectF OvGraphicsScene::nominalRect() const
+{
+    return QRectF(-(mNominalSize.width() / 2), -(mNominalSize.height() / 2), mNominalSize.width(),
+                  mNominalSize.height());
+}
+
 QRectF OvGraphicsScene::primaryScreenRect() const
 {
     const QSize screen = primaryScreenSize();

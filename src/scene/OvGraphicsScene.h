@@ -133,6 +133,9 @@ public:
     QSize nominalSize() const { return mNominalSize; }
     void setNominalSize(const QSize &size);
     void setNominalSize(int width, int height) { setNominalSize(QSize(width, height)); }
+    // The page itself: its nominal size centred on the origin, where the
+    // board places a page.
+    QRectF nominalRect() const;
     // The default page rectangle: the primary screen centred on the origin.
     QRectF primaryScreenRect() const;
     // What itemsBoundingRect gives, without first sorting every item of the

@@ -14,6 +14,7 @@
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/OvSvgSubsetReader.h"
 #include "storage/OvSvgSubsetWriter.h"
+#include "teacherguide/IDataStorage.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -112,6 +113,14 @@ void OvSvgSubsetAdaptor::removeElementToPersist(const QString &elementName, IDat
     QMap<QString, IDataStorage *> &registry = elementsToPersist();
     if (registry.value(elementName) == provider)
         registry.remove(elementName);
+}
+
+int OvSvgSubsetAdaptor::pageDataEntryCount()
+{
+    int entries = 0;
+    for (const IDataStorage *provider : qAsConst(elementsToPersist()))
+        entries += provider->entryCount();
+    return entries;
 }
 
 QDomDocument OvSvgSubsetAdaptor::readTeacherGuideNode(int pageIndex)

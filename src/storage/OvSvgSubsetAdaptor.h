@@ -54,6 +54,8 @@ public:
     // A provider that goes away takes its name out again, so that no page
     // written later asks it.
     static void removeElementToPersist(const QString &elementName, IDataStorage *provider);
+    // The records every provider may give for the page shown, together.
+    static int pageDataEntryCount();
 
     // The "teacherGuide" and "teacherBar" elements of the page of the
     // board's document, copied into a document of their own.

@@ -155,6 +155,8 @@ OvGraphicsPixmapItem *OvSvgSubsetAdaptor::OvSvgSubsetReader::readPixmap()
         qWarning() << "picture outside the document" << href;
     else
         item->setPixmap(QPixmap::fromImage(OvFileSystemUtils::readPicture(path)));
+    // Stored again in the same file, which other items may show too.
+    item->setStoredFile(href);
     readCommonItemAttributes(item);
     item->delegate()->setAction(readItemAction());
     return item;

@@ -144,6 +144,15 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeTextGraphicsItem(QGraphicsItem 
         writeTextItem(typed);
 }
 
+QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::imagesFolderHref(const QString &name) const
+{
+    const QString href = OvDocumentFolderNames::imagesFolder + QLatin1Char('/') + name;
+    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !documentFilePath(mDocumentPath, href).isEmpty())
+        return href;
+    return QString();
+}
+
 QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::imageHref(QGraphicsItem *item, bool isBackground,
                                                          const QString &suffix) const
 {
@@ -153,9 +162,8 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::imageHref(QGraphicsItem *item, bo
         // folder is taken.
         const QString name = mDocument->metaData(QStringLiteral("defaultBackgroundImage")).toString();
         if (!name.isEmpty()) {
-            const QString href = OvDocumentFolderNames::imagesFolder + QLatin1Char('/') + name;
-            if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-                && !documentFilePath(mDocumentPath, href).isEmpty())
+            const QString href = imagesFolderHref(name);
+            if (!href.isEmpty())
                 return href;
             qWarning() << "ignoring background image name outside the images folder" << name;
         }
@@ -167,7 +175,11 @@ QString OvSvgSubsetAdaptor::OvSvgSubsetWriter::imageHref(QGraphicsItem *item, bo
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePixmap(OvGraphicsPixmapItem *item, bool isBackground)
 {
     mWriter.writeStartElement(imageElement);
-    const QString href = imageHref(item, isBackground, QStringLiteral("png"));
+    // A picture shown by many items is stored once, in the file they share.
+    const QString images = OvDocumentFolderNames::imagesFolder + QLatin1Char('/');
+    const QString shared =
+        item->storedFile().startsWith(images) ? imagesFolderHref(item->storedFile().mid(images.size())) : QString();
+    const QString href = shared.isEmpty() ? imageHref(item, isBackground, QStringLiteral("png")) : shared;
     const QString path = mDocumentPath + QLatin1Char('/') + href;
     if (!QFileInfo::exists(path)) {
         // A picture that could not be loaded has nothing to store.

@@ -113,6 +113,9 @@ private:
     void writeMedia(OvGraphicsMediaItem *item, const QString &elementName);
     void writeWidget(OvGraphicsWidgetItem *item);
     void writeTextItem(OvGraphicsTextItem *item);
+    // The href of a plain file name of the images folder, "" for a name
+    // that leads elsewhere.
+    QString imagesFolderHref(const QString &name) const;
     // The href of a picture or drawing in the images folder.
     QString imageHref(QGraphicsItem *item, bool isBackground, const QString &suffix) const;
     // Editable shapes.

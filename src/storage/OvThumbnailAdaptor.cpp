@@ -116,18 +116,23 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
     if (!scene->isModified() && !overrideModified && QFileInfo::exists(path))
         return;
 
+    // The screen the page is shown on, and all of a page larger than that:
+    // a tall page's picture shows its top and its bottom too, not only the
+    // band a screen would show of its middle.
+    QRectF source = scene->primaryScreenRect();
     QSizeF nominal = scene->nominalSize();
     // A page size read from a file may have a side of nothing; the picture
     // then takes the screen's proportions instead of an endless height.
     if (nominal.width() <= 0 || nominal.height() <= 0)
-        nominal = scene->primaryScreenRect().size();
+        nominal = source.size();
+    else
+        source = source.united(scene->nominalRect());
     const qreal ratio = nominal.width() / nominal.height();
     const qreal height = thumbnailWidth / ratio;
     const int imageHeight = static_cast<int>(height);
     if (imageHeight <= 0)
         return;
 
-    const QRectF source = scene->primaryScreenRect();
     const QRectF target(0, 0, thumbnailWidth, height);
     QImage image(thumbnailWidth, imageHeight, QImage::Format_ARGB32);
     {

@@ -13,4 +13,7 @@ class IDataStorage
 public:
     virtual ~IDataStorage() = default;
     virtual QVector<tDataStorageElement *> save(int pageIndex) = 0;
+    // How many records its data for the page shown may give: a page keeps a
+    // bounded number of them.
+    virtual int entryCount() const = 0;
 };

@@ -1,6 +1,9 @@
 #include "teacherguide/OvTGEntries.h"
 
+#include "board/OvBoardServices.h"
 #include "palettes/OvLineEdit.h"
+#include "storage/OvPageGuideElements.h"
+#include "storage/OvSvgSubsetAdaptor.h"
 #include "teacherguide/OvTGActionWidget.h"
 #include "teacherguide/OvTGAdaptableText.h"
 #include "teacherguide/OvTGEntryRow.h"
@@ -14,9 +17,22 @@
 #include <QDomElement>
 #include <QHeaderView>
 
+bool OvTGEntries::hasRoom(int entries)
+{
+    if (entries < OvPageGuideElements::maximumEntries)
+        return true;
+    OvBoardServices::instance()->showMessage(
+        tr("The guide of this page is full: a page keeps %1 entries at most.").arg(OvPageGuideElements::maximumEntries));
+    return false;
+}
+
 QWidget *OvTGEntries::add(QTreeWidgetItem *addRow, int kind, const QMap<QString, QString> *attributes,
                           const std::function<void()> &edited)
 {
+    // What a page held when it was read fits into it; a new entry only
+    // while the guides of the page shown have room for it.
+    if (!attributes && !hasRoom(OvSvgSubsetAdaptor::pageDataEntryCount()))
+        return nullptr;
     QTreeWidgetItem *row = OvTGEntryRow::create(addRow);
     QWidget *placed = nullptr;
     switch (kind) {

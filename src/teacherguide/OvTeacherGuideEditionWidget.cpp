@@ -182,6 +182,11 @@ QVector<tDataStorageElement *> OvTeacherGuideEditionWidget::save(int pageIndex)
     return records;
 }
 
+int OvTeacherGuideEditionWidget::entryCount() const
+{
+    return 2 + mAddAnAction->childCount() + mAddALink->childCount() + mAddAFile->childCount();
+}
+
 void OvTeacherGuideEditionWidget::saveEntries(QTreeWidgetItem *addRow, QVector<tDataStorageElement *> &records) const
 {
     for (sTeacherGuideElement *node : OvTGEntries::collect(addRow)) {

@@ -29,6 +29,8 @@ public:
     ~OvTeacherGuideEditionWidget() override;
 
     QVector<tDataStorageElement *> save(int pageIndex) override;
+    // The title and the comment have their places whether typed or not.
+    int entryCount() const override;
     void loadElements(QDomDocument document);
     void clearEntries();
     // New nodes for the presentation; the caller owns them.

@@ -385,8 +385,13 @@ void OvTeacherGuidePageZeroWidget::fitPresentationFileTree()
 
 void OvTeacherGuidePageZeroWidget::onAddItemClicked(QTreeWidgetItem *row, int column, QDomElement *element)
 {
-    setIsModified();
     const int kind = row->data(column, Qt::UserRole).toInt();
+    // The title page's files are its guide's entries; what it held when it
+    // was read fits into it.
+    if (mMode == tOvTGZeroPageMode_Edition && kind != eOvTGAddItemType_None && !element
+        && !OvTGEntries::hasRoom(mAddAFile->childCount()))
+        return;
+    setIsModified();
     if (mMode == tOvTGZeroPageMode_Edition) {
         if (kind != eOvTGAddItemType_None) {
             auto *entryRow = new QTreeWidgetItem(row);

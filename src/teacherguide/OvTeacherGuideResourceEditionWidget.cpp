@@ -67,6 +67,11 @@ void OvTeacherGuideResourceEditionWidget::onAddItemClicked(QTreeWidgetItem *row,
     OvTGEntries::add(row, kind, element ? &attributes : nullptr, [this] { onEdited(); });
 }
 
+int OvTeacherGuideResourceEditionWidget::entryCount() const
+{
+    return mAddAMedia->childCount() + mAddAFile->childCount() + mAddALink->childCount();
+}
+
 void OvTeacherGuideResourceEditionWidget::addEntry(QTreeWidgetItem *addRow, QDomElement element)
 {
     onAddItemClicked(addRow, 0, &element);

@@ -26,6 +26,7 @@ public:
     ~OvTeacherGuideResourceEditionWidget() override;
 
     QVector<tDataStorageElement *> save(int pageIndex) override;
+    int entryCount() const override;
     // New nodes for the presentation; the caller owns them.
     QVector<sTeacherGuideElement *> collectElements();
     void loadElements(QDomDocument document);

@@ -209,25 +209,35 @@ private slots:
         OvSettings::settings()->appDrawingPaletteOrientationHorizontal->set(horizontalDrawing);
         if (users > 1)
             switchTo(users);
+        else
+            // The fixture shows the docks after the board's first layout.
+            manager()->placeUserPalettes(0);
         QCOMPARE(OvBoardPaletteManager::userCount(), users);
         QCOMPARE(manager()->drawingPalettes().size(), users);
         const int W = screen().width();
         const int H = screen().height();
         const QRect board = manager()->drawingPalette()->parentWidget()->rect();
-        // Each palette stands in its user's column, unless that place would
-        // cover a palette placed before it or leave the board.
-        QList<QRect> taken = manager()->dockButtonAreas();
+        // Each palette stands at its place in its user's column, unless that
+        // place would cover a dock or a palette placed before it, or leave
+        // the column or the board; it stays in the column all the same.
+        QList<QRect> taken = manager()->dockAreas();
         if (manager()->zoomPalette()->isVisible())
             taken << manager()->zoomPalette()->geometry();
-        const auto placed = [&](QWidget *palette, const QPoint &column) {
+        const QList<QRect> columns = OvUserPaletteLayout::columns(board, W, users);
+        int user = 0;
+        const auto placed = [&](OvActionPalette *palette, const QPoint &column, Qt::Orientation orientation) {
             const QRect wanted(column, palette->size());
-            bool free = board.contains(wanted);
+            const QRect area = columns.at(user) & board;
+            bool free = area.contains(wanted);
             for (const QRect &other : qAsConst(taken))
                 free = free && !other.intersects(wanted);
-            // One user's palettes keep their own places on the board.
-            if (free && users > 1)
-                QCOMPARE(palette->pos(), column);
-            QVERIFY2(board.contains(palette->geometry()), qPrintable(palette->objectName()));
+            // One user's palettes keep their own places on the board; a
+            // palette turned across for room has a place of its own, and a
+            // stylus palette may go to the column's foot or head to leave
+            // its drawing palette room.
+            if (free && users > 1 && palette->orientation() == orientation)
+                QCOMPARE(palette->x(), column.x());
+            QVERIFY2(area.contains(palette->geometry()), qPrintable(palette->objectName()));
             for (const QRect &other : qAsConst(taken))
                 QVERIFY2(!other.intersects(palette->geometry()), qPrintable(palette->objectName()));
             taken << palette->geometry();
@@ -243,14 +253,14 @@ private slots:
                 expected = QPoint(QList<int>{W / 6, W / 2, (W / 6) * 5}.at(k) - w / 2, 0);
             else
                 expected = QPoint(int(W * (k == 0 ? 0.25 : 0.75) - w / 2), H - 200);
-            placed(stylus, expected);
+            user = k;
+            placed(stylus, expected, Qt::Horizontal);
             // Each user starts with the pen.
             QCOMPARE(OvDrawingController::drawingController(k)->stylusTool(), 0);
         }
         for (int k = 0; k < users; ++k) {
             OvDrawingPalette *drawing = manager()->drawingPalettes().at(k);
             QCOMPARE(drawing->user(), k);
-            QCOMPARE(drawing->orientation(), horizontalDrawing ? Qt::Horizontal : Qt::Vertical);
             QPoint expected;
             if (horizontalDrawing) {
                 // Beside the horizontal stylus palettes, in the same columns.
@@ -269,8 +279,31 @@ private slots:
                 const int x = users == 4 ? xs4[k] : users == 3 ? xs3[k] : (k == 0 ? 0 : W - dw);
                 expected = QPoint(x, H / 2 - manager()->drawingPalette()->height() / 2);
             }
-            placed(drawing, expected);
+            user = k;
+            placed(drawing, expected, horizontalDrawing ? Qt::Horizontal : Qt::Vertical);
         }
+    }
+
+    void aDockFoldedForTheUsersKeepsWhatTheUserChose()
+    {
+        // Four users leave the last column no room beside the library the
+        // user made wide.
+        OvDockPalette *library = manager()->rightPalette();
+        OvSetting *folded = OvSettings::settings()->boardRightLibPaletteBoardModeIsCollapsed;
+        OvSetting *chosenWidth = OvSettings::settings()->boardRightLibPaletteBoardModeWidth;
+        const QVariant firstWidth = chosenWidth->get();
+        QVERIFY(library->isVisible());
+        const int width = 400;
+        library->resize(width, library->height());
+        QCOMPARE(folded->get().toBool(), false);
+        switchTo(4);
+        QCOMPARE(library->width(), 0);
+        QCOMPARE(folded->get().toBool(), false);
+        QCOMPARE(chosenWidth->get().toInt(), width);
+        // Its tab opens it again as wide as it was.
+        library->toggleCollapseExpand();
+        QCOMPARE(library->width(), width);
+        chosenWidth->set(firstWidth);
     }
 
     void theDrawingPaletteOrientationSettingRebuildsThem()
@@ -280,7 +313,8 @@ private slots:
         OvSettings::settings()->appDrawingPaletteOrientationHorizontal->set(true);
         QCOMPARE(manager()->drawingPalettes().size(), 2);
         OvDrawingPalette *second = manager()->drawingPalettes().at(1);
-        QCOMPARE(second->orientation(), Qt::Horizontal);
+        // Across, unless the user's column is too narrow for it so.
+        QVERIFY(second->orientation() == Qt::Horizontal || second->height() > screen().width() / 2);
         QCOMPARE(second->user(), 1);
         // Shown as the users' buttons say: user 0's is checked, user 1's not.
         QVERIFY(manager()->drawingPalette()->isVisible());
@@ -306,7 +340,8 @@ private slots:
         OvSettings::settings()->appToolBarOrientationVertical->set(true);
         QCOMPARE(OvBoardPaletteManager::userCount(), 3);
         const int W = screen().width();
-        const int xs[] = {0, int(W * 0.33), int(W * 0.66)};
+        // A third and two thirds across, within the users' columns.
+        const int xs[] = {0, qMax(int(W * 0.33), W / 3), qMax(int(W * 0.66), 2 * (W / 3))};
         for (int k = 0; k < 3; ++k) {
             OvStylusPalette *stylus = OvBoardPaletteManager::stylusPalette(k);
             QCOMPARE(stylus->orientation(), Qt::Vertical);

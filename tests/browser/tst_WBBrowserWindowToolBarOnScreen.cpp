@@ -2,6 +2,7 @@
 #include "../web/WebModeOnScreen.h"
 #include "BrowserPages.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -22,6 +23,12 @@ const QColor homeColour(0, 192, 0);
 const QColor firstColour(255, 0, 0);
 const QColor secondColour(0, 0, 255);
 const QColor endColour(255, 0, 255);
+const QColor pictureColour(255, 160, 0);
+
+const char stopPicture[] = ":/images/toolbar/deleteDocument.png";
+const char stopAtRestPicture[] = ":/images/toolbar/deleteDocumentD.png";
+const char reloadPicture[] = ":/images/toolbar/reload.png";
+const char reloadAtRestPicture[] = ":/images/toolbar/reloadD.png";
 
 // A white page with a box of the colour, 400 x 300 pixels at zoom 1.
 QByteArray boxPage(const QString &title, const QColor &colour)
@@ -30,6 +37,13 @@ QByteArray boxPage(const QString &title, const QColor &colour)
                           "<div style='margin:40px; width:400px; height:300px; background:%2'></div></body></html>")
         .arg(title, colour.name())
         .toUtf8();
+}
+
+// A page that shows nothing but a picture of its own, 400 x 300 pixels.
+QByteArray picturePage()
+{
+    return QByteArrayLiteral("<html><head><title>Picture</title></head><body style='margin:0; background:#fff'>"
+                             "<img src='box.png' style='margin:40px'></body></html>");
 }
 
 // A page whose colour comes with its last bytes: served in parts, it shows
@@ -47,7 +61,8 @@ QByteArray slowPage()
 
 // The web toolbar of the built program, used as a user would on pages of a
 // local server: Back and Forward and the forward button's menu of pages,
-// Reload, Home, Zoom-out and Stop each do what they say on the page in view.
+// Reload, Home, Zoom-out and Stop each do what they say on the page in view,
+// and Stop and Reload show whether they can act.
 class tst_WBBrowserWindowToolBarOnScreen : public QObject
 {
     Q_OBJECT
@@ -77,6 +92,10 @@ void tst_WBBrowserWindowToolBarOnScreen::initTestCase()
     QVERIFY(writePage(mPages.folder(), "first.html", boxPage("First", firstColour)));
     QVERIFY(writePage(mPages.folder(), "second.html", boxPage("Second", secondColour)));
     QVERIFY(writePage(mPages.folder(), "slow.html", slowPage()));
+    QVERIFY(writePage(mPages.folder(), "picture.html", picturePage()));
+    QImage box(400, 300, QImage::Format_RGB32);
+    box.fill(pictureColour);
+    QVERIFY(box.save(QDir(mPages.folder().path()).filePath("box.png")));
     QVERIFY2(mPages.start(), qPrintable(mPages.errorString()));
 }
 
@@ -165,7 +184,9 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
 
     // Reload asks the server for the page again, once.
     const int before = requestsFor("/static/second.html");
-    QVERIFY2(clickButton(":/images/toolbar/reload.png"), "no Reload button");
+    const QPoint reload = findIcon(OvProgramOnScreen::grabScreen(), reloadPicture, mToolBar);
+    QVERIFY2(!reload.isNull(), "no Reload button");
+    click(reload);
     QTRY_VERIFY2_WITH_TIMEOUT(requestsFor("/static/second.html") > before, "Reload did not load the page again", 10000);
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
     QCOMPARE(requestsFor("/static/second.html"), before + 1);
@@ -184,6 +205,23 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     QVERIFY2(waitForColour(homeColour, 0.03, &screen), "Home did not load the home page");
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
 
+    // At rest, Stop shows that it has nothing to stop.
+    screen = shot("toolbar-at-rest.png");
+    QVERIFY2(findIcon(screen, stopPicture, mToolBar).isNull(), "Stop looks ready to act on a page at rest");
+    QVERIFY2(!findIcon(screen, stopAtRestPicture, mToolBar).isNull(), "no resting Stop button");
+
+    // Reload asks again, once, for a page and for the picture it shows.
+    QVERIFY2(typeAddress(mPages.page("picture.html"), pictureColour, &screen), "the page with a picture did not load");
+    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
+    const int pageAsked = requestsFor("/static/picture.html");
+    const int pictureAsked = requestsFor("/static/box.png");
+    QVERIFY(clickButton(reloadPicture));
+    QTRY_VERIFY2_WITH_TIMEOUT(requestsFor("/static/box.png") > pictureAsked, "Reload did not ask for the picture again",
+                              10000);
+    QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 10000);
+    QCOMPARE(requestsFor("/static/picture.html"), pageAsked + 1);
+    QCOMPARE(requestsFor("/static/box.png"), pictureAsked + 1);
+
     // Stop ends a page that comes slowly: its end, which would colour the
     // whole page after ten seconds, never comes, and the indicator rests.
     click(mAddressLine);
@@ -192,7 +230,7 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
     runTool("xdotool", {"key", "Return"});
     QTest::qWait(2000);
     QVERIFY2(!toolBarAtRest(toolBarHeight), "the slow page does not show as loading");
-    QVERIFY2(clickButton(":/images/toolbar/deleteDocument.png"), "no Stop button");
+    QVERIFY2(clickButton(stopPicture), "no Stop button");
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 5000);
     QTest::qWait(10000);
     screen = shot("toolbar-stopped.png");
@@ -207,10 +245,21 @@ void tst_WBBrowserWindowToolBarOnScreen::everyButtonActsOnThePage()
             {"type", "--delay", "10", mPages.server().url("/slow?size=100&chunk=10&delay=1000&type=text/html").toString()});
     runTool("xdotool", {"key", "Return"});
     QTRY_COMPARE_WITH_TIMEOUT(mPages.server().stats().value("open").toInt(), 1, 10000);
-    QVERIFY2(clickButton(":/images/toolbar/deleteDocument.png"), "no Stop button while the held page loads");
+    // Meanwhile Reload rests and shows it, and a click on it asks for
+    // nothing: neither the held page once more nor the page before.
+    screen = shot("toolbar-held.png");
+    QVERIFY2(!findIcon(screen, reloadAtRestPicture, mToolBar).isNull(), "Reload does not rest while the page loads");
+    QVERIFY2(findIcon(screen, stopAtRestPicture, mToolBar).isNull(), "Stop rests while the page loads");
+    const int asked = mPages.server().requests().size();
+    click(reload);
+    QVERIFY2(clickButton(stopPicture), "no Stop button while the held page loads");
     QTRY_COMPARE_WITH_TIMEOUT(mPages.server().stats().value("open").toInt(), 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(toolBarAtRest(toolBarHeight), 5000);
     QCOMPARE(requestsFor("/slow"), 1);
+    QCOMPARE(mPages.server().requests().size(), asked);
+    screen = shot("toolbar-stopped-held.png");
+    QVERIFY2(!findIcon(screen, stopAtRestPicture, mToolBar).isNull(), "Stop does not rest after the load");
+    QVERIFY2(!findIcon(screen, reloadPicture, mToolBar).isNull(), "Reload does not offer itself after the load");
 
     QVERIFY(OvProgramOnScreen::quit(program));
 }

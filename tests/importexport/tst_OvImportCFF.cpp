@@ -67,6 +67,7 @@ private slots:
     void refusedEntryFailsTheImport();
     void appendsPages();
     void contentReaderWithoutContentFile();
+    void windowKeepsRespondingDuringALargeImport();
     void truncatedPackages_data();
     void truncatedPackages();
 
@@ -206,6 +207,62 @@ void tst_OvImportCFF::contentReaderWithoutContentFile()
     QVERIFY(!OvIwbContentReader::parseIwbDocument(missing, &proxy));
     // Nothing is written.
     QVERIFY(!QFileInfo::exists(folder + "/metadata.rdf"));
+}
+
+void tst_OvImportCFF::windowKeepsRespondingDuringALargeImport()
+{
+    // Pages of drawn ink, as a package holds the strokes of the pen: many
+    // seconds of reading in all, a fraction of one for each page.
+    constexpr int pages = 24;
+    constexpr int polygonsPerPage = 4000;
+    QByteArray content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
+                         "xmlns:svg=\"http://www.w3.org/2000/svg\" version=\"1.0\">"
+                         "<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>";
+    for (int page = 0; page < pages; ++page) {
+        content += "<svg:page>";
+        QByteArray stroke;
+        for (int polygon = 0; polygon < polygonsPerPage; ++polygon) {
+            if (polygon % 20 == 0)
+                stroke = QUuid::createUuid().toByteArray();
+            const int x = polygon % 700;
+            const int y = (polygon / 7) % 500;
+            content += "<svg:polygon id=\"" + stroke + QUuid::createUuid().toByteArray() + "\" points=\""
+                       + QByteArray::number(x) + ',' + QByteArray::number(y) + ' ' + QByteArray::number(x + 9)
+                       + ',' + QByteArray::number(y + 2) + ' ' + QByteArray::number(x + 8) + ','
+                       + QByteArray::number(y + 5) + "\" fill=\"#000000\" fill-opacity=\"1\"/>";
+        }
+        content += "</svg:page>";
+    }
+    content += "</svg:pageset></svg:svg></iwb>\n";
+    const QString file = mTemp.path() + "/Ink.xml";
+    writeBytes(file, content);
+
+    // A timer of the window's thread, and the longest it waited for its turn.
+    QElapsedTimer sinceTurn;
+    QElapsedTimer import;
+    qint64 longestWait = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, [&] { longestWait = qMax(longestWait, sinceTurn.restart()); });
+    timer.start();
+    import.start();
+    sinceTurn.start();
+    OvImportCFF importer;
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    const qint64 took = import.elapsed();
+    longestWait = qMax(longestWait, sinceTurn.elapsed());
+    timer.stop();
+    QVERIFY(document);
+    QCOMPARE(document->pageCount(), pages);
+    qInfo() << "the import took" << took << "ms; the timer waited" << longestWait << "ms at most";
+    // Blocked, the window would wait the whole import; it waits a page's
+    // reading at a time, a small part of it however busy the machine.
+    QVERIFY2(longestWait * 4 < took, qPrintable(QStringLiteral("%1 ms without a turn").arg(longestWait)));
+    // The user saw how far it got.
+    QVERIFY2(mEnvironment->board.messages.contains(QStringLiteral("Importing page %1 of %1...").arg(pages)),
+             qPrintable(mEnvironment->board.messages.join(" | ")));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
 }
 
 void tst_OvImportCFF::truncatedPackages_data()

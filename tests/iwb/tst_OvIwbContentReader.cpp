@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include <zlib.h>
+#include <unistd.h>
 
 #include "IwbFixture.h"
 #include "OvTestEnvironment.h"
@@ -56,6 +57,17 @@ QByteArray iwbContent(const QString &body)
         .toUtf8();
 }
 
+// A picture that does not compress.
+QImage noisePicture()
+{
+    QImage noise(400, 400, QImage::Format_ARGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgba((x * 7919 + y * 104729) % 251, (x * 31 + y * 17) % 253, (x ^ y) % 255, 255));
+    }
+    return noise;
+}
+
 // One svg section of one page set of these pages.
 QString pageSet(const QStringList &pages, const QString &viewbox = QStringLiteral("0 0 800 600"))
 {
@@ -87,6 +99,7 @@ public:
         title->attributes.insert(QStringLiteral("value"), QStringLiteral("Notes of the lesson on the board"));
         return {title};
     }
+    int entryCount() const override { return 1; }
 };
 
 } // namespace
@@ -137,6 +150,7 @@ private slots:
     void hugeDeclaredPicture();
     void hugeSizesAreCut();
     void importBounds();
+    void pictureShownOftenIsStoredOnce();
     void roundTrip();
     void roundTripKeepsStackingStrokesAndStyles();
 
@@ -937,14 +951,9 @@ void tst_OvIwbContentReader::importBounds()
     // One picture shown by many elements is decoded once: every item shares
     // its pixels.
     init();
-    QImage noise(400, 400, QImage::Format_ARGB32);
-    for (int y = 0; y < noise.height(); ++y) {
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, qRgba((x * 7919 + y * 104729) % 251, (x * 31 + y * 17) % 253, (x ^ y) % 255, 255));
-    }
+    const QImage noise = noisePicture();
     QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
     QVERIFY(noise.save(file(QStringLiteral("images/noise.png")), "PNG"));
-    const qint64 pictureBytes = QFileInfo(file(QStringLiteral("images/noise.png"))).size();
     const QString image = QStringLiteral("<svg:image xlink:href=\"images/noise.png\" width=\"40\" height=\"30\"/>");
     QVERIFY(read(iwbContent(pageSet({image.repeated(20)}))));
     const QList<OvGraphicsPixmapItem *> pictures = itemsOf<OvGraphicsPixmapItem>(page(0));
@@ -952,15 +961,67 @@ void tst_OvIwbContentReader::importBounds()
     for (OvGraphicsPixmapItem *picture : pictures)
         QCOMPARE(picture->pixmap().cacheKey(), pictures.first()->pixmap().cacheKey());
 
-    // Shown so often that the document would store more than the bound of
-    // the pictures of an import: refused, the bound named.
+    // Distinct picture files that the document would store beyond the bound
+    // of an import: refused, the bound named. Each is charged its file's
+    // size; links of one picture padded to 6 MB stand for them.
+    QByteArray padded = readBytes(file(QStringLiteral("images/noise.png")));
+    QVERIFY(!padded.isEmpty());
     init();
     QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
-    QVERIFY(noise.save(file(QStringLiteral("images/noise.png")), "PNG"));
-    const int beyond = int(OvIwbContentReader::maximumStoredPictureBytes / pictureBytes) + 1;
+    padded.append(QByteArray(6 * 1024 * 1024, '\0'));
+    writeBytes(file(QStringLiteral("images/padded.png")), padded);
+    const int beyond = int(OvIwbContentReader::maximumStoredPictureBytes / padded.size()) + 1;
+    QString images;
+    for (int n = 0; n < beyond; ++n) {
+        const QString name = QStringLiteral("images/link%1.png").arg(n);
+        QCOMPARE(::link(QFile::encodeName(file(QStringLiteral("images/padded.png"))).constData(),
+                        QFile::encodeName(file(name)).constData()),
+                 0);
+        images += QStringLiteral("<svg:image xlink:href=\"%1\" width=\"40\" height=\"30\"/>").arg(name);
+    }
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^import refused: The pictures of the package")));
-    QVERIFY(!read(iwbContent(pageSet({image.repeated(beyond / 2), image.repeated(beyond - beyond / 2)})), &reason));
+    QVERIFY(!read(iwbContent(pageSet({images})), &reason));
     QVERIFY2(reason.contains(QStringLiteral("512 MB")), qPrintable(reason));
+}
+
+void tst_OvIwbContentReader::pictureShownOftenIsStoredOnce()
+{
+    // Shown 1,000 times over two pages.
+    const QImage noise = noisePicture();
+    QVERIFY(QDir().mkpath(file(QStringLiteral("images"))));
+    QVERIFY(noise.save(file(QStringLiteral("images/noise.png")), "PNG"));
+    const QString image = QStringLiteral("<svg:image xlink:href=\"images/noise.png\" width=\"40\" height=\"30\"/>");
+    QVERIFY(read(iwbContent(pageSet({image.repeated(500), image.repeated(500)}))));
+    QCOMPARE(itemsOf<OvGraphicsPixmapItem>(page(0)).size() + itemsOf<OvGraphicsPixmapItem>(page(1)).size(), 1000);
+
+    // The disk the document takes, as du counts it, stays near the package's:
+    // the page files naming 500 pictures each take about as much as the
+    // picture, where a copy per item would take 1,000 times the package.
+    const auto diskBytes = [](const QString &folder) {
+        QProcess du;
+        du.start(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("--block-size=1"), folder});
+        return du.waitForFinished(60000) ? QString::fromLatin1(du.readAllStandardOutput()).section(QLatin1Char('\t'), 0, 0).toLongLong()
+                                         : qint64(-1);
+    };
+    const QString folder = mDocument->persistencePath();
+    const QStringList stored = QDir(folder + QStringLiteral("/images")).entryList(QDir::Files);
+    QCOMPARE(stored.size(), 1);
+    const qint64 package = diskBytes(mPackage);
+    QVERIFY(package > 0);
+    QVERIFY2(diskBytes(folder) < 10 * package, qPrintable(QStringLiteral("%1 against %2").arg(diskBytes(folder)).arg(package)));
+
+    // Read back from its file and stored again, the page keeps naming the one file.
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    persistence->sceneCache().removeAllScenes(mDocument.get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    OvGraphicsScene *reread = persistence->loadDocumentScene(mDocument.get(), 0);
+    QVERIFY(reread);
+    const QList<OvGraphicsPixmapItem *> shown = itemsOf<OvGraphicsPixmapItem>(reread);
+    QCOMPARE(shown.size(), 500);
+    QCOMPARE(shown.first()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), noise);
+    reread->setModified(true);
+    QVERIFY(persistence->persistDocumentScene(mDocument.get(), reread, 0));
+    QCOMPARE(QDir(folder + QStringLiteral("/images")).entryList(QDir::Files), stored);
 }
 
 void tst_OvIwbContentReader::roundTrip()

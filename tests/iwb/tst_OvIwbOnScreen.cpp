@@ -540,10 +540,28 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
         QVERIFY(!geometry.isEmpty());
         const auto value = [&](const QString &key) { return geometryValue(geometry, key); };
         warningsHeight = value("HEIGHT");
+        // Over the main window, where the user reads it: above it among the
+        // windows shown, and on the screen until it is closed.
+        const QString warnings =
+            runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}).section('\n', 0, 0);
+        const QStringList stack = OvProgramOnScreen::stackedWindows();
+        QVERIFY2(stack.contains(window) && stack.indexOf(warnings) > stack.indexOf(window),
+                 qPrintable(QString("warnings %1, main %2, stack %3").arg(warnings, window, stack.join(' '))));
+        const QRect shown(value("X"), value("Y"), value("WIDTH"), warningsHeight);
+        const QImage withWarnings = screen().copy(shown);
         // Closed with its button, which lies at its foot.
         OvProgramOnScreen::click(QPoint(value("X") + value("WIDTH") / 2, value("Y") + warningsHeight - 20));
         QTRY_VERIFY_WITH_TIMEOUT(
             runTool("xdotool", {"search", "--onlyvisible", "--name", "^Warnings during export"}).isEmpty(), 10000);
+        OvProgramOnScreen::settle(window);
+        const QImage withoutWarnings = screen().copy(shown);
+        int changed = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                changed += withWarnings.pixel(x, y) != withoutWarnings.pixel(x, y) ? 1 : 0;
+        }
+        QVERIFY2(changed > shown.width() * shown.height() / 4,
+                 qPrintable(QString("%1 of %2 pixels changed when the warnings closed").arg(changed).arg(shown.width() * shown.height())));
 
         // Imported back from documents mode.
         runTool("xdotool", {"windowfocus", "--sync", window});

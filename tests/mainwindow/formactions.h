@@ -128,7 +128,7 @@ inline const FormActionRow formActionRows[] = {
     {"actionCustomPageSize", "Custom Size", "Custom Size", "Use Custom Document Size", nullptr, nullptr, nullptr,
      {{"toolbar/addToPage.png", QIcon::Normal, QIcon::Off}}, "checkable, disabled, no icon in menus"},
     {"actionStopLoading", "Stop Loading", nullptr, "Stop Loading Web Page", nullptr, nullptr, nullptr,
-     {{"toolbar/deleteDocument.png", QIcon::Normal, QIcon::Off}}, ""},
+     {{"toolbar/deleteDocument.png", QIcon::Normal, QIcon::Off}, {"toolbar/deleteDocumentD.png", QIcon::Disabled, QIcon::Off}}, ""},
     {"actionCut", "Cut", nullptr, nullptr, nullptr, nullptr, nullptr,
      {{"toolbar/cut.png", QIcon::Normal, QIcon::Off}}, "application-wide shortcut"},
     {"actionCopy", "Copy", nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -898,6 +898,7 @@ class TestPageData : public IDataStorage
 {
 public:
     QVector<tDataStorageElement *> save(int) override { return {}; }
+    int entryCount() const override { return 0; }
 };
 
 void tst_OvSvgSubsetReader::teacherGuideOfHostilePage_data()

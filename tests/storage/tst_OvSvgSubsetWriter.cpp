@@ -45,6 +45,7 @@ public:
         return {start, new tDataStorageElement("item", tDataStorageElement::EmptyElement),
                 new tDataStorageElement("odd", 7), new tDataStorageElement(mName, tDataStorageElement::EndElement)};
     }
+    int entryCount() const override { return 1; }
     QList<int> askedFor;
 
 private:
@@ -60,6 +61,7 @@ public:
         return {new tDataStorageElement("a", tDataStorageElement::EndElement),
                 new tDataStorageElement("b", tDataStorageElement::StartElement)};
     }
+    int entryCount() const override { return 1; }
 };
 
 QDomElement child(const QDomElement &parent, int index)

@@ -42,6 +42,8 @@ private slots:
     void sizeFollowsThePage();
     void backgroundFill_data();
     void backgroundFill();
+    void wholePageLargerThanTheScreen_data();
+    void wholePageLargerThanTheScreen();
     void unmodifiedPagesKeepTheirThumbnail();
     void getAndLoad();
     void listsShareOneDecodeOfAFile();
@@ -127,8 +129,7 @@ void tst_OvThumbnailAdaptor::backgroundFill()
 {
     QFETCH(bool, dark);
     QFETCH(QColor, fill);
-    // A page wider than the screen: the screen-shaped source is fitted into
-    // its middle and the fill colour shows at both sides.
+    // A page wider than the screen, empty: its ends show the fill colour.
     const QSize screen = QGuiApplication::primaryScreen()->size();
     OvGraphicsScene scene(nullptr, false);
     scene.setBackground(dark, OvPageBackground::Plain);
@@ -139,6 +140,40 @@ void tst_OvThumbnailAdaptor::backgroundFill()
     QCOMPARE(image.size(), QSize(400, 133));
     QVERIFY(near(image.pixel(3, 66), fill));
     QVERIFY(near(image.pixel(396, 66), fill));
+}
+
+void tst_OvThumbnailAdaptor::wholePageLargerThanTheScreen_data()
+{
+    QTest::addColumn<QSize>("screens");
+    QTest::newRow("three screens tall") << QSize(1, 3);
+    QTest::newRow("three screens wide") << QSize(3, 1);
+    QTest::newRow("twice the screen") << QSize(2, 2);
+}
+
+// A mark at each end of a page larger than the screen shows in the picture
+// of the page, where the page has it.
+void tst_OvThumbnailAdaptor::wholePageLargerThanTheScreen()
+{
+    QFETCH(QSize, screens);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QSize nominal(screen.width() * screens.width(), screen.height() * screens.height());
+    OvGraphicsScene scene(nullptr, false);
+    scene.setNominalSize(nominal);
+    const QRectF page = scene.nominalRect();
+    const QSizeF mark = page.size() / 8;
+    scene.addRect(QRectF(page.topLeft(), mark), Qt::NoPen, QColor(Qt::red));
+    scene.addRect(QRectF(page.bottomRight() - QPointF(mark.width(), mark.height()), mark), Qt::NoPen,
+                  QColor(Qt::blue));
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 0);
+
+    const QImage image(thumbnail(0));
+    QCOMPARE(image.width(), 400);
+    QCOMPARE(image.height(), int(400 / (qreal(nominal.width()) / nominal.height())));
+    const QPoint inMark(image.width() / 16, image.height() / 16);
+    QVERIFY2(near(image.pixel(inMark), Qt::red), "the page's top left is not in its picture");
+    QVERIFY2(near(image.pixel(image.width() - 1 - inMark.x(), image.height() - 1 - inMark.y()), Qt::blue),
+             "the page's bottom right is not in its picture");
+    QVERIFY(near(image.pixel(image.width() / 2, image.height() / 2), Qt::white));
 }
 
 void tst_OvThumbnailAdaptor::unmodifiedPagesKeepTheirThumbnail()

@@ -147,6 +147,25 @@ public:
         XSync(mDisplay, False);
     }
 
+    // The windows shown on the root window, the lowest first.
+    QList<Window> stacked()
+    {
+        QList<Window> shown;
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!mDisplay || !XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count))
+            return shown;
+        for (unsigned int i = 0; i < count; ++i) {
+            if (viewable(children[i]))
+                shown << children[i];
+        }
+        if (children)
+            XFree(children);
+        return shown;
+    }
+
 private:
     Display *mDisplay;
     XErrorHandler mPreviousHandler;
@@ -247,6 +266,15 @@ bool focus(const QString &window)
 {
     XConnection x;
     return x.giveFocus(windowOf(window), 30000);
+}
+
+QStringList stackedWindows()
+{
+    XConnection x;
+    QStringList ids;
+    for (Window window : x.stacked())
+        ids << QString::number(window);
+    return ids;
 }
 
 bool key(const QString &keys, const QString &window)

@@ -95,6 +95,10 @@ void saveShot(const QImage &shot, const QString &name);
 // the test's own temporary folder.
 QImage grabWidget(QWidget *widget, const QString &name);
 
+// The windows shown on the screen, as xdotool names them, from the lowest
+// to the one on top of all others.
+QStringList stackedWindows();
+
 // Quits the program as a user does, with its quit key (alt+F4) on its main
 // window, pressed again while the program runs on; should the key still not
 // end it, the window is asked to close as a window manager asks it, which

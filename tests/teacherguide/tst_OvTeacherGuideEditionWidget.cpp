@@ -5,6 +5,7 @@
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvLineEdit.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvPageGuideElements.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/OvAddItem.h"
@@ -13,9 +14,12 @@
 #include "teacherguide/OvTGFileWidget.h"
 #include "teacherguide/OvTGUrlWidget.h"
 #include "teacherguide/OvTeacherGuideEditionWidget.h"
+#include "teacherguide/OvTeacherGuideResourceEditionWidget.h"
 #include "teacherguide/sTeacherGuideElement.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -79,6 +83,7 @@ private slots:
     void leavesTheRegistryWhenItGoes();
     void markupIsShownAndSavedAsTyped();
     void newEntriesLeaveTheAddRowsFree();
+    void aFullGuideTakesNoMoreEntries();
 
 private:
     std::unique_ptr<OvTestEnvironment> mEnvironment;
@@ -262,6 +267,7 @@ void tst_OvTeacherGuideEditionWidget::leavesTheRegistryWhenItGoes()
     struct Other : IDataStorage
     {
         QVector<tDataStorageElement *> save(int) override { return {}; }
+        int entryCount() const override { return 0; }
     } other;
     QTest::ignoreMessage(QtWarningMsg, "Error adding the element that should persist");
     QVERIFY(!OvSvgSubsetAdaptor::addElementToPersist("teacherGuide", &other));
@@ -329,6 +335,51 @@ void tst_OvTeacherGuideEditionWidget::newEntriesLeaveTheAddRowsFree()
         QVERIFY(tree->itemWidget(addRow->child(addRow->childCount() - 1), 0));
         QTRY_COMPARE(covered(), QString());
     }
+}
+
+// However many entries the teacher adds to a page's guide and to its
+// students' resources, the page gives every one back when it is read again:
+// the add rows refuse the one too many, and say why.
+void tst_OvTeacherGuideEditionWidget::aFullGuideTakesNoMoreEntries()
+{
+    OvTeacherGuideResourceEditionWidget resources;
+    QVERIFY(QDir().mkpath(mDocument->persistencePath()));
+    std::unique_ptr<OvGraphicsScene> scene(new OvGraphicsScene(mDocument.get(), false));
+    mEnvironment->board.scene = scene.get();
+    mEnvironment->board.messages.clear();
+    const QList<QPair<QTreeWidget *, QTreeWidgetItem *>> addRows = {
+        {mEdition->tree(), mEdition->addActionRow()}, {resources.tree(), resources.addLinkRow()},
+        {mEdition->tree(), mEdition->addLinkRow()},   {resources.tree(), resources.addFileRow()},
+        {mEdition->tree(), mEdition->addFileRow()}};
+    const int tooMany = OvPageGuideElements::maximumEntries + 10;
+    for (int i = 0; i < tooMany; ++i) {
+        QTreeWidgetItem *addRow = addRows.at(i % addRows.size()).second;
+        if (addRow->treeWidget() == resources.tree())
+            resources.onAddItemClicked(addRow, 0);
+        else
+            mEdition->onAddItemClicked(addRow, 0);
+    }
+    int shown = 0;
+    for (const auto &addRow : addRows)
+        shown += addRow.second->childCount();
+    QVERIFY2(shown < tooMany, "every add row click made an entry");
+    QVERIFY2(mEnvironment->board.messages.contains(
+                 QString("The guide of this page is full: a page keeps %1 entries at most.")
+                     .arg(OvPageGuideElements::maximumEntries)),
+             qPrintable(mEnvironment->board.messages.join(" | ")));
+    // The title and the comment, typed last, find their places too.
+    QTest::keyClicks(mEdition->pageTitle(), "Rivers");
+    QTest::keyClicks(mEdition->comment(), "Map first");
+
+    scene->setModified(true);
+    QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), scene.get(), 3));
+    QFile file(mDocument->persistencePath() + "/page003.svg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    bool complete = false;
+    const QDomDocument read = OvPageGuideElements::document(OvPageGuideElements::ofPage(file.readAll(), &complete));
+    QVERIFY2(complete, "the page's guide was cut when read again");
+    QCOMPARE(read.documentElement().childNodes().size(), shown + 2);
+    mEnvironment->board.scene = nullptr;
 }
 
 QTEST_MAIN(tst_OvTeacherGuideEditionWidget)

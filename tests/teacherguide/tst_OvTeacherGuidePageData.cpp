@@ -64,6 +64,8 @@ public:
         return records;
     }
 
+    int entryCount() const override { return ownRecords.size() + entries.size(); }
+
     int shownPage = 1;
     QList<QPair<QString, QString>> ownRecords;
     QList<iOvTGSaveData *> entries;

@@ -7,6 +7,7 @@
 #include "palettes/OvLineEdit.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsTextItem.h"
+#include "storage/OvPageGuideElements.h"
 #include "teacherguide/OvAddItem.h"
 #include "teacherguide/OvTGAdaptableText.h"
 #include "teacherguide/OvTGFileWidget.h"
@@ -61,6 +62,7 @@ private slots:
     void attachedFilesAreListedWithTheDocument();
     void presentationFoldsAndOpensTheFiles();
     void closingAFileRemovesItsStoredCopy();
+    void aFullFileListTakesNoMore();
     void readsTheIndexingParameters();
 
 private:
@@ -288,6 +290,20 @@ void tst_OvTeacherGuidePageZeroWidget::closingAFileRemovesItsStoredCopy()
     QVERIFY(mPage->filesChanged());
     QCOMPARE(mDocument->teacherGuideFiles().size(), 1);
     QCOMPARE(mDocument->teacherGuideFiles().first()->title, QString("Worksheet"));
+}
+
+// Page 0 keeps as many files as a page's guide keeps entries when it is
+// read again: the add row refuses one more, and says why.
+void tst_OvTeacherGuidePageZeroWidget::aFullFileListTakesNoMore()
+{
+    showTitlePage();
+    const int limit = OvPageGuideElements::maximumEntries;
+    for (int i = 0; i < limit + 5; ++i)
+        mPage->onAddItemClicked(mPage->addFileRow(), 0);
+    QCOMPARE(mPage->fileEntries().size(), limit);
+    QCOMPARE(mEnvironment->board.messages.count(
+                 QString("The guide of this page is full: a page keeps %1 entries at most.").arg(limit)),
+             5);
 }
 
 void tst_OvTeacherGuidePageZeroWidget::readsTheIndexingParameters()
