@@ -3,7 +3,7 @@
 // document), every sort kind, and a change of the
 // selected document; then selecting a document of 50 and of 200 pages, whose
 // thumbnails are read from disk, and entering the mode from the board on
-// such a document. Beside them, floors measured in the same
+// such a document, and selecting one the board does not show. Beside them, floors measured in the same
 // run: the same rows sorted by a plain sort proxy over a plain item model,
 // and the same page thumbnails read as plain pictures.
 
@@ -239,6 +239,43 @@ void enterModeOnLongDocument(benchmark::State &state)
     state.counters["rss_growth_mb"] = residentMegabytes() - before;
 }
 
+// Selecting in the tree a document of that many pages that the board does
+// not show, the grid showing another such document before each selection,
+// each selection timed beside one reading of its thumbnails right after it
+// ("x_floor": the selection over the reading).
+void selectLongDocumentNotOnBoard(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    static QHash<int, OvDocumentProxy *> others;
+    if (!others.contains(pages))
+        others.insert(pages, fixture().makeDocument(QStringLiteral("Long"), QStringLiteral("Unshown %1").arg(pages), pages));
+    const QPersistentModelIndex rows[] = {rowOf(documentOfPages(pages)), rowOf(others.value(pages))};
+    OvDocumentProxy *shown[] = {documentOfPages(pages), others.value(pages)};
+    ensureDocuments(1);
+    fixture().board.activateDocumentScene(documents().first(), 0);
+    fixture().controller->showDocument();
+    for (const QPersistentModelIndex &row : rows)
+        selectRow(row);
+    double selecting = 0;
+    double reading = 0;
+    int selection = 0;
+    for (auto _ : state) {
+        const int which = selection++ % 2;
+        QElapsedTimer timer;
+        timer.start();
+        selectRow(rows[which]);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        selecting += seconds;
+        state.SetIterationTime(seconds);
+        timer.restart();
+        readThumbnails(shown[which], pages);
+        reading += timer.nsecsElapsed() / 1e9;
+    }
+    fixture().controller->showBoard();
+    state.counters["floor_ms"] = reading / state.iterations() * 1e3;
+    state.counters["x_floor"] = selecting / reading;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -262,6 +299,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("floorReadThumbnails", floorReadThumbnails)
         ->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     benchmark::RegisterBenchmark("enterModeOnLongDocument", enterModeOnLongDocument)
+        ->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("selectLongDocumentNotOnBoard", selectLongDocumentNotOnBoard)
         ->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     shell.reset();

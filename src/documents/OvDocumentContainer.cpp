@@ -107,13 +107,21 @@ void OvDocumentContainer::reloadThumbnails()
 {
     OvThumbnailAdaptor::clearThumbnails(mDocumentThumbs);
     if (mCurrentDocument)
-        OvThumbnailAdaptor::load(mCurrentDocument, mDocumentThumbs);
+        OvThumbnailAdaptor::load(mCurrentDocument, mDocumentThumbs, mThumbnailWidth);
     emit documentThumbnailsUpdated(this);
+}
+
+void OvDocumentContainer::showThumbnailsAt(int width)
+{
+    const bool wider = mThumbnailWidth > 0 && (width == 0 || width > mThumbnailWidth);
+    mThumbnailWidth = width;
+    if (wider)
+        reloadThumbnails();
 }
 
 void OvDocumentContainer::insertThumbPage(int index)
 {
-    mDocumentThumbs.insert(index, OvThumbnailAdaptor::get(mCurrentDocument, index));
+    mDocumentThumbs.insert(index, OvThumbnailAdaptor::get(mCurrentDocument, index, mThumbnailWidth));
 }
 
 void OvDocumentContainer::deleteThumbPage(int index)
@@ -128,7 +136,7 @@ void OvDocumentContainer::updateThumbPage(int index)
     if (index < 0 || index >= mDocumentThumbs.size())
         return;
     delete mDocumentThumbs.at(index);
-    mDocumentThumbs[index] = OvThumbnailAdaptor::get(mCurrentDocument, index);
+    mDocumentThumbs[index] = OvThumbnailAdaptor::get(mCurrentDocument, index, mThumbnailWidth);
     emit documentPageUpdated(index);
 }
 

@@ -33,6 +33,9 @@ public:
     void deletePages(const QList<int> &pageIndexes);
     void updatePage(int index);
     void reloadThumbnails();
+    // The width in pixels the thumbnails are shown at, 0 for as stored; they
+    // are read again when it grows past what they were read at.
+    void showThumbnailsAt(int width);
 
     void insertThumbPage(int index);
     void deleteThumbPage(int index);
@@ -65,4 +68,5 @@ private:
     // Cleared when the documents tree deletes the document.
     QPointer<OvDocumentProxy> mCurrentDocument;
     QList<const QPixmap *> mDocumentThumbs;
+    int mThumbnailWidth = 0;
 };

@@ -125,7 +125,7 @@ void OvDocumentController::setupViews()
 
     const int thumbnailWidth = OvSettings::settings()->documentThumbnailWidth->get().toInt();
     mDocumentUI->documentZoomSlider->setValue(thumbnailWidth);
-    mDocumentUI->thumbnailWidget->setThumbnailWidth(thumbnailWidth);
+    setGridThumbnailWidth(thumbnailWidth);
     connect(mDocumentUI->documentZoomSlider, &QSlider::valueChanged, this,
             &OvDocumentController::documentZoomSliderValueChanged);
 
@@ -537,22 +537,29 @@ void OvDocumentController::updateActions()
     setButtonEnabled(w->documentImportButton, !trashed);
 
     if (QToolButton *button = w->documentDeleteButton) {
+        // Made from its file only when it changes: every selection comes here.
+        const auto showIcon = [this, button](const QString &path) {
+            if (path == mDeleteButtonIcon)
+                return;
+            mDeleteButtonIcon = path;
+            button->setIcon(QIcon(path));
+        };
         switch (deletion) {
         case CompleteDelete:
-            button->setIcon(QIcon(QStringLiteral(":/images/toolbar/deleteDocument.png")));
+            showIcon(QStringLiteral(":/images/toolbar/deleteDocument.png"));
             button->setText(tr("Delete"));
             break;
         case EmptyFolder:
-            button->setIcon(QIcon(QStringLiteral(":/images/trash.png")));
+            showIcon(QStringLiteral(":/images/trash.png"));
             button->setText(tr("Empty"));
             break;
         case EmptyTrash:
-            button->setIcon(QIcon(QStringLiteral(":/images/toolbar/deleteDocument.png")));
+            showIcon(QStringLiteral(":/images/toolbar/deleteDocument.png"));
             button->setText(tr("Empty"));
             break;
         case MoveToTrash:
         case DeletePage:
-            button->setIcon(QIcon(QStringLiteral(":/images/trash.png")));
+            showIcon(QStringLiteral(":/images/trash.png"));
             button->setText(tr("Trash"));
             break;
         case NoDeletion:
@@ -731,8 +738,19 @@ void OvDocumentController::refreshDocumentThumbnailsView(OvDocumentContainer *)
 
 void OvDocumentController::documentZoomSliderValueChanged(int value)
 {
-    mDocumentUI->thumbnailWidget->setThumbnailWidth(value);
+    setGridThumbnailWidth(value);
     OvSettings::settings()->documentThumbnailWidth->set(value);
+}
+
+void OvDocumentController::setGridThumbnailWidth(int width)
+{
+    OvDocumentThumbnailWidget *view = mDocumentUI->thumbnailWidget;
+    view->setThumbnailWidth(width);
+    // Pictures read at half their stored width look the same as whole ones
+    // shown that small, and take a fraction of the time to decode; past that
+    // size they are read whole, so a zoom reads them again at most once.
+    const int half = OvThumbnailAdaptor::thumbnailWidth / 2;
+    OvDocumentContainer::showThumbnailsAt(width * view->devicePixelRatioF() <= half ? half : 0);
 }
 
 void OvDocumentController::thumbnailViewResized()
@@ -810,7 +828,9 @@ void OvDocumentController::addToDocument()
     stamp(board);
     mBoardController->reloadThumbnails();
     if (OvDocumentNavigator *navigator = mBoardController->navigator())
-        navigator->generateThumbnails(this);
+        // From the board's own pictures: the grid's may be read narrower
+        // than the page strip shows them.
+        navigator->generateThumbnails(mBoardController);
     if (OvApplicationController *application = OvApplication::applicationController)
         application->showBoard();
     mBoardController->activateScene(target);

@@ -150,6 +150,8 @@ protected:
     virtual void setupToolbar();
 
 private:
+    // The grid's cell width, and the width its pictures are read at.
+    void setGridThumbnailWidth(int width);
     void applySort(int kind, int order);
     void createToolsPalette();
     // Shows the page of the document on the board under the wait cursor,
@@ -176,6 +178,8 @@ private:
     OvMainWindow *mMainWindow;
     QWidget *mDocumentWidget = nullptr;
     QPointer<OvMessageWindow> mMessageWindow;
+    // The delete button's icon as last set, after its file.
+    QString mDeleteButtonIcon;
     QAction *mAddFolderOfImagesAction = nullptr;
     QAction *mAddFileToDocumentAction = nullptr;
     QAction *mAddImagesAction = nullptr;

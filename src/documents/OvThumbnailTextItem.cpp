@@ -19,6 +19,15 @@ QRectF OvThumbnailTextItem::boundingRect() const
     return QRectF(0, 0, int(mWidth), int(QFontMetricsF(font()).lineSpacing()) + 5);
 }
 
+void OvThumbnailTextItem::setText(const QString &text)
+{
+    if (text == mUnelidedText)
+        return;
+    mUnelidedText = text;
+    elide();
+    showText();
+}
+
 void OvThumbnailTextItem::setWidth(qreal width)
 {
     if (width == mWidth)

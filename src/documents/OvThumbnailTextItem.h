@@ -16,6 +16,7 @@ public:
 
     // The text as given, before eliding.
     QString unelidedText() const { return mUnelidedText; }
+    void setText(const QString &text);
     qreal width() const { return mWidth; }
     void setWidth(qreal width);
     bool isHighlighted() const { return mHighlighted; }

@@ -111,15 +111,24 @@ void OvThumbnailWidget::setGraphicsItems(const QList<QGraphicsItem *> &items, co
     mMimeType = mimeType;
     mLabels = labels;
 
-    deleteSceneItems(items);
-
-    mLabelsItems.clear();
-    for (const QString &label : labels) {
-        auto *labelItem = new OvThumbnailTextItem(label);
+    // The labels shown stay and take the new texts: grids name their pages
+    // alike, so most keep theirs and are not laid out again.
+    while (mLabelsItems.size() > labels.size())
+        mLabelsItems.removeLast();
+    for (int i = 0; i < labels.size(); ++i) {
+        if (i < mLabelsItems.size()) {
+            mLabelsItems.at(i)->setText(labels.at(i));
+            continue;
+        }
+        auto *labelItem = new OvThumbnailTextItem(labels.at(i));
         // The toolkit's scene deletes what it holds.
         mThumbnailsScene.addItem(labelItem, false);
         mLabelsItems.append(labelItem);
     }
+    QList<QGraphicsItem *> kept = items;
+    for (OvThumbnailTextItem *label : qAsConst(mLabelsItems))
+        kept.append(label);
+    deleteSceneItems(kept);
 
     for (int i = 0; i < items.size(); ++i) {
         QGraphicsItem *item = items.at(i);

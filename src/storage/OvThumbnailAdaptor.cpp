@@ -11,26 +11,32 @@
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 
 // A thumbnail file as it was decoded: the pixmap stands for the file for as
-// long as the file is that one (the same inode, time and size).
+// long as the file is that one (the same inode, time and size). A picture
+// decoded narrower than stored serves only those who show it that narrow.
 struct DecodedThumbnail
 {
     dev_t device = 0;
     ino_t inode = 0;
     qint64 modifiedNanoseconds = 0;
     qint64 size = 0;
+    bool whole = false;
     QPixmap pixmap;
 };
 
@@ -48,7 +54,26 @@ QHash<QString, DecodedThumbnail> &decodedThumbnails()
     return decoded;
 }
 
-QPixmap readThumbnail(const QString &path)
+// A grid shows thumbnails smaller than stored: the decoder's own scaling
+// then does most of the work in a fraction of the time a whole decode takes.
+QImage decodeThumbnail(const QString &path, int width, bool &whole)
+{
+    whole = true;
+    QByteArray bytes;
+    if (!OvFileSystemUtils::readRegularFile(path, OvFileSystemUtils::maximumPictureBytes, bytes))
+        return QImage();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize stored = reader.size();
+    if (width > 0 && stored.isValid() && stored.width() > width) {
+        reader.setScaledSize(stored.scaled(width, stored.height(), Qt::KeepAspectRatio));
+        reader.setQuality(100);
+        whole = false;
+    }
+    return reader.read();
+}
+
+QPixmap readThumbnail(const QString &path, int width)
 {
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -56,9 +81,12 @@ QPixmap readThumbnail(const QString &path)
     const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     DecodedThumbnail &decoded = decodedThumbnails()[path];
     if (decoded.pixmap.isNull() || decoded.device != status.st_dev || decoded.inode != status.st_ino
-        || decoded.modifiedNanoseconds != modified || decoded.size != qint64(status.st_size)) {
-        decoded = {status.st_dev, status.st_ino, modified, qint64(status.st_size),
-                   QPixmap::fromImage(OvFileSystemUtils::readPicture(path))};
+        || decoded.modifiedNanoseconds != modified || decoded.size != qint64(status.st_size)
+        || !(decoded.whole || (width > 0 && decoded.pixmap.width() >= width))) {
+        bool whole = true;
+        QImage image = decodeThumbnail(path, width, whole);
+        decoded = {status.st_dev, status.st_ino, modified, qint64(status.st_size), whole,
+                   QPixmap::fromImage(std::move(image))};
     }
     return decoded.pixmap;
 }
@@ -123,7 +151,7 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
         qCDebug(lcStorage) << "cannot write thumbnail" << path;
 }
 
-QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)
+QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex, int width)
 {
     auto *pixmap = new QPixmap;
     if (!document)
@@ -133,18 +161,18 @@ QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex)
         generateMissingThumbnails(document);
     // Past the toolkit's pixmap cache, which goes by name: thumbnails are
     // replaced when pages move.
-    *pixmap = readThumbnail(path);
+    *pixmap = readThumbnail(path, width);
     return pixmap;
 }
 
-void OvThumbnailAdaptor::load(OvDocumentProxy *document, QList<const QPixmap *> &list)
+void OvThumbnailAdaptor::load(OvDocumentProxy *document, QList<const QPixmap *> &list, int width)
 {
     if (!document)
         return;
     createMissingTitlePage(document);
     generateMissingThumbnails(document);
     for (int i = 0; i < document->pageCount(); ++i)
-        list.append(get(document, i));
+        list.append(get(document, i, width));
 }
 
 void OvThumbnailAdaptor::generateMissingThumbnails(OvDocumentProxy *document)

@@ -24,10 +24,11 @@ public:
     static void persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
                              bool overrideModified = false);
     // A new pixmap owned by the caller; empty when the page has no thumbnail
-    // file even after the missing ones were generated.
-    static QPixmap *get(OvDocumentProxy *document, int pageIndex);
+    // file even after the missing ones were generated. With a width, at least
+    // that wide (or as stored, if narrower), else as stored.
+    static QPixmap *get(OvDocumentProxy *document, int pageIndex, int width = 0);
     // Appends a new pixmap for every page of the document, in page order.
-    static void load(OvDocumentProxy *document, QList<const QPixmap *> &list);
+    static void load(OvDocumentProxy *document, QList<const QPixmap *> &list, int width = 0);
     // Reads every page that has no thumbnail and writes one for it.
     static void generateMissingThumbnails(OvDocumentProxy *document);
     // Stores an empty title page when page 0 is the title page and has no file.

@@ -4,6 +4,7 @@
 #include "documents/OvDocumentThumbnailWidget.h"
 #include "documents/OvSceneThumbnailPixmap.h"
 #include "documents/OvThumbnailTextItem.h"
+#include "storage/OvThumbnailAdaptor.h"
 
 #include <QComboBox>
 #include <QGraphicsRectItem>
@@ -35,6 +36,7 @@ private slots:
     void selectionStaysInOneTopFolder();
     void pagesOfTheBoardsDocumentAreShown();
     void enteringReadsThePagesOnce();
+    void gridReadsPicturesAtTheWidthShown();
     void versionDecidesWhetherToAsk_data();
     void versionDecidesWhetherToAsk();
     void modelPageIsNotOpened();
@@ -293,6 +295,30 @@ void tst_OvDocumentController::pagesOfTheBoardsDocumentAreShown()
 
 // Every entry into the mode reads the pictures of the document's pages once,
 // and afresh: a page changed on the board in between shows as changed.
+// Shown at most half as wide as stored, the pictures are read half as wide;
+// a zoom past that reads them again whole, once.
+void tst_OvDocumentController::gridReadsPicturesAtTheWidthShown()
+{
+    OvDocumentProxy *document = mFixture->makeDocument("Maths", "Narrow", 2);
+    OvDocumentController *documents = mFixture->documents;
+    QSlider *slider = documents->form()->documentZoomSlider;
+    thumbnails()->resize(900, 300);
+    documents->thumbnailViewResized();
+    slider->setValue(150);
+    documents->setDocument(document);
+    QCOMPARE(documents->pageAt(1)->width(), OvThumbnailAdaptor::thumbnailWidth / 2);
+    QSignalSpy reads(documents, &OvDocumentContainer::documentThumbnailsUpdated);
+    slider->setValue(200);
+    QCOMPARE(reads.count(), 0);
+    slider->setValue(300);
+    QCOMPARE(reads.count(), 1);
+    QCOMPARE(documents->pageAt(1)->width(), OvThumbnailAdaptor::thumbnailWidth);
+    QCOMPARE(thumbnails()->graphicsItems().size(), 2);
+    slider->setValue(150);
+    QCOMPARE(reads.count(), 1);
+    OvSettings::settings()->documentThumbnailWidth->reset();
+}
+
 void tst_OvDocumentController::enteringReadsThePagesOnce()
 {
     OvDocumentProxy *document = mFixture->makeDocument("Maths", "Entered", 3);

@@ -1,13 +1,17 @@
 #include "DocumentsFixture.h"
 
 #include "../OvModalAnswerer.h"
+#include "documents/OvDocumentNavigator.h"
 #include "documents/OvDocumentThumbnailWidget.h"
 #include "documents/OvDocumentTreeNode.h"
+#include "documents/OvSceneThumbnailNavigPixmap.h"
 #include "documents/OvSceneThumbnailPixmap.h"
+#include "documents/OvThumbnailEntry.h"
 #include "documents/OvDocumentReplaceDialog.h"
 #include "importexport/OvExportDocumentSetAdaptor.h"
 #include "palettes/OvLineEdit.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvThumbnailAdaptor.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -337,9 +341,18 @@ void tst_OvDocumentOperations::addingPagesToTheBoardsDocument()
     mFixture->board.activateDocumentScene(board, 3);
     board->setMetaData(OvDocumentProxy::updatedAtKey, "2001-01-01T00:00:00Z");
     OvMetadataDcSubsetAdaptor::persist(board);
+    OvDocumentNavigator strip;
+    mFixture->board.setNavigator(&strip);
     selectPages(source, {1, 2});
     mFixture->documents->addToDocument();
     QCOMPARE(board->pageCount(), 12);
+    // The page strip shows its pictures as stored, not as the grid read them.
+    QCOMPARE(strip.entries().size(), 12);
+    for (const OvThumbnailEntry &entry : strip.entries()) {
+        if (auto *picture = dynamic_cast<OvSceneThumbnailNavigPixmap *>(entry.thumbnail()))
+            QCOMPARE(picture->pixmap().width(), OvThumbnailAdaptor::thumbnailWidth);
+    }
+    mFixture->board.setNavigator(nullptr);
     QCOMPARE(mFixture->board.selectedDocument(), board);
     QCOMPARE(mFixture->board.activeSceneIndex(), 4);
     QCOMPARE(mFixture->documents->OvDocumentContainer::selectedDocument(), board);

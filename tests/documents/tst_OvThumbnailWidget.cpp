@@ -247,11 +247,23 @@ void tst_OvThumbnailWidget::labelsSitUnderTheirItems()
 
 void tst_OvThumbnailWidget::newItemsReplaceTheOldOnes()
 {
+    const auto labelOf = [this](int index) {
+        return static_cast<OvThumbnailPixmap *>(mGrid->graphicsItems().at(index))->label();
+    };
     fill(5, labels(5));
-    QPointer<OvThumbnailTextItem> oldLabel = static_cast<OvThumbnailPixmap *>(mGrid->graphicsItems().first())->label();
+    const QPointer<OvThumbnailTextItem> firstLabel = labelOf(0);
+    const QPointer<OvThumbnailTextItem> lastLabel = labelOf(4);
     mGrid->selectThumbnailAt(2);
-    fill(3, labels(3));
-    QVERIFY(!oldLabel);
+    QVERIFY(labelOf(2)->isHighlighted());
+    // The labels shown serve the new items, with the new texts, and show
+    // nothing of the old selection; those left over go.
+    fill(3, {QStringLiteral("Title page"), QStringLiteral("Page 1"), QStringLiteral("Page 2")});
+    QCOMPARE(labelOf(0), firstLabel.data());
+    QCOMPARE(labelOf(0)->unelidedText(), QStringLiteral("Title page"));
+    QCOMPARE(labelOf(0)->toPlainText(), QStringLiteral("Title page"));
+    QCOMPARE(labelOf(1)->toPlainText(), QStringLiteral("Page 1"));
+    QVERIFY(!labelOf(2)->isHighlighted());
+    QVERIFY(!lastLabel);
     // Three pictures, their frames and their labels.
     QCOMPARE(mGrid->scene()->items().size(), 9);
     // The anchor went with the old items: keys do nothing until a choice.

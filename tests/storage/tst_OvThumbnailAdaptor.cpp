@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "OvStorageTestHelpers.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
@@ -45,6 +47,7 @@ private slots:
     void unmodifiedPagesKeepTheirThumbnail();
     void getAndLoad();
     void listsShareOneDecodeOfAFile();
+    void narrowReadingLooksTheSameShown();
     void thumbnailUrl();
 
 private:
@@ -263,6 +266,45 @@ void tst_OvThumbnailAdaptor::listsShareOneDecodeOfAFile()
     QCOMPARE(grid.size(), 2);
     QVERIFY(grid.at(0)->cacheKey() != first.at(0));
     OvThumbnailAdaptor::clearThumbnails(grid);
+}
+
+void tst_OvThumbnailAdaptor::narrowReadingLooksTheSameShown()
+{
+    OvGraphicsScene scene(nullptr, false);
+    scene.setNominalSize(QSize(1280, 960));
+    scene.addRect(QRectF(-500, -300, 400, 300), QPen(Qt::NoPen), QBrush(Qt::black));
+    scene.addEllipse(QRectF(0, 0, 500, 350), QPen(Qt::red, 12), QBrush(Qt::NoBrush));
+    OvThumbnailAdaptor::persistScene(mDocument, &scene, 0);
+    mDocument->setPageCount(1);
+
+    std::unique_ptr<QPixmap> narrow(OvThumbnailAdaptor::get(mDocument, 0, 200));
+    QCOMPARE(narrow->size(), QSize(200, 150));
+    // Wanted as stored, it is read whole, and then serves narrower wishes.
+    std::unique_ptr<QPixmap> whole(OvThumbnailAdaptor::get(mDocument, 0));
+    QCOMPARE(whole->size(), QSize(400, 300));
+    std::unique_ptr<QPixmap> again(OvThumbnailAdaptor::get(mDocument, 0, 200));
+    QCOMPARE(again->cacheKey(), whole->cacheKey());
+    // Wider than stored, it is as stored.
+    std::unique_ptr<QPixmap> wide(OvThumbnailAdaptor::get(mDocument, 0, 600));
+    QCOMPARE(wide->size(), QSize(400, 300));
+
+    // At a grid's cell width the two look alike.
+    const QImage shownNarrow = narrow->toImage().scaledToWidth(150, Qt::SmoothTransformation);
+    const QImage shownWhole = whole->toImage().scaledToWidth(150, Qt::SmoothTransformation);
+    QCOMPARE(shownNarrow.size(), shownWhole.size());
+    int largest = 0;
+    qint64 total = 0;
+    for (int y = 0; y < shownWhole.height(); ++y) {
+        for (int x = 0; x < shownWhole.width(); ++x) {
+            const QColor a = shownNarrow.pixelColor(x, y);
+            const QColor b = shownWhole.pixelColor(x, y);
+            const int difference = qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+            largest = qMax(largest, difference);
+            total += difference;
+        }
+    }
+    const double mean = double(total) / (shownWhole.width() * shownWhole.height());
+    QVERIFY2(mean < 1 && largest < 40, qPrintable(QStringLiteral("mean %1, largest %2").arg(mean).arg(largest)));
 }
 
 void tst_OvThumbnailAdaptor::thumbnailUrl()
