@@ -750,7 +750,16 @@ void OvDocumentController::setGridThumbnailWidth(int width)
     // shown that small, and take a fraction of the time to decode; past that
     // size they are read whole, so a zoom reads them again at most once.
     const int half = OvThumbnailAdaptor::thumbnailWidth / 2;
+    // Reading them whole builds the grid again: the pages the user had
+    // chosen stay chosen.
+    QList<int> chosen;
+    for (QGraphicsItem *item : view->selectedThumbnails()) {
+        if (const auto *page = dynamic_cast<const OvSceneThumbnailPixmap *>(item))
+            chosen << page->sceneIndex();
+    }
     OvDocumentContainer::showThumbnailsAt(width * view->devicePixelRatioF() <= half ? half : 0);
+    for (int i = 0; i < chosen.size(); ++i)
+        view->selectThumbnailAt(chosen.at(i), i > 0);
 }
 
 void OvDocumentController::thumbnailViewResized()

@@ -310,10 +310,13 @@ void tst_OvDocumentController::gridReadsPicturesAtTheWidthShown()
     QSignalSpy reads(documents, &OvDocumentContainer::documentThumbnailsUpdated);
     slider->setValue(200);
     QCOMPARE(reads.count(), 0);
+    thumbnails()->selectThumbnailAt(1);
     slider->setValue(300);
     QCOMPARE(reads.count(), 1);
     QCOMPARE(documents->pageAt(1)->width(), OvThumbnailAdaptor::thumbnailWidth);
     QCOMPARE(thumbnails()->graphicsItems().size(), 2);
+    // The grid built again keeps the page the user had chosen.
+    QCOMPARE(thumbnails()->selectedThumbnails(), QList<QGraphicsItem *>{thumbnails()->graphicsItems().at(1)});
     slider->setValue(150);
     QCOMPARE(reads.count(), 1);
     OvSettings::settings()->documentThumbnailWidth->reset();
