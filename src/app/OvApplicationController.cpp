@@ -303,23 +303,19 @@ void OvApplicationController::showPresentation()
 
 void OvApplicationController::showInternet(bool openBrowser)
 {
-    const bool external = OvSettings::settings()->webUseExternalBrowser->get().toBool();
-    // Desktop mode is for working in the system's browser: when it cannot
-    // be started, the user has been told and stays in the mode they were in.
-    if (external && openBrowser && OvApplication::webController && !OvApplication::webController->show(0))
-        return;
-
     if (OvApplication::boardController) {
         setActiveSceneRenderTarget(OvGraphicsScene::Image);
         OvApplication::boardController->saveActiveScene();
         OvApplication::boardController->hide();
     }
 
-    if (external) {
+    if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
         showDesktop(true);
         // The system's browser is the window to work in: the selector lets
         // the clicks through to it.
         OvDrawingController::drawingController(0)->setStylusTool(OvStylusTool::Selector);
+        if (openBrowser && OvApplication::webController)
+            OvApplication::webController->show(0);
         return;
     }
 

@@ -116,17 +116,19 @@ OvWebController::~OvWebController()
     delete mWebStack;
 }
 
-bool OvWebController::show(int instance)
+void OvWebController::show(int instance)
 {
     switch (instance) {
     case WebBrowser:
-        return showBrowser();
+        showBrowser();
+        break;
     case Tutorial:
     case Editor:
-        return showViewer(instance);
+        showViewer(instance);
+        break;
     default:
         qCritical() << "src\\web\\OvWebController" << " non supported web instance type " << instance;
-        return true;
+        break;
     }
 }
 
@@ -165,12 +167,14 @@ WBBrowserWindow *OvWebController::createWindow(int instance, bool viewerOnly)
     return window;
 }
 
-bool OvWebController::showBrowser()
+void OvWebController::showBrowser()
 {
     OvSettings *settings = OvSettings::settings();
     const QUrl home = WBBrowserWindow::guessUrlFromString(settings->webHomepage->get().toString());
-    if (settings->webUseExternalBrowser->get().toBool())
-        return openInSystemBrowser(home);
+    if (settings->webUseExternalBrowser->get().toBool()) {
+        openInSystemBrowser(home);
+        return;
+    }
 
     mCurrentPalette = WebBrowser;
     if (!mBrowserWindows[WebBrowser]) {
@@ -216,23 +220,22 @@ bool OvWebController::showBrowser()
             settings->webShowPageImediatelyOnMirroredScreen->get().toBool());
     if (OvWebToolsPalette *palette = currentToolsPalette())
         palette->show();
-    return true;
 }
 
-bool OvWebController::openInSystemBrowser(const QUrl &url)
+void OvWebController::openInSystemBrowser(const QUrl &url)
 {
-    if (QDesktopServices::openUrl(url))
-        return true;
-    OvApplication::showMessage(tr("The system's web browser could not be started to show %1")
-                                   .arg(url.toDisplayString()));
-    return false;
+    if (!QDesktopServices::openUrl(url))
+        OvApplication::showMessage(tr("The system's web browser could not be started to show %1")
+                                       .arg(url.toDisplayString()));
 }
 
-bool OvWebController::showViewer(int instance)
+void OvWebController::showViewer(int instance)
 {
     const QUrl page = viewerPageUrl(instance);
-    if (OvSettings::settings()->webUseExternalBrowser->get().toBool())
-        return openInSystemBrowser(page);
+    if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
+        openInSystemBrowser(page);
+        return;
+    }
 
     if (instance == Editor)
         mCurrentPalette = Editor;
@@ -254,7 +257,6 @@ bool OvWebController::showViewer(int instance)
     if (mMainWindow)
         mMainWindow->actionWebShowHideOnDisplay->setChecked(
             OvSettings::settings()->webShowPageImediatelyOnMirroredScreen->get().toBool());
-    return true;
 }
 
 QUrl OvWebController::viewerPageUrl(int instance)
@@ -362,17 +364,15 @@ void OvWebController::showTabAtTop(bool atTop)
 void OvWebController::loadUrl(const QUrl &url)
 {
     const bool browserExisted = !mBrowserWindows[WebBrowser].isNull();
-    // Desktop mode is for working in the system's browser: without one the
-    // user stays where they were.
-    const bool external = OvSettings::settings()->webUseExternalBrowser->get().toBool();
-    if (external && !openInSystemBrowser(url))
-        return;
     if (OvApplicationController *application = applicationController())
         application->showInternet(false);
     else
         show(WebBrowser);
-    if (external)
+
+    if (OvSettings::settings()->webUseExternalBrowser->get().toBool()) {
+        openInSystemBrowser(url);
         return;
+    }
     if (!mCurrentWindow)
         return;
     if (browserExisted)

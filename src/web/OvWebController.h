@@ -41,9 +41,7 @@ public:
     ~OvWebController() override;
 
     // Shows an instance (WebInstance); other numbers are logged and ignored.
-    // False only when the instance was for the system's browser and it
-    // could not be started (the user has been told).
-    bool show(int instance);
+    void show(int instance);
     // The browser window of web mode; null while there is none (as with the
     // system's browser).
     QWidget *currentWebBrowser() const;
@@ -117,10 +115,10 @@ signals:
 
 private:
     WBWebView *currentView() const;
-    bool showBrowser();
-    bool showViewer(int instance);
+    void showBrowser();
+    void showViewer(int instance);
     // The user is told when the system's browser cannot be started.
-    static bool openInSystemBrowser(const QUrl &url);
+    static void openInSystemBrowser(const QUrl &url);
     // A new window of the instance, put in its place in the web stack.
     WBBrowserWindow *createWindow(int instance, bool viewerOnly);
     // The stack shows the instance's window, the mirror copies it and the

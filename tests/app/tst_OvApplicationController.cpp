@@ -60,8 +60,6 @@ private slots:
 
     void boardModeShowsBoardToolbar();
     void externalBrowserEntersDesktopMode();
-    void missingExternalBrowserKeepsMode_data();
-    void missingExternalBrowserKeepsMode();
     void internalBrowserShowsWebMode();
     void documentsModeShowsDocuments();
     void editorOpensInsideWindow();
@@ -231,44 +229,6 @@ void tst_OvApplicationController::externalBrowserEntersDesktopMode()
     QVERIFY(!mWindow->boardBoardButton->isChecked());
     QCOMPARE(mBrowser.urls,
              QList<QUrl>({QUrl::fromUserInput(OvSettings::settings()->webHomepage->get().toString())}));
-}
-
-void tst_OvApplicationController::missingExternalBrowserKeepsMode_data()
-{
-    QTest::addColumn<bool>("webButton");
-    QTest::newRow("web button") << true;
-    QTest::newRow("address opened") << false;
-}
-
-void tst_OvApplicationController::missingExternalBrowserKeepsMode()
-{
-    QFETCH(bool, webButton);
-    mController->showBoard();
-    // A handler that cannot be called is how the toolkit sees a system
-    // without a browser: the address is not opened.
-    for (const char *scheme : {"http", "https"})
-        QDesktopServices::setUrlHandler(scheme, &mBrowser, "noBrowserHere");
-    QSignalSpy modes(mController, &OvApplicationController::mainModeChanged);
-    QSignalSpy desktop(mController, &OvApplicationController::desktopMode);
-
-    if (webButton)
-        mController->showInternet(true);
-    else
-        mWeb->loadUrl(QUrl(QStringLiteral("http://127.0.0.1:9/page.html")));
-    for (const char *scheme : {"http", "https"})
-        QDesktopServices::setUrlHandler(scheme, &mBrowser, "open");
-
-    // The board stays, with its pen, and says why nothing opened.
-    QCOMPARE(desktop.count(), 0);
-    QCOMPARE(modes.count(), 0);
-    QVERIFY(!mController->isShowingDesktop());
-    QCOMPARE(mController->mainMode(), OvApplicationController::Board);
-    QVERIFY(mWindow->isVisible());
-    QVERIFY(mWindow->boardBoardButton->isChecked());
-    QCOMPARE(OvDrawingController::drawingController(0)->stylusTool(), 0);
-    QVERIFY2(shownBoardMessage().contains(QStringLiteral("could not be started")), qPrintable(shownBoardMessage()));
-    // Nothing makes the next start open in desktop mode.
-    QVERIFY(!OvApplication::startsInDesktopMode());
 }
 
 void tst_OvApplicationController::internalBrowserShowsWebMode()

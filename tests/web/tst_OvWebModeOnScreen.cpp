@@ -48,7 +48,6 @@ class tst_OvWebModeOnScreen : public QObject
 private slots:
     void initTestCase();
     void browseAndCaptureInWebMode();
-    void withoutSystemBrowserBoardStays();
 
 private:
     PageServer mPages;
@@ -170,30 +169,4 @@ void tst_OvWebModeOnScreen::browseAndCaptureInWebMode()
 }
 
 QTEST_MAIN(tst_OvWebModeOnScreen)
-// With the system's browser switched on (as every start leaves it) and
-// none to be found, the Web key leaves the board where it was, and the next
-// start opens on the board again.
-void tst_OvWebModeOnScreen::withoutSystemBrowserBoardStays()
-{
-    // No browser anywhere the toolkit looks for one.
-    QTemporaryDir emptyPath;
-    QVERIFY(emptyPath.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("BROWSER"));
-    environment.remove(QStringLiteral("DEFAULT_BROWSER"));
-    environment.insert(QStringLiteral("PATH"), emptyPath.path());
-
-    for (int start = 0; start < 2; ++start) {
-        ProgramRun program;
-        program.setProcessEnvironment(environment);
-        const QString window = OvProgramOnScreen::startProgram(program, {});
-        QVERIFY2(!window.isEmpty(), start == 0 ? "no board at the first start" : "the next start shows no board");
-        QVERIFY(OvProgramOnScreen::key(QStringLiteral("ctrl+w"), window));
-        shot(QStringLiteral("web-without-browser-%1.png").arg(start));
-        // Desktop mode would have taken the main window off the screen.
-        QVERIFY2(OvProgramOnScreen::stackedWindows().contains(window), "the board went away");
-        QVERIFY(OvProgramOnScreen::quit(program, window));
-    }
-}
-
 #include "tst_OvWebModeOnScreen.moc"
