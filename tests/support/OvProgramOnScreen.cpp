@@ -358,8 +358,10 @@ bool menuKeys(const QString &keys)
     // screen after its choice. The menu is watched from afar instead: each
     // key's highlight shows, and the choice closes it.
     XConnection x;
-    const QList<Window> menus = x.popups();
-    bool ok = !menus.isEmpty();
+    // A busy program maps its menu some time after the click that opened it;
+    // keys sent before then go to the window below.
+    QList<Window> menus;
+    bool ok = waitFor([&] { return !(menus = x.popups()).isEmpty(); });
     for (const QString &name : keys.split(' ', Qt::SkipEmptyParts)) {
         bool pressed = false;
         runTool("xdotool", {"key", name}, &pressed);
@@ -759,7 +761,7 @@ QPoint openPodcastPalette()
         return QPoint();
     click(menu);
     // The entry is the last but one, from below; the open menu has the keyboard.
-    runTool("xdotool", {"key", "Up", "Up", "Return"});
+    menuKeys(QStringLiteral("Up Up Return"));
     QPoint button;
     waitFor([&button] { return !(button = podcastRecordButton()).isNull(); });
     return button;
