@@ -3,6 +3,7 @@
 #include "app/OvBoundedXml.h"
 #include "app/OvFileSystemUtils.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvFileState.h"
 #include "storage/OvSvgSubsetNames.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -101,25 +101,15 @@ QByteArray OvPageGuideElements::ofPage(const QByteArray &page, bool *complete)
 
 QByteArray OvPageGuideElements::ofFile(const QString &path, qint64 maximumBytes)
 {
-    // Which file, and which state of it: a rewritten page is a new file (it
-    // is written aside and renamed), a moved page keeps its file under
-    // another name, an edited one changes its time or size.
     struct Read
     {
-        dev_t device;
-        ino_t inode;
-        off_t size;
-        timespec modified;
+        OvFileState state;
         QByteArray elements;
     };
     static QHash<QString, Read> reads;
-    struct stat status;
-    const QByteArray name = QFile::encodeName(path);
-    const bool known = ::stat(name.constData(), &status) == 0;
+    const OvFileState state = OvFileState::of(path);
     const auto found = reads.constFind(path);
-    if (known && found != reads.constEnd() && found->device == status.st_dev && found->inode == status.st_ino
-        && found->size == status.st_size && found->modified.tv_sec == status.st_mtim.tv_sec
-        && found->modified.tv_nsec == status.st_mtim.tv_nsec)
+    if (found != reads.constEnd() && found->state == state)
         return found->elements;
     QByteArray page;
     if (!OvFileSystemUtils::readRegularFile(path, maximumBytes, page))
@@ -128,8 +118,8 @@ QByteArray OvPageGuideElements::ofFile(const QString &path, qint64 maximumBytes)
     // A few pages' worth: the title page of each document seen lately.
     if (reads.size() >= 16)
         reads.clear();
-    if (known)
-        reads.insert(path, {status.st_dev, status.st_ino, status.st_size, status.st_mtim, elements});
+    if (state.known())
+        reads.insert(path, {state, elements});
     return elements;
 }
 

@@ -7,6 +7,7 @@
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
+#include "storage/OvFileState.h"
 #include "scene/OvGraphicsScene.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -21,8 +22,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <sys/stat.h>
-
 #include <utility>
 
 namespace {
@@ -32,10 +31,7 @@ namespace {
 // decoded narrower than stored serves only those who show it that narrow.
 struct DecodedThumbnail
 {
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 modifiedNanoseconds = 0;
-    qint64 size = 0;
+    OvFileState state;
     bool whole = false;
     QPixmap pixmap;
 };
@@ -75,18 +71,16 @@ QImage decodeThumbnail(const QString &path, int width, bool &whole)
 
 QPixmap readThumbnail(const QString &path, int width)
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    bool regular = false;
+    const OvFileState state = OvFileState::of(path, &regular);
+    if (!regular)
         return QPixmap();
-    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     DecodedThumbnail &decoded = decodedThumbnails()[path];
-    if (decoded.pixmap.isNull() || decoded.device != status.st_dev || decoded.inode != status.st_ino
-        || decoded.modifiedNanoseconds != modified || decoded.size != qint64(status.st_size)
+    if (decoded.pixmap.isNull() || decoded.state != state
         || !(decoded.whole || (width > 0 && decoded.pixmap.width() >= width))) {
         bool whole = true;
         QImage image = decodeThumbnail(path, width, whole);
-        decoded = {status.st_dev, status.st_ino, modified, qint64(status.st_size), whole,
-                   QPixmap::fromImage(std::move(image))};
+        decoded = {state, whole, QPixmap::fromImage(std::move(image))};
     }
     return decoded.pixmap;
 }
