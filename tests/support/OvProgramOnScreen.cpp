@@ -139,21 +139,11 @@ public:
     // and popups open now.
     QList<Window> popups()
     {
-        QList<Window> found;
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        if (!mDisplay || !XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count))
-            return found;
-        for (unsigned int i = 0; i < count; ++i) {
+        return topWindows([this](Window window) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(mDisplay, children[i], &attributes) && attributes.override_redirect
-                && attributes.map_state == IsViewable)
-                found << children[i];
-        }
-        XFree(children);
-        return found;
+            return XGetWindowAttributes(mDisplay, window, &attributes) && attributes.override_redirect
+                && attributes.map_state == IsViewable;
+        });
     }
 
     Window focused()
@@ -174,20 +164,26 @@ public:
     // The windows shown on the root window, the lowest first.
     QList<Window> stacked()
     {
-        QList<Window> shown;
+        return topWindows([this](Window window) { return viewable(window); });
+    }
+
+    // The root window's children that pass, the lowest first.
+    QList<Window> topWindows(const std::function<bool(Window)> &passes)
+    {
+        QList<Window> found;
         Window root = 0;
         Window parent = 0;
         Window *children = nullptr;
         unsigned int count = 0;
         if (!mDisplay || !XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count))
-            return shown;
+            return found;
         for (unsigned int i = 0; i < count; ++i) {
-            if (viewable(children[i]))
-                shown << children[i];
+            if (passes(children[i]))
+                found << children[i];
         }
         if (children)
             XFree(children);
-        return shown;
+        return found;
     }
 
 private:
