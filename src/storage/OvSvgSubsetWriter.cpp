@@ -312,17 +312,22 @@ double OvSvgSubsetAdaptor::OvSvgSubsetWriter::strokeOpacityOfAlpha(double alpha)
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::appendPointsText(QByteArray &text, const QPointF *points, int count)
 {
-    char number[generalTextLength];
+    // Room for the longest text of every point first, so that the numbers
+    // are written in place.
+    const int start = text.size();
+    text.resize(start + count * (2 * generalTextLength + 2));
+    char *end = text.data() + start;
     for (int i = 0; i < count; ++i) {
         // Consecutive duplicates are dropped, by the toolkit's fuzzy
         // comparison with the point before, without copying the points.
         if (i > 0 && points[i] == points[i - 1])
             continue;
-        text.append(number, toGeneralText(points[i].x(), number));
-        text += ',';
-        text.append(number, toGeneralText(points[i].y(), number));
-        text += ' ';
+        end += toGeneralText(points[i].x(), end);
+        *end++ = ',';
+        end += toGeneralText(points[i].y(), end);
+        *end++ = ' ';
     }
+    text.resize(int(end - text.constData()));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeBackgroundColors(OvGraphicsPolygonItem *polygon)
