@@ -92,9 +92,6 @@ void tst_OvGraphicsTextItemXPaste::foreignHtmlPastesAsPlainText()
     scene.addItem(item, true);
     scene.setFocusItem(item);
 
-    // Giving up the clipboard first spares the program the news of xclip's
-    // copy, which would bring its time up to date.
-    QApplication::clipboard()->clear();
     // xclip keeps serving the selection until this program takes it over.
     QProcess xclip;
     xclip.start("xclip", {"-selection", "clipboard", "-t", "text/html", "-i"});
@@ -137,6 +134,10 @@ void tst_OvGraphicsTextItemXPaste::foreignHtmlPastesAsPlainText()
     QTextCursor probe(item->document());
     probe.setPosition(1);
     QVERIFY(probe.charFormat().fontWeight() != QFont::Bold);
+    // Giving the clipboard up spares the program the news of the next
+    // xclip's copy, which would bring its time up to date.
+    if (ownConnection)
+        QApplication::clipboard()->clear();
 }
 
 QTEST_MAIN(tst_OvGraphicsTextItemXPaste)
