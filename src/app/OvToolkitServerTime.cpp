@@ -22,6 +22,14 @@ const char timeProperty[] = "_TREMANDO_SERVER_TIME";
 // toolkit see the event.
 constexpr int answerMilliseconds = 5000;
 
+bool requestFailed = false;
+
+int noteError(Display *, XErrorEvent *)
+{
+    requestFailed = true;
+    return 0;
+}
+
 struct DisplayCloser
 {
     void operator()(Display *display) const { XCloseDisplay(display); }
@@ -80,9 +88,14 @@ bool catchUp()
         return false;
     const Atom property = XInternAtom(display.get(), timeProperty, False);
     TimeWindow window(property);
+    // A toolkit on another display than ours has no such window here: the
+    // error must not end the program, and no change will come.
+    requestFailed = false;
+    const XErrorHandler previous = XSetErrorHandler(noteError);
     XChangeProperty(display.get(), window.winId(), property, XA_INTEGER, 32, PropModeReplace, nullptr, 0);
     XSync(display.get(), False);
-    return window.awaitChange();
+    XSetErrorHandler(previous);
+    return !requestFailed && window.awaitChange();
 }
 
 } // namespace OvToolkitServerTime
