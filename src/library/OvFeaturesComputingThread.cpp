@@ -10,12 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSemaphore>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -62,12 +64,20 @@ void OvFeaturesComputingThread::requestScan(const QList<sFeatureCategory> &categ
     mRequest.favorites = favorites;
     mRequest.extraRecords = extraRecords;
     mRequest.number = request;
+    mRequested = true;
     if (isRunning()) {
         mRestart.storeRelease(1);
         mWakeCondition.wakeOne();
     } else {
         start(QThread::LowPriority);
     }
+}
+
+void OvFeaturesComputingThread::startWaiting()
+{
+    QMutexLocker locker(&mMutex);
+    if (!isRunning())
+        start(QThread::LowPriority);
 }
 
 bool OvFeaturesComputingThread::stopRequested() const
@@ -77,13 +87,17 @@ bool OvFeaturesComputingThread::stopRequested() const
 
 void OvFeaturesComputingThread::run()
 {
+    startPoolThreads();
     for (;;) {
         Request request;
         {
             QMutexLocker locker(&mMutex);
+            while (!mRequested && !mAbort.loadAcquire())
+                mWakeCondition.wait(&mMutex);
             if (mAbort.loadAcquire())
                 return;
             request = mRequest;
+            mRequested = false;
             mRestart.storeRelease(0);
         }
         emit requestTaken(request.number);
@@ -127,13 +141,18 @@ void OvFeaturesComputingThread::run()
             // The list holds the elements now: their copies here go first.
             emit scanFinished();
         }
-
-        QMutexLocker locker(&mMutex);
-        if (mAbort.loadAcquire())
-            return;
-        if (!mRestart.loadAcquire())
-            mWakeCondition.wait(&mMutex);
     }
+}
+
+void OvFeaturesComputingThread::startPoolThreads()
+{
+    // Each task holds its thread until all are made, so that none is given
+    // a thread another has finished with; the scan waits for none of them.
+    const int threads = mPool.maxThreadCount();
+    const auto held = std::make_shared<QSemaphore>();
+    for (int i = 0; i < threads; ++i)
+        mPool.start([held] { held->acquire(); });
+    held->release(threads);
 }
 
 std::vector<OvFeaturesComputingThread::Listing>

@@ -39,6 +39,11 @@ public:
     // thread names again (requestTaken) when it starts on it.
     void requestScan(const QList<sFeatureCategory> &categories, const Favorites &favorites,
                      const QList<sFeatureCategory> &extraRecords, int request = 0);
+    // Starts the thread, and the threads it reads folders with, before the
+    // first request, which they then wait for: starting them costs more
+    // than the scan of a few thousand files, and it is done while the
+    // caller goes on.
+    void startWaiting();
 
 signals:
     void requestTaken(int request);
@@ -84,6 +89,8 @@ private:
     };
 
     bool stopRequested() const;
+    // Starts every thread of the pool at once, before any folder is read.
+    void startPoolThreads();
     // The listings of a category's folder tree, in the order sent: the
     // sub-folders of the top folder are read side by side on the pool, as
     // one folder alone is read no faster than the system lists it.
@@ -120,6 +127,8 @@ private:
     QMutex mMutex;
     QWaitCondition mWakeCondition;
     Request mRequest;
+    // A request is stored that the thread has not taken yet.
+    bool mRequested = false;
     QAtomicInt mRestart;
     QAtomicInt mAbort;
     // The scan's own: the elements not handed over yet.

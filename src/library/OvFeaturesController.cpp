@@ -61,6 +61,8 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
     , mComputingThread(std::make_unique<OvFeaturesComputingThread>())
     , mTrashRegister(*this)
 {
+    // The scan's threads start while the lists are made.
+    mComputingThread->startWaiting();
     buildCategories();
     mElements = fixedElements();
 
