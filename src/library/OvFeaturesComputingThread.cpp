@@ -10,14 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSemaphore>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -87,7 +85,6 @@ bool OvFeaturesComputingThread::stopRequested() const
 
 void OvFeaturesComputingThread::run()
 {
-    startPoolThreads();
     for (;;) {
         Request request;
         {
@@ -142,17 +139,6 @@ void OvFeaturesComputingThread::run()
             emit scanFinished();
         }
     }
-}
-
-void OvFeaturesComputingThread::startPoolThreads()
-{
-    // Each task holds its thread until all are made, so that none is given
-    // a thread another has finished with; the scan waits for none of them.
-    const int threads = mPool.maxThreadCount();
-    const auto held = std::make_shared<QSemaphore>();
-    for (int i = 0; i < threads; ++i)
-        mPool.start([held] { held->acquire(); });
-    held->release(threads);
 }
 
 std::vector<OvFeaturesComputingThread::Listing>

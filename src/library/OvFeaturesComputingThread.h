@@ -39,10 +39,8 @@ public:
     // thread names again (requestTaken) when it starts on it.
     void requestScan(const QList<sFeatureCategory> &categories, const Favorites &favorites,
                      const QList<sFeatureCategory> &extraRecords, int request = 0);
-    // Starts the thread, and the threads it reads folders with, before the
-    // first request, which they then wait for: starting them costs more
-    // than the scan of a few thousand files, and it is done while the
-    // caller goes on.
+    // Starts the thread before the first request, which it then waits
+    // for: it gets going while the caller builds what the scan is for.
     void startWaiting();
 
 signals:
@@ -89,8 +87,6 @@ private:
     };
 
     bool stopRequested() const;
-    // Starts every thread of the pool at once, before any folder is read.
-    void startPoolThreads();
     // The listings of a category's folder tree, in the order sent: the
     // sub-folders of the top folder are read side by side on the pool, as
     // one folder alone is read no faster than the system lists it.

@@ -61,7 +61,7 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
     , mComputingThread(std::make_unique<OvFeaturesComputingThread>())
     , mTrashRegister(*this)
 {
-    // The scan's threads start while the lists are made.
+    // The scan's thread starts while the lists are made.
     mComputingThread->startWaiting();
     buildCategories();
     mElements = fixedElements();
