@@ -1,6 +1,6 @@
 // Documents mode over a repository of documents in 50 folders, at 100 and at
 // 1,000 documents: entering the mode (beside entering it over one
-// document), every sort kind, and a change of the
+// document, in turns in the same run), every sort kind, and a change of the
 // selected document; then selecting a document of 50 and of 200 pages, whose
 // thumbnails are read from disk, and entering the mode from the board on
 // such a document, and selecting one the board does not show. Beside them, floors measured in the same
@@ -9,6 +9,7 @@
 
 #include "../tests/documents/DocumentsFixture.h"
 
+#include "OvBenchRepository.h"
 #include "documents/OvDocumentFolderNames.h"
 
 #include <QApplication>
@@ -19,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -81,33 +84,125 @@ QPersistentModelIndex rowOf(OvDocumentProxy *document)
     return fixture().viewIndex(DocumentsFixture::tree()->indexForProxy(document));
 }
 
-// As the mode's button does, coming from the board; beside the same over a
-// repository of one document, measured first in the same run
-// ("x_one_document").
+// A repository of that many one-page documents spread over the folders,
+// made once beside the repository's place; it takes that place while the
+// mode is entered over it.
+QString storeOf(int count) { return OvSettings::userDocumentDirectory() + QStringLiteral(".%1").arg(count); }
+
+void makeStore(int count)
+{
+    const QString store = storeOf(count);
+    if (QFileInfo::exists(store))
+        return;
+    for (int n = 0; n < count; ++n) {
+        OvBenchRepository::writeDocument(store + QStringLiteral("/Tremando Document %1").arg(n, 5, 10, QLatin1Char('0')),
+                                         QStringLiteral("Lesson %1").arg(n),
+                                         QStringLiteral("MyDocuments/Folder %1").arg(n % folderCount),
+                                         QStringLiteral("2020-01-01T10:%1:00Z").arg(n % 60, 2, 10, QLatin1Char('0')));
+    }
+}
+
+OvDocumentProxy *documentNamed(const OvDocumentTreeModel *tree, const QModelIndex &parent, const QString &lesson)
+{
+    for (int row = 0; row < tree->rowCount(parent); ++row) {
+        const QModelIndex child = tree->index(row, 0, parent);
+        OvDocumentProxy *document = tree->proxyForIndex(child);
+        if (document && document->metaData(OvDocumentProxy::lessonKey).toString() == lesson)
+            return document;
+        if (OvDocumentProxy *below = documentNamed(tree, child, lesson))
+            return below;
+    }
+    return nullptr;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The times of that many entries into the mode from the board, as the
+// mode's button does, over the store of that many documents: a start as the
+// application makes it, every document read, the board on the store's first
+// document, one entry untimed (it reads the thumbnails the first time);
+// every folder unfolded first if so asked, as the mode's button for it does.
+std::vector<double> entriesOver(int documents, int entries, bool unfolded)
+{
+    // Asking the settings for the place makes the folder again.
+    const QString place = OvSettings::userDocumentDirectory();
+    const QString store = storeOf(documents);
+    QDir(place).removeRecursively();
+    if (!QDir().rename(store, place))
+        qFatal("The repository of %d documents could not take the repository's place", documents);
+    std::vector<double> seconds;
+    {
+        DocumentsFixture start;
+        OvPersistenceManager::instance()->finishRepositoryScan();
+        OvDocumentTreeModel *tree = DocumentsFixture::tree();
+        OvDocumentProxy *first = documentNamed(tree, tree->myDocumentsIndex(), QStringLiteral("Lesson 0"));
+        if (!first)
+            qFatal("The store of %d documents has no first document", documents);
+        start.board.activateDocumentScene(first, 0);
+        if (unfolded)
+            start.documents->expandAll();
+        for (int entry = 0; entry <= entries; ++entry) {
+            start.controller->showBoard();
+            // What the last steps posted is handled, as the event loop does
+            // between two clicks.
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            start.controller->showDocument();
+            if (entry > 0)
+                seconds.push_back(timer.nsecsElapsed() / 1e9);
+        }
+        start.controller->showBoard();
+    }
+    OvPersistenceManager::destroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir().rename(place, store);
+    return seconds;
+}
+
+// Entering the mode over that many documents beside entering it over one,
+// with only the shown document's folder unfolded or every folder, in turns: each iteration enters it over each store in turn (the first
+// store changing every iteration) and compares the median entries of the
+// two. "x_one_document" is the median of those ratios, "min_x_one_document"
+// the smallest, "fastest_x_one_document" the fastest entry over the fastest.
 void enterMode(benchmark::State &state)
 {
-    static double oneDocumentSeconds = 0;
-    ensureDocuments(int(state.range(0)));
-    fixture().board.activateDocumentScene(documents().first(), 0);
-    double total = 0;
+    constexpr int entries = 31;
+    const int count = int(state.range(0));
+    const bool unfolded = state.range(1) != 0;
+    makeStore(1);
+    makeStore(count);
+    std::vector<double> ratios;
+    std::vector<double> manyMedians;
+    std::vector<double> oneMedians;
+    double fastestMany = 1e9;
+    double fastestOne = 1e9;
     for (auto _ : state) {
-        fixture().controller->showBoard();
-        // What the last steps posted is handled, as the event loop does
-        // between two clicks.
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        fixture().controller->showDocument();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        total += seconds;
-        state.SetIterationTime(seconds);
+        const bool manyFirst = ratios.size() % 2;
+        std::vector<double> one;
+        std::vector<double> many;
+        if (manyFirst)
+            many = entriesOver(count, entries, unfolded);
+        one = entriesOver(1, entries, unfolded);
+        if (!manyFirst)
+            many = entriesOver(count, entries, unfolded);
+        fastestMany = std::min(fastestMany, *std::min_element(many.begin(), many.end()));
+        fastestOne = std::min(fastestOne, *std::min_element(one.begin(), one.end()));
+        manyMedians.push_back(median(many));
+        oneMedians.push_back(median(one));
+        ratios.push_back(manyMedians.back() / oneMedians.back());
+        state.SetIterationTime(manyMedians.back());
     }
-    const double perEntry = total / double(state.iterations());
-    if (state.range(0) == 1)
-        oneDocumentSeconds = perEntry;
-    else if (oneDocumentSeconds > 0)
-        state.counters["x_one_document"] = perEntry / oneDocumentSeconds;
-    state.counters["documents"] = double(state.range(0));
+    state.counters["one_document_ms"] = median(oneMedians) * 1e3;
+    state.counters["x_one_document"] = median(ratios);
+    state.counters["min_x_one_document"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["fastest_x_one_document"] = fastestMany / fastestOne;
+    state.counters["documents"] = double(count);
+    state.counters["unfolded"] = unfolded;
 }
 
 void everySortKind(benchmark::State &state)
@@ -285,11 +380,17 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     OvSettings::settings()->init();
+    // Each run begins on an empty repository: the benchmarks count documents.
+    QDir(OvSettings::userDocumentDirectory()).removeRecursively();
     benchmark::Initialize(&argc, argv);
     // In this order: the repository only grows.
-    benchmark::RegisterBenchmark("enterMode", enterMode)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    for (const int unfolded : {0, 1}) {
+        for (const int count : {100, 1000}) {
+            benchmark::RegisterBenchmark("enterMode", enterMode)
+                ->Args({count, unfolded})->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
+    }
     for (const int count : {100, 1000}) {
-        benchmark::RegisterBenchmark("enterMode", enterMode)->Arg(count)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("everySortKind", everySortKind)->Arg(count)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("floorPlainSort", floorPlainSort)->Arg(count)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("selectionChange", selectionChange)->Arg(count)->Unit(benchmark::kMillisecond);
@@ -304,5 +405,8 @@ int main(int argc, char **argv)
         ->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     shell.reset();
+    for (const int count : {1, 100, 1000})
+        QDir(storeOf(count)).removeRecursively();
+    QDir(OvSettings::userDocumentDirectory()).removeRecursively();
     return 0;
 }

@@ -4,11 +4,11 @@
 // repository's place in turn): the main window with the board and the
 // documents screen made as the application makes them, the board opened on
 // the last used document and the window shown. The figure is the ratio of
-// the two starts ("x_one_document") when the last run recorded its last
-// used document; beside it the same ratio until every document is in the
+// the two starts ("x_one_document", the median of the iterations' pairs)
+// when the last run recorded its last used document; beside it the same ratio until every document is in the
 // tree ("scanned_x_one_document") and the ratio of two starts without a
-// record, which read every document before the window shows
-// ("unrecorded_x_one_document").
+// record, which read only the folder times before the window shows
+// ("unrecorded_x_one_document", beside it the smallest pair's).
 
 #include "../tests/documents/DocumentsFixture.h"
 #include "OvBenchRepository.h"
@@ -23,7 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,12 @@ int documentsBelow(const OvDocumentTreeModel *tree, const QModelIndex &parent)
     return count;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 struct Start
 {
     // Until the board shows the last used document in the window.
@@ -71,7 +79,7 @@ struct Start
 };
 
 // One start over the store of that many documents. Without a record of the
-// last used document the start reads every document before the board
+// last used document the start reads the folder times before the board
 // shows; with one the others are read after the window shows. Each start
 // ends as the program ends, recording the last used document for the next.
 Start startOver(int documents, bool recorded)
@@ -120,29 +128,32 @@ void startWithDocuments(benchmark::State &state)
     // and each store gets its record.
     startOver(1, false);
     startOver(documents, false);
-    double many = 0;
-    double manyScanned = 0;
-    double manyUnrecorded = 0;
+    // The ratio of each iteration's pair of starts; the figures are their
+    // medians, which one start slowed by the machine does not move.
+    std::vector<double> recorded;
+    std::vector<double> scanned;
+    std::vector<double> unrecorded;
     double one = 0;
-    double oneUnrecorded = 0;
     int found = 0;
     for (auto _ : state) {
         // The start without a record, as after a crash, writes the record
         // the next start reads.
-        manyUnrecorded += startOver(documents, false).shown;
+        const double manyUnrecorded = startOver(documents, false).shown;
         const Start start = startOver(documents, true);
         found = start.found;
-        many += start.shown;
-        manyScanned += start.scanned;
-        oneUnrecorded += startOver(1, false).shown;
-        one += startOver(1, true).shown;
+        const double oneUnrecorded = startOver(1, false).shown;
+        const double oneRecorded = startOver(1, true).shown;
+        one += oneRecorded;
+        recorded.push_back(start.shown / oneRecorded);
+        scanned.push_back(start.scanned / oneRecorded);
+        unrecorded.push_back(manyUnrecorded / oneUnrecorded);
         state.SetIterationTime(start.shown);
     }
-    const double n = double(state.iterations());
-    state.counters["one_document_ms"] = one / n * 1e3;
-    state.counters["x_one_document"] = many / one;
-    state.counters["scanned_x_one_document"] = manyScanned / one;
-    state.counters["unrecorded_x_one_document"] = manyUnrecorded / oneUnrecorded;
+    state.counters["one_document_ms"] = one / double(state.iterations()) * 1e3;
+    state.counters["x_one_document"] = median(recorded);
+    state.counters["scanned_x_one_document"] = median(scanned);
+    state.counters["unrecorded_x_one_document"] = median(unrecorded);
+    state.counters["min_unrecorded_x_one_document"] = *std::min_element(unrecorded.begin(), unrecorded.end());
     state.counters["documents_found"] = found;
 }
 
@@ -159,7 +170,7 @@ int main(int argc, char **argv)
     QDir(repository()).removeRecursively();
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("startWithDocuments", startWithDocuments)
-        ->Arg(100)->Arg(1000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Arg(100)->Arg(1000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     for (const int documents : {1, 100, 1000})
         QDir(storeOf(documents)).removeRecursively();

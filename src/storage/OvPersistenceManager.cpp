@@ -32,6 +32,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <sys/stat.h>
+#include <time.h>
+
 namespace {
 
 // A step of the scan in the event loop: short enough that the board follows
@@ -40,6 +43,52 @@ constexpr qint64 scanStepMilliseconds = 8;
 
 // The folders imports read into, hidden from the scan: ".import 4242-1".
 const QString importFolderPrefix = QStringLiteral(".import ");
+
+// A path's modification time as a local clock reading, in milliseconds,
+// as the toolkit's file information gives it; read straight from the
+// system, since the toolkit converts to local time at a cost the start over
+// a thousand documents feels. The zone is read by the caller.
+qint64 localModifiedMilliseconds(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    const time_t seconds = status.st_mtim.tv_sec;
+    struct tm local {};
+    const qint64 offset = localtime_r(&seconds, &local) ? qint64(local.tm_gmtoff) : 0;
+    return (qint64(seconds) + offset) * 1000 + status.st_mtim.tv_nsec / 1000000;
+}
+
+// The order of the toolkit's sort by time, reversed: the modification times
+// as local clock readings, names last first where those are equal. That sort
+// reads the local time of both entries at every comparison; here each
+// entry's is read once. Indexes into paths.
+std::vector<int> oldestModifiedOrder(const QStringList &paths)
+{
+    struct Entry
+    {
+        qint64 modified;
+        QString name;
+        int index;
+    };
+    ::tzset();
+    std::vector<Entry> keyed;
+    keyed.reserve(size_t(paths.size()));
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        keyed.push_back({localModifiedMilliseconds(path), path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Entry &a, const Entry &b) {
+        if (a.modified != b.modified)
+            return a.modified < b.modified;
+        return a.name.compare(b.name) > 0;
+    });
+    std::vector<int> order;
+    order.reserve(keyed.size());
+    for (const Entry &entry : keyed)
+        order.push_back(entry.index);
+    return order;
+}
 
 } // namespace
 
@@ -116,10 +165,15 @@ void OvPersistenceManager::openFirstDocument()
     // No record: the run before ended without writing one (a crash). The
     // documents it changed are those whose folders changed last (every save
     // replaces a file in its folder), and the folder times are all the start
-    // reads of the others before the board shows.
-    listRepository(-1);
-    for (int i = mPendingFolders.size() - 1; i >= 0 && !mRecordedDocument; --i)
-        mRecordedDocument = openBeforeTheScan(mPendingFolders.at(i));
+    // reads of the others before the board shows; the scan lists them in
+    // its steps afterwards.
+    QStringList paths;
+    paths.reserve(mFolderNames.size());
+    for (const QString &name : qAsConst(mFolderNames))
+        paths.append(mDocumentRepositoryPath + QLatin1Char('/') + name);
+    const std::vector<int> order = oldestModifiedOrder(paths);
+    for (auto it = order.crbegin(); it != order.crend() && !mRecordedDocument; ++it)
+        mRecordedDocument = openBeforeTheScan(QFileInfo(paths.at(*it)));
     if (mRecordedDocument)
         mFoldersInTree.insert(QDir::cleanPath(mRecordedDocument->persistencePath()));
 }
@@ -144,10 +198,8 @@ bool OvPersistenceManager::listRepository(qint64 budgetMilliseconds)
     while (mPendingFolders.size() < mFolderNames.size()) {
         if (budgetMilliseconds >= 0 && clock.elapsed() >= budgetMilliseconds)
             return false;
-        QFileInfo folder(mDocumentRepositoryPath + QLatin1Char('/') + mFolderNames.at(mPendingFolders.size()));
-        // Read now, in this step, for the sort.
-        folder.lastModified();
-        mPendingFolders.append(folder);
+        mPendingFolders.append(
+            QFileInfo(mDocumentRepositoryPath + QLatin1Char('/') + mFolderNames.at(mPendingFolders.size())));
     }
     mFolderNames.clear();
     mPendingFolders = oldestModifiedFirst(mPendingFolders);
@@ -232,32 +284,14 @@ void OvPersistenceManager::rememberLastUsedDocument()
 
 QFileInfoList OvPersistenceManager::oldestModifiedFirst(const QFileInfoList &entries)
 {
-    // The order of the toolkit's sort by time, reversed: the modification
-    // times as local clock readings, names last first where those are equal.
-    // That sort reads the local time of both entries at every comparison,
-    // and with them the time zone; here each entry's is read once.
-    struct Entry
-    {
-        qint64 modified;
-        QString name;
-        int index;
-    };
-    std::vector<Entry> keyed;
-    keyed.reserve(size_t(entries.size()));
-    for (int i = 0; i < entries.size(); ++i) {
-        QDateTime modified = entries.at(i).lastModified();
-        modified.setTimeSpec(Qt::UTC);
-        keyed.push_back({modified.toMSecsSinceEpoch(), entries.at(i).fileName(), i});
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const Entry &a, const Entry &b) {
-        if (a.modified != b.modified)
-            return a.modified < b.modified;
-        return a.name.compare(b.name) > 0;
-    });
+    QStringList paths;
+    paths.reserve(entries.size());
+    for (const QFileInfo &entry : entries)
+        paths.append(entry.absoluteFilePath());
     QFileInfoList sorted;
     sorted.reserve(entries.size());
-    for (const Entry &entry : keyed)
-        sorted.append(entries.at(entry.index));
+    for (const int index : oldestModifiedOrder(paths))
+        sorted.append(entries.at(index));
     return sorted;
 }
 
