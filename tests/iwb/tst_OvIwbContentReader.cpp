@@ -276,6 +276,9 @@ void tst_OvIwbContentReader::points_data()
     QTest::newRow("pairs") << "1,2 3.5,4  -5,6" << QList<QPointF>{{1, 2}, {3.5, 4}, {-5, 6}} << false;
     QTest::newRow("decimal commas") << "1,5,2,5 3,0,4,0" << QList<QPointF>{{1.5, 2.5}, {3, 4}} << false;
     QTest::newRow("three pieces") << "1,2 1,2,3" << QList<QPointF>{{1, 2}} << true;
+    QTest::newRow("five pieces") << "1,2,3,4,5 6,7" << QList<QPointF>{{6, 7}} << true;
+    QTest::newRow("empty pieces") << " ,1,,2, 3,4 " << QList<QPointF>{{1, 2}, {3, 4}} << false;
+    QTest::newRow("no number") << "a,2 1e400,-1e400" << QList<QPointF>{{0, 2}, {0, 0}} << false;
     QTest::newRow("none") << "" << QList<QPointF>{} << false;
 }
 
