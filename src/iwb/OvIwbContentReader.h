@@ -191,6 +191,9 @@ private:
         QString transform;
     };
     PageStroke &pageStroke(const QString &id);
+    // Whether a stroke polygon's transform only moves it, by the translation
+    // it gives: then its group can take its placement.
+    bool onlyMoves(const QString &transform, QTransform *translation);
 
     // Text and media.
     bool parseText(const QDomElement &element);
@@ -257,6 +260,15 @@ private:
     QHash<QString, PageStroke> mPageStrokes;
     // The colours the page gives its stroke polygons for dark and light pages.
     OvPackedPolygons::Colors mStrokeColors;
+    // The stroke polygon transform read last, which the next most likely repeats.
+    struct StrokeTransform
+    {
+        bool read = false;
+        QString text;
+        bool onlyMoves = false;
+        QTransform translation;
+    };
+    StrokeTransform mStrokeTransform;
     // Why the content could not be read, for the user.
     QString mFailure;
     // Why the element just read was refused.

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QDebug>
+#include <QGraphicsRectItem>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
@@ -271,9 +272,9 @@ void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
     // colour; the group takes that placement, so that the page writes and
     // draws them as it would their items.
     const bool first = !group->holdsPolygonData() && group->childItems().isEmpty();
-    const bool plain = fill.isValid() && !polygon.transform.contains(QLatin1String("rotate"));
+    QTransform translation;
+    const bool plain = fill.isValid() && onlyMoves(polygon.transform, &translation);
     if (plain && first) {
-        const QTransform translation = transformFromString(polygon.transform, nullptr);
         group->setTransform(QTransform::fromScale(mPageScale, mPageScale));
         group->setPos(int((mPageOffset.x() + translation.dx()) * mPageScale),
                       int((mPageOffset.y() + translation.dy()) * mPageScale));
@@ -290,6 +291,21 @@ void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
     OvGraphicsPolygonItem *item = mCurrentScene->polygonToPolygonItem(points, 0);
     item->setBrush(QBrush(fill));
     placeStrokePolygon(polygon.id, polygon.transform, item, polygon.uuid);
+}
+
+bool OvIwbContentReader::onlyMoves(const QString &transform, QTransform *translation)
+{
+    if (!mStrokeTransform.read || transform != mStrokeTransform.text) {
+        // What the text does to an item, which a turn by nothing leaves as
+        // it was; a turn about a point moves the item's origin as well.
+        QGraphicsRectItem probe;
+        mStrokeTransform.translation = transformFromString(transform, &probe);
+        mStrokeTransform.onlyMoves = probe.transform().isIdentity() && probe.transformOriginPoint().isNull();
+        mStrokeTransform.text = transform;
+        mStrokeTransform.read = true;
+    }
+    *translation = mStrokeTransform.translation;
+    return mStrokeTransform.onlyMoves;
 }
 
 void OvIwbContentReader::placeStrokePolygon(const QString &id, const QString &transform, OvGraphicsPolygonItem *item,
