@@ -264,6 +264,7 @@ void OvIwbContentReader::readSvgSection(QXmlStreamReader &reader)
         first = false;
         if (!readPageChild(reader, page))
             return;
+        reportProgress(false);
     }
     if (!mRefused)
         parsePage(page);
@@ -280,6 +281,7 @@ void OvIwbContentReader::readPageSet(QXmlStreamReader &reader)
         while (reader.readNextStartElement()) {
             if (!readPageChild(reader, page))
                 return;
+            reportProgress(false);
         }
         if (reader.hasError() || !parsePage(page))
             return;
