@@ -89,8 +89,10 @@ void OvDisplayManager::assignScreens()
 
 void OvDisplayManager::attachControlWidget(QWidget *widget)
 {
-    if (hasControlScreen() && widget && widget != mControlWidget)
+    if (hasControlScreen() && widget && widget != mControlWidget) {
         mControlWidget = widget;
+        mControlPlacedAt = QRect();
+    }
 }
 
 void OvDisplayManager::attachDesktopWidget(QWidget *widget)
@@ -116,6 +118,7 @@ void OvDisplayManager::attachDisplayWidget(QWidget *widget)
         widget->setWindowFlags(mDisplayWidget->windowFlags());
     }
     mDisplayWidget = widget;
+    mDisplayPlacedAt = QRect();
     mDisplayWidget->setGeometry(hasDisplay() ? desktopScreenGeometry(mDisplayScreenIndex)
                                              : desktopScreenGeometry(qMax(0, desktopPrimaryScreen())));
     // Full screen, but without asking for the keyboard focus as
@@ -137,19 +140,15 @@ void OvDisplayManager::placeWidgets()
             mDesktopWidget->hide();
             mDesktopWidget->setGeometry(control);
         }
-        if (mControlWidget) {
-            mControlWidget->hide();
-            mControlWidget->setGeometry(control);
-            mControlWidget->showFullScreen();
-        }
+        if (mControlWidget)
+            placeFullScreen(mControlWidget, control, &mControlPlacedAt);
     }
 
     if (mDisplayWidget) {
-        mDisplayWidget->hide();
-        if (hasDisplay()) {
-            mDisplayWidget->setGeometry(desktopScreenGeometry(mDisplayScreenIndex));
-            mDisplayWidget->showFullScreen();
-        }
+        if (hasDisplay())
+            placeFullScreen(mDisplayWidget, desktopScreenGeometry(mDisplayScreenIndex), &mDisplayPlacedAt);
+        else
+            mDisplayWidget->hide();
     }
 
     for (int i = 0; i < mPreviousPageWidgets.count(); ++i) {
@@ -166,6 +165,16 @@ void OvDisplayManager::placeWidgets()
 
     if (mControlWidget && hasControlScreen())
         mControlWidget->activateWindow();
+}
+
+void OvDisplayManager::placeFullScreen(QWidget *widget, const QRect &where, QRect *placedAt)
+{
+    if (*placedAt == where && widget->isVisible() && widget->isFullScreen() && !widget->isMinimized())
+        return;
+    widget->hide();
+    widget->setGeometry(where);
+    widget->showFullScreen();
+    *placedAt = where;
 }
 
 void OvDisplayManager::adjustScreens(int screen)

@@ -56,6 +56,12 @@ protected:
 private:
     void assignScreens();
     void placeWidgets();
+    // Shows the widget full screen over where, hidden first to move it
+    // there; left alone while it shows so since it was last placed there:
+    // each hide and show takes the window off the screen and brings it
+    // back, which the user sees flicker (a return from desktop mode
+    // places the widgets again).
+    static void placeFullScreen(QWidget *widget, const QRect &where, QRect *placedAt);
     void followScreen(QScreen *screen);
 
     int mControlScreenIndex = -1;
@@ -64,6 +70,9 @@ private:
 
     QPointer<QWidget> mControlWidget;
     QPointer<QWidget> mDisplayWidget;
+    // Where placeWidgets last showed them; empty until then.
+    QRect mControlPlacedAt;
+    QRect mDisplayPlacedAt;
     QPointer<QWidget> mDesktopWidget;
     QList<QPointer<QWidget>> mPreviousPageWidgets;
     QList<QPointer<OvBlackoutWidget>> mBlackoutWidgets;

@@ -37,6 +37,21 @@ private:
     int mPrimary;
 };
 
+// The hides and shows of the widgets it watches, in their order.
+class VisibilityRecorder : public QObject
+{
+public:
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            seen << watched->objectName() + (event->type() == QEvent::Show ? " shown" : " hidden");
+        return false;
+    }
+};
+
 QList<OvBlackoutWidget *> blackoutWidgets()
 {
     QList<OvBlackoutWidget *> widgets;
@@ -62,6 +77,7 @@ private slots:
     void multiScreenOffCountsOneScreen();
     void placesWidgetsByRole();
     void surplusPreviousPageWidgetIsHidden();
+    void placingAgainLeavesPlacedWidgetsShown();
     void adjustingSignalsLayout();
     void blackoutCoversEveryUsedScreen();
     void activityEndsBlackout();
@@ -164,6 +180,37 @@ void tst_OvDisplayManager::placesWidgetsByRole()
     // The desktop layer waits hidden on the control screen until desktop mode shows it.
     QVERIFY(!desktop.isVisible());
     QCOMPARE(desktop.geometry(), QRect(0, 0, 1000, 700));
+}
+
+// Placed again where they show already (a return from desktop mode), the
+// control and display widgets stay on the screen; moved away or hidden,
+// they are placed again.
+void tst_OvDisplayManager::placingAgainLeavesPlacedWidgetsShown()
+{
+    FakeDesktopDisplayManager manager(2, 0);
+    QWidget control;
+    QWidget display;
+    control.setObjectName(QStringLiteral("control"));
+    display.setObjectName(QStringLiteral("display"));
+    manager.attachControlWidget(&control);
+    manager.attachDisplayWidget(&display);
+    manager.adjustScreens(-1);
+    VisibilityRecorder recorder;
+    control.installEventFilter(&recorder);
+    display.installEventFilter(&recorder);
+
+    manager.adjustScreens(-1);
+    QCOMPARE(recorder.seen, QStringList());
+    QVERIFY(control.isVisible() && control.isFullScreen());
+    QVERIFY(display.isVisible() && display.isFullScreen());
+
+    control.hide();
+    display.showNormal();
+    recorder.seen.clear();
+    manager.adjustScreens(-1);
+    QCOMPARE(recorder.seen, QStringList({"control shown", "display hidden", "display shown"}));
+    QVERIFY(control.isVisible() && control.isFullScreen());
+    QVERIFY(display.isVisible() && display.isFullScreen());
 }
 
 void tst_OvDisplayManager::surplusPreviousPageWidgetIsHidden()

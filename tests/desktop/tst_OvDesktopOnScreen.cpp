@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <functional>
+
 #include "OvProgramOnScreen.h"
 
 #include <X11/Xlib.h>
@@ -21,6 +23,15 @@ using OvProgramOnScreen::keyboardOnScreen;
 using OvProgramOnScreen::runTool;
 using OvProgramOnScreen::saveShot;
 using OvProgramOnScreen::screen;
+
+// A failed step ends the test there: each step after it would wait out its
+// deadline on a program that is not where the step expects it.
+#define STEP(call) \
+    do { \
+        call; \
+        if (QTest::currentTestFailed()) \
+            return; \
+    } while (false)
 
 namespace {
 
@@ -64,10 +75,71 @@ int inkedPixels(const QImage &shot)
     return count;
 }
 
+// Waits until the other window has had that many presses.
+bool pressesReach(const ClickRecorder &other, int count)
+{
+    return OvProgramOnScreen::waitFor([&] { return other.presses == count; }, 10000);
+}
+
+// Waits until a stroke shows over the other window, or until none does.
+bool waitForInk(bool shown)
+{
+    return OvProgramOnScreen::waitFor(
+        [shown] { return shown ? inkedPixels(screen()) > 20 : inkedPixels(screen()) == 0; }, 10000);
+}
+
 QString visibleWindow(const QString &name)
 {
     return runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"}).section('\n', 0, 0);
 }
+
+bool shown(const QString &window)
+{
+    return OvProgramOnScreen::stackedWindows().contains(window);
+}
+
+// The maps and unmaps of a window as the X server makes them, from this
+// recorder's start on.
+class MapRecorder
+{
+public:
+    explicit MapRecorder(const QString &window)
+        : mDisplay(XOpenDisplay(nullptr))
+    {
+        if (mDisplay) {
+            XSelectInput(mDisplay, window.toULong(), StructureNotifyMask);
+            XSync(mDisplay, False);
+        }
+    }
+    ~MapRecorder()
+    {
+        if (mDisplay)
+            XCloseDisplay(mDisplay);
+    }
+    MapRecorder(const MapRecorder &) = delete;
+    MapRecorder &operator=(const MapRecorder &) = delete;
+
+    // "shown" and "hidden", in their order so far.
+    QStringList seen()
+    {
+        if (!mDisplay)
+            return {QStringLiteral("no X connection")};
+        XSync(mDisplay, False);
+        while (XPending(mDisplay)) {
+            XEvent event;
+            XNextEvent(mDisplay, &event);
+            if (event.type == MapNotify)
+                mSeen << QStringLiteral("shown");
+            else if (event.type == UnmapNotify)
+                mSeen << QStringLiteral("hidden");
+        }
+        return mSeen;
+    }
+
+private:
+    Display *mDisplay;
+    QStringList mSeen;
+};
 
 // What a window manager sends when the user closes a window.
 void askToClose(const QString &window)
@@ -135,8 +207,14 @@ private:
     QPoint button(int index) const { return mBoard + QPoint(0, index * mPitch); }
     // Waits for the add-item palette and puts the capture on the current
     // page, which brings the board back.
-    void addCaptureToPage();
+    void addCaptureToPage(const QString &window);
     void enterDesktop(const QString &window, const char *keys);
+    // Takes the way back to the board and waits until the main window shows
+    // again, once and to stay, and the program has done.
+    void backToTheBoard(const QString &window, const std::function<void()> &way);
+    // Clicks the area capture's button and waits for its still screen over
+    // the desktop; its window.
+    QString startAreaCapture();
     // Drags the desktop palette by its handle, checks that the desktop as
     // it was before the program started shows where the palette was, and
     // finds the palette at its new place.
@@ -174,10 +252,41 @@ bool tst_OvDesktopOnScreen::findPalette(const QImage &shot)
 void tst_OvDesktopOnScreen::enterDesktop(const QString &window, const char *keys)
 {
     OvProgramOnScreen::key(QString::fromLatin1(keys), window);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    QVERIFY(OvProgramOnScreen::settle());
-    QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
-    QTRY_VERIFY2_WITH_TIMEOUT(findPalette(), "no desktop palette", OvProgramOnScreen::deadline(10000));
+    QVERIFY2(OvProgramOnScreen::waitFor([] { return !visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(); }),
+             "the desktop layer did not show");
+    QVERIFY2(OvProgramOnScreen::settle(), "the program did not answer over the desktop");
+    QVERIFY2(!shown(window), "the main window stays");
+    QVERIFY2(OvProgramOnScreen::waitFor([this] { return findPalette(); }, 10000), "no desktop palette");
+}
+
+void tst_OvDesktopOnScreen::backToTheBoard(const QString &window, const std::function<void()> &way)
+{
+    MapRecorder maps(window);
+    way();
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return maps.seen().contains(QStringLiteral("shown")); }),
+             "the board did not come back");
+    QVERIFY2(OvProgramOnScreen::settle(window), "the program did not answer once the board showed");
+    // Shown, taken away and shown again, the board flickers, and a look at
+    // the screen in between finds no board.
+    QVERIFY2(maps.seen() == QStringList{QStringLiteral("shown")},
+             qPrintable(QStringLiteral("the board did not show once to stay: %1").arg(maps.seen().join(", "))));
+    QVERIFY2(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty(), "the desktop layer stays");
+}
+
+QString tst_OvDesktopOnScreen::startAreaCapture()
+{
+    const QStringList before = OvProgramOnScreen::stackedWindows();
+    click(mCaptureArea);
+    // The still screen comes over all windows: a busy program shows it some
+    // time after the click, and a drag or a key before then goes to the
+    // layer below.
+    QString capture;
+    const bool shows = OvProgramOnScreen::waitFor([&] {
+        const QStringList now = OvProgramOnScreen::stackedWindows();
+        capture = now.value(now.size() - 1);
+        return !capture.isEmpty() && !before.contains(capture);
+    });
+    return shows && OvProgramOnScreen::settle() ? capture : QString();
 }
 
 void tst_OvDesktopOnScreen::movePaletteBy(const QPoint &offset)
@@ -212,19 +321,18 @@ void tst_OvDesktopOnScreen::movePaletteBy(const QPoint &offset)
     mCaptureScreen += offset;
 }
 
-void tst_OvDesktopOnScreen::addCaptureToPage()
+void tst_OvDesktopOnScreen::addCaptureToPage(const QString &window)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!addItemPalette().isEmpty(), OvProgramOnScreen::deadline(10000));
+    QVERIFY2(OvProgramOnScreen::waitFor([] { return !addItemPalette().isEmpty(); }, 10000),
+             "no palette asks where the capture goes");
     // Its buttons are found where it rests: found while it still came up,
     // the click went beside them and the board never came back.
     QVERIFY(OvProgramOnScreen::settle());
     const QRect palette = addItemPalette();
-    QVERIFY(!palette.isEmpty());
+    QVERIFY2(!palette.isEmpty(), "the palette asking where the capture goes went");
     saveShot(screen(), "desktop-add-item.png");
     // Its first button: to the current page.
-    click(QPoint(palette.left() + palette.width() / 6, palette.center().y()));
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    QVERIFY(OvProgramOnScreen::settle());
+    backToTheBoard(window, [&] { click(QPoint(palette.left() + palette.width() / 6, palette.center().y())); });
 }
 
 void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
@@ -256,31 +364,27 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
 
     // Show Desktop: the palette over the desktop, at its first place; with
     // the selector a click reaches the window below.
-    enterDesktop(window, "ctrl+shift+h");
+    STEP(enterDesktop(window, "ctrl+shift+h"));
     saveShot(screen(), "desktop-entered.png");
     QVERIFY2(mBoard.x() > 5 && mBoard.x() < 80 && mBoard.y() > 150 && mBoard.y() < 250,
              qPrintable(QStringLiteral("board button at %1, %2").arg(mBoard.x()).arg(mBoard.y())));
     click(button(5));
     const QPoint inside = ClickRecorder::area.center();
     click(inside);
-    QTRY_COMPARE_WITH_TIMEOUT(other.presses, 1, OvProgramOnScreen::deadline(10000));
+    QVERIFY2(pressesReach(other, 1), "the click did not reach the window below");
 
     // The palette dragged by its handle over the other window and, with the
     // pen chosen while that program was too busy to repaint, back again:
     // each time the desktop behind it shows as it is.
     const QPoint away(ClickRecorder::area.center().x() - mBoard.x(), 200);
-    movePaletteBy(away);
-    if (QTest::currentTestFailed())
-        return;
+    STEP(movePaletteBy(away));
     runTool("xdotool", {"mousemove", QString::number(button(1).x()), QString::number(button(1).y())});
     OvProgramOnScreen::settle();
     QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
     QThread::msleep(1500);
     QTest::qWait(700);
     saveShot(screen(), "desktop-pen-over-busy-window.png");
-    movePaletteBy(-away);
-    if (QTest::currentTestFailed())
-        return;
+    STEP(movePaletteBy(-away));
     QCOMPARE(other.presses, 1);
 
     // The pen: a drag over the window draws there, and the window gets nothing.
@@ -296,19 +400,17 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     // The selector again: clicks pass, the stroke stays in sight.
     click(button(5));
     click(inside + QPoint(0, 60));
-    QTRY_COMPARE_WITH_TIMEOUT(other.presses, 2, OvProgramOnScreen::deadline(10000));
+    QVERIFY2(pressesReach(other, 2), "the click did not reach the window below");
     shot = screen();
     saveShot(shot, "desktop-selector.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
 
     // Back on the board and over the desktop again: the stroke is there,
     // also over the other window brought to the front in between.
-    click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
+    STEP(backToTheBoard(window, [this] { click(mBoard); }));
     other.raise();
     QTest::qWait(300);
-    enterDesktop(window, "ctrl+shift+h");
+    STEP(enterDesktop(window, "ctrl+shift+h"));
     shot = screen();
     saveShot(shot, "desktop-again.png");
     QVERIFY2(inkedPixels(shot) > 20, qPrintable(QString::number(inkedPixels(shot))));
@@ -318,60 +420,57 @@ void tst_OvDesktopOnScreen::drawsOverOtherWindowsAndCaptures()
     saveShot(screen(), "desktop-pen-again.png");
     click(button(3));
     saveShot(screen(), "desktop-erased-pen.png");
-    QTRY_COMPARE_WITH_TIMEOUT(inkedPixels(screen()), 0, OvProgramOnScreen::deadline(10000));
+    QVERIFY2(waitForInk(false), "the strokes stay");
     const QList<QPoint> line{inside + QPoint(-100, 40), inside + QPoint(-30, 40), inside + QPoint(30, 40),
                              inside + QPoint(100, 40)};
     OvProgramOnScreen::drag(line);
-    QTRY_VERIFY_WITH_TIMEOUT(inkedPixels(screen()) > 20, OvProgramOnScreen::deadline(10000));
+    QVERIFY2(waitForInk(true), "the stroke does not show");
     click(button(2));
     OvProgramOnScreen::drag(line);
     saveShot(screen(), "desktop-rubbed-out.png");
-    QTRY_COMPARE_WITH_TIMEOUT(inkedPixels(screen()), 0, OvProgramOnScreen::deadline(10000));
+    QVERIFY2(waitForInk(false), "the strokes stay");
     click(button(1));
     OvProgramOnScreen::drag(line);
     click(button(5));
-    QTRY_VERIFY_WITH_TIMEOUT(inkedPixels(screen()) > 20, OvProgramOnScreen::deadline(10000));
+    QVERIFY2(waitForInk(true), "the stroke does not show");
     click(button(3));
-    QTRY_COMPARE_WITH_TIMEOUT(inkedPixels(screen()), 0, OvProgramOnScreen::deadline(10000));
+    QVERIFY2(waitForInk(false), "the strokes stay");
 
     // The screen capture goes to the board's page.
     click(mCaptureScreen);
-    addCaptureToPage();
+    STEP(addCaptureToPage(window));
 
     // An area capture: a 200 x 150 drag over the still screen.
-    enterDesktop(window, "ctrl+shift+h");
-    click(mCaptureArea);
-    OvProgramOnScreen::settle();
+    STEP(enterDesktop(window, "ctrl+shift+h"));
+    QVERIFY2(!startAreaCapture().isEmpty(), "the area capture shows no still screen");
     saveShot(screen(), "desktop-area.png");
     OvProgramOnScreen::drag({QPoint(300, 200), QPoint(400, 260), QPoint(500, 350)});
-    addCaptureToPage();
+    STEP(addCaptureToPage(window));
 
     // Escape ends an area capture with nothing.
-    enterDesktop(window, "ctrl+shift+h");
-    click(mCaptureArea);
-    OvProgramOnScreen::settle();
-    runTool("xdotool", {"key", "Escape"});
-    OvProgramOnScreen::settle();
+    STEP(enterDesktop(window, "ctrl+shift+h"));
+    const QString capture = startAreaCapture();
+    QVERIFY2(!capture.isEmpty(), "the area capture shows no still screen");
+    OvProgramOnScreen::key(QStringLiteral("Escape"), capture);
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return !shown(capture); }), "Escape did not end the area capture");
+    QVERIFY(OvProgramOnScreen::settle());
     QVERIFY(findPalette());
     QVERIFY(addItemPalette().isEmpty());
 
     // Closing the layer goes back to the board.
-    askToClose(visibleWindow(QStringLiteral("Tremando desktop")));
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
-    QVERIFY(visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
+    STEP(backToTheBoard(window, [] { askToClose(visibleWindow(QStringLiteral("Tremando desktop"))); }));
 
     // The web button opens the home page in the system's browser over the
     // desktop.
-    QVERIFY(OvProgramOnScreen::settle());
-    enterDesktop(window, "ctrl+w");
+    STEP(enterDesktop(window, "ctrl+w"));
     saveShot(screen(), "desktop-web.png");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), OvProgramOnScreen::deadline(10000));
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return QFile::exists(opened); }, 10000),
+             "the system's browser was not started");
     QFile addresses(opened);
     QVERIFY(addresses.open(QIODevice::ReadOnly));
     QCOMPARE(addresses.readAll().trimmed(), QByteArray("http://127.0.0.1:9/lessons/rivers.html"));
 
-    click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
+    STEP(backToTheBoard(window, [this] { click(mBoard); }));
     QVERIFY(OvProgramOnScreen::quit(program));
 
     // The screen as it was, and the chosen area.
@@ -414,13 +513,12 @@ void tst_OvDesktopOnScreen::browserThatCannotStartIsSaidOverTheDesktop()
         }
         return !message.isEmpty() && findPalette(shot);
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(messageAndPalette(), message.isEmpty() ? "no message" : "no desktop palette", OvProgramOnScreen::deadline(30000));
+    QVERIFY2(OvProgramOnScreen::waitFor(messageAndPalette), message.isEmpty() ? "no message" : "no desktop palette");
     QVERIFY2(message.height() < 60, qPrintable(QStringLiteral("%1 x %2").arg(message.width()).arg(message.height())));
-    QVERIFY2(visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), "the main window stays");
+    QVERIFY2(!shown(window), "the main window stays");
     QVERIFY(!visibleWindow(QStringLiteral("Tremando desktop")).isEmpty());
 
-    click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), OvProgramOnScreen::deadline(30000));
+    STEP(backToTheBoard(window, [this] { click(mBoard); }));
     QVERIFY(OvProgramOnScreen::quit(program));
 }
 
@@ -441,26 +539,24 @@ void tst_OvDesktopOnScreen::theToolShownActsAndTheKeyboardComesBack()
     const QList<QPoint> line{inside + QPoint(-100, -40), inside + QPoint(-30, -30), inside + QPoint(30, -20),
                              inside + QPoint(100, -10)};
 
-    enterDesktop(window, "ctrl+shift+h");
+    STEP(enterDesktop(window, "ctrl+shift+h"));
     OvProgramOnScreen::drag(line);
     saveShot(screen(), "desktop-first-stroke.png");
-    QTRY_VERIFY2(inkedPixels(screen()) > 20, "the first stroke drew nothing");
+    QVERIFY2(waitForInk(true), "the first stroke drew nothing");
     QCOMPARE(other.presses, 0);
 
     click(button(5));
     click(inside + QPoint(0, 60));
-    QTRY_COMPARE(other.presses, 1);
-    click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
-    enterDesktop(window, "ctrl+shift+h");
+    QVERIFY2(pressesReach(other, 1), "the click did not reach the window below");
+    STEP(backToTheBoard(window, [this] { click(mBoard); }));
+    STEP(enterDesktop(window, "ctrl+shift+h"));
     click(button(3));
-    QTRY_COMPARE(inkedPixels(screen()), 0);
+    QVERIFY2(waitForInk(false), "the strokes stay");
     OvProgramOnScreen::drag(line);
     saveShot(screen(), "desktop-stroke-after-selector.png");
-    QTRY_VERIFY2(inkedPixels(screen()) > 20, "the first stroke after the selector drew nothing");
+    QVERIFY2(waitForInk(true), "the first stroke after the selector drew nothing");
     QCOMPARE(other.presses, 1);
-    click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    STEP(backToTheBoard(window, [this] { click(mBoard); }));
 
     // The keyboard from the stylus palette's button, over the desktop and back.
     QTest::qWait(1000);
@@ -470,8 +566,9 @@ void tst_OvDesktopOnScreen::theToolShownActsAndTheKeyboardComesBack()
     QVERIFY2(!keyboardButton.isNull(), "no keyboard button on the stylus palette");
     click(keyboardButton);
     const QRect above(0, 80, shot.width(), keyboardButton.y() - 120);
-    QTRY_VERIFY2(!keyboardOnScreen(screen(), above).isEmpty(), "the keyboard button shows no keyboard");
-    enterDesktop(window, "ctrl+shift+h");
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return !keyboardOnScreen(screen(), above).isEmpty(); }, 10000),
+             "the keyboard button shows no keyboard");
+    STEP(enterDesktop(window, "ctrl+shift+h"));
     QRect keyboard;
     const auto keyboardShown = [&] {
         shot = screen();
@@ -479,7 +576,7 @@ void tst_OvDesktopOnScreen::theToolShownActsAndTheKeyboardComesBack()
         keyboard = keyboardOnScreen(shot, above);
         return !keyboard.isEmpty();
     };
-    QTRY_VERIFY2(keyboardShown(), "no keyboard over the desktop");
+    QVERIFY2(OvProgramOnScreen::waitFor(keyboardShown, 10000), "no keyboard over the desktop");
     // The layout menu: its names, light on its dark grey.
     click(OvProgramOnScreen::keyCentre(keyboard.topLeft(), QStringLiteral("layout")));
     const QRect menuArea(keyboard.right() - 200, keyboard.bottom() - 80, 400, 300);
@@ -494,13 +591,12 @@ void tst_OvDesktopOnScreen::theToolShownActsAndTheKeyboardComesBack()
                 lit += qGray(shot.pixel(x, y)) > 150;
         return menu.width() > 100 && menu.height() > 100 && lit > 100;
     };
-    QTRY_VERIFY2(menuWithNames(), qPrintable(QStringLiteral("menu %1 x %2, %3 light pixels")
+    QVERIFY2(OvProgramOnScreen::waitFor(menuWithNames, 10000), qPrintable(QStringLiteral("menu %1 x %2, %3 light pixels")
                                                  .arg(menu.width()).arg(menu.height()).arg(lit)));
     saveShot(shot, "desktop-layout-menu.png");
     // The first entry, the layout in use.
     click(QPoint(menu.left() + menu.width() / 3, menu.top() + 12));
-    click(mBoard);
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Tremando IWB")).isEmpty(), 10000);
+    STEP(backToTheBoard(window, [this] { click(mBoard); }));
     QTest::qWait(1000);
     saveShot(screen(), "desktop-board-with-keyboard.png");
     QVERIFY2(!keyboardOnScreen(screen(), above).isEmpty(), "the keyboard went with the desktop");

@@ -339,7 +339,10 @@ QRect tst_OvFeaturesWidgetOnScreen::openLibrary()
 {
     // The dock opens, or closes when the last run left it open: then once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        mProgram.key("ctrl+l");
+        // On the program started last, also where it was started without
+        // mProgram: the window that an earlier test's program had may have
+        // another id now, and the key then went nowhere.
+        OvProgramOnScreen::key(QStringLiteral("ctrl+l"));
         OvProgramOnScreen::settle();
         const QImage shot = ProgramOnScreen::screen();
         const QRect bar = actionBarIn(shot);
