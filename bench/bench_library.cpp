@@ -19,7 +19,9 @@
 // exists; the run says so. The scan is waited for in the event loop, asleep
 // as the program's main thread is, not by asking for events again and
 // again, which took a processor from the scan's threads. The run takes a
-// home folder of its own, removed at the end.
+// home folder of its own, removed at the end, in which an earlier start of
+// the program, in a process of its own, has made the library's folders, as
+// in a teacher's home.
 
 #include "app/OvSettings.h"
 #include "library/OvFeaturesController.h"
@@ -33,6 +35,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -187,6 +190,18 @@ void scanPictures(benchmark::State &state)
     state.counters["bytes_per_element"] = bytesPerElement / state.iterations();
 }
 
+// An earlier start of the program in the benchmark's home: its library
+// makes its folders and scans them once.
+constexpr char earlierStartArgument[] = "--earlier-start";
+
+void startAsBefore()
+{
+    OvFeaturesController library;
+    QEventLoop scanning;
+    QObject::connect(&library, &OvFeaturesController::scanFinished, &scanning, &QEventLoop::quit);
+    scanning.exec();
+}
+
 } // namespace
 
 BENCHMARK(scanPictures)
@@ -199,16 +214,32 @@ BENCHMARK(scanPictures)
 
 int main(int argc, char **argv)
 {
+    const bool earlierStart = argc > 1 && qstrcmp(argv[1], earlierStartArgument) == 0;
     // A home of its own: the user's Pictures folder is filled and emptied.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    // The earlier start works in the benchmark's.
+    std::unique_ptr<QTemporaryDir> home;
+    if (!earlierStart) {
+        home = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", QFile::encodeName(home->path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath(QStringLiteral(".local/share"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->filePath(QStringLiteral(".config"))));
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     OvSettings::settings()->init();
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    if (earlierStart) {
+        startAsBefore();
+        return 0;
+    }
+    // As a teacher's home, the home is one the program has run in before:
+    // its library's folders are there, made by that start, in a process
+    // of its own.
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QLatin1String(earlierStartArgument)}) != 0) {
+        std::fprintf(stderr, "The earlier start in the benchmark's home failed.\n");
+        return 1;
+    }
     QElapsedTimer firstTurn;
     firstTurn.start();
     QCoreApplication::processEvents();

@@ -12,7 +12,9 @@
 // one bare pass of the XML reader over the same file that reads every point
 // list into numbers ("x_floor" is the phase's time over the floor's); the
 // save also beside one bare pass of the XML writer writing the same elements
-// and numbers ("x_write_floor"). Opening the page for its thumbnail is also
+// and numbers ("x_write_floor") and beside the file's bytes written and
+// synced to the disk ("durable_write_ms"), which a save that replaces a file
+// waits for. Opening the page for its thumbnail is also
 // reported beside Xournal++ (Debian package xournalpp) opening the same
 // strokes from its own file and drawing the page into a picture ("xournalpp
 // --create-img=page.png --export-png-dpi=96 page.xopp", its start-up
@@ -55,6 +57,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -132,6 +135,9 @@ struct DrawnPage
     qint64 bytes = 0;
     double floorSeconds = 0;
     double writeFloorSeconds = 0;
+    // The file's bytes written anew and synced to the disk, as a save that
+    // replaces a file must.
+    double durableWriteSeconds = 0;
     // The same strokes in a file of Xournal++, and its time; 0 without it.
     QString xoppPath;
     double xournalppSeconds = 0;
@@ -269,6 +275,20 @@ double bareWriteSeconds(const QVector<Element> &elements, const QString &path)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// What a save is at the least on this disk: the page's bytes, ready in
+// memory, written into a new file and synced.
+double durableWriteSeconds(const QByteArray &bytes, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fsync(file.handle()) != 0)
+        return 0;
+    file.close();
+    return timer.nsecsElapsed() / 1e9;
+}
+
 // Each page is drawn once per run, through the pen input of a page, and stored.
 DrawnPage &drawnPage(int strokes)
 {
@@ -294,6 +314,9 @@ DrawnPage &drawnPage(int strokes)
         // The undo steps of the strokes hold on to their items.
         OvBoardServices::instance()->undoStack()->clear();
     }
+    // The drawing's items, freed by the hundred thousand, are gathered up in
+    // the heap now rather than by the first large allocation timed after.
+    malloc_trim(0);
     page.path = OvDocumentContainer::pageFilePath(page.document->persistencePath(), OvDocumentFolderNames::pageFile, 0);
     page.bytes = QFileInfo(page.path).size();
     double best = 1e9;
@@ -306,6 +329,18 @@ DrawnPage &drawnPage(int strokes)
     for (int i = 0; i < 5; ++i)
         best = std::min(best, bareWriteSeconds(elements, written));
     page.writeFloorSeconds = best;
+    {
+        QFile file(page.path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QString synced = folder->filePath(QStringLiteral("synced-%1.svg").arg(strokes));
+        best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            QFile::remove(synced);
+            best = std::min(best, durableWriteSeconds(bytes, synced));
+        }
+        QFile::remove(synced);
+        page.durableWriteSeconds = best;
+    }
     if (!page.xoppPath.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("xournalpp")).isEmpty()) {
         page.xournalppSeconds = OvBenchPeer::best([&] { return xournalppSeconds(page); });
         page.xournalppSvgSeconds = OvBenchPeer::best([&] { return xournalppSvgSeconds(page); });
@@ -469,6 +504,7 @@ void drawnSave(benchmark::State &state)
     });
     state.counters["write_floor_ms"] = page.writeFloorSeconds * 1e3;
     state.counters["x_write_floor"] = state.counters["x_floor"] * page.floorSeconds / page.writeFloorSeconds;
+    state.counters["durable_write_ms"] = page.durableWriteSeconds * 1e3;
 }
 
 // Opening a page and saving it into another document's folder, as saving a
@@ -492,6 +528,7 @@ void drawnLoadAndSave(benchmark::State &state)
             benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0));
         });
     });
+    state.counters["durable_write_ms"] = page.durableWriteSeconds * 1e3;
     state.counters["xournalpp_svg_ms"] = page.xournalppSvgSeconds * 1e3;
     if (page.xournalppSvgSeconds > 0)
         state.counters["x_xournalpp_svg"] = seconds / page.xournalppSvgSeconds;

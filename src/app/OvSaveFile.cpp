@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr mode_t privateMode = 0600;
+// A large file is handed to the disk in pieces of this size while it is
+// written, so that the sync of the commit waits for the last piece only,
+// not for all of it.
+constexpr qint64 writeBackPieceBytes = 8 << 20;
 // Narrowed by the umask, as for any new file.
 constexpr mode_t sharedMode = 0666;
 
@@ -95,6 +100,7 @@ bool OvSaveFile::open(OpenMode mode)
     }
     setErrorString(QString());
     mWriteError = false;
+    mUnhandedBytes = 0;
     mReplacedMode = -1;
     if (!(mode & WriteOnly) || (mode & (ReadOnly | Append)))
         return fail(tr("Unsupported open mode"));
@@ -151,7 +157,24 @@ qint64 OvSaveFile::writeData(const char *data, qint64 size)
     const qint64 written = mFile.write(data, size);
     if (written != size)
         mWriteError = true;
+    mUnhandedBytes += qMax<qint64>(written, 0);
+    if (mUnhandedBytes >= writeBackPieceBytes)
+        startWriteBack();
     return written;
+}
+
+void OvSaveFile::startWriteBack()
+{
+    mUnhandedBytes = 0;
+    if (!mFile.flush()) {
+        mWriteError = true;
+        return;
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Only starts the writing of what is not yet on its way; whatever the
+    // outcome, the commit's sync is what makes the file durable.
+    ::sync_file_range(mDescriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 bool OvSaveFile::flush()
@@ -222,11 +245,42 @@ bool OvSaveFile::commit()
     }
     // The rename replaces the entry at the path, whatever it is, and never
     // what a link there points to.
-    if (::rename(QFile::encodeName(mTemporaryPath).constData(), QFile::encodeName(mPath).constData()) != 0)
-        return abandon(systemError(errno));
+    const int replaced = holdReplacedFile();
+    const bool renamed =
+        ::rename(QFile::encodeName(mTemporaryPath).constData(), QFile::encodeName(mPath).constData()) == 0;
+    const int renameError = errno;
+    letGoOfReplacedFile(replaced);
+    if (!renamed)
+        return abandon(systemError(renameError));
     mTemporaryPath.clear();
     discard();
     return true;
+}
+
+int OvSaveFile::holdReplacedFile() const
+{
+    if (mReplacedMode < 0)
+        return -1;
+    // Neither a link followed nor a pipe waited for, should either have
+    // taken the file's place since it was looked at.
+    const int descriptor =
+        ::open(QFile::encodeName(mPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < writeBackPieceBytes) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+void OvSaveFile::letGoOfReplacedFile(int descriptor)
+{
+    if (descriptor < 0)
+        return;
+    // The last descriptor of a file without a name gives its blocks back.
+    std::thread([descriptor] { ::close(descriptor); }).detach();
 }
 
 bool OvSaveFile::writeFile(const QString &path, const QByteArray &bytes, Access access, QString *error)

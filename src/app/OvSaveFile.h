@@ -64,6 +64,14 @@ protected:
 private:
     bool fail(const QString &reason);
     void discard();
+    // Starts the disk writing what was written so far.
+    void startWriteBack();
+    // A large file being replaced is held open across the rename, so that
+    // the rename only takes its name: giving its blocks back to the file
+    // system takes about as long as writing them, and is done when it is
+    // let go, on a thread of its own. -1 for none.
+    int holdReplacedFile() const;
+    static void letGoOfReplacedFile(int descriptor);
 
     const QString mPath;
     const Access mAccess;
@@ -76,4 +84,6 @@ private:
     // The permission bits of the regular file being replaced, -1 for none.
     int mReplacedMode = -1;
     bool mWriteError = false;
+    // Written since the disk was last asked to start writing.
+    qint64 mUnhandedBytes = 0;
 };

@@ -208,23 +208,34 @@ bool sixDigitsQuickly(double magnitude, char digits[6], int &exponent)
                                     1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     if (!(magnitude >= powers[0] && magnitude < powers[19]))
         return false;
-    int e = -4;
-    while (magnitude >= powers[e + 5])
+    // The power of ten at or below the magnitude: guessed from its binary
+    // exponent (log10 2 is about 77/256), then found in the table from there.
+    quint64 bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int binaryExponent = int(bits >> 52) - 1023;
+    int e = qBound(-4, (binaryExponent * 77 - 255) / 256, 14);
+    while (e < 14 && magnitude >= powers[e + 5])
         ++e;
-    // One rounding: the powers of ten up to 10^15 are exact.
+    while (e > -4 && magnitude < powers[e + 4])
+        --e;
+    // One rounding: the powers of ten up to 10^15 are exact. The scaled
+    // magnitude lies below 10^6, so its integer part is its floor.
     const double scaled = e <= 5 ? magnitude * powers[5 - e + 4] : magnitude / powers[e - 5 + 4];
-    const double fraction = scaled - std::floor(scaled);
+    const double fraction = scaled - double(int(scaled));
     if (std::fabs(fraction - 0.5) < 1e-6)
         return false;
-    qint64 rounded = qint64(std::floor(scaled + 0.5));
+    int rounded = int(scaled + 0.5);
     if (rounded >= 1000000) {
         rounded /= 10;
         ++e;
     }
-    for (int i = 5; i >= 0; --i) {
-        digits[i] = char('0' + rounded % 10);
-        rounded /= 10;
-    }
+    // Two digits at a time.
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+    std::memcpy(digits, pairs + 2 * (rounded / 10000), 2);
+    std::memcpy(digits + 2, pairs + 2 * (rounded / 100 % 100), 2);
+    std::memcpy(digits + 4, pairs + 2 * (rounded % 100), 2);
     exponent = e;
     return true;
 }
@@ -298,10 +309,14 @@ int toGeneralText(double value, char *text)
         for (int i = 0; i < count; ++i)
             text[length++] = digits[i];
     } else {
-        for (int i = 0; i < std::max(count, point); ++i) {
-            if (i == point)
-                text[length++] = '.';
-            text[length++] = i < count ? digits[i] : '0';
+        // The point lies within the six digits, and those after the last
+        // significant one are zeros.
+        std::memcpy(text + length, digits, size_t(point));
+        length += point;
+        if (count > point) {
+            text[length++] = '.';
+            std::memcpy(text + length, digits + point, size_t(count - point));
+            length += count - point;
         }
     }
     return length;

@@ -62,12 +62,20 @@ void OvFeaturesComputingThread::requestScan(const QList<sFeatureCategory> &categ
     mRequest.favorites = favorites;
     mRequest.extraRecords = extraRecords;
     mRequest.number = request;
+    mRequested = true;
     if (isRunning()) {
         mRestart.storeRelease(1);
         mWakeCondition.wakeOne();
     } else {
         start(QThread::LowPriority);
     }
+}
+
+void OvFeaturesComputingThread::startWaiting()
+{
+    QMutexLocker locker(&mMutex);
+    if (!isRunning())
+        start(QThread::LowPriority);
 }
 
 bool OvFeaturesComputingThread::stopRequested() const
@@ -81,9 +89,12 @@ void OvFeaturesComputingThread::run()
         Request request;
         {
             QMutexLocker locker(&mMutex);
+            while (!mRequested && !mAbort.loadAcquire())
+                mWakeCondition.wait(&mMutex);
             if (mAbort.loadAcquire())
                 return;
             request = mRequest;
+            mRequested = false;
             mRestart.storeRelease(0);
         }
         emit requestTaken(request.number);
@@ -127,12 +138,6 @@ void OvFeaturesComputingThread::run()
             // The list holds the elements now: their copies here go first.
             emit scanFinished();
         }
-
-        QMutexLocker locker(&mMutex);
-        if (mAbort.loadAcquire())
-            return;
-        if (!mRestart.loadAcquire())
-            mWakeCondition.wait(&mMutex);
     }
 }
 

@@ -39,6 +39,9 @@ public:
     // thread names again (requestTaken) when it starts on it.
     void requestScan(const QList<sFeatureCategory> &categories, const Favorites &favorites,
                      const QList<sFeatureCategory> &extraRecords, int request = 0);
+    // Starts the thread before the first request, which it then waits
+    // for: it gets going while the caller builds what the scan is for.
+    void startWaiting();
 
 signals:
     void requestTaken(int request);
@@ -120,6 +123,8 @@ private:
     QMutex mMutex;
     QWaitCondition mWakeCondition;
     Request mRequest;
+    // A request is stored that the thread has not taken yet.
+    bool mRequested = false;
     QAtomicInt mRestart;
     QAtomicInt mAbort;
     // The scan's own: the elements not handed over yet.

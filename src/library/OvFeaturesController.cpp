@@ -61,6 +61,8 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
     , mComputingThread(std::make_unique<OvFeaturesComputingThread>())
     , mTrashRegister(*this)
 {
+    // The scan's thread starts while the lists are made.
+    mComputingThread->startWaiting();
     buildCategories();
     mElements = fixedElements();
 
@@ -218,11 +220,12 @@ QList<OvFeature> OvFeaturesController::fixedElements()
     const QString favorites = favoritesElement().fullVirtualPath() + QLatin1Char('/');
     const QList<OvToolDescriptor> tools = OvToolsManager::manager()->allTools();
     for (const OvToolDescriptor &tool : tools) {
-        const OvFeature element(applications + tool.label, tool.icon.toImage(), tool.label, QUrl(tool.id),
+        const OvFeaturePicture icon = OvFeaturePicture::resource(tool.iconPath);
+        const OvFeature element(applications + tool.label, icon, tool.label, QUrl(tool.id),
                                 OvFeatureElementType::InternalTool, 0);
         elements.append(element);
         if (mFavorites.contains(QUrl(tool.id))) {
-            elements.append(OvFeature(favorites + tool.label, tool.icon.toImage(), tool.label, QUrl(tool.id),
+            elements.append(OvFeature(favorites + tool.label, icon, tool.label, QUrl(tool.id),
                                       OvFeatureElementType::InternalTool, 0));
         }
     }

@@ -38,8 +38,8 @@ OvFavoriteToolPalette::OvFavoriteToolPalette(QWidget *parent)
     const QStringList favorites = OvSettings::settings()->appFavoriteToolURIs->get().toStringList();
     for (const QString &id : favorites) {
         const OvToolDescriptor tool = catalogue->toolByID(id);
-        if (!tool.label.isEmpty() && !tool.icon.isNull())
-            entries << addEntry(toolText(tool), QUrl(tool.id), QIcon(tool.icon));
+        if (!tool.label.isEmpty() && !tool.icon().isNull())
+            entries << addEntry(toolText(tool), QUrl(tool.id), QIcon(tool.icon()));
     }
 
     // Each direct sub-folder is a widget package; links are not followed.
@@ -58,7 +58,7 @@ OvFavoriteToolPalette::OvFavoriteToolPalette(QWidget *parent)
         while (!others.isEmpty() && entries.size() < leastEntries) {
             const OvToolDescriptor tool = catalogue->toolByID(others.takeFirst());
             if (!tool.label.isEmpty())
-                entries << addEntry(toolText(tool), QUrl(tool.id), QIcon(tool.icon));
+                entries << addEntry(toolText(tool), QUrl(tool.id), QIcon(tool.icon()));
         }
     }
 

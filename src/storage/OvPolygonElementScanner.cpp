@@ -84,10 +84,10 @@ Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &att
         return Found::Damage;
     const char quote = bytes[i++];
     attribute.valueStart = i;
-    while (i < last && bytes[i] != quote)
-        ++i;
-    if (i >= last)
+    const void *close = i < last ? std::memchr(bytes + i, quote, size_t(last - i)) : nullptr;
+    if (!close)
         return Found::Damage;
+    i = static_cast<const char *>(close) - bytes;
     attribute.valueSize = i - attribute.valueStart;
     ++i;
     return Found::Attribute;
@@ -98,9 +98,14 @@ Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &att
 // '>', so that the first one after a tag's start ends the tag.
 bool isPlainValue(const char *bytes, qint64 size)
 {
+    static const auto plain = [] {
+        std::array<bool, 256> all{};
+        for (int c = 0x20; c < 0x7f; ++c)
+            all[size_t(c)] = c != '&' && c != '<' && c != '>';
+        return all;
+    }();
     for (qint64 i = 0; i < size; ++i) {
-        const uchar c = uchar(bytes[i]);
-        if (c < 0x20 || c >= 0x7f || c == '&' || c == '<' || c == '>')
+        if (!plain[uchar(bytes[i])])
             return false;
     }
     return true;

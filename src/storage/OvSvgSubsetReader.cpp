@@ -646,25 +646,30 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, in
 {
     QVector<QPointF> &points = mPointsRead;
     points.resize(0);
+    // Each piece between spaces "x,y", both plain decimals: the end of each
+    // number is found in one pass over the piece.
+    const auto numberEnd = [text, length](int from) {
+        while (from < length && text[from] != ',' && text[from] != ' ')
+            ++from;
+        return from;
+    };
     int start = 0;
     while (start < length) {
-        int end = start;
-        while (end < length && text[end] != ' ')
-            ++end;
-        if (end > start) {
-            const char *comma = static_cast<const char *>(std::memchr(text + start, ',', size_t(end - start)));
-            if (!comma)
-                return false;
-            const int xSize = int(comma - (text + start));
-            const int yStart = start + xSize + 1;
-            const int ySize = end - yStart;
-            float x = 0;
-            float y = 0;
-            if (xSize == 0 || ySize == 0 || std::memchr(text + yStart, ',', size_t(ySize))
-                || !plainDecimalToNumber(text + start, xSize, x) || !plainDecimalToNumber(text + yStart, ySize, y))
-                return false;
-            points.append(QPointF(x, y));
+        if (text[start] == ' ') {
+            ++start;
+            continue;
         }
+        const int comma = numberEnd(start);
+        if (comma == length || text[comma] != ',')
+            return false;
+        const int yStart = comma + 1;
+        const int end = numberEnd(yStart);
+        float x = 0;
+        float y = 0;
+        if ((end < length && text[end] == ',') || comma == start || end == yStart
+            || !plainDecimalToNumber(text + start, comma - start, x) || !plainDecimalToNumber(text + yStart, end - yStart, y))
+            return false;
+        points.append(QPointF(x, y));
         start = end + 1;
     }
     return true;

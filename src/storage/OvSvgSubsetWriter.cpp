@@ -1,5 +1,6 @@
 #include "storage/OvSvgSubsetWriter.h"
 
+#include "app/OvBackgroundWriter.h"
 #include "app/OvFileSystemUtils.h"
 #include "app/OvLogging.h"
 #include "app/OvSaveFile.h"
@@ -24,7 +25,6 @@
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
@@ -138,10 +138,18 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
         qCDebug(lcStorage) << "ignoring unmodified page" << OvDocumentContainer::pageFromSceneIndex(pageIndex);
         return true;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    mWriter.setDevice(&buffer);
+    // The page goes into its file as it is put together, never whole in
+    // memory: a drawn page runs to hundreds of megabytes. Another thread
+    // hands it to the file, and so to the disk, while the rest is put
+    // together. What stood at the path stays until the last byte is written.
+    const QString path = pageFilePath(mDocument, pageIndex);
+    OvSaveFile file(path);
+    OvBackgroundWriter output(&file);
+    if (!file.open(QIODevice::WriteOnly) || !output.open()) {
+        qCritical() << "cannot open" << path << "for writing ...";
+        return false;
+    }
+    mWriter.setDevice(&output);
     mWriter.setAutoFormatting(true);
     mWriter.writeStartDocument();
     mWriter.writeDefaultNamespace(svgNamespaceUri);
@@ -156,11 +164,9 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
         writeGroups();
     mWriter.writeEndDocument();
     mWriter.setDevice(nullptr);
-
-    const QString path = pageFilePath(mDocument, pageIndex);
-    OvSaveFile file(path);
+    output.close();
     // Flushed first: the commit does not stop for a failed flush.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+    if (!output.isWhole() || !file.flush() || !file.commit()) {
         qCritical() << "cannot open" << path << "for writing ...";
         return false;
     }
@@ -306,17 +312,22 @@ double OvSvgSubsetAdaptor::OvSvgSubsetWriter::strokeOpacityOfAlpha(double alpha)
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::appendPointsText(QByteArray &text, const QPointF *points, int count)
 {
-    char number[generalTextLength];
+    // Room for the longest text of every point first, so that the numbers
+    // are written in place.
+    const int start = text.size();
+    text.resize(start + count * (2 * generalTextLength + 2));
+    char *end = text.data() + start;
     for (int i = 0; i < count; ++i) {
         // Consecutive duplicates are dropped, by the toolkit's fuzzy
         // comparison with the point before, without copying the points.
         if (i > 0 && points[i] == points[i - 1])
             continue;
-        text.append(number, toGeneralText(points[i].x(), number));
-        text += ',';
-        text.append(number, toGeneralText(points[i].y(), number));
-        text += ' ';
+        end += toGeneralText(points[i].x(), end);
+        *end++ = ',';
+        end += toGeneralText(points[i].y(), end);
+        *end++ = ' ';
     }
+    text.resize(int(end - text.constData()));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeBackgroundColors(OvGraphicsPolygonItem *polygon)

@@ -32,8 +32,8 @@ class OvGraphicsTextItem;
 class OvGraphicsWidgetItem;
 struct tDataStorageElement;
 
-// Writes one page scene into its page file. The page is produced in memory
-// and replaces the file in one step. Strokes are written here; every other
+// Writes one page scene into its page file. The page is written into a new
+// file as it is produced, which replaces the old one in one step when whole. Strokes are written here; every other
 // item is written by the writer of its item type.
 class OvSvgSubsetAdaptor::OvSvgSubsetWriter
 {

@@ -7,8 +7,13 @@
 class OvToolDescriptor
 {
 public:
+    // The icon, drawn when it is first asked for: the catalogue is made
+    // by whatever lists the tools first, long before any icon shows.
+    QPixmap icon() const { return iconPath.isEmpty() ? QPixmap() : QPixmap(iconPath); }
+
     QString id;
-    QPixmap icon;
+    // The icon's resource path.
+    QString iconPath;
     QString label;
     QString version;
 };

@@ -37,10 +37,9 @@ OvToolsManager::OvToolsManager(QObject *parent)
 void OvToolsManager::addTool(OvToolDescriptor &tool, const QString &id, const QString &iconPath, const QString &label)
 {
     tool.id = id;
-    tool.icon = QPixmap(iconPath);
+    tool.iconPath = iconPath;
     tool.label = label;
     tool.version = QStringLiteral("1.0");
-    toolIconPaths.insert(id, iconPath);
     tools.append(tool);
 }
 
@@ -68,5 +67,5 @@ OvToolDescriptor OvToolsManager::toolByID(const QString &id) const
 
 QString OvToolsManager::iconFromToolId(const QString &id) const
 {
-    return toolIconPaths.value(id);
+    return toolByID(id).iconPath;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -44,7 +43,6 @@ private:
     void addTool(OvToolDescriptor &tool, const QString &id, const QString &iconPath, const QString &label);
 
     QList<OvToolDescriptor> tools;
-    QMap<QString, QString> toolIconPaths;
 
     static QPointer<OvToolsManager> sInstance;
 };

@@ -66,6 +66,7 @@ void tst_OvSaveFile::replacesWhatStandsAtThePath_data()
     QTest::addColumn<QString>("standing");
     QTest::newRow("nothing") << "nothing";
     QTest::newRow("regular file") << "file";
+    QTest::newRow("large regular file, written in pieces the disk is handed") << "large";
     QTest::newRow("link to a file outside the folder") << "link";
     QTest::newRow("named pipe") << "pipe";
     QTest::newRow("dangling link") << "dangling";
@@ -77,8 +78,14 @@ void tst_OvSaveFile::replacesWhatStandsAtThePath()
 {
     QFETCH(QString, standing);
     std::unique_ptr<OvPlantedFile> planted;
+    // Beyond the pieces in which the disk is handed what is written, and
+    // beyond the size from which the file replaced is let go aside.
+    const bool large = standing == "large";
+    const QString content = large ? QString(20 << 20, QLatin1Char('n')) : QStringLiteral("new");
     if (standing == "file") {
         writeFile(target(), "old content");
+    } else if (large) {
+        writeFile(target(), QByteArray(12 << 20, 'o'));
     } else if (standing == "link" || standing == "pipe") {
         planted.reset(new OvPlantedFile(target(), standing == "link" ? OvPlantedFile::LinkToOutsideFile
                                                                        : OvPlantedFile::NamedPipe));
@@ -97,7 +104,7 @@ void tst_OvSaveFile::replacesWhatStandsAtThePath()
     {
         QXmlStreamWriter writer(&file);
         writer.writeStartDocument();
-        writer.writeTextElement(QStringLiteral("saved"), QStringLiteral("new"));
+        writer.writeTextElement(QStringLiteral("saved"), content);
         writer.writeEndDocument();
     }
     QVERIFY2(file.commit(), qPrintable(file.errorString()));
@@ -105,7 +112,9 @@ void tst_OvSaveFile::replacesWhatStandsAtThePath()
     const QFileInfo written(target());
     QVERIFY(!written.isSymLink());
     QVERIFY(written.isFile());
-    QVERIFY(readFile(target()).contains("<saved>new</saved>"));
+    const QByteArray bytes = readFile(target());
+    QVERIFY(bytes.contains("<saved>" + content.toLatin1() + "</saved>"));
+    QVERIFY(bytes.endsWith("</saved>\n"));
     if (planted) {
         QString why;
         QVERIFY2(planted->untouched(&why), qPrintable(why));

@@ -137,6 +137,7 @@ private slots:
     void webFolderGetsItsOwnPermissions();
     void unreadableFolderIsReported();
     void requestDuringAScanIsScannedRightAfter();
+    void startedBeforeItsFirstRequestItWaitsForIt();
     void destructionStopsAScanAtOnce();
     void controllerScansInItsOrder();
     void controllerGoneDuringAScanGetsNothing();
@@ -353,6 +354,29 @@ void tst_OvFeaturesComputingThread::requestDuringAScanIsScannedRightAfter()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, 10000);
     QCOMPARE(taken.at(2).at(0).toInt(), 3);
     QVERIFY(thread.isRunning());
+}
+
+void tst_OvFeaturesComputingThread::startedBeforeItsFirstRequestItWaitsForIt()
+{
+    {
+        // Never asked, it ends with its object.
+        OvFeaturesComputingThread idle;
+        idle.startWaiting();
+        QVERIFY(idle.isRunning());
+    }
+    const QString folder = mTree->filePath(QStringLiteral("pictures"));
+    LibraryFolders::writePicture(folder + QStringLiteral("/a.png"));
+    Scan scan;
+    QSignalSpy taken(&scan.relay, &Relay::requestTaken);
+    scan.thread.startWaiting();
+    QVERIFY(scan.thread.isRunning());
+    scan.thread.requestScan({category(QStringLiteral("/root/Pictures"), QString(), folder)}, noFavorites(), {}, 5);
+    QVERIFY(scan.finished.wait(10000));
+    // The request it was started for is its first scan, and its only one.
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken.first().first().toInt(), 5);
+    QCOMPARE(scan.finished.size(), 1);
+    QCOMPARE(virtualPaths(scan.caught.taken()), QStringList({"/root/Pictures/a.png"}));
 }
 
 void tst_OvFeaturesComputingThread::destructionStopsAScanAtOnce()

@@ -34,6 +34,20 @@ QString home()
     return QProcessEnvironment::systemEnvironment().value("HOME");
 }
 
+// The web-search packages the program offers in the library's Web search:
+// the program's own, beside it.
+QString searchPackages()
+{
+    return QStringLiteral(OV_BINARY_DIR "/src/library/search");
+}
+
+// A folder the test puts beside the program, gone again however the test ends.
+struct RemovedAtTheEnd
+{
+    QString folder;
+    ~RemovedAtTheEnd() { QDir(folder).removeRecursively(); }
+};
+
 // The library's pictures of the user, in the user's Pictures folder.
 QString pictures()
 {
@@ -180,7 +194,7 @@ int countIn(const QString &page, const QString &element)
 // made the page's background, a folder made, an element deleted to the
 // trash and restored with a long press; and the library as the way to the
 // drawing tools and to the user's pictures; a bookmark opens its page in
-// web mode.
+// web mode; a picture fetched from the web search is there after a restart.
 class tst_OvFeaturesWidgetOnScreen : public QObject
 {
     Q_OBJECT
@@ -193,6 +207,7 @@ private slots:
     void pictureOfTheTeachersFoldersThroughTheMenusAdd();
     void toolsAndPicturesFromTheLibrary();
     void bookmarkOpensInWebMode();
+    void webPictureWithoutATitleIsListedAfterARestart();
 
 private:
     // Opens the library with its shortcut; the dock's area on the screen.
@@ -897,6 +912,83 @@ void tst_OvFeaturesWidgetOnScreen::bookmarkOpensInWebMode()
         ProgramOnScreen::keep(shot, QString("library-after-%1").arg(QFileInfo(mode).fileName()));
         QCOMPARE(secondCellFilled(shot), QByteArray(mode).contains("board"));
     }
+}
+
+void tst_OvFeaturesWidgetOnScreen::webPictureWithoutATitleIsListedAfterARestart()
+{
+    // A search page of a local web server that offers one picture, and
+    // names it with no title; a search package in the program's Web search
+    // opens it.
+    const QColor teal(0, 128, 128);
+    QTemporaryDir served;
+    writePicture(served.filePath("result.png"), teal, QSize(160, 120));
+    OvFixtureServer::Options options;
+    options.staticDir = served.path();
+    OvFixtureServer server(options);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString result = QStringLiteral("<metadata><entry><key>Url</key><value>%1</value></entry>"
+                                          "<entry><key>Title</key><value></value></entry></metadata>")
+                               .arg(server.url("/static/result.png").toString());
+    const QByteArray page = QStringLiteral("<html><body style='margin:0'><div id='result' "
+                                           "style='width:160px; height:120px; background:%1' "
+                                           "onclick=\"pelorin.sendFileMetadata('%2')\"></div></body></html>")
+                                .arg(teal.name(), result)
+                                .toUtf8();
+    QVERIFY(writeFile(served.filePath("search.html"), page));
+    OvProgramOnScreen::presetUserSetting("Library/SearchPageAddress", server.url("/static/search.html").toString());
+    const QString package = searchPackages() + "/Pictures on the web.wgs";
+    QVERIFY(writeFile(package + "/config.xml", "<widget/>"));
+    const RemovedAtTheEnd packageRemoved{package};
+    const QStringList before = QDir(pictures()).entryList(QDir::Files | QDir::Hidden);
+
+    QProcess program;
+    QVERIFY2(mProgram.start(program), "no visible main window");
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open");
+    clickCell(WebSearch);
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-web-search.png");
+    // The package, the folder's one element, opens the search page.
+    clickCell(0);
+    QRect offered;
+    const bool searched = waitForScreen([&](const QImage &now) {
+        offered = colourIn(now, teal, mList);
+        return offered.width() > 100;
+    });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-search-page.png");
+    QVERIFY2(searched, "the search page does not show its result");
+    OvProgramOnScreen::click(offered.center());
+
+    // The result's properties page: "Add to page", then "Add to library".
+    QList<QRect> buttons;
+    const bool shown = waitForScreen([&](const QImage &now) {
+        buttons = bandsIn(now, buttonGrey, mList);
+        return buttons.size() == 2;
+    });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-web-result.png");
+    QVERIFY2(shown, qPrintable(QString("%1 buttons on the result's properties page").arg(buttons.size())));
+    OvProgramOnScreen::click(buttons.last().center());
+    QStringList added;
+    const bool downloaded = waitForScreen([&](const QImage &) {
+        added = QDir(pictures()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : before)
+            added.removeAll(name);
+        return added.size() == 1;
+    });
+    QVERIFY2(downloaded, "the picture of the web is not among the library's pictures");
+    qInfo("stored as \"%s\"", qPrintable(added.first()));
+    QVERIFY(near(QImage(pictures() + "/" + added.first()).pixel(80, 60), teal));
+    QVERIFY(mProgram.quit(program));
+
+    // Started again, the library finds it among its pictures.
+    QProcess again;
+    QVERIFY2(mProgram.start(again), "no visible main window after the restart");
+    mDock = openLibrary();
+    QVERIFY2(mDock.width() > 200, "the library's dock did not open after the restart");
+    clickCell(PicturesCell);
+    const bool listed = waitForScreen([&](const QImage &now) { return !colourIn(now, teal, mList).isNull(); });
+    ProgramOnScreen::keep(ProgramOnScreen::screen(), "library-web-picture-after-restart.png");
+    QVERIFY2(listed, qPrintable(QString("\"%1\" is not listed in Pictures after the restart").arg(added.first())));
+    QVERIFY(mProgram.quit(again));
 }
 
 QTEST_MAIN(tst_OvFeaturesWidgetOnScreen)

@@ -801,6 +801,7 @@ void tst_OvSvgSubsetWriter::failedWriteKeepsTheOldFile_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("page name is a folder") << "folder";
     QTest::newRow("disk full") << "limit";
+    QTest::newRow("disk full partway through a large page") << "partway";
     QTest::newRow("document folder is a file") << "file";
 }
 
@@ -809,6 +810,16 @@ void tst_OvSvgSubsetWriter::failedWriteKeepsTheOldFile()
     QFETCH(QString, how);
     OvGraphicsScene *scene = newScene();
     addStroke(scene, {QPolygonF(QVector<QPointF>{{0, 0}, {10, 0}, {10, 10}})}, Qt::black, Qt::white, Qt::black);
+    // A page of many megabytes fills the disk after a good part of it went
+    // into the file aside.
+    constexpr rlim_t partwayBytes = 9 << 20;
+    if (how == "partway") {
+        QPolygonF outline;
+        for (int i = 0; i < 10000; ++i)
+            outline << QPointF(i * 0.123457, 100 + (i % 97) * 1.23457);
+        for (int stroke = 0; stroke < 80; ++stroke)
+            addStroke(scene, {outline.translated(stroke, stroke)}, Qt::black, Qt::white, Qt::black);
+    }
     const QString path = mDocument->persistencePath() + "/page001.svg";
     const QByteArray old = pageFile("ov:version=\"4.7.0\"", "<polygon points=\"1,1 2,2 \"/>");
     if (how == "folder") {
@@ -823,7 +834,9 @@ void tst_OvSvgSubsetWriter::failedWriteKeepsTheOldFile()
     QTest::ignoreMessage(QtCriticalMsg, qPrintable(QString("cannot open \"%1\" for writing ...").arg(target)));
     bool written = true;
     {
-        std::unique_ptr<FileSizeLimit> limit(how == "limit" ? new FileSizeLimit : nullptr);
+        std::unique_ptr<FileSizeLimit> limit(how == "limit"     ? new FileSizeLimit
+                                             : how == "partway" ? new FileSizeLimit(partwayBytes)
+                                                                : nullptr);
         written = OvSvgSubsetAdaptor::persistScene(mDocument.get(), scene, 1);
     }
     QVERIFY(!written);
@@ -838,6 +851,11 @@ void tst_OvSvgSubsetWriter::failedWriteKeepsTheOldFile()
     if (how != "file")
         QCOMPARE(QDir(mDocument->persistencePath()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(),
                  how == "folder" ? 0 : 1);
+    if (how == "partway") {
+        // The page is well beyond the room the disk had.
+        QVERIFY(OvSvgSubsetAdaptor::persistScene(mDocument.get(), scene, 1));
+        QVERIFY(QFileInfo(path).size() > qint64(partwayBytes) * 5 / 4);
+    }
 }
 
 void tst_OvSvgSubsetWriter::persistDocumentSceneKeepsAFailedPageModified()

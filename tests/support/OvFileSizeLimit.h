@@ -3,17 +3,17 @@
 #include <csignal>
 #include <sys/resource.h>
 
-// While it lives, no file of this process may grow beyond a few bytes:
-// a full disk, as even root meets it.
+// While it lives, no file of this process may grow beyond a few bytes, or
+// beyond the bytes given: a full disk, as even root meets it.
 class OvFileSizeLimit
 {
 public:
-    OvFileSizeLimit()
+    explicit OvFileSizeLimit(rlim_t bytes = 16)
     {
         std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &mSaved);
         rlimit limited = mSaved;
-        limited.rlim_cur = 16;
+        limited.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limited);
     }
     ~OvFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &mSaved); }

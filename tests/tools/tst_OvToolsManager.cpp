@@ -43,8 +43,8 @@ void tst_OvToolsManager::catalogueInOrder()
     QCOMPARE(tool.id, id);
     QCOMPARE(tool.label, label);
     QCOMPARE(tool.version, QStringLiteral("1.0"));
-    QVERIFY(!tool.icon.isNull());
-    QCOMPARE(tool.icon.size(), QSize(48, 48));
+    QVERIFY(!tool.icon().isNull());
+    QCOMPARE(tool.icon().size(), QSize(48, 48));
     QCOMPARE(catalogue->iconFromToolId(id), icon);
     QCOMPARE(catalogue->toolByID(id).label, label);
 }
@@ -66,7 +66,7 @@ void tst_OvToolsManager::lookUpIsExact()
     QVERIFY(tool.id.isNull());
     QVERIFY(tool.label.isNull());
     QVERIFY(tool.version.isNull());
-    QVERIFY(tool.icon.isNull());
+    QVERIFY(tool.icon().isNull());
     QCOMPARE(OvToolsManager::manager()->iconFromToolId(id), QString());
 }
 
