@@ -250,9 +250,7 @@ void OvIwbContentReader::readSvgSection(QXmlStreamReader &reader)
         qWarning() << "incorrect svg namespace, incorrect document";
     parseViewBox(reader.attributes().value(viewboxAttribute).toString());
     // The section is one page, or its first child a set of pages.
-    QDomDocument page;
-    QDomElement section = page.createElementNS(svgNamespaceUri, reader.qualifiedName().toString());
-    page.appendChild(section);
+    PageContent page;
     bool first = true;
     while (!mRefused && reader.readNextStartElement()) {
         if (first && reader.name() == pagesetElement) {
@@ -264,11 +262,12 @@ void OvIwbContentReader::readSvgSection(QXmlStreamReader &reader)
             return;
         }
         first = false;
-        if (!readStreamedElement(page, section, reader))
+        if (!readPageChild(reader, page))
             return;
+        reportProgress(false);
     }
     if (!mRefused)
-        parsePage(section);
+        parsePage(page);
 }
 
 void OvIwbContentReader::readPageSet(QXmlStreamReader &reader)
@@ -278,10 +277,37 @@ void OvIwbContentReader::readPageSet(QXmlStreamReader &reader)
             reader.skipCurrentElement();
             continue;
         }
-        QDomDocument page;
-        if (!readStreamedElement(page, page, reader) || !parsePage(page.documentElement()))
+        PageContent page;
+        while (reader.readNextStartElement()) {
+            if (!readPageChild(reader, page))
+                return;
+            reportProgress(false);
+        }
+        if (reader.hasError() || !parsePage(page))
             return;
     }
+}
+
+bool OvIwbContentReader::readPageChild(QXmlStreamReader &reader, PageContent &page) const
+{
+    if (reader.name() == polygonElement && reader.namespaceUri() == svgNamespaceUri) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        StrokePolygon polygon;
+        polygon.id = attributes.value(idAttribute).toString();
+        if (isStrokePolygon(polygon.id, &polygon.uuid)) {
+            polygon.points = attributes.value(pointsAttribute).toString();
+            polygon.fill = attributes.value(fillAttribute).toString();
+            polygon.fillOpacity = attributes.value(fillOpacityAttribute).toString();
+            polygon.transform = attributes.value(transformAttribute).toString();
+            page.strokePolygons.push_back(std::move(polygon));
+            page.isStrokePolygon.push_back(true);
+            // What a polygon holds is no part of it; the first pass read it whole.
+            reader.skipCurrentElement();
+            return true;
+        }
+    }
+    page.isStrokePolygon.push_back(false);
+    return readStreamedElement(page.document, page.root, reader);
 }
 
 void OvIwbContentReader::indexExtendedSection(const QDomElement &section)
@@ -317,22 +343,29 @@ void OvIwbContentReader::parseViewBox(const QString &text)
     mCentredViewBox = QRectF(-mViewBox.width() / 2, -mViewBox.height() / 2, mViewBox.width(), mViewBox.height());
 }
 
-bool OvIwbContentReader::parsePage(const QDomElement &element)
+bool OvIwbContentReader::parsePage(const PageContent &page)
 {
     // A page holds what a page of the board can read back: beyond its
     // budget the package is refused before anything of the page is made,
     // rather than read for minutes and gigabytes.
     OvPageReadBudget budget;
-    if (!chargeChildren(element, budget))
+    if (!budget.charge(qint64(page.strokePolygons.size()) * OvPageReadBudget::strokePolygonCost)
+        || !chargeChildren(page.root, budget))
         return refuseImport(tr("A page of the package holds more than a page can: at most %L1 pictures or drawn "
                                "shapes, or %L2 stroke polygons, on one page.")
                                 .arg(OvPageReadBudget::total / OvPageReadBudget::pictureCost)
                                 .arg(OvPageReadBudget::total / OvPageReadBudget::strokePolygonCost));
     if (!createPage())
         return false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull() && !mRefused;
-         child = child.nextSiblingElement()) {
-        readPageElement(child);
+    QDomElement element = page.root.firstChildElement();
+    auto strokePolygon = page.strokePolygons.cbegin();
+    for (size_t child = 0; child < page.isStrokePolygon.size() && !mRefused; ++child) {
+        if (page.isStrokePolygon[child]) {
+            readStrokePolygon(*strokePolygon++);
+        } else {
+            readPageElement(element);
+            element = element.nextSiblingElement();
+        }
         reportProgress(false);
     }
     return !mRefused && finishPage();
@@ -500,6 +533,7 @@ bool OvIwbContentReader::createPage()
     scene->setModified(true);
     mCurrentScene = scene;
     mPageStrokes.clear();
+    mStrokeColors = scene->strokeColors(0);
     scene->setSceneRect(mViewBox);
     if (mViewBox.left() >= 0 || mViewBox.top() >= 0)
         mPageOffset = -mViewBox.center();
@@ -616,8 +650,9 @@ void OvIwbContentReader::parseIwbElement(const QDomElement &element)
         return;
     const bool background = element.hasAttribute(backgroundAttribute) && toBool(element.attribute(backgroundAttribute));
     QGraphicsItem *item = mElementItems.value(element.attribute(refAttribute));
+    // A stroke's polygons, which stand for their group, take no flags.
     auto *boardItem = dynamic_cast<OvGraphicsItem *>(item);
-    if (!boardItem || !boardItem->delegate())
+    if (!boardItem || !boardItem->delegate() || item->type() == OvGraphicsStrokesGroup::Type)
         return;
     boardItem->delegate()->lock(background);
     // The package's background of a page is the page's background: under

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "scene/OvPackedPolygons.h"
 #include "storage/OvPageReadBudget.h"
 
 class QBrush;
@@ -102,12 +103,38 @@ private:
     // whole, keeping no page; keeps the extended section. False, saying why,
     // when it is not read.
     bool scanContent();
+    // A polygon of a stroke among a page's children, as read from the
+    // stream: a drawn page holds them by the ten thousand, and neither a
+    // tree node nor, mostly, an item is made of each.
+    struct StrokePolygon
+    {
+        QString id;
+        QString points;
+        QString fill;
+        QString fillOpacity;
+        QString transform;
+        QUuid uuid;
+    };
+    // The children of one page in their order: its stroke polygons as such,
+    // the other elements as a tree below root.
+    struct PageContent
+    {
+        QDomDocument document;
+        QDomElement root = document.createElement(QStringLiteral("page"));
+        std::vector<StrokePolygon> strokePolygons;
+        // For each child, whether it is the next stroke polygon rather
+        // than the next element of root.
+        std::vector<bool> isStrokePolygon;
+    };
     // An svg section the stream reader stands at, one page or a page set,
     // each page built and stored in turn.
     void readSvgSection(QXmlStreamReader &reader);
     void readPageSet(QXmlStreamReader &reader);
+    // The child of a page the reader stands at, into the page; false at
+    // what the tree cannot hold.
+    bool readPageChild(QXmlStreamReader &reader, PageContent &page) const;
     void parseViewBox(const QString &text);
-    bool parsePage(const QDomElement &element);
+    bool parsePage(const PageContent &page);
     bool createPage();
     // Applies the extended section's entries that name the page's items,
     // then stores the page with its thumbnail and lets it go.
@@ -149,10 +176,24 @@ private:
     // The drawn form of a polygon or polyline, on a canvas of that size.
     bool drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen, const QBrush &brush,
                      qreal width, qreal height, bool open = false);
-    // A polygon or polyline whose id names a stroke and its polygon.
-    bool isStrokePolygon(const QDomElement &element, QUuid *polygonUuid) const;
+    // Whether the id of a polygon or polyline names a stroke and its polygon.
+    static bool isStrokePolygon(const QString &id, QUuid *polygonUuid);
+    void readStrokePolygon(const StrokePolygon &polygon);
     // Puts a polygon of a stroke on the page as the other items lie on it.
-    void placeStrokePolygon(const QDomElement &element, OvGraphicsPolygonItem *item, const QUuid &uuid);
+    void placeStrokePolygon(const QString &id, const QString &transform, OvGraphicsPolygonItem *item,
+                            const QUuid &uuid);
+    // The strokes group of the stroke the polygon's id names, made the
+    // first time; it takes the polygon's placement when it holds the
+    // stroke's polygons as data.
+    struct PageStroke
+    {
+        OvGraphicsStrokesGroup *group = nullptr;
+        QString transform;
+    };
+    PageStroke &pageStroke(const QString &id);
+    // Whether a stroke polygon's transform only moves it, by the translation
+    // it gives: then its group can take its placement.
+    bool onlyMoves(const QString &transform, QTransform *translation);
 
     // Text and media.
     bool parseText(const QDomElement &element);
@@ -216,7 +257,18 @@ private:
     Progress mProgress;
     QElapsedTimer mSinceProgress;
     // The strokes of the page being read, by their braced uuid.
-    QHash<QString, OvGraphicsStrokesGroup *> mPageStrokes;
+    QHash<QString, PageStroke> mPageStrokes;
+    // The colours the page gives its stroke polygons for dark and light pages.
+    OvPackedPolygons::Colors mStrokeColors;
+    // The stroke polygon transform read last, which the next most likely repeats.
+    struct StrokeTransform
+    {
+        bool read = false;
+        QString text;
+        bool onlyMoves = false;
+        QTransform translation;
+    };
+    StrokeTransform mStrokeTransform;
     // Why the content could not be read, for the user.
     QString mFailure;
     // Why the element just read was refused.

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QDebug>
+#include <QGraphicsRectItem>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegularExpression>
@@ -43,19 +44,22 @@ int integer(const QDomElement &element, const QString &name)
     return int(OvIwbContentReader::boundedNumber(element.attribute(name).toInt()));
 }
 
-const QString fillOpacityAttribute = QStringLiteral("fill-opacity");
-const QString strokeOpacityAttribute = QStringLiteral("stroke-opacity");
 const QString noneValue = QStringLiteral("none");
 
 // A colour and, when given, its opacity: a marker's ink is see-through.
-QColor paintColor(const QDomElement &element, const QString &colorName, const QString &opacityName)
+QColor paintColor(const QString &colorText, const QString &opacityText)
 {
-    QColor color = OvIwbContentReader::colorFromString(element.attribute(colorName));
+    QColor color = OvIwbContentReader::colorFromString(colorText);
     bool ok = false;
-    const double opacity = element.attribute(opacityName).toDouble(&ok);
+    const double opacity = opacityText.toDouble(&ok);
     if (ok && color.isValid() && std::isfinite(opacity))
         color.setAlphaF(qBound(0.0, opacity, 1.0));
     return color;
+}
+
+QColor paintColor(const QDomElement &element, const QString &colorName, const QString &opacityName)
+{
+    return paintColor(element.attribute(colorName), element.attribute(opacityName));
 }
 
 QColor optionalColor(const QDomElement &element, const QString &name)
@@ -125,21 +129,42 @@ QTransform OvIwbContentReader::transformFromString(const QString &text, QGraphic
 QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
 {
     QPolygonF points;
-    // Pieces refer into the text rather than copy each point and number:
-    // a page holds hundreds of thousands of them.
-    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(' '), Qt::SkipEmptyParts);
-    points.reserve(parts.size());
-    for (const QStringRef &part : parts) {
-        const QVector<QStringRef> pieces = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (pieces.size() == 2) {
-            points << QPointF(boundedNumber(pieces.at(0).toDouble()), boundedNumber(pieces.at(1).toDouble()));
-        } else if (pieces.size() == 4) {
-            // Numbers written with decimal commas.
-            points << QPointF(boundedNumber((pieces.at(0).toString() + QLatin1Char('.') + pieces.at(1)).toDouble()),
-                              boundedNumber((pieces.at(2).toString() + QLatin1Char('.') + pieces.at(3)).toDouble()));
-        } else {
-            qWarning() << "cannot make sense of a 'point' value" << pieces;
+    // Pieces refer into the text, and no list is made of a point's: a page
+    // holds hundreds of thousands of them.
+    const QChar *const characters = text.constData();
+    const int size = text.size();
+    const auto blank = [characters](int at) { return characters[at] == QLatin1Char(' '); };
+    const auto comma = [characters](int at) { return characters[at] == QLatin1Char(','); };
+    // More pieces than a point with decimal commas has make no point either.
+    constexpr int mostPieces = 5;
+    for (int at = 0; at < size;) {
+        if (blank(at)) {
+            ++at;
+            continue;
         }
+        int end = at;
+        while (end < size && !blank(end))
+            ++end;
+        QStringRef pieces[mostPieces];
+        int count = 0;
+        for (int from = at; from < end && count < mostPieces; ++from) {
+            const int start = from;
+            while (from < end && !comma(from))
+                ++from;
+            if (from > start)
+                pieces[count++] = QStringRef(&text, start, from - start);
+        }
+        if (count == 2) {
+            points << QPointF(boundedNumber(pieces[0].toDouble()), boundedNumber(pieces[1].toDouble()));
+        } else if (count == 4) {
+            // Numbers written with decimal commas.
+            points << QPointF(boundedNumber((pieces[0].toString() + QLatin1Char('.') + pieces[1]).toDouble()),
+                              boundedNumber((pieces[2].toString() + QLatin1Char('.') + pieces[3]).toDouble()));
+        } else {
+            qWarning() << "cannot make sense of a 'point' value"
+                       << text.midRef(at, end - at).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        }
+        at = end;
     }
     return points;
 }
@@ -212,9 +237,8 @@ bool OvIwbContentReader::parseEllipse(const QDomElement &element)
     return finishItem(element, addDrawing(), 2 * rx, 2 * ry, cx - rx, cy - ry, element.attribute(transformAttribute));
 }
 
-bool OvIwbContentReader::isStrokePolygon(const QDomElement &element, QUuid *polygonUuid) const
+bool OvIwbContentReader::isStrokePolygon(const QString &id, QUuid *polygonUuid)
 {
-    const QString id = element.attribute(idAttribute);
     if (id.size() < bracedUuidLength)
         return false;
     const QUuid own(id.right(bracedUuidLength));
@@ -223,10 +247,72 @@ bool OvIwbContentReader::isStrokePolygon(const QDomElement &element, QUuid *poly
     return !own.isNull() && stroke != own;
 }
 
-void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphicsPolygonItem *item, const QUuid &uuid)
+OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id)
+{
+    // Every polygon of one stroke in one group, so that a click, the eraser
+    // and undo take the stroke as one, as the board drew it. The group is
+    // made with the stroke's first polygon: it lies where that lay among the
+    // page's items, the package's order being the page's stacking order.
+    PageStroke &stroke = mPageStrokes[id.left(bracedUuidLength)];
+    if (!stroke.group) {
+        stroke.group = new OvGraphicsStrokesGroup;
+        mCurrentScene->addItem(stroke.group, true);
+    }
+    return stroke;
+}
+
+void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
+{
+    const QPolygonF points = pointsFromString(polygon.points);
+    const QColor fill = paintColor(polygon.fill, polygon.fillOpacity);
+    PageStroke &stroke = pageStroke(polygon.id);
+    OvGraphicsStrokesGroup *group = stroke.group;
+    // The stroke's polygons are kept as data, as a page read from its file
+    // keeps them, while they share one placement without a turn and a
+    // colour; the group takes that placement, so that the page writes and
+    // draws them as it would their items.
+    const bool first = !group->holdsPolygonData() && group->childItems().isEmpty();
+    QTransform translation;
+    const bool plain = fill.isValid() && onlyMoves(polygon.transform, &translation);
+    if (plain && first) {
+        group->setTransform(QTransform::fromScale(mPageScale, mPageScale));
+        group->setPos(int((mPageOffset.x() + translation.dx()) * mPageScale),
+                      int((mPageOffset.y() + translation.dy()) * mPageScale));
+        stroke.transform = polygon.transform;
+    }
+    if (plain && group->takesPolygonData(group->zValue()) && (first || stroke.transform == polygon.transform)) {
+        group->appendPolygonData(points.constData(), points.size(), {fill, mStrokeColors.onDarkBackground,
+                                                                    mStrokeColors.onLightBackground},
+                                 group->zValue(), polygon.uuid);
+        mElementItems.insert(polygon.id, group);
+        return;
+    }
+    group->makePolygonItems();
+    OvGraphicsPolygonItem *item = mCurrentScene->polygonToPolygonItem(points, 0);
+    item->setBrush(QBrush(fill));
+    placeStrokePolygon(polygon.id, polygon.transform, item, polygon.uuid);
+}
+
+bool OvIwbContentReader::onlyMoves(const QString &transform, QTransform *translation)
+{
+    if (!mStrokeTransform.read || transform != mStrokeTransform.text) {
+        // What the text does to an item, which a turn by nothing leaves as
+        // it was; a turn about a point moves the item's origin as well.
+        QGraphicsRectItem probe;
+        mStrokeTransform.translation = transformFromString(transform, &probe);
+        mStrokeTransform.onlyMoves = probe.transform().isIdentity() && probe.transformOriginPoint().isNull();
+        mStrokeTransform.text = transform;
+        mStrokeTransform.read = true;
+    }
+    *translation = mStrokeTransform.translation;
+    return mStrokeTransform.onlyMoves;
+}
+
+void OvIwbContentReader::placeStrokePolygon(const QString &id, const QString &transform, OvGraphicsPolygonItem *item,
+                                            const QUuid &uuid)
 {
     item->resetTransform();
-    const QTransform translation = transformFromString(element.attribute(transformAttribute), item);
+    const QTransform translation = transformFromString(transform, item);
     // Its place among the page's items, without adding it to the page and
     // taking it off again for its group, which took a tenth of an import.
     mCurrentScene->assignNextZValue(item);
@@ -237,17 +323,8 @@ void OvIwbContentReader::placeStrokePolygon(const QDomElement &element, OvGraphi
                  int((mPageOffset.y() + translation.dy()) * mPageScale));
     if (auto *ovItem = dynamic_cast<OvItem *>(item))
         ovItem->setUuid(uuid);
-    const QString id = element.attribute(idAttribute);
-    registerElementItem(element, item);
-    // Every polygon of one stroke in one group, so that a click, the eraser
-    // and undo take the stroke as one, as the board drew it. The group is
-    // made with the stroke's first polygon: it lies where that lay among the
-    // page's items, the package's order being the page's stacking order.
-    OvGraphicsStrokesGroup *&group = mPageStrokes[id.left(bracedUuidLength)];
-    if (!group) {
-        group = new OvGraphicsStrokesGroup;
-        mCurrentScene->addItem(group, true);
-    }
+    mElementItems.insert(id, item);
+    OvGraphicsStrokesGroup *group = pageStroke(id).group;
     OvGraphicsStroke *stroke = nullptr;
     const QList<QGraphicsItem *> members = group->childItems();
     if (!members.isEmpty())
@@ -269,10 +346,10 @@ bool OvIwbContentReader::parsePolygon(const QDomElement &element)
     const QBrush brush(fill);
 
     QUuid uuid;
-    if (isStrokePolygon(element, &uuid)) {
+    if (isStrokePolygon(element.attribute(idAttribute), &uuid)) {
         OvGraphicsPolygonItem *polygon = mCurrentScene->polygonToPolygonItem(points, 0);
         polygon->setBrush(brush);
-        placeStrokePolygon(element, polygon, uuid);
+        placeStrokePolygon(element.attribute(idAttribute), element.attribute(transformAttribute), polygon, uuid);
         return true;
     }
     const QRectF bounds = points.boundingRect();
@@ -290,10 +367,10 @@ bool OvIwbContentReader::parsePolyline(const QDomElement &element)
     const QBrush brush = unfilled ? QBrush(Qt::NoBrush) : QBrush(stroke);
 
     QUuid uuid;
-    if (isStrokePolygon(element, &uuid)) {
+    if (isStrokePolygon(element.attribute(idAttribute), &uuid)) {
         auto *polygon = new OvGraphicsPolygonItem(points);
         polygon->setBrush(brush);
-        placeStrokePolygon(element, polygon, uuid);
+        placeStrokePolygon(element.attribute(idAttribute), element.attribute(transformAttribute), polygon, uuid);
         return true;
     }
     // The points' size and twice the stroke's width: closed and filled with

@@ -4,6 +4,7 @@
 #include "scene/OvDrawnPolygons.h"
 #include "scene/OvItem.h"
 #include "scene/OvItemEnums.h"
+#include "scene/OvPackedPolygons.h"
 
 #include <QEvent>
 #include <QList>
@@ -186,6 +187,8 @@ public:
     OvGraphicsPolygonItem *arcToPolygonItem(const QLineF &line, qreal spanAngle, qreal width);
     OvGraphicsPolygonItem *polygonToPolygonItem(const QPolygonF &polygon, int side);
     void applyStrokeColors(OvGraphicsPolygonItem *item, int side);
+    // The colours applyStrokeColors gives a polygon drawn on that side now.
+    OvPackedPolygons::Colors strokeColors(int side) const;
 
     // Stamps the document's "UpdatedAt" with the current time.
     void setDocumentUpdated();

@@ -571,14 +571,20 @@ OvGraphicsPolygonItem *OvGraphicsScene::polygonToPolygonItem(const QPolygonF &po
 
 void OvGraphicsScene::applyStrokeColors(OvGraphicsPolygonItem *item, int side)
 {
+    const OvPackedPolygons::Colors colors = strokeColors(side);
+    item->setColor(colors.color);
+    item->setColorOnDarkBackground(colors.onDarkBackground);
+    item->setColorOnLightBackground(colors.onLightBackground);
+    item->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::GraphicLayer);
+}
+
+OvPackedPolygons::Colors OvGraphicsScene::strokeColors(int side) const
+{
     const OvBoardServices *board = OvBoardServices::instance();
     const bool marker = toolOf(side) == OvStylusTool::Marker;
     const QColor dark = marker ? board->markerColorOnDarkBackground(side) : board->penColorOnDarkBackground(side);
     const QColor light = marker ? board->markerColorOnLightBackground(side) : board->penColorOnLightBackground(side);
-    item->setColor(mDarkBackground ? dark : light);
-    item->setColorOnDarkBackground(dark);
-    item->setColorOnLightBackground(light);
-    item->setData(OvGraphicsItemData::LayerTypeKey, OvItemLayerType::GraphicLayer);
+    return {mDarkBackground ? dark : light, dark, light};
 }
 
 void OvGraphicsScene::setDocumentUpdated()

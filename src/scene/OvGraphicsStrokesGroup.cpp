@@ -43,7 +43,8 @@ bool OvGraphicsStrokesGroup::takesPolygonData(qreal zValue) const
 }
 
 void OvGraphicsStrokesGroup::appendPolygonData(const QPointF *points, int count,
-                                               const OvPackedPolygons::Colors &colors, qreal zValue)
+                                               const OvPackedPolygons::Colors &colors, qreal zValue,
+                                               const QUuid &uuid)
 {
     if (scene())
         prepareGeometryChange();
@@ -51,7 +52,7 @@ void OvGraphicsStrokesGroup::appendPolygonData(const QPointF *points, int count,
         mPolygonData = std::make_unique<OvPackedPolygons>();
         mPolygonZValue = zValue;
     }
-    mPolygonData->append(points, count, colors);
+    mPolygonData->append(points, count, colors, uuid);
 }
 
 void OvGraphicsStrokesGroup::makePolygonItems()

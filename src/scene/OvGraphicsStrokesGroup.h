@@ -34,7 +34,8 @@ public:
     // Whether a polygon of the z value can join those held as data: the
     // group holds no polygon items, and its data polygons share one z value.
     bool takesPolygonData(qreal zValue) const;
-    void appendPolygonData(const QPointF *points, int count, const OvPackedPolygons::Colors &colors, qreal zValue);
+    void appendPolygonData(const QPointF *points, int count, const OvPackedPolygons::Colors &colors, qreal zValue,
+                           const QUuid &uuid = QUuid());
     bool holdsPolygonData() const { return mPolygonData != nullptr; }
     // The polygons held as data; null for a group of polygon items.
     const OvPackedPolygons *polygonData() const { return mPolygonData.get(); }

@@ -39,8 +39,12 @@ bool isOutlined(const QColor &color)
 
 } // namespace
 
-void OvPackedPolygons::append(const QPointF *points, int count, const Colors &colors)
+void OvPackedPolygons::append(const QPointF *points, int count, const Colors &colors, const QUuid &uuid)
 {
+    if (!uuid.isNull()) {
+        fillUuids(size());
+        mUuids.append(uuid);
+    }
     const int startAt = mPoints.size();
     mPoints.resize(startAt + count);
     std::copy(points, points + count, mPoints.begin() + startAt);
@@ -64,12 +68,14 @@ QPolygonF OvPackedPolygons::polygon(int index) const
 
 QUuid OvPackedPolygons::uuid(int index) const
 {
-    if (mUuids.size() != size()) {
-        mUuids.resize(size());
-        for (QUuid &uuid : mUuids)
-            uuid = OvGraphicsPolygonItem::newUuid();
-    }
+    fillUuids(size());
     return mUuids.at(index);
+}
+
+void OvPackedPolygons::fillUuids(int count) const
+{
+    while (mUuids.size() < count)
+        mUuids.append(OvGraphicsPolygonItem::newUuid());
 }
 
 void OvPackedPolygons::setColor(const QColor &color, int kind)

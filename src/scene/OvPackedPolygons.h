@@ -24,7 +24,8 @@ public:
         QColor onLightBackground;
     };
 
-    void append(const QPointF *points, int count, const Colors &colors);
+    // A null uuid leaves the polygon's to be made when one is asked for.
+    void append(const QPointF *points, int count, const Colors &colors, const QUuid &uuid = QUuid());
 
     int size() const { return mEnds.size(); }
     bool isEmpty() const { return mEnds.isEmpty(); }
@@ -32,7 +33,7 @@ public:
     int pointCount(int index) const { return mEnds.at(index) - start(index); }
     QPolygonF polygon(int index) const;
     const Colors &colors(int index) const { return mColors.at(mColorsOf.at(index)); }
-    // Made for all of them the first time one is asked for.
+    // Made for those that were given none the first time one is asked for.
     QUuid uuid(int index) const;
 
     // The colour of the given kind (as the strokes group names them) for
@@ -62,6 +63,8 @@ public:
 
 private:
     int start(int index) const { return index == 0 ? 0 : mEnds.at(index - 1); }
+    // Gives the first count polygons that have none a uuid.
+    void fillUuids(int count) const;
     // The rectangle of the polygon's item's shape.
     QRectF shapeRect(int index) const;
     void addToBounds(int index);

@@ -138,6 +138,9 @@ private slots:
 
     void shapes();
     void strokePolygonsAndTheirGroups();
+    void strokesKeptAsDataWriteThePageTheirItemsWrote();
+    void strokePolygonsPlacedApart_data();
+    void strokePolygonsPlacedApart();
     void groupsOfTheExtendedSection();
     void recordsSetFlags();
     void svgGroupsAndSwitches();
@@ -276,6 +279,9 @@ void tst_OvIwbContentReader::points_data()
     QTest::newRow("pairs") << "1,2 3.5,4  -5,6" << QList<QPointF>{{1, 2}, {3.5, 4}, {-5, 6}} << false;
     QTest::newRow("decimal commas") << "1,5,2,5 3,0,4,0" << QList<QPointF>{{1.5, 2.5}, {3, 4}} << false;
     QTest::newRow("three pieces") << "1,2 1,2,3" << QList<QPointF>{{1, 2}} << true;
+    QTest::newRow("five pieces") << "1,2,3,4,5 6,7" << QList<QPointF>{{6, 7}} << true;
+    QTest::newRow("empty pieces") << " ,1,,2, 3,4 " << QList<QPointF>{{1, 2}, {3, 4}} << false;
+    QTest::newRow("no number") << "a,2 1e400,-1e400" << QList<QPointF>{{0, 2}, {0, 0}} << false;
     QTest::newRow("none") << "" << QList<QPointF>{} << false;
 }
 
@@ -550,7 +556,17 @@ void tst_OvIwbContentReader::strokePolygonsAndTheirGroups()
     QVERIFY(read(iwbContent(section)));
     OvGraphicsScene *scene = page(0);
     // A polygon named by a stroke and itself is a stroke's polygon, with
-    // its own uuid and colour; one named by one uuid is drawn.
+    // its own uuid and colour; one named by one uuid is drawn. The polygons
+    // of a stroke placed alike are kept as data, as a page read from its
+    // file keeps them, until they are needed one by one.
+    const QList<OvGraphicsStrokesGroup *> strokes = itemsOf<OvGraphicsStrokesGroup>(scene);
+    QCOMPARE(strokes.size(), 1);
+    const OvPackedPolygons *data = strokes.first()->polygonData();
+    QVERIFY(data);
+    QCOMPARE(data->size(), 2);
+    QCOMPARE(data->uuid(0), QUuid(polygonUuid));
+    QCOMPARE(data->uuid(1), QUuid(otherPolygonUuid));
+    strokes.first()->makePolygonItems();
     const QList<OvGraphicsPolygonItem *> polygons = itemsOf<OvGraphicsPolygonItem>(scene);
     QCOMPARE(polygons.size(), 2);
     QCOMPARE(itemsOf<OvGraphicsSvgItem>(scene).size(), 1);
@@ -567,6 +583,97 @@ void tst_OvIwbContentReader::strokePolygonsAndTheirGroups()
     QVERIFY(polygons.at(0)->stroke());
     QCOMPARE(polygons.at(0)->stroke(), polygons.at(1)->stroke());
     QVERIFY(scene->itemForUuid(QUuid(polygonUuid)));
+}
+
+void tst_OvIwbContentReader::strokesKeptAsDataWriteThePageTheirItemsWrote()
+{
+    // The stroke polygons of a page in the package's svg namespace are read
+    // straight into their groups as data; the same polygons in a namespace
+    // of their own are read as every other element is, into an item each.
+    // Both pages are written alike, but for the uuids made afresh.
+    const QString polygon = QStringLiteral("<%1polygon %2points=\"%3\" fill=\"%4\" fill-opacity=\"%5\" "
+                                           "id=\"{aaaaaaaa-0000-4000-8000-00000000000%6}"
+                                           "{bbbbbbbb-0000-4000-8000-0000000000%6%7}\" "
+                                           "transform=\"rotate(0) translate(%8,%9)\"/>");
+    const QStringList fills{QStringLiteral("#ff0000"), QStringLiteral("#0000ff"), QStringLiteral("rgb(10,200,30)")};
+    const QStringList opacities{QStringLiteral("1.00"), QStringLiteral("0.5"), QStringLiteral("0.8")};
+    const auto pageText = [&](const QString &prefix, const QString &declaration) {
+        const QString rect = QStringLiteral("<svg:rect x=\"5\" y=\"5\" width=\"20\" height=\"20\" fill=\"#00ff00\"/>");
+        QString text = rect;
+        for (int stroke = 0; stroke < 3; ++stroke) {
+            for (int part = 0; part < 3; ++part) {
+                const QString points = QStringLiteral("%1,%2 %3,%2.5 %3.25,%4 %1,%4").arg(10 * part).arg(stroke).arg(10 * part + 9).arg(stroke + 7);
+                text += polygon.arg(prefix, declaration, points, fills.at(stroke), opacities.at(stroke))
+                            .arg(stroke)
+                            .arg(part)
+                            .arg(40 * stroke)
+                            .arg(-15 * stroke);
+            }
+        }
+        return text + rect;
+    };
+    QVERIFY(read(iwbContent(pageSet({pageText(QStringLiteral("svg:"), QString()),
+                                     pageText(QStringLiteral("x:"), QStringLiteral("xmlns:x=\"urn:example:other\" "))}))));
+    const QList<OvGraphicsStrokesGroup *> asData = itemsOf<OvGraphicsStrokesGroup>(page(0));
+    const QList<OvGraphicsStrokesGroup *> asItems = itemsOf<OvGraphicsStrokesGroup>(page(1));
+    QCOMPARE(asData.size(), 3);
+    QCOMPARE(asItems.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(asData.at(i)->holdsPolygonData());
+        QVERIFY(!asItems.at(i)->holdsPolygonData());
+    }
+    static const QRegularExpression uuid(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+    const auto stored = [](const QString &file) {
+        return QString::fromUtf8(readBytes(file)).replace(uuid, QStringLiteral("uuid"));
+    };
+    const QString first = stored(mDocument->persistencePath() + QStringLiteral("/page001.svg"));
+    QCOMPARE(first.count(QStringLiteral("<polygon ")), 9);
+    QCOMPARE(first, stored(mDocument->persistencePath() + QStringLiteral("/page002.svg")));
+}
+
+void tst_OvIwbContentReader::strokePolygonsPlacedApart()
+{
+    // Polygons of one stroke that are turned, or placed apart from the
+    // stroke's first, are items of the stroke's one group, each at its place.
+    const QString polygon = QStringLiteral("<svg:polygon points=\"10,10 20,10 20,20\" fill=\"#ff0000\" id=\"%1%2\" "
+                                           "transform=\"%3\"/>");
+    QFETCH(QString, firstTransform);
+    QFETCH(QString, secondTransform);
+    const QString section = QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">")
+                            + polygon.arg(strokeUuid, polygonUuid, firstTransform)
+                            + polygon.arg(strokeUuid, otherPolygonUuid, secondTransform) + QStringLiteral("</svg:svg>");
+    QVERIFY(read(iwbContent(section)));
+    OvGraphicsScene *scene = page(0);
+    const QList<OvGraphicsStrokesGroup *> strokes = itemsOf<OvGraphicsStrokesGroup>(scene);
+    QCOMPARE(strokes.size(), 1);
+    QVERIFY(!strokes.first()->holdsPolygonData());
+    const QList<OvGraphicsPolygonItem *> polygons = itemsOf<OvGraphicsPolygonItem>(scene);
+    QCOMPARE(polygons.size(), 2);
+    QFETCH(QPointF, firstAt);
+    QFETCH(QPointF, secondAt);
+    for (OvGraphicsPolygonItem *item : polygons) {
+        QCOMPARE(item->parentItem(), strokes.first());
+        const QPointF expected = item->uuid() == QUuid(polygonUuid) ? firstAt : secondAt;
+        const QPointF at = item->mapToScene(QPointF(10, 0));
+        QVERIFY2(qAbs(at.x() - expected.x()) < 1e-6 && qAbs(at.y() - expected.y()) < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    }
+}
+
+void tst_OvIwbContentReader::strokePolygonsPlacedApart_data()
+{
+    QTest::addColumn<QString>("firstTransform");
+    QTest::addColumn<QString>("secondTransform");
+    QTest::addColumn<QPointF>("firstAt");
+    QTest::addColumn<QPointF>("secondAt");
+    // The page of 800 by 600 is centred and scaled by 1.28; a point 10
+    // across from the origin lies 12.8 across, or turned 12.8 down.
+    const auto at = [](qreal x, qreal y, bool turned) {
+        return QPointF(int((x - 400) * 1.28), int((y - 300) * 1.28)) + (turned ? QPointF(0, 12.8) : QPointF(12.8, 0));
+    };
+    QTest::newRow("moved apart") << "translate(40,30)" << "translate(0,0)" << at(40, 30, false) << at(0, 0, false);
+    QTest::newRow("second turned") << "rotate(0)" << "rotate(90)" << at(0, 0, false) << at(0, 0, true);
+    QTest::newRow("first turned") << "rotate(90)" << "" << at(0, 0, true) << at(0, 0, false);
 }
 
 void tst_OvIwbContentReader::groupsOfTheExtendedSection()
