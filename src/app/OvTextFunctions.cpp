@@ -1,6 +1,7 @@
 #include "app/OvTextFunctions.h"
 
 #include "app/OvTextDocument.h"
+#include "app/OvToolkitServerTime.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,18 +25,34 @@ QString htmlBodyOf(const QString &html)
     return html.mid(start, end + 6 - start);
 }
 
-void convertClipboardHtmlToPlainText()
+QString plainTextOfHtml(const QString &html)
 {
-    QClipboard *clipboard = QApplication::clipboard();
-    const QMimeData *current = clipboard->mimeData();
-    if (!current || !current->hasHtml())
-        return;
     // Only the text is wanted: the HTML's pictures are loaded from nowhere.
     OvTextDocument document(nullptr);
-    document.setHtml(current->html());
-    auto *plain = new QMimeData;
-    plain->setHtml(document.toPlainText());
-    clipboard->setMimeData(plain);
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+bool replaceClipboardHtml(const QString &html)
+{
+    // Without a time later than the other program's copy the X server
+    // refuses the clipboard; when catching up fails the attempt is still made.
+    OvToolkitServerTime::catchUp();
+    QClipboard *clipboard = QApplication::clipboard();
+    auto *data = new QMimeData;
+    data->setHtml(html);
+    clipboard->setMimeData(data);
+    // The clipboard keeps the data either way, but offers it only when it
+    // was taken over.
+    return clipboard->mimeData() == data;
+}
+
+bool convertClipboardHtmlToPlainText()
+{
+    const QMimeData *current = QApplication::clipboard()->mimeData();
+    if (!current || !current->hasHtml())
+        return true;
+    return replaceClipboardHtml(plainTextOfHtml(current->html()));
 }
 
 QString limitTableNesting(const QString &html, bool *flattened)

@@ -12,9 +12,18 @@ QString stripNulCharacters(const QString &text);
 // whole text when either tag is missing.
 QString htmlBodyOf(const QString &html);
 
+// The text a rich-text document reads from the HTML (its pictures are not loaded).
+QString plainTextOfHtml(const QString &html);
+
+// Gives the system clipboard new data whose only entry is this HTML. False
+// when another program kept the clipboard: the clipboard then still offers
+// that program's data, and a paste from it would paste that.
+bool replaceClipboardHtml(const QString &html);
+
 // Replaces HTML on the system clipboard by its plain text, kept as the only
-// (HTML) entry; a clipboard without HTML is left alone.
-void convertClipboardHtmlToPlainText();
+// (HTML) entry; a clipboard without HTML is left alone. False when the
+// clipboard's HTML stays (see replaceClipboardHtml).
+bool convertClipboardHtmlToPlainText();
 
 // Tables nested deeper than this are flattened: the toolkit lays nested
 // tables out in time that doubles with every level (20 levels took 32 s),

@@ -361,8 +361,10 @@ QVariant OvGraphicsTextItem::itemChange(GraphicsItemChange change, const QVarian
 
 void OvGraphicsTextItem::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Paste))
-        prepareClipboardForPaste();
+    if (event->matches(QKeySequence::Paste) && !prepareClipboardForPaste()) {
+        event->accept();
+        return;
+    }
     QGraphicsTextItem::keyPressEvent(event);
 }
 

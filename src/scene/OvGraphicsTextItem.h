@@ -9,7 +9,10 @@
 #include <QGraphicsTextItem>
 #include <QTime>
 
+#include <optional>
+
 class QTextDocument;
+class QTextDocumentFragment;
 class QTextTable;
 
 // The rich-text box of a board page: typed into, formatted through its
@@ -126,7 +129,16 @@ protected:
 private:
     qreal lineHeight() const;
     void alignBlocks(Qt::Alignment alignment);
-    void prepareClipboardForPaste();
+    // What a paste inserts for the clipboard's data: the rich-text widget's
+    // HTML rewritten, any other HTML as its plain text; none without HTML.
+    std::optional<QString> pastedHtml();
+    // Puts that on the clipboard for the toolkit's paste. When another
+    // program keeps the clipboard, inserts it itself and returns false: the
+    // toolkit must then not paste.
+    bool prepareClipboardForPaste();
+    void insertPasted(const QTextDocumentFragment &fragment);
+    // The clipboard's data with its HTML as plain text, at the text cursor.
+    void insertClipboardAsPlainText();
     // The table at the text cursor with one percentage constraint per column.
     QTextTable *currentTable(QVector<qreal> *widths, int *column) const;
     void writeColumnWidths(QTextTable *table, const QVector<qreal> &widths);

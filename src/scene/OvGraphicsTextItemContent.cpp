@@ -7,6 +7,7 @@
 #include "documents/OvDocumentFolderNames.h"
 #include "scene/OvTextTableColumns.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
@@ -16,9 +17,11 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QImage>
 #include <QImageWriter>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 
 static const char copySourceType[] = "text/copySource";
@@ -204,20 +207,46 @@ void OvGraphicsTextItem::rewritePastedWidgetHtml(QTextDocument *document, QStrin
     rewriteListAlignment(html);
 }
 
-void OvGraphicsTextItem::prepareClipboardForPaste()
+std::optional<QString> OvGraphicsTextItem::pastedHtml()
 {
-    QClipboard *clipboard = QApplication::clipboard();
-    const QMimeData *current = clipboard->mimeData();
+    const QMimeData *current = QApplication::clipboard()->mimeData();
     if (current && current->data(QString::fromLatin1(copySourceType)).contains(richTextWidgetMark)) {
         QString html = limitTableNesting(current->html());
         rewritePastedWidgetHtml(document(), html, documentFolder());
-        auto *rewritten = new QMimeData;
-        rewritten->setHtml(html);
-        clipboard->setMimeData(rewritten);
-        return;
+        return html;
     }
     // Rich text from anywhere else pastes as its plain text.
-    convertClipboardHtmlToPlainText();
+    if (current && current->hasHtml())
+        return plainTextOfHtml(current->html());
+    return std::nullopt;
+}
+
+bool OvGraphicsTextItem::prepareClipboardForPaste()
+{
+    const std::optional<QString> html = pastedHtml();
+    if (!html || replaceClipboardHtml(*html))
+        return true;
+    insertPasted(QTextDocumentFragment::fromHtml(*html, document()));
+    return false;
+}
+
+void OvGraphicsTextItem::insertPasted(const QTextDocumentFragment &fragment)
+{
+    // As the toolkit's paste inserts the clipboard's data.
+    if (!(textInteractionFlags() & Qt::TextEditable))
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(fragment);
+    setTextCursor(cursor);
+}
+
+void OvGraphicsTextItem::insertClipboardAsPlainText()
+{
+    const QMimeData *current = QApplication::clipboard()->mimeData();
+    if (current && current->hasHtml())
+        insertPasted(QTextDocumentFragment::fromHtml(plainTextOfHtml(current->html()), document()));
+    else if (current && current->hasText())
+        insertPasted(QTextDocumentFragment::fromPlainText(current->text()));
 }
 
 void OvGraphicsTextItem::dropEvent(QGraphicsSceneDragDropEvent *event)
@@ -241,8 +270,20 @@ void OvGraphicsTextItem::dropEvent(QGraphicsSceneDragDropEvent *event)
 
 void OvGraphicsTextItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    convertClipboardHtmlToPlainText();
+    const bool converted = convertClipboardHtmlToPlainText();
     QGraphicsTextItem::contextMenuEvent(event);
+    if (converted || !(textInteractionFlags() & Qt::TextEditable))
+        return;
+    // The clipboard still offers another program's rich text: the menu's
+    // Paste inserts its plain text itself, as it would from the clipboard.
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *paste = menu ? menu->findChild<QAction *>(QStringLiteral("edit-paste")) : nullptr;
+    if (!paste) {
+        qWarning() << "The text's menu has no Paste to keep another program's rich text out";
+        return;
+    }
+    disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    connect(paste, &QAction::triggered, this, &OvGraphicsTextItem::insertClipboardAsPlainText);
 }
 
 void OvGraphicsTextItem::insertTable(int rows, int columns)

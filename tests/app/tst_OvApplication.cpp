@@ -328,7 +328,7 @@ void tst_OvApplication::clipboardHtmlBecomesPlainText()
     data->setText("other");
     QApplication::clipboard()->setMimeData(data);
 
-    convertClipboardHtmlToPlainText();
+    QVERIFY(convertClipboardHtmlToPlainText());
 
     const QMimeData *now = QApplication::clipboard()->mimeData();
     QCOMPARE(now->html(), QString("Bold words"));
@@ -339,7 +339,7 @@ void tst_OvApplication::clipboardWithoutHtmlStaysAlone()
 {
     QApplication::clipboard()->setText("plain only");
     const QMimeData *before = QApplication::clipboard()->mimeData();
-    convertClipboardHtmlToPlainText();
+    QVERIFY(convertClipboardHtmlToPlainText());
     QCOMPARE(QApplication::clipboard()->mimeData(), before);
     QCOMPARE(QApplication::clipboard()->text(), QString("plain only"));
 }
