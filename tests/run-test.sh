@@ -2,7 +2,18 @@
 # Runs one test program in a fresh home of its own: run-test.sh offscreen|xvfb PROGRAM [ARGS...]
 set -eu
 platform=$1; shift
-home=$(mktemp -d "${TMPDIR:-/tmp}/ovtest.XXXXXX")
+# Each test's files live in memory where the machine has room for them,
+# unless the caller names a folder: on a disk that other work keeps busy,
+# every sync of a saved file and every removal waited its turn, and the tests
+# that store many files (an import of a thousand pages, a folder of ten
+# thousand pictures) spent minutes waiting for the disk and ran past their
+# time limit.
+base=${TMPDIR:-/tmp}
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
+   && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -ge 8388608 ]; then
+    base=/dev/shm
+fi
+home=$(mktemp -d "$base/ovtest.XXXXXX")
 trap 'rm -rf "$home"' EXIT INT TERM
 mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime" "$home/tmp"
 chmod 700 "$home/runtime"

@@ -142,19 +142,30 @@ void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument()
     QFETCH(QString, name);
     QFETCH(int, pages);
     const auto wholeDocuments = [&] { return ::wholeDocuments(name, pages); };
-    // A whole import first, to learn how long one takes here.
+    // Started as a file manager starts it, the program imports the file.
+    const auto startImport = [&file](QProcess &program) {
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {file});
+        return program.waitForStarted();
+    };
+    // A whole import first, to learn how long one takes here: timed by the
+    // document alone, as the kills below are, and not by the waits for the
+    // window at rest, which on a quick import end well after it.
     qint64 whole = 0;
     {
         ProgramRun program;
         QElapsedTimer clock;
         clock.start();
-        const QString window = OvProgramOnScreen::startProgram(program, {file});
-        QVERIFY2(!window.isEmpty(), "no visible main window");
-        QTRY_VERIFY_WITH_TIMEOUT(wholeDocuments() == 1, 120000);
+        QVERIFY(startImport(program));
+        QVERIFY2(OvProgramOnScreen::waitFor([&] { return wholeDocuments() == 1; }, 120000),
+                 "the whole import stored no document");
         whole = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(workInProgress().isEmpty(), 30000);
-        OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
-        QVERIFY(OvProgramOnScreen::quit(program));
+        const QString window =
+            OvProgramOnScreen::runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"})
+                .section('\n', 0, 0);
+        QVERIFY2(!window.isEmpty(), "no visible main window");
+        QVERIFY(OvProgramOnScreen::quit(program, window));
     }
     forgetImported(name);
     qDebug() << "a whole import took" << whole << "ms";
@@ -163,9 +174,7 @@ void tst_OvImportKilledOnScreen::killedImportLeavesNoDocument()
     for (const qreal share : {0.1, 0.25, 0.4, 0.55, 0.7, 0.85, 0.95}) {
         {
             ProgramRun program;
-            program.setProcessChannelMode(QProcess::ForwardedChannels);
-            program.start(QDir(QStringLiteral(OV_BINARY_DIR)).filePath("src/tremando-iwb"), {file});
-            QVERIFY(program.waitForStarted());
+            QVERIFY(startImport(program));
             // The moment of the kill is the point of the test, not a wait.
             QTest::qWait(int(whole * share));
             program.kill();

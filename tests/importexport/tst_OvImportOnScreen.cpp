@@ -52,6 +52,11 @@ private:
     // zoom, upright, as far apart as on the page, and gives where the
     // page's middle is on the screen.
     static void findRectangles(const QImage &shot, qreal zoom, QPointF *middle);
+    // The screen once it shows the two rectangles at their size at the zoom,
+    // saved under name (the program draws the page after its window shows,
+    // and again after a zoom: later on a busy machine); the last screen
+    // read when they did not show by the deadline.
+    QImage rectanglesShown(qreal zoom, const QString &name);
     // The PDF of the two rectangles, written into the test's folder under
     // that name: each start imports a document of its own.
     QString rectanglesPdf(const QString &name = QStringLiteral("Black rectangles"));
@@ -186,19 +191,51 @@ QString tst_OvImportOnScreen::rectanglesPdf(const QString &name)
     return OvPdfFixture::write(pdf, {{QSizeF(612, 792), {wide, tall}, 0}}) ? pdf : QString();
 }
 
+namespace {
+
+// The page is drawn at its pixels: a point is dpi / 72 screen pixels.
+qreal screenPixelsPerPoint(qreal zoom)
+{
+    return OvPlatformUtils::meanPhysicalDpi() / 72.0 * zoom;
+}
+
+// Only blobs as large as the page's rectangles: the toolbar's colour
+// swatches are small dark squares on white too.
+int smallestRectangleSide(qreal scale)
+{
+    return qFloor(wide.height() * scale) - 3;
+}
+
+bool drawnAtScale(const QRect &blob, const QRectF &rectangle, qreal scale)
+{
+    return qAbs(blob.width() - rectangle.width() * scale) <= 3 && qAbs(blob.height() - rectangle.height() * scale) <= 3;
+}
+
+} // namespace
+
+QImage tst_OvImportOnScreen::rectanglesShown(qreal zoom, const QString &name)
+{
+    const qreal scale = screenPixelsPerPoint(zoom);
+    QImage shot;
+    OvProgramOnScreen::waitFor([&] {
+        shot = OvProgramOnScreen::grabScreen();
+        const QList<QRect> blobs = darkBlobs(shot, smallestRectangleSide(scale));
+        return blobs.size() == 2 && drawnAtScale(blobs.at(0), wide, scale) && drawnAtScale(blobs.at(1), tall, scale);
+    });
+    shot.save(mTemp.filePath(name));
+    return shot;
+}
+
 void tst_OvImportOnScreen::findRectangles(const QImage &shot, qreal zoom, QPointF *middle)
 {
-    // The page is drawn at its pixels: a point is dpi / 72 screen pixels.
-    const qreal scale = OvPlatformUtils::meanPhysicalDpi() / 72.0 * zoom;
-    // Only blobs as large as the page's rectangles: the toolbar's colour
-    // swatches are small dark squares on white too.
-    const QList<QRect> blobs = darkBlobs(shot, qFloor(wide.height() * scale) - 3);
+    const qreal scale = screenPixelsPerPoint(zoom);
+    const QList<QRect> blobs = darkBlobs(shot, smallestRectangleSide(scale));
     QCOMPARE(blobs.size(), 2);
     const QRect &first = blobs.at(0);
     const QRect &second = blobs.at(1);
-    QVERIFY2(qAbs(first.width() - wide.width() * scale) <= 3 && qAbs(first.height() - wide.height() * scale) <= 3,
+    QVERIFY2(drawnAtScale(first, wide, scale),
              qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(first.width()).arg(first.height()).arg(zoom)));
-    QVERIFY2(qAbs(second.width() - tall.width() * scale) <= 3 && qAbs(second.height() - tall.height() * scale) <= 3,
+    QVERIFY2(drawnAtScale(second, tall, scale),
              qPrintable(QStringLiteral("%1 x %2 at zoom %3").arg(second.width()).arg(second.height()).arg(zoom)));
     // Upright: the wide one above left of the tall one, as far apart as on the page.
     const QPointF apart = QRectF(second).center() - QRectF(first).center();
@@ -261,10 +298,8 @@ void tst_OvImportOnScreen::startedWithAPdfShowsItsFirstPage()
     QVERIFY2(!window.isEmpty(), "no visible main window");
     QCOMPARE(storedDocuments("Black rectangles").size(), 1);
 
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    shot.save(mTemp.filePath("import-pdf-on-screen.png"));
     QPointF middle;
-    findRectangles(shot, 1, &middle);
+    findRectangles(rectanglesShown(1, "import-pdf-on-screen.png"), 1, &middle);
     const bool found = !QTest::currentTestFailed();
 
     QVERIFY(OvProgramOnScreen::quit(program));
@@ -278,14 +313,8 @@ void tst_OvImportOnScreen::pdfPageOnTheBoardAtZoomOneAndTwo()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {pdf});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    const auto shotAt = [&](const QString &name) {
-        QTest::qWait(1000);
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        shot.save(mTemp.filePath(name));
-        return shot;
-    };
     QPointF middle;
-    findRectangles(shotAt("import-pdf-zoom-1.png"), 1, &middle);
+    findRectangles(rectanglesShown(1, "import-pdf-zoom-1.png"), 1, &middle);
     QVERIFY(!QTest::currentTestFailed());
 
     // The stylus palette's zoom tool clicked on the page's middle, twice:
@@ -299,12 +328,12 @@ void tst_OvImportOnScreen::pdfPageOnTheBoardAtZoomOneAndTwo()
     OvProgramOnScreen::click(zoomTool);
     OvProgramOnScreen::click(middle.toPoint());
     QPointF zoomedMiddle;
-    findRectangles(shotAt("import-pdf-zoom-step.png"), step, &zoomedMiddle);
+    findRectangles(rectanglesShown(step, "import-pdf-zoom-step.png"), step, &zoomedMiddle);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY2((zoomedMiddle - middle).manhattanLength() <= 4,
              qPrintable(QStringLiteral("middle moved to %1, %2").arg(zoomedMiddle.x()).arg(zoomedMiddle.y())));
     OvProgramOnScreen::click(middle.toPoint());
-    findRectangles(shotAt("import-pdf-zoom-two-steps.png"), step * step, &zoomedMiddle);
+    findRectangles(rectanglesShown(step * step, "import-pdf-zoom-two-steps.png"), step * step, &zoomedMiddle);
     QVERIFY(!QTest::currentTestFailed());
     QVERIFY2((zoomedMiddle - middle).manhattanLength() <= 4,
              qPrintable(QStringLiteral("middle moved to %1, %2").arg(zoomedMiddle.x()).arg(zoomedMiddle.y())));
@@ -334,7 +363,9 @@ void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
     ProgramRun program;
     const QString window = OvProgramOnScreen::startProgram(program, {pdf});
     QVERIFY2(!window.isEmpty(), "no visible main window");
-    const QList<QRect> blobs = darkBlobs(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), 40);
+    // The page shows once the program has drawn it after the start.
+    QList<QRect> blobs;
+    OvProgramOnScreen::waitFor([&] { return (blobs = darkBlobs(OvProgramOnScreen::grabScreen(), 40)).size() == 1; });
     QCOMPARE(blobs.size(), 1);
     // The square tells where the page is and how large its points are.
     const QRect shown = blobs.first();
@@ -363,18 +394,12 @@ void tst_OvImportOnScreen::strokeDrawnOnAPdfIsExportedOverIt()
     QVERIFY2(!exportButton.isNull(), "no export button in documents mode");
     OvProgramOnScreen::click(exportButton);
     // Its menu: the zipped document, then the PDF.
-    OvProgramOnScreen::runTool("xdotool", {"key", "Down", "Down", "Return"});
-    OvProgramOnScreen::settle();
+    QVERIFY2(OvProgramOnScreen::menuKeys("Down Down Return"), "no export menu");
     const QString target = mTemp.path() + "/Stroked lesson exported.pdf";
-    OvProgramOnScreen::runTool("xdotool", {"key", "ctrl+a"});
-    OvProgramOnScreen::runTool("xdotool", {"type", "--delay", "20", target});
-    OvProgramOnScreen::runTool("xdotool", {"key", "Return"});
-    for (int wait = 0; wait < 60 && !QFileInfo::exists(target); ++wait)
-        QTest::qWait(500);
-    QTest::qWait(500);
+    QVERIFY2(OvProgramOnScreen::chooseFile(target), "no file dialog for the export");
+    QVERIFY2(OvProgramOnScreen::waitFor([&] { return QFileInfo::exists(target); }),
+             "documents mode's export wrote no file");
     OvProgramOnScreen::grabScreen().save(mTemp.filePath("export-done.png"));
-    QVERIFY2(QFileInfo::exists(target), "documents mode's export wrote no file");
-    OvProgramOnScreen::runTool("xdotool", {"windowfocus", "--sync", window});
     QVERIFY(OvProgramOnScreen::quit(program));
     // Nothing of the export is left beside the file.
     QCOMPARE(QDir(mTemp.path()).entryList({"Stroked lesson exported*"}, QDir::Files | QDir::Hidden),

@@ -57,20 +57,6 @@ QByteArray silence()
     return wav;
 }
 
-// Names the file in the file dialog the program has just opened and takes
-// it; false when no dialog took the keyboard.
-bool chooseFile(const QString &path)
-{
-    const QString dialog = OvProgramOnScreen::dialog();
-    if (dialog.isEmpty())
-        return false;
-    OvProgramOnScreen::key("ctrl+a", dialog);
-    OvProgramOnScreen::type(path, dialog);
-    // What the choice starts is waited for by what it makes.
-    OvProgramOnScreen::key("Return", dialog, OvProgramOnScreen::Rest::Events);
-    return true;
-}
-
 // A value of a window geometry as xdotool gives it with --shell.
 int geometryValue(const QString &geometry, const QString &key)
 {
@@ -86,7 +72,7 @@ bool startIwbExport(const QString &package)
     saveShot(screen(), "iwb-export-menu.png");
     OvProgramOnScreen::menuKeys("Down Down Down Return");
     saveShot(screen(), "iwb-export-dialog.png");
-    return chooseFile(package);
+    return OvProgramOnScreen::chooseFile(package);
 }
 
 // Exports as startIwbExport() does; the geometry of the window that lists
@@ -380,7 +366,7 @@ void tst_OvIwbOnScreen::importedAtStartAndFromDocumentsMode()
         QVERIFY2(!OvProgramOnScreen::openDocumentsMode(window).isNull(), "documents mode shows no tree");
         OvProgramOnScreen::click(importButton);
         saveShot(screen(), "iwb-import-dialog.png");
-        QVERIFY2(chooseFile(second), "no file dialog for the import");
+        QVERIFY2(OvProgramOnScreen::chooseFile(second), "no file dialog for the import");
         QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("River lesson")).size(), 1, OvProgramOnScreen::deadline(20000));
         OvProgramOnScreen::settle();
         saveShot(screen(), "iwb-import-documents.png");
@@ -574,7 +560,7 @@ void tst_OvIwbOnScreen::roundTripFromDocumentsMode()
         // Imported back from documents mode.
         OvProgramOnScreen::focus(window);
         OvProgramOnScreen::click(importButton);
-        QVERIFY2(chooseFile(package), "no file dialog for the import");
+        QVERIFY2(OvProgramOnScreen::chooseFile(package), "no file dialog for the import");
         QTRY_COMPARE_WITH_TIMEOUT(OvProgramOnScreen::storedDocuments(QStringLiteral("Tide lesson back")).size(), 1,
                                   OvProgramOnScreen::deadline(20000));
         OvProgramOnScreen::settle();

@@ -212,6 +212,9 @@ private slots:
 private:
     // Opens the library with its shortcut; the dock's area on the screen.
     QRect openLibrary();
+    // Whether the shot shows the library's dock open on its root, its lists
+    // and action bar measured.
+    bool measureLibrary(const QImage &shot);
     // Clicks the picture of the icon in the dock (the element list shows
     // 40-pixel icons, the path bar 30 and the action bar 42).
     bool clickIcon(const QString &icon, int size, const QString &what);
@@ -350,30 +353,39 @@ void tst_OvFeaturesWidgetOnScreen::initTestCase()
     writePicture(pictures() + "/flower.png", orange, QSize(160, 120));
 }
 
+bool tst_OvFeaturesWidgetOnScreen::measureLibrary(const QImage &shot)
+{
+    const QRect bar = actionBarIn(shot);
+    if (bar.width() < 200)
+        return false;
+    // Below the main tool bar.
+    mBar = bar;
+    mDock = QRect(bar.left(), 70, bar.width(), bar.bottom() - 69);
+    mList = QRect();
+    measureLists(shot);
+    return mList.width() > 200 && mBar.height() > 30 && mColumns > 0;
+}
+
 QRect tst_OvFeaturesWidgetOnScreen::openLibrary()
 {
-    // The dock opens, or closes when the last run left it open: then once more.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        // On the program started last, also where it was started without
-        // mProgram: the window that an earlier test's program had may have
-        // another id now, and the key then went nowhere.
+    // Open already when the last run left it open (its shortcut would close
+    // it then), its action bar showing before the lists are filled; else
+    // the shortcut opens it. A busy program fills the lists a while later,
+    // and they are measured again on the screen at rest: a list still being
+    // painted shows fewer columns than it has.
+    // The key goes to the program started last, also where it was started
+    // without mProgram: the window an earlier test's program had may have
+    // another id now, and the key then went nowhere.
+    if (actionBarIn(ProgramOnScreen::screen()).width() < 200)
         OvProgramOnScreen::key(QStringLiteral("ctrl+l"));
-        OvProgramOnScreen::settle();
-        const QImage shot = ProgramOnScreen::screen();
-        const QRect bar = actionBarIn(shot);
-        if (bar.width() < 200)
-            continue;
-        // Below the main tool bar.
-        mBar = bar;
-        mDock = QRect(bar.left(), 70, bar.width(), bar.bottom() - 69);
-        mList = QRect();
-        measureLists(shot);
-        qInfo("dock %d,%d %dx%d, list %d,%d %dx%d in %d columns", mDock.x(), mDock.y(), mDock.width(),
-              mDock.height(), mList.x(), mList.y(), mList.width(), mList.height(), mColumns);
-        if (mList.width() > 200 && mBar.height() > 30)
-            return mDock;
-    }
-    return QRect();
+    if (!OvProgramOnScreen::waitFor([this] { return measureLibrary(ProgramOnScreen::screen()); }))
+        return QRect();
+    OvProgramOnScreen::settle();
+    if (!measureLibrary(ProgramOnScreen::screen()))
+        return QRect();
+    qInfo("dock %d,%d %dx%d, list %d,%d %dx%d in %d columns", mDock.x(), mDock.y(), mDock.width(), mDock.height(),
+          mList.x(), mList.y(), mList.width(), mList.height(), mColumns);
+    return mDock;
 }
 
 QPoint tst_OvFeaturesWidgetOnScreen::iconAt(const QString &icon, int size) const

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -103,6 +104,28 @@ public:
         event.xclient.data.l[2] = long(window);
         XSendEvent(mDisplay, window, False, NoEventMask, &event);
         XFlush(mDisplay);
+    }
+
+    // Whether the window is a splash screen, which a start shows over its
+    // main window until the start is done.
+    bool splash(Window window)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char *data = nullptr;
+        if (!mDisplay
+            || XGetWindowProperty(mDisplay, window, XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False), 0, 16, False,
+                                  XA_ATOM, &type, &format, &count, &left, &data)
+                != Success
+            || !data)
+            return false;
+        const Atom wanted = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+        const Atom *types = reinterpret_cast<const Atom *>(data);
+        const bool found = format == 32 && std::find(types, types + count, wanted) != types + count;
+        XFree(data);
+        return found;
     }
 
     bool viewable(Window window)
@@ -347,6 +370,17 @@ bool key(const QString &keys, const QString &window, Rest rest)
     return answered(rest, target) && ok;
 }
 
+bool chooseFile(const QString &path)
+{
+    const QString chooser = dialog();
+    if (chooser.isEmpty())
+        return false;
+    key("ctrl+a", chooser);
+    type(path, chooser);
+    key("Return", chooser, Rest::Events);
+    return true;
+}
+
 bool menuKeys(const QString &keys)
 {
     // No round trips while the menu is open: a window manager's ping that
@@ -417,6 +451,23 @@ bool forgetEarlierStarts()
     return !data.isEmpty() && QDir(data + QStringLiteral("/Tremando IWB")).removeRecursively();
 }
 
+namespace {
+
+// Whether the screen shows anything but black, which is what a window
+// mapped but not yet painted shows.
+bool painted(const QImage &shot)
+{
+    for (int y = 0; y < shot.height(); y += 8) {
+        for (int x = 0; x < shot.width(); x += 8) {
+            if (qGray(shot.pixel(x, y)) > 16)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QString startProgram(QProcess &program, const QStringList &arguments, QProcess::ProcessChannelMode channels)
 {
     collapseLeftDock();
@@ -425,12 +476,15 @@ QString startProgram(QProcess &program, const QStringList &arguments, QProcess::
     gMainWindow.clear();
     if (!program.waitForStarted(deadline(30000)))
         return QString();
-    // The main window, once it shows and the screen rests: the start shows
-    // other windows of that name for a moment (the splash screen, the
-    // display screen's window, hidden again on a single screen). The start
-    // is only watched, from afar: focus given, or round trips through the
-    // program's events made, while it starts made it end at once now and
-    // then.
+    // The main window, once it shows, the splash screen is gone and the
+    // screen rests: the start shows other windows of that name for a moment
+    // (the display screen's window, hidden again on a single screen), and
+    // its main window mapped but not yet painted under the splash screen,
+    // which a busy machine leaves unchanged for seconds while the start goes
+    // on. The start is only watched, from afar: focus given, or round trips
+    // through the program's events made, while it starts made it end at
+    // once now and then.
+    XConnection x;
     QString window;
     QImage previous;
     QElapsedTimer unchanged;
@@ -440,10 +494,14 @@ QString startProgram(QProcess &program, const QStringList &arguments, QProcess::
             if (program.state() != QProcess::Running)
                 return true;
             QTest::qWait(100);
-            const QString found =
-                runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}).section('\n', 0, 0);
+            const QList<Window> shownWindows = x.stacked();
+            const bool splashShown = std::any_of(shownWindows.begin(), shownWindows.end(),
+                                                 [&x](Window shownWindow) { return x.splash(shownWindow); });
+            const QString found = splashShown
+                ? QString()
+                : runTool("xdotool", {"search", "--onlyvisible", "--name", "^Tremando IWB$"}).section('\n', 0, 0);
             const QImage shot = grabScreen();
-            if (found.isEmpty() || found != window || shot != previous) {
+            if (found.isEmpty() || found != window || shot != previous || !painted(shot)) {
                 window = found;
                 previous = shot;
                 unchanged.restart();
@@ -463,6 +521,12 @@ QString startProgram(QProcess &program, const QStringList &arguments, QProcess::
     gMainWindow = window;
     if (!focus(window)) {
         qWarning("the main window took no keyboard focus");
+        return QString();
+    }
+    // What the start left to its first turns of the event loop (the board's
+    // page, a message about it) is on the screen.
+    if (!settle(window)) {
+        qWarning("the main window did not answer after its start");
         return QString();
     }
     return window;

@@ -74,6 +74,11 @@ bool focus(const QString &window = QString());
 // the deadline.
 QString dialog();
 
+// Names the file in the file dialog that took the keyboard, replacing what
+// it offered, and chooses it; what the choice starts is left to be waited
+// for by what it makes. False when no dialog took the keyboard.
+bool chooseFile(const QString &path);
+
 // Presses the keys (xdotool's names, such as "ctrl+d" or "Next") on window
 // (the main window when empty), focused first, and settles.
 bool key(const QString &keys, const QString &window = QString(), Rest rest = Rest::Screen);
