@@ -29,8 +29,11 @@ bool sameBytes(const char *bytes, qint64 size, const QByteArray &text)
     return size == text.size() && std::memcmp(bytes, text.constData(), size_t(size)) == 0;
 }
 
-// The name of the bytes among the plain or the prefixed names; NameCount for none.
-OvPolygonElementScanner::Name nameOf(const char *bytes, qint64 size, bool prefixed)
+// The name of the bytes among the plain or the prefixed names; NameCount for
+// none. The guess, a name or NameCount, is tried first: the polygons of a
+// page give their attributes in one order.
+OvPolygonElementScanner::Name nameOf(const char *bytes, qint64 size, bool prefixed,
+                                     OvPolygonElementScanner::Name guess)
 {
     using S = OvPolygonElementScanner;
     static const auto texts = [] {
@@ -42,6 +45,8 @@ OvPolygonElementScanner::Name nameOf(const char *bytes, qint64 size, bool prefix
     // The plain names come first, then the prefixed ones by their local names.
     const int first = prefixed ? S::ZValue : 0;
     const int last = prefixed ? S::NameCount : S::ZValue;
+    if (guess >= first && guess < last && sameBytes(bytes, size, texts[size_t(guess)]))
+        return guess;
     for (int i = first; i < last; ++i) {
         if (sameBytes(bytes, size, texts[size_t(i)]))
             return S::Name(i);
@@ -104,7 +109,22 @@ bool isPlainValue(const char *bytes, qint64 size)
             all[size_t(c)] = c != '&' && c != '<' && c != '>';
         return all;
     }();
-    for (qint64 i = 0; i < size; ++i) {
+    // Eight bytes at a time while they last: a point list is most of a page.
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    const auto hasZeroByte = [](quint64 word) { return ((word - ones) & ~word & highs) != 0; };
+    qint64 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        // With every byte below 0x80, adding one carries into no other
+        // byte, and sets the high bit of 0x7f alone.
+        if ((word & highs) || ((word + ones) & highs) || ((word - 0x20 * ones) & ~word & highs)
+            || hasZeroByte(word ^ ('&' * ones)) || hasZeroByte(word ^ ('<' * ones))
+            || hasZeroByte(word ^ ('>' * ones)))
+            return false;
+    }
+    for (; i < size; ++i) {
         if (!plain[uchar(bytes[i])])
             return false;
     }
@@ -122,6 +142,7 @@ OvPolygonElementScanner::OvPolygonElementScanner(QIODevice *source, QObject *par
     // Index 0: attributes without a prefix.
     mPrefixes.append(QByteArray());
     mNamespaces.append(QString());
+    mNamesInOrder.fill(NameCount);
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
@@ -184,15 +205,18 @@ bool OvPolygonElementScanner::fill(qint64 count)
         if (mSourceEnded)
             return false;
         // Offsets are kept from the current position, which the bytes before
-        // it are given up for.
+        // it are given up for. The piece is read straight in behind what is
+        // kept, into room the window keeps from one piece to the next.
         mWindow.remove(0, int(mPosition));
         mPosition = 0;
-        const QByteArray piece = mSource->read(sourcePieceBytes);
-        if (piece.isEmpty()) {
+        const int kept = mWindow.size();
+        mWindow.resize(kept + int(sourcePieceBytes));
+        const qint64 read = mSource->read(mWindow.data() + kept, sourcePieceBytes);
+        mWindow.resize(kept + int(qMax<qint64>(read, 0)));
+        if (read <= 0) {
             mSourceEnded = true;
             return false;
         }
-        mWindow += piece;
     }
     return true;
 }
@@ -471,8 +495,11 @@ qint64 OvPolygonElementScanner::scanPolygon(qint64 offset, Run &run)
         const char *colon = static_cast<const char *>(std::memchr(name, ':', size_t(attribute.nameSize)));
         int namespaceIndex = 0;
         Name known = NameCount;
+        // What stood at the same place in the polygon before.
+        const int place = run.attributes.size() - attributesBefore;
+        const Name guess = place < int(mNamesInOrder.size()) ? mNamesInOrder[size_t(place)] : NameCount;
         if (!colon) {
-            known = nameOf(name, attribute.nameSize, false);
+            known = nameOf(name, attribute.nameSize, false, guess);
         } else {
             const qint64 prefixSize = colon - name;
             for (int p = 1; p < mPrefixes.size(); ++p) {
@@ -480,11 +507,13 @@ qint64 OvPolygonElementScanner::scanPolygon(qint64 offset, Run &run)
                     namespaceIndex = p;
             }
             if (namespaceIndex > 0)
-                known = nameOf(colon + 1, attribute.nameSize - prefixSize - 1, true);
+                known = nameOf(colon + 1, attribute.nameSize - prefixSize - 1, true, guess);
         }
         if (known == NameCount || (seen & (1u << known)))
             return refuse();
         seen |= 1u << known;
+        if (place < int(mNamesInOrder.size()))
+            mNamesInOrder[size_t(place)] = known;
         run.attributes.append({known, namespaceIndex, run.values.size(), int(attribute.valueSize)});
         run.values.append(value, int(attribute.valueSize));
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <deque>
 
 // Hands a page file's bytes on to the page reader's XML reader, with each run
@@ -130,4 +131,7 @@ private:
     QVector<QString> mNamespaces;
     std::deque<Run> mRuns;
     int mRunsMade = 0;
+    // The names of the last polygon's attributes, in its order: each name,
+    // once at most, at the place it came.
+    std::array<Name, NameCount> mNamesInOrder;
 };

@@ -49,52 +49,59 @@ ushort codeOf(char c)
     return uchar(c);
 }
 
+// The plain decimal at the start of the characters, up to the first that
+// cannot go on one, into value: the offset of that character, or -1 when what
+// comes before it is no plain decimal.
 template <typename Char>
-bool plainDecimalToNumber(const Char *characters, int length, float &value)
+int plainDecimalEnd(const Char *characters, int length, float &value)
 {
     constexpr int longest = 40;
-    if (length == 0 || length > longest)
-        return false;
-    char digits[longest];
     int i = 0;
-    if (codeOf(characters[0]) == '-')
-        digits[i++] = '-';
+    if (length > 0 && codeOf(characters[0]) == '-')
+        ++i;
     const int integerStart = i;
     int point = -1;
     quint64 mantissa = 0;
     for (; i < length; ++i) {
         const ushort c = codeOf(characters[i]);
-        if (c >= '0' && c <= '9') {
-            digits[i] = char(c);
+        if (c >= '0' && c <= '9')
             mantissa = mantissa * 10 + (c - '0');
-        } else if (c == '.' && point < 0) {
+        else if (c == '.' && point < 0)
             point = i;
-            digits[i] = '.';
-        } else {
-            return false;
-        }
+        else
+            break;
     }
+    const int end = i;
     // Digits on both sides of the point; anything else is left to the toolkit.
-    if (point == integerStart || point == length - 1 || integerStart == length)
-        return false;
+    if (end > longest || point == integerStart || point == end - 1 || integerStart == end)
+        return -1;
     double number = 0;
-    const int digitCount = length - integerStart - (point < 0 ? 0 : 1);
+    const int digitCount = end - integerStart - (point < 0 ? 0 : 1);
     if (digitCount <= 15) {
         // The digits and the power of ten are both doubles exactly, and the
         // quotient is rounded once, as correctly as from_chars rounds.
         static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        number = double(mantissa) / powersOfTen[point < 0 ? 0 : length - point - 1];
+        number = double(mantissa) / powersOfTen[point < 0 ? 0 : end - point - 1];
         if (integerStart > 0)
             number = -number;
     } else {
-        const std::from_chars_result result = std::from_chars(digits, digits + length, number);
-        if (result.ec != std::errc() || result.ptr != digits + length)
-            return false;
+        char digits[longest];
+        for (int d = 0; d < end; ++d)
+            digits[d] = char(codeOf(characters[d]));
+        const std::from_chars_result result = std::from_chars(digits, digits + end, number);
+        if (result.ec != std::errc() || result.ptr != digits + end)
+            return -1;
     }
     // Beyond the range of float the toolkit's conversion fails, which reads as 0.
     value = std::fabs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
-    return true;
+    return end;
+}
+
+template <typename Char>
+bool plainDecimalToNumber(const Char *characters, int length, float &value)
+{
+    return length > 0 && plainDecimalEnd(characters, length, value) == length;
 }
 
 // A number of the file; text that is no finite number reads as 0, so that a
@@ -462,10 +469,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonData(const StrokeAttribut
     OvGraphicsStrokesGroup *group = strokesGroupOf(keyText);
     if (group && !group->takesPolygonData(zValue))
         return false;
-    qreal opacity = 1;
-    OvPackedPolygons::Colors colors;
-    colors.color = fillColor(defaultColor(), attributes, opacity);
-    readBackgroundColors(opacity, attributes, colors);
+    OvPackedPolygons::Colors colors = polygonDataColors(attributes);
     if (!group && makeStrokesGroup(QTransform(), zValue, true, attributes)) {
         colors.onDarkBackground = mGroupDarkBackgroundColor;
         colors.onLightBackground = mGroupLightBackgroundColor;
@@ -474,6 +478,31 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::readPolygonData(const StrokeAttribut
     const QVector<QPointF> &points = pointsOf(attributes);
     group->appendPolygonData(points.constData(), points.size(), colors, zValue);
     return true;
+}
+
+const OvPackedPolygons::Colors &
+OvSvgSubsetAdaptor::OvSvgSubsetReader::polygonDataColors(const StrokeAttributes &attributes)
+{
+    ColorTexts &last = mColorTexts;
+    const QColor color = defaultColor();
+    if (last.read && last.fill.isThatOf(attributes.fill) && last.fillOpacity.isThatOf(attributes.fillOpacity)
+        && last.onDarkBackground.isThatOf(attributes.onDarkBackground)
+        && last.onLightBackground.isThatOf(attributes.onLightBackground) && last.defaultColor == color
+        && last.groupDarkBackground == mGroupDarkBackgroundColor
+        && last.groupLightBackground == mGroupLightBackgroundColor)
+        return last.colors;
+    qreal opacity = 1;
+    last.colors.color = fillColor(color, attributes, opacity);
+    readBackgroundColors(opacity, attributes, last.colors);
+    last.fill.take(attributes.fill);
+    last.fillOpacity.take(attributes.fillOpacity);
+    last.onDarkBackground.take(attributes.onDarkBackground);
+    last.onLightBackground.take(attributes.onLightBackground);
+    last.defaultColor = color;
+    last.groupDarkBackground = mGroupDarkBackgroundColor;
+    last.groupLightBackground = mGroupLightBackgroundColor;
+    last.read = true;
+    return last.colors;
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetReader::readLineElement(qreal, const QUuid &)
@@ -646,31 +675,25 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, in
 {
     QVector<QPointF> &points = mPointsRead;
     points.resize(0);
-    // Each piece between spaces "x,y", both plain decimals: the end of each
-    // number is found in one pass over the piece.
-    const auto numberEnd = [text, length](int from) {
-        while (from < length && text[from] != ',' && text[from] != ' ')
-            ++from;
-        return from;
-    };
+    // Each piece between spaces "x,y", both plain decimals, each read in the
+    // one pass that finds its end.
     int start = 0;
     while (start < length) {
         if (text[start] == ' ') {
             ++start;
             continue;
         }
-        const int comma = numberEnd(start);
-        if (comma == length || text[comma] != ',')
-            return false;
-        const int yStart = comma + 1;
-        const int end = numberEnd(yStart);
         float x = 0;
         float y = 0;
-        if ((end < length && text[end] == ',') || comma == start || end == yStart
-            || !plainDecimalToNumber(text + start, comma - start, x) || !plainDecimalToNumber(text + yStart, end - yStart, y))
+        const int comma = plainDecimalEnd(text + start, length - start, x);
+        if (comma <= 0 || start + comma == length || text[start + comma] != ',')
+            return false;
+        const int yStart = start + comma + 1;
+        const int yEnd = plainDecimalEnd(text + yStart, length - yStart, y);
+        if (yEnd <= 0 || (yStart + yEnd < length && text[yStart + yEnd] != ' '))
             return false;
         points.append(QPointF(x, y));
-        start = end + 1;
+        start = yStart + yEnd + 1;
     }
     return true;
 }

@@ -221,6 +221,9 @@ private:
     // The colours on dark and on light pages, given the polygon's opacity.
     void readBackgroundColors(qreal opacity, const StrokeAttributes &attributes,
                               OvPackedPolygons::Colors &colors) const;
+    // The colours of a polygon kept as data; the polygons of a stroke repeat
+    // one set of texts, which is then read once.
+    const OvPackedPolygons::Colors &polygonDataColors(const StrokeAttributes &attributes);
     // The element's z-value, else that of the enclosing "g".
     qreal elementZValue() const;
     // The key of the strokes group a "polygon" or "line" element joins: its
@@ -330,6 +333,31 @@ private:
     // Between the page and the XML reader; null when the XML reader reads
     // the page itself.
     std::unique_ptr<OvPolygonElementScanner> mScanner;
+    // The texts polygonDataColors read last, what they were read against and
+    // what they gave.
+    struct ColorTexts
+    {
+        struct Text
+        {
+            bool present = false;
+            QString text;
+            bool isThatOf(const StrokeAttributes::Value &value) const
+            {
+                return present == value.present && (!present || text == value.text);
+            }
+            void take(const StrokeAttributes::Value &value)
+            {
+                present = value.present;
+                if (present)
+                    text = value.text.toString();
+            }
+        };
+        bool read = false;
+        Text fill, fillOpacity, onDarkBackground, onLightBackground;
+        QColor defaultColor, groupDarkBackground, groupLightBackground;
+        OvPackedPolygons::Colors colors;
+    };
+    ColorTexts mColorTexts;
     // The values the polygons of the scanner's runs gave last, by name: the
     // polygons of a stroke repeat all but two.
     QString mScannedValues[OvPolygonElementScanner::NameCount];

@@ -74,6 +74,7 @@ private slots:
     void polygonInsideAnUnknownElementIsRead();
     void polygonColors_data();
     void polygonColors();
+    void polygonsOfAStrokeKeepTheirOwnColors();
     void missingBackgroundColorsComeFromTheColorLists_data();
     void missingBackgroundColorsComeFromTheColorLists();
     void points_data();
@@ -534,6 +535,67 @@ void tst_OvSvgSubsetReader::polygonColors()
     QCOMPARE(polygon->brush().color().rgba(), brush.rgba());
     QCOMPARE(polygon->colorOnDarkBackground().rgba(), dark.rgba());
     QCOMPARE(polygon->colorOnLightBackground().rgba(), light.rgba());
+}
+
+void tst_OvSvgSubsetReader::polygonsOfAStrokeKeepTheirOwnColors()
+{
+    // Each polygon differs from the one before it in one colour text, or
+    // lacks one, or goes back to the first's: the reader reads the colours
+    // of a run of polygons once, and each must still get its own.
+    struct Polygon
+    {
+        QString attributes;
+        QColor brush;
+        QColor dark;
+        QColor light;
+    };
+    const QString first = "fill=\"#ff0000\" fill-opacity=\"1.00\" ov:fill-on-dark-background=\"#00ff00\" "
+                          "ov:fill-on-light-background=\"#0000ff\"";
+    const QVector<Polygon> polygons = {
+        {first, QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)},
+        {"fill=\"#ff00ff\" fill-opacity=\"1.00\" ov:fill-on-dark-background=\"#00ff00\" "
+         "ov:fill-on-light-background=\"#0000ff\"",
+         QColor(255, 0, 255), QColor(0, 255, 0), QColor(0, 0, 255)},
+        {"fill=\"#ff00ff\" fill-opacity=\"0.50\" ov:fill-on-dark-background=\"#00ff00\" "
+         "ov:fill-on-light-background=\"#0000ff\"",
+         QColor(255, 0, 255, 128), QColor(0, 255, 0, 128), QColor(0, 0, 255, 128)},
+        {"fill=\"#ff00ff\" fill-opacity=\"0.50\" ov:fill-on-dark-background=\"#111111\" "
+         "ov:fill-on-light-background=\"#0000ff\"",
+         QColor(255, 0, 255, 128), QColor(17, 17, 17, 128), QColor(0, 0, 255, 128)},
+        {"fill=\"#ff00ff\" fill-opacity=\"0.50\" ov:fill-on-dark-background=\"#111111\" "
+         "ov:fill-on-light-background=\"#222222\"",
+         QColor(255, 0, 255, 128), QColor(17, 17, 17, 128), QColor(34, 34, 34, 128)},
+        {"fill=\"#ff00ff\" ov:fill-on-dark-background=\"#111111\" ov:fill-on-light-background=\"#222222\"",
+         QColor(255, 0, 255), QColor(17, 17, 17), QColor(34, 34, 34)},
+        {"ov:fill-on-dark-background=\"#111111\" ov:fill-on-light-background=\"#222222\"", QColor(Qt::black),
+         QColor(17, 17, 17), QColor(34, 34, 34)},
+        {first, QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)},
+    };
+    const QString polygon = "<polygon points=\"%1,0 10,0 10,10 \" %2 ov:parent=\"%3\"/>";
+    QString content;
+    for (int i = 0; i < polygons.size(); ++i)
+        content += polygon.arg(i).arg(polygons.at(i).attributes, "0b0d5c6e-1f4e-4a39-9a4b-6c1f2f1f2f1f");
+    // A stroke without colours for dark and light pages: its group derives
+    // them from its first polygon, and the next polygon has the same.
+    for (int i = 0; i < 2; ++i)
+        content += polygon.arg(i).arg("fill=\"#ff8000\" fill-opacity=\"1.00\"", "7e1f0a2b-3c4d-4e5f-8a9b-0c1d2e3f4a5b");
+    std::unique_ptr<OvGraphicsScene> scene(read(pageFile("ov:version=\"4.7.0\"", content)));
+    QVERIFY(scene);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
+    QCOMPARE(groups.size(), 2);
+    const QList<OvGraphicsPolygonItem *> derived = polygonsOf(groups.at(1));
+    QCOMPARE(derived.size(), 2);
+    QVERIFY(derived.at(0)->colorOnDarkBackground() != derived.at(0)->colorOnLightBackground());
+    QCOMPARE(derived.at(1)->colorOnDarkBackground().rgba(), derived.at(0)->colorOnDarkBackground().rgba());
+    QCOMPARE(derived.at(1)->colorOnLightBackground().rgba(), derived.at(0)->colorOnLightBackground().rgba());
+    const QList<OvGraphicsPolygonItem *> read = polygonsOf(groups.first());
+    QCOMPARE(read.size(), polygons.size());
+    for (int i = 0; i < polygons.size(); ++i) {
+        QCOMPARE(read.at(i)->polygon().first().x(), qreal(i));
+        QCOMPARE(read.at(i)->brush().color().rgba(), polygons.at(i).brush.rgba());
+        QCOMPARE(read.at(i)->colorOnDarkBackground().rgba(), polygons.at(i).dark.rgba());
+        QCOMPARE(read.at(i)->colorOnLightBackground().rgba(), polygons.at(i).light.rgba());
+    }
 }
 
 void tst_OvSvgSubsetReader::missingBackgroundColorsComeFromTheColorLists_data()
