@@ -54,6 +54,38 @@ OvPolygonElementScanner::Name nameOf(const char *bytes, qint64 size, bool prefix
     return S::NameCount;
 }
 
+// Whether a byte of a value reads as it stands: no references, no white
+// space the XML reader turns into spaces, no characters of any encoding; and
+// no '>', so that the first one after a tag's start ends the tag.
+bool isPlainByte(char byte)
+{
+    static const auto plain = [] {
+        std::array<bool, 256> all{};
+        for (int c = 0x20; c < 0x7f; ++c)
+            all[size_t(c)] = c != '&' && c != '<' && c != '>';
+        return all;
+    }();
+    return plain[uchar(byte)];
+}
+
+constexpr quint64 everyByte = 0x0101010101010101ull;
+constexpr quint64 highBits = 0x8080808080808080ull;
+
+bool hasByte(quint64 word, char byte)
+{
+    const quint64 differences = word ^ (uchar(byte) * everyByte);
+    return ((differences - everyByte) & ~differences & highBits) != 0;
+}
+
+// The same for eight bytes at once.
+bool arePlainBytes(quint64 word)
+{
+    // With every byte below 0x80, adding one carries into no other byte,
+    // and sets the high bit of 0x7f alone.
+    return !(word & highBits) && !((word + everyByte) & highBits) && !((word - 0x20 * everyByte) & ~word & highBits)
+           && !hasByte(word, '&') && !hasByte(word, '<') && !hasByte(word, '>');
+}
+
 // One attribute of a tag from i, white space before it passed over, into
 // its name and value; i then stands after it. What was found: an attribute,
 // the tag's end (only white space up to last), or neither.
@@ -65,6 +97,8 @@ struct TagAttribute
     qint64 valueStart = 0;
     qint64 valueSize = 0;
     bool spaceBefore = false;
+    // Whether every byte of the value is plain.
+    bool plain = false;
 };
 Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &attribute)
 {
@@ -89,46 +123,34 @@ Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &att
         return Found::Damage;
     const char quote = bytes[i++];
     attribute.valueStart = i;
-    const void *close = i < last ? std::memchr(bytes + i, quote, size_t(last - i)) : nullptr;
-    if (!close)
-        return Found::Damage;
-    i = static_cast<const char *>(close) - bytes;
+    // The closing quote, and on the way whether the value is plain: eight
+    // bytes at a time up to the word that holds the quote, a point list
+    // being most of a page.
+    bool plain = true;
+    for (quint64 word; i + 8 <= last; i += 8) {
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (hasByte(word, quote))
+            break;
+        if (!arePlainBytes(word)) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        while (i < last && bytes[i] != quote && isPlainByte(bytes[i]))
+            ++i;
+        plain = i < last && bytes[i] == quote;
+    }
+    if (!plain) {
+        const void *close = i < last ? std::memchr(bytes + i, quote, size_t(last - i)) : nullptr;
+        if (!close)
+            return Found::Damage;
+        i = static_cast<const char *>(close) - bytes;
+    }
+    attribute.plain = plain;
     attribute.valueSize = i - attribute.valueStart;
     ++i;
     return Found::Attribute;
-}
-
-// Whether the value reads as it stands: no references, no white space the
-// XML reader turns into spaces, no characters of any encoding; and holds no
-// '>', so that the first one after a tag's start ends the tag.
-bool isPlainValue(const char *bytes, qint64 size)
-{
-    static const auto plain = [] {
-        std::array<bool, 256> all{};
-        for (int c = 0x20; c < 0x7f; ++c)
-            all[size_t(c)] = c != '&' && c != '<' && c != '>';
-        return all;
-    }();
-    // Eight bytes at a time while they last: a point list is most of a page.
-    constexpr quint64 ones = 0x0101010101010101ull;
-    constexpr quint64 highs = 0x8080808080808080ull;
-    const auto hasZeroByte = [](quint64 word) { return ((word - ones) & ~word & highs) != 0; };
-    qint64 i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        // With every byte below 0x80, adding one carries into no other
-        // byte, and sets the high bit of 0x7f alone.
-        if ((word & highs) || ((word + ones) & highs) || ((word - 0x20 * ones) & ~word & highs)
-            || hasZeroByte(word ^ ('&' * ones)) || hasZeroByte(word ^ ('<' * ones))
-            || hasZeroByte(word ^ ('>' * ones)))
-            return false;
-    }
-    for (; i < size; ++i) {
-        if (!plain[uchar(bytes[i])])
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -413,7 +435,7 @@ bool OvPolygonElementScanner::readRootNamespaces(qint64 from, qint64 end)
             continue;
         const QByteArray prefix = name.mid(declaration.size());
         const char *value = bytes + attribute.valueStart;
-        if (!isPlainValue(value, attribute.valueSize) || prefix.isEmpty() || mPrefixes.contains(prefix))
+        if (!attribute.plain || prefix.isEmpty() || mPrefixes.contains(prefix))
             return false;
         mPrefixes.append(prefix);
         mNamespaces.append(QString::fromLatin1(value, int(attribute.valueSize)));
@@ -490,7 +512,7 @@ qint64 OvPolygonElementScanner::scanPolygon(qint64 offset, Run &run)
     while ((found = nextAttribute(bytes, i, last, attribute)) == Found::Attribute) {
         const char *name = bytes + attribute.nameStart;
         const char *value = bytes + attribute.valueStart;
-        if (!attribute.spaceBefore || !isPlainValue(value, attribute.valueSize))
+        if (!attribute.spaceBefore || !attribute.plain)
             return refuse();
         const char *colon = static_cast<const char *>(std::memchr(name, ':', size_t(attribute.nameSize)));
         int namespaceIndex = 0;

@@ -56,33 +56,34 @@ template <typename Char>
 int plainDecimalEnd(const Char *characters, int length, float &value)
 {
     constexpr int longest = 40;
+    const auto digitAt = [characters](int i) { return unsigned(codeOf(characters[i])) - '0'; };
     int i = 0;
     if (length > 0 && codeOf(characters[0]) == '-')
         ++i;
     const int integerStart = i;
-    int point = -1;
     quint64 mantissa = 0;
-    for (; i < length; ++i) {
-        const ushort c = codeOf(characters[i]);
-        if (c >= '0' && c <= '9')
-            mantissa = mantissa * 10 + (c - '0');
-        else if (c == '.' && point < 0)
-            point = i;
-        else
-            break;
+    for (unsigned digit; i < length && (digit = digitAt(i)) <= 9; ++i)
+        mantissa = mantissa * 10 + digit;
+    const int integerDigits = i - integerStart;
+    const bool hasPoint = i < length && codeOf(characters[i]) == '.';
+    int fractionDigits = 0;
+    if (hasPoint) {
+        const int fractionStart = ++i;
+        for (unsigned digit; i < length && (digit = digitAt(i)) <= 9; ++i)
+            mantissa = mantissa * 10 + digit;
+        fractionDigits = i - fractionStart;
     }
     const int end = i;
     // Digits on both sides of the point; anything else is left to the toolkit.
-    if (end > longest || point == integerStart || point == end - 1 || integerStart == end)
+    if (end > longest || integerDigits == 0 || (hasPoint && fractionDigits == 0))
         return -1;
     double number = 0;
-    const int digitCount = end - integerStart - (point < 0 ? 0 : 1);
-    if (digitCount <= 15) {
+    if (integerDigits + fractionDigits <= 15) {
         // The digits and the power of ten are both doubles exactly, and the
         // quotient is rounded once, as correctly as from_chars rounds.
         static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        number = double(mantissa) / powersOfTen[point < 0 ? 0 : end - point - 1];
+        number = double(mantissa) / powersOfTen[fractionDigits];
         if (integerStart > 0)
             number = -number;
     } else {

@@ -194,6 +194,9 @@ void tst_OvPolygonElementScanner::pageReadsAsTheXmlReaderReadsIt_data()
         page("<?ov-polygons-0000000000000000 0?>" + strokes));
     row("attributes reordered", page(QString(strokes).replace(
                                     QRegularExpression("<polygon (points=\"[^\"]*\") (.*)/>"), "<polygon \\2 \\1/>")));
+    row("characters beyond ASCII in values", page(QString(strokes)
+                                                     .replace("20.25 ", QString::fromUtf8("20.25\u00e9 "))
+                                                     .replace(parentA, QString::fromUtf8("\u00e9\u00e9") + parentA)));
     row("white space in values", page(QString(strokes).replace("20.25 ", "20.25\n").replace(" 0, 0)", "\t0,\r\n0)")));
     row("points of other forms", page(QString(strokes).replace(QRegularExpression("points=\"[^\"]*\""),
                                                                "points=\"1e1,2 +3,4  .5,6 7.,8 1,5,2,5 ,9,10, 11,12,13 -0,-1.5\"")));
