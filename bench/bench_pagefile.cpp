@@ -18,7 +18,9 @@
 // reported beside Xournal++ (Debian package xournalpp) opening the same
 // strokes from its own file and drawing the page into a picture ("xournalpp
 // --create-img=page.png --export-png-dpi=96 page.xopp", its start-up
-// included; "x_xournalpp"), when it is installed; opening the page and
+// included; "x_xournalpp"), when it is installed, and what each stroke past
+// the small page adds to both ("ms_per_1k_added" beside
+// "xournalpp_ms_per_1k_added"); opening the page and
 // saving it into another document beside Xournal++ writing the same strokes
 // as an SVG page ("--create-img=page.svg"; "x_xournalpp_svg"). The
 // memory benchmark reports what a loaded page keeps resident per stroke and
@@ -29,6 +31,7 @@
 #include "OvBenchPeer.h"
 #include "OvBenchXopp.h"
 #include "OvTestEnvironment.h"
+#include "app/OvHeapSettings.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
@@ -314,9 +317,6 @@ DrawnPage &drawnPage(int strokes)
         // The undo steps of the strokes hold on to their items.
         OvBoardServices::instance()->undoStack()->clear();
     }
-    // The drawing's items, freed by the hundred thousand, are gathered up in
-    // the heap now rather than by the first large allocation timed after.
-    malloc_trim(0);
     page.path = OvDocumentContainer::pageFilePath(page.document->persistencePath(), OvDocumentFolderNames::pageFile, 0);
     page.bytes = QFileInfo(page.path).size();
     double best = 1e9;
@@ -450,6 +450,28 @@ void drawnThumbnail(benchmark::State &state)
     });
 }
 
+// What each stroke added past the smaller page costs, in milliseconds per
+// thousand strokes, beside the same for Xournal++: its figures hold a fixed
+// start-up that its ratio of the large page to the small hides, the added
+// cost per stroke does not.
+void reportGrowth(benchmark::State &state, double seconds, double peerSeconds)
+{
+    static std::map<int, std::pair<double, double>> smaller;
+    const int strokes = int(state.range(0));
+    if (!smaller.empty() && smaller.begin()->first < strokes) {
+        const auto &[fewer, figures] = *smaller.begin();
+        const double thousands = (strokes - fewer) / 1000.0;
+        const double perThousand = (seconds - figures.first) / thousands;
+        state.counters["ms_per_1k_added"] = perThousand * 1e3;
+        if (peerSeconds > 0 && figures.second > 0) {
+            const double peerPerThousand = (peerSeconds - figures.second) / thousands;
+            state.counters["xournalpp_ms_per_1k_added"] = peerPerThousand * 1e3;
+            state.counters["x_xournalpp_per_1k_added"] = perThousand / peerPerThousand;
+        }
+    }
+    smaller.emplace(strokes, std::make_pair(seconds, peerSeconds));
+}
+
 // Opening a page for its thumbnail: what the documents mode does for a page
 // without one.
 void drawnLoadAndThumbnail(benchmark::State &state)
@@ -470,6 +492,7 @@ void drawnLoadAndThumbnail(benchmark::State &state)
         state.counters["x_xournalpp"] = seconds / page.xournalppSeconds;
     else
         state.counters["xournalpp_missing"] = 1;
+    reportGrowth(state, seconds, page.xournalppSeconds);
 }
 
 // Each iteration one run of Xournal++ on the page's strokes.
@@ -600,6 +623,8 @@ BENCHMARK(loadPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Compl
 
 int main(int argc, char **argv)
 {
+    // The heap as the program sets it up at its start.
+    OvHeapSettings::apply();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Settings apart from the user's (the reader stores the page resolution

@@ -14,6 +14,7 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationBoardServices.h"
+#include "app/OvHeapSettings.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardView.h"
@@ -267,6 +268,8 @@ BENCHMARK_CAPTURE(turnPages, drawn, true)->Arg(20)->Iterations(38)->UseManualTim
 
 int main(int argc, char **argv)
 {
+    // The heap as the program sets it up at its start.
+    OvHeapSettings::apply();
     // A home of its own: the document repository lives below it.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

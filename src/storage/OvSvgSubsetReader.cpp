@@ -675,7 +675,9 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::StrokeAttributes::StrokeAttributes(const 
 bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, int length) const
 {
     QVector<QPointF> &points = mPointsRead;
-    points.resize(0);
+    // Each point takes three characters and a space at the least.
+    points.resize(length / 4 + 1);
+    QPointF *point = points.data();
     // Each piece between spaces "x,y", both plain decimals, each read in the
     // one pass that finds its end.
     int start = 0;
@@ -693,9 +695,10 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, in
         const int yEnd = plainDecimalEnd(text + yStart, length - yStart, y);
         if (yEnd <= 0 || (yStart + yEnd < length && text[yStart + yEnd] != ' '))
             return false;
-        points.append(QPointF(x, y));
+        *point++ = QPointF(x, y);
         start = yStart + yEnd + 1;
     }
+    points.resize(int(point - points.constData()));
     return true;
 }
 
