@@ -8,10 +8,7 @@
 // itself the heap keeps such freed blocks apart, uncombined, and combines and
 // sorts all of them at the first large request after: the first page read
 // after a full page was drawn took twice as long as the next. Small blocks
-// are combined as they are freed instead. Nor does the size from which the
-// heap maps buffers of their own grow each time such a buffer is freed, so
-// that the pieces pages are read in keep coming from mappings of their own
-// rather than from between the ink's blocks.
+// are combined as they are freed instead.
 class OvHeapSettings
 {
 public:
