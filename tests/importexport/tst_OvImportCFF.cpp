@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 #include "ImportExportFixture.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
@@ -21,6 +23,8 @@ class ReadingImporter : public OvImportCFF
 {
 public:
     bool fails = false;
+    // Leaves a named pipe among the pages, which no sync can make durable.
+    bool leavesPipe = false;
     QString contentFile;
     QByteArray content;
     QStringList unpackedFiles;
@@ -40,6 +44,8 @@ protected:
             if (!scene)
                 return false;
         }
+        if (leavesPipe && ::mkfifo(QFile::encodeName(document->persistencePath() + "/pipe").constData(), 0600) != 0)
+            return false;
         return pages > 0;
     }
 };
@@ -64,6 +70,7 @@ private slots:
     void importsAPackage();
     void bareContentFileIsRead();
     void unreadableContentLeavesNothing();
+    void documentNotOnTheDiskIsNotPlaced();
     void refusedEntryFailsTheImport();
     void appendsPages();
     void contentReaderWithoutContentFile();
@@ -155,6 +162,27 @@ void tst_OvImportCFF::unreadableContentLeavesNothing()
     QVERIFY(!importer.importAsDocument(QFile(file), QString()));
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import failed."));
     QCOMPARE(repositoryFolders(), folders);
+}
+
+void tst_OvImportCFF::documentNotOnTheDiskIsNotPlaced()
+{
+    const QString file = package("unsynced.iwb", 2);
+    const QStringList folders = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+    ReadingImporter importer;
+    importer.leavesPipe = true;
+    QVERIFY(!importer.importAsDocument(QFile(file), QString()));
+    const QString message = mEnvironment->board.messages.last();
+    QVERIFY2(message.startsWith("Import failed. The document could not be written to the disk: pipe: "),
+             qPrintable(message));
+    QCOMPARE(repositoryFolders(), folders);
+    QCOMPARE(temporaryEntries(), temporaries);
+
+    // Appended pages are copied out of the folder and need not be synced.
+    OvDocumentProxy *document = makeDocument(QString(), QStringLiteral("one"), 1, false);
+    QVERIFY(document);
+    QVERIFY(importer.appendToDocument(document, QFile(file)));
+    QCOMPARE(document->pageCount(), 3);
 }
 
 void tst_OvImportCFF::refusedEntryFailsTheImport()
