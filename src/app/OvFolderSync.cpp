@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -103,6 +104,9 @@ void OvFolderSync::work()
         lock.unlock();
         const bool synced = ::fsync(handed.descriptor) == 0;
         const int cause = errno;
+        struct stat status {};
+        if (synced && ::fstat(handed.descriptor, &status) == 0)
+            mSynced.insert({status.st_dev, status.st_ino});
         ::close(handed.descriptor);
         if (!synced)
             failed(handed.path, cause);
@@ -117,17 +121,20 @@ void OvFolderSync::work()
 
 void OvFolderSync::syncFolder()
 {
-    // Files synced above are synced again here, which costs next to
-    // nothing: only what was copied in, and the entries of every folder,
-    // are still on their way.
+    // What is left is what was copied in, and the entries of every folder.
     QDirIterator it(mFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext() && !hasFailed()) {
         const QString path = it.next();
         const QFileInfo entry = it.fileInfo();
         // A link is an entry of its folder, synced with it.
-        if (!entry.isSymLink())
-            syncPath(path, entry.isDir());
+        if (entry.isSymLink())
+            continue;
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISDIR(status.st_mode)
+            && mSynced.count({status.st_dev, status.st_ino}) > 0)
+            continue;
+        syncPath(path, entry.isDir());
     }
     if (!hasFailed())
         syncPath(mFolder, true);

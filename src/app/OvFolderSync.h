@@ -6,7 +6,11 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
+
+#include <sys/types.h>
 
 // Makes the files of a folder that is filled first and put in place whole
 // afterwards (a document being imported) durable once, together, rather
@@ -61,6 +65,9 @@ private:
     bool mFinishing = false;
     bool mFinished = false;
     bool mGivenUp = false;
+    // The files the worker synced, by device and inode, which the last
+    // round over the folder need not sync again.
+    std::set<std::pair<dev_t, ino_t>> mSynced;
     // The first failure, empty while there is none.
     QString mError;
     std::thread mWorker;
