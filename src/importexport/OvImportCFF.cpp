@@ -176,8 +176,10 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
         }
         bool made = false;
         if (!folder.isEmpty()) {
+            // Every page was made for this document and has a uuid no other
+            // page has: rewriting each page file would only freeze the window.
             document = OvPersistenceManager::instance()->createDocumentFromDir(folder, QString(), QString(), false,
-                                                                              false, true);
+                                                                              false, true, false);
             // A cancelled name clash removes the folder with the document
             // and imports nothing.
             made = document != nullptr;

@@ -28,6 +28,8 @@ public:
     QString contentFile;
     QByteArray content;
     QStringList unpackedFiles;
+    // Of each page made, in order.
+    QList<QUuid> pageUuids;
 
 protected:
     bool readContent(const QString &file, OvDocumentProxy *document, QString *) override
@@ -43,6 +45,7 @@ protected:
             OvGraphicsScene *scene = persistence->createDocumentSceneAt(document, index, false);
             if (!scene)
                 return false;
+            pageUuids << scene->uuid();
         }
         if (leavesPipe && ::mkfifo(QFile::encodeName(document->persistencePath() + "/pipe").constData(), 0600) != 0)
             return false;
@@ -133,6 +136,12 @@ void tst_OvImportCFF::importsAPackage()
     QVERIFY(document->metaData(OvDocumentProxy::updatedAtKey).toString().endsWith('Z'));
     QCOMPARE(document->pageCount(), 2);
     QCOMPARE(QFileInfo(document->persistencePath()).path(), OvSettings::userDocumentDirectory());
+    // The pages made for it are stored once, under the uuids they were made with.
+    QCOMPARE(importer.pageUuids.size(), 2);
+    QVERIFY(importer.pageUuids.at(0) != importer.pageUuids.at(1));
+    for (int index = 0; index < 2; ++index)
+        QVERIFY(readBytes(document->persistencePath() + QStringLiteral("/page00%1.svg").arg(index + 1))
+                    .contains(importer.pageUuids.at(index).toByteArray(QUuid::WithoutBraces)));
     QCOMPARE(mEnvironment->board.messages, QStringList({"Importing file Lesson plan...", "Import successful."}));
 }
 
