@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -106,7 +105,7 @@ void OvFolderSync::work()
         const int cause = errno;
         struct stat status {};
         if (synced && ::fstat(handed.descriptor, &status) == 0)
-            mSynced.insert({status.st_dev, status.st_ino});
+            mSynced.insert(QDir::cleanPath(QFileInfo(handed.path).absoluteFilePath()), identityOf(status));
         ::close(handed.descriptor);
         if (!synced)
             failed(handed.path, cause);
@@ -131,8 +130,9 @@ void OvFolderSync::syncFolder()
         if (entry.isSymLink())
             continue;
         struct stat status {};
-        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISDIR(status.st_mode)
-            && mSynced.count({status.st_dev, status.st_ino}) > 0)
+        const auto synced = mSynced.constFind(path);
+        if (synced != mSynced.constEnd() && ::lstat(QFile::encodeName(path).constData(), &status) == 0
+            && synced.value() == identityOf(status))
             continue;
         syncPath(path, entry.isDir());
     }
@@ -154,6 +154,11 @@ void OvFolderSync::syncPath(const QString &path, bool isFolder)
     ::close(descriptor);
     if (!synced)
         failed(path, cause);
+}
+
+OvFolderSync::FileIdentity OvFolderSync::identityOf(const struct stat &status)
+{
+    return {status.st_dev, status.st_ino, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
 }
 
 bool OvFolderSync::hasFailed()

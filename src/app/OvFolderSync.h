@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <set>
 #include <thread>
-#include <utility>
+#include <tuple>
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 // Makes the files of a folder that is filled first and put in place whole
 // afterwards (a document being imported) durable once, together, rather
@@ -46,6 +46,11 @@ public:
     bool finish(const std::function<void()> &whileWaiting, QString *error);
 
 private:
+    // A file's device, inode and change time: a file changed in any way, or
+    // another file under its name, has another.
+    using FileIdentity = std::tuple<dev_t, ino_t, time_t, long>;
+    static FileIdentity identityOf(const struct stat &status);
+
     void work();
     // Syncs every entry below the folder and the folder itself.
     void syncFolder();
@@ -65,9 +70,9 @@ private:
     bool mFinishing = false;
     bool mFinished = false;
     bool mGivenUp = false;
-    // The files the worker synced, by device and inode, which the last
-    // round over the folder need not sync again.
-    std::set<std::pair<dev_t, ino_t>> mSynced;
+    // The files the worker synced, as they were then, which the last round
+    // over the folder need not sync again. A worker's own.
+    QHash<QString, FileIdentity> mSynced;
     // The first failure, empty while there is none.
     QString mError;
     std::thread mWorker;
