@@ -16,6 +16,7 @@
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 #include "storage/OvPageGuideElements.h"
+#include "storage/OvPlainDecimal.h"
 #include "storage/OvPolygonElementScanner.h"
 #include "storage/OvSvgSubsetNames.h"
 
@@ -27,7 +28,6 @@
 #include <QXmlStreamWriter>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -36,81 +36,12 @@ using namespace OvSvgSubsetNames;
 
 namespace {
 
-// Plain decimals ("-12.375") are by far the most numbers of a page file: they
-// are converted without the toolkit's locale machinery, which rounds them the
-// same way (correctly); every other form takes the toolkit's path.
-ushort codeOf(QChar c)
-{
-    return c.unicode();
-}
-
-ushort codeOf(char c)
-{
-    return uchar(c);
-}
-
-// The plain decimal at the start of the characters, up to the first that
-// cannot go on one, into value: the offset of that character, or -1 when what
-// comes before it is no plain decimal.
-template <typename Char>
-int plainDecimalEnd(const Char *characters, int length, float &value)
-{
-    constexpr int longest = 40;
-    const auto digitAt = [characters](int i) { return unsigned(codeOf(characters[i])) - '0'; };
-    int i = 0;
-    if (length > 0 && codeOf(characters[0]) == '-')
-        ++i;
-    const int integerStart = i;
-    quint64 mantissa = 0;
-    for (unsigned digit; i < length && (digit = digitAt(i)) <= 9; ++i)
-        mantissa = mantissa * 10 + digit;
-    const int integerDigits = i - integerStart;
-    const bool hasPoint = i < length && codeOf(characters[i]) == '.';
-    int fractionDigits = 0;
-    if (hasPoint) {
-        const int fractionStart = ++i;
-        for (unsigned digit; i < length && (digit = digitAt(i)) <= 9; ++i)
-            mantissa = mantissa * 10 + digit;
-        fractionDigits = i - fractionStart;
-    }
-    const int end = i;
-    // Digits on both sides of the point; anything else is left to the toolkit.
-    if (end > longest || integerDigits == 0 || (hasPoint && fractionDigits == 0))
-        return -1;
-    double number = 0;
-    if (integerDigits + fractionDigits <= 15) {
-        // The digits and the power of ten are both doubles exactly, and the
-        // quotient is rounded once, as correctly as from_chars rounds.
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        number = double(mantissa) / powersOfTen[fractionDigits];
-        if (integerStart > 0)
-            number = -number;
-    } else {
-        char digits[longest];
-        for (int d = 0; d < end; ++d)
-            digits[d] = char(codeOf(characters[d]));
-        const std::from_chars_result result = std::from_chars(digits, digits + end, number);
-        if (result.ec != std::errc() || result.ptr != digits + end)
-            return -1;
-    }
-    // Beyond the range of float the toolkit's conversion fails, which reads as 0.
-    value = std::fabs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
-    return end;
-}
-
-template <typename Char>
-bool plainDecimalToNumber(const Char *characters, int length, float &value)
-{
-    return length > 0 && plainDecimalEnd(characters, length, value) == length;
-}
-
 // A number of the file; text that is no finite number reads as 0, so that a
 // damaged file never puts infinite or undefined values into the page.
 float toNumber(const QStringRef &text)
 {
     float plain = 0;
-    if (plainDecimalToNumber(text.unicode(), text.size(), plain))
+    if (OvPlainDecimal::toNumber(text.unicode(), text.size(), plain))
         return plain;
     bool ok = false;
     const float value = text.toFloat(&ok);
@@ -688,11 +619,11 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, in
         }
         float x = 0;
         float y = 0;
-        const int comma = plainDecimalEnd(text + start, length - start, x);
+        const int comma = OvPlainDecimal::endOf(text + start, length - start, x);
         if (comma <= 0 || start + comma == length || text[start + comma] != ',')
             return false;
         const int yStart = start + comma + 1;
-        const int yEnd = plainDecimalEnd(text + yStart, length - yStart, y);
+        const int yEnd = OvPlainDecimal::endOf(text + yStart, length - yStart, y);
         if (yEnd <= 0 || (yStart + yEnd < length && text[yStart + yEnd] != ' '))
             return false;
         *point++ = QPointF(x, y);
@@ -725,7 +656,7 @@ const QVector<QPointF> &OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPoints(const 
     const int length = text.size();
     const auto number = [&](int from, int size) {
         float plain = 0;
-        return plainDecimalToNumber(characters + from, size, plain) ? plain : toNumber(text.mid(from, size));
+        return OvPlainDecimal::toNumber(characters + from, size, plain) ? plain : toNumber(text.mid(from, size));
     };
     int start = 0;
     while (start < length) {
