@@ -3,7 +3,6 @@
 // a page full of strokes. Times are per segment.
 
 #include "OvTestEnvironment.h"
-#include "app/OvHeapSettings.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardServices.h"
 #include "board/OvDrawingController.h"
@@ -118,8 +117,6 @@ BENCHMARK(eraserSegmentOverFullPage)->UseManualTime()->Iterations(5)->Unit(bench
 
 int main(int argc, char **argv)
 {
-    // The heap as the program sets it up at its start.
-    OvHeapSettings::apply();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The board's ink colours and the undo stack, as in the tests.

@@ -31,7 +31,6 @@
 #include "OvBenchPeer.h"
 #include "OvBenchXopp.h"
 #include "OvTestEnvironment.h"
-#include "app/OvHeapSettings.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentFolderNames.h"
@@ -623,8 +622,6 @@ BENCHMARK(loadPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Compl
 
 int main(int argc, char **argv)
 {
-    // The heap as the program sets it up at its start.
-    OvHeapSettings::apply();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Settings apart from the user's (the reader stores the page resolution

@@ -14,7 +14,6 @@
 
 #include "app/OvApplication.h"
 #include "app/OvApplicationBoardServices.h"
-#include "app/OvHeapSettings.h"
 #include "app/OvSettings.h"
 #include "board/OvBoardController.h"
 #include "board/OvBoardView.h"
@@ -268,8 +267,6 @@ BENCHMARK_CAPTURE(turnPages, drawn, true)->Arg(20)->Iterations(38)->UseManualTim
 
 int main(int argc, char **argv)
 {
-    // The heap as the program sets it up at its start.
-    OvHeapSettings::apply();
     // A home of its own: the document repository lives below it.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

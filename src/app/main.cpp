@@ -1,6 +1,5 @@
 #include "app/OvApplication.h"
 #include "app/OvBrand.h"
-#include "app/OvHeapSettings.h"
 #include "app/OvLogging.h"
 #include "app/OvSettings.h"
 
@@ -11,8 +10,6 @@
 
 int main(int argc, char *argv[])
 {
-    OvHeapSettings::apply();
-
     // The compiled-in resources are linked in as objects and register themselves.
 
     // The brand follows the name the program was started under.
