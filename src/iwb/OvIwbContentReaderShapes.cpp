@@ -73,6 +73,10 @@ QColor optionalColor(const QDomElement &element, const QString &name)
 
 QColor OvIwbContentReader::colorFromString(const QString &text)
 {
+    // Most colours of a package are "#rrggbb", which no expression need look at.
+    static const QLatin1String rgbStart("rgb(");
+    if (!text.startsWith(rgbStart))
+        return QColor(text);
     static const QRegularExpression rgb(
         QStringLiteral("^rgb\\(([0-9]+%{0,1}),([0-9]+%{0,1}),([0-9]+%{0,1})\\)$"));
     const QRegularExpressionMatch match = rgb.match(text);
@@ -291,8 +295,9 @@ bool OvIwbContentReader::isStrokePolygon(const QString &id, QUuid *polygonUuid)
 {
     if (id.size() < bracedUuidLength)
         return false;
-    const QUuid own(id.right(bracedUuidLength));
-    const QUuid stroke(id.mid(1, bracedUuidLength - 2));
+    const QStringView text(id);
+    const QUuid own = QUuid::fromString(text.right(bracedUuidLength));
+    const QUuid stroke = QUuid::fromString(text.mid(1, bracedUuidLength - 2));
     *polygonUuid = own;
     return !own.isNull() && stroke != own;
 }
