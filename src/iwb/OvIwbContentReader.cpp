@@ -102,9 +102,9 @@ bool OvIwbContentReader::scanContent()
 {
     // One pass that keeps no page: the pages and elements are counted, the
     // text checked whole before any page is stored, and the extended
-    // section, which follows the pages it speaks of, kept. Points are not
-    // read here.
-    OvIwbPointsFilter filter(mFile, false);
+    // section, which follows the pages it speaks of, kept. No other
+    // attribute is read here.
+    OvIwbPointsFilter filter(mFile, OvIwbPointsFilter::Pass::Structure);
     QXmlStreamReader reader(&filter);
     QDomElement extended = mExtended.createElement(QStringLiteral("extended"));
     mExtended.appendChild(extended);
@@ -215,7 +215,7 @@ bool OvIwbContentReader::parseDocument()
         fail(tr("The content file of the package could not be read."));
         return false;
     }
-    mPointsFilter = std::make_unique<OvIwbPointsFilter>(mFile, true);
+    mPointsFilter = std::make_unique<OvIwbPointsFilter>(mFile, OvIwbPointsFilter::Pass::Pages);
     QXmlStreamReader reader(mPointsFilter.get());
     int depth = 0;
     while (!reader.atEnd() && !mRefused) {

@@ -1,6 +1,9 @@
 #include "iwb/OvIwbPointsFilter.h"
 
+#include "iwb/OvIwbNames.h"
+
 #include <QRandomGenerator>
+#include <QVarLengthArray>
 
 #include <array>
 #include <cstring>
@@ -28,9 +31,9 @@ bool isPointsByte(char c)
 
 } // namespace
 
-OvIwbPointsFilter::OvIwbPointsFilter(QIODevice *source, bool keepPoints, QObject *parent)
+OvIwbPointsFilter::OvIwbPointsFilter(QIODevice *source, Pass pass, QObject *parent)
     : OvByteScanningDevice(source, parent)
-    , mKeepPoints(keepPoints)
+    , mPass(pass)
     // Made afresh for each filter, so that no file can name a value.
     , mReferencePrefix(QByteArray("ov-points-")
                        + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + '-')
@@ -98,6 +101,10 @@ void OvIwbPointsFilter::scanMarkup()
 {
     if (!passPlainMarkup())
         return;
+    if (mPass == Pass::Structure) {
+        scanStructureTag();
+        return;
+    }
     // The values of a tag's attributes lie within quotes, so that a '>' ends
     // it only outside them.
     pass(1);
@@ -112,10 +119,9 @@ void OvIwbPointsFilter::scanTag()
     for (qint64 i = 0; i < available; ++i) {
         if (mQuote) {
             // Values are most of a tag's bytes.
-            const void *close = std::memchr(bytes + i, mQuote, size_t(available - i));
-            if (!close)
+            i = findIn(bytes, i, available, mQuote);
+            if (i < 0)
                 break;
-            i = static_cast<const char *>(close) - bytes;
             mQuote = 0;
             continue;
         }
@@ -138,10 +144,95 @@ void OvIwbPointsFilter::scanTag()
     pass(available);
 }
 
+void OvIwbPointsFilter::scanStructureTag()
+{
+    static const QByteArray entries[] = {OvIwbNames::groupElement.toLatin1(), OvIwbNames::recordElement.toLatin1()};
+    const qint64 end = tagEnd();
+    if (end < 0) {
+        stopScanning();
+        return;
+    }
+    if (at(1) == '/') {
+        if (--mDepth < 0)
+            stopScanning();
+        if (mDepth < 2)
+            mInEntry = false;
+        pass(end + 1);
+        return;
+    }
+    const bool selfClosing = at(end - 1) == '/';
+    qint64 nameEnd = 1;
+    while (nameEnd < end && !isSpace(at(nameEnd)) && at(nameEnd) != '/')
+        ++nameEnd;
+    const int depth = mDepth + 1;
+    if (depth == 2) {
+        const QByteArray name = QByteArray::fromRawData(mWindow.constData() + mPosition + 1, int(nameEnd - 1));
+        const QByteArray localName = name.mid(name.lastIndexOf(':') + 1);
+        mInEntry = localName == entries[0] || localName == entries[1];
+    }
+    const qint64 last = selfClosing ? end - 1 : end;
+    if (depth > 1 && !mInEntry && plainAttributes(nameEnd, last)) {
+        mOutput.append(mWindow.constData() + mPosition, int(nameEnd));
+        mOutput.append(selfClosing ? "/>" : ">");
+        mPosition += end + 1;
+    } else {
+        pass(end + 1);
+    }
+    if (selfClosing && depth == 2)
+        mInEntry = false;
+    if (!selfClosing)
+        mDepth = depth;
+}
+
+bool OvIwbPointsFilter::plainAttributes(qint64 from, qint64 last) const
+{
+    const char *bytes = mWindow.constData() + mPosition;
+    const auto nameStart = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const auto nameByte = [&](char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; };
+    const auto valueByte = [](char c) { return c >= 0x20 && c < 0x7f && c != '&' && c != '<'; };
+    QVarLengthArray<QByteArray, 16> names;
+    qint64 i = from;
+    for (;;) {
+        const qint64 spaceStart = i;
+        while (i < last && isSpace(bytes[i]))
+            ++i;
+        if (i == last)
+            return true;
+        if (i == spaceStart || !nameStart(bytes[i]))
+            return false;
+        const qint64 nameStartAt = i;
+        while (i < last && nameByte(bytes[i]))
+            ++i;
+        const QByteArray name = QByteArray::fromRawData(bytes + nameStartAt, int(i - nameStartAt));
+        // A default namespace would change what the element's name means.
+        if (name == "xmlns" || names.contains(name))
+            return false;
+        names.append(name);
+        while (i < last && isSpace(bytes[i]))
+            ++i;
+        if (i == last || bytes[i] != '=')
+            return false;
+        ++i;
+        while (i < last && isSpace(bytes[i]))
+            ++i;
+        if (i == last || (bytes[i] != '"' && bytes[i] != '\''))
+            return false;
+        const char quote = bytes[i++];
+        while (i < last && bytes[i] != quote) {
+            if (!valueByte(bytes[i]))
+                return false;
+            ++i;
+        }
+        if (i == last)
+            return false;
+        ++i;
+    }
+}
+
 void OvIwbPointsFilter::takeValue()
 {
     const char quote = at(pointsNameSize);
-    if ((quote != '"' && quote != '\'') || (mKeepPoints && mKeptBytes >= mostKeptBytes))
+    if ((quote != '"' && quote != '\'') || mKeptBytes >= mostKeptBytes)
         return;
     const qint64 start = pointsNameSize + 1;
     qint64 end = start;
@@ -161,12 +252,10 @@ void OvIwbPointsFilter::takeValue()
         return;
     mOutput.append(pointsName, int(pointsNameSize));
     mOutput.append(quote);
-    if (mKeepPoints) {
-        mOutput += mReferencePrefix;
-        mOutput += QByteArray::number(mFirstValue + qint64(mValues.size()));
-        mValues.push_back(mWindow.mid(int(mPosition + start), int(end - start)));
-        mKeptBytes += end - start;
-    }
+    mOutput += mReferencePrefix;
+    mOutput += QByteArray::number(mFirstValue + qint64(mValues.size()));
+    mValues.push_back(mWindow.mid(int(mPosition + start), int(end - start)));
+    mKeptBytes += end - start;
     mOutput.append(quote);
     mPosition += end + 1;
 }

@@ -63,35 +63,43 @@ private:
     qint64 mPosition = 0;
 };
 
-enum class Points { AsRead, Masked };
+// What each pass reads of the attributes: the pages all, the structure only
+// those of the extended section's entries.
+enum class Attributes { All, OfEntries };
 
 // What the XML reader reads of the device, token by token, with the values
-// the filter took out put back (or every "points" value masked), and how it
-// ended; the count of values put back, when given.
-QStringList tokens(QIODevice *device, OvIwbPointsFilter *filter, Points points, int *putBack = nullptr)
+// the filter took out put back, and how it ended; the count of values put
+// back, when given.
+QStringList tokens(QIODevice *device, OvIwbPointsFilter *filter, Attributes read, int *putBack = nullptr)
 {
     QXmlStreamReader reader(device);
-    QStringList read;
+    QStringList tokens;
+    int depth = 0;
+    bool inEntry = false;
     while (!reader.atEnd()) {
         reader.readNext();
+        if (reader.isStartElement() && ++depth == 2)
+            inEntry = reader.name() == QLatin1String("group") || reader.name() == QLatin1String("element");
+        if (reader.isEndElement() && --depth < 2)
+            inEntry = false;
         QString token = reader.tokenString() + ' ' + reader.qualifiedName() + ' ' + reader.namespaceUri() + ' '
                         + reader.text() + ' ' + reader.processingInstructionTarget();
-        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
-            QString value = attribute.value().toString();
-            QByteArray bytes;
-            if (filter && filter->points(value, &bytes)) {
-                value = QString::fromLatin1(bytes);
-                if (putBack)
-                    ++*putBack;
+        if (read == Attributes::All || inEntry) {
+            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+                QString value = attribute.value().toString();
+                QByteArray bytes;
+                if (filter && filter->points(value, &bytes)) {
+                    value = QString::fromLatin1(bytes);
+                    if (putBack)
+                        ++*putBack;
+                }
+                token += QStringLiteral(" %1{%2}=%3").arg(attribute.qualifiedName(), attribute.namespaceUri(), value);
             }
-            if (points == Points::Masked && attribute.qualifiedName() == QLatin1String("points"))
-                value = QStringLiteral("masked");
-            token += QStringLiteral(" %1{%2}=%3").arg(attribute.qualifiedName(), attribute.namespaceUri(), value);
         }
-        read << token;
+        tokens << token;
     }
-    read << QStringLiteral("error %1: %2").arg(reader.error()).arg(reader.errorString());
-    return read;
+    tokens << QStringLiteral("error %1: %2").arg(reader.error()).arg(reader.errorString());
+    return tokens;
 }
 
 } // namespace
@@ -109,6 +117,7 @@ private slots:
     void cutFileReadsAsTheCutFile_data();
     void cutFileReadsAsTheCutFile();
     void givenUpValuesAreNoLongerNamed();
+    void structureIsReadWithoutThePagesAttributes();
 };
 
 void tst_OvIwbPointsFilter::filteredFileReadsAsTheFile_data()
@@ -155,6 +164,18 @@ void tst_OvIwbPointsFilter::filteredFileReadsAsTheFile_data()
     row("UTF-16", QTextCodec::codecForName("UTF-16LE")->fromUnicode(QString::fromLatin1(package(three, QByteArray()))),
         0);
     row("UTF-16 with a mark", QTextCodec::codecForName("UTF-16")->fromUnicode(QString::fromLatin1(package(three))), 0);
+    row("entries of the extended section",
+        package(three + "<svg:g a=\"1\"><svg:polygon points=\"1,2\"/></svg:g>")
+            .replace("<iwb:group>", "<iwb:group id=\"g\"><iwb:group ref=\"x\"/>")
+            .replace("</iwb>", "<iwb:element ref=\"{a}{b}\" background=\"true\"/><other x=\"1\"/></iwb>"),
+        4);
+    row("attributes of any name and quote", package("<svg:rect a_b.c-1='1' B=\"x > y\"  c = \"2\" />"), 0);
+    row("attributes no reader would take", package("<svg:rect 1a=\"1\"/><svg:rect a=\"1\"b=\"2\"/>"), 0);
+    row("attribute twice in another element", package("<svg:rect x=\"1\" x=\"2\"/>"), 0);
+    row("undeclared prefix of an attribute", package("<svg:rect xx:a=\"1\"/>"), 0);
+    row("default namespace declared below the root",
+        package("<svg:g xmlns=\"urn:other\"><polygon points=\"1,2\"/></svg:g>"), 1);
+    row("tag with a slash apart", package("<svg:rect a=\"1\"/ >"), 0);
     row("not XML", "points=\"1,2\"", 0);
     row("nothing", QByteArray(), 0);
 }
@@ -163,26 +184,25 @@ void tst_OvIwbPointsFilter::filteredFileReadsAsTheFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, taken);
-    QBuffer plain(&bytes);
-    plain.open(QIODevice::ReadOnly);
-    const QStringList expected = tokens(&plain, nullptr, Points::AsRead);
-    plain.seek(0);
-    const QStringList expectedMasked = tokens(&plain, nullptr, Points::Masked);
+    using Pass = OvIwbPointsFilter::Pass;
+    for (const Attributes read : {Attributes::All, Attributes::OfEntries}) {
+        QBuffer plain(&bytes);
+        plain.open(QIODevice::ReadOnly);
+        const QStringList expected = tokens(&plain, nullptr, read);
+        const Pass pass = read == Attributes::All ? Pass::Pages : Pass::Structure;
 
-    QBuffer source(&bytes);
-    source.open(QIODevice::ReadOnly);
-    OvIwbPointsFilter kept(&source, true);
-    int putBack = 0;
-    QCOMPARE(tokens(&kept, &kept, Points::AsRead, &putBack), expected);
-    QCOMPARE(putBack, taken);
+        QBuffer source(&bytes);
+        source.open(QIODevice::ReadOnly);
+        OvIwbPointsFilter filter(&source, pass);
+        int putBack = 0;
+        QCOMPARE(tokens(&filter, &filter, read, &putBack), expected);
+        if (pass == Pass::Pages)
+            QCOMPARE(putBack, taken);
 
-    TrickleDevice trickle(bytes);
-    OvIwbPointsFilter keptInPieces(&trickle, true);
-    QCOMPARE(tokens(&keptInPieces, &keptInPieces, Points::AsRead), expected);
-
-    source.seek(0);
-    OvIwbPointsFilter dropped(&source, false);
-    QCOMPARE(tokens(&dropped, nullptr, Points::Masked), expectedMasked);
+        TrickleDevice trickle(bytes);
+        OvIwbPointsFilter inPieces(&trickle, pass);
+        QCOMPARE(tokens(&inPieces, &inPieces, read), expected);
+    }
 }
 
 void tst_OvIwbPointsFilter::cutFileReadsAsTheCutFile_data()
@@ -196,18 +216,21 @@ void tst_OvIwbPointsFilter::cutFileReadsAsTheCutFile_data()
 void tst_OvIwbPointsFilter::cutFileReadsAsTheCutFile()
 {
     QFETCH(QByteArray, bytes);
+    using Pass = OvIwbPointsFilter::Pass;
     for (int size = 0; size <= bytes.size(); ++size) {
         QByteArray cut = bytes.left(size);
-        QBuffer plain(&cut);
-        plain.open(QIODevice::ReadOnly);
-        const QStringList expected = tokens(&plain, nullptr, Points::AsRead);
-        TrickleDevice trickle(cut);
-        OvIwbPointsFilter kept(&trickle, true);
-        const QStringList read = tokens(&kept, &kept, Points::AsRead);
-        if (read != expected)
-            QFAIL(qPrintable(QStringLiteral("cut after %1 bytes: %2 against %3")
-                                 .arg(size)
-                                 .arg(read.join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')))));
+        for (const Attributes read : {Attributes::All, Attributes::OfEntries}) {
+            QBuffer plain(&cut);
+            plain.open(QIODevice::ReadOnly);
+            const QStringList expected = tokens(&plain, nullptr, read);
+            TrickleDevice trickle(cut);
+            OvIwbPointsFilter filter(&trickle, read == Attributes::All ? Pass::Pages : Pass::Structure);
+            const QStringList got = tokens(&filter, &filter, read);
+            if (got != expected)
+                QFAIL(qPrintable(QStringLiteral("cut after %1 bytes: %2\nagainst\n%3")
+                                     .arg(size)
+                                     .arg(got.join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')))));
+        }
     }
 }
 
@@ -216,7 +239,7 @@ void tst_OvIwbPointsFilter::givenUpValuesAreNoLongerNamed()
     QByteArray bytes = package(strokes(3));
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
-    OvIwbPointsFilter filter(&source, true);
+    OvIwbPointsFilter filter(&source, OvIwbPointsFilter::Pass::Pages);
     QXmlStreamReader reader(&filter);
     QStringList references;
     while (!reader.atEnd()) {
@@ -233,6 +256,18 @@ void tst_OvIwbPointsFilter::givenUpValuesAreNoLongerNamed()
     QVERIFY(!filter.points(references.at(0), &bytesOf));
     QVERIFY(!filter.points(references.at(1), &bytesOf));
     QVERIFY(filter.points(references.at(2), &bytesOf));
+}
+
+void tst_OvIwbPointsFilter::structureIsReadWithoutThePagesAttributes()
+{
+    QByteArray bytes = package(strokes(3));
+    QBuffer source(&bytes);
+    source.open(QIODevice::ReadOnly);
+    OvIwbPointsFilter filter(&source, OvIwbPointsFilter::Pass::Structure);
+    const QByteArray read = filter.readAll();
+    QVERIFY2(read.contains("<svg:polygon/>") && !read.contains("points=") && !read.contains("viewbox="), read);
+    QVERIFY(read.contains("xmlns:svg=\"http://www.w3.org/2000/svg\""));
+    QVERIFY(read.contains("<iwb:group><iwb:element ref=\"{a}{b}\"/></iwb:group>"));
 }
 
 QTEST_GUILESS_MAIN(tst_OvIwbPointsFilter)
