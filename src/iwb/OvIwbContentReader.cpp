@@ -6,6 +6,7 @@
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
 #include "iwb/OvIwbNames.h"
+#include "iwb/OvIwbPointsFilter.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
@@ -101,8 +102,10 @@ bool OvIwbContentReader::scanContent()
 {
     // One pass that keeps no page: the pages and elements are counted, the
     // text checked whole before any page is stored, and the extended
-    // section, which follows the pages it speaks of, kept.
-    QXmlStreamReader reader(mFile);
+    // section, which follows the pages it speaks of, kept. No other
+    // attribute is read here.
+    OvIwbPointsFilter filter(mFile, OvIwbPointsFilter::Pass::Structure);
+    QXmlStreamReader reader(&filter);
     QDomElement extended = mExtended.createElement(QStringLiteral("extended"));
     mExtended.appendChild(extended);
     int pages = 0;
@@ -212,7 +215,8 @@ bool OvIwbContentReader::parseDocument()
         fail(tr("The content file of the package could not be read."));
         return false;
     }
-    QXmlStreamReader reader(mFile);
+    mPointsFilter = std::make_unique<OvIwbPointsFilter>(mFile, OvIwbPointsFilter::Pass::Pages);
+    QXmlStreamReader reader(mPointsFilter.get());
     int depth = 0;
     while (!reader.atEnd() && !mRefused) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -368,7 +372,10 @@ bool OvIwbContentReader::parsePage(const PageContent &page)
         }
         reportProgress(false);
     }
-    return !mRefused && finishPage();
+    const bool stored = !mRefused && finishPage();
+    // The page's points have all been read.
+    mPointsFilter->forgetAskedFor();
+    return stored;
 }
 
 bool OvIwbContentReader::finishPage()

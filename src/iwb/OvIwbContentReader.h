@@ -37,6 +37,7 @@ class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
 class OvGraphicsPolygonItem;
 class OvGraphicsStrokesGroup;
+class OvIwbPointsFilter;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
@@ -88,6 +89,7 @@ public:
     // The points of a "points" attribute: "x,y" pairs apart by blanks, or
     // "x,x,y,y" pairs written with decimal commas.
     static QPolygonF pointsFromString(const QString &text);
+    static QPolygonF pointsFromLatin1(const QByteArray &text);
 
 private:
     // Parses the open content file found at that path.
@@ -179,6 +181,9 @@ private:
     // Whether the id of a polygon or polyline names a stroke and its polygon.
     static bool isStrokePolygon(const QString &id, QUuid *polygonUuid);
     void readStrokePolygon(const StrokePolygon &polygon);
+    // The points of a "points" value as read, which may name the bytes the
+    // filter took out.
+    QPolygonF pointsOf(const QString &value);
     // Puts a polygon of a stroke on the page as the other items lie on it.
     void placeStrokePolygon(const QString &id, const QString &transform, OvGraphicsPolygonItem *item,
                             const QUuid &uuid);
@@ -237,6 +242,8 @@ private:
     QString mTempSvgFile;
     QDir mTempFlashFolder;
     QFile *mFile;
+    // What the pages are read through, while they are.
+    std::unique_ptr<OvIwbPointsFilter> mPointsFilter;
     // The entries of the extended section, read before the pages.
     QDomDocument mExtended;
     OvGraphicsScene *mCurrentScene = nullptr;

@@ -1,12 +1,14 @@
 #include "iwb/OvIwbContentReader.h"
 
 #include "iwb/OvIwbNames.h"
+#include "iwb/OvIwbPointsFilter.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvGraphicsSvgItem.h"
+#include "storage/OvPlainDecimal.h"
 
 #include <QColor>
 #include <QDebug>
@@ -71,6 +73,10 @@ QColor optionalColor(const QDomElement &element, const QString &name)
 
 QColor OvIwbContentReader::colorFromString(const QString &text)
 {
+    // Most colours of a package are "#rrggbb", which no expression need look at.
+    static const QLatin1String rgbStart("rgb(");
+    if (!text.startsWith(rgbStart))
+        return QColor(text);
     static const QRegularExpression rgb(
         QStringLiteral("^rgb\\(([0-9]+%{0,1}),([0-9]+%{0,1}),([0-9]+%{0,1})\\)$"));
     const QRegularExpressionMatch match = rgb.match(text);
@@ -126,15 +132,35 @@ QTransform OvIwbContentReader::transformFromString(const QString &text, QGraphic
     return translation;
 }
 
-QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
+namespace {
+
+QString textOf(const QChar *characters, int size)
+{
+    return QString(characters, size);
+}
+
+QString textOf(const char *characters, int size)
+{
+    return QString::fromLatin1(characters, size);
+}
+
+template <typename Char>
+qreal pointNumber(const Char *characters, int size)
+{
+    double plain = 0;
+    if (OvPlainDecimal::toNumber(characters, size, plain))
+        return OvIwbContentReader::boundedNumber(plain);
+    return OvIwbContentReader::boundedNumber(textOf(characters, size).toDouble());
+}
+
+template <typename Char>
+QPolygonF pointsOfText(const Char *characters, int size)
 {
     QPolygonF points;
     // Pieces refer into the text, and no list is made of a point's: a page
     // holds hundreds of thousands of them.
-    const QChar *const characters = text.constData();
-    const int size = text.size();
-    const auto blank = [characters](int at) { return characters[at] == QLatin1Char(' '); };
-    const auto comma = [characters](int at) { return characters[at] == QLatin1Char(','); };
+    const auto blank = [characters](int at) { return characters[at] == ' '; };
+    const auto comma = [characters](int at) { return characters[at] == ','; };
     // More pieces than a point with decimal commas has make no point either.
     constexpr int mostPieces = 5;
     for (int at = 0; at < size;) {
@@ -145,28 +171,56 @@ QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
         int end = at;
         while (end < size && !blank(end))
             ++end;
-        QStringRef pieces[mostPieces];
+        int from[mostPieces];
+        int length[mostPieces];
         int count = 0;
-        for (int from = at; from < end && count < mostPieces; ++from) {
-            const int start = from;
-            while (from < end && !comma(from))
-                ++from;
-            if (from > start)
-                pieces[count++] = QStringRef(&text, start, from - start);
+        for (int next = at; next < end && count < mostPieces; ++next) {
+            const int start = next;
+            while (next < end && !comma(next))
+                ++next;
+            if (next > start) {
+                from[count] = start;
+                length[count++] = next - start;
+            }
         }
         if (count == 2) {
-            points << QPointF(boundedNumber(pieces[0].toDouble()), boundedNumber(pieces[1].toDouble()));
+            points << QPointF(pointNumber(characters + from[0], length[0]), pointNumber(characters + from[1], length[1]));
         } else if (count == 4) {
             // Numbers written with decimal commas.
-            points << QPointF(boundedNumber((pieces[0].toString() + QLatin1Char('.') + pieces[1]).toDouble()),
-                              boundedNumber((pieces[2].toString() + QLatin1Char('.') + pieces[3]).toDouble()));
+            const auto number = [&](int whole) {
+                return OvIwbContentReader::boundedNumber(
+                    (textOf(characters + from[whole], length[whole]) + QLatin1Char('.')
+                     + textOf(characters + from[whole + 1], length[whole + 1]))
+                        .toDouble());
+            };
+            points << QPointF(number(0), number(2));
         } else {
             qWarning() << "cannot make sense of a 'point' value"
-                       << text.midRef(at, end - at).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                       << textOf(characters + at, end - at).split(QLatin1Char(','), Qt::SkipEmptyParts);
         }
         at = end;
     }
     return points;
+}
+
+} // namespace
+
+QPolygonF OvIwbContentReader::pointsFromString(const QString &text)
+{
+    return pointsOfText(text.constData(), text.size());
+}
+
+QPolygonF OvIwbContentReader::pointsFromLatin1(const QByteArray &text)
+{
+    return pointsOfText(text.constData(), text.size());
+}
+
+QPolygonF OvIwbContentReader::pointsOf(const QString &value)
+{
+    QByteArray bytes;
+    if (mPointsFilter && mPointsFilter->points(value, &bytes))
+        return pointsFromLatin1(bytes);
+    return pointsFromString(value);
 }
 
 std::unique_ptr<QSvgGenerator> OvIwbContentReader::createSvgGenerator(qreal width, qreal height) const
@@ -241,8 +295,9 @@ bool OvIwbContentReader::isStrokePolygon(const QString &id, QUuid *polygonUuid)
 {
     if (id.size() < bracedUuidLength)
         return false;
-    const QUuid own(id.right(bracedUuidLength));
-    const QUuid stroke(id.mid(1, bracedUuidLength - 2));
+    const QStringView text(id);
+    const QUuid own = QUuid::fromString(text.right(bracedUuidLength));
+    const QUuid stroke = QUuid::fromString(text.mid(1, bracedUuidLength - 2));
     *polygonUuid = own;
     return !own.isNull() && stroke != own;
 }
@@ -263,7 +318,7 @@ OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id
 
 void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
 {
-    const QPolygonF points = pointsFromString(polygon.points);
+    const QPolygonF points = pointsOf(polygon.points);
     const QColor fill = paintColor(polygon.fill, polygon.fillOpacity);
     PageStroke &stroke = pageStroke(polygon.id);
     OvGraphicsStrokesGroup *group = stroke.group;
@@ -338,7 +393,7 @@ void OvIwbContentReader::placeStrokePolygon(const QString &id, const QString &tr
 
 bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 {
-    const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
+    const QPolygonF points = pointsOf(element.attribute(pointsAttribute));
     const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
     const QColor fill = paintColor(element, fillAttribute, fillOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
@@ -358,7 +413,7 @@ bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 
 bool OvIwbContentReader::parsePolyline(const QDomElement &element)
 {
-    const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
+    const QPolygonF points = pointsOf(element.attribute(pointsAttribute));
     const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
     const QPen pen(stroke, strokeWidth);

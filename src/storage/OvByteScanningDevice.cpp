@@ -104,6 +104,39 @@ qint64 OvByteScanningDevice::findByte(char byte, qint64 from)
     }
 }
 
+qint64 OvByteScanningDevice::tagEnd()
+{
+    char quote = 0;
+    qint64 i = 1;
+    for (;;) {
+        const qint64 available = mWindow.size() - mPosition;
+        const char *bytes = mWindow.constData() + mPosition;
+        for (; i < available; ++i) {
+            if (quote) {
+                // Values are most of a tag's bytes.
+                const qint64 close = findIn(bytes, i, available, quote);
+                i = close < 0 ? available - 1 : close;
+                quote = close < 0 ? quote : 0;
+                continue;
+            }
+            const char c = bytes[i];
+            if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i;
+            }
+        }
+        if (!fill(available + 1))
+            return -1;
+    }
+}
+
+qint64 OvByteScanningDevice::findIn(const char *bytes, qint64 from, qint64 size, char byte)
+{
+    const void *found = from < size ? std::memchr(bytes + from, byte, size_t(size - from)) : nullptr;
+    return found ? static_cast<const char *>(found) - bytes : -1;
+}
+
 void OvByteScanningDevice::pass(qint64 count)
 {
     mOutput.append(mWindow.constData() + mPosition, int(count));

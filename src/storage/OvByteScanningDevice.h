@@ -39,6 +39,11 @@ protected:
     // -1 when the source ends first.
     qint64 find(const char *needle, qint64 from);
     qint64 findByte(char byte, qint64 from);
+    // The offset of the '>' that ends the tag starting at the current
+    // position, quoted values passed over; -1 when the source ends first.
+    qint64 tagEnd();
+    // The offset of the byte at or after from among size bytes; -1 for none.
+    static qint64 findIn(const char *bytes, qint64 from, qint64 size, char byte);
     // Moves count bytes from the window to the output.
     void pass(qint64 count);
     // At a '<': a comment, character data or a processing instruction goes

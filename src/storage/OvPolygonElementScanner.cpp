@@ -185,29 +185,6 @@ OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
     return run;
 }
 
-qint64 OvPolygonElementScanner::tagEnd()
-{
-    char quote = 0;
-    qint64 i = 1;
-    for (;;) {
-        const qint64 available = mWindow.size() - mPosition;
-        const char *bytes = mWindow.constData() + mPosition;
-        for (; i < available; ++i) {
-            const char c = bytes[i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                return i;
-            }
-        }
-        if (!fill(available + 1))
-            return -1;
-    }
-}
-
 void OvPolygonElementScanner::scanNext()
 {
     if (!fill(1))

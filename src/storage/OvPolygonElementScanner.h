@@ -76,9 +76,6 @@ public:
     static const QString &nameText(Name name);
 
 private:
-    // The offset of the '>' that ends the tag starting at the current
-    // position, quoted values passed over; -1 when the source ends first.
-    qint64 tagEnd();
     // Everything from here on goes on as it came.
     void stopScanning() override { mScanning = false; }
 

@@ -985,6 +985,16 @@ void tst_OvIwbContentReader::hostileContent_data()
                                                     + QString("<svg:page/>").repeated(1000000)
                                                     + QStringLiteral("</svg:pageset></svg:svg>"))
                                      << false;
+    // Entities that would grow a points value a hundred million times: no
+    // document type is read, however its values look.
+    QByteArray bomb = iwbContent(QStringLiteral("<svg:svg><svg:polygon id=\"{%1}{%2}\" points=\"&e;\"/></svg:svg>")
+                                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                          QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    QByteArray entities = "<!ENTITY a \"1,2 3,4 \">";
+    for (char name = 'b'; name <= 'e'; ++name)
+        entities += "<!ENTITY " + QByteArray(1, name) + " \"" + ("&" + QByteArray(1, char(name - 1)) + ';').repeated(100)
+                    + "\">";
+    QTest::newRow("entities of points") << bomb.replace("<iwb ", "<!DOCTYPE iwb [" + entities + "]><iwb ") << false;
     QTest::newRow("g nested deep") << iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">") + QString("<svg:g>").repeated(200)
                                                   + QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>")
                                                   + QString("</svg:g>").repeated(200) + QStringLiteral("</svg:svg>"))
