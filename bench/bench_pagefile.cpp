@@ -322,12 +322,6 @@ DrawnPage &drawnPage(int strokes)
     for (int i = 0; i < 5; ++i)
         best = std::min(best, bareReadSeconds(page.path));
     page.floorSeconds = best;
-    const QVector<Element> elements = elementsOf(page.path);
-    const QString written = folder->filePath(QStringLiteral("bare-%1.svg").arg(strokes));
-    best = 1e9;
-    for (int i = 0; i < 5; ++i)
-        best = std::min(best, bareWriteSeconds(elements, written));
-    page.writeFloorSeconds = best;
     {
         QFile file(page.path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -345,6 +339,23 @@ DrawnPage &drawnPage(int strokes)
         page.xournalppSvgSeconds = OvBenchPeer::best([&] { return xournalppSvgSeconds(page); });
     }
     return page;
+}
+
+// The save's floor, measured the first time a save asks for it: the
+// elements it writes are freed by the million, and the heap sorts what they
+// leave at the next large requests, which would be the timed loads that
+// follow if the floor were taken with the page.
+double writeFloorSeconds(DrawnPage &page)
+{
+    if (page.writeFloorSeconds > 0)
+        return page.writeFloorSeconds;
+    const QVector<Element> elements = elementsOf(page.path);
+    const QString written = folder->filePath(QStringLiteral("bare-%1.svg").arg(page.bytes));
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i)
+        best = std::min(best, bareWriteSeconds(elements, written));
+    page.writeFloorSeconds = best;
+    return best;
 }
 
 // The drawn page of the benchmark's size, or null when the reader would refuse it.
@@ -516,6 +527,7 @@ void drawnSave(benchmark::State &state)
     if (!drawn)
         return;
     DrawnPage &page = *drawn;
+    const double writeFloor = writeFloorSeconds(page);
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     // Into a document of its own, so that the page read by the others stays.
     std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
@@ -524,8 +536,8 @@ void drawnSave(benchmark::State &state)
         scene->setModified(true);
         return secondsOf([&] { benchmark::DoNotOptimize(OvSvgSubsetAdaptor::persistScene(copy.get(), scene.get(), 0)); });
     });
-    state.counters["write_floor_ms"] = page.writeFloorSeconds * 1e3;
-    state.counters["x_write_floor"] = state.counters["x_floor"] * page.floorSeconds / page.writeFloorSeconds;
+    state.counters["write_floor_ms"] = writeFloor * 1e3;
+    state.counters["x_write_floor"] = state.counters["x_floor"] * page.floorSeconds / writeFloor;
     state.counters["durable_write_ms"] = page.durableWriteSeconds * 1e3;
 }
 
