@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSemaphore>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 
 #include <cerrno>
 #include <cstring>
@@ -141,6 +144,20 @@ void OvFeaturesComputingThread::run()
     }
 }
 
+// The runs of neighbouring sub-folders of one folder tree, taken in turn by
+// the scan thread and by the helpers it recruits on the pool: a run never
+// waits for a helper that is slow to come. A helper that comes when every
+// run is taken leaves at once, touching nothing but this.
+struct OvFeaturesComputingThread::Runs
+{
+    std::atomic<size_t> next{0};
+    std::atomic<int> helpers{0};
+    size_t count = 0;
+    // One released per run done.
+    QSemaphore done;
+    std::function<void(size_t)> list;
+};
+
 std::vector<OvFeaturesComputingThread::Listing>
 OvFeaturesComputingThread::listTree(const QString &folder, const QString &virtualPath, const Scope &scope)
 {
@@ -148,29 +165,54 @@ OvFeaturesComputingThread::listTree(const QString &folder, const QString &virtua
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
         return parts;
-    // The sub-folders are read on the pool, a run of neighbours by each
-    // task, so that the hand-overs stay full; the top folder's files follow
-    // them.
+    // The sub-folders are read side by side, a run of neighbours at a time,
+    // so that the hand-overs stay full; the top folder's files follow them.
     std::vector<Folder> folders;
     Listing files;
     listFolder(QDir::cleanPath(folderInfo.absoluteFilePath()), virtualPath, scope, files, &folders);
-    const size_t tasks = std::min(folders.size(), size_t(2 * std::max(1, mPool.maxThreadCount())));
-    parts.resize(tasks);
-    for (size_t task = 0; task < tasks; ++task) {
-        const size_t first = folders.size() * task / tasks;
-        const size_t last = folders.size() * (task + 1) / tasks;
-        Listing &listing = parts[task];
-        mPool.start([this, &folders, &virtualPath, &scope, &listing, first, last] {
+    const size_t runs = std::min(folders.size(), size_t(2 * std::max(1, mPool.maxThreadCount())));
+    parts.resize(runs);
+    if (runs > 0) {
+        const auto shared = std::make_shared<Runs>();
+        shared->count = runs;
+        shared->list = [this, &folders, &virtualPath, &scope, &parts, runs](size_t run) {
+            const size_t first = folders.size() * run / runs;
+            const size_t last = folders.size() * (run + 1) / runs;
             for (size_t i = first; i < last && !stopRequested(); ++i) {
                 const Folder &folder = folders[i];
-                appendElement(listing, folder.path, folder.fileName, OvFeatureElementType::Folder, virtualPath, scope);
-                listFolder(folder.path, virtualPath + QLatin1Char('/') + folder.fileName, scope, listing);
+                appendElement(parts[run], folder.path, folder.fileName, OvFeatureElementType::Folder, virtualPath,
+                              scope);
+                listFolder(folder.path, virtualPath + QLatin1Char('/') + folder.fileName, scope, parts[run]);
             }
-        });
+        };
+        takeRuns(shared);
+        // The runs the helpers took.
+        shared->done.acquire(int(runs));
     }
-    mPool.waitForDone();
     parts.push_back(std::move(files));
     return parts;
+}
+
+void OvFeaturesComputingThread::takeRuns(const std::shared_ptr<Runs> &runs)
+{
+    for (;;) {
+        const size_t run = runs->next.fetch_add(1);
+        if (run >= runs->count)
+            return;
+        // One more helper for the runs left after this one, while there
+        // are more of them than helpers: so the helpers double as long as
+        // the work lasts, and each is started by one already at work.
+        const int left = int(std::min(runs->count - run - 1, size_t(mPool.maxThreadCount())));
+        int helpers = runs->helpers.load();
+        while (helpers < left) {
+            if (runs->helpers.compare_exchange_weak(helpers, helpers + 1)) {
+                mPool.start([this, runs] { takeRuns(runs); });
+                break;
+            }
+        }
+        runs->list(run);
+        runs->done.release();
+    }
 }
 
 void OvFeaturesComputingThread::listFolder(const QString &folder, const QString &virtualPath, const Scope &scope,

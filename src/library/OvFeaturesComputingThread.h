@@ -16,6 +16,7 @@
 #include <QVector>
 #include <QWaitCondition>
 
+#include <memory>
 #include <vector>
 
 // The library's scan: walks the folders behind the categories, building an
@@ -91,6 +92,9 @@ private:
     // sub-folders of the top folder are read side by side on the pool, as
     // one folder alone is read no faster than the system lists it.
     std::vector<Listing> listTree(const QString &folder, const QString &virtualPath, const Scope &scope);
+    struct Runs;
+    // Lists runs of sub-folders until none is left.
+    void takeRuns(const std::shared_ptr<Runs> &runs);
     // A sub-folder left for later, with its own element.
     struct Folder
     {
@@ -133,7 +137,7 @@ private:
     QElapsedTimer mBatchAge;
     // The full virtual paths of the extra records of the scan under way.
     QStringList mExtraRecordPaths;
-    // Reads the sub-folders of a category's folder side by side; its
-    // threads are the scan's own, started by it.
+    // Helps the scan read the sub-folders of a category's folder; its
+    // threads are the scan's own, started by the scan as it goes.
     QThreadPool mPool;
 };
