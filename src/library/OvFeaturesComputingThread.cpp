@@ -38,6 +38,21 @@ bool isSubVirtualPath(const QString &path, const QString &prefix)
     return path == prefix || path.startsWith(prefix + QLatin1Char('/'));
 }
 
+// The URL of a local file, equal to what QUrl::fromLocalFile makes. The scan
+// makes one for each of thousands of entries: an absolute path without "%"
+// has nothing of its own to escape, so it is set as it is, which spares the
+// search for "%" that the toolkit prepares anew for every path.
+QUrl localFileUrl(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1String("//")) || path.contains(QLatin1Char('%')))
+        return QUrl::fromLocalFile(path);
+    static const QString fileScheme = QStringLiteral("file");
+    QUrl url;
+    url.setScheme(fileScheme);
+    url.setPath(path, QUrl::TolerantMode);
+    return url;
+}
+
 } // namespace
 
 OvFeaturesComputingThread::OvFeaturesComputingThread(QObject *parent)
@@ -307,7 +322,7 @@ void OvFeaturesComputingThread::appendElement(Listing &listing, const QString &p
         const QByteArray key = fileName.toUtf8();
         displayName = QCoreApplication::translate("OvFeaturesController", key.constData());
     }
-    const QUrl fullPath = QUrl::fromLocalFile(path);
+    const QUrl fullPath = localFileUrl(path);
     // A favourite's copy goes in the batch of its entry.
     if (listing.batches.isEmpty() || listing.batches.last().size() >= batchSize) {
         listing.batches.append(QList<OvFeature>());
