@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSemaphore>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -117,21 +116,22 @@ void OvFeaturesComputingThread::run()
         }
         emit requestTaken(request.number);
 
-        // One walk of the disk builds the elements: the count they give
-        // goes out before the first of them.
+        // The folders are read first: their count goes out before the
+        // first element. The elements are made after it, side by side, and
+        // each part goes to the main thread as soon as it and those before
+        // it are made, so that the list fills while the rest is made.
         mExtraRecordPaths.clear();
         for (const sFeatureCategory &record : qAsConst(request.extraRecords))
             mExtraRecordPaths << record.element.fullVirtualPath();
         int count = 0;
+        const int kinds[] = {sFeatureCategory::ApplicationFolder, sFeatureCategory::UserFolder};
         QList<QVector<std::vector<Listing>>> listings;
         for (const sFeatureCategory &category : qAsConst(request.categories)) {
             QVector<std::vector<Listing>> listing;
-            for (int kind : {sFeatureCategory::ApplicationFolder, sFeatureCategory::UserFolder}) {
-                const Scope scope{request.favorites, request.extraRecords, category.permissionsFor(kind),
-                                  kind == sFeatureCategory::ApplicationFolder};
+            for (int kind : kinds) {
                 listing.append(category.folders.contains(kind)
                                    ? listTree(category.folders.value(kind).toLocalFile(),
-                                              category.element.fullVirtualPath(), scope)
+                                              category.element.fullVirtualPath())
                                    : std::vector<Listing>());
                 for (const Listing &part : listing.last())
                     count += part.count;
@@ -143,14 +143,37 @@ void OvFeaturesComputingThread::run()
         if (!stopRequested()) {
             emit maxFilesCountEvaluated(count);
             emit scanStarted();
-            for (int kind : {sFeatureCategory::ApplicationFolder, sFeatureCategory::UserFolder}) {
-                for (int i = 0; i < request.categories.size() && !stopRequested(); ++i) {
-                    const sFeatureCategory &category = request.categories.at(i);
-                    emit scanCategory(category.element.displayName());
-                    for (const Listing &part : listings.at(i).at(kind))
-                        sendListing(part);
+            // Every part in the order sent, with what its elements share.
+            struct Part
+            {
+                Listing *listing;
+                Scope scope;
+            };
+            std::vector<Part> parts;
+            for (int kind : kinds) {
+                for (int i = 0; i < request.categories.size(); ++i) {
+                    const Scope scope{request.favorites, request.extraRecords,
+                                      request.categories.at(i).permissionsFor(kind),
+                                      kind == sFeatureCategory::ApplicationFolder};
+                    for (Listing &part : listings[i][kind])
+                        parts.push_back({&part, scope});
                 }
             }
+            const auto building = std::make_shared<Runs>(
+                parts.size(), [this, &parts](size_t part) { buildListing(*parts[part].listing, parts[part].scope); });
+            size_t part = 0;
+            for (int kind : kinds) {
+                for (int i = 0; i < request.categories.size() && !stopRequested(); ++i) {
+                    emit scanCategory(request.categories.at(i).element.displayName());
+                    for (size_t k = 0; k < listings.at(i).at(kind).size() && !stopRequested(); ++k, ++part) {
+                        awaitRun(building, part);
+                        sendListing(*parts[part].listing);
+                    }
+                }
+            }
+            // What the helpers still make belongs to this scan.
+            for (size_t run = 0; run < parts.size(); ++run)
+                awaitRun(building, run);
             if (!stopRequested())
                 sendBatch();
             // The list holds the elements now: their copies here go first.
@@ -159,22 +182,28 @@ void OvFeaturesComputingThread::run()
     }
 }
 
-// The runs of neighbouring sub-folders of one folder tree, taken in turn by
-// the scan thread and by the helpers it recruits on the pool: a run never
-// waits for a helper that is slow to come. A helper that comes when every
-// run is taken leaves at once, touching nothing but this.
+// A run never waits for a helper that is slow to come: whoever is free takes
+// the next one. A helper that comes when every run is taken leaves at once,
+// touching nothing but this.
 struct OvFeaturesComputingThread::Runs
 {
+    Runs(size_t count, std::function<void(size_t)> work)
+        : count(count)
+        , work(std::move(work))
+        , done(count, false)
+    { }
+
+    const size_t count;
+    const std::function<void(size_t)> work;
     std::atomic<size_t> next{0};
     std::atomic<int> helpers{0};
-    size_t count = 0;
-    // One released per run done.
-    QSemaphore done;
-    std::function<void(size_t)> list;
+    QMutex mutex;
+    QWaitCondition finished;
+    std::vector<bool> done;
 };
 
-std::vector<OvFeaturesComputingThread::Listing>
-OvFeaturesComputingThread::listTree(const QString &folder, const QString &virtualPath, const Scope &scope)
+std::vector<OvFeaturesComputingThread::Listing> OvFeaturesComputingThread::listTree(const QString &folder,
+                                                                                    const QString &virtualPath)
 {
     std::vector<Listing> parts;
     const QFileInfo folderInfo(folder);
@@ -184,54 +213,69 @@ OvFeaturesComputingThread::listTree(const QString &folder, const QString &virtua
     // so that the hand-overs stay full; the top folder's files follow them.
     std::vector<Folder> folders;
     Listing files;
-    listFolder(QDir::cleanPath(folderInfo.absoluteFilePath()), virtualPath, scope, files, &folders);
+    listFolder(QDir::cleanPath(folderInfo.absoluteFilePath()), virtualPath, files, &folders);
     const size_t runs = std::min(folders.size(), size_t(2 * std::max(1, mPool.maxThreadCount())));
     parts.resize(runs);
     if (runs > 0) {
-        const auto shared = std::make_shared<Runs>();
-        shared->count = runs;
-        shared->list = [this, &folders, &virtualPath, &scope, &parts, runs](size_t run) {
+        const auto reading = std::make_shared<Runs>(runs, [this, &folders, &virtualPath, &parts, runs](size_t run) {
             const size_t first = folders.size() * run / runs;
             const size_t last = folders.size() * (run + 1) / runs;
             for (size_t i = first; i < last && !stopRequested(); ++i) {
                 const Folder &folder = folders[i];
-                appendElement(parts[run], folder.path, folder.fileName, OvFeatureElementType::Folder, virtualPath,
-                              scope);
-                listFolder(folder.path, virtualPath + QLatin1Char('/') + folder.fileName, scope, parts[run]);
+                appendEntry(parts[run], folder.path, folder.fileName, OvFeatureElementType::Folder, virtualPath);
+                listFolder(folder.path, virtualPath + QLatin1Char('/') + folder.fileName, parts[run]);
             }
-        };
-        takeRuns(shared);
-        // The runs the helpers took.
-        shared->done.acquire(int(runs));
+        });
+        for (size_t run = 0; run < runs; ++run)
+            awaitRun(reading, run);
     }
     parts.push_back(std::move(files));
     return parts;
 }
 
-void OvFeaturesComputingThread::takeRuns(const std::shared_ptr<Runs> &runs)
+bool OvFeaturesComputingThread::takeRun(const std::shared_ptr<Runs> &runs)
 {
-    for (;;) {
-        const size_t run = runs->next.fetch_add(1);
-        if (run >= runs->count)
-            return;
-        // One more helper for the runs left after this one, while there
-        // are more of them than helpers: so the helpers double as long as
-        // the work lasts, and each is started by one already at work.
-        const int left = int(std::min(runs->count - run - 1, size_t(mPool.maxThreadCount())));
-        int helpers = runs->helpers.load();
-        while (helpers < left) {
-            if (runs->helpers.compare_exchange_weak(helpers, helpers + 1)) {
-                mPool.start([this, runs] { takeRuns(runs); });
-                break;
-            }
+    const size_t run = runs->next.fetch_add(1);
+    if (run >= runs->count)
+        return false;
+    // One more helper for the runs left after this one, while there are
+    // more of them than helpers: so the helpers double as long as the work
+    // lasts, each started by one already at work.
+    const int left = int(std::min(runs->count - run - 1, size_t(mPool.maxThreadCount())));
+    int helpers = runs->helpers.load();
+    while (helpers < left) {
+        if (runs->helpers.compare_exchange_weak(helpers, helpers + 1)) {
+            mPool.start([this, runs] {
+                while (takeRun(runs)) { }
+            });
+            break;
         }
-        runs->list(run);
-        runs->done.release();
     }
+    runs->work(run);
+    QMutexLocker locker(&runs->mutex);
+    runs->done[run] = true;
+    runs->finished.wakeAll();
+    return true;
 }
 
-void OvFeaturesComputingThread::listFolder(const QString &folder, const QString &virtualPath, const Scope &scope,
-                                           Listing &listing, std::vector<Folder> *subFolders) const
+void OvFeaturesComputingThread::awaitRun(const std::shared_ptr<Runs> &runs, size_t run)
+{
+    for (;;) {
+        {
+            QMutexLocker locker(&runs->mutex);
+            if (runs->done[run])
+                return;
+        }
+        if (!takeRun(runs))
+            break;
+    }
+    QMutexLocker locker(&runs->mutex);
+    while (!runs->done[run])
+        runs->finished.wait(&runs->mutex);
+}
+
+void OvFeaturesComputingThread::listFolder(const QString &folder, const QString &virtualPath, Listing &listing,
+                                           std::vector<Folder> *subFolders) const
 {
     QList<QPair<QString, bool>> items;
     if (!readFolder(folder, items)) {
@@ -251,9 +295,26 @@ void OvFeaturesComputingThread::listFolder(const QString &folder, const QString 
             subFolders->push_back({path, fileName});
             continue;
         }
-        appendElement(listing, path, fileName, type, virtualPath, scope);
+        appendEntry(listing, path, fileName, type, virtualPath);
         if (type == OvFeatureElementType::Folder)
-            listFolder(path, virtualPath + QLatin1Char('/') + fileName, scope, listing);
+            listFolder(path, virtualPath + QLatin1Char('/') + fileName, listing);
+    }
+}
+
+void OvFeaturesComputingThread::appendEntry(Listing &listing, const QString &path, const QString &fileName,
+                                            OvFeatureElementType type, const QString &virtualPath)
+{
+    if (type != OvFeatureElementType::Invalid)
+        ++listing.count;
+    listing.entries.push_back({path, fileName, type, virtualPath});
+}
+
+void OvFeaturesComputingThread::buildListing(Listing &listing, const Scope &scope) const
+{
+    for (const Entry &entry : listing.entries) {
+        if (stopRequested())
+            return;
+        appendElement(listing, entry, scope);
     }
 }
 
@@ -310,12 +371,12 @@ int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualDirecto
     return permissions;
 }
 
-void OvFeaturesComputingThread::appendElement(Listing &listing, const QString &path, const QString &fileName,
-                                              OvFeatureElementType type, const QString &virtualPath,
-                                              const Scope &scope) const
+void OvFeaturesComputingThread::appendElement(Listing &listing, const Entry &entry, const Scope &scope) const
 {
-    if (type != OvFeatureElementType::Invalid)
-        ++listing.count;
+    const QString &path = entry.path;
+    const QString &fileName = entry.fileName;
+    const OvFeatureElementType type = entry.type;
+    const QString &virtualPath = entry.virtualPath;
     const OvFeaturePicture thumbnail = OvFeaturesController::scanThumbnail(path, type);
     QString displayName = fileName;
     if (scope.translated) {
