@@ -260,13 +260,15 @@ bool OvFeaturesComputingThread::takeRun(const std::shared_ptr<Runs> &runs)
 
 void OvFeaturesComputingThread::awaitRun(const std::shared_ptr<Runs> &runs, size_t run)
 {
+    // Until someone took it, the run is done here; then its turn is waited
+    // for, so that what was made goes on at once.
     for (;;) {
         {
             QMutexLocker locker(&runs->mutex);
             if (runs->done[run])
                 return;
         }
-        if (!takeRun(runs))
+        if (runs->next.load() > run || !takeRun(runs))
             break;
     }
     QMutexLocker locker(&runs->mutex);

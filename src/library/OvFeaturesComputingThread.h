@@ -108,7 +108,7 @@ private:
     struct Runs;
     // Does the next run nobody took yet; false when all are taken.
     bool takeRun(const std::shared_ptr<Runs> &runs);
-    // Returns when that run is done, doing others meanwhile.
+    // Returns when that run is done, doing those up to it that nobody took.
     void awaitRun(const std::shared_ptr<Runs> &runs, size_t run);
     // A sub-folder left for later.
     struct Folder
