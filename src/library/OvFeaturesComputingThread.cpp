@@ -235,13 +235,14 @@ std::vector<OvFeaturesComputingThread::Listing> OvFeaturesComputingThread::listT
 
 bool OvFeaturesComputingThread::takeRun(const std::shared_ptr<Runs> &runs)
 {
-    const size_t run = runs->next.fetch_add(1);
-    if (run >= runs->count)
+    // One more helper for the runs not taken yet, while there are more of
+    // them than helpers: so the helpers double as long as the work lasts,
+    // each started by one already at work. It is started before a run is
+    // taken, so that no run taken waits for it.
+    const size_t next = runs->next.load();
+    if (next >= runs->count)
         return false;
-    // One more helper for the runs left after this one, while there are
-    // more of them than helpers: so the helpers double as long as the work
-    // lasts, each started by one already at work.
-    const int left = int(std::min(runs->count - run - 1, size_t(mPool.maxThreadCount())));
+    const int left = int(std::min(runs->count - next - 1, size_t(mPool.maxThreadCount())));
     int helpers = runs->helpers.load();
     while (helpers < left) {
         if (runs->helpers.compare_exchange_weak(helpers, helpers + 1)) {
@@ -251,6 +252,9 @@ bool OvFeaturesComputingThread::takeRun(const std::shared_ptr<Runs> &runs)
             break;
         }
     }
+    const size_t run = runs->next.fetch_add(1);
+    if (run >= runs->count)
+        return false;
     runs->work(run);
     QMutexLocker locker(&runs->mutex);
     runs->done[run] = true;
