@@ -1,5 +1,7 @@
 #include "app/OvSaveFile.h"
 
+#include "app/OvFolderSync.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -226,7 +228,9 @@ bool OvSaveFile::commit()
         ::fchmod(mDescriptor, privateMode);
     else if (mReplacedMode >= 0)
         ::fchmod(mDescriptor, mode_t(mReplacedMode));
-    if (::fsync(mDescriptor) != 0)
+    // A folder put in place whole syncs its files together, before it is.
+    OvFolderSync *folderSync = OvFolderSync::covering(mPath);
+    if (!folderSync && ::fsync(mDescriptor) != 0)
         return abandon(systemError(errno));
 
     if (mTemporaryPath.isEmpty()) {
@@ -252,6 +256,8 @@ bool OvSaveFile::commit()
     letGoOfReplacedFile(replaced);
     if (!renamed)
         return abandon(systemError(renameError));
+    if (folderSync)
+        folderSync->handOver(mDescriptor, mPath);
     mTemporaryPath.clear();
     discard();
     return true;

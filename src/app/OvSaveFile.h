@@ -15,6 +15,8 @@
 // socket or a device node. A folder in its place, or an existing file that
 // is not writable, makes the save fail as it does for QSaveFile. Links on
 // the way to the folder are followed: only the file itself is checked.
+// The bytes are synced to the disk before the rename, unless the folder the
+// file is in syncs its files together (OvFolderSync).
 class OvSaveFile : public QIODevice
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "importexport/OvImportCFF.h"
 
 #include "app/OvFileSystemUtils.h"
+#include "app/OvFolderSync.h"
 #include "app/OvStringUtils.h"
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
@@ -16,6 +17,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The window keeps painting and its timers run while a large package is
+// read, and the user sees how far it got; input waits until the import is
+// over, so that nothing changes under it.
+void keepWindowPainting()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 OvImportCFF::OvImportCFF(QObject *parent)
     : OvDocumentBasedImportAdaptor(parent)
@@ -61,13 +74,10 @@ QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
 
 bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason)
 {
-    // The window keeps painting and its timers run while a large package
-    // is read, and the user sees how far it got; input waits until the
-    // import is over, so that nothing changes under it.
     OvBoardServices *services = OvBoardServices::instance();
     const auto progress = [services](int storedPages, int pages) {
         services->showMessage(tr("Importing page %1 of %2...").arg(qMin(storedPages + 1, pages)).arg(pages), true);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        keepWindowPainting();
     };
     return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut, progress);
 }
@@ -102,7 +112,7 @@ QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
 }
 
 QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
-                                       QString *reason)
+                                       Keeping keeping, QString *reason)
 {
     QString folder =
         OvPersistenceManager::createImportFolder(OvPersistenceManager::instance()->documentRepositoryPath());
@@ -111,13 +121,22 @@ QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<Q
         *reason = tr("No folder for the document could be made.");
         return folder;
     }
+    // Nobody sees the folder before it is placed whole, so its files need
+    // not reach the disk one by one as they are stored: they go together,
+    // each while the next page is read, and all before the folder is placed.
+    OvFolderSync sync(folder);
     OvDocumentProxy proxy(folder);
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
-    const bool read = readContent(contentFile, &proxy, reason);
+    bool read = readContent(contentFile, &proxy, reason);
     // The pages the reader cached belong to this passing proxy: the
     // document made of the folder reads them again from their files.
     OvPersistenceManager::instance()->sceneCache().removeAllScenes(&proxy);
+    QString unsynced;
+    if (read && keeping == Keeping::Placed && !sync.finish(keepWindowPainting, &unsynced)) {
+        *reason = tr("The document could not be written to the disk: %1.").arg(unsynced);
+        read = false;
+    }
     if (!read) {
         OvFileSystemUtils::deleteDir(folder);
         folder.clear();
@@ -147,7 +166,7 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
         metadata.insert(OvDocumentProxy::updatedAtKey, toUtcIsoDateTime(QDateTime::currentDateTime()));
         QString reason;
         OvPersistenceManager *persistence = OvPersistenceManager::instance();
-        const QString read = readIntoNewFolder(contentFile, metadata, &reason);
+        const QString read = readIntoNewFolder(contentFile, metadata, Keeping::Placed, &reason);
         // Only a whole document takes its place in the repository.
         QString folder = read.isEmpty() ? QString() : persistence->generateUniqueDocumentPath();
         if (!read.isEmpty() && !OvPersistenceManager::placeImportFolder(read, folder)) {
@@ -157,8 +176,10 @@ OvDocumentProxy *OvImportCFF::importAsDocument(const QFile &file, const QString 
         }
         bool made = false;
         if (!folder.isEmpty()) {
+            // Every page was made for this document and has a uuid no other
+            // page has: rewriting each page file would only freeze the window.
             document = OvPersistenceManager::instance()->createDocumentFromDir(folder, QString(), QString(), false,
-                                                                              false, true);
+                                                                              false, true, false);
             // A cancelled name clash removes the folder with the document
             // and imports nothing.
             made = document != nullptr;
@@ -184,7 +205,7 @@ bool OvImportCFF::appendToDocument(OvDocumentProxy *document, const QFile &file)
         services->showMessage(tr("Import of file %1 failed.").arg(shownName(file)));
     } else {
         QString reason;
-        const QString folder = readIntoNewFolder(contentFile, {}, &reason);
+        const QString folder = readIntoNewFolder(contentFile, {}, Keeping::Copied, &reason);
         if (!folder.isEmpty()) {
             appended = OvPersistenceManager::instance()->appendDocumentFolder(folder, document);
             OvFileSystemUtils::deleteDir(folder);

@@ -35,12 +35,16 @@ private:
     // itself when it is no ZIP archive; "" when the package could not be
     // unpacked.
     QString contentFileOf(const QFile &file, const QString &tempRoot);
+    // What becomes of a folder read: placed in the repository as it is, or
+    // copied into a document and removed.
+    enum class Keeping { Placed, Copied };
     // Reads the content file into a new import folder of the repository
     // (OvPersistenceManager::createImportFolder) whose document has the
     // metadata given; the folder, or "" (and no folder) when no page came
-    // of it, reason then saying why.
+    // of it, reason then saying why. A folder to be placed is all on the
+    // disk when it is returned.
     QString readIntoNewFolder(const QString &contentFile, const QHash<QString, QVariant> &metadata,
-                              QString *reason);
+                              Keeping keeping, QString *reason);
     // What the user reads once an import is over: "Import failed." and why,
     // when that is known, or that it succeeded; what was left out of a
     // successful one is shown in a window of its own as well.

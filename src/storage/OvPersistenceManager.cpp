@@ -600,7 +600,8 @@ OvDocumentProxy *OvPersistenceManager::createNewDocument(const QString &groupNam
 
 OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &directory, const QString &groupName,
                                                              const QString &name, bool withEmptyPage,
-                                                             bool addTitlePage, bool promptDialogIfExists)
+                                                             bool addTitlePage, bool promptDialogIfExists,
+                                                             bool renewPageUuids)
 {
     if (!verifyRepositoryAccess())
         return nullptr;
@@ -630,7 +631,7 @@ OvDocumentProxy *OvPersistenceManager::createDocumentFromDir(const QString &dire
         delete proxy;
         return nullptr;
     }
-    for (int index = 0; index < proxy->pageCount(); ++index)
+    for (int index = 0; renewPageUuids && index < proxy->pageCount(); ++index)
         OvSvgSubsetAdaptor::rewritePageUuid(proxy, index, QUuid::createUuid());
 
     const QString storedName = proxy->name();

@@ -101,9 +101,12 @@ public slots:
     virtual OvDocumentProxy *createNewDocument(const QString &groupName, const QString &name,
                                                bool withEmptyPage, const QString &directory,
                                                int pageCount, bool promptDialogIfExists);
+    // Each page of the folder gets a new uuid, unless renewPageUuids is
+    // false: pages just made for the folder alone have uuids of their own.
     virtual OvDocumentProxy *createDocumentFromDir(const QString &directory, const QString &groupName,
                                                    const QString &name, bool withEmptyPage,
-                                                   bool addTitlePage, bool promptDialogIfExists);
+                                                   bool addTitlePage, bool promptDialogIfExists,
+                                                   bool renewPageUuids = true);
     // The document, or null when its metadata file could not be written.
     virtual OvDocumentProxy *persistDocumentMetadata(OvDocumentProxy *document);
     // The new document's proxy, or null when the copy failed.

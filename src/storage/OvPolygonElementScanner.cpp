@@ -11,8 +11,6 @@ using namespace OvSvgSubsetNames;
 
 namespace {
 
-// What the source is read by at a time.
-constexpr qint64 sourcePieceBytes = 1 << 20;
 // The most polygons of one run, and of the bytes of their values, which a
 // run holds until the reader takes it: a drawn page is one run of polygons
 // from start to end, read a few strokes at a time.
@@ -114,15 +112,13 @@ bool isPlainValue(const char *bytes, qint64 size)
 } // namespace
 
 OvPolygonElementScanner::OvPolygonElementScanner(QIODevice *source, QObject *parent)
-    : QIODevice(parent)
-    , mSource(source)
+    : OvByteScanningDevice(source, parent)
     , mRunTarget(QStringLiteral("ov-polygons-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
                                                             QLatin1Char('0')))
 {
     // Index 0: attributes without a prefix.
     mPrefixes.append(QByteArray());
     mNamespaces.append(QString());
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 const QString &OvPolygonElementScanner::nameText(Name name)
@@ -144,86 +140,6 @@ OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
     Run run = std::move(mRuns.front());
     mRuns.pop_front();
     return run;
-}
-
-qint64 OvPolygonElementScanner::bytesAvailable() const
-{
-    return mOutput.size() - mOutputPosition + QIODevice::bytesAvailable();
-}
-
-bool OvPolygonElementScanner::atEnd() const
-{
-    return mSourceEnded && mPosition == mWindow.size() && mOutputPosition == mOutput.size();
-}
-
-qint64 OvPolygonElementScanner::readData(char *data, qint64 maxSize)
-{
-    if (mOutputPosition == mOutput.size()) {
-        mOutput.resize(0);
-        mOutputPosition = 0;
-    }
-    // Scanned no further ahead than a run the reader has still to take (the
-    // runs wait in memory until then), but never handing on nothing before
-    // the end, which the XML reader would take for the end.
-    for (;;) {
-        const qint64 available = mOutput.size() - mOutputPosition;
-        const bool ended = mSourceEnded && mPosition == mWindow.size();
-        if (ended || available >= maxSize || (available > 0 && mRuns.size() >= 2))
-            break;
-        scanNext();
-    }
-    const qint64 count = qMin(maxSize, mOutput.size() - mOutputPosition);
-    std::memcpy(data, mOutput.constData() + mOutputPosition, size_t(count));
-    mOutputPosition += count;
-    return count;
-}
-
-bool OvPolygonElementScanner::fill(qint64 count)
-{
-    while (mWindow.size() - mPosition < count) {
-        if (mSourceEnded)
-            return false;
-        // Offsets are kept from the current position, which the bytes before
-        // it are given up for.
-        mWindow.remove(0, int(mPosition));
-        mPosition = 0;
-        const QByteArray piece = mSource->read(sourcePieceBytes);
-        if (piece.isEmpty()) {
-            mSourceEnded = true;
-            return false;
-        }
-        mWindow += piece;
-    }
-    return true;
-}
-
-qint64 OvPolygonElementScanner::find(const char *needle, qint64 from)
-{
-    const qint64 size = qint64(std::strlen(needle));
-    for (;;) {
-        const int found = mWindow.indexOf(needle, int(mPosition + from));
-        if (found >= 0)
-            return found - mPosition;
-        const qint64 available = mWindow.size() - mPosition;
-        from = qMax(from, available - size + 1);
-        if (!fill(available + 1))
-            return -1;
-    }
-}
-
-qint64 OvPolygonElementScanner::findByte(char byte, qint64 from)
-{
-    for (;;) {
-        const qint64 available = mWindow.size() - mPosition;
-        const char *bytes = mWindow.constData() + mPosition;
-        if (from < available) {
-            if (const void *found = std::memchr(bytes + from, byte, size_t(available - from)))
-                return static_cast<const char *>(found) - bytes;
-            from = available;
-        }
-        if (!fill(available + 1))
-            return -1;
-    }
 }
 
 qint64 OvPolygonElementScanner::tagEnd()
@@ -249,12 +165,6 @@ qint64 OvPolygonElementScanner::tagEnd()
     }
 }
 
-void OvPolygonElementScanner::pass(qint64 count)
-{
-    mOutput.append(mWindow.constData() + mPosition, int(count));
-    mPosition += count;
-}
-
 void OvPolygonElementScanner::scanNext()
 {
     if (!fill(1))
@@ -269,63 +179,17 @@ void OvPolygonElementScanner::scanNext()
         pass(end < 0 ? mWindow.size() - mPosition : end);
         return;
     }
-    if (!fill(2)) {
-        stopScanning();
+    if (!passPlainMarkup())
         return;
-    }
-    const auto startsWith = [this](const char *text) {
-        const qint64 size = qint64(std::strlen(text));
-        return fill(size) && std::memcmp(mWindow.constData() + mPosition, text, size_t(size)) == 0;
-    };
-    qint64 end = -1;
-    if (startsWith("<!--")) {
-        end = find("-->", 4);
-        if (end >= 0)
-            pass(end + 3);
-    } else if (startsWith("<![CDATA[")) {
-        end = find("]]>", 9);
-        if (end >= 0)
-            pass(end + 3);
-    } else if (at(1) == '!') {
-        // A document type may declare entities and attributes of its own.
-    } else if (at(1) == '?') {
-        end = find("?>", 2);
-        // The XML declaration may name an encoding under which the bytes
-        // read as other characters.
-        if (end >= 0 && startsWith("<?xml") && end > 5 && isSpace(at(5)) && !declaresUtf8(end))
-            end = -1;
-        if (end >= 0)
-            pass(end + 2);
-    } else if (at(1) == '/') {
-        end = tagEnd();
-        if (end >= 0)
-            scanEndTag(end);
-    } else {
+    if (at(1) != '/') {
         scanStartTag();
         return;
     }
-    if (end < 0)
+    const qint64 end = tagEnd();
+    if (end >= 0)
+        scanEndTag(end);
+    else
         stopScanning();
-}
-
-bool OvPolygonElementScanner::declaresUtf8(qint64 end) const
-{
-    const QByteArray declaration = mWindow.mid(int(mPosition), int(end));
-    const int name = declaration.indexOf("encoding");
-    if (name < 0)
-        return true;
-    int i = name + 8;
-    while (i < declaration.size() && isSpace(declaration.at(i)))
-        ++i;
-    if (i >= declaration.size() || declaration.at(i) != '=')
-        return false;
-    ++i;
-    while (i < declaration.size() && isSpace(declaration.at(i)))
-        ++i;
-    if (i >= declaration.size() || (declaration.at(i) != '"' && declaration.at(i) != '\''))
-        return false;
-    const int close = declaration.indexOf(declaration.at(i), i + 1);
-    return close > 0 && declaration.mid(i + 1, close - i - 1).toLower() == "utf-8";
 }
 
 void OvPolygonElementScanner::scanEndTag(qint64 end)

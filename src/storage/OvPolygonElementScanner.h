@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 #include <QVector>
+
+#include "storage/OvByteScanningDevice.h"
 
 #include <deque>
 
@@ -22,7 +23,7 @@
 // anything else the polygon goes on to the XML reader; after a document type
 // declaration, a namespace declared below the root, a declared encoding other
 // than UTF-8 or markup cut off, the rest of the file goes on as it came.
-class OvPolygonElementScanner : public QIODevice
+class OvPolygonElementScanner : public OvByteScanningDevice
 {
 public:
     // The attributes a taken polygon may have, each at most once.
@@ -73,34 +74,16 @@ public:
     // The qualified name of a plain attribute, the local name of another.
     static const QString &nameText(Name name);
 
-    bool isSequential() const override { return true; }
-    bool atEnd() const override;
-    qint64 bytesAvailable() const override;
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override;
-    qint64 writeData(const char *, qint64) override { return -1; }
-
 private:
-    // Makes sure the window holds at least count bytes from the current
-    // position; false when the source ends first.
-    bool fill(qint64 count);
-    // The byte at an offset from the current position, which fill made sure of.
-    char at(qint64 offset) const { return mWindow.at(int(mPosition + offset)); }
-    // The offset, from the current position, of the needle at or after from;
-    // -1 when the source ends first.
-    qint64 find(const char *needle, qint64 from);
-    qint64 findByte(char byte, qint64 from);
     // The offset of the '>' that ends the tag starting at the current
     // position, quoted values passed over; -1 when the source ends first.
     qint64 tagEnd();
-    // Moves count bytes from the window to the output.
-    void pass(qint64 count);
     // Everything from here on goes on as it came.
-    void stopScanning() { mScanning = false; }
+    void stopScanning() override { mScanning = false; }
 
     // Hands on the next piece of markup or text.
-    void scanNext();
+    void scanNext() override;
+    bool scannedFarEnough() const override { return mRuns.size() >= 2; }
     void scanStartTag();
     void scanEndTag(qint64 end);
     // The run of polygons from the current position, if one starts there.
@@ -110,17 +93,10 @@ private:
     qint64 scanPolygon(qint64 offset, Run &run);
     // The root's namespace declarations; false when they are not plain.
     bool readRootNamespaces(qint64 from, qint64 end);
-    bool declaresUtf8(qint64 end) const;
     // Whether the window holds a start tag of a polygon at the offset.
     bool polygonTagAt(qint64 offset);
 
-    QIODevice *mSource;
     QString mRunTarget;
-    QByteArray mWindow;
-    qint64 mPosition = 0;
-    bool mSourceEnded = false;
-    QByteArray mOutput;
-    qint64 mOutputPosition = 0;
     bool mScanning = true;
     bool mRootSeen = false;
     // The open elements' qualified names, root first.

@@ -16,6 +16,7 @@
 #include "scene/OvResizableGraphicsItem.h"
 #include "scene/OvZLayerController.h"
 #include "storage/OvPageGuideElements.h"
+#include "storage/OvPlainDecimal.h"
 #include "storage/OvPolygonElementScanner.h"
 #include "storage/OvSvgSubsetNames.h"
 
@@ -27,7 +28,6 @@
 #include <QXmlStreamWriter>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -36,73 +36,12 @@ using namespace OvSvgSubsetNames;
 
 namespace {
 
-// Plain decimals ("-12.375") are by far the most numbers of a page file: they
-// are converted without the toolkit's locale machinery, which rounds them the
-// same way (correctly); every other form takes the toolkit's path.
-ushort codeOf(QChar c)
-{
-    return c.unicode();
-}
-
-ushort codeOf(char c)
-{
-    return uchar(c);
-}
-
-template <typename Char>
-bool plainDecimalToNumber(const Char *characters, int length, float &value)
-{
-    constexpr int longest = 40;
-    if (length == 0 || length > longest)
-        return false;
-    char digits[longest];
-    int i = 0;
-    if (codeOf(characters[0]) == '-')
-        digits[i++] = '-';
-    const int integerStart = i;
-    int point = -1;
-    quint64 mantissa = 0;
-    for (; i < length; ++i) {
-        const ushort c = codeOf(characters[i]);
-        if (c >= '0' && c <= '9') {
-            digits[i] = char(c);
-            mantissa = mantissa * 10 + (c - '0');
-        } else if (c == '.' && point < 0) {
-            point = i;
-            digits[i] = '.';
-        } else {
-            return false;
-        }
-    }
-    // Digits on both sides of the point; anything else is left to the toolkit.
-    if (point == integerStart || point == length - 1 || integerStart == length)
-        return false;
-    double number = 0;
-    const int digitCount = length - integerStart - (point < 0 ? 0 : 1);
-    if (digitCount <= 15) {
-        // The digits and the power of ten are both doubles exactly, and the
-        // quotient is rounded once, as correctly as from_chars rounds.
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        number = double(mantissa) / powersOfTen[point < 0 ? 0 : length - point - 1];
-        if (integerStart > 0)
-            number = -number;
-    } else {
-        const std::from_chars_result result = std::from_chars(digits, digits + length, number);
-        if (result.ec != std::errc() || result.ptr != digits + length)
-            return false;
-    }
-    // Beyond the range of float the toolkit's conversion fails, which reads as 0.
-    value = std::fabs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
-    return true;
-}
-
 // A number of the file; text that is no finite number reads as 0, so that a
 // damaged file never puts infinite or undefined values into the page.
 float toNumber(const QStringRef &text)
 {
     float plain = 0;
-    if (plainDecimalToNumber(text.unicode(), text.size(), plain))
+    if (OvPlainDecimal::toNumber(text.unicode(), text.size(), plain))
         return plain;
     bool ok = false;
     const float value = text.toFloat(&ok);
@@ -667,7 +606,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, in
         float x = 0;
         float y = 0;
         if ((end < length && text[end] == ',') || comma == start || end == yStart
-            || !plainDecimalToNumber(text + start, comma - start, x) || !plainDecimalToNumber(text + yStart, end - yStart, y))
+            || !OvPlainDecimal::toNumber(text + start, comma - start, x) || !OvPlainDecimal::toNumber(text + yStart, end - yStart, y))
             return false;
         points.append(QPointF(x, y));
         start = end + 1;
@@ -698,7 +637,7 @@ const QVector<QPointF> &OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPoints(const 
     const int length = text.size();
     const auto number = [&](int from, int size) {
         float plain = 0;
-        return plainDecimalToNumber(characters + from, size, plain) ? plain : toNumber(text.mid(from, size));
+        return OvPlainDecimal::toNumber(characters + from, size, plain) ? plain : toNumber(text.mid(from, size));
     };
     int start = 0;
     while (start < length) {

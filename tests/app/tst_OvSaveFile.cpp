@@ -6,6 +6,7 @@
 #include "../support/OvFileSizeLimit.h"
 #include "../support/OvPlantedFile.h"
 #include "OvTestFiles.h"
+#include "app/OvFolderSync.h"
 #include "app/OvSaveFile.h"
 
 #include <sys/stat.h>
@@ -45,6 +46,9 @@ private slots:
     void permissions();
     void appendsOnlyToARegularFile_data();
     void appendsOnlyToARegularFile();
+    void folderSyncTakesTheSavesBelowItsFolder();
+    void folderSyncFailsOnWhatCannotBeSynced_data();
+    void folderSyncFailsOnWhatCannotBeSynced();
 
 private:
     QString folder() const { return mWork->filePath(QStringLiteral("data")); }
@@ -240,6 +244,72 @@ void tst_OvSaveFile::appendsOnlyToARegularFile()
         QString why;
         QVERIFY2(planted->untouched(&why), qPrintable(why));
     }
+}
+
+void tst_OvSaveFile::folderSyncTakesTheSavesBelowItsFolder()
+{
+    const QString sibling = folder() + QStringLiteral("-sibling");
+    QVERIFY(QDir().mkpath(folder() + "/images") && QDir().mkpath(sibling));
+    {
+        OvFolderSync sync(folder());
+        QCOMPARE(OvFolderSync::covering(target()), &sync);
+        QCOMPARE(OvFolderSync::covering(folder() + "/images/../images/picture.png"), &sync);
+        QCOMPARE(OvFolderSync::covering(folder()), nullptr);
+        QCOMPARE(OvFolderSync::covering(sibling + "/file.xml"), nullptr);
+        QCOMPARE(OvFolderSync::covering(outside() + "/file.xml"), nullptr);
+        {
+            OvFolderSync inner(outside());
+            QCOMPARE(OvFolderSync::covering(outside() + "/file.xml"), &inner);
+            QCOMPARE(OvFolderSync::covering(target()), nullptr);
+        }
+        QCOMPARE(OvFolderSync::covering(target()), &sync);
+
+        // Each stored whole, in place at once, the way a synced save is.
+        QVERIFY(OvSaveFile::writeFile(target(), "page"));
+        QVERIFY(OvSaveFile::writeFile(target(), "page again"));
+        QVERIFY(OvSaveFile::writeFile(folder() + "/images/picture.png", "picture"));
+        QVERIFY(OvSaveFile::writeFile(sibling + "/file.xml", "elsewhere"));
+        QCOMPARE(readFile(target()), QByteArray("page again"));
+        writeFile(folder() + "/copied.txt", "copied in");
+        QVERIFY(QFile::link(target(), folder() + "/link.xml"));
+
+        int turns = 0;
+        QString error = QStringLiteral("unset");
+        QVERIFY(sync.finish([&turns] { ++turns; }, &error));
+        QCOMPARE(error, QString());
+        QCOMPARE(OvFolderSync::covering(target()), nullptr);
+    }
+    QCOMPARE(treeListing(folder()), QStringList({"copied.txt", "file.xml", "images", "images/picture.png",
+                                                 "link.xml"}));
+    QCOMPARE(readFile(folder() + "/images/picture.png"), QByteArray("picture"));
+    QCOMPARE(readFile(sibling + "/file.xml"), QByteArray("elsewhere"));
+
+    // Given up without finishing, it leaves the saves it took whole.
+    {
+        OvFolderSync sync(folder());
+        QVERIFY(OvSaveFile::writeFile(target(), "last page"));
+    }
+    QCOMPARE(readFile(target()), QByteArray("last page"));
+}
+
+void tst_OvSaveFile::folderSyncFailsOnWhatCannotBeSynced_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("in the folder") << QStringLiteral("pipe");
+    QTest::newRow("in a folder of it") << QStringLiteral("images/pipe");
+}
+
+void tst_OvSaveFile::folderSyncFailsOnWhatCannotBeSynced()
+{
+    QFETCH(QString, entry);
+    QVERIFY(QDir().mkpath(folder() + "/images"));
+    OvFolderSync sync(folder());
+    QVERIFY(OvSaveFile::writeFile(target(), "page"));
+    // A named pipe holds nothing the disk could keep.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder() + "/" + entry).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!sync.finish({}, &error));
+    QVERIFY2(error.startsWith(entry + ": "), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(tst_OvSaveFile)

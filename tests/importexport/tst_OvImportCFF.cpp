@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 #include "ImportExportFixture.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
@@ -21,9 +23,13 @@ class ReadingImporter : public OvImportCFF
 {
 public:
     bool fails = false;
+    // Leaves a named pipe among the pages, which no sync can make durable.
+    bool leavesPipe = false;
     QString contentFile;
     QByteArray content;
     QStringList unpackedFiles;
+    // Of each page made, in order.
+    QList<QUuid> pageUuids;
 
 protected:
     bool readContent(const QString &file, OvDocumentProxy *document, QString *) override
@@ -39,7 +45,10 @@ protected:
             OvGraphicsScene *scene = persistence->createDocumentSceneAt(document, index, false);
             if (!scene)
                 return false;
+            pageUuids << scene->uuid();
         }
+        if (leavesPipe && ::mkfifo(QFile::encodeName(document->persistencePath() + "/pipe").constData(), 0600) != 0)
+            return false;
         return pages > 0;
     }
 };
@@ -64,6 +73,7 @@ private slots:
     void importsAPackage();
     void bareContentFileIsRead();
     void unreadableContentLeavesNothing();
+    void documentNotOnTheDiskIsNotPlaced();
     void refusedEntryFailsTheImport();
     void appendsPages();
     void contentReaderWithoutContentFile();
@@ -126,6 +136,12 @@ void tst_OvImportCFF::importsAPackage()
     QVERIFY(document->metaData(OvDocumentProxy::updatedAtKey).toString().endsWith('Z'));
     QCOMPARE(document->pageCount(), 2);
     QCOMPARE(QFileInfo(document->persistencePath()).path(), OvSettings::userDocumentDirectory());
+    // The pages made for it are stored once, under the uuids they were made with.
+    QCOMPARE(importer.pageUuids.size(), 2);
+    QVERIFY(importer.pageUuids.at(0) != importer.pageUuids.at(1));
+    for (int index = 0; index < 2; ++index)
+        QVERIFY(readBytes(document->persistencePath() + QStringLiteral("/page00%1.svg").arg(index + 1))
+                    .contains(importer.pageUuids.at(index).toByteArray(QUuid::WithoutBraces)));
     QCOMPARE(mEnvironment->board.messages, QStringList({"Importing file Lesson plan...", "Import successful."}));
 }
 
@@ -155,6 +171,27 @@ void tst_OvImportCFF::unreadableContentLeavesNothing()
     QVERIFY(!importer.importAsDocument(QFile(file), QString()));
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import failed."));
     QCOMPARE(repositoryFolders(), folders);
+}
+
+void tst_OvImportCFF::documentNotOnTheDiskIsNotPlaced()
+{
+    const QString file = package("unsynced.iwb", 2);
+    const QStringList folders = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+    ReadingImporter importer;
+    importer.leavesPipe = true;
+    QVERIFY(!importer.importAsDocument(QFile(file), QString()));
+    const QString message = mEnvironment->board.messages.last();
+    QVERIFY2(message.startsWith("Import failed. The document could not be written to the disk: pipe: "),
+             qPrintable(message));
+    QCOMPARE(repositoryFolders(), folders);
+    QCOMPARE(temporaryEntries(), temporaries);
+
+    // Appended pages are copied out of the folder and need not be synced.
+    OvDocumentProxy *document = makeDocument(QString(), QStringLiteral("one"), 1, false);
+    QVERIFY(document);
+    QVERIFY(importer.appendToDocument(document, QFile(file)));
+    QCOMPARE(document->pageCount(), 3);
 }
 
 void tst_OvImportCFF::refusedEntryFailsTheImport()

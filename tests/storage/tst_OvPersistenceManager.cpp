@@ -489,6 +489,17 @@ void tst_OvPersistenceManager::createDocumentFromDir()
     QVERIFY(renamed);
     QCOMPARE(renamed->name(), QStringLiteral("Imported again"));
     QCOMPARE(OvMetadataDcSubsetAdaptor::load(again).value("Lesson").toString(), QStringLiteral("Imported again"));
+    // Its page has a new uuid as well.
+    QVERIFY(!readAll(again + "/page000.svg").contains("eeeeeeee-0000-0000-0000-000000000000"));
+
+    // Pages made for the folder alone keep the uuids they were written with.
+    const QString made = mRepository + "/made-for-it";
+    QVERIFY(QDir().mkpath(made));
+    QVERIFY(writeAll(made + "/metadata.rdf", namedMetadata("Made", "Geography", QString())));
+    QVERIFY(writeAll(made + "/page000.svg", pageFile("ffffffff-0000-0000-0000-000000000000")));
+    const QByteArray written = readAll(made + "/page000.svg");
+    QVERIFY(manager->createDocumentFromDir(made, QString(), QString(), false, false, false, false));
+    QCOMPARE(readAll(made + "/page000.svg"), written);
 }
 
 void tst_OvPersistenceManager::importedSetShowsInMyDocuments()
