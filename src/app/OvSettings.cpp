@@ -921,6 +921,10 @@ QString OvSettings::userDataDirectory()
 QString OvSettings::userImageDirectory()
 {
     static QString cache;
+    // Its fallback asks the system, which reads the user's folder list:
+    // not once the folder is known.
+    if (!cache.isEmpty())
+        return cache;
     return configuredDirectory(cache, "App/UserImageDirectory",
                                location(QStandardPaths::PicturesLocation) + brandFolder(),
                                "failed to create image directory ");
@@ -929,6 +933,9 @@ QString OvSettings::userImageDirectory()
 QString OvSettings::userVideoDirectory()
 {
     static QString cache;
+    // As for the pictures.
+    if (!cache.isEmpty())
+        return cache;
     const QString movies = location(QStandardPaths::MoviesLocation);
     const QString fallback = movies.isEmpty()
                                  ? location(QStandardPaths::DocumentsLocation) + "/" + tr("My Movies")
@@ -940,6 +947,9 @@ QString OvSettings::userVideoDirectory()
 QString OvSettings::userAudioDirectory()
 {
     static QString cache;
+    // As for the pictures.
+    if (!cache.isEmpty())
+        return cache;
     return configuredDirectory(cache, "App/UserAudioDirectory",
                                location(QStandardPaths::MusicLocation) + brandFolder(),
                                "failed to create image directory ");
@@ -948,6 +958,9 @@ QString OvSettings::userAudioDirectory()
 QString OvSettings::userPodcastRecordingDirectory()
 {
     static QString cache;
+    // As for the pictures.
+    if (!cache.isEmpty())
+        return cache;
     return configuredDirectory(cache, "Podcast/RecordingDirectory",
                                location(QStandardPaths::DesktopLocation), "failed to create dir ");
 }

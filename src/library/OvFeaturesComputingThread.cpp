@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 
 #include <cerrno>
 #include <cstring>
@@ -33,6 +35,21 @@ constexpr int smallBatch = 16;
 bool isSubVirtualPath(const QString &path, const QString &prefix)
 {
     return path == prefix || path.startsWith(prefix + QLatin1Char('/'));
+}
+
+// The URL of a local file, equal to what QUrl::fromLocalFile makes. The scan
+// makes one for each of thousands of entries: an absolute path without "%"
+// has nothing of its own to escape, so it is set as it is, which spares the
+// search for "%" that the toolkit prepares anew for every path.
+QUrl localFileUrl(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1String("//")) || path.contains(QLatin1Char('%')))
+        return QUrl::fromLocalFile(path);
+    static const QString fileScheme = QStringLiteral("file");
+    QUrl url;
+    url.setScheme(fileScheme);
+    url.setPath(path, QUrl::TolerantMode);
+    return url;
 }
 
 } // namespace
@@ -99,21 +116,22 @@ void OvFeaturesComputingThread::run()
         }
         emit requestTaken(request.number);
 
-        // One walk of the disk builds the elements: the count they give
-        // goes out before the first of them.
+        // The folders are read first: their count goes out before the
+        // first element. The elements are made after it, side by side, and
+        // each part goes to the main thread as soon as it and those before
+        // it are made, so that the list fills while the rest is made.
         mExtraRecordPaths.clear();
         for (const sFeatureCategory &record : qAsConst(request.extraRecords))
             mExtraRecordPaths << record.element.fullVirtualPath();
         int count = 0;
+        const int kinds[] = {sFeatureCategory::ApplicationFolder, sFeatureCategory::UserFolder};
         QList<QVector<std::vector<Listing>>> listings;
         for (const sFeatureCategory &category : qAsConst(request.categories)) {
             QVector<std::vector<Listing>> listing;
-            for (int kind : {sFeatureCategory::ApplicationFolder, sFeatureCategory::UserFolder}) {
-                const Scope scope{request.favorites, request.extraRecords, category.permissionsFor(kind),
-                                  kind == sFeatureCategory::ApplicationFolder};
+            for (int kind : kinds) {
                 listing.append(category.folders.contains(kind)
                                    ? listTree(category.folders.value(kind).toLocalFile(),
-                                              category.element.fullVirtualPath(), scope)
+                                              category.element.fullVirtualPath())
                                    : std::vector<Listing>());
                 for (const Listing &part : listing.last())
                     count += part.count;
@@ -125,14 +143,37 @@ void OvFeaturesComputingThread::run()
         if (!stopRequested()) {
             emit maxFilesCountEvaluated(count);
             emit scanStarted();
-            for (int kind : {sFeatureCategory::ApplicationFolder, sFeatureCategory::UserFolder}) {
-                for (int i = 0; i < request.categories.size() && !stopRequested(); ++i) {
-                    const sFeatureCategory &category = request.categories.at(i);
-                    emit scanCategory(category.element.displayName());
-                    for (const Listing &part : listings.at(i).at(kind))
-                        sendListing(part);
+            // Every part in the order sent, with what its elements share.
+            struct Part
+            {
+                Listing *listing;
+                Scope scope;
+            };
+            std::vector<Part> parts;
+            for (int kind : kinds) {
+                for (int i = 0; i < request.categories.size(); ++i) {
+                    const Scope scope{request.favorites, request.extraRecords,
+                                      request.categories.at(i).permissionsFor(kind),
+                                      kind == sFeatureCategory::ApplicationFolder};
+                    for (Listing &part : listings[i][kind])
+                        parts.push_back({&part, scope});
                 }
             }
+            const auto building = std::make_shared<Runs>(
+                parts.size(), [this, &parts](size_t part) { buildListing(*parts[part].listing, parts[part].scope); });
+            size_t part = 0;
+            for (int kind : kinds) {
+                for (int i = 0; i < request.categories.size() && !stopRequested(); ++i) {
+                    emit scanCategory(request.categories.at(i).element.displayName());
+                    for (size_t k = 0; k < listings.at(i).at(kind).size() && !stopRequested(); ++k, ++part) {
+                        awaitRun(building, part);
+                        sendListing(*parts[part].listing);
+                    }
+                }
+            }
+            // What the helpers still make belongs to this scan.
+            for (size_t run = 0; run < parts.size(); ++run)
+                awaitRun(building, run);
             if (!stopRequested())
                 sendBatch();
             // The list holds the elements now: their copies here go first.
@@ -141,40 +182,106 @@ void OvFeaturesComputingThread::run()
     }
 }
 
-std::vector<OvFeaturesComputingThread::Listing>
-OvFeaturesComputingThread::listTree(const QString &folder, const QString &virtualPath, const Scope &scope)
+// A run never waits for a helper that is slow to come: whoever is free takes
+// the next one. A helper that comes when every run is taken leaves at once,
+// touching nothing but this.
+struct OvFeaturesComputingThread::Runs
+{
+    Runs(size_t count, std::function<void(size_t)> work)
+        : count(count)
+        , work(std::move(work))
+        , done(count, false)
+    { }
+
+    const size_t count;
+    const std::function<void(size_t)> work;
+    std::atomic<size_t> next{0};
+    std::atomic<int> helpers{0};
+    QMutex mutex;
+    QWaitCondition finished;
+    std::vector<bool> done;
+};
+
+std::vector<OvFeaturesComputingThread::Listing> OvFeaturesComputingThread::listTree(const QString &folder,
+                                                                                    const QString &virtualPath)
 {
     std::vector<Listing> parts;
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir())
         return parts;
-    // The sub-folders are read on the pool, a run of neighbours by each
-    // task, so that the hand-overs stay full; the top folder's files follow
-    // them.
+    // The sub-folders are read side by side, a run of neighbours at a time,
+    // so that the hand-overs stay full; the top folder's files follow them.
     std::vector<Folder> folders;
     Listing files;
-    listFolder(QDir::cleanPath(folderInfo.absoluteFilePath()), virtualPath, scope, files, &folders);
-    const size_t tasks = std::min(folders.size(), size_t(2 * std::max(1, mPool.maxThreadCount())));
-    parts.resize(tasks);
-    for (size_t task = 0; task < tasks; ++task) {
-        const size_t first = folders.size() * task / tasks;
-        const size_t last = folders.size() * (task + 1) / tasks;
-        Listing &listing = parts[task];
-        mPool.start([this, &folders, &virtualPath, &scope, &listing, first, last] {
+    listFolder(QDir::cleanPath(folderInfo.absoluteFilePath()), virtualPath, files, &folders);
+    const size_t runs = std::min(folders.size(), size_t(2 * std::max(1, mPool.maxThreadCount())));
+    parts.resize(runs);
+    if (runs > 0) {
+        const auto reading = std::make_shared<Runs>(runs, [this, &folders, &virtualPath, &parts, runs](size_t run) {
+            const size_t first = folders.size() * run / runs;
+            const size_t last = folders.size() * (run + 1) / runs;
             for (size_t i = first; i < last && !stopRequested(); ++i) {
                 const Folder &folder = folders[i];
-                appendElement(listing, folder.path, folder.fileName, OvFeatureElementType::Folder, virtualPath, scope);
-                listFolder(folder.path, virtualPath + QLatin1Char('/') + folder.fileName, scope, listing);
+                appendEntry(parts[run], folder.path, folder.fileName, OvFeatureElementType::Folder, virtualPath);
+                listFolder(folder.path, virtualPath + QLatin1Char('/') + folder.fileName, parts[run]);
             }
         });
+        for (size_t run = 0; run < runs; ++run)
+            awaitRun(reading, run);
     }
-    mPool.waitForDone();
     parts.push_back(std::move(files));
     return parts;
 }
 
-void OvFeaturesComputingThread::listFolder(const QString &folder, const QString &virtualPath, const Scope &scope,
-                                           Listing &listing, std::vector<Folder> *subFolders) const
+bool OvFeaturesComputingThread::takeRun(const std::shared_ptr<Runs> &runs)
+{
+    // One more helper for the runs not taken yet, while there are more of
+    // them than helpers: so the helpers double as long as the work lasts,
+    // each started by one already at work. It is started before a run is
+    // taken, so that no run taken waits for it.
+    const size_t next = runs->next.load();
+    if (next >= runs->count)
+        return false;
+    const int left = int(std::min(runs->count - next - 1, size_t(mPool.maxThreadCount())));
+    int helpers = runs->helpers.load();
+    while (helpers < left) {
+        if (runs->helpers.compare_exchange_weak(helpers, helpers + 1)) {
+            mPool.start([this, runs] {
+                while (takeRun(runs)) { }
+            });
+            break;
+        }
+    }
+    const size_t run = runs->next.fetch_add(1);
+    if (run >= runs->count)
+        return false;
+    runs->work(run);
+    QMutexLocker locker(&runs->mutex);
+    runs->done[run] = true;
+    runs->finished.wakeAll();
+    return true;
+}
+
+void OvFeaturesComputingThread::awaitRun(const std::shared_ptr<Runs> &runs, size_t run)
+{
+    // Until someone took it, the run is done here; then its turn is waited
+    // for, so that what was made goes on at once.
+    for (;;) {
+        {
+            QMutexLocker locker(&runs->mutex);
+            if (runs->done[run])
+                return;
+        }
+        if (runs->next.load() > run || !takeRun(runs))
+            break;
+    }
+    QMutexLocker locker(&runs->mutex);
+    while (!runs->done[run])
+        runs->finished.wait(&runs->mutex);
+}
+
+void OvFeaturesComputingThread::listFolder(const QString &folder, const QString &virtualPath, Listing &listing,
+                                           std::vector<Folder> *subFolders) const
 {
     QList<QPair<QString, bool>> items;
     if (!readFolder(folder, items)) {
@@ -194,9 +301,26 @@ void OvFeaturesComputingThread::listFolder(const QString &folder, const QString 
             subFolders->push_back({path, fileName});
             continue;
         }
-        appendElement(listing, path, fileName, type, virtualPath, scope);
+        appendEntry(listing, path, fileName, type, virtualPath);
         if (type == OvFeatureElementType::Folder)
-            listFolder(path, virtualPath + QLatin1Char('/') + fileName, scope, listing);
+            listFolder(path, virtualPath + QLatin1Char('/') + fileName, listing);
+    }
+}
+
+void OvFeaturesComputingThread::appendEntry(Listing &listing, const QString &path, const QString &fileName,
+                                            OvFeatureElementType type, const QString &virtualPath)
+{
+    if (type != OvFeatureElementType::Invalid)
+        ++listing.count;
+    listing.entries.push_back({path, fileName, type, virtualPath});
+}
+
+void OvFeaturesComputingThread::buildListing(Listing &listing, const Scope &scope) const
+{
+    for (const Entry &entry : listing.entries) {
+        if (stopRequested())
+            return;
+        appendElement(listing, entry, scope);
     }
 }
 
@@ -253,19 +377,19 @@ int OvFeaturesComputingThread::adjustedPermissions(const QString &virtualDirecto
     return permissions;
 }
 
-void OvFeaturesComputingThread::appendElement(Listing &listing, const QString &path, const QString &fileName,
-                                              OvFeatureElementType type, const QString &virtualPath,
-                                              const Scope &scope) const
+void OvFeaturesComputingThread::appendElement(Listing &listing, const Entry &entry, const Scope &scope) const
 {
-    if (type != OvFeatureElementType::Invalid)
-        ++listing.count;
+    const QString &path = entry.path;
+    const QString &fileName = entry.fileName;
+    const OvFeatureElementType type = entry.type;
+    const QString &virtualPath = entry.virtualPath;
     const OvFeaturePicture thumbnail = OvFeaturesController::scanThumbnail(path, type);
     QString displayName = fileName;
     if (scope.translated) {
         const QByteArray key = fileName.toUtf8();
         displayName = QCoreApplication::translate("OvFeaturesController", key.constData());
     }
-    const QUrl fullPath = QUrl::fromLocalFile(path);
+    const QUrl fullPath = localFileUrl(path);
     // A favourite's copy goes in the batch of its entry.
     if (listing.batches.isEmpty() || listing.batches.last().size() >= batchSize) {
         listing.batches.append(QList<OvFeature>());

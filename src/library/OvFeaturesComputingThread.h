@@ -16,6 +16,7 @@
 #include <QVector>
 #include <QWaitCondition>
 
+#include <memory>
 #include <vector>
 
 // The library's scan: walks the folders behind the categories, building an
@@ -66,16 +67,27 @@ private:
         QList<sFeatureCategory> extraRecords;
         int number = 0;
     };
-    // The elements of a folder tree, in the order the scan sends them, in
-    // hand-overs of at most a batch: a hand-over is sent as it was built.
+    // An entry found, its element not made yet.
+    struct Entry
+    {
+        QString path;
+        QString fileName;
+        OvFeatureElementType type;
+        // Shared by the entries of one folder.
+        QString virtualPath;
+    };
+    // A part of a folder tree, in the order the scan sends it: first its
+    // entries, read before the count is known, then their elements, made
+    // after it, in hand-overs of at most a batch, each sent as it was built.
     struct Listing
     {
+        std::vector<Entry> entries;
+        // The entries of a kind the library knows, as the progress counts them.
+        int count = 0;
         QList<QList<OvFeature>> batches;
         // How many elements of each batch are entries of the folders (the
         // others copies under the Favorites category).
         QVector<int> counted;
-        // The entries of a kind the library knows, as the progress counts them.
-        int count = 0;
     };
     // What is alike for every element of one folder kind of one category.
     struct Scope
@@ -87,25 +99,35 @@ private:
     };
 
     bool stopRequested() const;
-    // The listings of a category's folder tree, in the order sent: the
-    // sub-folders of the top folder are read side by side on the pool, as
-    // one folder alone is read no faster than the system lists it.
-    std::vector<Listing> listTree(const QString &folder, const QString &virtualPath, const Scope &scope);
-    // A sub-folder left for later, with its own element.
+    // The parts of a category's folder tree, in the order sent: the
+    // sub-folders of the top folder are read side by side, as one folder
+    // alone is read no faster than the system lists it.
+    std::vector<Listing> listTree(const QString &folder, const QString &virtualPath);
+    // Numbered pieces of work, taken in turn by the scan thread and by the
+    // helpers it recruits on the pool.
+    struct Runs;
+    // Does the next run nobody took yet; false when all are taken.
+    bool takeRun(const std::shared_ptr<Runs> &runs);
+    // Returns when that run is done, doing those up to it that nobody took.
+    void awaitRun(const std::shared_ptr<Runs> &runs, size_t run);
+    // A sub-folder left for later.
     struct Folder
     {
         QString path;
         QString fileName;
     };
-    // The elements of a folder and of those below, appended to the listing;
+    // The entries of a folder and of those below, appended to the listing;
     // with subFolders, the sub-folders are only named there.
-    void listFolder(const QString &folder, const QString &virtualPath, const Scope &scope, Listing &listing,
+    void listFolder(const QString &folder, const QString &virtualPath, Listing &listing,
                     std::vector<Folder> *subFolders = nullptr) const;
+    static void appendEntry(Listing &listing, const QString &path, const QString &fileName, OvFeatureElementType type,
+                            const QString &virtualPath);
+    // The elements of a listing's entries.
+    void buildListing(Listing &listing, const Scope &scope) const;
     // The element of one entry, and its copy under Favorites if it is a
     // favourite; the names of the program's own folders are looked up among
     // its translations, the user's are shown as they are.
-    void appendElement(Listing &listing, const QString &path, const QString &fileName, OvFeatureElementType type,
-                       const QString &virtualPath, const Scope &scope) const;
+    void appendElement(Listing &listing, const Entry &entry, const Scope &scope) const;
     // The files and sub-folders of a folder (a sub-folder's flag set), folders
     // first, each group by name, without hidden entries, links and special
     // files, read straight from the directory: the kind of an entry comes
@@ -133,7 +155,7 @@ private:
     QElapsedTimer mBatchAge;
     // The full virtual paths of the extra records of the scan under way.
     QStringList mExtraRecordPaths;
-    // Reads the sub-folders of a category's folder side by side; its
-    // threads are the scan's own, started by it.
+    // Helps the scan read the sub-folders of a category's folder; its
+    // threads are the scan's own, started by the scan as it goes.
     QThreadPool mPool;
 };

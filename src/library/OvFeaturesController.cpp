@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -67,14 +66,6 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
     mElements = fixedElements();
 
     mModel = new OvFeaturesModel(&mElements, this);
-    mFolderProxy = new OvFeaturesProxyModel(this);
-    mFolderProxy->setSourceModel(mModel);
-    mFolderProxy->setFolder(rootElement().fullVirtualPath());
-    mSearchProxy = new OvFeaturesSearchProxyModel(this);
-    mSearchProxy->setSourceModel(mModel);
-    mPathProxy = new OvFeaturesPathProxyModel(this);
-    mPathProxy->setPath(rootElement().fullVirtualPath());
-    mPathProxy->setSourceModel(mModel);
 
     // Only the latest request's scan is told: what an earlier one still
     // sends belongs to a list that is gone.
@@ -103,11 +94,18 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
         connect(OvApplication::boardController, &OvBoardController::npapiWidgetCreated, this,
                 &OvFeaturesController::createNpApiFeature);
     }
-    // The first scan, unless the list was scanned again meanwhile.
-    QTimer::singleShot(0, this, [this] {
-        if (mLatestScanRequest == 0)
-            scanFS();
-    });
+    // The first scan goes on while the views of the list are made: what it
+    // finds reaches the list through the event loop, after them.
+    scanFS();
+
+    mFolderProxy = new OvFeaturesProxyModel(this);
+    mFolderProxy->setSourceModel(mModel);
+    mFolderProxy->setFolder(rootElement().fullVirtualPath());
+    mSearchProxy = new OvFeaturesSearchProxyModel(this);
+    mSearchProxy->setSourceModel(mModel);
+    mPathProxy = new OvFeaturesPathProxyModel(this);
+    mPathProxy->setPath(rootElement().fullVirtualPath());
+    mPathProxy->setSourceModel(mModel);
 
     mTrashRegister.registerUnknownItems(OvSettings::userTrashDirPath());
 }

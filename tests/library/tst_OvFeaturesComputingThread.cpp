@@ -130,6 +130,8 @@ private slots:
     void initTestCase();
     void init();
     void foldersComeBeforeTheirContent();
+    void fileAddressesAreTheToolkitsOwn_data();
+    void fileAddressesAreTheToolkitsOwn();
     void manyFoldersKeepTheirOrder();
     void twoPassesOverTheCategories();
     void unknownKindsAreSentButNotCounted();
@@ -181,6 +183,38 @@ void tst_OvFeaturesComputingThread::foldersComeBeforeTheirContent()
     for (const OvFeature &element : elements)
         QCOMPARE(element.permissions(), 3);
     QCOMPARE(elements.at(2).sortKey(), QStringLiteral("a.png"));
+}
+
+void tst_OvFeaturesComputingThread::fileAddressesAreTheToolkitsOwn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("cat.png");
+    QTest::newRow("space") << QStringLiteral("my cat.png");
+    QTest::newRow("fragment and query marks") << QStringLiteral("a#b?c.png");
+    QTest::newRow("percent sign") << QStringLiteral("50% off.png");
+    QTest::newRow("escape-like") << QStringLiteral("%41%2F.png");
+    QTest::newRow("brackets and at") << QStringLiteral("[x]@{y}.png");
+    QTest::newRow("accents") << QStringLiteral("\u00e9t\u00e9 \u00fc.png");
+    QTest::newRow("colon and semicolon") << QStringLiteral("a:b;c.png");
+}
+
+void tst_OvFeaturesComputingThread::fileAddressesAreTheToolkitsOwn()
+{
+    // Whatever a file is called, its element's address is the one the
+    // toolkit gives that file, as every other part of the program makes it.
+    QFETCH(QString, name);
+    const QString pictures = mTree->filePath(QStringLiteral("pictures"));
+    const QString path = pictures + QLatin1Char('/') + name;
+    LibraryFolders::writePicture(path);
+    Scan scan;
+    QVERIFY(scan.run({category(QStringLiteral("/root/Pictures"), QString(), pictures)}));
+    const QList<OvFeature> elements = scan.caught.taken();
+    QCOMPARE(elements.size(), 1);
+    const QUrl expected = QUrl::fromLocalFile(path);
+    QCOMPARE(elements.at(0).fullPath(), expected);
+    QCOMPARE(elements.at(0).fullPath().toEncoded(), expected.toEncoded());
+    QCOMPARE(elements.at(0).fullPath().toLocalFile(), path);
+    QCOMPARE(qHash(elements.at(0).fullPath()), qHash(expected));
 }
 
 void tst_OvFeaturesComputingThread::manyFoldersKeepTheirOrder()
