@@ -17,6 +17,10 @@ thread_local OvFolderSync *current = nullptr;
 
 // How often a caller waiting in finish() gets its turn.
 constexpr std::chrono::milliseconds waitingTurn(20);
+// The most files waiting for their sync, each holding a descriptor: a save
+// beyond waits for the worker, so that a package of thousands of files never
+// uses up the descriptors the program may have.
+constexpr size_t mostHanded = 32;
 
 } // namespace
 
@@ -54,6 +58,10 @@ OvFolderSync *OvFolderSync::covering(const QString &path)
 
 void OvFolderSync::handOver(int descriptor, const QString &path)
 {
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [this] { return mHanded.size() < mostHanded; });
+    }
     // A descriptor of its own, so that the file may be closed at once.
     const int own = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (own < 0) {
@@ -101,6 +109,7 @@ void OvFolderSync::work()
         const Handed handed = mHanded.front();
         mHanded.pop_front();
         lock.unlock();
+        mChanged.notify_all();
         const bool synced = ::fsync(handed.descriptor) == 0;
         const int cause = errno;
         struct stat status {};

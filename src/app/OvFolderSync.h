@@ -36,7 +36,8 @@ public:
     // takes it and its save syncs by itself.
     static OvFolderSync *covering(const QString &path);
     // Takes over the sync of the file at that path, open at that
-    // descriptor, which stays the caller's to close.
+    // descriptor, which stays the caller's to close; while many files wait
+    // for their sync already, it waits for the worker first.
     void handOver(int descriptor, const QString &path);
 
     // Waits until everything in the folder, down to its folders' entries,

@@ -49,6 +49,7 @@ private slots:
     void folderSyncTakesTheSavesBelowItsFolder();
     void folderSyncFailsOnWhatCannotBeSynced_data();
     void folderSyncFailsOnWhatCannotBeSynced();
+    void folderSyncHoldsFewDescriptors();
 
 private:
     QString folder() const { return mWork->filePath(QStringLiteral("data")); }
@@ -310,6 +311,29 @@ void tst_OvSaveFile::folderSyncFailsOnWhatCannotBeSynced()
     QString error;
     QVERIFY(!sync.finish({}, &error));
     QVERIFY2(error.startsWith(entry + ": "), qPrintable(error));
+}
+
+void tst_OvSaveFile::folderSyncHoldsFewDescriptors()
+{
+    // Files are saved faster than the disk takes them: the ones waiting for
+    // their sync must not hold a descriptor each, which a desktop session
+    // allows the program about a thousand of, and a package may hold
+    // thousands of files.
+    QVERIFY(QDir().mkpath(folder()));
+    const auto openDescriptors = [] {
+        return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    };
+    const int before = openDescriptors();
+    const QByteArray bytes(256 * 1024, 'x');
+    int most = 0;
+    OvFolderSync sync(folder());
+    for (int i = 0; i < 1000; ++i) {
+        QVERIFY(OvSaveFile::writeFile(folder() + QStringLiteral("/page%1.svg").arg(i), bytes));
+        most = qMax(most, openDescriptors() - before);
+    }
+    QString error;
+    QVERIFY2(sync.finish({}, &error), qPrintable(error));
+    QVERIFY2(most <= 64, qPrintable(QString::number(most)));
 }
 
 QTEST_GUILESS_MAIN(tst_OvSaveFile)
