@@ -296,13 +296,19 @@ bool OvIwbContentReader::readPageChild(QXmlStreamReader &reader, PageContent &pa
 {
     if (reader.name() == polygonElement && reader.namespaceUri() == svgNamespaceUri) {
         const QXmlStreamAttributes attributes = reader.attributes();
+        const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes);
+        const auto text = [&](const QString &name) {
+            return record ? QString(record->value(name)) : attributes.value(name).toString();
+        };
         StrokePolygon polygon;
-        polygon.id = attributes.value(idAttribute).toString();
+        polygon.id = text(idAttribute);
         if (isStrokePolygon(polygon.id, &polygon.uuid)) {
-            polygon.points = attributes.value(pointsAttribute).toString();
-            polygon.fill = attributes.value(fillAttribute).toString();
-            polygon.fillOpacity = attributes.value(fillOpacityAttribute).toString();
-            polygon.transform = attributes.value(transformAttribute).toString();
+            polygon.record = record;
+            if (!record)
+                polygon.points = attributes.value(pointsAttribute).toString();
+            polygon.fill = text(fillAttribute);
+            polygon.fillOpacity = text(fillOpacityAttribute);
+            polygon.transform = text(transformAttribute);
             page.strokePolygons.push_back(std::move(polygon));
             page.isStrokePolygon.push_back(true);
             // What a polygon holds is no part of it; the first pass read it whole.
@@ -311,7 +317,28 @@ bool OvIwbContentReader::readPageChild(QXmlStreamReader &reader, PageContent &pa
         }
     }
     page.isStrokePolygon.push_back(false);
-    return readStreamedElement(page.document, page.root, reader);
+    if (!readStreamedElement(page.document, page.root, reader))
+        return false;
+    putBackRecords(page.root.lastChildElement());
+    return true;
+}
+
+void OvIwbContentReader::putBackRecords(QDomElement element) const
+{
+    const QString name = QString::fromLatin1(OvIwbPointsFilter::recordAttribute);
+    if (element.attributes().count() == 1 && element.hasAttribute(name)) {
+        QXmlStreamAttributes attributes;
+        attributes.append(name, element.attribute(name));
+        if (const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes)) {
+            element.removeAttribute(name);
+            // As the XML reader hands on attributes of no namespace.
+            const QString noNamespace = QStringLiteral("");
+            for (int i = 0; i < record->size(); ++i)
+                element.setAttributeNS(noNamespace, record->name(i), record->value(i));
+        }
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        putBackRecords(child);
 }
 
 void OvIwbContentReader::indexExtendedSection(const QDomElement &section)

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "iwb/OvIwbPointsFilter.h"
 #include "scene/OvPackedPolygons.h"
 #include "storage/OvPageReadBudget.h"
 
@@ -37,7 +38,6 @@ class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
 class OvGraphicsPolygonItem;
 class OvGraphicsStrokesGroup;
-class OvIwbPointsFilter;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
@@ -111,6 +111,10 @@ private:
     struct StrokePolygon
     {
         QString id;
+        // The points as the filter took them out with the polygon's other
+        // attributes, which it keeps while the page is read; else as the XML
+        // reader read them.
+        const OvIwbPointsFilter::Record *record = nullptr;
         QString points;
         QString fill;
         QString fillOpacity;
@@ -135,6 +139,8 @@ private:
     // The child of a page the reader stands at, into the page; false at
     // what the tree cannot hold.
     bool readPageChild(QXmlStreamReader &reader, PageContent &page) const;
+    // The attributes the filter took out of the element's polygons put back.
+    void putBackRecords(QDomElement element) const;
     void parseViewBox(const QString &text);
     bool parsePage(const PageContent &page);
     bool createPage();

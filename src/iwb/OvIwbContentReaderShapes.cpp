@@ -318,7 +318,13 @@ OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id
 
 void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
 {
-    const QPolygonF points = pointsOf(polygon.points);
+    QPolygonF points;
+    if (polygon.record) {
+        const QLatin1String bytes = polygon.record->value(pointsAttribute);
+        points = pointsFromLatin1(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    } else {
+        points = pointsOf(polygon.points);
+    }
     const QColor fill = paintColor(polygon.fill, polygon.fillOpacity);
     PageStroke &stroke = pageStroke(polygon.id);
     OvGraphicsStrokesGroup *group = stroke.group;
