@@ -308,9 +308,12 @@ OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id
     // and undo take the stroke as one, as the board drew it. The group is
     // made with the stroke's first polygon: it lies where that lay among the
     // page's items, the package's order being the page's stacking order.
-    PageStroke &stroke = mPageStrokes[id.left(bracedUuidLength)];
+    const QString key = id.left(bracedUuidLength);
+    PageStroke &stroke = mPageStrokes[key];
     if (!stroke.group) {
-        stroke.group = new OvGraphicsStrokesGroup;
+        // The stroke's own uuid, as its polygons keep theirs; one the id
+        // does not give makes a new one.
+        stroke.group = new OvGraphicsStrokesGroup(nullptr, QUuid::fromString(key));
         mCurrentScene->addItem(stroke.group, true);
     }
     return stroke;

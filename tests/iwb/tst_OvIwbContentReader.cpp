@@ -561,6 +561,9 @@ void tst_OvIwbContentReader::strokePolygonsAndTheirGroups()
     // file keeps them, until they are needed one by one.
     const QList<OvGraphicsStrokesGroup *> strokes = itemsOf<OvGraphicsStrokesGroup>(scene);
     QCOMPARE(strokes.size(), 1);
+    // The stroke keeps its uuid as its polygons keep theirs.
+    QCOMPARE(strokes.first()->uuid(), QUuid(strokeUuid));
+    QCOMPARE(scene->itemForUuid(QUuid(strokeUuid)), strokes.first());
     const OvPackedPolygons *data = strokes.first()->polygonData();
     QVERIFY(data);
     QCOMPARE(data->size(), 2);
