@@ -164,12 +164,27 @@ private:
     // The element as the user knows it: its kind and the file it names.
     static QString describe(const QDomElement &element);
     // The extended section: groups and the records that set flags. It
-    // follows the pages, so it is indexed by the elements its entries name
-    // before any page is read.
-    void indexExtendedSection(const QDomElement &section);
-    void indexReferences(const QDomElement &element, int entry);
-    QGraphicsItem *parseIwbGroup(const QDomElement &element);
-    void parseIwbElement(const QDomElement &element);
+    // follows the pages, so it is kept, and indexed by the elements its
+    // entries name, before any page is read: ten thousand of them for a
+    // page of strokes, each kept as what the import reads of it, not as a
+    // tree node.
+    struct ExtendedEntry
+    {
+        QString localName;
+        QString namespaceUri;
+        // Null without the attribute.
+        QString ref;
+        QString background;
+        QString editable;
+        std::vector<ExtendedEntry> children;
+    };
+    // The entry the reader stands at, with those it holds, the reader left
+    // at its end; elements counts them. False at what a tree of it could not
+    // hold, as readStreamedElement answers.
+    static bool readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth = 0);
+    void indexReferences(const ExtendedEntry &element, int entry);
+    QGraphicsItem *parseIwbGroup(const ExtendedEntry &element);
+    void parseIwbElement(const ExtendedEntry &element);
     bool createTempSvgFile();
     bool createTempFlashFolder();
     static bool toBool(const QString &text);
@@ -250,8 +265,6 @@ private:
     QFile *mFile;
     // What the pages are read through, while they are.
     std::unique_ptr<OvIwbPointsFilter> mPointsFilter;
-    // The entries of the extended section, read before the pages.
-    QDomDocument mExtended;
     OvGraphicsScene *mCurrentScene = nullptr;
     QRectF mViewBox;
     QRectF mCentredViewBox;
@@ -262,7 +275,7 @@ private:
     QHash<QString, QGraphicsItem *> mElementItems;
     // The entries of the extended section, by the ids they name, each
     // applied once, on the first page that holds an element it names.
-    QList<QDomElement> mExtendedEntries;
+    std::vector<ExtendedEntry> mExtendedEntries;
     QMultiHash<QString, int> mEntriesByReference;
     std::vector<bool> mEntryApplied;
     int mStoredPages = 0;

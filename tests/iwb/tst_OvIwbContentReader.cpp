@@ -1002,6 +1002,16 @@ void tst_OvIwbContentReader::hostileContent_data()
                                                   + QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>")
                                                   + QString("</svg:g>").repeated(200) + QStringLiteral("</svg:svg>"))
                                    << true;
+    // The extended section's entries are kept as deep as a tree of them may be.
+    const auto groupsNested = [](int depth) {
+        return iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:rect id=\"r\" x=\"0\" y=\"0\" "
+                                         "width=\"5\" height=\"5\"/></svg:svg>")
+                          + QString("<iwb:group>").repeated(depth) + QStringLiteral("<iwb:element ref=\"r\"/>")
+                          + QString("</iwb:group>").repeated(depth));
+    };
+    QTest::newRow("groups nested deep") << groupsNested(200) << true;
+    QTest::newRow("groups nested too deep") << groupsNested(300) << false;
+    QTest::newRow("groups nested 10,000 deep") << groupsNested(10000) << false;
 }
 
 void tst_OvIwbContentReader::hostileContent()
