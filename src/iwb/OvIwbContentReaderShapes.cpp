@@ -163,10 +163,26 @@ QPolygonF pointsOfText(const Char *characters, int size)
     const auto comma = [characters](int at) { return characters[at] == ','; };
     // More pieces than a point with decimal commas has make no point either.
     constexpr int mostPieces = 5;
+    // A drawn polygon's points are some ten characters each.
+    points.reserve(qMin(size / 8 + 1, 4096));
     for (int at = 0; at < size;) {
         if (blank(at)) {
             ++at;
             continue;
+        }
+        // Nearly every point is two plain decimals: read in the one pass
+        // that finds where each ends, as the pieces below would read them.
+        double x = 0;
+        double y = 0;
+        const int xEnd = OvPlainDecimal::endOf(characters + at, size - at, x);
+        if (xEnd > 0 && at + xEnd < size && comma(at + xEnd)) {
+            const int yStart = at + xEnd + 1;
+            const int yEnd = OvPlainDecimal::endOf(characters + yStart, size - yStart, y);
+            if (yEnd > 0 && (yStart + yEnd == size || blank(yStart + yEnd))) {
+                points << QPointF(OvIwbContentReader::boundedNumber(x), OvIwbContentReader::boundedNumber(y));
+                at = yStart + yEnd;
+                continue;
+            }
         }
         int end = at;
         while (end < size && !blank(end))

@@ -283,6 +283,11 @@ void tst_OvIwbContentReader::points_data()
     QTest::newRow("empty pieces") << " ,1,,2, 3,4 " << QList<QPointF>{{1, 2}, {3, 4}} << false;
     QTest::newRow("no number") << "a,2 1e400,-1e400" << QList<QPointF>{{0, 2}, {0, 0}} << false;
     QTest::newRow("none") << "" << QList<QPointF>{} << false;
+    QTest::newRow("plain decimals and others between")
+        << "-1.5,2 3,-4.25 1e1,2 5,6,7,8 .5,1 9,10, 11,12 -,1 1.,2 13,14"
+        << QList<QPointF>{{-1.5, 2}, {3, -4.25}, {10, 2}, {5.6, 7.8}, {0.5, 1}, {9, 10}, {11, 12}, {0, 1}, {1, 2},
+                          {13, 14}}
+        << false;
 }
 
 void tst_OvIwbContentReader::points()
