@@ -56,6 +56,32 @@ bool isPolygonName(const char *name, qint64 size)
     return std::all_of(name + 1, name + local - 1, isNameByte);
 }
 
+// Whether the bytes hold any that the XML reader would not hand on as it
+// stands: outside printable ASCII, or starting a reference or a tag. Values
+// are most of a content file's bytes; they are looked at eight at a time.
+bool otherThanPrintable(const char *bytes, qint64 size)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    // Exact as a whole, though not byte by byte: a word of no byte below n
+    // gives 0.
+    const auto below = [](quint64 word, quint64 n) { return (word - ones * n) & ~word & highs; };
+    const auto equal = [&](quint64 word, char c) { return below(word ^ (ones * uchar(c)), 1); };
+    qint64 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & highs) | below(word, 0x20) | equal(word, 0x7f) | equal(word, '&') | equal(word, '<'))
+            return true;
+    }
+    for (; i < size; ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x20 || c >= 0x7f || c == '&' || c == '<')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QLatin1String OvIwbPointsFilter::Record::name(int index) const
@@ -326,14 +352,7 @@ bool OvIwbPointsFilter::plainAttributes(qint64 from, qint64 last, Record *record
         i = findIn(bytes, i, last, quote);
         if (i < 0)
             return false;
-        // Values are most of the bytes: looked at all at once, without a
-        // branch for each.
-        bool otherThanPrintable = false;
-        for (qint64 at = valueStart; at < i; ++at) {
-            const uchar c = uchar(bytes[at]);
-            otherThanPrintable |= (uchar(c - 0x20) >= 0x5f) | (c == '&') | (c == '<');
-        }
-        if (otherThanPrintable)
+        if (otherThanPrintable(bytes + valueStart, i - valueStart))
             return false;
         if (record)
             record->mAttributes.append({int(nameStartAt - from), name.size(), int(valueStart - from),

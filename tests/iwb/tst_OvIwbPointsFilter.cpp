@@ -161,6 +161,15 @@ void tst_OvIwbPointsFilter::filteredFileReadsAsTheFile_data()
     row("polygons of plain attributes",
         package("<svg:polygon points = \"1,2 x\" id='a' b=\"\"\n\n/><polygon/><svg:polygon\t/><svg:g><svg:polygon id=\"b\"/></svg:g>"),
         4);
+    // Each byte the XML reader reads otherwise, at each place of a word; a
+    // file ends being read at its first fault.
+    for (const char *other : {"\x7f", "\xc3\xa9", "\x1f", "&amp;", "<", "\t"}) {
+        QByteArray polygons;
+        for (int at = 0; at < 9; ++at)
+            polygons += "<svg:polygon a=\"" + QByteArray(at, 'x') + other + QByteArray(9 - at, 'y') + "\"/>";
+        const QByteArray name = "polygons of values that are not plain: " + QByteArray(other).toHex();
+        row(name.constData(), package("<svg:polygon a=\"~ !\"/>" + polygons), 1);
+    }
     row("a polygon's reference of its own form", package("<svg:polygon ov-record=\"ov-points-0-0\"/>"), 1);
     row("polygons that are not plain",
         package("<svg:polygon svg:id=\"a\"/><svg:polygon points=\"1,2\"></svg:polygon><svg:polygon a=\"&amp;\"/>"
