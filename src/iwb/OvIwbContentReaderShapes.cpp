@@ -52,8 +52,10 @@ const QString noneValue = QStringLiteral("none");
 QColor paintColor(const QString &colorText, const QString &opacityText)
 {
     QColor color = OvIwbContentReader::colorFromString(colorText);
-    bool ok = false;
-    const double opacity = opacityText.toDouble(&ok);
+    double opacity = 0;
+    bool ok = OvPlainDecimal::toNumber(opacityText.constData(), opacityText.size(), opacity);
+    if (!ok)
+        opacity = opacityText.toDouble(&ok);
     if (ok && color.isValid() && std::isfinite(opacity))
         color.setAlphaF(qBound(0.0, opacity, 1.0));
     return color;
