@@ -111,9 +111,9 @@ private:
     struct StrokePolygon
     {
         QString id;
-        // The points as the filter took them out with the polygon's other
-        // attributes, which it keeps while the page is read; else as the XML
-        // reader read them.
+        // The polygon's attributes as the filter took them out, which it
+        // keeps while the page is read: the points are read from them. Null
+        // when the XML reader read them, the points into points.
         const OvIwbPointsFilter::Record *record = nullptr;
         QString points;
         QString fill;

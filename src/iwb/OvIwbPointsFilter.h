@@ -21,14 +21,13 @@ class QXmlStreamAttributes;
 // "points" attributes are replaced by references the reader turns back into
 // their bytes: only a value quoted at once after "points=" in a tag, of
 // nothing but digits, points, commas, signs, exponents and spaces. Reading
-// the structure, the attributes of
-// every start tag outside the root and the extended section's entries are
-// left out where they are plain: unprefixed names of ASCII, none twice and
-// none a namespace declaration, values of printable ASCII without
-// references. Everything else goes on as it came, so that the XML reader
-// finds the same elements and the same faults; after a document type
-// declaration, an encoding other than UTF-8 or markup cut off, the rest of
-// the file goes on as it came.
+// the structure, the attributes of every start tag outside the root and the
+// extended section's entries are left out where they are plain: unprefixed
+// names of ASCII, none twice and none a namespace declaration, values of
+// printable ASCII without references. Everything else goes on as it came,
+// so that the XML reader finds the same elements and the same faults; after
+// a document type declaration, an encoding other than UTF-8 or markup cut
+// off, the rest of the file goes on as it came.
 class OvIwbPointsFilter : public OvByteScanningDevice
 {
 public:
