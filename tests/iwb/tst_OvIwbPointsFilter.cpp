@@ -159,7 +159,8 @@ void tst_OvIwbPointsFilter::filteredFileReadsAsTheFile_data()
     row("white space around the equals sign", package("<svg:polyline points = \"1,2\"/><svg:polyline points= '1,2'/>"), 0);
     // A polygon's plain attributes are taken out whole, whatever they are.
     row("polygons of plain attributes",
-        package("<svg:polygon points = \"1,2 x\" id='a' b=\"\"\n\n/><polygon/><svg:polygon\t/><svg:g><svg:polygon id=\"b\"/></svg:g>"),
+        package("<svg:polygon points = \"1,2 x\" id='a' b=\"\"\n\n/><polygon/><svg:polygon\t/>"
+                "<svg:g><svg:polygon id=\"b\"/></svg:g>"),
         4);
     // Each byte the XML reader reads otherwise, at each place of a word; a
     // file ends being read at its first fault.
