@@ -420,6 +420,7 @@ bool OvIwbContentReader::parsePage(const PageContent &page)
 
 bool OvIwbContentReader::finishPage()
 {
+    keepStrokeUuidsApart();
     // In the section's order, as the entries were written.
     QList<int> entries;
     for (auto it = mElementItems.cbegin(); it != mElementItems.cend(); ++it) {

@@ -215,8 +215,13 @@ private:
     {
         OvGraphicsStrokesGroup *group = nullptr;
         QString transform;
+        // Among the page's strokes, in the order they were made.
+        int order = 0;
     };
     PageStroke &pageStroke(const QString &id);
+    // Gives a new uuid to each stroke of the page whose uuid an earlier
+    // stroke or any stroke polygon of the page bears already.
+    void keepStrokeUuidsApart();
     // Whether a stroke polygon's transform only moves it, by the translation
     // it gives: then its group can take its placement.
     bool onlyMoves(const QString &transform, QTransform *translation);

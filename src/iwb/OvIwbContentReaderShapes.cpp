@@ -17,10 +17,12 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSvgGenerator>
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace OvIwbNames;
@@ -332,9 +334,36 @@ OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id
         // The stroke's own uuid, as its polygons keep theirs; one the id
         // does not give makes a new one.
         stroke.group = new OvGraphicsStrokesGroup(nullptr, QUuid::fromString(key));
+        stroke.order = mPageStrokes.size();
         mCurrentScene->addItem(stroke.group, true);
     }
     return stroke;
+}
+
+void OvIwbContentReader::keepStrokeUuidsApart()
+{
+    // A package may name two strokes by one uuid, in letters of another case
+    // say, or a stroke by a polygon's: the page finds its items by their
+    // uuids, and once stored, two strokes of one uuid would read back as one.
+    QVector<const PageStroke *> strokes;
+    QSet<QUuid> taken;
+    for (const PageStroke &stroke : qAsConst(mPageStrokes)) {
+        strokes << &stroke;
+        if (const OvPackedPolygons *data = stroke.group->polygonData()) {
+            for (int i = 0; i < data->size(); ++i)
+                taken.insert(data->uuid(i));
+        }
+        const QList<QGraphicsItem *> members = stroke.group->childItems();
+        for (QGraphicsItem *member : members)
+            taken.insert(OvGraphicsItem::ownUuid(member));
+    }
+    // The first stroke of a uuid keeps it.
+    std::sort(strokes.begin(), strokes.end(), [](const PageStroke *a, const PageStroke *b) { return a->order < b->order; });
+    for (const PageStroke *stroke : qAsConst(strokes)) {
+        if (taken.contains(stroke->group->uuid()))
+            stroke->group->setUuid(QUuid::createUuid());
+        taken.insert(stroke->group->uuid());
+    }
 }
 
 void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)

@@ -141,6 +141,8 @@ private slots:
     void strokesKeptAsDataWriteThePageTheirItemsWrote();
     void strokePolygonsPlacedApart_data();
     void strokePolygonsPlacedApart();
+    void strokesNamedAlikeStayApart_data();
+    void strokesNamedAlikeStayApart();
     void groupsOfTheExtendedSection();
     void recordsSetFlags();
     void svgGroupsAndSwitches();
@@ -682,6 +684,49 @@ void tst_OvIwbContentReader::strokePolygonsPlacedApart_data()
     QTest::newRow("moved apart") << "translate(40,30)" << "translate(0,0)" << at(40, 30, false) << at(0, 0, false);
     QTest::newRow("second turned") << "rotate(0)" << "rotate(90)" << at(0, 0, false) << at(0, 0, true);
     QTest::newRow("first turned") << "rotate(90)" << "" << at(0, 0, true) << at(0, 0, false);
+}
+
+void tst_OvIwbContentReader::strokesNamedAlikeStayApart_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    const QString lower = QStringLiteral("{aaaaaaaa-0000-4000-8000-00000000000a}");
+    QTest::newRow("one uuid in two cases") << QStringList{lower + polygonUuid, lower.toUpper() + otherPolygonUuid};
+    QTest::newRow("one uuid in other brackets")
+        << QStringList{strokeUuid + polygonUuid,
+                       QString(strokeUuid).replace(QLatin1Char('}'), QLatin1Char(']')) + otherPolygonUuid};
+    QTest::newRow("a stroke named by another's polygon")
+        << QStringList{strokeUuid + polygonUuid, polygonUuid + otherPolygonUuid};
+    QTest::newRow("a polygon named by another stroke")
+        << QStringList{polygonUuid + otherPolygonUuid, strokeUuid + polygonUuid};
+}
+
+void tst_OvIwbContentReader::strokesNamedAlikeStayApart()
+{
+    // Strokes a package names alike are still strokes apart: each is
+    // selected, erased and undone alone, and stays so once stored.
+    QFETCH(QStringList, ids);
+    QString section = QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">");
+    for (const QString &id : qAsConst(ids))
+        section += QStringLiteral("<svg:polygon points=\"10,10 20,10 20,20\" fill=\"#ff0000\" id=\"%1\"/>").arg(id);
+    QVERIFY(read(iwbContent(section + QStringLiteral("</svg:svg>"))));
+    const auto strokeUuidsOf = [](OvGraphicsScene *scene) {
+        QSet<QUuid> uuids;
+        for (OvGraphicsStrokesGroup *stroke : itemsOf<OvGraphicsStrokesGroup>(scene))
+            uuids << stroke->uuid();
+        return uuids;
+    };
+    // No two strokes, nor a stroke and a polygon, of one uuid.
+    const QSet<QUuid> strokes = strokeUuidsOf(page(0));
+    QCOMPARE(strokes.size(), ids.size());
+    for (OvGraphicsStrokesGroup *stroke : itemsOf<OvGraphicsStrokesGroup>(page(0))) {
+        const OvPackedPolygons *data = stroke->polygonData();
+        QVERIFY(data);
+        for (int i = 0; i < data->size(); ++i)
+            QVERIFY(!strokes.contains(data->uuid(i)));
+    }
+    std::unique_ptr<OvGraphicsScene> stored(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 0));
+    QVERIFY(stored);
+    QCOMPARE(strokeUuidsOf(stored.get()), strokes);
 }
 
 void tst_OvIwbContentReader::groupsOfTheExtendedSection()
