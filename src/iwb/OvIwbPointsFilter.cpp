@@ -321,7 +321,8 @@ bool OvIwbPointsFilter::plainAttributes(qint64 from, qint64 last, Record *record
     qint64 i = from;
     const auto passSpace = [&] {
         for (; i < last && isSpace(bytes[i]); ++i) {
-            if (lines && bytes[i] == '\n')
+            // The XML reader ends a line at a carriage return alone too.
+            if (lines && (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')))
                 ++*lines;
         }
     };

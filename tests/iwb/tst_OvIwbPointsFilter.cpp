@@ -146,6 +146,9 @@ void tst_OvIwbPointsFilter::filteredFileReadsAsTheFile_data()
     row("single quotes, lines and tabs between attributes",
         package("<svg:polygon\n\tpoints='1,2 3,4'\r\nfill='#ff0000'/><svg:polyline\npoints=\"5,6 7,8\"/>"), 2);
     row("empty value", package("<svg:polygon points=\"\"/>"), 1);
+    // A carriage return alone ends a line as a line feed does.
+    row("lines ended by carriage returns alone",
+        package("<svg:polygon\rpoints='1,2'\r\rfill='#ff0000'\r/>\r<svg:rect/>\r<svg:polygon\r\n/>"), 2);
     row("points of other forms",
         package("<svg:polygon points=\"1e1,2 +3,4  .5,6 7.,8 1,5,2,5 ,9,10, 11,12,13 -0,-1.5 1E+400,-1e-400\"/>"), 1);
     row("closed later, text inside", package("<svg:polygon points=\"1,2\"> points=\"3,4\" </svg:polygon>"), 1);
