@@ -114,11 +114,11 @@ bool OvIwbContentReader::scanContent()
                 reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
             } else if (depth == 2 && (reader.name() == groupElement || reader.name() == recordElement)) {
                 ExtendedEntry entry;
-                int entryElements = 0;
-                if (!readExtendedEntry(reader, entry, entryElements) && !reader.hasError())
+                // The entry counts itself with what it holds.
+                --elements;
+                if (!readExtendedEntry(reader, entry, elements) && !reader.hasError() && elements <= maximumElements)
                     reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
                 --depth;
-                elements += entryElements - 1;
                 indexReferences(entry, int(mExtendedEntries.size()));
                 mExtendedEntries.push_back(std::move(entry));
             } else if (reader.name() == pageElement || reader.name() == svgElement) {
@@ -336,9 +336,10 @@ void OvIwbContentReader::putBackRecords(QDomElement element) const
 
 bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth)
 {
-    if (depth >= maximumXmlDepth)
+    // An entry of more elements than a package may hold is not kept whole
+    // before it is refused.
+    if (depth >= maximumXmlDepth || ++elements > maximumElements)
         return false;
-    ++elements;
     entry.localName = reader.name().toString();
     entry.namespaceUri = reader.namespaceUri().toString();
     const QXmlStreamAttributes attributes = reader.attributes();

@@ -179,8 +179,9 @@ private:
         std::vector<ExtendedEntry> children;
     };
     // The entry the reader stands at, with those it holds, the reader left
-    // at its end; elements counts them. False at what a tree of it could not
-    // hold, as readStreamedElement answers.
+    // at its end; elements counts them on. False at what a tree of it could
+    // not hold, as readStreamedElement answers, or once elements passes
+    // maximumElements.
     static bool readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth = 0);
     void indexReferences(const ExtendedEntry &element, int entry);
     QGraphicsItem *parseIwbGroup(const ExtendedEntry &element);

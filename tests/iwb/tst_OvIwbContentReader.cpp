@@ -1062,6 +1062,13 @@ void tst_OvIwbContentReader::hostileContent_data()
     QTest::newRow("groups nested deep") << groupsNested(200) << true;
     QTest::newRow("groups nested too deep") << groupsNested(300) << false;
     QTest::newRow("groups nested 10,000 deep") << groupsNested(10000) << false;
+    // Refused once the elements pass the bound, before the rest of an entry
+    // is kept: what follows them, a fault here, is not read.
+    QTest::newRow("a million elements in one group")
+        << iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"/><iwb:group>")
+                      + QString("<iwb:element/>").repeated(1000000)
+                      + QStringLiteral("<iwb:element ref=\"&undeclared;\"/></iwb:group>"))
+        << false;
 }
 
 void tst_OvIwbContentReader::hostileContent()
