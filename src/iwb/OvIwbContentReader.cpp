@@ -530,8 +530,8 @@ bool OvIwbContentReader::createPage()
         fail(tr("The package holds more than %1 pages.").arg(maximumPages));
         return false;
     }
-    OvGraphicsScene *scene =
-        OvPersistenceManager::instance()->createDocumentSceneAt(mDocument, mDocument->pageCount(), false);
+    // Written once, filled, by finishPage.
+    OvGraphicsScene *scene = OvPersistenceManager::instance()->appendUnstoredDocumentScene(mDocument);
     if (!scene) {
         fail(tr("A page could not be added to the document."));
         return false;
