@@ -79,7 +79,9 @@ bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *docum
         services->showMessage(tr("Importing page %1 of %2...").arg(qMin(storedPages + 1, pages)).arg(pages), true);
         keepWindowPainting();
     };
-    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut, progress);
+    // The document made of the folder reads its pages again from their files.
+    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut, progress,
+                                                OvIwbContentReader::StoredPages::Released);
 }
 
 QString OvImportCFF::doneText(bool done, const QString &reason) const

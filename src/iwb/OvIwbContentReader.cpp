@@ -65,7 +65,7 @@ int elementCount(const QDomElement &element)
 } // namespace
 
 bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
-                                          QStringList *leftOut, const Progress &progress)
+                                          QStringList *leftOut, const Progress &progress, StoredPages storedPages)
 {
     // Only a regular file: a FIFO or a device would never end.
     QFile file(contentFile);
@@ -77,6 +77,7 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
     }
     OvIwbContentReader reader(document, &file, contentFile);
     reader.mProgress = progress;
+    reader.mKeeping = storedPages;
     reader.mSinceProgress.start();
     const bool read = reader.parse();
     file.close();
@@ -408,12 +409,12 @@ bool OvIwbContentReader::finishPage()
     mCurrentScene->setModified(false);
     mElementItems.clear();
     mPageStrokes.clear();
-    // A package the cache holds whole stays in it, to open at once. In a
-    // larger one each page would only push out an earlier one, which the heap
-    // then pays for as scattered holes on every later page: such a page goes
-    // as soon as it is stored, unless a view shows it.
+    // A package the cache holds whole stays in it, to open at once, when
+    // asked. In a larger one each page would only push out an earlier one,
+    // which the heap then pays for as scattered holes on every later page:
+    // such a page goes as soon as it is stored, unless a view shows it.
     OvSceneCache &cache = OvPersistenceManager::instance()->sceneCache();
-    if (mPackagePages > cache.capacity()) {
+    if (mKeeping == StoredPages::Released || mPackagePages > cache.capacity()) {
         cache.removeScene(mDocument, index);
         if (!cache.contains(mDocument, index))
             QCoreApplication::sendPostedEvents(mCurrentScene, QEvent::DeferredDelete);
