@@ -84,6 +84,8 @@ private slots:
     void contentReaderWithoutContentFile();
     void windowKeepsRespondingDuringALargeImport();
     void importHoldsOnePageAtATime();
+    void windowPaintsWhileThePackageIsUnpacked_data();
+    void windowPaintsWhileThePackageIsUnpacked();
     void truncatedPackages_data();
     void truncatedPackages();
 
@@ -342,6 +344,38 @@ void tst_OvImportCFF::importHoldsOnePageAtATime()
     for (int index = 0; index < pages; ++index)
         QVERIFY(readBytes(document->persistencePath() + QStringLiteral("/page00%1.svg").arg(index + 1))
                     .contains("images/{"));
+}
+
+void tst_OvImportCFF::windowPaintsWhileThePackageIsUnpacked_data()
+{
+    QTest::addColumn<bool>("zipped");
+    QTest::newRow("package") << true;
+    QTest::newRow("bare content file") << false;
+}
+
+void tst_OvImportCFF::windowPaintsWhileThePackageIsUnpacked()
+{
+    QFETCH(bool, zipped);
+    const QString file = mTemp.path() + (zipped ? "/Unpacked.iwb" : "/Copied.iwb");
+    if (zipped)
+        writePythonArchive(file, {{"content.xml", contentXml(1)}, {"images/picture.png", "png"}});
+    else
+        writeBytes(file, contentXml(1));
+    // The test's importer reads without a turn of the window: a turn before
+    // it reads is one taken while the package was unpacked or copied.
+    ReadingImporter importer;
+    int turnsBeforeReading = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    connect(&timer, &QTimer::timeout, [&] { turnsBeforeReading += importer.contentFile.isEmpty() ? 1 : 0; });
+    timer.start();
+    if (!zipped)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause zip.open\\(\\): "));
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    timer.stop();
+    QVERIFY(document);
+    QCOMPARE(importer.content, contentXml(1));
+    QVERIFY(turnsBeforeReading > 0);
 }
 
 void tst_OvImportCFF::truncatedPackages_data()
