@@ -32,6 +32,21 @@ Room &room()
     return room;
 }
 
+// Floor and ceiling of coordinates far inside the range of int: without
+// instructions of their own, the library's take several times as long, and
+// a polygon's edges need a few a pixel.
+int floorOf(qreal x)
+{
+    const int i = int(x);
+    return i > x ? i - 1 : i;
+}
+
+int ceilingOf(qreal x)
+{
+    const int i = int(x);
+    return i < x ? i + 1 : i;
+}
+
 // A polygon's signed coverage of the pixels of its own small area, built
 // up edge by edge: each cell holds what the edges add to the coverage from
 // that pixel rightwards along its row, as the toolkit's own rasteriser
@@ -58,7 +73,7 @@ public:
         const double slope = (to.x() - from.x()) / (to.y() - from.y());
         const double lastX = mWidth - 1;
         double x = from.x();
-        const int last = std::min(mHeight, int(std::ceil(to.y())));
+        const int last = std::min(mHeight, ceilingOf(to.y()));
         for (int y = std::max(0, int(from.y())); y < last; ++y) {
             float *row = mCells + y * mWidth;
             const double dy = std::min<double>(y + 1, to.y()) - std::max<double>(y, from.y());
@@ -66,10 +81,10 @@ public:
             const float d = float(dy) * direction;
             const double x0 = std::clamp(std::min(x, nextX), 0.0, lastX);
             const double x1 = std::clamp(std::max(x, nextX), 0.0, lastX);
-            const double x0Floor = std::floor(x0);
-            const int x0i = int(x0Floor);
-            const double x1Ceil = std::ceil(x1);
-            const int x1i = int(x1Ceil);
+            const int x0i = floorOf(x0);
+            const double x0Floor = x0i;
+            const int x1i = ceilingOf(x1);
+            const double x1Ceil = x1i;
             if (x1i <= x0i + 1) {
                 // Within one pixel: the part left of the edge's middle stays in it.
                 const float middle = float(0.5 * (x0 + x1) - x0Floor);
@@ -193,20 +208,20 @@ void OvInkMask::finish()
     Room &waiting = room();
     if (waiting.ends.isEmpty())
         return;
-    const int left = int(std::floor(mBounds.left()));
-    const int top = int(std::floor(mBounds.top()));
-    const int width = int(std::ceil(mBounds.right())) - left + 2;
-    const int height = int(std::ceil(mBounds.bottom())) - top + 1;
+    const int left = floorOf(mBounds.left());
+    const int top = floorOf(mBounds.top());
+    const int width = ceilingOf(mBounds.right()) - left + 2;
+    const int height = ceilingOf(mBounds.bottom()) - top + 1;
     waiting.through.fill(1.f, width * height);
     int start = 0;
     for (const int end : qAsConst(waiting.ends)) {
         const QPointF *points = waiting.points.constData() + start;
         const int count = end - start;
         const QRectF bounds = OvGeometryUtils::boundsOf(points, count);
-        const int cellsLeft = int(std::floor(bounds.left()));
-        const int cellsTop = int(std::floor(bounds.top()));
-        Cells cells(cellsLeft, cellsTop, int(std::ceil(bounds.right())) - cellsLeft + 2,
-                    int(std::ceil(bounds.bottom())) - cellsTop + 1);
+        const int cellsLeft = floorOf(bounds.left());
+        const int cellsTop = floorOf(bounds.top());
+        Cells cells(cellsLeft, cellsTop, ceilingOf(bounds.right()) - cellsLeft + 2,
+                    ceilingOf(bounds.bottom()) - cellsTop + 1);
         for (int i = 0; i < count; ++i)
             cells.addEdge(points[i], points[(i + 1) % count]);
         cells.cover(waiting.through.data(), left, top, width);
