@@ -101,8 +101,7 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
     mFolderProxy = new OvFeaturesProxyModel(this);
     mFolderProxy->setSourceModel(mModel);
     mFolderProxy->setFolder(rootElement().fullVirtualPath());
-    mSearchProxy = new OvFeaturesSearchProxyModel(this);
-    mSearchProxy->setSourceModel(mModel);
+    mSearchProxy = new OvFeaturesSearchProxyModel(mModel, this);
     mPathProxy = new OvFeaturesPathProxyModel(this);
     mPathProxy->setPath(rootElement().fullVirtualPath());
     mPathProxy->setSourceModel(mModel);

@@ -5,22 +5,23 @@
 
 #include <QRegularExpression>
 
-OvFeaturesSearchProxyModel::OvFeaturesSearchProxyModel(QObject *parent)
+OvFeaturesSearchProxyModel::OvFeaturesSearchProxyModel(QAbstractItemModel *library, QObject *parent)
     : QSortFilterProxyModel(parent)
+    , mLibrary(library)
 { }
 
 void OvFeaturesSearchProxyModel::setPattern(const QString &wildcard)
 {
-    mSearching = true;
     setFilterRegularExpression(QRegularExpression(QRegularExpression::wildcardToRegularExpression(wildcard),
                                                   QRegularExpression::CaseInsensitiveOption));
+    // Attached now, the results map the library as it is, with all that
+    // was added, removed or renamed before.
+    if (sourceModel() != mLibrary)
+        setSourceModel(mLibrary);
 }
 
 bool OvFeaturesSearchProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    // Until a search asks for something the search finds nothing.
-    if (!mSearching)
-        return false;
     OvFeature spare;
     const OvFeature &element = OvFeaturesModel::elementOf(sourceModel()->index(sourceRow, 0, sourceParent), spare);
     // Content only: folders, bookmarks, links and packages of other kinds

@@ -10,7 +10,10 @@ class OvFeaturesSearchProxyModel : public QSortFilterProxyModel
     Q_OBJECT
 
 public:
-    explicit OvFeaturesSearchProxyModel(QObject *parent = nullptr);
+    // The library is followed only from the first search on: until then
+    // the results are empty, and mapping every element a scan adds would
+    // be work nobody sees.
+    explicit OvFeaturesSearchProxyModel(QAbstractItemModel *library, QObject *parent = nullptr);
 
     // A wildcard pattern that must match the whole name, in any letter case.
     void setPattern(const QString &wildcard);
@@ -19,5 +22,5 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    bool mSearching = false;
+    QAbstractItemModel *mLibrary;
 };
