@@ -187,7 +187,15 @@ bool OvInkMask::add(const QPointF *points, int count)
         waiting.points.resize(start);
         return false;
     }
-    const QRectF together = waiting.ends.isEmpty() ? bounds : mBounds.united(bounds);
+    // Spanned by hand: QRectF::united passes over an empty rectangle, such as
+    // the bounds of a polygon whose points all lie on one spot, and the
+    // picture would then leave that polygon's cells outside it.
+    const QRectF together = waiting.ends.isEmpty()
+                                ? bounds
+                                : QRectF(QPointF(std::min(mBounds.left(), bounds.left()),
+                                                 std::min(mBounds.top(), bounds.top())),
+                                         QPointF(std::max(mBounds.right(), bounds.right()),
+                                                 std::max(mBounds.bottom(), bounds.bottom())));
     if (together.width() > largestPicture || together.height() > largestPicture) {
         // A picture at a time: the polygons waiting go down first, these
         // points moved to the front of the room.
