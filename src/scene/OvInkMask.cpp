@@ -3,6 +3,7 @@
 #include "app/OvGeometryUtils.h"
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QVector>
@@ -153,7 +154,10 @@ constexpr qreal farthest = 1 << 24;
 bool OvInkMask::suits(const QPainter *painter)
 {
     const QPaintEngine *engine = painter->paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster && painter->testRenderHint(QPainter::Antialiasing)
+    // Fewer bits a pixel round each polygon laid over the others away from
+    // what one picture laid once gives, by more than the eye forgives.
+    return engine && engine->type() == QPaintEngine::Raster && painter->device()->depth() >= 24
+           && painter->testRenderHint(QPainter::Antialiasing)
            && painter->opacity() >= 1 && painter->compositionMode() == QPainter::CompositionMode_SourceOver
            && painter->deviceTransform() == painter->worldTransform()
            && painter->worldTransform().type() <= QTransform::TxShear;

@@ -280,6 +280,8 @@ void tst_OvInkMask::paintsAsTheToolkitUnderAnyPainter_data()
         << stroke << Painting{QSize(128, 128), argb, QTransform(centred).rotate(40).translate(-32, -32), QRect(), 2};
     QTest::newRow("premultiplied") << stroke << Painting{side, QImage::Format_ARGB32_Premultiplied, QTransform(), QRect()};
     QTest::newRow("without alpha") << stroke << Painting{side, QImage::Format_RGB32, QTransform(), QRect()};
+    QTest::newRow("sixteen bits") << stroke << Painting{side, QImage::Format_RGB16, QTransform(), QRect()};
+    QTest::newRow("grey") << stroke << Painting{side, QImage::Format_Grayscale8, QTransform(), QRect()};
     QTest::newRow("a stroke far larger than the picture")
         << scattered(3, 3000, QRectF(-2000, -1500, 5000, 4000), 6)
         << Painting{side, argb, QTransform::fromScale(0.02, 0.02), QRect()};
