@@ -258,9 +258,9 @@ void tst_OvInkMask::paintsAsTheToolkitUnderAnyPainter_data()
         {"scaled down", QTransform::fromScale(0.37, 0.41)},
         {"turned", QTransform(centred).rotate(33).translate(-32, -32)},
         {"a quarter turn", QTransform(centred).rotate(90).translate(-32, -32)},
-        {"sheared", QTransform(1, 0.3, -0.45, 1, 5, -4, 0, 0, 1)},
-        {"mirrored", QTransform(-1, 0, 0, 1, 64, 0, 0, 0, 1)},
-        {"upside down", QTransform(1, 0, 0, -1, 0, 64, 0, 0, 1)},
+        {"sheared", QTransform(1, 0.3, -0.45, 1, 5, -4)},
+        {"mirrored", QTransform(-1, 0, 0, 1, 64, 0)},
+        {"upside down", QTransform(1, 0, 0, -1, 0, 64)},
         {"mirrored and turned", QTransform(centred).rotate(-71).scale(-0.8, 0.9).translate(-32, -32)},
         {"far away", QTransform::fromTranslate(-3e6, 5e6)},
     };
