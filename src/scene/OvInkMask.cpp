@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVector>
 
 #include <algorithm>
@@ -151,6 +152,38 @@ constexpr qreal farthest = 1 << 24;
 
 } // namespace
 
+namespace {
+
+// Whether the painter's clip, if any, lets each pixel through whole or not
+// at all: a region, or one rectangle upright on the device (which the
+// toolkit rounds to whole pixels). A clip across pixels lets part of each
+// polygon through at its edge, and the polygons laid one over another there
+// darken it further than the mask's one picture does.
+bool clipsWholePixels(const QPainter *painter)
+{
+    if (!painter->hasClipping())
+        return true;
+    const QPainterPath clip = painter->deviceTransform().map(painter->clipPath());
+    const auto whole = [](qreal x) { return std::abs(x - std::round(x)) < 1e-6; };
+    const auto same = [](qreal a, qreal b) { return std::abs(a - b) < 1e-6; };
+    const int rectangle = 5;
+    bool wholePixels = true;
+    QPointF previous;
+    for (int i = 0; i < clip.elementCount(); ++i) {
+        const QPainterPath::Element element = clip.elementAt(i);
+        if (!element.isMoveTo() && !element.isLineTo())
+            return false;
+        const QPointF point(element.x, element.y);
+        if (element.isLineTo() && !same(point.x(), previous.x()) && !same(point.y(), previous.y()))
+            return false;
+        wholePixels = wholePixels && whole(point.x()) && whole(point.y());
+        previous = point;
+    }
+    return wholePixels || clip.elementCount() <= rectangle;
+}
+
+} // namespace
+
 bool OvInkMask::suits(const QPainter *painter)
 {
     const QPaintEngine *engine = painter->paintEngine();
@@ -160,7 +193,7 @@ bool OvInkMask::suits(const QPainter *painter)
            && painter->testRenderHint(QPainter::Antialiasing)
            && painter->opacity() >= 1 && painter->compositionMode() == QPainter::CompositionMode_SourceOver
            && painter->deviceTransform() == painter->worldTransform()
-           && painter->worldTransform().type() <= QTransform::TxShear;
+           && painter->worldTransform().type() <= QTransform::TxShear && clipsWholePixels(painter);
 }
 
 OvInkMask::OvInkMask(QPainter *painter, const QColor &color)

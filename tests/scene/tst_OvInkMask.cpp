@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QTemporaryDir>
@@ -141,6 +142,10 @@ void tst_OvInkMask::suitsPlainRasterPaintingOnly_data()
     QTest::newRow("multiplying") << "image" << "multiply" << false;
     QTest::newRow("in perspective") << "image" << "perspective" << false;
     QTest::newRow("with a window of its own") << "image" << "window" << false;
+    QTest::newRow("clipped to whole pixels") << "image" << "clip" << true;
+    QTest::newRow("clipped across pixels") << "image" << "turned clip" << false;
+    QTest::newRow("clipped to an upright rectangle") << "image" << "rectangle clip" << true;
+    QTest::newRow("clipped along pixels to a cross") << "image" << "cross clip" << false;
     QTest::newRow("a PDF file") << "pdf" << "" << false;
     QTest::newRow("a recording") << "picture" << "" << false;
 }
@@ -170,6 +175,20 @@ void tst_OvInkMask::suitsPlainRasterPaintingOnly()
         painter.setTransform(QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1));
     else if (state == QLatin1String("window"))
         painter.setWindow(0, 0, 24, 24);
+    else if (state == QLatin1String("clip"))
+        painter.setClipRect(QRect(2, 3, 10, 10));
+    else if (state == QLatin1String("rectangle clip"))
+        painter.setClipRect(QRectF(2.3, 3.6, 10.2, 10.5));
+    else if (state == QLatin1String("cross clip")) {
+        QPainterPath cross;
+        cross.addRect(QRectF(2.5, 6.5, 15, 3));
+        cross.addRect(QRectF(8.5, 0.5, 3, 15));
+        painter.setClipPath(cross);
+    } else if (state == QLatin1String("turned clip")) {
+        painter.rotate(10);
+        painter.setClipRect(QRect(2, 3, 10, 10));
+        painter.resetTransform();
+    }
     QCOMPARE(OvInkMask::suits(&painter), suits);
 }
 
@@ -272,6 +291,12 @@ void tst_OvInkMask::paintsAsTheToolkitUnderAnyPainter_data()
     QTest::newRow("clipped") << stroke << Painting{side, argb, QTransform(), QRect(7, 9, 31, 22)};
     QTest::newRow("clipped and turned")
         << stroke << Painting{side, argb, QTransform(centred).rotate(20).translate(-32, -32), QRect(3, 30, 50, 9)};
+    QTest::newRow("segments over one another, clipped and turned")
+        << dense << Painting{side, argb, QTransform(centred).rotate(20).translate(-32, -32), QRect(21, 10, 30, 30)};
+    QTest::newRow("segments over one another, clipped between pixels")
+        << dense << Painting{side, argb, QTransform::fromScale(0.5, 0.5).translate(0.25, 0.25), QRect(45, 30, 30, 30)};
+    QTest::newRow("segments over one another, clipped between pixels across them")
+        << dense << Painting{side, argb, QTransform::fromScale(0.7, 0.7).translate(0.25, 0.25), QRect(23, 10, 30, 30)};
     QTest::newRow("a picture one pixel wide") << stroke << Painting{QSize(1, 64), argb, QTransform(), QRect()};
     QTest::newRow("a picture one pixel high") << stroke << Painting{QSize(64, 1), argb, QTransform(), QRect()};
     QTest::newRow("two pixels a point")
