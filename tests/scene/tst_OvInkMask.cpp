@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 
 // Small polygons laid down by the mask against the toolkit's fill of each,
 // and the painters and polygons the mask leaves to the toolkit.
@@ -29,6 +30,7 @@ private slots:
     void suitsPlainRasterPaintingOnly();
     void paintsAsTheToolkitUnderAnyPainter_data();
     void paintsAsTheToolkitUnderAnyPainter();
+    void paintsAloneInEachThread();
 };
 
 using Polygons = QVector<QPolygonF>;
@@ -353,6 +355,35 @@ void tst_OvInkMask::paintsAsTheToolkitUnderAnyPainter()
         QVERIFY2(largestDifference(filled, masked) <= 10,
                  qPrintable(QStringLiteral("%1 apart in %2").arg(largestDifference(filled, masked)).arg(ink.name())));
     }
+}
+
+// Pages' thumbnails painted at once in threads of their own, each with its
+// own colour and size, give what each gives painted alone.
+void tst_OvInkMask::paintsAloneInEachThread()
+{
+    const Polygons stroke = scattered(4, 2000, QRectF(-10, -10, 150, 150), 5);
+    const int threads = 4;
+    std::vector<Painting> paintings;
+    std::vector<QColor> inks;
+    std::vector<QImage> alone;
+    for (int i = 0; i < threads; ++i) {
+        paintings.push_back(Painting{QSize(40 + 30 * i, 40 + 30 * i), QImage::Format_ARGB32,
+                                     QTransform::fromScale(0.3 + 0.2 * i, 0.3 + 0.2 * i), QRect()});
+        inks.push_back(QColor::fromHsv(80 * i, 255, 120));
+        alone.push_back(painted(paintings[i], stroke, inks[i], true));
+    }
+    std::vector<QImage> together(threads);
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i) {
+        running.emplace_back([&, i] {
+            for (int round = 0; round < 5; ++round)
+                together[i] = painted(paintings[i], stroke, inks[i], true);
+        });
+    }
+    for (std::thread &thread : running)
+        thread.join();
+    for (int i = 0; i < threads; ++i)
+        QCOMPARE(together[i], alone[i]);
 }
 
 QTEST_MAIN(tst_OvInkMask)
