@@ -56,7 +56,7 @@ QString timeStamp()
 } // namespace
 
 bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
-                                          QStringList *leftOut, const Progress &progress)
+                                          QStringList *leftOut, const Progress &progress, StoredPages storedPages)
 {
     // Only a regular file: a FIFO or a device would never end.
     QFile file(contentFile);
@@ -68,6 +68,7 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
     }
     OvIwbContentReader reader(document, &file, contentFile);
     reader.mProgress = progress;
+    reader.mKeeping = storedPages;
     reader.mSinceProgress.start();
     const bool read = reader.parse();
     file.close();
@@ -448,12 +449,12 @@ bool OvIwbContentReader::finishPage()
     mCurrentScene->setModified(false);
     mElementItems.clear();
     mPageStrokes.clear();
-    // A package the cache holds whole stays in it, to open at once. In a
-    // larger one each page would only push out an earlier one, which the heap
-    // then pays for as scattered holes on every later page: such a page goes
-    // as soon as it is stored, unless a view shows it.
+    // A package the cache holds whole stays in it, to open at once, when
+    // asked. In a larger one each page would only push out an earlier one,
+    // which the heap then pays for as scattered holes on every later page:
+    // such a page goes as soon as it is stored, unless a view shows it.
     OvSceneCache &cache = OvPersistenceManager::instance()->sceneCache();
-    if (mPackagePages > cache.capacity()) {
+    if (mKeeping == StoredPages::Released || mPackagePages > cache.capacity()) {
         cache.removeScene(mDocument, index);
         if (!cache.contains(mDocument, index))
             QCoreApplication::sendPostedEvents(mCurrentScene, QEvent::DeferredDelete);
@@ -570,8 +571,8 @@ bool OvIwbContentReader::createPage()
         fail(tr("The package holds more than %1 pages.").arg(maximumPages));
         return false;
     }
-    OvGraphicsScene *scene =
-        OvPersistenceManager::instance()->createDocumentSceneAt(mDocument, mDocument->pageCount(), false);
+    // Written once, filled, by finishPage.
+    OvGraphicsScene *scene = OvPersistenceManager::instance()->appendUnstoredDocumentScene(mDocument);
     if (!scene) {
         fail(tr("A page could not be added to the document."));
         return false;

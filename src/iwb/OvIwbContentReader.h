@@ -55,9 +55,15 @@ public:
     // and why, for the user. progress, when given, is called with the pages
     // stored and the pages of the package after each page, and between
     // whiles at most every progressInterval milliseconds of reading.
+    // A stored page stays in the scene cache while the whole package fits
+    // in it, for a caller that opens the pages next; or it goes at once, for
+    // one that reads them again from their files: the next page then takes
+    // the room in the heap the last one left.
+    enum class StoredPages { KeptWhenTheyFit, Released };
     using Progress = std::function<void(int storedPages, int pages)>;
     static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
-                                 QStringList *leftOut = nullptr, const Progress &progress = Progress());
+                                 QStringList *leftOut = nullptr, const Progress &progress = Progress(),
+                                 StoredPages storedPages = StoredPages::KeptWhenTheyFit);
     static constexpr int progressInterval = 50;
 
     // More pages than this make no document: the package is refused.
@@ -280,6 +286,7 @@ private:
     std::vector<bool> mEntryApplied;
     int mStoredPages = 0;
     int mPackagePages = 0;
+    StoredPages mKeeping = StoredPages::KeptWhenTheyFit;
     Progress mProgress;
     QElapsedTimer mSinceProgress;
     // The strokes of the page being read, by their braced uuid.
