@@ -3,8 +3,10 @@
 #include "app/OvGeometryUtils.h"
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVector>
 
 #include <algorithm>
@@ -150,13 +152,48 @@ constexpr qreal farthest = 1 << 24;
 
 } // namespace
 
+namespace {
+
+// Whether the painter's clip, if any, lets each pixel through whole or not
+// at all: a region, or one rectangle upright on the device (which the
+// toolkit rounds to whole pixels). A clip across pixels lets part of each
+// polygon through at its edge, and the polygons laid one over another there
+// darken it further than the mask's one picture does.
+bool clipsWholePixels(const QPainter *painter)
+{
+    if (!painter->hasClipping())
+        return true;
+    const QPainterPath clip = painter->deviceTransform().map(painter->clipPath());
+    const auto whole = [](qreal x) { return std::abs(x - std::round(x)) < 1e-6; };
+    const auto same = [](qreal a, qreal b) { return std::abs(a - b) < 1e-6; };
+    const int rectangle = 5;
+    bool wholePixels = true;
+    QPointF previous;
+    for (int i = 0; i < clip.elementCount(); ++i) {
+        const QPainterPath::Element element = clip.elementAt(i);
+        if (!element.isMoveTo() && !element.isLineTo())
+            return false;
+        const QPointF point(element.x, element.y);
+        if (element.isLineTo() && !same(point.x(), previous.x()) && !same(point.y(), previous.y()))
+            return false;
+        wholePixels = wholePixels && whole(point.x()) && whole(point.y());
+        previous = point;
+    }
+    return wholePixels || clip.elementCount() <= rectangle;
+}
+
+} // namespace
+
 bool OvInkMask::suits(const QPainter *painter)
 {
     const QPaintEngine *engine = painter->paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster && painter->testRenderHint(QPainter::Antialiasing)
+    // Fewer bits a pixel round each polygon laid over the others away from
+    // what one picture laid once gives, by more than the eye forgives.
+    return engine && engine->type() == QPaintEngine::Raster && painter->device()->depth() >= 24
+           && painter->testRenderHint(QPainter::Antialiasing)
            && painter->opacity() >= 1 && painter->compositionMode() == QPainter::CompositionMode_SourceOver
            && painter->deviceTransform() == painter->worldTransform()
-           && painter->worldTransform().type() <= QTransform::TxShear;
+           && painter->worldTransform().type() <= QTransform::TxShear && clipsWholePixels(painter);
 }
 
 OvInkMask::OvInkMask(QPainter *painter, const QColor &color)
@@ -187,7 +224,15 @@ bool OvInkMask::add(const QPointF *points, int count)
         waiting.points.resize(start);
         return false;
     }
-    const QRectF together = waiting.ends.isEmpty() ? bounds : mBounds.united(bounds);
+    // Spanned by hand: QRectF::united passes over an empty rectangle, such as
+    // the bounds of a polygon whose points all lie on one spot, and the
+    // picture would then leave that polygon's cells outside it.
+    const QRectF together = waiting.ends.isEmpty()
+                                ? bounds
+                                : QRectF(QPointF(std::min(mBounds.left(), bounds.left()),
+                                                 std::min(mBounds.top(), bounds.top())),
+                                         QPointF(std::max(mBounds.right(), bounds.right()),
+                                                 std::max(mBounds.bottom(), bounds.bottom())));
     if (together.width() > largestPicture || together.height() > largestPicture) {
         // A picture at a time: the polygons waiting go down first, these
         // points moved to the front of the room.

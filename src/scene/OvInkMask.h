@@ -20,8 +20,9 @@ class OvInkMask
 {
 public:
     // Whether the painter draws what the mask lays down as it would draw
-    // the polygons one by one: anti-aliased into a raster device, through
-    // a plane transformation of its own alone, plainly over what is there.
+    // the polygons one by one: anti-aliased into a raster device of full
+    // colour, through a plane transformation of its own alone, plainly over
+    // what is there, within a clip of whole pixels.
     static bool suits(const QPainter *painter);
 
     OvInkMask(QPainter *painter, const QColor &color);

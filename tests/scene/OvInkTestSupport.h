@@ -80,3 +80,14 @@ inline int largestDifference(const QImage &one, const QImage &other)
     }
     return largest;
 }
+
+// The pixels of a picture darker than half its grey.
+inline int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+}

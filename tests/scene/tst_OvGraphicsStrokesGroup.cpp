@@ -101,16 +101,6 @@ void addPenStrokes(OvGraphicsScene *scene, int count, qreal width, const QColor 
     }
 }
 
-int darkPixels(const QImage &image)
-{
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    }
-    return dark;
-}
-
 } // namespace
 
 void tst_OvGraphicsStrokesGroup::initTestCase()
