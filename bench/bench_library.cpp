@@ -21,7 +21,10 @@
 // again, which took a processor from the scan's threads. The run takes a
 // home folder of its own, removed at the end, in which an earlier start of
 // the program, in a process of its own, has made the library's folders, as
-// in a teacher's home.
+// in a teacher's home. The program has threads of its own (the windowing
+// system's reader, the session bus) long before its library exists, so the
+// process's first thread, which costs the system more than later ones, is
+// started before the scans, as the program's is.
 
 #include "app/OvSettings.h"
 #include "library/OvFeaturesController.h"
@@ -38,6 +41,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -240,6 +244,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The earlier start in the benchmark's home failed.\n");
         return 1;
     }
+    QThread programsOwn;
+    programsOwn.start();
     QElapsedTimer firstTurn;
     firstTurn.start();
     QCoreApplication::processEvents();
@@ -248,5 +254,7 @@ int main(int argc, char **argv)
                 firstTurn.nsecsElapsed() / 1e6);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    programsOwn.quit();
+    programsOwn.wait();
     return 0;
 }

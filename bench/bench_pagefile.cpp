@@ -8,7 +8,9 @@
 // A4 page, about 28 KB of page file per stroke. The large page holds 10,000
 // strokes (291 MB), as many as a teacher fills a page with. Each phase (load,
 // render at page size, thumbnail, save, teardown)
-// is timed on its own and reported beside the floor measured in the same run:
+// is timed on its own, after a first run reported apart ("first_ms"), and
+// reported beside the floor measured in the same run (by a process of its
+// own, which leaves this one's heap alone):
 // one bare pass of the XML reader over the same file that reads every point
 // list into numbers ("x_floor" is the phase's time over the floor's); the
 // save also beside one bare pass of the XML writer writing the same elements
@@ -50,6 +52,7 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -63,6 +66,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -221,6 +226,22 @@ double bareReadSeconds(const QString &path)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// The bare passes run by a process of their own, which gives their seconds:
+// the XML reader's million small blocks, freed at once, left the heap in a
+// state that slowed the timed loads after them by up to three times, more
+// than any drawing a user does.
+const char *const bareReadArgument = "--bare-read";
+const char *const bareWriteArgument = "--bare-write";
+
+double secondsApart(const char *pass, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), QStringList{QString::fromLatin1(pass)} + arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return 0;
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
 // One element of a page file as a bare writer writes it again: its name and
 // its attributes, point lists among them, as the file holds them.
 struct Element
@@ -320,7 +341,7 @@ DrawnPage &drawnPage(int strokes)
     page.bytes = QFileInfo(page.path).size();
     double best = 1e9;
     for (int i = 0; i < 5; ++i)
-        best = std::min(best, bareReadSeconds(page.path));
+        best = std::min(best, secondsApart(bareReadArgument, {page.path}));
     page.floorSeconds = best;
     {
         QFile file(page.path);
@@ -341,20 +362,22 @@ DrawnPage &drawnPage(int strokes)
     return page;
 }
 
-// The save's floor, measured the first time a save asks for it: the
-// elements it writes are freed by the million, and the heap sorts what they
-// leave at the next large requests, which would be the timed loads that
-// follow if the floor were taken with the page.
+// The save's floor, measured the first time a save asks for it.
 double writeFloorSeconds(DrawnPage &page)
 {
-    if (page.writeFloorSeconds > 0)
-        return page.writeFloorSeconds;
-    const QVector<Element> elements = elementsOf(page.path);
-    const QString written = folder->filePath(QStringLiteral("bare-%1.svg").arg(page.bytes));
+    if (page.writeFloorSeconds == 0)
+        page.writeFloorSeconds = secondsApart(
+            bareWriteArgument, {page.path, folder->filePath(QStringLiteral("bare-%1.svg").arg(page.bytes))});
+    return page.writeFloorSeconds;
+}
+
+// The best of five bare writes of the page's elements.
+double bestBareWriteSeconds(const QString &path, const QString &written)
+{
+    const QVector<Element> elements = elementsOf(path);
     double best = 1e9;
     for (int i = 0; i < 5; ++i)
         best = std::min(best, bareWriteSeconds(elements, written));
-    page.writeFloorSeconds = best;
     return best;
 }
 
@@ -376,9 +399,15 @@ std::unique_ptr<OvGraphicsScene> loadDrawn(DrawnPage &page)
 
 // Runs one phase per iteration: the phase gives the seconds of its own part,
 // so that what it prepares (a page loaded to be torn down) is not counted.
+// The first run of each phase, at each size alike, is left out of the timed
+// ones and reported by itself ("first_ms"): it pays for what the process did
+// before it (the page drawn and its items freed, the scene's item index on a
+// first paint), and it would weigh in full on the large page's single timed
+// run and for an eighth on the small page's.
 template <typename Phase>
 double timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
 {
+    state.counters["first_ms"] = phase() * 1e3;
     double total = 0;
     for (auto _ : state) {
         const double seconds = phase();
@@ -407,7 +436,7 @@ void drawnFloor(benchmark::State &state)
     if (!drawn)
         return;
     DrawnPage &page = *drawn;
-    timePhase(state, page, [&] { return bareReadSeconds(page.path); });
+    timePhase(state, page, [&] { return secondsApart(bareReadArgument, {page.path}); });
 }
 
 void drawnLoad(benchmark::State &state)
@@ -441,11 +470,7 @@ void drawnRender(benchmark::State &state)
             scene->render(&painter, QRectF(QPointF(), a4), pageRect);
         });
     };
-    // The first paint of a page builds the scene's item index as well: it is
-    // reported by itself, and the timed paints are those that follow.
-    const double first = render();
     timePhase(state, page, render);
-    state.counters["first_ms"] = first * 1e3;
 }
 
 void drawnThumbnail(benchmark::State &state)
@@ -634,6 +659,16 @@ BENCHMARK(loadPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Compl
 
 int main(int argc, char **argv)
 {
+    // A bare pass for the process that asked for its seconds.
+    double bare = -1;
+    if (argc == 3 && std::strcmp(argv[1], bareReadArgument) == 0)
+        bare = bareReadSeconds(QString::fromLocal8Bit(argv[2]));
+    else if (argc == 4 && std::strcmp(argv[1], bareWriteArgument) == 0)
+        bare = bestBareWriteSeconds(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (bare >= 0) {
+        std::printf("%.9f\n", bare);
+        return bare > 0 ? 0 : 1;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Settings apart from the user's (the reader stores the page resolution

@@ -119,6 +119,23 @@ QPoint OvGeometryUtils::pointConstrainedInRect(QPoint point, QRect rect)
                   std::max(rect.y(), std::min(rect.y() + rect.height(), point.y())));
 }
 
+QRectF OvGeometryUtils::boundsOf(const QPointF *points, int count)
+{
+    if (count == 0)
+        return QRectF(0, 0, 0, 0);
+    qreal left = points[0].x();
+    qreal right = left;
+    qreal top = points[0].y();
+    qreal bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x());
+        right = std::max(right, points[i].x());
+        top = std::min(top, points[i].y());
+        bottom = std::max(bottom, points[i].y());
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
 void OvGeometryUtils::removeConsecutiveDuplicates(QVector<QPointF> &points)
 {
     if (points.size() < 2)
@@ -146,17 +163,8 @@ int convexOrientation(const QPointF *points, int count)
     // most. Corners too flat to tell which way they turn count as straight;
     // edges far shorter than the polygon (where flattening left a point a
     // hair's breadth from the one before) turn no corner.
-    qreal left = points[0].x();
-    qreal right = left;
-    qreal top = points[0].y();
-    qreal bottom = top;
-    for (int i = 1; i < count; ++i) {
-        left = std::min(left, points[i].x());
-        right = std::max(right, points[i].x());
-        top = std::min(top, points[i].y());
-        bottom = std::max(bottom, points[i].y());
-    }
-    const qreal shortest = 1e-3 * std::max(right - left, bottom - top);
+    const QRectF bounds = OvGeometryUtils::boundsOf(points, count);
+    const qreal shortest = 1e-3 * std::max(bounds.width(), bounds.height());
     int turning = 0;
     int acrossChanges = 0;
     int firstAcross = 0;

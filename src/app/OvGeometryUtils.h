@@ -53,6 +53,9 @@ public:
     static bool bandOf(const QPointF *points, int count, QLineF *line, qreal *width);
     static constexpr qreal bandTolerance = 0.15;
 
+    // What QPolygonF::boundingRect gives for the points.
+    static QRectF boundsOf(const QPointF *points, int count);
+
     // Drops every point that fuzzily equals the point before it.
     static void removeConsecutiveDuplicates(QVector<QPointF> &points);
 };

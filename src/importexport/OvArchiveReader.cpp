@@ -51,6 +51,11 @@ bool OvArchiveReader::isArchive(const QString &zipPath, int *error)
 
 bool OvArchiveReader::unpack(const QString &zipPath, const QString &folder)
 {
+    return unpack(zipPath, folder, OvFileSystemUtils::maximumUnzipSize());
+}
+
+bool OvArchiveReader::unpack(const QString &zipPath, const QString &folder, qint64 maximum)
+{
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip)) {
         qWarning() << "Import failed. Cause zip.open(): " << zip.getZipError();
@@ -58,7 +63,6 @@ bool OvArchiveReader::unpack(const QString &zipPath, const QString &folder)
     }
     zip.setFileNameCodec("UTF-8");
 
-    const qint64 maximum = OvFileSystemUtils::maximumUnzipSize();
     qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;

@@ -17,4 +17,7 @@ public:
     // library's code otherwise.
     static bool isArchive(const QString &zipPath, int *error = nullptr);
     static bool unpack(const QString &zipPath, const QString &folder);
+    // The same within that many unpacked bytes, for a thread other than the
+    // one of the settings that bound them.
+    static bool unpack(const QString &zipPath, const QString &folder, qint64 maximum);
 };

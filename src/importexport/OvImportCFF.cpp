@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 // The window keeps painting and its timers run while a large package is
@@ -26,6 +29,19 @@ namespace {
 void keepWindowPainting()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Unpacking a large package takes a while: the files are written by a
+// thread of their own, which touches nothing of the window's, while the
+// window keeps painting. Where no thread can be had the work runs here.
+template <typename Work>
+bool whileWindowPaints(Work work)
+{
+    std::future<bool> done = std::async(std::launch::async | std::launch::deferred, std::move(work));
+    do
+        keepWindowPainting();
+    while (done.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout);
+    return done.get();
 }
 
 } // namespace
@@ -69,7 +85,9 @@ QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
     }
     if (!QDir().mkpath(folder))
         qWarning() << "Import failed. Couse: failed to create temp folder for cff package";
-    return OvArchiveReader::unpack(file.fileName(), folder) ? folder : QString();
+    const QString package = file.fileName();
+    const qint64 maximum = OvFileSystemUtils::maximumUnzipSize();
+    return whileWindowPaints([=] { return OvArchiveReader::unpack(package, folder, maximum); }) ? folder : QString();
 }
 
 bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason)
@@ -79,7 +97,9 @@ bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *docum
         services->showMessage(tr("Importing page %1 of %2...").arg(qMin(storedPages + 1, pages)).arg(pages), true);
         keepWindowPainting();
     };
-    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut, progress);
+    // The document made of the folder reads its pages again from their files.
+    return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut, progress,
+                                                OvIwbContentReader::StoredPages::Released);
 }
 
 QString OvImportCFF::doneText(bool done, const QString &reason) const
@@ -105,8 +125,9 @@ QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
     // what it names is not taken from the folder it lies in, where any
     // download may have put files.
     const QString copy = tempRoot + QStringLiteral("/bare/content.xml");
-    if (!OvFileSystemUtils::isRegularFile(file.fileName()) || !QDir().mkpath(QFileInfo(copy).path())
-        || !QFile::copy(file.fileName(), copy))
+    const QString bare = file.fileName();
+    if (!OvFileSystemUtils::isRegularFile(bare) || !QDir().mkpath(QFileInfo(copy).path())
+        || !whileWindowPaints([=] { return QFile::copy(bare, copy); }))
         return QString();
     return copy;
 }

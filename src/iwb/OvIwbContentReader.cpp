@@ -53,19 +53,10 @@ QString timeStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_HH-mm"));
 }
 
-// The elements of the tree, the element's own included.
-int elementCount(const QDomElement &element)
-{
-    int count = 1;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        count += elementCount(child);
-    return count;
-}
-
 } // namespace
 
 bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
-                                          QStringList *leftOut, const Progress &progress)
+                                          QStringList *leftOut, const Progress &progress, StoredPages storedPages)
 {
     // Only a regular file: a FIFO or a device would never end.
     QFile file(contentFile);
@@ -77,6 +68,7 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
     }
     OvIwbContentReader reader(document, &file, contentFile);
     reader.mProgress = progress;
+    reader.mKeeping = storedPages;
     reader.mSinceProgress.start();
     const bool read = reader.parse();
     file.close();
@@ -106,8 +98,6 @@ bool OvIwbContentReader::scanContent()
     // attribute is read here.
     OvIwbPointsFilter filter(mFile, OvIwbPointsFilter::Pass::Structure);
     QXmlStreamReader reader(&filter);
-    QDomElement extended = mExtended.createElement(QStringLiteral("extended"));
-    mExtended.appendChild(extended);
     int pages = 0;
     int elements = 0;
     int depth = 0;
@@ -124,10 +114,14 @@ bool OvIwbContentReader::scanContent()
             if (++depth > maximumXmlDepth) {
                 reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
             } else if (depth == 2 && (reader.name() == groupElement || reader.name() == recordElement)) {
-                if (!readStreamedElement(mExtended, extended, reader) && !reader.hasError())
+                ExtendedEntry entry;
+                int entryElements = 0;
+                if (!readExtendedEntry(reader, entry, entryElements) && !reader.hasError())
                     reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
                 --depth;
-                elements += elementCount(extended.lastChildElement()) - 1;
+                elements += entryElements - 1;
+                indexReferences(entry, int(mExtendedEntries.size()));
+                mExtendedEntries.push_back(std::move(entry));
             } else if (reader.name() == pageElement || reader.name() == svgElement) {
                 // An svg section is a page of its own only without a page set.
                 ++pages;
@@ -148,7 +142,7 @@ bool OvIwbContentReader::scanContent()
         fail(tr("The package holds more than %1 pages or %2 elements.").arg(maximumPages).arg(maximumElements));
         return false;
     }
-    indexExtendedSection(extended);
+    mEntryApplied.assign(mExtendedEntries.size(), false);
     return true;
 }
 
@@ -296,13 +290,19 @@ bool OvIwbContentReader::readPageChild(QXmlStreamReader &reader, PageContent &pa
 {
     if (reader.name() == polygonElement && reader.namespaceUri() == svgNamespaceUri) {
         const QXmlStreamAttributes attributes = reader.attributes();
+        const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes);
+        const auto text = [&](const QString &name) {
+            return record ? QString(record->value(name)) : attributes.value(name).toString();
+        };
         StrokePolygon polygon;
-        polygon.id = attributes.value(idAttribute).toString();
+        polygon.id = text(idAttribute);
         if (isStrokePolygon(polygon.id, &polygon.uuid)) {
-            polygon.points = attributes.value(pointsAttribute).toString();
-            polygon.fill = attributes.value(fillAttribute).toString();
-            polygon.fillOpacity = attributes.value(fillOpacityAttribute).toString();
-            polygon.transform = attributes.value(transformAttribute).toString();
+            polygon.record = record;
+            if (!record)
+                polygon.points = attributes.value(pointsAttribute).toString();
+            polygon.fill = text(fillAttribute);
+            polygon.fillOpacity = text(fillOpacityAttribute);
+            polygon.transform = text(transformAttribute);
             page.strokePolygons.push_back(std::move(polygon));
             page.isStrokePolygon.push_back(true);
             // What a polygon holds is no part of it; the first pass read it whole.
@@ -311,25 +311,66 @@ bool OvIwbContentReader::readPageChild(QXmlStreamReader &reader, PageContent &pa
         }
     }
     page.isStrokePolygon.push_back(false);
-    return readStreamedElement(page.document, page.root, reader);
+    if (!readStreamedElement(page.document, page.root, reader))
+        return false;
+    putBackRecords(page.root.lastChildElement());
+    return true;
 }
 
-void OvIwbContentReader::indexExtendedSection(const QDomElement &section)
+void OvIwbContentReader::putBackRecords(QDomElement element) const
 {
-    for (QDomElement child = section.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.localName() != groupElement && child.localName() != recordElement)
-            continue;
-        indexReferences(child, mExtendedEntries.size());
-        mExtendedEntries << child;
+    const QString name = QString::fromLatin1(OvIwbPointsFilter::recordAttribute);
+    if (element.attributes().count() == 1 && element.hasAttribute(name)) {
+        QXmlStreamAttributes attributes;
+        attributes.append(name, element.attribute(name));
+        if (const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes)) {
+            element.removeAttribute(name);
+            // As the XML reader hands on attributes of no namespace.
+            const QString noNamespace = QStringLiteral("");
+            for (int i = 0; i < record->size(); ++i)
+                element.setAttributeNS(noNamespace, record->name(i), record->value(i));
+        }
     }
-    mEntryApplied.assign(size_t(mExtendedEntries.size()), false);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        putBackRecords(child);
 }
 
-void OvIwbContentReader::indexReferences(const QDomElement &element, int entry)
+bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth)
 {
-    if (element.hasAttribute(refAttribute))
-        mEntriesByReference.insert(element.attribute(refAttribute), entry);
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    if (depth >= maximumXmlDepth)
+        return false;
+    ++elements;
+    entry.localName = reader.name().toString();
+    entry.namespaceUri = reader.namespaceUri().toString();
+    const QXmlStreamAttributes attributes = reader.attributes();
+    entry.ref = attributes.value(refAttribute).toString();
+    entry.background = attributes.value(backgroundAttribute).toString();
+    entry.editable = attributes.value(editableAttribute).toString();
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            entry.children.emplace_back();
+            if (!readExtendedEntry(reader, entry.children.back(), elements, depth + 1))
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            return true;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+        case QXmlStreamReader::Invalid:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void OvIwbContentReader::indexReferences(const ExtendedEntry &element, int entry)
+{
+    if (!element.ref.isNull())
+        mEntriesByReference.insert(element.ref, entry);
+    for (const ExtendedEntry &child : element.children)
         indexReferences(child, entry);
 }
 
@@ -393,8 +434,8 @@ bool OvIwbContentReader::finishPage()
     }
     std::sort(entries.begin(), entries.end());
     for (int entry : qAsConst(entries)) {
-        const QDomElement element = mExtendedEntries.at(entry);
-        if (element.localName() == groupElement)
+        const ExtendedEntry &element = mExtendedEntries[size_t(entry)];
+        if (element.localName == groupElement)
             parseIwbGroup(element);
         else
             parseIwbElement(element);
@@ -408,12 +449,12 @@ bool OvIwbContentReader::finishPage()
     mCurrentScene->setModified(false);
     mElementItems.clear();
     mPageStrokes.clear();
-    // A package the cache holds whole stays in it, to open at once. In a
-    // larger one each page would only push out an earlier one, which the heap
-    // then pays for as scattered holes on every later page: such a page goes
-    // as soon as it is stored, unless a view shows it.
+    // A package the cache holds whole stays in it, to open at once, when
+    // asked. In a larger one each page would only push out an earlier one,
+    // which the heap then pays for as scattered holes on every later page:
+    // such a page goes as soon as it is stored, unless a view shows it.
     OvSceneCache &cache = OvPersistenceManager::instance()->sceneCache();
-    if (mPackagePages > cache.capacity()) {
+    if (mKeeping == StoredPages::Released || mPackagePages > cache.capacity()) {
         cache.removeScene(mDocument, index);
         if (!cache.contains(mDocument, index))
             QCoreApplication::sendPostedEvents(mCurrentScene, QEvent::DeferredDelete);
@@ -530,8 +571,8 @@ bool OvIwbContentReader::createPage()
         fail(tr("The package holds more than %1 pages.").arg(maximumPages));
         return false;
     }
-    OvGraphicsScene *scene =
-        OvPersistenceManager::instance()->createDocumentSceneAt(mDocument, mDocument->pageCount(), false);
+    // Written once, filled, by finishPage.
+    OvGraphicsScene *scene = OvPersistenceManager::instance()->appendUnstoredDocumentScene(mDocument);
     if (!scene) {
         fail(tr("A page could not be added to the document."));
         return false;
@@ -610,14 +651,14 @@ bool OvIwbContentReader::finishItem(const QDomElement &element, QGraphicsItem *i
     return true;
 }
 
-QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
+QGraphicsItem *OvIwbContentReader::parseIwbGroup(const ExtendedEntry &element)
 {
-    if (element.namespaceURI() != iwbNamespaceUri)
+    if (element.namespaceUri != iwbNamespaceUri)
         qWarning() << "incorrect iwb group namespace, incorrect document";
     QList<QGraphicsItem *> members;
     QList<QGraphicsItem *> plain;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.localName() == groupElement) {
+    for (const ExtendedEntry &child : element.children) {
+        if (child.localName == groupElement) {
             if (QGraphicsItem *nested = parseIwbGroup(child))
                 members << nested;
             continue;
@@ -625,7 +666,7 @@ QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
         // Found by its element's id, on whichever page it lies. A stroke's
         // polygon stands for its stroke, which the page already holds as one
         // group.
-        QGraphicsItem *member = mElementItems.value(child.attribute(refAttribute));
+        QGraphicsItem *member = mElementItems.value(child.ref);
         if (member && member->type() == OvGraphicsPolygonItem::Type)
             member = member->parentItem();
         // An item of another group already is that group's; a group keeps
@@ -649,14 +690,14 @@ QGraphicsItem *OvIwbContentReader::parseIwbGroup(const QDomElement &element)
     return container;
 }
 
-void OvIwbContentReader::parseIwbElement(const QDomElement &element)
+void OvIwbContentReader::parseIwbElement(const ExtendedEntry &element)
 {
-    if (element.namespaceURI() != iwbNamespaceUri)
+    if (element.namespaceUri != iwbNamespaceUri)
         qWarning() << "incorrect iwb element namespace, incorrect document";
-    if (!element.hasAttribute(refAttribute))
+    if (element.ref.isNull())
         return;
-    const bool background = element.hasAttribute(backgroundAttribute) && toBool(element.attribute(backgroundAttribute));
-    QGraphicsItem *item = mElementItems.value(element.attribute(refAttribute));
+    const bool background = toBool(element.background);
+    QGraphicsItem *item = mElementItems.value(element.ref);
     // A stroke's polygons, which stand for their group, take no flags.
     auto *boardItem = dynamic_cast<OvGraphicsItem *>(item);
     if (!boardItem || !boardItem->delegate() || item->type() == OvGraphicsStrokesGroup::Type)
@@ -668,9 +709,9 @@ void OvIwbContentReader::parseIwbElement(const QDomElement &element)
     auto *scene = qobject_cast<OvGraphicsScene *>(item->scene());
     if (background && scene && !item->parentItem() && !scene->backgroundObject())
         scene->setAsBackgroundObject(item, false, false, 0);
-    if (element.hasAttribute(editableAttribute)) {
+    if (!element.editable.isNull()) {
         if (auto *text = qobject_cast<OvGraphicsTextItemDelegate *>(boardItem->delegate()))
-            text->setEditable(toBool(element.attribute(editableAttribute)));
+            text->setEditable(toBool(element.editable));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "iwb/OvIwbPointsFilter.h"
 #include "scene/OvPackedPolygons.h"
 #include "storage/OvPageReadBudget.h"
 
@@ -37,7 +38,6 @@ class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
 class OvGraphicsPolygonItem;
 class OvGraphicsStrokesGroup;
-class OvIwbPointsFilter;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
@@ -55,9 +55,15 @@ public:
     // and why, for the user. progress, when given, is called with the pages
     // stored and the pages of the package after each page, and between
     // whiles at most every progressInterval milliseconds of reading.
+    // A stored page stays in the scene cache while the whole package fits
+    // in it, for a caller that opens the pages next; or it goes at once, for
+    // one that reads them again from their files: the next page then takes
+    // the room in the heap the last one left.
+    enum class StoredPages { KeptWhenTheyFit, Released };
     using Progress = std::function<void(int storedPages, int pages)>;
     static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
-                                 QStringList *leftOut = nullptr, const Progress &progress = Progress());
+                                 QStringList *leftOut = nullptr, const Progress &progress = Progress(),
+                                 StoredPages storedPages = StoredPages::KeptWhenTheyFit);
     static constexpr int progressInterval = 50;
 
     // More pages than this make no document: the package is refused.
@@ -111,6 +117,10 @@ private:
     struct StrokePolygon
     {
         QString id;
+        // The polygon's attributes as the filter took them out, which it
+        // keeps while the page is read: the points are read from them. Null
+        // when the XML reader read them, the points into points.
+        const OvIwbPointsFilter::Record *record = nullptr;
         QString points;
         QString fill;
         QString fillOpacity;
@@ -135,6 +145,8 @@ private:
     // The child of a page the reader stands at, into the page; false at
     // what the tree cannot hold.
     bool readPageChild(QXmlStreamReader &reader, PageContent &page) const;
+    // The attributes the filter took out of the element's polygons put back.
+    void putBackRecords(QDomElement element) const;
     void parseViewBox(const QString &text);
     bool parsePage(const PageContent &page);
     bool createPage();
@@ -158,12 +170,27 @@ private:
     // The element as the user knows it: its kind and the file it names.
     static QString describe(const QDomElement &element);
     // The extended section: groups and the records that set flags. It
-    // follows the pages, so it is indexed by the elements its entries name
-    // before any page is read.
-    void indexExtendedSection(const QDomElement &section);
-    void indexReferences(const QDomElement &element, int entry);
-    QGraphicsItem *parseIwbGroup(const QDomElement &element);
-    void parseIwbElement(const QDomElement &element);
+    // follows the pages, so it is kept, and indexed by the elements its
+    // entries name, before any page is read: ten thousand of them for a
+    // page of strokes, each kept as what the import reads of it, not as a
+    // tree node.
+    struct ExtendedEntry
+    {
+        QString localName;
+        QString namespaceUri;
+        // Null without the attribute.
+        QString ref;
+        QString background;
+        QString editable;
+        std::vector<ExtendedEntry> children;
+    };
+    // The entry the reader stands at, with those it holds, the reader left
+    // at its end; elements counts them. False at what a tree of it could not
+    // hold, as readStreamedElement answers.
+    static bool readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth = 0);
+    void indexReferences(const ExtendedEntry &element, int entry);
+    QGraphicsItem *parseIwbGroup(const ExtendedEntry &element);
+    void parseIwbElement(const ExtendedEntry &element);
     bool createTempSvgFile();
     bool createTempFlashFolder();
     static bool toBool(const QString &text);
@@ -244,8 +271,6 @@ private:
     QFile *mFile;
     // What the pages are read through, while they are.
     std::unique_ptr<OvIwbPointsFilter> mPointsFilter;
-    // The entries of the extended section, read before the pages.
-    QDomDocument mExtended;
     OvGraphicsScene *mCurrentScene = nullptr;
     QRectF mViewBox;
     QRectF mCentredViewBox;
@@ -256,11 +281,12 @@ private:
     QHash<QString, QGraphicsItem *> mElementItems;
     // The entries of the extended section, by the ids they name, each
     // applied once, on the first page that holds an element it names.
-    QList<QDomElement> mExtendedEntries;
+    std::vector<ExtendedEntry> mExtendedEntries;
     QMultiHash<QString, int> mEntriesByReference;
     std::vector<bool> mEntryApplied;
     int mStoredPages = 0;
     int mPackagePages = 0;
+    StoredPages mKeeping = StoredPages::KeptWhenTheyFit;
     Progress mProgress;
     QElapsedTimer mSinceProgress;
     // The strokes of the page being read, by their braced uuid.

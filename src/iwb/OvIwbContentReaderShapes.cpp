@@ -52,8 +52,10 @@ const QString noneValue = QStringLiteral("none");
 QColor paintColor(const QString &colorText, const QString &opacityText)
 {
     QColor color = OvIwbContentReader::colorFromString(colorText);
-    bool ok = false;
-    const double opacity = opacityText.toDouble(&ok);
+    double opacity = 0;
+    bool ok = OvPlainDecimal::toNumber(opacityText.constData(), opacityText.size(), opacity);
+    if (!ok)
+        opacity = opacityText.toDouble(&ok);
     if (ok && color.isValid() && std::isfinite(opacity))
         color.setAlphaF(qBound(0.0, opacity, 1.0));
     return color;
@@ -163,10 +165,26 @@ QPolygonF pointsOfText(const Char *characters, int size)
     const auto comma = [characters](int at) { return characters[at] == ','; };
     // More pieces than a point with decimal commas has make no point either.
     constexpr int mostPieces = 5;
+    // A drawn polygon's points are some ten characters each.
+    points.reserve(qMin(size / 8 + 1, 4096));
     for (int at = 0; at < size;) {
         if (blank(at)) {
             ++at;
             continue;
+        }
+        // Nearly every point is two plain decimals: read in the one pass
+        // that finds where each ends, as the pieces below would read them.
+        double x = 0;
+        double y = 0;
+        const int xEnd = OvPlainDecimal::endOf(characters + at, size - at, x);
+        if (xEnd > 0 && at + xEnd < size && comma(at + xEnd)) {
+            const int yStart = at + xEnd + 1;
+            const int yEnd = OvPlainDecimal::endOf(characters + yStart, size - yStart, y);
+            if (yEnd > 0 && (yStart + yEnd == size || blank(yStart + yEnd))) {
+                points << QPointF(OvIwbContentReader::boundedNumber(x), OvIwbContentReader::boundedNumber(y));
+                at = yStart + yEnd;
+                continue;
+            }
         }
         int end = at;
         while (end < size && !blank(end))
@@ -308,9 +326,12 @@ OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id
     // and undo take the stroke as one, as the board drew it. The group is
     // made with the stroke's first polygon: it lies where that lay among the
     // page's items, the package's order being the page's stacking order.
-    PageStroke &stroke = mPageStrokes[id.left(bracedUuidLength)];
+    const QString key = id.left(bracedUuidLength);
+    PageStroke &stroke = mPageStrokes[key];
     if (!stroke.group) {
-        stroke.group = new OvGraphicsStrokesGroup;
+        // The stroke's own uuid, as its polygons keep theirs; one the id
+        // does not give makes a new one.
+        stroke.group = new OvGraphicsStrokesGroup(nullptr, QUuid::fromString(key));
         mCurrentScene->addItem(stroke.group, true);
     }
     return stroke;
@@ -318,7 +339,13 @@ OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id
 
 void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
 {
-    const QPolygonF points = pointsOf(polygon.points);
+    QPolygonF points;
+    if (polygon.record) {
+        const QLatin1String bytes = polygon.record->value(pointsAttribute);
+        points = pointsFromLatin1(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    } else {
+        points = pointsOf(polygon.points);
+    }
     const QColor fill = paintColor(polygon.fill, polygon.fillOpacity);
     PageStroke &stroke = pageStroke(polygon.id);
     OvGraphicsStrokesGroup *group = stroke.group;

@@ -4,7 +4,9 @@
 
 #include <QRandomGenerator>
 #include <QVarLengthArray>
+#include <QXmlStreamAttributes>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -29,7 +31,80 @@ bool isPointsByte(char c)
     return plain[size_t(uchar(c))];
 }
 
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool isNameByte(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// A polygon's name, unprefixed or of one plain prefix, as the XML reader
+// reads it whatever the attributes.
+bool isPolygonName(const char *name, qint64 size)
+{
+    static const QByteArray polygon = OvIwbNames::polygonElement.toLatin1();
+    const qint64 local = size - polygon.size();
+    if (local < 0 || std::memcmp(name + local, polygon.constData(), size_t(polygon.size())) != 0)
+        return false;
+    if (local == 0)
+        return true;
+    if (local < 2 || name[local - 1] != ':' || !isNameStart(name[0]))
+        return false;
+    return std::all_of(name + 1, name + local - 1, isNameByte);
+}
+
+// Whether the bytes hold any that the XML reader would not hand on as it
+// stands: outside printable ASCII, or starting a reference or a tag. Values
+// are most of a content file's bytes; they are looked at eight at a time.
+bool otherThanPrintable(const char *bytes, qint64 size)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    // Exact as a whole, though not byte by byte: a word of no byte below n
+    // gives 0.
+    const auto below = [](quint64 word, quint64 n) { return (word - ones * n) & ~word & highs; };
+    const auto equal = [&](quint64 word, char c) { return below(word ^ (ones * uchar(c)), 1); };
+    qint64 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & highs) | below(word, 0x20) | equal(word, 0x7f) | equal(word, '&') | equal(word, '<'))
+            return true;
+    }
+    for (; i < size; ++i) {
+        const uchar c = uchar(bytes[i]);
+        if (c < 0x20 || c >= 0x7f || c == '&' || c == '<')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QLatin1String OvIwbPointsFilter::Record::name(int index) const
+{
+    const Attribute &attribute = mAttributes.at(index);
+    return QLatin1String(mText.constData() + attribute.name, attribute.nameSize);
+}
+
+QLatin1String OvIwbPointsFilter::Record::value(int index) const
+{
+    const Attribute &attribute = mAttributes.at(index);
+    return QLatin1String(mText.constData() + attribute.value, attribute.valueSize);
+}
+
+QLatin1String OvIwbPointsFilter::Record::value(const QString &name) const
+{
+    for (int i = 0; i < mAttributes.size(); ++i) {
+        if (this->name(i) == name)
+            return value(i);
+    }
+    // Null, as the XML reader answers.
+    return QLatin1String();
+}
 
 OvIwbPointsFilter::OvIwbPointsFilter(QIODevice *source, Pass pass, QObject *parent)
     : OvByteScanningDevice(source, parent)
@@ -40,19 +115,36 @@ OvIwbPointsFilter::OvIwbPointsFilter(QIODevice *source, Pass pass, QObject *pare
 {
 }
 
-bool OvIwbPointsFilter::points(const QString &value, QByteArray *bytes)
+qint64 OvIwbPointsFilter::referenced(const QStringRef &value, qint64 first, size_t kept) const
 {
     const int prefixSize = mReferencePrefix.size();
     if (value.size() <= prefixSize || value.size() > prefixSize + 20
-        || QStringRef(&value, 0, prefixSize) != QLatin1String(mReferencePrefix))
-        return false;
+        || value.left(prefixSize) != QLatin1String(mReferencePrefix))
+        return -1;
     bool ok = false;
-    const qint64 number = value.midRef(prefixSize).toLongLong(&ok);
-    if (!ok || number < mFirstValue || number >= mFirstValue + qint64(mValues.size()))
+    const qint64 number = value.mid(prefixSize).toLongLong(&ok);
+    return ok && number >= first && number < first + qint64(kept) ? number : -1;
+}
+
+bool OvIwbPointsFilter::points(const QString &value, QByteArray *bytes)
+{
+    const qint64 number = referenced(QStringRef(&value), mFirstValue, mValues.size());
+    if (number < 0)
         return false;
     *bytes = mValues[size_t(number - mFirstValue)];
     mLastAskedFor = qMax(mLastAskedFor, number);
     return true;
+}
+
+const OvIwbPointsFilter::Record *OvIwbPointsFilter::record(const QXmlStreamAttributes &attributes)
+{
+    if (attributes.size() != 1 || attributes.first().qualifiedName() != QLatin1String(recordAttribute))
+        return nullptr;
+    const qint64 number = referenced(attributes.first().value(), mFirstRecord, mRecords.size());
+    if (number < 0)
+        return nullptr;
+    mLastRecordAskedFor = qMax(mLastRecordAskedFor, number);
+    return &mRecords[size_t(number - mFirstRecord)];
 }
 
 void OvIwbPointsFilter::forgetAskedFor()
@@ -61,6 +153,11 @@ void OvIwbPointsFilter::forgetAskedFor()
         mKeptBytes -= mValues.front().size();
         mValues.pop_front();
         ++mFirstValue;
+    }
+    while (!mRecords.empty() && mFirstRecord <= mLastRecordAskedFor) {
+        mKeptBytes -= mRecords.front().mText.size();
+        mRecords.pop_front();
+        ++mFirstRecord;
     }
 }
 
@@ -105,6 +202,8 @@ void OvIwbPointsFilter::scanMarkup()
         scanStructureTag();
         return;
     }
+    if (takeRecord())
+        return;
     // The values of a tag's attributes lie within quotes, so that a '>' ends
     // it only outside them.
     pass(1);
@@ -184,47 +283,80 @@ void OvIwbPointsFilter::scanStructureTag()
         mDepth = depth;
 }
 
-bool OvIwbPointsFilter::plainAttributes(qint64 from, qint64 last) const
+bool OvIwbPointsFilter::takeRecord()
+{
+    if (at(1) == '/' || mKeptBytes >= mostKeptBytes)
+        return false;
+    const qint64 end = tagEnd();
+    if (end < 0)
+        return false;
+    qint64 nameEnd = 1;
+    while (nameEnd < end && !isSpace(at(nameEnd)) && at(nameEnd) != '/')
+        ++nameEnd;
+    const qint64 last = end - 1;
+    Record record;
+    int lines = 0;
+    if (at(last) != '/' || nameEnd > last || !isPolygonName(mWindow.constData() + mPosition + 1, nameEnd - 1)
+        || !plainAttributes(nameEnd, last, &record, &lines))
+        return false;
+    record.mText = mWindow.mid(int(mPosition + nameEnd), int(last - nameEnd));
+    mOutput.append(mWindow.constData() + mPosition, int(nameEnd));
+    mOutput += ' ';
+    mOutput += recordAttribute;
+    mOutput += "=\"" + mReferencePrefix + QByteArray::number(mFirstRecord + qint64(mRecords.size())) + '"';
+    // On the lines they stood on, so that the reader names the places of
+    // what follows as they are in the file.
+    mOutput.append(lines, '\n');
+    mOutput += "/>";
+    mKeptBytes += record.mText.size();
+    mRecords.push_back(std::move(record));
+    mPosition += end + 1;
+    return true;
+}
+
+bool OvIwbPointsFilter::plainAttributes(qint64 from, qint64 last, Record *record, int *lines) const
 {
     const char *bytes = mWindow.constData() + mPosition;
-    const auto nameStart = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-    const auto nameByte = [&](char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; };
-    const auto valueByte = [](char c) { return c >= 0x20 && c < 0x7f && c != '&' && c != '<'; };
-    QVarLengthArray<QByteArray, 16> names;
+    QVarLengthArray<QLatin1String, 16> names;
     qint64 i = from;
+    const auto passSpace = [&] {
+        for (; i < last && isSpace(bytes[i]); ++i) {
+            if (lines && bytes[i] == '\n')
+                ++*lines;
+        }
+    };
     for (;;) {
         const qint64 spaceStart = i;
-        while (i < last && isSpace(bytes[i]))
-            ++i;
+        passSpace();
         if (i == last)
             return true;
-        if (i == spaceStart || !nameStart(bytes[i]))
+        if (i == spaceStart || !isNameStart(bytes[i]))
             return false;
         const qint64 nameStartAt = i;
-        while (i < last && nameByte(bytes[i]))
+        while (i < last && isNameByte(bytes[i]))
             ++i;
-        const QByteArray name = QByteArray::fromRawData(bytes + nameStartAt, int(i - nameStartAt));
+        const QLatin1String name(bytes + nameStartAt, int(i - nameStartAt));
         // A default namespace would change what the element's name means.
-        if (name == "xmlns" || names.contains(name))
+        if (name == QLatin1String("xmlns") || names.contains(name))
             return false;
         names.append(name);
-        while (i < last && isSpace(bytes[i]))
-            ++i;
+        passSpace();
         if (i == last || bytes[i] != '=')
             return false;
         ++i;
-        while (i < last && isSpace(bytes[i]))
-            ++i;
+        passSpace();
         if (i == last || (bytes[i] != '"' && bytes[i] != '\''))
             return false;
         const char quote = bytes[i++];
-        while (i < last && bytes[i] != quote) {
-            if (!valueByte(bytes[i]))
-                return false;
-            ++i;
-        }
-        if (i == last)
+        const qint64 valueStart = i;
+        i = findIn(bytes, i, last, quote);
+        if (i < 0)
             return false;
+        if (otherThanPrintable(bytes + valueStart, i - valueStart))
+            return false;
+        if (record)
+            record->mAttributes.append({int(nameStartAt - from), name.size(), int(valueStart - from),
+                                        int(i - valueStart)});
         ++i;
     }
 }

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QMap>
 #include <QMetaType>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QUrl>
 
@@ -35,8 +37,9 @@ enum class OvFeatureElementType : qint32 {
 // board and the page files keep the same numbers.
 enum class OvFeatureBackgroundDisposition : qint32 { Center = 0, Adjust = 1, Mosaic = 2, Fill = 3, Extend = 4 };
 
-// One entry of the library, held by value: the root, a category, a folder,
-// a file, a board tool or an item from the web. Its virtual path
+// One entry of the library, held by value and shared until changed, so that
+// the thousands a scan hands over join the list without being copied: the
+// root, a category, a folder, a file, a board tool or an item from the web. Its virtual path
 // ("/root/Pictures/Animals/cat.jpg") places it in the library's tree,
 // whatever folder its file lies in. The empty element (default constructed)
 // stands for "no element".
@@ -50,7 +53,7 @@ public:
     static constexpr int AcceptsItems = 2;
     static constexpr int AllPermissions = 15;
 
-    OvFeature() = default;
+    OvFeature();
     // The virtual path is the element's full virtual path, split at its last
     // "/" into virtual directory and name. A null sort key sorts the element
     // by its display name.
@@ -61,28 +64,28 @@ public:
     // of one folder share its text), sorted by the display name.
     OvFeature(const QString &virtualDirectory, const QString &name, const OvFeaturePicture &thumbnail,
               const QString &displayName, const QUrl &fullPath, OvFeatureElementType type, int permissions);
-    virtual ~OvFeature();
+    ~OvFeature();
     OvFeature(const OvFeature &) = default;
     OvFeature &operator=(const OvFeature &) = default;
 
-    QString virtualDirectory() const { return mVirtualDirectory; }
-    QImage thumbnail() const { return mThumbnail.image(); }
+    QString virtualDirectory() const { return d->virtualDirectory; }
+    QImage thumbnail() const { return d->thumbnail.image(); }
     // The picture as it is given, a compiled-in one not drawn yet.
-    OvFeaturePicture picture() const { return mThumbnail; }
-    QString name() const { return mName; }
-    QString displayName() const { return mDisplayName; }
-    QUrl fullPath() const { return mFullPath; }
-    OvFeatureElementType type() const { return mType; }
-    QMap<QString, QString> metadata() const { return mMetadata; }
-    int permissions() const { return mPermissions; }
-    QString sortKey() const { return mSortKey; }
-    OvFeatureBackgroundDisposition backgroundDisposition() const { return mBackgroundDisposition; }
+    OvFeaturePicture picture() const { return d->thumbnail; }
+    QString name() const { return d->name; }
+    QString displayName() const { return d->displayName; }
+    QUrl fullPath() const { return d->fullPath; }
+    OvFeatureElementType type() const { return d->type; }
+    QMap<QString, QString> metadata() const { return d->metadata; }
+    int permissions() const { return d->permissions; }
+    QString sortKey() const { return d->sortKey; }
+    OvFeatureBackgroundDisposition backgroundDisposition() const { return d->backgroundDisposition; }
 
-    bool testPermissions(int flag) const { return (mPermissions & flag) != 0; }
+    bool testPermissions(int flag) const { return (d->permissions & flag) != 0; }
     // Whether the element is of one of these kinds.
     bool isOfType(std::initializer_list<OvFeatureElementType> types) const
     {
-        return std::find(types.begin(), types.end(), mType) != types.end();
+        return std::find(types.begin(), types.end(), d->type) != types.end();
     }
     QString fullVirtualPath() const;
     // Folders open in the list and take drops: categories, folders, the
@@ -99,28 +102,47 @@ public:
     bool operator==(const OvFeature &other) const;
     bool operator!=(const OvFeature &other) const { return !(*this == other); }
 
-    void setVirtualDirectory(const QString &directory) { mVirtualDirectory = directory; }
-    void setThumbnail(const QImage &thumbnail) { mThumbnail = thumbnail; }
-    void setFullPath(const QUrl &path) { mFullPath = path; }
-    void setPermissions(int permissions) { mPermissions = permissions; }
-    void setMetadata(const QMap<QString, QString> &metadata) { mMetadata = metadata; }
-    void setSortKey(const QString &key) { mSortKey = key; }
-    void setBackgroundDisposition(OvFeatureBackgroundDisposition disposition) { mBackgroundDisposition = disposition; }
+    void setVirtualDirectory(const QString &directory) { d->virtualDirectory = directory; }
+    void setThumbnail(const QImage &thumbnail) { d->thumbnail = thumbnail; }
+    void setFullPath(const QUrl &path) { d->fullPath = path; }
+    void setPermissions(int permissions) { d->permissions = permissions; }
+    void setMetadata(const QMap<QString, QString> &metadata) { d->metadata = metadata; }
+    void setSortKey(const QString &key) { d->sortKey = key; }
+    void setBackgroundDisposition(OvFeatureBackgroundDisposition disposition) { d->backgroundDisposition = disposition; }
     // The element in memory only; the file is renamed on disk first. A file
     // keeps its extension in lower case, as the rename on disk gives it.
     void rename(const QString &newName);
 
 private:
-    QString mVirtualDirectory;
-    OvFeaturePicture mThumbnail;
-    QString mName;
-    QString mDisplayName;
-    QUrl mFullPath;
-    OvFeatureElementType mType = OvFeatureElementType::Invalid;
-    QMap<QString, QString> mMetadata;
-    int mPermissions = 0;
-    QString mSortKey;
-    OvFeatureBackgroundDisposition mBackgroundDisposition = OvFeatureBackgroundDisposition::Center;
+    struct Data : QSharedData
+    {
+        Data() = default;
+        Data(const QString &virtualDirectory, const OvFeaturePicture &thumbnail, const QString &name,
+             const QString &displayName, const QUrl &fullPath, OvFeatureElementType type, int permissions,
+             const QString &sortKey)
+            : virtualDirectory(virtualDirectory)
+            , thumbnail(thumbnail)
+            , name(name)
+            , displayName(displayName)
+            , fullPath(fullPath)
+            , type(type)
+            , permissions(permissions)
+            , sortKey(sortKey)
+        { }
+
+        QString virtualDirectory;
+        OvFeaturePicture thumbnail;
+        QString name;
+        QString displayName;
+        QUrl fullPath;
+        OvFeatureElementType type = OvFeatureElementType::Invalid;
+        QMap<QString, QString> metadata;
+        int permissions = 0;
+        QString sortKey;
+        OvFeatureBackgroundDisposition backgroundDisposition = OvFeatureBackgroundDisposition::Center;
+    };
+    QSharedDataPointer<Data> d;
 };
 
+Q_DECLARE_TYPEINFO(OvFeature, Q_MOVABLE_TYPE);
 Q_DECLARE_METATYPE(OvFeature)

@@ -3,34 +3,12 @@
 #include "app/OvGeometryUtils.h"
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvInkMask.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
 
 namespace {
-
-// What QPolygonF::boundingRect gives for the points.
-QRectF boundsOf(const QPointF *points, int count)
-{
-    if (count == 0)
-        return QRectF(0, 0, 0, 0);
-    qreal left = points[0].x();
-    qreal right = left;
-    qreal top = points[0].y();
-    qreal bottom = top;
-    for (int i = 1; i < count; ++i) {
-        const QPointF &point = points[i];
-        if (point.x() < left)
-            left = point.x();
-        else if (point.x() > right)
-            right = point.x();
-        if (point.y() < top)
-            top = point.y();
-        else if (point.y() > bottom)
-            bottom = point.y();
-    }
-    return QRectF(left, top, right - left, bottom - top);
-}
 
 bool isOutlined(const QColor &color)
 {
@@ -115,7 +93,7 @@ void OvPackedPolygons::addToBounds(int index)
 
 QRectF OvPackedPolygons::shapeRect(int index) const
 {
-    const QRectF bounds = boundsOf(points(index), pointCount(index));
+    const QRectF bounds = OvGeometryUtils::boundsOf(points(index), pointCount(index));
     // An outlined item's shape takes in half the outline.
     return isOutlined(colors(index).color) ? bounds.adjusted(-0.5, -0.5, 0.5, 0.5) : bounds;
 }
@@ -123,7 +101,7 @@ QRectF OvPackedPolygons::shapeRect(int index) const
 QRectF OvPackedPolygons::itemBoundingRect(int index) const
 {
     if (!isOutlined(colors(index).color))
-        return boundsOf(points(index), pointCount(index));
+        return OvGeometryUtils::boundsOf(points(index), pointCount(index));
     // An outlined item's rectangle comes from its shape, as a path.
     QPainterPath shape;
     shape.addRect(shapeRect(index));
@@ -156,13 +134,23 @@ void OvPackedPolygons::useColors(QPainter *painter, int colorsIndex, bool lightB
 void OvPackedPolygons::paint(QPainter *painter, bool lightBackground) const
 {
     const QPainter::CompositionMode mode = painter->compositionMode();
-    int current = -1;
-    for (int i = 0; i < size(); ++i) {
-        if (mColorsOf.at(i) != current) {
-            current = mColorsOf.at(i);
-            useColors(painter, current, lightBackground, mode);
+    const bool masked = OvInkMask::suits(painter);
+    for (int i = 0; i < size();) {
+        const int current = mColorsOf.at(i);
+        useColors(painter, current, lightBackground, mode);
+        const QColor &color = mColors.at(current).color;
+        if (!masked || isOutlined(color)) {
+            for (; i < size() && mColorsOf.at(i) == current; ++i)
+                painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
+            continue;
         }
-        painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
+        // A thumbnail's segments: the mask lays down those small enough for it at once.
+        OvInkMask mask(painter, color);
+        for (; i < size() && mColorsOf.at(i) == current; ++i) {
+            if (!mask.add(points(i), pointCount(i)))
+                painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
+        }
+        mask.finish();
     }
     painter->setCompositionMode(mode);
 }

@@ -123,6 +123,9 @@ public slots:
     // Null when the pages after index could not make room.
     virtual OvGraphicsScene *createDocumentSceneAt(OvDocumentProxy *document, int index,
                                                    bool useUndoRedoStack);
+    // A new last page with no file yet, for a maker that fills it at once and
+    // stores it itself before it makes another: it is not written empty first.
+    OvGraphicsScene *appendUnstoredDocumentScene(OvDocumentProxy *document);
     virtual void insertDocumentSceneAt(OvDocumentProxy *document, OvGraphicsScene *scene, int index,
                                        bool persist);
     virtual void moveSceneToIndex(OvDocumentProxy *document, int source, int target);
@@ -204,6 +207,7 @@ private:
     bool copyPageFiles(OvDocumentProxy *proxy, int fromIndex, int toIndex, PageFileJournal &journal);
     // Moves the pages from index to the last one up by one.
     bool makeRoomAt(OvDocumentProxy *proxy, int index, int lastIndex, PageFileJournal &journal);
+    OvGraphicsScene *makeDocumentSceneAt(OvDocumentProxy *document, int index, bool useUndoRedoStack, bool stored);
     bool copyPageToTrash(OvDocumentProxy *proxy, int index, OvDocumentProxy *trash);
     void reportPageFailure(const QString &operation, const OvDocumentProxy *proxy);
     static QStringList pageFilesInFolder(const QString &folder);

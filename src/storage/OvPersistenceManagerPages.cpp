@@ -188,6 +188,19 @@ bool OvPersistenceManager::persistDocumentScene(OvDocumentProxy *document, OvGra
 OvGraphicsScene *OvPersistenceManager::createDocumentSceneAt(OvDocumentProxy *document, int index,
                                                              bool useUndoRedoStack)
 {
+    return makeDocumentSceneAt(document, index, useUndoRedoStack, true);
+}
+
+OvGraphicsScene *OvPersistenceManager::appendUnstoredDocumentScene(OvDocumentProxy *document)
+{
+    // Only at the end: a page without a file before others would end the
+    // pages counted from their files.
+    return makeDocumentSceneAt(document, sceneCount(document), false, false);
+}
+
+OvGraphicsScene *OvPersistenceManager::makeDocumentSceneAt(OvDocumentProxy *document, int index,
+                                                           bool useUndoRedoStack, bool stored)
+{
     if (!document || !verifyRepositoryAccess())
         return nullptr;
     const int lastIndex = sceneCount(document) - 1;
@@ -202,7 +215,8 @@ OvGraphicsScene *OvPersistenceManager::createDocumentSceneAt(OvDocumentProxy *do
     OvGraphicsScene *scene = mSceneCache.createScene(document, index, useUndoRedoStack);
     OvSettings *settings = OvSettings::settings();
     scene->setBackground(settings->isDarkBackground(), static_cast<OvPageBackground>(settings->pageBackground()));
-    persistDocumentScene(document, scene, index);
+    if (stored)
+        persistDocumentScene(document, scene, index);
     document->incPageCount();
     emit documentSceneCreated(document, index);
     return scene;

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "ImportExportFixture.h"
@@ -10,7 +12,10 @@
 #include "importexport/OvImportCFF.h"
 #include "iwb/OvCFFAdaptor.h"
 #include "iwb/OvIwbContentReader.h"
+#include "scene/OvGraphicsScene.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvPersistenceManager.h"
+#include "storage/OvSceneCache.h"
 
 using namespace OvImportExportTest;
 
@@ -78,6 +83,9 @@ private slots:
     void appendsPages();
     void contentReaderWithoutContentFile();
     void windowKeepsRespondingDuringALargeImport();
+    void importHoldsOnePageAtATime();
+    void windowPaintsWhileThePackageIsUnpacked_data();
+    void windowPaintsWhileThePackageIsUnpacked();
     void truncatedPackages_data();
     void truncatedPackages();
 
@@ -300,6 +308,74 @@ void tst_OvImportCFF::windowKeepsRespondingDuringALargeImport()
     QVERIFY2(mEnvironment->board.messages.contains(QStringLiteral("Importing page %1 of %1...").arg(pages)),
              qPrintable(mEnvironment->board.messages.join(" | ")));
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
+}
+
+void tst_OvImportCFF::importHoldsOnePageAtATime()
+{
+    // Fewer pages than the scene cache holds: the document made of the
+    // package reads them from their files, so none is kept once stored.
+    constexpr int pages = 4;
+    QVERIFY(pages < OvPersistenceManager::instance()->sceneCache().capacity());
+    const QByteArray rect = "<svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#ff0000\"/>";
+    const QString file = mTemp.path() + "/Pages.xml";
+    writeBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
+                     "xmlns:svg=\"http://www.w3.org/2000/svg\" version=\"1.0\">"
+                     "<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>"
+                         + ("<svg:page>" + rect + "</svg:page>").repeated(pages) + "</svg:pageset></svg:svg></iwb>\n");
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    QList<int> heldWhenMade;
+    const QMetaObject::Connection made =
+        connect(persistence, &OvPersistenceManager::documentSceneCreated, [&](OvDocumentProxy *document, int) {
+            const QList<OvSceneCacheID> cached = persistence->sceneCache().keys();
+            heldWhenMade << int(std::count_if(cached.cbegin(), cached.cend(), [document](const OvSceneCacheID &key) {
+                return key.documentProxy == document;
+            }));
+        });
+    OvImportCFF importer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause zip.open\\(\\): "));
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    disconnect(made);
+    QVERIFY(document);
+    QCOMPARE(document->pageCount(), pages);
+    // Each page made finds only itself in the cache.
+    QCOMPARE(heldWhenMade, QVector<int>(pages, 1).toList());
+    // Each was stored whole before it went.
+    for (int index = 0; index < pages; ++index)
+        QVERIFY(readBytes(document->persistencePath() + QStringLiteral("/page00%1.svg").arg(index + 1))
+                    .contains("images/{"));
+}
+
+void tst_OvImportCFF::windowPaintsWhileThePackageIsUnpacked_data()
+{
+    QTest::addColumn<bool>("zipped");
+    QTest::newRow("package") << true;
+    QTest::newRow("bare content file") << false;
+}
+
+void tst_OvImportCFF::windowPaintsWhileThePackageIsUnpacked()
+{
+    QFETCH(bool, zipped);
+    const QString file = mTemp.path() + (zipped ? "/Unpacked.iwb" : "/Copied.iwb");
+    if (zipped)
+        writePythonArchive(file, {{"content.xml", contentXml(1)}, {"images/picture.png", "png"}});
+    else
+        writeBytes(file, contentXml(1));
+    // The test's importer reads without a turn of the window: a turn before
+    // it reads is one taken while the package was unpacked or copied.
+    ReadingImporter importer;
+    int turnsBeforeReading = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    connect(&timer, &QTimer::timeout, [&] { turnsBeforeReading += importer.contentFile.isEmpty() ? 1 : 0; });
+    timer.start();
+    if (!zipped)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause zip.open\\(\\): "));
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    timer.stop();
+    QVERIFY(document);
+    QCOMPARE(importer.content, contentXml(1));
+    QVERIFY(turnsBeforeReading > 0);
 }
 
 void tst_OvImportCFF::truncatedPackages_data()

@@ -283,6 +283,11 @@ void tst_OvIwbContentReader::points_data()
     QTest::newRow("empty pieces") << " ,1,,2, 3,4 " << QList<QPointF>{{1, 2}, {3, 4}} << false;
     QTest::newRow("no number") << "a,2 1e400,-1e400" << QList<QPointF>{{0, 2}, {0, 0}} << false;
     QTest::newRow("none") << "" << QList<QPointF>{} << false;
+    QTest::newRow("plain decimals and others between")
+        << "-1.5,2 3,-4.25 1e1,2 5,6,7,8 .5,1 9,10, 11,12 -,1 1.,2 13,14"
+        << QList<QPointF>{{-1.5, 2}, {3, -4.25}, {10, 2}, {5.6, 7.8}, {0.5, 1}, {9, 10}, {11, 12}, {0, 1}, {1, 2},
+                          {13, 14}}
+        << false;
 }
 
 void tst_OvIwbContentReader::points()
@@ -561,6 +566,9 @@ void tst_OvIwbContentReader::strokePolygonsAndTheirGroups()
     // file keeps them, until they are needed one by one.
     const QList<OvGraphicsStrokesGroup *> strokes = itemsOf<OvGraphicsStrokesGroup>(scene);
     QCOMPARE(strokes.size(), 1);
+    // The stroke keeps its uuid as its polygons keep theirs.
+    QCOMPARE(strokes.first()->uuid(), QUuid(strokeUuid));
+    QCOMPARE(scene->itemForUuid(QUuid(strokeUuid)), strokes.first());
     const OvPackedPolygons *data = strokes.first()->polygonData();
     QVERIFY(data);
     QCOMPARE(data->size(), 2);
@@ -999,6 +1007,16 @@ void tst_OvIwbContentReader::hostileContent_data()
                                                   + QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>")
                                                   + QString("</svg:g>").repeated(200) + QStringLiteral("</svg:svg>"))
                                    << true;
+    // The extended section's entries are kept as deep as a tree of them may be.
+    const auto groupsNested = [](int depth) {
+        return iwbContent(QStringLiteral("<svg:svg viewbox=\"0 0 800 600\"><svg:rect id=\"r\" x=\"0\" y=\"0\" "
+                                         "width=\"5\" height=\"5\"/></svg:svg>")
+                          + QString("<iwb:group>").repeated(depth) + QStringLiteral("<iwb:element ref=\"r\"/>")
+                          + QString("</iwb:group>").repeated(depth));
+    };
+    QTest::newRow("groups nested deep") << groupsNested(200) << true;
+    QTest::newRow("groups nested too deep") << groupsNested(300) << false;
+    QTest::newRow("groups nested 10,000 deep") << groupsNested(10000) << false;
 }
 
 void tst_OvIwbContentReader::hostileContent()

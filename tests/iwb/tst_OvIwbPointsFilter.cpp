@@ -84,8 +84,20 @@ QStringList tokens(QIODevice *device, OvIwbPointsFilter *filter, Attributes read
             inEntry = false;
         QString token = reader.tokenString() + ' ' + reader.qualifiedName() + ' ' + reader.namespaceUri() + ' '
                         + reader.text() + ' ' + reader.processingInstructionTarget();
+        // The structure's pass takes out the white space between attributes,
+        // lines too; the pages' keeps the lines.
+        if (read == Attributes::All)
+            token += QStringLiteral(" line %1").arg(reader.lineNumber());
+        QXmlStreamAttributes attributes = reader.attributes();
+        if (const OvIwbPointsFilter::Record *record = filter ? filter->record(attributes) : nullptr) {
+            attributes.clear();
+            for (int i = 0; i < record->size(); ++i)
+                attributes.append(record->name(i), record->value(i));
+            if (putBack)
+                ++*putBack;
+        }
         if (read == Attributes::All || inEntry) {
-            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            for (const QXmlStreamAttribute &attribute : qAsConst(attributes)) {
                 QString value = attribute.value().toString();
                 QByteArray bytes;
                 if (filter && filter->points(value, &bytes)) {
@@ -142,9 +154,30 @@ void tst_OvIwbPointsFilter::filteredFileReadsAsTheFile_data()
     row("character reference in a value", package(QByteArray(one).replace("-300 ", "-300&#32;")), 0);
     row("entity in a value", package(QByteArray(one).replace("-300 ", "-300&amp;")), 0);
     row("entity undeclared", package(QByteArray(one).replace("-300 ", "-300&nothing;")), 0);
-    row("letters in a value", package("<svg:polygon points=\"1,2 x\"/>"), 0);
-    row("a reference of its own form", package("<svg:polygon points=\"ov-points-0-0\"/>"), 0);
-    row("white space around the equals sign", package("<svg:polygon points = \"1,2\"/><svg:polygon points= '1,2'/>"), 0);
+    row("letters in a value", package("<svg:polyline points=\"1,2 x\"/>"), 0);
+    row("a reference of its own form", package("<svg:polyline points=\"ov-points-0-0\"/>"), 0);
+    row("white space around the equals sign", package("<svg:polyline points = \"1,2\"/><svg:polyline points= '1,2'/>"), 0);
+    // A polygon's plain attributes are taken out whole, whatever they are.
+    row("polygons of plain attributes",
+        package("<svg:polygon points = \"1,2 x\" id='a' b=\"\"\n\n/><polygon/><svg:polygon\t/>"
+                "<svg:g><svg:polygon id=\"b\"/></svg:g>"),
+        4);
+    // Each byte the XML reader reads otherwise, at each place of a word; a
+    // file ends being read at its first fault.
+    for (const char *other : {"\x7f", "\xc3\xa9", "\x1f", "&amp;", "<", "\t"}) {
+        QByteArray polygons;
+        for (int at = 0; at < 9; ++at)
+            polygons += "<svg:polygon a=\"" + QByteArray(at, 'x') + other + QByteArray(9 - at, 'y') + "\"/>";
+        const QByteArray name = "polygons of values that are not plain: " + QByteArray(other).toHex();
+        row(name.constData(), package("<svg:polygon a=\"~ !\"/>" + polygons), 1);
+    }
+    row("a polygon's reference of its own form", package("<svg:polygon ov-record=\"ov-points-0-0\"/>"), 1);
+    row("polygons that are not plain",
+        package("<svg:polygon svg:id=\"a\"/><svg:polygon points=\"1,2\"></svg:polygon><svg:polygon a=\"&amp;\"/>"
+                "<svg:polygon a=\"1\" a=\"2\"/><svg:polygon xmlns=\"urn:x\"/><svg:polygon a=\"1\"/ >"),
+        1);
+    row("names like a polygon's",
+        package("<svg:polygonx a=\"1\"/><x:y:polygon a=\"1\"/><:polygon a=\"1\"/><1:polygon a=\"1\"/><xpolygon/>"), 0);
     row("prefixed or longer names", package("<svg:polygon svg:points=\"1,2\" xpoints=\"3,4\" pointsx=\"5\"/>"), 0);
     row("attribute twice", package("<svg:polygon points=\"1,2\" points=\"3,4\"/>"), 2);
     row("no quote", package("<svg:polygon points=1,2/>"), 0);
@@ -210,6 +243,7 @@ void tst_OvIwbPointsFilter::cutFileReadsAsTheCutFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("strokes") << package(strokes(2));
     QTest::newRow("forms") << package("<!-- c --><svg:polygon\npoints='1,2 3,4'/><svg:polygon points=\"1,2 &#32;\"/>"
+                                      "<svg:polyline points='1,2'/><polygon\na=\"1\"\n/>"
                                       "<?p points=\"1\"?><svg:text><![CDATA[ points=\"1\" ]]></svg:text>");
 }
 
@@ -236,26 +270,38 @@ void tst_OvIwbPointsFilter::cutFileReadsAsTheCutFile()
 
 void tst_OvIwbPointsFilter::givenUpValuesAreNoLongerNamed()
 {
-    QByteArray bytes = package(strokes(3));
+    QByteArray bytes = package(strokes(3) + QByteArray(strokes(3)).replace("polygon", "polyline"));
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
     OvIwbPointsFilter filter(&source, OvIwbPointsFilter::Pass::Pages);
     QXmlStreamReader reader(&filter);
     QStringList references;
+    QList<QXmlStreamAttributes> records;
     while (!reader.atEnd()) {
         reader.readNext();
         const QStringRef value = reader.attributes().value(QStringLiteral("points"));
         if (!value.isEmpty())
             references << value.toString();
+        if (reader.attributes().hasAttribute(QLatin1String(OvIwbPointsFilter::recordAttribute)))
+            records << reader.attributes();
     }
     QCOMPARE(references.size(), 3);
+    QCOMPARE(records.size(), 3);
     QByteArray bytesOf;
     QVERIFY(filter.points(references.at(1), &bytesOf));
     QVERIFY(bytesOf.startsWith("-370,-300 "));
+    const OvIwbPointsFilter::Record *record = filter.record(records.at(1));
+    QVERIFY(record);
+    QVERIFY(record->value(QStringLiteral("points")).startsWith(QLatin1String("-370,-300 ")));
+    QCOMPARE(record->value(QStringLiteral("fill")), QLatin1String("#c81b1b"));
+    QVERIFY(QString(record->value(QStringLiteral("none"))).isNull());
     filter.forgetAskedFor();
     QVERIFY(!filter.points(references.at(0), &bytesOf));
     QVERIFY(!filter.points(references.at(1), &bytesOf));
     QVERIFY(filter.points(references.at(2), &bytesOf));
+    QVERIFY(!filter.record(records.at(0)));
+    QVERIFY(!filter.record(records.at(1)));
+    QVERIFY(filter.record(records.at(2)));
 }
 
 void tst_OvIwbPointsFilter::structureIsReadWithoutThePagesAttributes()

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 OvFeature element(const QString &virtualPath, OvFeatureElementType type, const QUrl &fullPath = QUrl(),
@@ -37,6 +39,8 @@ private slots:
     void renameKeepsTheExtensionInLowerCase_data();
     void renameKeepsTheExtensionInLowerCase();
     void travelsInVariantsAndQueuedSignals();
+    void changedCopyLeavesTheOriginal_data();
+    void changedCopyLeavesTheOriginal();
 };
 
 void tst_OvFeature::initTestCase()
@@ -242,6 +246,51 @@ void tst_OvFeature::travelsInVariantsAndQueuedSignals()
     QCOMPARE(back.metadata().value(QStringLiteral("Title")), QStringLiteral("t"));
     QCOMPARE(back.permissions(), 3);
     QVERIFY(QMetaType::type("OvFeature") != QMetaType::UnknownType);
+}
+
+using Change = std::function<void(OvFeature &)>;
+Q_DECLARE_METATYPE(Change)
+
+void tst_OvFeature::changedCopyLeavesTheOriginal_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<Change>("change");
+    const QList<QPair<const char *, Change>> changes = {
+        {"directory", [](OvFeature &f) { f.setVirtualDirectory(QStringLiteral("/root/Movies")); }},
+        {"thumbnail", [](OvFeature &f) { f.setThumbnail(QImage(2, 2, QImage::Format_RGB32)); }},
+        {"file", [](OvFeature &f) { f.setFullPath(QUrl::fromLocalFile(QStringLiteral("/b.png"))); }},
+        {"permissions", [](OvFeature &f) { f.setPermissions(OvFeature::AllPermissions); }},
+        {"metadata", [](OvFeature &f) { f.setMetadata({{QStringLiteral("Title"), QStringLiteral("t")}}); }},
+        {"sort key", [](OvFeature &f) { f.setSortKey(QStringLiteral("0")); }},
+        {"disposition", [](OvFeature &f) { f.setBackgroundDisposition(OvFeatureBackgroundDisposition::Fill); }},
+        {"rename", [](OvFeature &f) { f.rename(QStringLiteral("b")); }},
+    };
+    for (const auto &change : changes) {
+        QTest::addRow("%s", change.first) << false << change.second;
+        QTest::addRow("%s of an empty element", change.first) << true << change.second;
+    }
+}
+
+void tst_OvFeature::changedCopyLeavesTheOriginal()
+{
+    QFETCH(bool, empty);
+    QFETCH(Change, change);
+    const OvFeature original = empty ? OvFeature()
+                                     : element(QStringLiteral("/root/Pictures/a.png"), OvFeatureElementType::Image,
+                                               QUrl::fromLocalFile(QStringLiteral("/a.png")), 3);
+    const auto state = [](const OvFeature &f) {
+        return QVariantList{f.virtualDirectory(), f.name(), f.displayName(), f.fullPath(), f.thumbnail().size(),
+                            f.permissions(), f.metadata().value(QStringLiteral("Title")), f.sortKey(),
+                            int(f.backgroundDisposition())};
+    };
+    const QVariantList before = state(original);
+    const QVariantList emptyBefore = state(OvFeature());
+    OvFeature copy = original;
+    change(copy);
+    QVERIFY(state(copy) != before);
+    QCOMPARE(state(original), before);
+    // Nor any element made empty later.
+    QCOMPARE(state(OvFeature()), emptyBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_OvFeature)

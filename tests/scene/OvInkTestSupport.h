@@ -14,6 +14,10 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 
 #include <QGraphicsEllipseItem>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
 
 // The items of the list that are of the board item class T.
 template <typename T>
@@ -60,4 +64,19 @@ inline QList<QGraphicsEllipseItem *> visibleEraserCircles(QGraphicsScene *scene)
             circles.append(static_cast<QGraphicsEllipseItem *>(item));
     }
     return circles;
+}
+
+// The largest difference of a colour channel between two pictures of one size.
+inline int largestDifference(const QImage &one, const QImage &other)
+{
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    return largest;
 }

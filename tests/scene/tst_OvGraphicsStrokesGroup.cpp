@@ -1,4 +1,5 @@
 #include "OvInkTestSupport.h"
+#include "app/OvGeometryUtils.h"
 #include "scene/OvGraphicsItemUndoCommand.h"
 
 #include <QImage>
@@ -6,6 +7,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <cstdlib>
 
 // A strokes group that holds its polygons as data, as a page read from its
@@ -26,6 +29,8 @@ private slots:
     void eraserCutsAStrokeHeldAsData();
     void aPressOnItsInkMeetsTheStroke_data();
     void aPressOnItsInkMeetsTheStroke();
+    void penInkLooksAsItsItems_data();
+    void penInkLooksAsItsItems();
 
 private:
     OvTestEnvironment *mEnvironment = nullptr;
@@ -72,19 +77,38 @@ QImage pictureOf(OvGraphicsScene *scene)
     return image;
 }
 
-// The largest difference of a colour channel between two pictures of one size.
-int largestDifference(const QImage &one, const QImage &other)
+// Strokes of seeded pen ink, as the pen leaves them: a band of the pen's
+// width for each step of a walk over the square around the origin.
+void addPenStrokes(OvGraphicsScene *scene, int count, qreal width, const QColor &color)
 {
-    int largest = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) {
-            const QRgb a = one.pixel(x, y);
-            const QRgb b = other.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+    std::mt19937 random(93);
+    std::uniform_real_distribution<qreal> start(-80, 80);
+    std::normal_distribution<qreal> turn(0, 0.35);
+    std::uniform_real_distribution<qreal> heading(0, 2 * M_PI);
+    const Colors colors{color, Qt::white, color};
+    for (int s = 0; s < count; ++s) {
+        auto *group = new OvGraphicsStrokesGroup;
+        QPointF point(start(random), start(random));
+        qreal angle = heading(random);
+        for (int i = 0; i < 49; ++i) {
+            angle += turn(random);
+            const QPointF next = point + 3 * QPointF(std::cos(angle), std::sin(angle));
+            const QPolygonF band = OvGeometryUtils::lineToPolygon(QLineF(point, next), width);
+            group->appendPolygonData(band.constData(), band.size(), colors, 3);
+            point = next;
         }
+        scene->addItem(group, true);
     }
-    return largest;
+}
+
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
 }
 
 } // namespace
@@ -319,6 +343,56 @@ void tst_OvGraphicsStrokesGroup::aPressOnItsInkMeetsTheStroke()
     group->makePolygonItems();
     QCOMPARE(strokeMet(), expected);
     delete scene;
+}
+
+void tst_OvGraphicsStrokesGroup::penInkLooksAsItsItems_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("largestChange");
+    // A page's thumbnail draws it at about half its size.
+    QTest::newRow("thumbnail, fine pen") << 0.5 << 4.0 << QColor(Qt::black) << 8;
+    QTest::newRow("thumbnail, coloured ink") << 0.5 << 4.0 << QColor(30, 60, 220) << 8;
+    QTest::newRow("thumbnail, medium pen") << 0.5 << 16.0 << QColor(Qt::black) << 8;
+    QTest::newRow("on the board, fine pen") << 1.0 << 4.0 << QColor(Qt::black) << 8;
+    // Polygons larger than the mask takes are drawn as their items draw them.
+    QTest::newRow("on the board, medium pen") << 1.0 << 16.0 << QColor(Qt::black) << 0;
+}
+
+// A page's pen ink held as data against the same strokes as items, which is
+// how the board draws what was just drawn: no more than 1 % of the dark
+// pixels differ in number, and no pixel by more than a few shades.
+void tst_OvGraphicsStrokesGroup::penInkLooksAsItsItems()
+{
+    QFETCH(qreal, scale);
+    QFETCH(qreal, width);
+    QFETCH(QColor, color);
+    QFETCH(int, largestChange);
+
+    OvGraphicsScene scene(nullptr, false);
+    scene.setBackground(false, OvPageBackground::Plain);
+    addPenStrokes(&scene, 150, width, color);
+    const auto picture = [&] {
+        const int side = qRound(200 * scale);
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        scene.render(&painter, QRectF(image.rect()), QRectF(-100, -100, 200, 200));
+        return image;
+    };
+    const QImage heldAsData = picture();
+    for (OvGraphicsStrokesGroup *group : strokesGroupsOf(&scene))
+        group->makePolygonItems();
+    const QImage asItems = picture();
+
+    const int dark = darkPixels(asItems);
+    QVERIFY(dark > asItems.width() * asItems.height() / 10);
+    QVERIFY2(std::abs(darkPixels(heldAsData) - dark) <= dark / 100,
+             qPrintable(QStringLiteral("%1 dark pixels against %2").arg(darkPixels(heldAsData)).arg(dark)));
+    QVERIFY2(largestDifference(heldAsData, asItems) <= largestChange,
+             qPrintable(QString::number(largestDifference(heldAsData, asItems))));
 }
 
 QTEST_MAIN(tst_OvGraphicsStrokesGroup)

@@ -93,6 +93,7 @@ private slots:
     void loadingUsesTheCache();
     void reassignCachedScenes();
     void createdPagesAreWritten();
+    void appendedUnstoredPageIsWrittenOnlyFilled();
     void loadedPagesAreCachedAndEvicted();
     void missingTitlePageIsWrittenInPlace();
     void unreadableTitlePageGetsOneBefore();
@@ -523,6 +524,36 @@ void tst_OvPersistencePages::createdPagesAreWritten()
     if (xmllint.isEmpty())
         QFAIL("xmllint (Debian package libxml2-utils) is needed to check the written page");
     QVERIFY(!runTool(xmllint, {"--noout", document->persistencePath() + "/" + pageName(1)}).isNull());
+}
+
+void tst_OvPersistencePages::appendedUnstoredPageIsWrittenOnlyFilled()
+{
+    OvDocumentProxy *document = makeDocument("AB", "AB");
+    QVERIFY(document);
+    QSignalSpy created(mManager, &OvPersistenceManager::documentSceneCreated);
+    OvGraphicsScene *scene = mManager->appendUnstoredDocumentScene(document);
+    QVERIFY(scene);
+    scene->setObjectName("N");
+    // Counted and cached, but neither its page file nor its thumbnail is
+    // written empty, nor are the pages before it touched.
+    QCOMPARE(pagesOf(document), QStringLiteral("AB"));
+    QCOMPARE(thumbnailsOf(document), QStringLiteral("AB"));
+    QCOMPARE(cacheOf(document), QStringLiteral("ABN"));
+    QCOMPARE(document->pageCount(), 3);
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.at(0).at(1).toInt(), 2);
+    QCOMPARE(QDir(document->persistencePath()).entryList(QDir::Files).size(), 4);
+    // Filled and stored by its maker, it is the last page like any other.
+    scene->setModified(true);
+    QVERIFY(mManager->persistDocumentScene(document, scene, 2));
+    QCOMPARE(pagesOf(document), QStringLiteral("AB*"));
+    QCOMPARE(mManager->sceneCount(document), 3);
+    QVERIFY(QFileInfo::exists(document->persistencePath() + "/" + thumbnailName(2)));
+    OvGraphicsScene *next = mManager->appendUnstoredDocumentScene(document);
+    QVERIFY(next);
+    next->setObjectName("M");
+    QCOMPARE(cacheOf(document), QStringLiteral("ABNM"));
+    QCOMPARE(document->pageCount(), 4);
 }
 
 void tst_OvPersistencePages::loadedPagesAreCachedAndEvicted()
