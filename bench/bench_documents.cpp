@@ -1,6 +1,7 @@
 // Documents mode over a repository of documents in 50 folders, at 100 and at
-// 1,000 documents: entering the mode (beside entering it over one
-// document, in turns in the same run), every sort kind, and a change of the
+// 1,000 documents: entering the mode until it is painted (beside entering
+// it over one document, entry by entry in turns, each side in a process of
+// its own), every sort kind, and a change of the
 // selected document; then selecting a document of 50 and of 200 pages, whose
 // thumbnails are read from disk, and entering the mode from the board on
 // such a document, and selecting one the board does not show. Beside them, floors measured in the same
@@ -15,13 +16,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,85 +128,179 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-// The times of that many entries into the mode from the board, as the
-// mode's button does, over the store of that many documents: a start as the
-// application makes it, every document read, the board on the store's first
-// document, one entry untimed (it reads the thumbnails the first time);
-// every folder unfolded first if so asked, as the mode's button for it does.
-std::vector<double> entriesOver(int documents, int entries, bool unfolded)
+// What a child process of this program, started with this argument, the
+// path of a store and whether to unfold every folder, does: the entries
+// into the mode over that store, one each time it is asked.
+constexpr char entererArgument[] = "--enter-mode-over";
+
+// One entry into the mode from the board, as the mode's button does, until
+// the mode is painted in the window; the board was shown and painted before.
+double timedEntry(OvApplicationController *controller)
+{
+    controller->showBoard();
+    // What the last steps posted is handled, as the event loop does
+    // between two clicks.
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    controller->showDocument();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The child's side: a start as the application makes it over the store,
+// which takes the repository's place in the child's own home, every
+// document read, the board on the store's first document, every folder
+// unfolded first if so asked, as the mode's button for it does, and one
+// entry untimed (it reads the thumbnails the first time). Then "ready", and
+// for each line "enter" on its input one entry and its time in seconds.
+int enterOnRequest(const QString &store, bool unfolded)
 {
     // Asking the settings for the place makes the folder again.
     const QString place = OvSettings::userDocumentDirectory();
-    const QString store = storeOf(documents);
     QDir(place).removeRecursively();
-    if (!QDir().rename(store, place))
-        qFatal("The repository of %d documents could not take the repository's place", documents);
-    std::vector<double> seconds;
+    if (!QDir().rename(store, place)) {
+        std::fprintf(stderr, "The store %s could not take the repository's place\n", qPrintable(store));
+        return 1;
+    }
     {
         DocumentsFixture start;
         OvPersistenceManager::instance()->finishRepositoryScan();
         OvDocumentTreeModel *tree = DocumentsFixture::tree();
         OvDocumentProxy *first = documentNamed(tree, tree->myDocumentsIndex(), QStringLiteral("Lesson 0"));
-        if (!first)
-            qFatal("The store of %d documents has no first document", documents);
+        if (!first) {
+            std::fprintf(stderr, "The store %s has no first document\n", qPrintable(store));
+            return 1;
+        }
         start.board.activateDocumentScene(first, 0);
         if (unfolded)
             start.documents->expandAll();
-        for (int entry = 0; entry <= entries; ++entry) {
-            start.controller->showBoard();
-            // What the last steps posted is handled, as the event loop does
-            // between two clicks.
-            QCoreApplication::processEvents();
-            QElapsedTimer timer;
-            timer.start();
-            start.controller->showDocument();
-            if (entry > 0)
-                seconds.push_back(timer.nsecsElapsed() / 1e9);
+        timedEntry(start.controller);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        std::string request;
+        while (std::getline(std::cin, request) && request == "enter") {
+            std::printf("%.9f\n", timedEntry(start.controller));
+            std::fflush(stdout);
         }
         start.controller->showBoard();
     }
     OvPersistenceManager::destroyInstance();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QDir().rename(place, store);
-    return seconds;
+    return QDir().rename(place, store) ? 0 : 1;
 }
 
+// The parent's side of one such child, in a home of its own.
+class Enterer
+{
+public:
+    Enterer(int documents, bool unfolded)
+        : mHome(QFileInfo(storeOf(documents)).path() + QStringLiteral("/home %1").arg(documents))
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), mHome);
+        mProcess.setProcessEnvironment(environment);
+        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mProcess.start(QCoreApplication::applicationFilePath(),
+                       {QLatin1String(entererArgument), storeOf(documents), QString::number(int(unfolded))});
+    }
+
+    ~Enterer()
+    {
+        mProcess.closeWriteChannel();
+        if (!mProcess.waitForFinished(120000) || mProcess.exitStatus() != QProcess::NormalExit
+            || mProcess.exitCode() != 0)
+            qFatal("A process entering the mode failed");
+        QDir(mHome).removeRecursively();
+    }
+
+    void waitUntilReady()
+    {
+        if (answer() != "ready")
+            qFatal("A process entering the mode did not start");
+    }
+
+    double enter()
+    {
+        mProcess.write("enter\n");
+        bool read = false;
+        const double seconds = answer().toDouble(&read);
+        if (!read)
+            qFatal("A process entering the mode gave no time");
+        return seconds;
+    }
+
+private:
+    QByteArray answer()
+    {
+        while (!mProcess.canReadLine()) {
+            if (!mProcess.waitForReadyRead(120000))
+                qFatal("A process entering the mode does not answer");
+        }
+        return mProcess.readLine().trimmed();
+    }
+
+    const QString mHome;
+    QProcess mProcess;
+};
+
 // Entering the mode over that many documents beside entering it over one,
-// with only the shown document's folder unfolded or every folder, in turns: each iteration enters it over each store in turn (the first
-// store changing every iteration) and compares the median entries of the
-// two. "x_one_document" is the median of those ratios, "min_x_one_document"
-// the smallest, "fastest_x_one_document" the fastest entry over the fastest.
+// with only the shown document's folder unfolded or every folder. Each
+// iteration starts a process over each store, and the two enter the mode in
+// turns, one entry each, the first of a pair changing from pair to pair: a
+// machine whose speed changes from one moment to the next (other work on its
+// processors and caches) weighs on both entries of a pair alike.
+// "x_one_document" is the median over all pairs of the entry over that many
+// documents over the entry over one; "min_x_one_document" and
+// "max_x_one_document" the smallest and largest of the iterations' medians;
+// "fastest_x_one_document" the fastest entry over the fastest.
 void enterMode(benchmark::State &state)
 {
-    constexpr int entries = 31;
+    constexpr int pairs = 41;
     const int count = int(state.range(0));
     const bool unfolded = state.range(1) != 0;
     makeStore(1);
     makeStore(count);
     std::vector<double> ratios;
-    std::vector<double> manyMedians;
-    std::vector<double> oneMedians;
+    std::vector<double> iterationMedians;
+    std::vector<double> oneTimes;
     double fastestMany = 1e9;
     double fastestOne = 1e9;
+    // The two processes, which never run at once, share one processor:
+    // processors of a shared machine differ in what else runs beside them.
+    cpu_set_t before;
+    sched_getaffinity(0, sizeof before, &before);
+    cpu_set_t shared;
+    CPU_ZERO(&shared);
+    CPU_SET(sched_getcpu(), &shared);
+    sched_setaffinity(0, sizeof shared, &shared);
     for (auto _ : state) {
-        const bool manyFirst = ratios.size() % 2;
-        std::vector<double> one;
-        std::vector<double> many;
-        if (manyFirst)
-            many = entriesOver(count, entries, unfolded);
-        one = entriesOver(1, entries, unfolded);
-        if (!manyFirst)
-            many = entriesOver(count, entries, unfolded);
-        fastestMany = std::min(fastestMany, *std::min_element(many.begin(), many.end()));
-        fastestOne = std::min(fastestOne, *std::min_element(one.begin(), one.end()));
-        manyMedians.push_back(median(many));
-        oneMedians.push_back(median(one));
-        ratios.push_back(manyMedians.back() / oneMedians.back());
-        state.SetIterationTime(manyMedians.back());
+        Enterer many(count, unfolded);
+        Enterer one(1, unfolded);
+        many.waitUntilReady();
+        one.waitUntilReady();
+        std::vector<double> iterationRatios;
+        std::vector<double> manyTimes;
+        for (int pair = 0; pair < pairs; ++pair) {
+            const bool manyFirst = pair % 2;
+            const double manyFirstTime = manyFirst ? many.enter() : 0;
+            const double oneTime = one.enter();
+            const double manyTime = manyFirst ? manyFirstTime : many.enter();
+            fastestMany = std::min(fastestMany, manyTime);
+            fastestOne = std::min(fastestOne, oneTime);
+            oneTimes.push_back(oneTime);
+            manyTimes.push_back(manyTime);
+            iterationRatios.push_back(manyTime / oneTime);
+        }
+        ratios.insert(ratios.end(), iterationRatios.begin(), iterationRatios.end());
+        iterationMedians.push_back(median(iterationRatios));
+        state.SetIterationTime(median(manyTimes));
     }
-    state.counters["one_document_ms"] = median(oneMedians) * 1e3;
+    sched_setaffinity(0, sizeof before, &before);
+    state.counters["one_document_ms"] = median(oneTimes) * 1e3;
     state.counters["x_one_document"] = median(ratios);
-    state.counters["min_x_one_document"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["min_x_one_document"] = *std::min_element(iterationMedians.begin(), iterationMedians.end());
+    state.counters["max_x_one_document"] = *std::max_element(iterationMedians.begin(), iterationMedians.end());
     state.counters["fastest_x_one_document"] = fastestMany / fastestOne;
     state.counters["documents"] = double(count);
     state.counters["unfolded"] = unfolded;
@@ -380,6 +481,8 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     OvSettings::settings()->init();
+    if (argc == 4 && qstrcmp(argv[1], entererArgument) == 0)
+        return enterOnRequest(QFile::decodeName(argv[2]), qstrcmp(argv[3], "0") != 0);
     // Each run begins on an empty repository: the benchmarks count documents.
     QDir(OvSettings::userDocumentDirectory()).removeRecursively();
     benchmark::Initialize(&argc, argv);
@@ -387,7 +490,7 @@ int main(int argc, char **argv)
     for (const int unfolded : {0, 1}) {
         for (const int count : {100, 1000}) {
             benchmark::RegisterBenchmark("enterMode", enterMode)
-                ->Args({count, unfolded})->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+                ->Args({count, unfolded})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
         }
     }
     for (const int count : {100, 1000}) {

@@ -170,14 +170,14 @@ QVariant OvDocumentTreeModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DecorationRole:
         if (node == mCurrentNode)
-            return QIcon(QStringLiteral(":images/currentDocument.png"));
+            return rowIcon(CurrentDocumentIcon);
         if (index == mTrash)
-            return QIcon(QStringLiteral(":images/trash.png"));
+            return rowIcon(TrashIcon);
         if (isConstant(index))
-            return QIcon(QStringLiteral(":images/libpalette/ApplicationsCategory.svg"));
+            return rowIcon(FixedFolderIcon);
         if (folder)
-            return QIcon(QStringLiteral(":images/folder.png"));
-        return QIcon(QStringLiteral(":images/toolbar/board.png"));
+            return rowIcon(FolderIcon);
+        return rowIcon(DocumentIcon);
     case Qt::FontRole:
         if (isConstant(index)) {
             QFont font = QApplication::font();
@@ -192,6 +192,18 @@ QVariant OvDocumentTreeModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+const QIcon &OvDocumentTreeModel::rowIcon(RowIcon kind) const
+{
+    static const QString files[RowIconCount] = {
+        QStringLiteral(":images/currentDocument.png"), QStringLiteral(":images/trash.png"),
+        QStringLiteral(":images/libpalette/ApplicationsCategory.svg"), QStringLiteral(":images/folder.png"),
+        QStringLiteral(":images/toolbar/board.png")};
+    QIcon &icon = mRowIcons[kind];
+    if (icon.isNull())
+        icon = QIcon(files[kind]);
+    return icon;
 }
 
 QDateTime OvDocumentTreeModel::nodeDate(const OvDocumentTreeNode *node, const QString &key) const

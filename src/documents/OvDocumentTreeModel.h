@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QSet>
@@ -147,6 +148,8 @@ private:
     QDateTime nodeDate(const OvDocumentTreeNode *node, const QString &key) const;
     void notifyCurrentChanged(OvDocumentTreeNode *previous);
     bool dropPages(const QMimeData *data, int row, const QModelIndex &parent);
+    enum RowIcon { CurrentDocumentIcon, TrashIcon, FixedFolderIcon, FolderIcon, DocumentIcon, RowIconCount };
+    const QIcon &rowIcon(RowIcon kind) const;
 
     OvDocumentTreeNode *mRootNode = nullptr;
     OvDocumentTreeNode *mCurrentNode = nullptr;
@@ -161,4 +164,7 @@ private:
     // Folders whose sub-folders a rename has put out of name order; their
     // sub-folders are searched one by one. The root's fixed folders are.
     QSet<const OvDocumentTreeNode *> mUnorderedFolders;
+    // Read from their files at first use: the view asks for a row's icon
+    // whenever it paints or measures the row.
+    mutable QIcon mRowIcons[RowIconCount];
 };

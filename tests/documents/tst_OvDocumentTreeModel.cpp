@@ -564,6 +564,13 @@ void tst_OvDocumentTreeModel::iconsShowWhatARowIs()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(icon(doc), resource(":images/currentDocument.png"));
     QVERIFY(!doc.siblingAtColumn(1).data(Qt::DecorationRole).isValid());
+    // The view asks at every paint of a row: its file is not read again,
+    // and the scaled pixmaps the icon keeps serve the next paint.
+    const auto iconKey = [](const QModelIndex &index) {
+        return index.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    for (const QModelIndex &row : {doc, folder, QModelIndex(mModel->trashIndex())})
+        QCOMPARE(iconKey(row), iconKey(row));
 }
 
 void tst_OvDocumentTreeModel::dragPayload()
