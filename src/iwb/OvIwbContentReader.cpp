@@ -117,8 +117,11 @@ bool OvIwbContentReader::scanContent()
                 ExtendedEntry entry;
                 // The entry counts itself with what it holds.
                 --elements;
-                if (!readExtendedEntry(reader, entry, elements) && !reader.hasError() && elements <= maximumElements)
+                if (!readExtendedEntry(reader, filter, entry, elements) && !reader.hasError()
+                    && elements <= maximumElements)
                     reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
+                // The entry holds what it needs of its records.
+                filter.forgetAskedFor();
                 --depth;
                 indexReferences(entry, int(mExtendedEntries.size()));
                 mExtendedEntries.push_back(std::move(entry));
@@ -237,7 +240,8 @@ bool OvIwbContentReader::buildPage(const OvIwbPageReader::Page &page)
     return !mRefused;
 }
 
-bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth)
+bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, OvIwbPointsFilter &filter, ExtendedEntry &entry,
+                                           int &elements, int depth)
 {
     // An entry of more elements than a package may hold is not kept whole
     // before it is refused.
@@ -246,14 +250,18 @@ bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, ExtendedEnt
     entry.localName = reader.name().toString();
     entry.namespaceUri = reader.namespaceUri().toString();
     const QXmlStreamAttributes attributes = reader.attributes();
-    entry.ref = attributes.value(refAttribute).toString();
-    entry.background = attributes.value(backgroundAttribute).toString();
-    entry.editable = attributes.value(editableAttribute).toString();
+    const OvIwbPointsFilter::Record *record = filter.record(attributes);
+    const auto text = [&](const QString &name) {
+        return record ? QString(record->value(name)) : attributes.value(name).toString();
+    };
+    entry.ref = text(refAttribute);
+    entry.background = text(backgroundAttribute);
+    entry.editable = text(editableAttribute);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             entry.children.emplace_back();
-            if (!readExtendedEntry(reader, entry.children.back(), elements, depth + 1))
+            if (!readExtendedEntry(reader, filter, entry.children.back(), elements, depth + 1))
                 return false;
             break;
         case QXmlStreamReader::EndElement:

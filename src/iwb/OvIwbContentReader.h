@@ -38,6 +38,7 @@ class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
 class OvGraphicsPolygonItem;
 class OvGraphicsStrokesGroup;
+class OvIwbPointsFilter;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
@@ -157,10 +158,12 @@ private:
         std::vector<ExtendedEntry> children;
     };
     // The entry the reader stands at, with those it holds, the reader left
-    // at its end; elements counts them on. False at what a tree of it could
+    // at its end, its attributes read from the records the filter took out;
+    // elements counts them on. False at what a tree of it could
     // not hold, as readStreamedElement answers, or once elements passes
     // maximumElements.
-    static bool readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth = 0);
+    static bool readExtendedEntry(QXmlStreamReader &reader, OvIwbPointsFilter &filter, ExtendedEntry &entry,
+                                  int &elements, int depth = 0);
     void indexReferences(const ExtendedEntry &element, int entry);
     QGraphicsItem *parseIwbGroup(const ExtendedEntry &element);
     void parseIwbElement(const ExtendedEntry &element);
