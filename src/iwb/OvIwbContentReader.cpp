@@ -213,7 +213,7 @@ bool OvIwbContentReader::parseDocument()
         return false;
     }
     const OvIwbPageReader::Outcome read = OvIwbPageReader::readAhead(
-        mFile, [this](std::unique_ptr<OvIwbPageReader::Page> page) { return buildPage(*page); },
+        mFile, mEntriesByReference, [this](std::unique_ptr<OvIwbPageReader::Page> page) { return buildPage(*page); },
         [this] { reportProgress(false); }, progressInterval);
     if (mRefused)
         return false;
@@ -310,23 +310,28 @@ bool OvIwbContentReader::parsePage(const OvIwbPageReader::Page &page)
         }
         reportProgress(false);
     }
-    return !mRefused && finishPage();
+    return !mRefused && finishPage(page.strokeEntries);
 }
 
-bool OvIwbContentReader::finishPage()
+bool OvIwbContentReader::finishPage(const std::vector<int> &strokeEntries)
 {
     keepStrokeUuidsApart();
-    // In the section's order, as the entries were written.
     QList<int> entries;
-    for (auto it = mElementItems.cbegin(); it != mElementItems.cend(); ++it) {
-        for (auto entry = mEntriesByReference.constFind(it.key());
-             entry != mEntriesByReference.cend() && entry.key() == it.key(); ++entry) {
-            if (!mEntryApplied[size_t(entry.value())]) {
-                mEntryApplied[size_t(entry.value())] = true;
-                entries << entry.value();
-            }
+    const auto take = [&](int entry) {
+        if (!mEntryApplied[size_t(entry)]) {
+            mEntryApplied[size_t(entry)] = true;
+            entries << entry;
         }
+    };
+    for (int entry : strokeEntries)
+        take(entry);
+    for (const QString &id : qAsConst(mIdsLookedUpOnFinish)) {
+        for (auto entry = mEntriesByReference.constFind(id); entry != mEntriesByReference.cend() && entry.key() == id;
+             ++entry)
+            take(entry.value());
     }
+    mIdsLookedUpOnFinish.clear();
+    // In the section's order, as the entries were written.
     std::sort(entries.begin(), entries.end());
     for (int entry : qAsConst(entries)) {
         const ExtendedEntry &element = mExtendedEntries[size_t(entry)];
@@ -522,8 +527,11 @@ void OvIwbContentReader::placeItem(QGraphicsItem *item, qreal width, qreal heigh
 
 void OvIwbContentReader::registerElementItem(const QDomElement &element, QGraphicsItem *item)
 {
-    if (element.hasAttribute(idAttribute))
-        mElementItems.insert(element.attribute(idAttribute), item);
+    if (element.hasAttribute(idAttribute)) {
+        const QString id = element.attribute(idAttribute);
+        mElementItems.insert(id, item);
+        mIdsLookedUpOnFinish << id;
+    }
 }
 
 void OvIwbContentReader::addToCurrentGroup(QGraphicsItem *item)

@@ -124,8 +124,9 @@ private:
     bool parsePage(const OvIwbPageReader::Page &page);
     bool createPage();
     // Applies the extended section's entries that name the page's items,
-    // then stores the page with its thumbnail and lets it go.
-    bool finishPage();
+    // those of its stroke polygons read as such given, then stores the page
+    // with its thumbnail and lets it go.
+    bool finishPage(const std::vector<int> &strokeEntries);
     void reportProgress(bool now);
     bool parseSvgElement(const QDomElement &element);
     // An element of a page or a g; one that cannot be read is left out
@@ -256,6 +257,8 @@ private:
     OvGraphicsGroupContainerItem *mCurrentGroup = nullptr;
     // The items of the page being read, by their element's id.
     QHash<QString, QGraphicsItem *> mElementItems;
+    // The ids among them whose entries the page's reader did not look up.
+    QStringList mIdsLookedUpOnFinish;
     // The entries of the extended section, by the ids they name, each
     // applied once, on the first page that holds an element it names.
     std::vector<ExtendedEntry> mExtendedEntries;

@@ -392,6 +392,7 @@ void OvIwbContentReader::readStrokePolygon(const OvIwbPageReader::StrokePolygon 
     OvGraphicsPolygonItem *item = mCurrentScene->polygonToPolygonItem(points, 0);
     item->setBrush(QBrush(fill));
     placeStrokePolygon(polygon.id, polygon.transform, item, polygon.uuid);
+    mElementItems.insert(polygon.id, item);
 }
 
 bool OvIwbContentReader::onlyMoves(const QString &transform, QTransform *translation)
@@ -424,7 +425,6 @@ void OvIwbContentReader::placeStrokePolygon(const QString &id, const QString &tr
                  int((mPageOffset.y() + translation.dy()) * mPageScale));
     if (auto *ovItem = dynamic_cast<OvItem *>(item))
         ovItem->setUuid(uuid);
-    mElementItems.insert(id, item);
     OvGraphicsStrokesGroup *group = pageStroke(id).group;
     OvGraphicsStroke *stroke = nullptr;
     const QList<QGraphicsItem *> members = group->childItems();
@@ -451,6 +451,7 @@ bool OvIwbContentReader::parsePolygon(const QDomElement &element)
         OvGraphicsPolygonItem *polygon = mCurrentScene->polygonToPolygonItem(points, 0);
         polygon->setBrush(brush);
         placeStrokePolygon(element.attribute(idAttribute), element.attribute(transformAttribute), polygon, uuid);
+        registerElementItem(element, polygon);
         return true;
     }
     const QRectF bounds = points.boundingRect();
@@ -472,6 +473,7 @@ bool OvIwbContentReader::parsePolyline(const QDomElement &element)
         auto *polygon = new OvGraphicsPolygonItem(points);
         polygon->setBrush(brush);
         placeStrokePolygon(element.attribute(idAttribute), element.attribute(transformAttribute), polygon, uuid);
+        registerElementItem(element, polygon);
         return true;
     }
     // The points' size and twice the stroke's width: closed and filled with

@@ -80,17 +80,19 @@ private:
 
 } // namespace
 
-OvIwbPageReader::OvIwbPageReader(QIODevice *file)
+OvIwbPageReader::OvIwbPageReader(QIODevice *file, const QMultiHash<QString, int> &entries)
     : mFile(file)
+    , mEntries(entries)
 {
 }
 
 OvIwbPageReader::~OvIwbPageReader() = default;
 
-OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const Build &build,
-                                                    const std::function<void()> &whileWaiting, int interval)
+OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const QMultiHash<QString, int> &entries,
+                                                    const Build &build, const std::function<void()> &whileWaiting,
+                                                    int interval)
 {
-    OvIwbPageReader reader(file);
+    OvIwbPageReader reader(file, entries);
     PageHandOver handOver;
     const Build put = [&handOver](std::unique_ptr<Page> page) { return handOver.put(std::move(page)); };
     std::thread thread;
@@ -227,6 +229,9 @@ bool OvIwbPageReader::readPageChild(QXmlStreamReader &reader, Page &page)
             }
             polygon.fill = OvIwbContentReader::paintColor(text(fillAttribute), text(fillOpacityAttribute));
             polygon.transform = text(transformAttribute);
+            for (auto entry = mEntries.constFind(polygon.id); entry != mEntries.cend() && entry.key() == polygon.id;
+                 ++entry)
+                page.strokeEntries.push_back(entry.value());
             page.strokePolygons.push_back(std::move(polygon));
             page.isStrokePolygon.push_back(true);
             // What a polygon holds is no part of it; the first pass read it whole.

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDomDocument>
+#include <QMultiHash>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -48,6 +49,9 @@ public:
         // For each child, whether it is the next stroke polygon rather
         // than the next element of root.
         std::vector<bool> isStrokePolygon;
+        // The entries of the extended section that name its stroke
+        // polygons, in no order, possibly more than once.
+        std::vector<int> strokeEntries;
         // The view box of the page's svg section.
         QRectF viewBox;
         // The page set it is a page of, numbered from 0 in the file's order;
@@ -68,16 +72,18 @@ public:
     // the file's order; while the next is not read yet, calls whileWaiting
     // every interval milliseconds. Where no thread can be had, each page is
     // built as soon as it is read. The file is not touched by the calling
-    // thread meanwhile, nor by any other once this returns.
-    static Outcome readAhead(QIODevice *file, const Build &build, const std::function<void()> &whileWaiting,
-                             int interval);
+    // thread meanwhile, nor by any other once this returns; nor is anything
+    // changed in entries, the extended section's entries by the ids they
+    // name, which the reading thread looks the stroke polygons up in.
+    static Outcome readAhead(QIODevice *file, const QMultiHash<QString, int> &entries, const Build &build,
+                             const std::function<void()> &whileWaiting, int interval);
 
     // The view box an svg section's "viewBox" value gives, or the
     // default one.
     static QRectF viewBoxOf(const QString &text);
 
 private:
-    explicit OvIwbPageReader(QIODevice *file);
+    OvIwbPageReader(QIODevice *file, const QMultiHash<QString, int> &entries);
     ~OvIwbPageReader();
     OvIwbPageReader(const OvIwbPageReader &) = delete;
     OvIwbPageReader &operator=(const OvIwbPageReader &) = delete;
@@ -104,6 +110,7 @@ private:
     void stop();
 
     QIODevice *mFile;
+    const QMultiHash<QString, int> &mEntries;
     // What the pages are read through, by the thread reading them.
     std::unique_ptr<OvIwbPointsFilter> mPointsFilter;
     const Build *mHandOver = nullptr;

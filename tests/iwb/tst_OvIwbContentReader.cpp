@@ -870,6 +870,34 @@ void tst_OvIwbContentReader::groupsOfTheExtendedSection()
     QCOMPARE(earlier.size(), 1);
     QCOMPARE(earlier.first()->childItems().size(), 2);
     QCOMPARE(itemsOf<OvGraphicsGroupContainerItem>(page(1)).size(), 0);
+
+    // Strokes grouped by the ids of their polygons, read as such or, for
+    // lines, as elements: each group holds its two strokes.
+    init();
+    const auto strokeId = [](int stroke, int polygon) {
+        return QStringLiteral("{%1-0000-4000-8000-000000000000}{%2-0000-4000-8000-000000000000}")
+            .arg(stroke, 8, 10, QLatin1Char('0'))
+            .arg(polygon, 8, 10, QLatin1Char('0'));
+    };
+    const auto polygon = [&](int stroke, const QString &name) {
+        return QStringLiteral("<svg:%1 id=\"%2\" points=\"10,10 40,10 40,30\" fill=\"#ff0000\" stroke=\"#ff0000\"/>")
+            .arg(name, strokeId(stroke, stroke + 100));
+    };
+    const auto group = [&](int first, int second) {
+        return QStringLiteral("<iwb:group><iwb:element ref=\"%1\"/><iwb:element ref=\"%2\"/></iwb:group>")
+            .arg(strokeId(first, first + 100), strokeId(second, second + 100));
+    };
+    QVERIFY(read(iwbContent(pageSet({polygon(1, "polygon") + polygon(2, "polygon") + polygon(3, "polyline")
+                                     + polygon(4, "polyline")})
+                            + group(1, 2) + group(3, 4))));
+    const QList<OvGraphicsGroupContainerItem *> ofStrokes = itemsOf<OvGraphicsGroupContainerItem>(page(0));
+    QCOMPARE(ofStrokes.size(), 2);
+    for (const OvGraphicsGroupContainerItem *container : ofStrokes) {
+        const QList<QGraphicsItem *> members = container->childItems();
+        QCOMPARE(members.size(), 2);
+        for (const QGraphicsItem *member : members)
+            QCOMPARE(member->type(), int(OvGraphicsStrokesGroup::Type));
+    }
 }
 
 void tst_OvIwbContentReader::recordsSetFlags()
