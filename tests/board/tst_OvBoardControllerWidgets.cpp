@@ -3,6 +3,7 @@
 #include "RecordingPdfImporter.h"
 
 #include "../OvModalAnswerer.h"
+#include "../OvTypeFileName.h"
 #include "app/OvSetting.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentController.h"
@@ -312,7 +313,7 @@ void tst_OvBoardControllerWidgets::addItemDialogOffersPictures()
     lastFolder->set(QDir::homePath());
     {
         OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
-            dialog->selectFile(picture);
+            typeFileName(dialog, picture);
             static_cast<QDialog *>(dialog)->accept();
         });
         mBoard->window.actionAdd->trigger();
@@ -340,7 +341,7 @@ void tst_OvBoardControllerWidgets::importedPagesAreShown()
 
     {
         OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
-            dialog->selectFile(file);
+            typeFileName(dialog, file);
             static_cast<QDialog *>(dialog)->accept();
         });
         board.importPage();

@@ -1,6 +1,7 @@
 #include "DocumentsFixture.h"
 
 #include "../OvModalAnswerer.h"
+#include "../OvTypeFileName.h"
 #include "documents/OvDocumentNavigator.h"
 #include "documents/OvDocumentThumbnailWidget.h"
 #include "documents/OvDocumentTreeNode.h"
@@ -411,7 +412,7 @@ void tst_OvDocumentOperations::fileNoImporterTakesChangesNothing()
     const QStringList before = repositoryFolders();
 
     OvModalAnswerer<QFileDialog> answerer([&](QFileDialog *dialog) {
-        dialog->selectFile(notes);
+        typeFileName(dialog, notes);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     mFixture->documents->importFile();
@@ -433,7 +434,7 @@ void tst_OvDocumentOperations::documentSetReplacesTheDocumentOfItsName()
     QString label;
     QString button;
     OvModalAnswerer<QFileDialog> files([&](QFileDialog *dialog) {
-        dialog->selectFile(archive);
+        typeFileName(dialog, archive);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     OvModalAnswerer<OvDocumentReplaceDialog> replace([&](OvDocumentReplaceDialog *dialog) {

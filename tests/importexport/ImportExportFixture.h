@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include "../OvModalAnswerer.h"
+#include "../OvTypeFileName.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
@@ -222,14 +223,6 @@ inline OvDocumentProxy *makeDocument(const QString &group, const QString &name, 
     }
     persistence->persistDocumentMetadata(document);
     return document;
-}
-
-// Types the path into the file dialog's name field, as a user would.
-inline void typeFileName(QFileDialog *dialog, const QString &path)
-{
-    QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    QVERIFY(name);
-    name->setText(path);
 }
 
 // Runs open, answering the save dialog it shows with the file as a user

@@ -160,7 +160,7 @@ void tst_OvExportAdaptor::askForFileName()
     QString shown;
     OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
         shown = dialog->selectedFiles().value(0);
-        OvImportExportTest::typeFileName(dialog, folder + "/" + typed);
+        typeFileName(dialog, folder + "/" + typed);
         static_cast<QDialog *>(dialog)->accept();
     });
     NamingExporter exporter(extension);
@@ -190,7 +190,7 @@ void tst_OvExportAdaptor::askForDirName()
     QString startsIn;
     OvModalAnswerer<QFileDialog> answer([&](QFileDialog *dialog) {
         startsIn = dialog->directory().absolutePath();
-        OvImportExportTest::typeFileName(dialog, folder);
+        typeFileName(dialog, folder);
         static_cast<QDialog *>(dialog)->accept();
     });
     NamingExporter exporter(".html");

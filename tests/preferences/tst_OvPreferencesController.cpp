@@ -1,5 +1,8 @@
 #include "../app/BoardShellFixture.h"
 
+#include "../OvModalAnswerer.h"
+#include "../OvTypeFileName.h"
+
 #include "app/OvBrand.h"
 #include "app/OvColorListSetting.h"
 #include "app/OvSetting.h"
@@ -680,19 +683,19 @@ void tst_OvPreferencesController::calibrationProgramChoice()
     for (bool choose : {false, true}) {
         runDialog(
             [&] {
-                QTimer::singleShot(0, [&] {
-                    auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                    QVERIFY(chooser);
+                QString title;
+                OvModalAnswerer<QFileDialog> answer([&](QFileDialog *chooser) {
                     ++dialogs;
-                    QCOMPARE(chooser->windowTitle(), QStringLiteral("Open Calibrate Application"));
+                    title = chooser->windowTitle();
                     if (choose) {
-                        chooser->selectFile(program);
+                        typeFileName(chooser, program);
                         static_cast<QDialog *>(chooser)->accept();
                     } else {
                         chooser->reject();
                     }
                 });
                 f->setCalibrationAppPushButton->click();
+                QCOMPARE(title, QStringLiteral("Open Calibrate Application"));
             },
             Escape);
         QCOMPARE(settings->appCalibrateAppPath->get().toString(), choose ? program : QString());

@@ -1,5 +1,7 @@
 #include "OvTestEnvironment.h"
 
+#include "../OvTypeFileName.h"
+
 #include "documents/OvDocumentProxy.h"
 #include "palettes/OvLineEdit.h"
 #include "teacherguide/OvAddItem.h"
@@ -128,11 +130,7 @@ void tst_OvTGFileWidget::choose(OvTGFileWidget &entry, const QString &file)
             dialog->reject();
             return;
         }
-        // Typed as the user does: selectFile leaves a focused name field as it is.
-        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            name->setText(file);
-        else
-            dialog->selectFile(file);
+        typeFileName(dialog, file);
         static_cast<QDialog *>(dialog)->accept();
     });
     answerer.start(10);
