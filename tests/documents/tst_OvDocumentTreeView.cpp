@@ -9,7 +9,9 @@
 #include <QDropEvent>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 
@@ -39,6 +41,7 @@ private slots:
     void rowsArePaintedAsTheStylePaintsThem();
     void treeIsPaintedAsTheStylePaintsIt_data();
     void treeIsPaintedAsTheStylePaintsIt();
+    void rowsWithoutChildrenHaveNoBranchToDraw();
 
 private:
     // Rows of every kind the tree shows, by the names the painting cases use.
@@ -452,20 +455,93 @@ void tst_OvDocumentTreeView::treeIsPaintedAsTheStylePaintsIt()
     QFETCH(bool, rightToLeft);
 
     const QHash<QString, QPersistentModelIndex> rows = rowsOfEveryKind();
+    mFixture->makeDocument("Geography", "Rivers");
     OvDocumentTreeView *view = mFixture->view();
     view->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     mFixture->select({rows.value("document"), rows.value("folder")});
-    view->setFocus();
-    view->selectionModel()->setCurrentIndex(mFixture->viewIndex(rows.value("long name")), QItemSelectionModel::NoUpdate);
+    // Folded at once: the fold's animation is no row painting.
+    view->setAnimated(false);
+    view->collapse(mFixture->viewIndex(mFixture->folder("Geography")));
+    view->selectionModel()->setCurrentIndex(mFixture->viewIndex(rows.value("current document")),
+                                            QItemSelectionModel::NoUpdate);
     view->scrollTo(mFixture->viewIndex(rows.value("long name")));
 
-    QAbstractItemDelegate *own = view->itemDelegate();
-    const QImage ownPainting = view->viewport()->grab().toImage();
-    QStyledItemDelegate styles;
-    view->setItemDelegate(&styles);
-    const QImage stylePainting = view->viewport()->grab().toImage();
-    view->setItemDelegate(own);
-    QCOMPARE(ownPainting, stylePainting);
+    // The toolkit's own tree with the style's own rows, over the same
+    // rows, selection, unfolded folders and place.
+    QTreeView plain(view->parentWidget());
+    plain.setStyleSheet(view->styleSheet());
+    plain.setModel(view->model());
+    plain.setSelectionModel(view->selectionModel());
+    plain.setHeaderHidden(view->isHeaderHidden());
+    plain.header()->setStretchLastSection(view->header()->stretchLastSection());
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        plain.setColumnHidden(column, view->isColumnHidden(column));
+        plain.header()->setSectionResizeMode(column, view->header()->sectionResizeMode(column));
+    }
+    plain.setFrameShape(view->frameShape());
+    plain.setSelectionBehavior(view->selectionBehavior());
+    plain.setRootIsDecorated(view->rootIsDecorated());
+    plain.setIndentation(view->indentation());
+    plain.setLayoutDirection(view->layoutDirection());
+    plain.setGeometry(view->geometry());
+    std::function<void(const QModelIndex &)> unfold = [&](const QModelIndex &parent) {
+        for (int row = 0; row < view->model()->rowCount(parent); ++row) {
+            const QModelIndex child = view->model()->index(row, 0, parent);
+            plain.setExpanded(child, view->isExpanded(child));
+            unfold(child);
+        }
+    };
+    unfold(QModelIndex());
+    plain.show();
+    plain.verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    plain.horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+
+    // With the pointer over a folder's row and the keyboard's focus in the
+    // tree, as a user who has just come to it with the Tab key.
+    const QPoint hovered = view->visualRect(mFixture->viewIndex(rows.value("folder"))).center();
+    auto painted = [&](QTreeView *tree) {
+        tree->setFocus(Qt::TabFocusReason);
+        QHoverEvent hover(QEvent::HoverMove, hovered, QPoint(-1, -1));
+        QCoreApplication::sendEvent(tree->viewport(), &hover);
+        return tree->viewport()->grab().toImage();
+    };
+    QCOMPARE(painted(view), painted(&plain));
+}
+
+void tst_OvDocumentTreeView::rowsWithoutChildrenHaveNoBranchToDraw()
+{
+    // What the tree leaves out: whatever the state of such a row, the style
+    // would draw nothing at any of its levels.
+    OvDocumentTreeView *view = mFixture->view();
+    const QStyle::State always = QStyle::State_Enabled | QStyle::State_Active;
+    const QList<QStyle::State> states = {
+        always,
+        always | QStyle::State_Item,
+        always | QStyle::State_Sibling,
+        always | QStyle::State_Item | QStyle::State_Sibling | QStyle::State_Open,
+        always | QStyle::State_Item | QStyle::State_Selected,
+        always | QStyle::State_Item | QStyle::State_MouseOver,
+        always | QStyle::State_Item | QStyle::State_Selected | QStyle::State_MouseOver,
+        always | QStyle::State_Item | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange,
+        QStyle::State_Item | QStyle::State_Sibling,
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const QStyle::State state : states) {
+            QStyleOptionViewItem branch;
+            branch.initFrom(view);
+            branch.rect = QRect(0, 0, view->indentation(), 24);
+            branch.state = state;
+            branch.direction = direction;
+            QImage image(branch.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            view->style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, &painter, view);
+            painter.end();
+            QImage blank(image.size(), image.format());
+            blank.fill(Qt::transparent);
+            QVERIFY2(image == blank, qPrintable(QStringLiteral("state %1, direction %2").arg(int(state)).arg(direction)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_OvDocumentTreeView)
