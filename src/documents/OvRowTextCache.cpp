@@ -1,6 +1,7 @@
 #include "documents/OvRowTextCache.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -8,11 +9,12 @@
 
 struct OvRowTextCache::Laid
 {
+    // The text as shown: whole, or elided to the width.
     QTextLayout layout;
-    // The height the style centres in the row, and whether the text stands
-    // whole on one line in the width.
+    // The height the style centres in the row (the whole text's), and
+    // whether the text stands on one line, which is all this draws.
     int height = 0;
-    bool whole = false;
+    bool oneLine = false;
 };
 
 namespace {
@@ -25,6 +27,28 @@ QTextOption textOptionOf(const QStyleOptionViewItem &row)
     option.setTextDirection(row.direction);
     option.setAlignment(QStyle::visualAlignment(row.direction, row.displayAlignment));
     return option;
+}
+
+// Lays the text out in one line of that width as the style does; the
+// number of lines it takes, and the first one's natural width.
+int layOut(QTextLayout &layout, const QString &text, const QStyleOptionViewItem &row, int width,
+           qreal *naturalWidth)
+{
+    layout.setText(text);
+    layout.setFont(row.font);
+    layout.setTextOption(textOptionOf(row));
+    // Kept with its glyphs, or drawing it would shape the text again.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < 2; line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        if (lines++ == 0)
+            *naturalWidth = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 } // namespace
@@ -53,20 +77,15 @@ const OvRowTextCache::Laid *OvRowTextCache::laidOut(const QStyleOptionViewItem &
         return laid;
 
     auto *laid = new Laid;
-    laid->layout.setText(row.text);
-    laid->layout.setFont(row.font);
-    laid->layout.setTextOption(textOptionOf(row));
-    // Kept with its glyphs, or drawing it would shape the text again.
-    laid->layout.setCacheEnabled(true);
-    laid->layout.beginLayout();
-    QTextLine line = laid->layout.createLine();
-    if (line.isValid()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, 0));
-        laid->whole = line.naturalTextWidth() <= width && !laid->layout.createLine().isValid();
-    }
-    laid->layout.endLayout();
+    qreal naturalWidth = 0;
+    // Text with alternatives (U+009C) is elided otherwise by the metrics.
+    laid->oneLine = layOut(laid->layout, row.text, row, width, &naturalWidth) == 1
+                    && !row.text.contains(QChar(0x9c));
     laid->height = laid->layout.boundingRect().size().toSize().height();
+    if (laid->oneLine && naturalWidth > width) {
+        const QString elided = QFontMetrics(row.font).elidedText(row.text, row.textElideMode, width);
+        layOut(laid->layout, elided, row, width, &naturalWidth);
+    }
     const Laid *kept = laid;
     mLaid.insert(key, laid);
     return kept;
@@ -88,7 +107,7 @@ bool OvRowTextCache::paintRow(QPainter *painter, const QStyleOptionViewItem &row
     const QRect textRect =
         style->subElementRect(QStyle::SE_ItemViewItemText, &bare, widget).adjusted(margin, 0, -margin, 0);
     const Laid *laid = laidOut(row, textRect.width());
-    if (!laid->whole)
+    if (!laid->oneLine)
         return false;
 
     // The style draws the focus frame over the text.

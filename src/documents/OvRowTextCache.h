@@ -11,8 +11,8 @@ class QStyleOptionViewItem;
 // layout made once for that text, font and width and kept: shaping the
 // text again, which the style does five times a row, was most of what a
 // tree of many documents cost to paint, and a tree shows the same names
-// paint after paint. A row whose text the style would elide or break over
-// lines, or which is being edited, is left to the style.
+// paint after paint. A row whose text the style would break over lines, or
+// which is being edited, is left to the style.
 class OvRowTextCache
 {
 public:
