@@ -117,8 +117,11 @@ bool OvIwbContentReader::scanContent()
                 ExtendedEntry entry;
                 // The entry counts itself with what it holds.
                 --elements;
-                if (!readExtendedEntry(reader, entry, elements) && !reader.hasError() && elements <= maximumElements)
+                if (!readExtendedEntry(reader, filter, entry, elements) && !reader.hasError()
+                    && elements <= maximumElements)
                     reader.raiseError(tr("elements nested deeper than %1 levels").arg(maximumXmlDepth));
+                // The entry holds what it needs of its records.
+                filter.forgetAskedFor();
                 --depth;
                 indexReferences(entry, int(mExtendedEntries.size()));
                 mExtendedEntries.push_back(std::move(entry));
@@ -209,29 +212,13 @@ bool OvIwbContentReader::parseDocument()
         fail(tr("The content file of the package could not be read."));
         return false;
     }
-    mPointsFilter = std::make_unique<OvIwbPointsFilter>(mFile, OvIwbPointsFilter::Pass::Pages);
-    QXmlStreamReader reader(mPointsFilter.get());
-    int depth = 0;
-    while (!reader.atEnd() && !mRefused) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-        if (token != QXmlStreamReader::StartElement || ++depth < 2)
-            continue;
-        if (reader.name() == metaElement && reader.namespaceUri() != iwbNamespaceUri) {
-            // The document's own metadata stands; the package's is not read.
-            qWarning() << "incorrect meta namespace, incorrect document";
-        } else if (reader.name() == svgElement) {
-            readSvgSection(reader);
-        }
-        if (reader.isStartElement())
-            reader.skipCurrentElement();
-        --depth;
-    }
+    const OvIwbPageReader::Outcome read = OvIwbPageReader::readAhead(
+        mFile, mEntriesByReference, [this](std::unique_ptr<OvIwbPageReader::Page> page) { return buildPage(*page); },
+        [this] { reportProgress(false); }, progressInterval);
     if (mRefused)
         return false;
-    if (reader.hasError()) {
-        fail(tr("The content file of the package is damaged: %1").arg(reader.errorString()));
+    if (read.damaged) {
+        fail(tr("The content file of the package is damaged: %1").arg(read.error));
         return false;
     }
     if (mDocument->pageCount() == 0) {
@@ -242,100 +229,19 @@ bool OvIwbContentReader::parseDocument()
     return true;
 }
 
-void OvIwbContentReader::readSvgSection(QXmlStreamReader &reader)
+bool OvIwbContentReader::buildPage(const OvIwbPageReader::Page &page)
 {
-    if (reader.namespaceUri() != svgNamespaceUri)
-        qWarning() << "incorrect svg namespace, incorrect document";
-    parseViewBox(reader.attributes().value(viewboxAttribute).toString());
-    // The section is one page, or its first child a set of pages.
-    PageContent page;
-    bool first = true;
-    while (!mRefused && reader.readNextStartElement()) {
-        if (first && reader.name() == pagesetElement) {
-            readPageSet(reader);
-            // Whatever follows the set is no page; the reader ends at the
-            // section's end, as it does after a page.
-            while (!mRefused && reader.readNextStartElement())
-                reader.skipCurrentElement();
-            return;
-        }
-        first = false;
-        if (!readPageChild(reader, page))
-            return;
-        reportProgress(false);
-    }
-    if (!mRefused)
-        parsePage(page);
+    if (page.set >= 0 && page.set == mFailedSet)
+        return true;
+    mViewBox = page.viewBox;
+    mCentredViewBox = QRectF(-mViewBox.width() / 2, -mViewBox.height() / 2, mViewBox.width(), mViewBox.height());
+    if (!parsePage(page) && !mRefused && page.set >= 0)
+        mFailedSet = page.set;
+    return !mRefused;
 }
 
-void OvIwbContentReader::readPageSet(QXmlStreamReader &reader)
-{
-    while (!mRefused && reader.readNextStartElement()) {
-        if (reader.name() != pageElement) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        PageContent page;
-        while (reader.readNextStartElement()) {
-            if (!readPageChild(reader, page))
-                return;
-            reportProgress(false);
-        }
-        if (reader.hasError() || !parsePage(page))
-            return;
-    }
-}
-
-bool OvIwbContentReader::readPageChild(QXmlStreamReader &reader, PageContent &page) const
-{
-    if (reader.name() == polygonElement && reader.namespaceUri() == svgNamespaceUri) {
-        const QXmlStreamAttributes attributes = reader.attributes();
-        const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes);
-        const auto text = [&](const QString &name) {
-            return record ? QString(record->value(name)) : attributes.value(name).toString();
-        };
-        StrokePolygon polygon;
-        polygon.id = text(idAttribute);
-        if (isStrokePolygon(polygon.id, &polygon.uuid)) {
-            polygon.record = record;
-            if (!record)
-                polygon.points = attributes.value(pointsAttribute).toString();
-            polygon.fill = text(fillAttribute);
-            polygon.fillOpacity = text(fillOpacityAttribute);
-            polygon.transform = text(transformAttribute);
-            page.strokePolygons.push_back(std::move(polygon));
-            page.isStrokePolygon.push_back(true);
-            // What a polygon holds is no part of it; the first pass read it whole.
-            reader.skipCurrentElement();
-            return true;
-        }
-    }
-    page.isStrokePolygon.push_back(false);
-    if (!readStreamedElement(page.document, page.root, reader))
-        return false;
-    putBackRecords(page.root.lastChildElement());
-    return true;
-}
-
-void OvIwbContentReader::putBackRecords(QDomElement element) const
-{
-    const QString name = QString::fromLatin1(OvIwbPointsFilter::recordAttribute);
-    if (element.attributes().count() == 1 && element.hasAttribute(name)) {
-        QXmlStreamAttributes attributes;
-        attributes.append(name, element.attribute(name));
-        if (const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes)) {
-            element.removeAttribute(name);
-            // As the XML reader hands on attributes of no namespace.
-            const QString noNamespace = QStringLiteral("");
-            for (int i = 0; i < record->size(); ++i)
-                element.setAttributeNS(noNamespace, record->name(i), record->value(i));
-        }
-    }
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        putBackRecords(child);
-}
-
-bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth)
+bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, OvIwbPointsFilter &filter, ExtendedEntry &entry,
+                                           int &elements, int depth)
 {
     // An entry of more elements than a package may hold is not kept whole
     // before it is refused.
@@ -344,14 +250,18 @@ bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, ExtendedEnt
     entry.localName = reader.name().toString();
     entry.namespaceUri = reader.namespaceUri().toString();
     const QXmlStreamAttributes attributes = reader.attributes();
-    entry.ref = attributes.value(refAttribute).toString();
-    entry.background = attributes.value(backgroundAttribute).toString();
-    entry.editable = attributes.value(editableAttribute).toString();
+    const OvIwbPointsFilter::Record *record = filter.record(attributes);
+    const auto text = [&](const QString &name) {
+        return record ? QString(record->value(name)) : attributes.value(name).toString();
+    };
+    entry.ref = text(refAttribute);
+    entry.background = text(backgroundAttribute);
+    entry.editable = text(editableAttribute);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             entry.children.emplace_back();
-            if (!readExtendedEntry(reader, entry.children.back(), elements, depth + 1))
+            if (!readExtendedEntry(reader, filter, entry.children.back(), elements, depth + 1))
                 return false;
             break;
         case QXmlStreamReader::EndElement:
@@ -375,21 +285,7 @@ void OvIwbContentReader::indexReferences(const ExtendedEntry &element, int entry
         indexReferences(child, entry);
 }
 
-void OvIwbContentReader::parseViewBox(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    mViewBox = QRectF(0, 0, 1000, 1000);
-    if (parts.size() == 4) {
-        const QRectF read(boundedNumber(parts.at(0).toDouble()), boundedNumber(parts.at(1).toDouble()),
-                          boundedNumber(parts.at(2).toDouble()), boundedNumber(parts.at(3).toDouble()));
-        // A box of no size would make the page scale infinite.
-        if (read.width() > 0 && read.height() > 0)
-            mViewBox = read;
-    }
-    mCentredViewBox = QRectF(-mViewBox.width() / 2, -mViewBox.height() / 2, mViewBox.width(), mViewBox.height());
-}
-
-bool OvIwbContentReader::parsePage(const PageContent &page)
+bool OvIwbContentReader::parsePage(const OvIwbPageReader::Page &page)
 {
     // A page holds what a page of the board can read back: beyond its
     // budget the package is refused before anything of the page is made,
@@ -414,26 +310,28 @@ bool OvIwbContentReader::parsePage(const PageContent &page)
         }
         reportProgress(false);
     }
-    const bool stored = !mRefused && finishPage();
-    // The page's points have all been read.
-    mPointsFilter->forgetAskedFor();
-    return stored;
+    return !mRefused && finishPage(page.strokeEntries);
 }
 
-bool OvIwbContentReader::finishPage()
+bool OvIwbContentReader::finishPage(const std::vector<int> &strokeEntries)
 {
     keepStrokeUuidsApart();
-    // In the section's order, as the entries were written.
     QList<int> entries;
-    for (auto it = mElementItems.cbegin(); it != mElementItems.cend(); ++it) {
-        for (auto entry = mEntriesByReference.constFind(it.key());
-             entry != mEntriesByReference.cend() && entry.key() == it.key(); ++entry) {
-            if (!mEntryApplied[size_t(entry.value())]) {
-                mEntryApplied[size_t(entry.value())] = true;
-                entries << entry.value();
-            }
+    const auto take = [&](int entry) {
+        if (!mEntryApplied[size_t(entry)]) {
+            mEntryApplied[size_t(entry)] = true;
+            entries << entry;
         }
+    };
+    for (int entry : strokeEntries)
+        take(entry);
+    for (const QString &id : qAsConst(mIdsLookedUpOnFinish)) {
+        for (auto entry = mEntriesByReference.constFind(id); entry != mEntriesByReference.cend() && entry.key() == id;
+             ++entry)
+            take(entry.value());
     }
+    mIdsLookedUpOnFinish.clear();
+    // In the section's order, as the entries were written.
     std::sort(entries.begin(), entries.end());
     for (int entry : qAsConst(entries)) {
         const ExtendedEntry &element = mExtendedEntries[size_t(entry)];
@@ -629,8 +527,11 @@ void OvIwbContentReader::placeItem(QGraphicsItem *item, qreal width, qreal heigh
 
 void OvIwbContentReader::registerElementItem(const QDomElement &element, QGraphicsItem *item)
 {
-    if (element.hasAttribute(idAttribute))
-        mElementItems.insert(element.attribute(idAttribute), item);
+    if (element.hasAttribute(idAttribute)) {
+        const QString id = element.attribute(idAttribute);
+        mElementItems.insert(id, item);
+        mIdsLookedUpOnFinish << id;
+    }
 }
 
 void OvIwbContentReader::addToCurrentGroup(QGraphicsItem *item)

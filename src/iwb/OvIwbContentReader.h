@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "iwb/OvIwbPointsFilter.h"
+#include "iwb/OvIwbPageReader.h"
 #include "scene/OvPackedPolygons.h"
 #include "storage/OvPageReadBudget.h"
 
@@ -38,11 +38,13 @@ class OvGraphicsGroupContainerItem;
 class OvGraphicsScene;
 class OvGraphicsPolygonItem;
 class OvGraphicsStrokesGroup;
+class OvIwbPointsFilter;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
-// board items and stored with its thumbnail before the next is read, so
-// that an import holds one page at a time. The document is a fresh one of
+// board items and stored with its thumbnail before the next is built, so
+// that an import holds one page at a time (and the next one or two, read
+// meanwhile by OvIwbPageReader). The document is a fresh one of
 // the caller's; media files the content names are taken only from inside
 // the package's folder.
 class OvIwbContentReader
@@ -96,6 +98,10 @@ public:
     // "x,x,y,y" pairs written with decimal commas.
     static QPolygonF pointsFromString(const QString &text);
     static QPolygonF pointsFromLatin1(const QByteArray &text);
+    // A colour and, when given, its opacity: a marker's ink is see-through.
+    static QColor paintColor(const QString &colorText, const QString &opacityText);
+    // Whether the id of a polygon or polyline names a stroke and its polygon.
+    static bool isStrokePolygon(const QString &id, QUuid *polygonUuid);
 
 private:
     // Parses the open content file found at that path.
@@ -111,48 +117,16 @@ private:
     // whole, keeping no page; keeps the extended section. False, saying why,
     // when it is not read.
     bool scanContent();
-    // A polygon of a stroke among a page's children, as read from the
-    // stream: a drawn page holds them by the ten thousand, and neither a
-    // tree node nor, mostly, an item is made of each.
-    struct StrokePolygon
-    {
-        QString id;
-        // The polygon's attributes as the filter took them out, which it
-        // keeps while the page is read: the points are read from them. Null
-        // when the XML reader read them, the points into points.
-        const OvIwbPointsFilter::Record *record = nullptr;
-        QString points;
-        QString fill;
-        QString fillOpacity;
-        QString transform;
-        QUuid uuid;
-    };
-    // The children of one page in their order: its stroke polygons as such,
-    // the other elements as a tree below root.
-    struct PageContent
-    {
-        QDomDocument document;
-        QDomElement root = document.createElement(QStringLiteral("page"));
-        std::vector<StrokePolygon> strokePolygons;
-        // For each child, whether it is the next stroke polygon rather
-        // than the next element of root.
-        std::vector<bool> isStrokePolygon;
-    };
-    // An svg section the stream reader stands at, one page or a page set,
-    // each page built and stored in turn.
-    void readSvgSection(QXmlStreamReader &reader);
-    void readPageSet(QXmlStreamReader &reader);
-    // The child of a page the reader stands at, into the page; false at
-    // what the tree cannot hold.
-    bool readPageChild(QXmlStreamReader &reader, PageContent &page) const;
-    // The attributes the filter took out of the element's polygons put back.
-    void putBackRecords(QDomElement element) const;
-    void parseViewBox(const QString &text);
-    bool parsePage(const PageContent &page);
+    // Builds and stores the page, unless it is of a page set whose
+    // building failed: the rest of that set is passed over. False once the
+    // import is refused.
+    bool buildPage(const OvIwbPageReader::Page &page);
+    bool parsePage(const OvIwbPageReader::Page &page);
     bool createPage();
     // Applies the extended section's entries that name the page's items,
-    // then stores the page with its thumbnail and lets it go.
-    bool finishPage();
+    // those of its stroke polygons read as such given, then stores the page
+    // with its thumbnail and lets it go.
+    bool finishPage(const std::vector<int> &strokeEntries);
     void reportProgress(bool now);
     bool parseSvgElement(const QDomElement &element);
     // An element of a page or a g; one that cannot be read is left out
@@ -185,10 +159,12 @@ private:
         std::vector<ExtendedEntry> children;
     };
     // The entry the reader stands at, with those it holds, the reader left
-    // at its end; elements counts them on. False at what a tree of it could
+    // at its end, its attributes read from the records the filter took out;
+    // elements counts them on. False at what a tree of it could
     // not hold, as readStreamedElement answers, or once elements passes
     // maximumElements.
-    static bool readExtendedEntry(QXmlStreamReader &reader, ExtendedEntry &entry, int &elements, int depth = 0);
+    static bool readExtendedEntry(QXmlStreamReader &reader, OvIwbPointsFilter &filter, ExtendedEntry &entry,
+                                  int &elements, int depth = 0);
     void indexReferences(const ExtendedEntry &element, int entry);
     QGraphicsItem *parseIwbGroup(const ExtendedEntry &element);
     void parseIwbElement(const ExtendedEntry &element);
@@ -206,12 +182,7 @@ private:
     // The drawn form of a polygon or polyline, on a canvas of that size.
     bool drawPolygon(const QDomElement &element, const QPolygonF &points, const QPen &pen, const QBrush &brush,
                      qreal width, qreal height, bool open = false);
-    // Whether the id of a polygon or polyline names a stroke and its polygon.
-    static bool isStrokePolygon(const QString &id, QUuid *polygonUuid);
-    void readStrokePolygon(const StrokePolygon &polygon);
-    // The points of a "points" value as read, which may name the bytes the
-    // filter took out.
-    QPolygonF pointsOf(const QString &value);
+    void readStrokePolygon(const OvIwbPageReader::StrokePolygon &polygon);
     // Puts a polygon of a stroke on the page as the other items lie on it.
     void placeStrokePolygon(const QString &id, const QString &transform, OvGraphicsPolygonItem *item,
                             const QUuid &uuid);
@@ -275,16 +246,19 @@ private:
     QString mTempSvgFile;
     QDir mTempFlashFolder;
     QFile *mFile;
-    // What the pages are read through, while they are.
-    std::unique_ptr<OvIwbPointsFilter> mPointsFilter;
     OvGraphicsScene *mCurrentScene = nullptr;
+    // The view box of the page being read, and the same about its centre.
     QRectF mViewBox;
     QRectF mCentredViewBox;
+    // The page set whose building failed.
+    int mFailedSet = -1;
     QPointF mPageOffset;
     double mPageScale = 1;
     OvGraphicsGroupContainerItem *mCurrentGroup = nullptr;
     // The items of the page being read, by their element's id.
     QHash<QString, QGraphicsItem *> mElementItems;
+    // The ids among them whose entries the page's reader did not look up.
+    QStringList mIdsLookedUpOnFinish;
     // The entries of the extended section, by the ids they name, each
     // applied once, on the first page that holds an element it names.
     std::vector<ExtendedEntry> mExtendedEntries;

@@ -50,10 +50,11 @@ int integer(const QDomElement &element, const QString &name)
 
 const QString noneValue = QStringLiteral("none");
 
-// A colour and, when given, its opacity: a marker's ink is see-through.
-QColor paintColor(const QString &colorText, const QString &opacityText)
+} // namespace
+
+QColor OvIwbContentReader::paintColor(const QString &colorText, const QString &opacityText)
 {
-    QColor color = OvIwbContentReader::colorFromString(colorText);
+    QColor color = colorFromString(colorText);
     double opacity = 0;
     bool ok = OvPlainDecimal::toNumber(opacityText.constData(), opacityText.size(), opacity);
     if (!ok)
@@ -63,9 +64,11 @@ QColor paintColor(const QString &colorText, const QString &opacityText)
     return color;
 }
 
-QColor paintColor(const QDomElement &element, const QString &colorName, const QString &opacityName)
+namespace {
+
+QColor elementColor(const QDomElement &element, const QString &colorName, const QString &opacityName)
 {
-    return paintColor(element.attribute(colorName), element.attribute(opacityName));
+    return OvIwbContentReader::paintColor(element.attribute(colorName), element.attribute(opacityName));
 }
 
 QColor optionalColor(const QDomElement &element, const QString &name)
@@ -81,7 +84,8 @@ QColor OvIwbContentReader::colorFromString(const QString &text)
     static const QLatin1String rgbStart("rgb(");
     if (!text.startsWith(rgbStart))
         return QColor(text);
-    static const QRegularExpression rgb(
+    // Each thread its own, as stroke colours are read beside the window.
+    thread_local const QRegularExpression rgb(
         QStringLiteral("^rgb\\(([0-9]+%{0,1}),([0-9]+%{0,1}),([0-9]+%{0,1})\\)$"));
     const QRegularExpressionMatch match = rgb.match(text);
     if (!match.hasMatch())
@@ -235,14 +239,6 @@ QPolygonF OvIwbContentReader::pointsFromLatin1(const QByteArray &text)
     return pointsOfText(text.constData(), text.size());
 }
 
-QPolygonF OvIwbContentReader::pointsOf(const QString &value)
-{
-    QByteArray bytes;
-    if (mPointsFilter && mPointsFilter->points(value, &bytes))
-        return pointsFromLatin1(bytes);
-    return pointsFromString(value);
-}
-
 std::unique_ptr<QSvgGenerator> OvIwbContentReader::createSvgGenerator(qreal width, qreal height) const
 {
     auto generator = std::make_unique<QSvgGenerator>();
@@ -366,16 +362,10 @@ void OvIwbContentReader::keepStrokeUuidsApart()
     }
 }
 
-void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
+void OvIwbContentReader::readStrokePolygon(const OvIwbPageReader::StrokePolygon &polygon)
 {
-    QPolygonF points;
-    if (polygon.record) {
-        const QLatin1String bytes = polygon.record->value(pointsAttribute);
-        points = pointsFromLatin1(QByteArray::fromRawData(bytes.data(), bytes.size()));
-    } else {
-        points = pointsOf(polygon.points);
-    }
-    const QColor fill = paintColor(polygon.fill, polygon.fillOpacity);
+    const QPolygonF &points = polygon.points;
+    const QColor &fill = polygon.fill;
     PageStroke &stroke = pageStroke(polygon.id);
     OvGraphicsStrokesGroup *group = stroke.group;
     // The stroke's polygons are kept as data, as a page read from its file
@@ -402,6 +392,7 @@ void OvIwbContentReader::readStrokePolygon(const StrokePolygon &polygon)
     OvGraphicsPolygonItem *item = mCurrentScene->polygonToPolygonItem(points, 0);
     item->setBrush(QBrush(fill));
     placeStrokePolygon(polygon.id, polygon.transform, item, polygon.uuid);
+    mElementItems.insert(polygon.id, item);
 }
 
 bool OvIwbContentReader::onlyMoves(const QString &transform, QTransform *translation)
@@ -434,7 +425,6 @@ void OvIwbContentReader::placeStrokePolygon(const QString &id, const QString &tr
                  int((mPageOffset.y() + translation.dy()) * mPageScale));
     if (auto *ovItem = dynamic_cast<OvItem *>(item))
         ovItem->setUuid(uuid);
-    mElementItems.insert(id, item);
     OvGraphicsStrokesGroup *group = pageStroke(id).group;
     OvGraphicsStroke *stroke = nullptr;
     const QList<QGraphicsItem *> members = group->childItems();
@@ -449,9 +439,9 @@ void OvIwbContentReader::placeStrokePolygon(const QString &id, const QString &tr
 
 bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 {
-    const QPolygonF points = pointsOf(element.attribute(pointsAttribute));
-    const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
-    const QColor fill = paintColor(element, fillAttribute, fillOpacityAttribute);
+    const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
+    const QColor stroke = elementColor(element, strokeAttribute, strokeOpacityAttribute);
+    const QColor fill = elementColor(element, fillAttribute, fillOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
     const QPen pen(stroke, strokeWidth);
     const QBrush brush(fill);
@@ -461,6 +451,7 @@ bool OvIwbContentReader::parsePolygon(const QDomElement &element)
         OvGraphicsPolygonItem *polygon = mCurrentScene->polygonToPolygonItem(points, 0);
         polygon->setBrush(brush);
         placeStrokePolygon(element.attribute(idAttribute), element.attribute(transformAttribute), polygon, uuid);
+        registerElementItem(element, polygon);
         return true;
     }
     const QRectF bounds = points.boundingRect();
@@ -469,8 +460,8 @@ bool OvIwbContentReader::parsePolygon(const QDomElement &element)
 
 bool OvIwbContentReader::parsePolyline(const QDomElement &element)
 {
-    const QPolygonF points = pointsOf(element.attribute(pointsAttribute));
-    const QColor stroke = paintColor(element, strokeAttribute, strokeOpacityAttribute);
+    const QPolygonF points = pointsFromString(element.attribute(pointsAttribute));
+    const QColor stroke = elementColor(element, strokeAttribute, strokeOpacityAttribute);
     const qreal strokeWidth = int(number(element, strokeWidthAttribute));
     const QPen pen(stroke, strokeWidth);
     // A line that fills nothing stays open and unfilled.
@@ -482,6 +473,7 @@ bool OvIwbContentReader::parsePolyline(const QDomElement &element)
         auto *polygon = new OvGraphicsPolygonItem(points);
         polygon->setBrush(brush);
         placeStrokePolygon(element.attribute(idAttribute), element.attribute(transformAttribute), polygon, uuid);
+        registerElementItem(element, polygon);
         return true;
     }
     // The points' size and twice the stroke's width: closed and filled with

@@ -274,7 +274,7 @@ void OvIwbPointsFilter::scanStructureTag()
         mOutput.append(mWindow.constData() + mPosition, int(nameEnd));
         mOutput.append(selfClosing ? "/>" : ">");
         mPosition += end + 1;
-    } else {
+    } else if (!mInEntry || !hasAttributes(nameEnd, last) || !takeRecord(nameEnd, last, end)) {
         pass(end + 1);
     }
     if (selfClosing && depth == 2)
@@ -285,7 +285,7 @@ void OvIwbPointsFilter::scanStructureTag()
 
 bool OvIwbPointsFilter::takeRecord()
 {
-    if (at(1) == '/' || mKeptBytes >= mostKeptBytes)
+    if (at(1) == '/')
         return false;
     const qint64 end = tagEnd();
     if (end < 0)
@@ -294,10 +294,24 @@ bool OvIwbPointsFilter::takeRecord()
     while (nameEnd < end && !isSpace(at(nameEnd)) && at(nameEnd) != '/')
         ++nameEnd;
     const qint64 last = end - 1;
+    return at(last) == '/' && nameEnd <= last && isPolygonName(mWindow.constData() + mPosition + 1, nameEnd - 1)
+           && takeRecord(nameEnd, last, end);
+}
+
+bool OvIwbPointsFilter::hasAttributes(qint64 from, qint64 last) const
+{
+    for (qint64 i = from; i < last; ++i) {
+        if (!isSpace(at(i)))
+            return true;
+    }
+    return false;
+}
+
+bool OvIwbPointsFilter::takeRecord(qint64 nameEnd, qint64 last, qint64 end)
+{
     Record record;
     int lines = 0;
-    if (at(last) != '/' || nameEnd > last || !isPolygonName(mWindow.constData() + mPosition + 1, nameEnd - 1)
-        || !plainAttributes(nameEnd, last, &record, &lines))
+    if (mKeptBytes >= mostKeptBytes || !plainAttributes(nameEnd, last, &record, &lines))
         return false;
     record.mText = mWindow.mid(int(mPosition + nameEnd), int(last - nameEnd));
     mOutput.append(mWindow.constData() + mPosition, int(nameEnd));
@@ -307,7 +321,7 @@ bool OvIwbPointsFilter::takeRecord()
     // On the lines they stood on, so that the reader names the places of
     // what follows as they are in the file.
     mOutput.append(lines, '\n');
-    mOutput += "/>";
+    mOutput += last < end ? "/>" : ">";
     mKeptBytes += record.mText.size();
     mRecords.push_back(std::move(record));
     mPosition += end + 1;

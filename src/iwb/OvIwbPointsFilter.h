@@ -22,7 +22,9 @@ class QXmlStreamAttributes;
 // their bytes: only a value quoted at once after "points=" in a tag, of
 // nothing but digits, points, commas, signs, exponents and spaces. Reading
 // the structure, the attributes of every start tag outside the root and the
-// extended section's entries are left out where they are plain: unprefixed
+// extended section's entries are left out where they are plain, and those
+// of the entries, some ten thousand for a page of strokes, replaced by a
+// reference to their record: unprefixed
 // names of ASCII, none twice and none a namespace declaration, values of
 // printable ASCII without references. Everything else goes on as it came,
 // so that the XML reader finds the same elements and the same faults; after
@@ -88,6 +90,10 @@ private:
     // taken out into a record, when they are plain; false, having handed on
     // nothing, otherwise.
     bool takeRecord();
+    // The attributes of the tag at the current position, from the end of its
+    // name to its last, taken out the same way.
+    bool takeRecord(qint64 nameEnd, qint64 last, qint64 end);
+    bool hasAttributes(qint64 from, qint64 last) const;
     // The number a reference names, kept from the first one on; -1 for any
     // other text.
     qint64 referenced(const QStringRef &value, qint64 first, size_t kept) const;

@@ -2,6 +2,7 @@
 
 #include <QGraphicsItem>
 #include <QScopeGuard>
+#include <QThread>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextBlock>
@@ -128,6 +129,9 @@ private slots:
 
     void pagesAndTheirScale();
     void pagesBeyondTheCacheAreNotKept();
+    void nextPageIsReadWhileOneIsBuilt();
+    void laterPagesRefusedInTheirTurn_data();
+    void laterPagesRefusedInTheirTurn();
     void viewBox_data();
     void viewBox();
     void failingElementsAreLeftOutAlone();
@@ -388,6 +392,93 @@ void tst_OvIwbContentReader::pagesBeyondTheCacheAreNotKept()
         QCOMPARE(itemsOf<OvGraphicsSvgItem>(OvPersistenceManager::instance()->loadDocumentScene(mDocument.get(), index))
                      .size(),
                  1);
+}
+
+namespace {
+
+// The warnings of sections outside the svg namespace, each with the thread
+// that gave it, from any thread.
+struct SectionWarnings
+{
+    static SectionWarnings *current;
+    QMutex mutex;
+    QList<QThread *> threads;
+    QtMessageHandler next = nullptr;
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && message.startsWith(QLatin1String("incorrect svg namespace"))) {
+            QMutexLocker lock(&current->mutex);
+            current->threads << QThread::currentThread();
+            return;
+        }
+        current->next(type, context, message);
+    }
+    int count()
+    {
+        QMutexLocker lock(&mutex);
+        return threads.size();
+    }
+};
+SectionWarnings *SectionWarnings::current = nullptr;
+
+} // namespace
+
+void tst_OvIwbContentReader::nextPageIsReadWhileOneIsBuilt()
+{
+    // Each section outside the svg namespace is warned of as it is read:
+    // once the first page is stored, and before the reader returns to the
+    // file, the second must have been read already, beside the window.
+    SectionWarnings warnings;
+    SectionWarnings::current = &warnings;
+    warnings.next = qInstallMessageHandler(&SectionWarnings::handle);
+    const auto restore = qScopeGuard([&] { qInstallMessageHandler(warnings.next); });
+    const QString section = QStringLiteral("<other:svg xmlns:other=\"urn:other\" viewbox=\"0 0 800 600\"/>");
+    writeBytes(file(OvIwbNames::contentFile), iwbContent(section + section));
+    int readWhileFirstStored = -1;
+    const auto progress = [&](int storedPages, int) {
+        if (storedPages != 1 || readWhileFirstStored >= 0)
+            return;
+        QDeadlineTimer deadline(10000);
+        while (warnings.count() < 2 && !deadline.hasExpired())
+            QThread::msleep(5);
+        readWhileFirstStored = warnings.count();
+    };
+    QVERIFY(OvIwbContentReader::parseIwbDocument(file(OvIwbNames::contentFile), mDocument.get(), nullptr, nullptr,
+                                                 progress));
+    QCOMPARE(mDocument->pageCount(), 2);
+    QCOMPARE(readWhileFirstStored, 2);
+    QCOMPARE(warnings.threads.size(), 2);
+    for (QThread *thread : qAsConst(warnings.threads))
+        QVERIFY(thread != QThread::currentThread());
+}
+
+void tst_OvIwbContentReader::laterPagesRefusedInTheirTurn_data()
+{
+    // The pages of the package, and the pages made before it is refused.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("made");
+    const QString rect = QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>");
+    const QString beyond = rect.repeated(int(OvPageReadBudget::total / OvPageReadBudget::pictureCost) + 1);
+    const QString section = QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">%1</svg:svg>");
+    QTest::newRow("first of a set, the next read") << iwbContent(pageSet({beyond, rect, rect})) << 0;
+    QTest::newRow("second of a set") << iwbContent(pageSet({rect, beyond, rect})) << 1;
+    QTest::newRow("last of a set") << iwbContent(pageSet({rect, rect, beyond})) << 2;
+    QTest::newRow("second section") << iwbContent(section.arg(rect) + section.arg(beyond) + section.arg(rect))
+                                    << 1;
+}
+
+void tst_OvIwbContentReader::laterPagesRefusedInTheirTurn()
+{
+    // A page beyond what a page holds refuses the package when its turn
+    // comes, whatever has been read after it; the pages before it were made.
+    QFETCH(QByteArray, content);
+    QFETCH(int, made);
+    QString reason;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^import refused: A page of the package")));
+    QVERIFY(!read(content, &reason));
+    QVERIFY2(reason.startsWith(QLatin1String("A page of the package holds more than a page can")), qPrintable(reason));
+    QCOMPARE(mDocument->pageCount(), made);
 }
 
 void tst_OvIwbContentReader::viewBox_data()
@@ -779,6 +870,34 @@ void tst_OvIwbContentReader::groupsOfTheExtendedSection()
     QCOMPARE(earlier.size(), 1);
     QCOMPARE(earlier.first()->childItems().size(), 2);
     QCOMPARE(itemsOf<OvGraphicsGroupContainerItem>(page(1)).size(), 0);
+
+    // Strokes grouped by the ids of their polygons, read as such or, for
+    // lines, as elements: each group holds its two strokes.
+    init();
+    const auto strokeId = [](int stroke, int polygon) {
+        return QStringLiteral("{%1-0000-4000-8000-000000000000}{%2-0000-4000-8000-000000000000}")
+            .arg(stroke, 8, 10, QLatin1Char('0'))
+            .arg(polygon, 8, 10, QLatin1Char('0'));
+    };
+    const auto polygon = [&](int stroke, const QString &name) {
+        return QStringLiteral("<svg:%1 id=\"%2\" points=\"10,10 40,10 40,30\" fill=\"#ff0000\" stroke=\"#ff0000\"/>")
+            .arg(name, strokeId(stroke, stroke + 100));
+    };
+    const auto group = [&](int first, int second) {
+        return QStringLiteral("<iwb:group><iwb:element ref=\"%1\"/><iwb:element ref=\"%2\"/></iwb:group>")
+            .arg(strokeId(first, first + 100), strokeId(second, second + 100));
+    };
+    QVERIFY(read(iwbContent(pageSet({polygon(1, "polygon") + polygon(2, "polygon") + polygon(3, "polyline")
+                                     + polygon(4, "polyline")})
+                            + group(1, 2) + group(3, 4))));
+    const QList<OvGraphicsGroupContainerItem *> ofStrokes = itemsOf<OvGraphicsGroupContainerItem>(page(0));
+    QCOMPARE(ofStrokes.size(), 2);
+    for (const OvGraphicsGroupContainerItem *container : ofStrokes) {
+        const QList<QGraphicsItem *> members = container->childItems();
+        QCOMPARE(members.size(), 2);
+        for (const QGraphicsItem *member : members)
+            QCOMPARE(member->type(), int(OvGraphicsStrokesGroup::Type));
+    }
 }
 
 void tst_OvIwbContentReader::recordsSetFlags()

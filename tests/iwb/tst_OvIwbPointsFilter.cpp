@@ -316,7 +316,16 @@ void tst_OvIwbPointsFilter::structureIsReadWithoutThePagesAttributes()
     const QByteArray read = filter.readAll();
     QVERIFY2(read.contains("<svg:polygon/>") && !read.contains("points=") && !read.contains("viewbox="), read);
     QVERIFY(read.contains("xmlns:svg=\"http://www.w3.org/2000/svg\""));
-    QVERIFY(read.contains("<iwb:group><iwb:element ref=\"{a}{b}\"/></iwb:group>"));
+    // An entry's attributes are read from its record, the entry's tags
+    // kept as they stand.
+    QVERIFY2(read.contains("<iwb:group><iwb:element ov-record="), read);
+    QXmlStreamReader reader(read);
+    while (!reader.atEnd() && !(reader.isStartElement() && reader.name() == QLatin1String("element")))
+        reader.readNext();
+    const OvIwbPointsFilter::Record *record = filter.record(reader.attributes());
+    QVERIFY(record);
+    QCOMPARE(record->size(), 1);
+    QCOMPARE(record->value(QStringLiteral("ref")), QLatin1String("{a}{b}"));
 }
 
 QTEST_GUILESS_MAIN(tst_OvIwbPointsFilter)
