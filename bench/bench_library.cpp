@@ -24,9 +24,12 @@
 // in a teacher's home. The program has threads of its own (the windowing
 // system's reader, the session bus) long before its library exists, so the
 // process's first thread, which costs the system more than later ones, is
-// started before the scans, as the program's is.
+// started before the scans, as the program's is; and the program starts the
+// threads that help its library's scans while it makes its window, so the
+// run starts them before it fills the folders.
 
 #include "app/OvSettings.h"
+#include "library/OvFeaturesComputingThread.h"
 #include "library/OvFeaturesController.h"
 #include "library/OvFeaturesProxyModel.h"
 
@@ -246,6 +249,7 @@ int main(int argc, char **argv)
     }
     QThread programsOwn;
     programsOwn.start();
+    OvFeaturesComputingThread::prepareHelpers();
     QElapsedTimer firstTurn;
     firstTurn.start();
     QCoreApplication::processEvents();

@@ -21,6 +21,7 @@
 #include "board/OvDrawingController.h"
 #include "browser/OvDownloadManager.h"
 #include "documents/OvDocumentController.h"
+#include "library/OvFeaturesComputingThread.h"
 #include "library/OvFeaturesWidget.h"
 #include "mainwindow/OvMainWindow.h"
 #include "palettes/OvResources.h"
@@ -262,6 +263,9 @@ void OvApplication::openPortReadWrite()
 
 int OvApplication::exec(const QString &fileToImport)
 {
+    // The library scans its folders as soon as the board has made it: the
+    // threads that help it start now, while the window is made.
+    OvFeaturesComputingThread::prepareHelpers();
     QPixmapCache::setCacheLimit(102400);
 
     // The icon database lists the pages visited, and the offline storage

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QThreadPool>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,7 +53,52 @@ QUrl localFileUrl(const QString &path)
     return url;
 }
 
+// The helpers of every scan of the process: their threads outlive a scan,
+// so that the next one, like a first one whose helpers were started ahead,
+// finds them waiting. A helper touches nothing but the runs it was started
+// for, which it shares, so it may come after its scan has gone.
+QThreadPool &helperPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+// The helpers started ahead: each starts the next and waits until all are
+// there, so that no thread is taken again for the next one, and the pool
+// holds as many as a scan may recruit.
+struct Gathering
+{
+    QMutex mutex;
+    QWaitCondition complete;
+    int started = 0;
+    int count = 0;
+};
+// A helper waits no longer for the others: the pool may be busy meanwhile.
+constexpr unsigned long gatheringMilliseconds = 2000;
+
+void gatherHelper(const std::shared_ptr<Gathering> &gathering)
+{
+    QMutexLocker locker(&gathering->mutex);
+    if (++gathering->started < gathering->count) {
+        locker.unlock();
+        helperPool().start([gathering] { gatherHelper(gathering); });
+        locker.relock();
+    }
+    gathering->complete.wakeAll();
+    while (gathering->started < gathering->count) {
+        if (!gathering->complete.wait(&gathering->mutex, gatheringMilliseconds))
+            return;
+    }
+}
+
 } // namespace
+
+void OvFeaturesComputingThread::prepareHelpers()
+{
+    const auto gathering = std::make_shared<Gathering>();
+    gathering->count = helperPool().maxThreadCount();
+    helperPool().start([gathering] { gatherHelper(gathering); });
+}
 
 OvFeaturesComputingThread::OvFeaturesComputingThread(QObject *parent)
     : QThread(parent)
@@ -214,7 +260,7 @@ std::vector<OvFeaturesComputingThread::Listing> OvFeaturesComputingThread::listT
     std::vector<Folder> folders;
     Listing files;
     listFolder(QDir::cleanPath(folderInfo.absoluteFilePath()), virtualPath, files, &folders);
-    const size_t runs = std::min(folders.size(), size_t(2 * std::max(1, mPool.maxThreadCount())));
+    const size_t runs = std::min(folders.size(), size_t(2 * std::max(1, helperPool().maxThreadCount())));
     parts.resize(runs);
     if (runs > 0) {
         const auto reading = std::make_shared<Runs>(runs, [this, &folders, &virtualPath, &parts, runs](size_t run) {
@@ -242,11 +288,11 @@ bool OvFeaturesComputingThread::takeRun(const std::shared_ptr<Runs> &runs)
     const size_t next = runs->next.load();
     if (next >= runs->count)
         return false;
-    const int left = int(std::min(runs->count - next - 1, size_t(mPool.maxThreadCount())));
+    const int left = int(std::min(runs->count - next - 1, size_t(helperPool().maxThreadCount())));
     int helpers = runs->helpers.load();
     while (helpers < left) {
         if (runs->helpers.compare_exchange_weak(helpers, helpers + 1)) {
-            mPool.start([this, runs] {
+            helperPool().start([runs] {
                 while (takeRun(runs)) { }
             });
             break;

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QThread>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVector>
 #include <QWaitCondition>
@@ -43,6 +42,10 @@ public:
     // Starts the thread before the first request, which it then waits
     // for: it gets going while the caller builds what the scan is for.
     void startWaiting();
+    // Starts the threads that help every scan of the process, without
+    // waiting for them: started while the program sets itself up, they wait
+    // for the first scan instead of that scan waiting for them to start.
+    static void prepareHelpers();
 
 signals:
     void requestTaken(int request);
@@ -104,12 +107,12 @@ private:
     // alone is read no faster than the system lists it.
     std::vector<Listing> listTree(const QString &folder, const QString &virtualPath);
     // Numbered pieces of work, taken in turn by the scan thread and by the
-    // helpers it recruits on the pool.
+    // helpers it recruits.
     struct Runs;
     // Does the next run nobody took yet; false when all are taken.
-    bool takeRun(const std::shared_ptr<Runs> &runs);
+    static bool takeRun(const std::shared_ptr<Runs> &runs);
     // Returns when that run is done, doing those up to it that nobody took.
-    void awaitRun(const std::shared_ptr<Runs> &runs, size_t run);
+    static void awaitRun(const std::shared_ptr<Runs> &runs, size_t run);
     // A sub-folder left for later.
     struct Folder
     {
@@ -155,7 +158,4 @@ private:
     QElapsedTimer mBatchAge;
     // The full virtual paths of the extra records of the scan under way.
     QStringList mExtraRecordPaths;
-    // Helps the scan read the sub-folders of a category's folder; its
-    // threads are the scan's own, started by the scan as it goes.
-    QThreadPool mPool;
 };

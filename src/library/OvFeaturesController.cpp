@@ -63,9 +63,8 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
     // The scan's thread starts while the lists are made.
     mComputingThread->startWaiting();
     buildCategories();
-    mElements = fixedElements();
-
-    mModel = new OvFeaturesModel(&mElements, this);
+    // What the scan is asked for: the folders and the favourites.
+    loadFavoriteList();
 
     // Only the latest request's scan is told: what an earlier one still
     // sends belongs to a list that is gone.
@@ -94,10 +93,12 @@ OvFeaturesController::OvFeaturesController(QObject *parent)
         connect(OvApplication::boardController, &OvBoardController::npapiWidgetCreated, this,
                 &OvFeaturesController::createNpApiFeature);
     }
-    // The first scan goes on while the views of the list are made: what it
-    // finds reaches the list through the event loop, after them.
+    // The first scan goes on while the list and its views are made: what
+    // it finds reaches the list through the event loop, after them.
     scanFS();
 
+    mElements = fixedElements();
+    mModel = new OvFeaturesModel(&mElements, this);
     mFolderProxy = new OvFeaturesProxyModel(this);
     mFolderProxy->setSourceModel(mModel);
     mFolderProxy->setFolder(rootElement().fullVirtualPath());
@@ -212,7 +213,6 @@ QList<OvFeature> OvFeaturesController::fixedElements()
         elements.append(element);
     }
 
-    loadFavoriteList();
     const QString applications = mCategories[Applications].element.fullVirtualPath() + QLatin1Char('/');
     const QString favorites = favoritesElement().fullVirtualPath() + QLatin1Char('/');
     const QList<OvToolDescriptor> tools = OvToolsManager::manager()->allTools();
@@ -231,6 +231,7 @@ QList<OvFeature> OvFeaturesController::fixedElements()
 
 void OvFeaturesController::resetElementList()
 {
+    loadFavoriteList();
     mModel->setElements(fixedElements());
 }
 

@@ -248,6 +248,8 @@ signals:
 
 private:
     void buildCategories();
+    // The root, the categories, the tools, and those of the tools among the
+    // favourites read.
     QList<OvFeature> fixedElements();
     void addElement(const OvFeature &element);
     QString savePicture(const QImage &image, const QString &name);

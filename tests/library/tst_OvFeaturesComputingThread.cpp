@@ -71,6 +71,19 @@ void makeFiles(const QString &folder, int folders, int filesEach)
     }
 }
 
+// The threads of the process that were started for a thread pool.
+QSet<QString> pooledThreads()
+{
+    QSet<QString> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
+            threads << task;
+    }
+    return threads;
+}
+
 } // namespace
 
 // The thread's announcements, queued into the test's thread as they reach
@@ -143,6 +156,7 @@ private slots:
     void destructionStopsAScanAtOnce();
     void controllerScansInItsOrder();
     void controllerGoneDuringAScanGetsNothing();
+    void helpersStartedAheadAreTheScansOwn();
 
 private:
     std::unique_ptr<LibraryFolders> mFolders;
@@ -462,6 +476,24 @@ void tst_OvFeaturesComputingThread::controllerGoneDuringAScanGetsNothing()
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     // Whatever the scan had sent on its way went with the controller.
     QTest::qWait(200);
+}
+
+void tst_OvFeaturesComputingThread::helpersStartedAheadAreTheScansOwn()
+{
+    // Started while the program sets itself up, the helpers wait for the
+    // scans: a scan of many folders starts no thread of its own, nor do
+    // the next scans, with their own scan threads.
+    OvFeaturesComputingThread::prepareHelpers();
+    QTRY_VERIFY_WITH_TIMEOUT(pooledThreads().size() >= QThread::idealThreadCount(), 10000);
+    const QSet<QString> helpers = pooledThreads();
+    const QString pictures = mTree->filePath(QStringLiteral("pictures"));
+    makeFiles(pictures, 40, 20);
+    for (int scans = 0; scans < 2; ++scans) {
+        Scan scan;
+        QVERIFY(scan.run({category(QStringLiteral("/root/Pictures"), QString(), pictures)}));
+        QCOMPARE(scan.caught.count(), 40 + 40 * 20);
+        QCOMPARE(pooledThreads(), helpers);
+    }
 }
 
 QTEST_MAIN(tst_OvFeaturesComputingThread)
