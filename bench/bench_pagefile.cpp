@@ -233,6 +233,8 @@ double bareReadSeconds(const QString &path)
 const char *const bareReadArgument = "--bare-read";
 const char *const bareWriteArgument = "--bare-write";
 
+// The seconds of a bare pass in a process of its own; 0 when that process
+// failed, which no figure may take for a time (see measured()).
 double secondsApart(const char *pass, const QStringList &arguments)
 {
     QProcess process;
@@ -381,7 +383,22 @@ double bestBareWriteSeconds(const QString &path, const QString &written)
     return best;
 }
 
-// The drawn page of the benchmark's size, or null when the reader would refuse it.
+// Whether a floor or bound was measured: one that failed fails the
+// benchmark that reports beside it, rather than standing in its figures as
+// a time of 0 and a ratio as if measured.
+bool measured(benchmark::State &state, double seconds, const char *what)
+{
+    if (seconds > 0)
+        return true;
+    state.SkipWithError(what);
+    return false;
+}
+
+const char *const bareReadFailed = "the bare read of the page, in a process of its own, failed";
+const char *const durableWriteFailed = "the page's bytes could not be written and synced to the disk";
+
+// The drawn page of the benchmark's size with its floor, or null when the
+// reader would refuse it or the floor was not measured.
 DrawnPage *pageOf(benchmark::State &state)
 {
     DrawnPage &page = drawnPage(int(state.range(0)));
@@ -389,7 +406,7 @@ DrawnPage *pageOf(benchmark::State &state)
         state.SkipWithError("the page file is larger than the reader takes");
         return nullptr;
     }
-    return &page;
+    return measured(state, page.floorSeconds, bareReadFailed) ? &page : nullptr;
 }
 
 std::unique_ptr<OvGraphicsScene> loadDrawn(DrawnPage &page)
@@ -436,7 +453,14 @@ void drawnFloor(benchmark::State &state)
     if (!drawn)
         return;
     DrawnPage &page = *drawn;
-    timePhase(state, page, [&] { return secondsApart(bareReadArgument, {page.path}); });
+    bool failed = false;
+    timePhase(state, page, [&] {
+        const double seconds = secondsApart(bareReadArgument, {page.path});
+        failed = failed || seconds <= 0;
+        return seconds;
+    });
+    if (failed)
+        state.SkipWithError(bareReadFailed);
 }
 
 void drawnLoad(benchmark::State &state)
@@ -553,6 +577,9 @@ void drawnSave(benchmark::State &state)
         return;
     DrawnPage &page = *drawn;
     const double writeFloor = writeFloorSeconds(page);
+    if (!measured(state, writeFloor, "the bare write of the page, in a process of its own, failed")
+        || !measured(state, page.durableWriteSeconds, durableWriteFailed))
+        return;
     std::unique_ptr<OvGraphicsScene> scene = loadDrawn(page);
     // Into a document of its own, so that the page read by the others stays.
     std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
@@ -576,6 +603,8 @@ void drawnLoadAndSave(benchmark::State &state)
     if (!drawn)
         return;
     DrawnPage &page = *drawn;
+    if (!measured(state, page.durableWriteSeconds, durableWriteFailed))
+        return;
     std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
     const double seconds = timePhase(state, page, [&] {
         // The page goes when the document does, not within the save.

@@ -18,6 +18,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int lastNumberOf(const QString &name)
@@ -101,7 +105,17 @@ bool isPlainAsciiWord(quint64 word, bool nulBreaks)
 Utf8Scan scanUtf8(const uchar *&c, const uchar *end, bool nulBreaks)
 {
     while (c < end) {
-        // Page files are nearly all ASCII: eight bytes are passed at a time.
+        // Page files are nearly all ASCII: sixteen bytes are passed at a
+        // time where the processor has the instructions, eight otherwise.
+#ifdef __SSE2__
+        const __m128i nul = _mm_setzero_si128();
+        for (__m128i block; end - c >= 16; c += 16) {
+            block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+            const __m128i marks = nulBreaks ? _mm_or_si128(block, _mm_cmpeq_epi8(block, nul)) : block;
+            if (_mm_movemask_epi8(marks) != 0)
+                break;
+        }
+#endif
         quint64 word;
         while (end - c >= 8 && (std::memcpy(&word, c, sizeof word), isPlainAsciiWord(word, nulBreaks)))
             c += 8;

@@ -3,6 +3,7 @@
 #include "documents/OvDocumentTreeModel.h"
 #include "palettes/OvLineEdit.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
@@ -22,6 +23,17 @@ const QRegularExpression &validName()
 OvDocumentTreeItemDelegate::OvDocumentTreeItemDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 {
+}
+
+void OvDocumentTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    if (mRowTexts.paintRow(painter, row))
+        return;
+    const QStyle *style = row.widget ? row.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, row.widget);
 }
 
 QWidget *OvDocumentTreeItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,

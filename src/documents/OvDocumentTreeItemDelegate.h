@@ -1,12 +1,15 @@
 #pragma once
 
+#include "documents/OvRowTextCache.h"
+
 #include <QStringList>
 #include <QStyledItemDelegate>
 
 // Edits the name of a row of the documents tree in place. A name holding
 // a character a file name may not hold (/ : ? * | < > ") or already taken
 // by a sibling turns the field pink and is not written; the row's own
-// current name is accepted.
+// current name is accepted. Rows are painted as the style paints them, from
+// names laid out once.
 class OvDocumentTreeItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -14,6 +17,7 @@ class OvDocumentTreeItemDelegate : public QStyledItemDelegate
 public:
     explicit OvDocumentTreeItemDelegate(QObject *parent = nullptr);
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -31,4 +35,5 @@ private slots:
 private:
     // Filled for each editor: the names the edited row may not take.
     mutable QStringList mExistingNames;
+    OvRowTextCache mRowTexts;
 };

@@ -96,6 +96,15 @@ void OvDocumentTreeView::updateIndexEnvirons(const QModelIndex &index)
     viewport()->update(QRect(0, row.top() - band, viewport()->width(), row.height() + 2 * band));
 }
 
+void OvDocumentTreeView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    // The application's style draws a branch only as the arrow of a row
+    // with children, and nothing beside the rows of documents: asking it
+    // for each of their levels was a good part of painting a long tree.
+    if (model()->hasChildren(index))
+        QTreeView::drawBranches(painter, rect, index);
+}
+
 void OvDocumentTreeView::dragEnterEvent(QDragEnterEvent *event)
 {
     QTreeView::dragEnterEvent(event);

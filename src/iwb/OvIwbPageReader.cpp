@@ -103,14 +103,19 @@ OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const QMult
         return reader.read(build);
     }
     bool finished = false;
+    bool building = true;
     while (!finished) {
         if (std::unique_ptr<Page> page = handOver.take(interval, &finished)) {
-            if (!build(std::move(page))) {
+            // What was read ahead of a page that ends the building is
+            // dropped unbuilt.
+            if (building && !build(std::move(page))) {
+                building = false;
                 reader.stop();
                 handOver.close();
-                break;
             }
         } else if (!finished) {
+            // Also while the reader ends the element it stands in, which
+            // may be most of a page.
             whileWaiting();
         }
     }

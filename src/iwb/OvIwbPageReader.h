@@ -69,8 +69,9 @@ public:
 
     // Reads the pages of the file from where it stands to its end, or until
     // build wants no more, and hands each to build on the calling thread in
-    // the file's order; while the next is not read yet, calls whileWaiting
-    // every interval milliseconds. Where no thread can be had, each page is
+    // the file's order; while the next is not read yet, or the reader not
+    // yet stopped once build wants no more, calls whileWaiting every
+    // interval milliseconds. Where no thread can be had, each page is
     // built as soon as it is read. The file is not touched by the calling
     // thread meanwhile, nor by any other once this returns; nor is anything
     // changed in entries, the extended section's entries by the ids they

@@ -21,6 +21,8 @@ struct Room
     // Device points of the polygons taken in, and where each ends.
     QVector<QPointF> points;
     QVector<int> ends;
+    // The device rectangle of each.
+    QVector<QRectF> bounds;
     // What of the page each pixel of the picture lets through.
     QVector<float> through;
     QImage picture;
@@ -201,6 +203,7 @@ OvInkMask::OvInkMask(QPainter *painter, const QColor &color)
 {
     room().points.clear();
     room().ends.clear();
+    room().bounds.clear();
 }
 
 bool OvInkMask::add(const QPointF *points, int count)
@@ -211,8 +214,16 @@ bool OvInkMask::add(const QPointF *points, int count)
     const int start = waiting.points.size();
     waiting.points.resize(start + count);
     QPointF *mapped = waiting.points.data() + start;
+    // A thumbnail maps some millions of points: a plane transformation
+    // written out, as the toolkit works it out, rather than asked of it
+    // point by point.
+    const bool plane = mToDevice.type() <= QTransform::TxShear;
+    const QTransform &m = mToDevice;
     for (int i = 0; i < count; ++i) {
-        mapped[i] = mToDevice.map(points[i]);
+        const qreal x = points[i].x();
+        const qreal y = points[i].y();
+        mapped[i] = plane ? QPointF(m.m11() * x + m.m21() * y + m.dx(), m.m12() * x + m.m22() * y + m.dy())
+                          : m.map(points[i]);
         // Pixels are counted in ints; and no number is near anything else.
         if (!(std::abs(mapped[i].x()) < farthest && std::abs(mapped[i].y()) < farthest)) {
             waiting.points.resize(start);
@@ -245,6 +256,7 @@ bool OvInkMask::add(const QPointF *points, int count)
         mBounds = together;
     }
     waiting.ends.append(waiting.points.size());
+    waiting.bounds.append(bounds);
     return true;
 }
 
@@ -259,16 +271,18 @@ void OvInkMask::finish()
     const int height = ceilingOf(mBounds.bottom()) - top + 1;
     waiting.through.fill(1.f, width * height);
     int start = 0;
-    for (const int end : qAsConst(waiting.ends)) {
+    for (int polygon = 0; polygon < waiting.ends.size(); ++polygon) {
+        const int end = waiting.ends.at(polygon);
         const QPointF *points = waiting.points.constData() + start;
         const int count = end - start;
-        const QRectF bounds = OvGeometryUtils::boundsOf(points, count);
+        const QRectF &bounds = waiting.bounds.at(polygon);
         const int cellsLeft = floorOf(bounds.left());
         const int cellsTop = floorOf(bounds.top());
         Cells cells(cellsLeft, cellsTop, ceilingOf(bounds.right()) - cellsLeft + 2,
                     ceilingOf(bounds.bottom()) - cellsTop + 1);
-        for (int i = 0; i < count; ++i)
-            cells.addEdge(points[i], points[(i + 1) % count]);
+        for (int i = 1; i < count; ++i)
+            cells.addEdge(points[i - 1], points[i]);
+        cells.addEdge(points[count - 1], points[0]);
         cells.cover(waiting.through.data(), left, top, width);
         start = end;
     }
@@ -296,5 +310,6 @@ void OvInkMask::finish()
 
     waiting.points.clear();
     waiting.ends.clear();
+    waiting.bounds.clear();
     mBounds = QRectF();
 }

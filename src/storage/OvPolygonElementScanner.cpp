@@ -7,6 +7,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace OvSvgSubsetNames;
 
 namespace {
@@ -125,6 +129,23 @@ Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &att
     // bytes at a time up to the word that holds the quote, a point list
     // being most of a page.
     bool plain = true;
+#ifdef __SSE2__
+    // Sixteen bytes at a time where the processor has the instructions:
+    // each block with neither the quote nor a byte that is not plain is
+    // passed over whole, and the first other one is looked at as below.
+    const __m128i quotes = _mm_set1_epi8(quote);
+    const __m128i belowPlain = _mm_set1_epi8(0x20);
+    const __m128i notPlain[] = {_mm_set1_epi8(0x7f), _mm_set1_epi8('&'), _mm_set1_epi8('<'), _mm_set1_epi8('>')};
+    for (; i + 16 <= last; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        // Compared as signed bytes, those of 0x80 and more lie below 0x20 too.
+        __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(block, quotes), _mm_cmplt_epi8(block, belowPlain));
+        for (const __m128i &byte : notPlain)
+            marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, byte));
+        if (_mm_movemask_epi8(marks) != 0)
+            break;
+    }
+#endif
     for (quint64 word; i + 8 <= last; i += 8) {
         std::memcpy(&word, bytes + i, sizeof word);
         if (hasByte(word, quote))

@@ -164,7 +164,8 @@ void tst_OvStringUtils::utf8WithoutNulOfRandomBytes()
                                  0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xBB, 0xB7};
     std::uniform_int_distribution<int> pick(0, int(sizeof interesting) - 1);
     std::uniform_int_distribution<int> anyByte(0, 255);
-    std::uniform_int_distribution<int> length(0, 20);
+    // Long enough for some to span more than one block of sixteen bytes.
+    std::uniform_int_distribution<int> length(0, 40);
     for (int round = 0; round < 200000; ++round) {
         QByteArray bytes;
         const int size = length(random);

@@ -1,6 +1,7 @@
 #include "DocumentsFixture.h"
 
 #include "app/OvMimeData.h"
+#include "app/OvStyle.h"
 #include "documents/OvDocumentTreeItemDelegate.h"
 #include "scene/OvGraphicsPixmapItem.h"
 
@@ -8,11 +9,16 @@
 #include <QDropEvent>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 
 // The documents tree on the documents screen: names edited in place, and
 // the drops it makes itself (pages copied into a document, rows moved,
-// copied out of Models or sent to the Trash).
+// copied out of Models or sent to the Trash), and its rows painted as the
+// style paints them.
 class tst_OvDocumentTreeView : public QObject
 {
     Q_OBJECT
@@ -31,8 +37,15 @@ private slots:
     void documentMovesAsTheSameProxy();
     void folderOntoItsOwnSubFolderChangesNothing();
     void documentDroppedOnModelsIsCopied();
+    void rowsArePaintedAsTheStylePaintsThem_data();
+    void rowsArePaintedAsTheStylePaintsThem();
+    void treeIsPaintedAsTheStylePaintsIt_data();
+    void treeIsPaintedAsTheStylePaintsIt();
+    void rowsWithoutChildrenHaveNoBranchToDraw();
 
 private:
+    // Rows of every kind the tree shows, by the names the painting cases use.
+    QHash<QString, QPersistentModelIndex> rowsOfEveryKind() const;
     // Drops what is selected in the view on the row of the tree index, with
     // the payload (the view's own when none) and the action proposed.
     Qt::DropAction drop(const QModelIndex &target, QMimeData *payload = nullptr,
@@ -49,6 +62,8 @@ private:
 
 void tst_OvDocumentTreeView::initTestCase()
 {
+    // The program's own style, which the tree's style sheet stands over.
+    QApplication::setStyle(new OvStyle);
     QStandardPaths::setTestModeEnabled(true);
     OvSettings::settings()->init();
 }
@@ -313,6 +328,220 @@ void tst_OvDocumentTreeView::documentDroppedOnModelsIsCopied()
     QCOMPARE(drop(tree->modelsIndex(), nullptr, Qt::MoveAction), Qt::CopyAction);
     QCOMPARE(tree->indexForProxy(document), row);
     QVERIFY(tree->nodeNameList(tree->modelsIndex()).contains("Lesson"));
+}
+
+QHash<QString, QPersistentModelIndex> tst_OvDocumentTreeView::rowsOfEveryKind() const
+{
+    OvDocumentTreeModel *tree = DocumentsFixture::tree();
+    OvDocumentProxy *current = mFixture->makeDocument("Maths", "On the board");
+    OvDocumentProxy *target = mFixture->makeDocument("Maths", "Dropped on");
+    QHash<QString, QPersistentModelIndex> rows{
+        {"document", tree->indexForProxy(mFixture->makeDocument("Maths", "Fractions"))},
+        {"long name", tree->indexForProxy(mFixture->makeDocument(
+                          "Maths", "A lesson whose name is far longer than the tree is wide, so that it is cut short "
+                                   "with an ellipsis where the row ends"))},
+        {"current document", tree->indexForProxy(current)},
+        {"drop target", tree->indexForProxy(target)},
+        {"folder", mFixture->folder("Maths")},
+        {"fixed folder", tree->myDocumentsIndex()},
+        {"trash", tree->trashIndex()},
+    };
+    tree->setCurrentDocument(current);
+    tree->setHighLighted(rows.value("drop target"));
+    mFixture->view()->expandAll();
+    return rows;
+}
+
+void tst_OvDocumentTreeView::rowsArePaintedAsTheStylePaintsThem_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("state");
+
+    const QList<QPair<const char *, QStyle::State>> states = {
+        {"plain", QStyle::State_Enabled | QStyle::State_Active},
+        {"selected", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected},
+        {"selected in an inactive window", QStyle::State_Enabled | QStyle::State_Selected},
+        {"hovered", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver},
+        {"hovered and selected",
+         QStyle::State_Enabled | QStyle::State_Active | QStyle::State_MouseOver | QStyle::State_Selected},
+        {"current", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_HasFocus},
+        {"current, keyboard focus",
+         QStyle::State_Enabled | QStyle::State_Active | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange},
+        {"selected, keyboard focus", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Selected
+                                         | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange},
+        {"disabled", QStyle::State_Active},
+        {"disabled and selected", QStyle::State_Active | QStyle::State_Selected},
+        {"being renamed", QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Editing},
+    };
+    for (const char *row : {"document", "long name", "current document", "drop target", "folder", "fixed folder",
+                            "trash"}) {
+        for (const auto &state : states)
+            QTest::addRow("%s, %s", row, state.first) << row << int(state.second);
+    }
+}
+
+void tst_OvDocumentTreeView::rowsArePaintedAsTheStylePaintsThem()
+{
+    QFETCH(QString, row);
+    QFETCH(int, state);
+
+    OvDocumentTreeView *view = mFixture->view();
+    const QModelIndex index = mFixture->viewIndex(rowsOfEveryKind().value(row));
+    QVERIFY(index.isValid());
+    view->scrollTo(index);
+
+    // The option as the tree gives it to its delegate.
+    QStyleOptionViewItem tree;
+    tree.initFrom(view);
+    tree.widget = view;
+    tree.font = view->font();
+    tree.state = QStyle::State(state);
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    tree.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    tree.decorationPosition = QStyleOptionViewItem::Left;
+    tree.decorationAlignment = Qt::AlignCenter;
+    tree.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    tree.textElideMode = view->textElideMode();
+    tree.showDecorationSelected = true;
+    tree.rect = view->visualRect(index);
+    QPalette dark = tree.palette;
+    dark.setColor(QPalette::Base, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+
+    QStyledItemDelegate styles;
+    // Both ways of a height: the text is centred on whole pixels.
+    for (const int extraHeight : {0, 1}) {
+        for (const qreal pixelRatio : {1.0, 2.0}) {
+            for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+                for (const bool darkPalette : {false, true}) {
+                    QStyleOptionViewItem option = tree;
+                    option.rect.adjust(0, 0, 0, extraHeight);
+                    option.direction = direction;
+                    if (darkPalette)
+                        option.palette = dark;
+                    auto painted = [&](QAbstractItemDelegate *delegate) {
+                        QImage image(option.rect.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(pixelRatio);
+                        image.fill(option.palette.color(QPalette::Window));
+                        QPainter painter(&image);
+                        painter.translate(-option.rect.topLeft());
+                        delegate->paint(&painter, option, index);
+                        return image;
+                    };
+                    const QString variant = QStringLiteral("%1 pixels higher, %2 device pixels a pixel, %3, %4")
+                                                .arg(extraHeight)
+                                                .arg(pixelRatio)
+                                                .arg(direction == Qt::LeftToRight ? "left to right" : "right to left")
+                                                .arg(darkPalette ? "dark" : "light");
+                    QVERIFY2(painted(view->itemDelegate()) == painted(&styles), qPrintable(variant));
+                }
+            }
+        }
+    }
+}
+
+void tst_OvDocumentTreeView::treeIsPaintedAsTheStylePaintsIt_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void tst_OvDocumentTreeView::treeIsPaintedAsTheStylePaintsIt()
+{
+    QFETCH(bool, rightToLeft);
+
+    const QHash<QString, QPersistentModelIndex> rows = rowsOfEveryKind();
+    mFixture->makeDocument("Geography", "Rivers");
+    OvDocumentTreeView *view = mFixture->view();
+    view->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    mFixture->select({rows.value("document"), rows.value("folder")});
+    // Folded at once: the fold's animation is no row painting.
+    view->setAnimated(false);
+    view->collapse(mFixture->viewIndex(mFixture->folder("Geography")));
+    view->selectionModel()->setCurrentIndex(mFixture->viewIndex(rows.value("current document")),
+                                            QItemSelectionModel::NoUpdate);
+    view->scrollTo(mFixture->viewIndex(rows.value("long name")));
+
+    // The toolkit's own tree with the style's own rows, over the same
+    // rows, selection, unfolded folders and place.
+    QTreeView plain(view->parentWidget());
+    plain.setStyleSheet(view->styleSheet());
+    plain.setModel(view->model());
+    plain.setSelectionModel(view->selectionModel());
+    plain.setHeaderHidden(view->isHeaderHidden());
+    plain.header()->setStretchLastSection(view->header()->stretchLastSection());
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        plain.setColumnHidden(column, view->isColumnHidden(column));
+        plain.header()->setSectionResizeMode(column, view->header()->sectionResizeMode(column));
+    }
+    plain.setFrameShape(view->frameShape());
+    plain.setSelectionBehavior(view->selectionBehavior());
+    plain.setRootIsDecorated(view->rootIsDecorated());
+    plain.setIndentation(view->indentation());
+    plain.setLayoutDirection(view->layoutDirection());
+    plain.setGeometry(view->geometry());
+    std::function<void(const QModelIndex &)> unfold = [&](const QModelIndex &parent) {
+        for (int row = 0; row < view->model()->rowCount(parent); ++row) {
+            const QModelIndex child = view->model()->index(row, 0, parent);
+            plain.setExpanded(child, view->isExpanded(child));
+            unfold(child);
+        }
+    };
+    unfold(QModelIndex());
+    plain.show();
+    plain.verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    plain.horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+
+    // With the pointer over a folder's row and the keyboard's focus in the
+    // tree, as a user who has just come to it with the Tab key.
+    const QPoint hovered = view->visualRect(mFixture->viewIndex(rows.value("folder"))).center();
+    auto painted = [&](QTreeView *tree) {
+        tree->setFocus(Qt::TabFocusReason);
+        QHoverEvent hover(QEvent::HoverMove, hovered, QPoint(-1, -1));
+        QCoreApplication::sendEvent(tree->viewport(), &hover);
+        return tree->viewport()->grab().toImage();
+    };
+    QCOMPARE(painted(view), painted(&plain));
+}
+
+void tst_OvDocumentTreeView::rowsWithoutChildrenHaveNoBranchToDraw()
+{
+    // What the tree leaves out: whatever the state of such a row, the style
+    // would draw nothing at any of its levels.
+    OvDocumentTreeView *view = mFixture->view();
+    const QStyle::State always = QStyle::State_Enabled | QStyle::State_Active;
+    const QList<QStyle::State> states = {
+        always,
+        always | QStyle::State_Item,
+        always | QStyle::State_Sibling,
+        always | QStyle::State_Item | QStyle::State_Sibling | QStyle::State_Open,
+        always | QStyle::State_Item | QStyle::State_Selected,
+        always | QStyle::State_Item | QStyle::State_MouseOver,
+        always | QStyle::State_Item | QStyle::State_Selected | QStyle::State_MouseOver,
+        always | QStyle::State_Item | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange,
+        QStyle::State_Item | QStyle::State_Sibling,
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const QStyle::State state : states) {
+            QStyleOptionViewItem branch;
+            branch.initFrom(view);
+            branch.rect = QRect(0, 0, view->indentation(), 24);
+            branch.state = state;
+            branch.direction = direction;
+            QImage image(branch.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            view->style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, &painter, view);
+            painter.end();
+            QImage blank(image.size(), image.format());
+            blank.fill(Qt::transparent);
+            QVERIFY2(image == blank, qPrintable(QStringLiteral("state %1, direction %2").arg(int(state)).arg(direction)));
+        }
+    }
 }
 
 QTEST_MAIN(tst_OvDocumentTreeView)

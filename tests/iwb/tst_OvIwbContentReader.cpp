@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QSvgRenderer>
 
+#include <atomic>
+
 #include <zlib.h>
 #include <unistd.h>
 
@@ -132,6 +134,7 @@ private slots:
     void nextPageIsReadWhileOneIsBuilt();
     void laterPagesRefusedInTheirTurn_data();
     void laterPagesRefusedInTheirTurn();
+    void windowTurnsWhileTheReaderStops();
     void viewBox_data();
     void viewBox();
     void failingElementsAreLeftOutAlone();
@@ -479,6 +482,56 @@ void tst_OvIwbContentReader::laterPagesRefusedInTheirTurn()
     QVERIFY(!read(content, &reason));
     QVERIFY2(reason.startsWith(QLatin1String("A page of the package holds more than a page can")), qPrintable(reason));
     QCOMPARE(mDocument->pageCount(), made);
+}
+
+namespace {
+
+// Whether a package was refused yet, as its warning says, from any thread.
+struct RefusalWarning
+{
+    static std::atomic<bool> given;
+    static QtMessageHandler next;
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && message.startsWith(QLatin1String("import refused:"))) {
+            given = true;
+            return;
+        }
+        next(type, context, message);
+    }
+};
+std::atomic<bool> RefusalWarning::given{false};
+QtMessageHandler RefusalWarning::next = nullptr;
+
+} // namespace
+
+void tst_OvIwbContentReader::windowTurnsWhileTheReaderStops()
+{
+    // Refused at its first page, the package is read no further than the
+    // element the reader stands in: here most of the next page, which takes
+    // the reader a while. The window keeps turning meanwhile.
+    const QString rect = QStringLiteral("<svg:rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>");
+    const QString beyond = rect.repeated(int(OvPageReadBudget::total / OvPageReadBudget::pictureCost) + 1);
+    const QString large = QStringLiteral("<svg:g>") + QStringLiteral("<svg:rect/>").repeated(400000)
+                          + QStringLiteral("</svg:g>");
+    const QString section = QStringLiteral("<svg:svg viewbox=\"0 0 800 600\">%1</svg:svg>");
+    writeBytes(file(OvIwbNames::contentFile), iwbContent(section.arg(beyond) + section.arg(large)));
+    RefusalWarning::given = false;
+    RefusalWarning::next = qInstallMessageHandler(&RefusalWarning::handle);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(RefusalWarning::next); });
+    int turnsAfterRefusal = 0;
+    const auto progress = [&](int, int) {
+        if (RefusalWarning::given)
+            ++turnsAfterRefusal;
+    };
+    QString reason;
+    QVERIFY(!OvIwbContentReader::parseIwbDocument(file(OvIwbNames::contentFile), mDocument.get(), &reason, nullptr,
+                                                  progress));
+    QVERIFY(RefusalWarning::given);
+    QVERIFY2(reason.startsWith(QLatin1String("A page of the package holds more than a page can")), qPrintable(reason));
+    QCOMPARE(mDocument->pageCount(), 0);
+    QVERIFY(turnsAfterRefusal > 0);
 }
 
 void tst_OvIwbContentReader::viewBox_data()

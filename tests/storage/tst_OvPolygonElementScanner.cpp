@@ -197,6 +197,21 @@ void tst_OvPolygonElementScanner::pageReadsAsTheXmlReaderReadsIt_data()
     row("characters beyond ASCII in values", page(QString(strokes)
                                                      .replace("20.25 ", QString::fromUtf8("20.25\u00e9 "))
                                                      .replace(parentA, QString::fromUtf8("\u00e9\u00e9") + parentA)));
+    // Whatever its place in a long value, a byte the XML reader reads
+    // otherwise (a tab, a reference, a character beyond ASCII, markup) keeps
+    // the polygon from being taken.
+    const std::pair<const char *, QString> oddBytes[] = {{"tab", QStringLiteral("\t")},
+                                                         {"reference", QStringLiteral("&#49;")},
+                                                         {"beyond ASCII", QString::fromUtf8("\u00e9")},
+                                                         {"markup", QStringLiteral("&lt;")}};
+    for (const auto &[name, odd] : oddBytes) {
+        const QString written = QStringLiteral("10.5,20.25 12,21.125 12,26 10.5,25 ");
+        const QString points = written + QStringLiteral("14.75,28.5 16,30.25 ");
+        QString placed;
+        for (int place = 0; place < points.size(); ++place)
+            placed += QString(one).replace(written, QString(points).insert(place, odd)) + QLatin1Char('\n');
+        QTest::newRow(qPrintable(QStringLiteral("%1 at each place of a long value").arg(name))) << page(placed);
+    }
     row("white space in values", page(QString(strokes).replace("20.25 ", "20.25\n").replace(" 0, 0)", "\t0,\r\n0)")));
     row("points of other forms", page(QString(strokes).replace(QRegularExpression("points=\"[^\"]*\""),
                                                                "points=\"1e1,2 +3,4  .5,6 7.,8 1,5,2,5 ,9,10, 11,12,13 -0,-1.5\"")));
