@@ -283,8 +283,9 @@ const QString &OvPolygonElementScanner::nameText(Name name)
 OvPolygonElementScanner::~OvPolygonElementScanner()
 {
     // A worker's reading holds the run it reads; none outlives the scanner.
+    // What no worker has begun is left alone, for one that comes to it later.
     for (ScannedRun &scanned : mRuns) {
-        if (scanned.pointsRead.valid())
+        if (scanned.claimed && scanned.claimed->exchange(true))
             scanned.pointsRead.wait();
     }
 }
@@ -300,9 +301,15 @@ OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
         return Run();
     ScannedRun scanned = std::move(mRuns.front());
     mRuns.pop_front();
-    // The worker's writes to the run are done, and seen here, once the future is ready.
-    if (scanned.pointsRead.valid())
-        scanned.pointsRead.wait();
+    if (scanned.claimed && !scanned.claimed->exchange(true)) {
+        // No worker has begun it: they may all be busy, or the pool may have
+        // had no thread to start, and its task would then never run.
+        readPointLists(*scanned.run);
+    } else if (scanned.claimed) {
+        // The worker's writes to the run are done, and seen here, once the
+        // future is ready; what it threw (no memory) is thrown here.
+        scanned.pointsRead.get();
+    }
     return std::move(*scanned.run);
 }
 
@@ -435,14 +442,18 @@ bool OvPolygonElementScanner::scanRun()
     mOutput += ' ';
     mOutput += QByteArray::number(mRunsMade++);
     mOutput += "?>";
-    ScannedRun scanned{std::make_shared<Run>(std::move(run)), {}};
+    ScannedRun scanned{std::make_shared<Run>(std::move(run)), nullptr, {}};
     QThreadPool *readers = mPointReading == PointReading::OnWorkers ? pointReaders() : nullptr;
     if (readers) {
         // From here on the scanner only hands the run over whole, once read;
         // the worker shares the run, so that it stays while the worker reads.
         auto read = std::make_shared<std::packaged_task<void()>>([run = scanned.run] { readPointLists(*run); });
+        scanned.claimed = std::make_shared<std::atomic<bool>>(false);
         scanned.pointsRead = read->get_future();
-        readers->start([read] { (*read)(); });
+        readers->start([read, claimed = scanned.claimed] {
+            if (!claimed->exchange(true))
+                (*read)();
+        });
     } else {
         readPointLists(*scanned.run);
     }

@@ -8,6 +8,7 @@
 #include "storage/OvByteScanningDevice.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <future>
 #include <memory>
@@ -119,10 +120,13 @@ private:
     // The root's prefixes and their namespaces; index 0 is none.
     QVector<QByteArray> mPrefixes;
     QVector<QString> mNamespaces;
-    // A run scanned and not yet taken, and the reading of its point lists.
+    // A run scanned and not yet taken, and the reading of its point lists:
+    // by a worker, or by takeRun where no worker has claimed it yet.
     struct ScannedRun
     {
         std::shared_ptr<Run> run;
+        // Null where the lists were read as the run was scanned.
+        std::shared_ptr<std::atomic<bool>> claimed;
         std::future<void> pointsRead;
     };
     PointReading mPointReading;
