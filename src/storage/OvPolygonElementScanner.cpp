@@ -282,7 +282,8 @@ const QString &OvPolygonElementScanner::nameText(Name name)
 
 OvPolygonElementScanner::~OvPolygonElementScanner()
 {
-    // A worker's reading holds the run it reads; none outlives the scanner.
+    // A worker shares the run it reads and could finish after the scanner is
+    // gone; it is waited for, so that no reading outlives the page's load.
     for (ScannedRun &scanned : mRuns) {
         if (scanned.pointsRead.valid())
             scanned.pointsRead.wait();
@@ -300,9 +301,10 @@ OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
         return Run();
     ScannedRun scanned = std::move(mRuns.front());
     mRuns.pop_front();
-    // The worker's writes to the run are done, and seen here, once the future is ready.
+    // The worker's writes to the run are done, and seen here, once the future
+    // is ready; what it threw (no memory) is thrown here, as read in place.
     if (scanned.pointsRead.valid())
-        scanned.pointsRead.wait();
+        scanned.pointsRead.get();
     return std::move(*scanned.run);
 }
 
