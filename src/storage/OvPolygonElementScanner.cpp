@@ -282,8 +282,9 @@ const QString &OvPolygonElementScanner::nameText(Name name)
 
 OvPolygonElementScanner::~OvPolygonElementScanner()
 {
-    // A worker's reading holds the run it reads; none outlives the scanner.
-    // What no worker has begun is left alone, for one that comes to it later.
+    // A worker shares the run it reads and could finish after the scanner is
+    // gone; one that has begun is waited for, so that no reading outlives the
+    // page's load. What no worker has begun is left for one that comes to it.
     for (ScannedRun &scanned : mRuns) {
         if (scanned.claimed && scanned.claimed->exchange(true))
             scanned.pointsRead.wait();

@@ -74,7 +74,12 @@ public:
     };
     // Where the point lists of a run are read: on worker threads while the
     // reader builds the items of the runs before it, or on the calling
-    // thread as the run is scanned. Both give the same numbers.
+    // thread as the run is scanned. Both give the same numbers. A worker
+    // touches only the one run it was given, which the scanner hands over
+    // whole, made before and not changed after: it reads the run's values
+    // and attributes and writes its points; the calling thread touches the
+    // run again only once takeRun has waited for that worker, or reads the
+    // lists itself where no worker has begun them.
     enum class PointReading { OnWorkers, InPlace };
 
     // Reads the source, open for reading, from where it stands.
