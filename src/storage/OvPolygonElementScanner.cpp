@@ -28,6 +28,9 @@ constexpr int runValueBytes = runPolygons * 640;
 // to have left their cores' caches when the reader takes them (4 ahead
 // loaded a drawn page 10 % slower than 16 to 48). Some megabytes at the most.
 constexpr int runsAhead = 32;
+// And at most about this many bytes of values: runs of polygons of long
+// point lists take far more each, and their points are read ahead too.
+constexpr qint64 bytesAhead = 2 * runsAhead * qint64(runValueBytes);
 
 bool isSpace(char c)
 {
@@ -293,7 +296,9 @@ OvPolygonElementScanner::~OvPolygonElementScanner()
 
 bool OvPolygonElementScanner::scannedFarEnough() const
 {
-    return mRuns.size() >= (mPointReading == PointReading::OnWorkers ? runsAhead : 2);
+    if (mRuns.size() < 2)
+        return false;
+    return mPointReading == PointReading::InPlace || mRuns.size() >= runsAhead || mBytesAhead >= bytesAhead;
 }
 
 OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
@@ -311,6 +316,7 @@ OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
         // future is ready; what it threw (no memory) is thrown here.
         scanned.pointsRead.get();
     }
+    mBytesAhead -= scanned.run->values.size();
     return std::move(*scanned.run);
 }
 
@@ -444,6 +450,7 @@ bool OvPolygonElementScanner::scanRun()
     mOutput += QByteArray::number(mRunsMade++);
     mOutput += "?>";
     ScannedRun scanned{std::make_shared<Run>(std::move(run)), nullptr, {}};
+    mBytesAhead += scanned.run->values.size();
     QThreadPool *readers = mPointReading == PointReading::OnWorkers ? pointReaders() : nullptr;
     if (readers) {
         // From here on the scanner only hands the run over whole, once read;

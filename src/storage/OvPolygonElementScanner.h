@@ -136,6 +136,8 @@ private:
     };
     PointReading mPointReading;
     std::deque<ScannedRun> mRuns;
+    // The bytes of the values of those runs.
+    qint64 mBytesAhead = 0;
     int mRunsMade = 0;
     // The names of the last polygon's attributes, in its order: each name,
     // once at most, at the place it came.

@@ -64,6 +64,7 @@ private slots:
     void pageReadsAsTheXmlReaderReadsIt();
     void cutPageReadsAsTheXmlReaderReadsIt();
     void pointListsReadOnWorkersAsInPlace();
+    void longPointListsAreReadAheadByTheMegabyteOnly();
 
 private:
     // The page as the reader reads it, within the budget, through the
@@ -321,6 +322,35 @@ void tst_OvPolygonElementScanner::pointListsReadOnWorkersAsInPlace()
         QCOMPARE(inPlace.at(i), expected.at(i));
     for (int round = 0; round < 3; ++round)
         QCOMPARE(readPointLists(bytes, Reading::OnWorkers), inPlace);
+}
+
+// Runs of polygons of long point lists each hold far more than a drawn
+// stroke's: the scanner keeps some megabytes of them ahead of the reader,
+// not as many runs as of drawn strokes.
+void tst_OvPolygonElementScanner::longPointListsAreReadAheadByTheMegabyteOnly()
+{
+    QString points;
+    for (int p = 0; p < 800; ++p)
+        points += QStringLiteral("%1.25,%2.5 ").arg(p).arg(p % 97);
+    QString content;
+    for (int i = 0; i < 5000; ++i)
+        content += QStringLiteral("<polygon points=\"%1\" fill=\"#000000\"/>\n").arg(points);
+    QByteArray bytes = page(content);
+    QVERIFY(bytes.size() > 40 * 1024 * 1024);
+    QBuffer source(&bytes);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    OvPolygonElementScanner scanner(&source);
+    // Read as the XML reader reads, until the first run stands in the bytes
+    // handed on.
+    const QByteArray run = ("<?" + scanner.runTarget()).toLatin1();
+    QByteArray passed;
+    char piece[8192];
+    while (!passed.contains(run)) {
+        const qint64 n = scanner.read(piece, sizeof piece);
+        QVERIFY(n > 0);
+        passed.append(piece, int(n));
+    }
+    QVERIFY2(source.pos() < 16 * 1024 * 1024, QByteArray::number(source.pos()));
 }
 
 QTEST_MAIN(tst_OvPolygonElementScanner)
