@@ -179,6 +179,7 @@ QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<Q
         OvPersistenceManager::createImportFolder(OvPersistenceManager::instance()->documentRepositoryPath());
     mLeftOut.clear();
     if (folder.isEmpty()) {
+        mFirstPass.reset();
         *reason = tr("No folder for the document could be made.");
         return folder;
     }
@@ -190,6 +191,8 @@ QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<Q
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
     bool read = readContent(contentFile, &proxy, reason);
+    // Of this content file only.
+    mFirstPass.reset();
     // The pages the reader cached belong to this passing proxy: the
     // document made of the folder reads them again from their files.
     OvPersistenceManager::instance()->sceneCache().removeAllScenes(&proxy);
