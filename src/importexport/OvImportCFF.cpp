@@ -8,6 +8,7 @@
 #include "importexport/OvArchiveReader.h"
 #include "importexport/OvUnpackedFileReader.h"
 #include "iwb/OvIwbContentReader.h"
+#include "iwb/OvIwbNames.h"
 #include "palettes/OvMessagesDialog.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString contentFileName = QStringLiteral("content.xml");
 // How often the window paints while work of another thread is waited for.
 constexpr int paintInterval = 20;
 
@@ -102,13 +102,16 @@ QString OvImportCFF::unpackPackage(const QFile &file, const QString &tempRoot, b
         qWarning() << "Import failed. Couse: failed to create temp folder for cff package";
     const QString package = file.fileName();
     const qint64 maximum = OvFileSystemUtils::maximumUnzipSize();
-    if (!readingFirstPass)
-        return whileWindowPaints([=] { return OvArchiveReader::unpack(package, folder, maximum); }) ? folder : QString();
+    if (!readingFirstPass) {
+        const bool unpacked = whileWindowPaints([=] { return OvArchiveReader::unpack(package, folder, maximum); });
+        return unpacked ? folder : QString();
+    }
     // The window thread checks the content file as the unpacking thread
     // writes it, rather than waiting for it first: the two take about as
     // long. What it reads is the unpacked file itself, never a second copy
     // of the package's bytes.
-    OvUnpackedFileReader content(folder + QLatin1Char('/') + contentFileName, keepWindowPainting, paintInterval);
+    OvUnpackedFileReader content(folder + QLatin1Char('/') + OvIwbNames::contentFile, keepWindowPainting,
+                                 paintInterval);
     std::future<bool> unpacked = std::async(std::launch::async | std::launch::deferred, [&content, package, folder,
                                                                                          maximum] {
         const bool done = OvArchiveReader::unpack(
@@ -157,14 +160,14 @@ QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
     mFirstPass.reset();
     const QString tempFolder = unpackPackage(file, tempRoot, true);
     if (!tempFolder.isEmpty())
-        return tempFolder + QLatin1Char('/') + contentFileName;
+        return tempFolder + QLatin1Char('/') + OvIwbNames::contentFile;
     // A package that holds a refused or damaged entry is not read at all.
     if (OvArchiveReader::isArchive(file.fileName()))
         return QString();
     // A bare content file is read from a copy alone in the private folder:
     // what it names is not taken from the folder it lies in, where any
     // download may have put files.
-    const QString copy = tempRoot + QStringLiteral("/bare/") + contentFileName;
+    const QString copy = tempRoot + QStringLiteral("/bare/") + OvIwbNames::contentFile;
     const QString bare = file.fileName();
     if (!OvFileSystemUtils::isRegularFile(bare) || !QDir().mkpath(QFileInfo(copy).path())
         || !whileWindowPaints([=] { return QFile::copy(bare, copy); }))

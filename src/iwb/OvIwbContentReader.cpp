@@ -287,8 +287,14 @@ bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, OvIwbPoints
     // before it is refused.
     if (depth >= maximumXmlDepth || ++elements > maximumElements)
         return false;
-    entry.localName = reader.name().toString();
-    entry.namespaceUri = reader.namespaceUri().toString();
+    // A section of many entries names few things: the known names are
+    // shared rather than copied into each, which its reading and freeing
+    // would pay for.
+    const auto named = [](const QStringRef &text, const QString &known) {
+        return text == known ? known : text.toString();
+    };
+    entry.localName = reader.name() == groupElement ? groupElement : named(reader.name(), recordElement);
+    entry.namespaceUri = named(reader.namespaceUri(), iwbNamespaceUri);
     const QXmlStreamAttributes attributes = reader.attributes();
     const OvIwbPointsFilter::Record *record = filter.record(attributes);
     const auto text = [&](const QString &name) {
