@@ -17,7 +17,8 @@ enum class CopyResult { Done, ReadFailed, WriteFailed, TooLarge };
 
 // Copies the entry in chunks, at most budget bytes: the sizes an archive
 // states may lie.
-CopyResult copyEntry(QuaZipFile &entry, QFile &target, qint64 budget, qint64 &written)
+CopyResult copyEntry(QuaZipFile &entry, QFile &target, qint64 budget, qint64 &written,
+                     const OvArchiveReader::Written &told)
 {
     QByteArray chunk(256 * 1024, Qt::Uninitialized);
     written = 0;
@@ -29,9 +30,11 @@ CopyResult copyEntry(QuaZipFile &entry, QFile &target, qint64 budget, qint64 &wr
             return CopyResult::Done;
         if (written + n > budget)
             return CopyResult::TooLarge;
-        if (target.write(chunk.constData(), n) != n)
+        if (target.write(chunk.constData(), n) != n || (told && !target.flush()))
             return CopyResult::WriteFailed;
         written += n;
+        if (told)
+            told(target.fileName(), written);
     }
 }
 
@@ -55,6 +58,11 @@ bool OvArchiveReader::unpack(const QString &zipPath, const QString &folder)
 }
 
 bool OvArchiveReader::unpack(const QString &zipPath, const QString &folder, qint64 maximum)
+{
+    return unpack(zipPath, folder, maximum, Written());
+}
+
+bool OvArchiveReader::unpack(const QString &zipPath, const QString &folder, qint64 maximum, const Written &written)
 {
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip)) {
@@ -98,11 +106,13 @@ bool OvArchiveReader::unpack(const QString &zipPath, const QString &folder, qint
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
+        if (written)
+            written(target, 0);
 
-        qint64 written = 0;
-        const CopyResult copied = copyEntry(entry, out, maximum - total, written);
+        qint64 copiedBytes = 0;
+        const CopyResult copied = copyEntry(entry, out, maximum - total, copiedBytes, written);
         out.close();
-        total += written;
+        total += copiedBytes;
         if (copied == CopyResult::WriteFailed || out.error() != QFileDevice::NoError) {
             qWarning() << "Import failed. Cause: Unable to write file";
             return false;

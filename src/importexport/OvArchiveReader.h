@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The reader of the archives that are imported as documents (zipped
 // documents, document sets and IWB packages): unpacks every entry below one
 // folder with the import's own warnings. Each entry's place comes from the
@@ -20,4 +22,9 @@ public:
     // The same within that many unpacked bytes, for a thread other than the
     // one of the settings that bound them.
     static bool unpack(const QString &zipPath, const QString &folder, qint64 maximum);
+    // The same, telling written of each file as it goes: with 0 bytes once
+    // the file is made empty, then with the bytes it holds on the disk after
+    // each piece, so that another thread can read the file as it is made.
+    using Written = std::function<void(const QString &file, qint64 bytes)>;
+    static bool unpack(const QString &zipPath, const QString &folder, qint64 maximum, const Written &written);
 };

@@ -6,7 +6,9 @@
 #include "board/OvBoardServices.h"
 #include "documents/OvDocumentProxy.h"
 #include "importexport/OvArchiveReader.h"
+#include "importexport/OvUnpackedFileReader.h"
 #include "iwb/OvIwbContentReader.h"
+#include "iwb/OvIwbNames.h"
 #include "palettes/OvMessagesDialog.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
 #include "storage/OvPersistenceManager.h"
@@ -23,6 +25,9 @@
 
 namespace {
 
+// How often the window paints while work of another thread is waited for.
+constexpr int paintInterval = 20;
+
 // The window keeps painting and its timers run while a large package is
 // read, and the user sees how far it got; input waits until the import is
 // over, so that nothing changes under it.
@@ -34,14 +39,19 @@ void keepWindowPainting()
 // Unpacking a large package takes a while: the files are written by a
 // thread of their own, which touches nothing of the window's, while the
 // window keeps painting. Where no thread can be had the work runs here.
+bool paintUntilDone(std::future<bool> &done)
+{
+    do
+        keepWindowPainting();
+    while (done.wait_for(std::chrono::milliseconds(paintInterval)) == std::future_status::timeout);
+    return done.get();
+}
+
 template <typename Work>
 bool whileWindowPaints(Work work)
 {
     std::future<bool> done = std::async(std::launch::async | std::launch::deferred, std::move(work));
-    do
-        keepWindowPainting();
-    while (done.wait_for(std::chrono::milliseconds(20)) == std::future_status::timeout);
-    return done.get();
+    return paintUntilDone(done);
 }
 
 } // namespace
@@ -66,6 +76,11 @@ QString OvImportCFF::fileFilter() const
 
 QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
 {
+    return unpackPackage(file, tempRoot, false);
+}
+
+QString OvImportCFF::unpackPackage(const QFile &file, const QString &tempRoot, bool readingFirstPass)
+{
     int error = 0;
     if (!OvArchiveReader::isArchive(file.fileName(), &error)) {
         qWarning() << "Import failed. Cause zip.open(): " << error;
@@ -87,7 +102,34 @@ QString OvImportCFF::expandFileToDir(const QFile &file, const QString &tempRoot)
         qWarning() << "Import failed. Couse: failed to create temp folder for cff package";
     const QString package = file.fileName();
     const qint64 maximum = OvFileSystemUtils::maximumUnzipSize();
-    return whileWindowPaints([=] { return OvArchiveReader::unpack(package, folder, maximum); }) ? folder : QString();
+    if (!readingFirstPass) {
+        const bool unpacked = whileWindowPaints([=] { return OvArchiveReader::unpack(package, folder, maximum); });
+        return unpacked ? folder : QString();
+    }
+    // The window thread checks the content file as the unpacking thread
+    // writes it, rather than waiting for it first: the two take about as
+    // long. What it reads is the unpacked file itself, never a second copy
+    // of the package's bytes.
+    OvUnpackedFileReader content(folder + QLatin1Char('/') + OvIwbNames::contentFile, keepWindowPainting,
+                                 paintInterval);
+    std::future<bool> unpacked = std::async(std::launch::async | std::launch::deferred, [&content, package, folder,
+                                                                                         maximum] {
+        const bool done = OvArchiveReader::unpack(
+            package, folder, maximum, [&content](const QString &path, qint64 bytes) { content.written(path, bytes); });
+        content.finish(done);
+        return done;
+    });
+    // Where no thread can be had, the package is unpacked first and the
+    // content reader makes its own first pass.
+    if (unpacked.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+        return unpacked.get() ? folder : QString();
+    std::shared_ptr<OvIwbContentReader::FirstPass> firstPass =
+        OvIwbContentReader::readFirstPass(&content, [](int, int) { keepWindowPainting(); });
+    if (!paintUntilDone(unpacked))
+        return QString();
+    if (content.readsTheFileLeft())
+        mFirstPass = std::move(firstPass);
+    return folder;
 }
 
 bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason)
@@ -99,7 +141,7 @@ bool OvImportCFF::readContent(const QString &contentFile, OvDocumentProxy *docum
     };
     // The document made of the folder reads its pages again from their files.
     return OvIwbContentReader::parseIwbDocument(contentFile, document, reason, &mLeftOut, progress,
-                                                OvIwbContentReader::StoredPages::Released);
+                                                OvIwbContentReader::StoredPages::Released, std::move(mFirstPass));
 }
 
 QString OvImportCFF::doneText(bool done, const QString &reason) const
@@ -115,16 +157,17 @@ QString OvImportCFF::doneText(bool done, const QString &reason) const
 
 QString OvImportCFF::contentFileOf(const QFile &file, const QString &tempRoot)
 {
-    const QString tempFolder = expandFileToDir(file, tempRoot);
+    mFirstPass.reset();
+    const QString tempFolder = unpackPackage(file, tempRoot, true);
     if (!tempFolder.isEmpty())
-        return tempFolder + QStringLiteral("/content.xml");
+        return tempFolder + QLatin1Char('/') + OvIwbNames::contentFile;
     // A package that holds a refused or damaged entry is not read at all.
     if (OvArchiveReader::isArchive(file.fileName()))
         return QString();
     // A bare content file is read from a copy alone in the private folder:
     // what it names is not taken from the folder it lies in, where any
     // download may have put files.
-    const QString copy = tempRoot + QStringLiteral("/bare/content.xml");
+    const QString copy = tempRoot + QStringLiteral("/bare/") + OvIwbNames::contentFile;
     const QString bare = file.fileName();
     if (!OvFileSystemUtils::isRegularFile(bare) || !QDir().mkpath(QFileInfo(copy).path())
         || !whileWindowPaints([=] { return QFile::copy(bare, copy); }))
@@ -139,6 +182,7 @@ QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<Q
         OvPersistenceManager::createImportFolder(OvPersistenceManager::instance()->documentRepositoryPath());
     mLeftOut.clear();
     if (folder.isEmpty()) {
+        mFirstPass.reset();
         *reason = tr("No folder for the document could be made.");
         return folder;
     }
@@ -150,6 +194,8 @@ QString OvImportCFF::readIntoNewFolder(const QString &contentFile, const QHash<Q
     for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
         proxy.setMetaData(it.key(), it.value());
     bool read = readContent(contentFile, &proxy, reason);
+    // Of this content file only.
+    mFirstPass.reset();
     // The pages the reader cached belong to this passing proxy: the
     // document made of the folder reads them again from their files.
     OvPersistenceManager::instance()->sceneCache().removeAllScenes(&proxy);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "importexport/OvDocumentBasedImportAdaptor.h"
+#include "iwb/OvIwbContentReader.h"
 
 #include <QHash>
 #include <QVariant>
+
+#include <memory>
 
 // Reads IWB packages (".iwb", a ZIP holding "content.xml" and media): the
 // package is unpacked aside and the IWB content reader builds the pages of a
@@ -31,6 +34,10 @@ protected:
     virtual bool readContent(const QString &contentFile, OvDocumentProxy *document, QString *reason);
 
 private:
+    // expandFileToDir, the first pass of the content read meanwhile when
+    // asked for (mFirstPass, for readContent; null when it could not be
+    // read from the file the unpacking left).
+    QString unpackPackage(const QFile &file, const QString &tempRoot, bool readingFirstPass);
     // The content file of the package unpacked below tempRoot, or the file
     // itself when it is no ZIP archive; "" when the package could not be
     // unpacked.
@@ -52,4 +59,6 @@ private:
 
     // Each element the last read left out, its page and why.
     QStringList mLeftOut;
+    // Of the package's content file, read while it was unpacked.
+    std::shared_ptr<OvIwbContentReader::FirstPass> mFirstPass;
 };

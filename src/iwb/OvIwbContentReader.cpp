@@ -55,8 +55,20 @@ QString timeStamp()
 
 } // namespace
 
+// What the first pass keeps of the content for the pages' pass.
+class OvIwbContentReader::FirstPass
+{
+public:
+    bool read = false;
+    QString failure;
+    int packagePages = 0;
+    std::vector<ExtendedEntry> extendedEntries;
+    QMultiHash<QString, int> entriesByReference;
+};
+
 bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
-                                          QStringList *leftOut, const Progress &progress, StoredPages storedPages)
+                                          QStringList *leftOut, const Progress &progress, StoredPages storedPages,
+                                          std::shared_ptr<FirstPass> firstPass)
 {
     // Only a regular file: a FIFO or a device would never end.
     QFile file(contentFile);
@@ -70,7 +82,7 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
     reader.mProgress = progress;
     reader.mKeeping = storedPages;
     reader.mSinceProgress.start();
-    const bool read = reader.parse();
+    const bool read = reader.parse(firstPass.get());
     file.close();
     if (reason)
         *reason = read ? QString() : reader.mFailure;
@@ -82,7 +94,35 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
     return read;
 }
 
-OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QFile *file, const QString &contentFile)
+std::shared_ptr<OvIwbContentReader::FirstPass> OvIwbContentReader::readFirstPass(QIODevice *content,
+                                                                                const Progress &progress)
+{
+    OvIwbContentReader reader(nullptr, content, QString());
+    reader.mProgress = progress;
+    reader.mSinceProgress.start();
+    auto pass = std::make_shared<FirstPass>();
+    pass->read = reader.scanContent();
+    pass->failure = reader.mFailure;
+    pass->packagePages = reader.mPackagePages;
+    pass->extendedEntries = std::move(reader.mExtendedEntries);
+    pass->entriesByReference = std::move(reader.mEntriesByReference);
+    return pass;
+}
+
+bool OvIwbContentReader::takeFirstPass(FirstPass &pass)
+{
+    mPackagePages = pass.packagePages;
+    mExtendedEntries = std::move(pass.extendedEntries);
+    mEntriesByReference = std::move(pass.entriesByReference);
+    if (!pass.read) {
+        fail(pass.failure);
+        return false;
+    }
+    mEntryApplied.assign(mExtendedEntries.size(), false);
+    return true;
+}
+
+OvIwbContentReader::OvIwbContentReader(OvDocumentProxy *document, QIODevice *file, const QString &contentFile)
     : mDocument(document)
     , mContentFolder(QFileInfo(contentFile).absolutePath())
     , mFile(file)
@@ -157,7 +197,7 @@ void OvIwbContentReader::fail(const QString &reason)
         mFailure = reason;
 }
 
-bool OvIwbContentReader::parse()
+bool OvIwbContentReader::parse(FirstPass *firstPass)
 {
     if (!OvMetadataDcSubsetAdaptor::persist(mDocument)) {
         fail(tr("The document's folder could not be written."));
@@ -167,7 +207,7 @@ bool OvIwbContentReader::parse()
         fail(tr("No temporary folder could be made for the import."));
         return false;
     }
-    const bool result = scanContent() && parseDocument();
+    const bool result = (firstPass ? takeFirstPass(*firstPass) : scanContent()) && parseDocument();
     if (QFileInfo::exists(mTempSvgFile))
         QFile::remove(mTempSvgFile);
     // Widgets made of Flash files refer to their packages in it until their
@@ -247,8 +287,14 @@ bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, OvIwbPoints
     // before it is refused.
     if (depth >= maximumXmlDepth || ++elements > maximumElements)
         return false;
-    entry.localName = reader.name().toString();
-    entry.namespaceUri = reader.namespaceUri().toString();
+    // A section of many entries names few things: the known names are
+    // shared rather than copied into each, which its reading and freeing
+    // would pay for.
+    const auto named = [](const QStringRef &text, const QString &known) {
+        return text == known ? known : text.toString();
+    };
+    entry.localName = reader.name() == groupElement ? groupElement : named(reader.name(), recordElement);
+    entry.namespaceUri = named(reader.namespaceUri(), iwbNamespaceUri);
     const QXmlStreamAttributes attributes = reader.attributes();
     const OvIwbPointsFilter::Record *record = filter.record(attributes);
     const auto text = [&](const QString &name) {

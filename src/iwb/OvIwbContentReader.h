@@ -25,8 +25,8 @@
 class QBrush;
 class QColor;
 class QPen;
-class QFile;
 class QGraphicsItem;
+class QIODevice;
 class QPainter;
 class QSvgGenerator;
 class QTextBlockFormat;
@@ -61,11 +61,20 @@ public:
     // in it, for a caller that opens the pages next; or it goes at once, for
     // one that reads them again from their files: the next page then takes
     // the room in the heap the last one left.
+    // A first pass read beforehand (readFirstPass) of the same content file
+    // spares the reader its own; it is used up.
     enum class StoredPages { KeptWhenTheyFit, Released };
     using Progress = std::function<void(int storedPages, int pages)>;
+    class FirstPass;
     static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
                                  QStringList *leftOut = nullptr, const Progress &progress = Progress(),
-                                 StoredPages storedPages = StoredPages::KeptWhenTheyFit);
+                                 StoredPages storedPages = StoredPages::KeptWhenTheyFit,
+                                 std::shared_ptr<FirstPass> firstPass = nullptr);
+    // The first pass over the content, which checks it whole before any page
+    // is made: read while the package is still being unpacked, from a
+    // device that gives the content file's bytes as they come. progress is
+    // called as parseIwbDocument's is.
+    static std::shared_ptr<FirstPass> readFirstPass(QIODevice *content, const Progress &progress = Progress());
     static constexpr int progressInterval = 50;
 
     // More pages than this make no document: the package is refused.
@@ -105,18 +114,21 @@ public:
 
 private:
     // Parses the open content file found at that path.
-    OvIwbContentReader(OvDocumentProxy *document, QFile *file, const QString &contentFile);
+    OvIwbContentReader(OvDocumentProxy *document, QIODevice *file, const QString &contentFile);
     ~OvIwbContentReader();
     OvIwbContentReader(const OvIwbContentReader &) = delete;
     OvIwbContentReader &operator=(const OvIwbContentReader &) = delete;
 
-    // The walk from the root to the pages.
-    bool parse();
+    // The walk from the root to the pages, after the first pass given or
+    // its own.
+    bool parse(FirstPass *firstPass);
     bool parseDocument();
     // Counts the pages and elements of the content file and checks its text
     // whole, keeping no page; keeps the extended section. False, saying why,
     // when it is not read.
     bool scanContent();
+    // Takes what a first pass read beforehand found, as scanContent would.
+    bool takeFirstPass(FirstPass &pass);
     // Builds and stores the page, unless it is of a page set whose
     // building failed: the rest of that set is passed over. False once the
     // import is refused.
@@ -245,7 +257,7 @@ private:
     QString mContentFolder;
     QString mTempSvgFile;
     QDir mTempFlashFolder;
-    QFile *mFile;
+    QIODevice *mFile;
     OvGraphicsScene *mCurrentScene = nullptr;
     // The view box of the page being read, and the same about its centre.
     QRectF mViewBox;

@@ -19,6 +19,8 @@
 
 using namespace OvImportExportTest;
 
+using Entries = QList<QPair<QString, QByteArray>>;
+
 namespace {
 
 // In place of the IWB content reader: one empty page per "<page/>" of the
@@ -58,6 +60,17 @@ protected:
     }
 };
 
+// Pages of one red rectangle each, as the IWB reader reads them.
+QByteArray rectanglePages(int pages)
+{
+    const QByteArray rect = "<svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#ff0000\"/>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
+           "xmlns:svg=\"http://www.w3.org/2000/svg\" version=\"1.0\">"
+           "<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>"
+           + ("<svg:page>" + rect + "</svg:page>").repeated(pages) + "</svg:pageset></svg:svg></iwb>\n";
+}
+
 QByteArray contentXml(int pages)
 {
     return "<?xml version=\"1.0\"?>\n<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\">"
@@ -88,6 +101,8 @@ private slots:
     void windowPaintsWhileThePackageIsUnpacked();
     void truncatedPackages_data();
     void truncatedPackages();
+    void contentIsReadAsTheUnpackingLeavesIt_data();
+    void contentIsReadAsTheUnpackingLeavesIt();
 
 private:
     // A package as the converter writes it: the content file and a picture.
@@ -316,13 +331,8 @@ void tst_OvImportCFF::importHoldsOnePageAtATime()
     // package reads them from their files, so none is kept once stored.
     constexpr int pages = 4;
     QVERIFY(pages < OvPersistenceManager::instance()->sceneCache().capacity());
-    const QByteArray rect = "<svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#ff0000\"/>";
     const QString file = mTemp.path() + "/Pages.xml";
-    writeBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
-                     "xmlns:svg=\"http://www.w3.org/2000/svg\" version=\"1.0\">"
-                     "<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>"
-                         + ("<svg:page>" + rect + "</svg:page>").repeated(pages) + "</svg:pageset></svg:svg></iwb>\n");
+    writeBytes(file, rectanglePages(pages));
     OvPersistenceManager *persistence = OvPersistenceManager::instance();
     QList<int> heldWhenMade;
     const QMetaObject::Connection made =
@@ -376,6 +386,36 @@ void tst_OvImportCFF::windowPaintsWhileThePackageIsUnpacked()
     QVERIFY(document);
     QCOMPARE(importer.content, contentXml(1));
     QVERIFY(turnsBeforeReading > 0);
+}
+
+void tst_OvImportCFF::contentIsReadAsTheUnpackingLeavesIt_data()
+{
+    // The content file is checked while it is unpacked; a package may hold
+    // it twice, the later entry overwriting the earlier.
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<int>("pages");
+    const QByteArray picture = "png";
+    QTest::newRow("once, first") << Entries{{"content.xml", rectanglePages(2)}, {"images/a.png", picture}} << 2;
+    QTest::newRow("once, last") << Entries{{"images/a.png", picture}, {"content.xml", rectanglePages(3)}} << 3;
+    QTest::newRow("twice") << Entries{{"content.xml", rectanglePages(1)}, {"content.xml", rectanglePages(3)}} << 3;
+    QTest::newRow("twice, the first damaged")
+        << Entries{{"content.xml", rectanglePages(2).left(200)}, {"images/a.png", picture},
+                   {"content.xml", rectanglePages(2)}}
+        << 2;
+}
+
+void tst_OvImportCFF::contentIsReadAsTheUnpackingLeavesIt()
+{
+    QFETCH(Entries, entries);
+    QFETCH(int, pages);
+    // A lesson of its own name each, which no earlier import took.
+    const QString file = mTemp.path() + "/" + QTest::currentDataTag() + ".iwb";
+    writePythonArchive(file, entries);
+    OvImportCFF importer;
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    QVERIFY2(document, qPrintable(mEnvironment->board.messages.join(" | ")));
+    QCOMPARE(document->pageCount(), pages);
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
 }
 
 void tst_OvImportCFF::truncatedPackages_data()
