@@ -231,20 +231,27 @@ bool OvPolygonElementRun::findFirstElement()
 
 QVector<OvPolygonElementRun::Piece> OvPolygonElementRun::pieces() const
 {
+    // Cut within a group as well: a page may hold its every polygon in one.
     QVector<Piece> pieces;
     Piece piece;
     int polygons = 0;
     for (int g = 0; g < mGroups.size(); ++g) {
-        polygons += mGroups.at(g).polygonUuids.size();
-        if (polygons >= piecePolygons) {
-            piece.endGroup = g + 1;
-            pieces.append(piece);
-            piece.firstGroup = piece.endGroup;
-            polygons = 0;
+        const Group &group = mGroups.at(g);
+        const int size = group.polygons->size();
+        for (int i = group.firstPolygon; i < size;) {
+            const int taken = std::min(piecePolygons - polygons, size - i);
+            i += taken;
+            polygons += taken;
+            if (polygons == piecePolygons) {
+                piece.end = {g, i};
+                pieces.append(piece);
+                piece.begin = piece.end;
+                polygons = 0;
+            }
         }
     }
-    if (piece.firstGroup < mGroups.size()) {
-        piece.endGroup = mGroups.size();
+    if (polygons > 0) {
+        piece.end = {int(mGroups.size()), 0};
         pieces.append(piece);
     }
     return pieces;
@@ -264,13 +271,15 @@ QByteArray OvPolygonElementRun::format(const Piece &piece, const QByteArray &sep
 {
     QByteArray text;
     OvPolygonElementText::Polygon polygon;
-    for (int g = piece.firstGroup; g < piece.endGroup; ++g) {
+    for (int g = piece.begin.group; g < mGroups.size() && g <= piece.end.group; ++g) {
         const Group &group = mGroups.at(g);
         const OvPackedPolygons &polygons = *group.polygons;
         // The polygons' items would lie in the group with the identity for
         // their own transform.
         polygon.sceneTransform = group.sceneTransform;
-        for (int i = group.firstPolygon; i < polygons.size(); ++i) {
+        const int first = std::max(group.firstPolygon, g == piece.begin.group ? piece.begin.polygon : 0);
+        const int end = g == piece.end.group ? piece.end.polygon : polygons.size();
+        for (int i = first; i < end; ++i) {
             polygon.pointCount = polygons.pointCount(i);
             if (polygon.pointCount == 0)
                 continue;

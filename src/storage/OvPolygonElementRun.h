@@ -55,11 +55,17 @@ public:
     static void setThreadedPolygons(int polygons);
 
 private:
-    // The groups [firstGroup, endGroup) formatted into one piece.
+    // A polygon of the run: its group and its index among the group's polygons.
+    struct Place
+    {
+        int group = 0;
+        int polygon = 0;
+    };
+    // The polygons [begin, end) formatted into one piece.
     struct Piece
     {
-        int firstGroup = 0;
-        int endGroup = 0;
+        Place begin;
+        Place end;
     };
     QVector<Piece> pieces() const;
     // The piece's elements, each after the separator but for the run's

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "OvPageTestHelpers.h"
 #include "OvStorageTestHelpers.h"
@@ -15,6 +17,7 @@
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
 #include "scene/OvGraphicsTextItem.h"
+#include "scene/OvPackedPolygons.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvPolygonElementRun.h"
 #include "storage/OvSvgSubsetWriter.h"
@@ -96,6 +99,49 @@ QByteArray withoutPolygonUuids(const QByteArray &bytes)
     return QString::fromUtf8(bytes).replace(polygonUuid, "\\1\\2").toUtf8();
 }
 
+// Takes what is written and keeps the largest single write, as the page's
+// file would be handed it.
+class WriteRecorder : public QIODevice
+{
+public:
+    WriteRecorder() { open(QIODevice::WriteOnly); }
+    QByteArray bytes;
+    qint64 largestWrite = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        largestWrite = std::max(largestWrite, size);
+        bytes.append(data, int(size));
+        return size;
+    }
+};
+
+// The polygons as one strokes group's run written inside an "svg" element.
+QByteArray writtenAsOneGroup(const OvPackedPolygons &polygons, qint64 &largestWrite)
+{
+    OvPolygonElementRun::Group group;
+    group.polygons = &polygons;
+    group.zValue = "2";
+    group.uuid = "6b0e2c53-6f43-4b0e-9d57-3c7cfd1e7a10";
+    for (int i = 0; i < polygons.size(); ++i)
+        group.polygonUuids.append(polygons.uuid(i));
+    OvPolygonElementRun run;
+    run.append(std::move(group));
+    WriteRecorder device;
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeNamespace(QStringLiteral("urn:x-test-page"), QStringLiteral("ov"));
+    writer.writeStartElement(QStringLiteral("svg"));
+    run.write(writer);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    largestWrite = device.largestWrite;
+    return device.bytes;
+}
+
 // How many of the strokes groups hold their polygons as data.
 int heldAsDataCount(const QList<OvGraphicsStrokesGroup *> &groups)
 {
@@ -132,6 +178,7 @@ private slots:
     // Before the page data providers of the tests below join the process's registry.
     void drawnPageIsWrittenAgainByteForByte();
     void manyStrokesAreWrittenTheSameByThreads();
+    void oneLongStrokeGoesToThePageInPieces();
     void readStrokesWriteTheSameOnceTheirPolygonsAreItems();
     void workOnReadStrokesWritesWhatWorkOnTheirItemsWrites_data();
     void workOnReadStrokesWritesWhatWorkOnTheirItemsWrites();
@@ -717,6 +764,41 @@ void tst_OvSvgSubsetWriter::manyStrokesAreWrittenTheSameByThreads()
     QCOMPARE(strokesGroupsOf(again.get()).size(), groups.size());
     again->setModified(true);
     QCOMPARE(withoutPolygonUuids(save(again.get())), withoutPolygonUuids(alone));
+}
+
+void tst_OvSvgSubsetWriter::oneLongStrokeGoesToThePageInPieces()
+{
+    // A page may hold all its polygons in one strokes group (a file that
+    // names one parent for them all): their text goes to the page a piece at
+    // a time, never whole in memory, by threads the same as alone.
+    constexpr int count = 40000;
+    OvPackedPolygons polygons;
+    for (int i = 0; i < count; ++i) {
+        const QPointF at(i * 0.37, i * 0.11);
+        const QPointF points[] = {at, at + QPointF(3.1, 0.2), at + QPointF(2.4, 2.7)};
+        polygons.append(points, 3, {QColor(20, 30, 40), Qt::white, Qt::black}, QUuid::createUuid());
+    }
+    qint64 largestAlone = 0;
+    qint64 largestByThreads = 0;
+    OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
+    const QByteArray alone = writtenAsOneGroup(polygons, largestAlone);
+    OvPolygonElementRun::setThreadedPolygons(0);
+    const QByteArray byThreads = writtenAsOneGroup(polygons, largestByThreads);
+    OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
+    QVERIFY(byThreads == alone);
+
+    QXmlStreamReader reader(alone);
+    int elements = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("polygon"))
+            ++elements;
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(elements, count);
+    const qint64 piece = 4 * 1024 * 1024;
+    QVERIFY(alone.size() > 3 * piece);
+    QVERIFY2(largestAlone < piece, QByteArray::number(largestAlone));
+    QVERIFY2(largestByThreads < piece, QByteArray::number(largestByThreads));
 }
 
 void tst_OvSvgSubsetWriter::readStrokesWriteTheSameOnceTheirPolygonsAreItems()
