@@ -3,32 +3,8 @@
 #include <QBuffer>
 
 #include "OvPageTestHelpers.h"
+#include "../OvRefusedThreads.h"
 #include "storage/OvPolygonElementScanner.h"
-
-#include <dlfcn.h>
-#include <pthread.h>
-
-#include <atomic>
-#include <cerrno>
-
-namespace {
-
-// While set, no thread can be started in this process, as when the system
-// has none left to give.
-std::atomic<bool> threadsRefused{false};
-
-} // namespace
-
-// Stands before the C library's for the toolkit's thread pool.
-extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*start)(void *),
-                              void *argument)
-{
-    if (threadsRefused)
-        return EAGAIN;
-    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
-    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    return create(thread, attributes, start, argument);
-}
 
 // A page's point lists are read ahead on worker threads: where none can be
 // started, the page is read all the same, on the reader's own thread.
@@ -49,7 +25,7 @@ void tst_OvPolygonElementScannerWithoutThreads::pointListsAreReadWhenNoWorkerSta
     QBuffer source(&bytes);
     QVERIFY(source.open(QIODevice::ReadOnly));
 
-    threadsRefused = true;
+    OvRefusedThreads::refused = true;
     int read = 0;
     {
         OvPolygonElementScanner scanner(&source);
@@ -64,7 +40,7 @@ void tst_OvPolygonElementScannerWithoutThreads::pointListsAreReadWhenNoWorkerSta
             }
         }
     }
-    threadsRefused = false;
+    OvRefusedThreads::refused = false;
     QCOMPARE(read, polygons);
 }
 
