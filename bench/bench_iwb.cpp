@@ -1,8 +1,9 @@
 // Exporting a document of drawn ink as an IWB package, 10 and 100 pages of
-// 1,000 pen strokes each, beside the "zip" program packing the same
-// document folder in the same run ("x_zip" is the export's time over zip's);
-// importing that package back as a document beside the "unzip" program
-// unpacking it ("x_unzip").
+// a PDF handout with 40 strokes drawn with the pen on each (each a strokes
+// group of its segment polygons, as the teacher leaves them), beside the
+// "zip" program packing the same document folder in the same run ("x_zip"
+// is the export's time over zip's); importing that package back as a
+// document beside the "unzip" program unpacking it ("x_unzip").
 //
 // The export reads every page file, writes the package's content file and
 // zips it with the media; zip only packs the folder as it is. The import
@@ -11,8 +12,8 @@
 // "peak_MB" is the most the export held resident above what the process
 // held before it: flat from 10 to 100 pages when it works page by page.
 
-#include "OvBenchInk.h"
 #include "OvBenchMemory.h"
+#include "OvBenchPdf.h"
 #include "OvBenchPeer.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
@@ -40,32 +41,27 @@ namespace {
 QTemporaryDir *work = nullptr;
 QMap<int, OvDocumentProxy *> documents;
 
-constexpr int strokesPerPage = 1000;
-
-// The document of that many pages, written once per run through the page writer.
-OvDocumentProxy *document(int pageCount)
-{
-    if (OvDocumentProxy *made = documents.value(pageCount))
-        return made;
-    OvPersistenceManager *persistence = OvPersistenceManager::instance();
-    OvDocumentProxy *made = persistence->createDocument(QStringLiteral("Bench"), QStringLiteral("%1 pages").arg(pageCount),
-                                                        false, QString(), 0, false);
-    for (int index = 0; index < pageCount; ++index) {
-        OvGraphicsScene *scene = persistence->createDocumentSceneAt(made, index, false);
-        OvBenchInk::addStrokes(scene, strokesPerPage, index);
-        scene->setModified(true);
-        persistence->persistDocumentScene(made, scene, index);
-        persistence->sceneCache().removeScene(made, index);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    documents.insert(pageCount, made);
-    return made;
-}
-
 QString freshPath(const QString &kind)
 {
     static int count = 0;
     return work->filePath(QStringLiteral("%1-%2").arg(kind).arg(++count));
+}
+
+const char *const documentFailed = "the inked handout could not be made";
+
+// The inked handout of that many pages, made once per run; null where it
+// could not be made.
+OvDocumentProxy *document(int pageCount)
+{
+    if (OvDocumentProxy *made = documents.value(pageCount))
+        return made;
+    const QString pdf = freshPath(QStringLiteral("handout")) + QStringLiteral(".pdf");
+    if (!OvBenchPdf::writeBase(pdf, pageCount))
+        return nullptr;
+    OvDocumentProxy *made = OvBenchPdf::inkedDocument(QStringLiteral("%1 pages").arg(pageCount), pdf);
+    if (made)
+        documents.insert(pageCount, made);
+    return made;
 }
 
 double zipSeconds(const OvDocumentProxy *of)
@@ -81,12 +77,20 @@ double zipSeconds(const OvDocumentProxy *of)
 void zipProgram(benchmark::State &state)
 {
     const OvDocumentProxy *of = document(int(state.range(0)));
+    if (!of) {
+        state.SkipWithError(documentFailed);
+        return;
+    }
     timePeer(state, [&] { return zipSeconds(of); }, "zip (Debian package zip) did not run");
 }
 
 void exportIwb(benchmark::State &state)
 {
     const OvDocumentProxy *of = document(int(state.range(0)));
+    if (!of) {
+        state.SkipWithError(documentFailed);
+        return;
+    }
     const double peer = best([&] { return zipSeconds(of); });
     double total = 0;
     qint64 peak = 0;
@@ -121,7 +125,8 @@ QString package(int pageCount)
         return packages.value(pageCount);
     const QString target = freshPath(QStringLiteral("package")) + QStringLiteral(".iwb");
     OvCFFAdaptor adaptor;
-    if (!adaptor.convertOVZToIWB(document(pageCount)->persistencePath(), target))
+    const OvDocumentProxy *of = document(pageCount);
+    if (!of || !adaptor.convertOVZToIWB(of->persistencePath(), target))
         return QString();
     packages.insert(pageCount, target);
     return target;
