@@ -57,7 +57,9 @@ void OvInkMaskPictures::work()
     const int count = int(mStrokes.size());
     std::unique_lock<std::mutex> lock(mMutex);
     while (true) {
+        ++mIdle;
         mRoom.wait(lock, [this, count] { return mStopping || (mNext < count && mNext < mAskedFor + ahead); });
+        --mIdle;
         if (mStopping)
             return;
         const int first = mNext;
@@ -90,7 +92,10 @@ bool OvInkMaskPictures::take(const OvPackedPolygons *polygons, const QTransform 
     std::unique_lock<std::mutex> lock(mMutex);
     if (index + 1 > mAskedFor) {
         mAskedFor = index + 1;
-        mRoom.notify_all();
+        // Woken a stroke at a time, the threads would take the lock from
+        // this one more often than they work.
+        if (mIdle > 0 && mNext < int(mStrokes.size()) && mNext + ahead / 2 <= mAskedFor + ahead)
+            mRoom.notify_all();
     }
     // Strokes passed over are not painted in this rendering after all.
     for (; mKept < index; ++mKept) {

@@ -92,6 +92,8 @@ private:
     int mKept = 0;
     // Whether the asking thread waits for the threads.
     bool mWaiting = false;
+    // The threads waiting for room ahead.
+    int mIdle = 0;
     bool mStopping = false;
     std::vector<std::thread> mThreads;
 };

@@ -99,6 +99,7 @@ void forgetUnheldThumbnails()
 }
 
 int inkThreads = -1;
+constexpr int fewestPolygonsAhead = 4;
 
 // The transformation the scene's rendering of source into target sets on
 // a painter that had none, as the toolkit works it out.
@@ -121,7 +122,9 @@ std::vector<OvInkMaskPictures::Stroke> strokesToPaint(QGraphicsScene *scene, con
         if (item->type() != OvGraphicsStrokesGroup::Type || !item->isVisible())
             continue;
         const OvPackedPolygons *polygons = static_cast<OvGraphicsStrokesGroup *>(item)->polygonData();
-        if (!polygons || polygons->isEmpty())
+        // A stroke of a polygon or a few, as a package's ink may bring, costs
+        // less worked out in place than handed over.
+        if (!polygons || polygons->size() < fewestPolygonsAhead)
             continue;
         // A top level item without a transformation of its own is painted
         // under the view's moved to its position.
@@ -186,9 +189,12 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
         // read its strokes' polygons meanwhile.
         const int threads = inkThreads < 0 ? OvInkMaskPictures::threadsForThisMachine() : inkThreads;
         std::unique_ptr<OvInkMaskPictures> ahead;
-        if (threads > 0)
-            ahead = std::make_unique<OvInkMaskPictures>(
-                strokesToPaint(scene, source, painter.worldTransform() * renderingTransform(target, source)), threads);
+        if (threads > 0) {
+            std::vector<OvInkMaskPictures::Stroke> strokes =
+                strokesToPaint(scene, source, painter.worldTransform() * renderingTransform(target, source));
+            if (!strokes.empty())
+                ahead = std::make_unique<OvInkMaskPictures>(std::move(strokes), threads);
+        }
         const OvInkMaskPictures::Use use(ahead.get());
         scene->render(&painter, target, source, Qt::KeepAspectRatio);
         scene->setRenderingQuality(0);
