@@ -421,21 +421,52 @@ std::unique_ptr<OvGraphicsScene> loadDrawn(DrawnPage &page)
 // before it (the page drawn and its items freed, the scene's item index on a
 // first paint), and it would weigh in full on the large page's single timed
 // run and for an eighth on the small page's.
+// The mean and the best of a phase's timed runs.
+struct PhaseSeconds
+{
+    double mean = 0;
+    double best = 0;
+};
+
 template <typename Phase>
-double timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
+PhaseSeconds timePhase(benchmark::State &state, const DrawnPage &page, Phase phase)
 {
     state.counters["first_ms"] = phase() * 1e3;
     double total = 0;
+    double best = 0;
     for (auto _ : state) {
         const double seconds = phase();
         total += seconds;
+        best = best == 0 ? seconds : std::min(best, seconds);
         state.SetIterationTime(seconds);
     }
     const double perIteration = total / std::max<benchmark::IterationCount>(1, state.iterations());
     state.counters["floor_ms"] = page.floorSeconds * 1e3;
     state.counters["x_floor"] = perIteration / page.floorSeconds;
     state.counters["file_KB_per_stroke"] = page.bytes / 1024.0 / state.range(0);
-    return perIteration;
+    return {perIteration, best};
+}
+
+// The phases compared with Xournal++ run this many timed times at each size,
+// and their figure beside the peer's is the best of them, as the peer's is
+// the best of its runs (OvBenchPeer::best): on a shared machine a run is only
+// ever slowed by others, and a single slow run at the large size alone would
+// otherwise pass for growth. The mean stays beside it ("mean_ms",
+// "x_xournalpp_of_mean"), as these rows reported it before.
+constexpr int peerComparedRuns = 5;
+
+// Ours beside the peer's time under ratio, by the best and by the mean.
+void reportBesidePeer(benchmark::State &state, const PhaseSeconds &seconds, double peerSeconds, const char *ratio,
+                      const char *ratioOfMean)
+{
+    state.counters["best_ms"] = seconds.best * 1e3;
+    state.counters["mean_ms"] = seconds.mean * 1e3;
+    if (peerSeconds > 0) {
+        state.counters[ratio] = seconds.best / peerSeconds;
+        state.counters[ratioOfMean] = seconds.mean / peerSeconds;
+    } else {
+        state.counters["xournalpp_missing"] = 1;
+    }
 }
 
 template <typename Work>
@@ -512,23 +543,32 @@ void drawnThumbnail(benchmark::State &state)
 // What each stroke added past the smaller page costs, in milliseconds per
 // thousand strokes, beside the same for Xournal++: its figures hold a fixed
 // start-up that its ratio of the large page to the small hides, the added
-// cost per stroke does not.
-void reportGrowth(benchmark::State &state, double seconds, double peerSeconds)
+// cost per stroke does not. By the best runs of both, and by our mean
+// ("_of_mean") as before.
+void reportGrowth(benchmark::State &state, const PhaseSeconds &seconds, double peerSeconds)
 {
-    static std::map<int, std::pair<double, double>> smaller;
+    struct Figures
+    {
+        PhaseSeconds ours;
+        double peer;
+    };
+    static std::map<int, Figures> smaller;
     const int strokes = int(state.range(0));
     if (!smaller.empty() && smaller.begin()->first < strokes) {
         const auto &[fewer, figures] = *smaller.begin();
         const double thousands = (strokes - fewer) / 1000.0;
-        const double perThousand = (seconds - figures.first) / thousands;
+        const double perThousand = (seconds.best - figures.ours.best) / thousands;
+        const double perThousandOfMean = (seconds.mean - figures.ours.mean) / thousands;
         state.counters["ms_per_1k_added"] = perThousand * 1e3;
-        if (peerSeconds > 0 && figures.second > 0) {
-            const double peerPerThousand = (peerSeconds - figures.second) / thousands;
+        state.counters["ms_per_1k_added_of_mean"] = perThousandOfMean * 1e3;
+        if (peerSeconds > 0 && figures.peer > 0) {
+            const double peerPerThousand = (peerSeconds - figures.peer) / thousands;
             state.counters["xournalpp_ms_per_1k_added"] = peerPerThousand * 1e3;
             state.counters["x_xournalpp_per_1k_added"] = perThousand / peerPerThousand;
+            state.counters["x_xournalpp_per_1k_added_of_mean"] = perThousandOfMean / peerPerThousand;
         }
     }
-    smaller.emplace(strokes, std::make_pair(seconds, peerSeconds));
+    smaller.emplace(strokes, Figures{seconds, peerSeconds});
 }
 
 // Opening a page for its thumbnail: what the documents mode does for a page
@@ -539,7 +579,7 @@ void drawnLoadAndThumbnail(benchmark::State &state)
     if (!drawn)
         return;
     DrawnPage &page = *drawn;
-    const double seconds = timePhase(state, page, [&] {
+    const PhaseSeconds seconds = timePhase(state, page, [&] {
         std::unique_ptr<OvGraphicsScene> scene;
         return secondsOf([&] {
             scene = loadDrawn(page);
@@ -547,10 +587,7 @@ void drawnLoadAndThumbnail(benchmark::State &state)
         });
     });
     state.counters["xournalpp_ms"] = page.xournalppSeconds * 1e3;
-    if (page.xournalppSeconds > 0)
-        state.counters["x_xournalpp"] = seconds / page.xournalppSeconds;
-    else
-        state.counters["xournalpp_missing"] = 1;
+    reportBesidePeer(state, seconds, page.xournalppSeconds, "x_xournalpp", "x_xournalpp_of_mean");
     reportGrowth(state, seconds, page.xournalppSeconds);
 }
 
@@ -606,7 +643,7 @@ void drawnLoadAndSave(benchmark::State &state)
     if (!measured(state, page.durableWriteSeconds, durableWriteFailed))
         return;
     std::unique_ptr<OvDocumentProxy> copy = documentFor(QStringLiteral("saved-%1").arg(state.range(0)));
-    const double seconds = timePhase(state, page, [&] {
+    const PhaseSeconds seconds = timePhase(state, page, [&] {
         // The page goes when the document does, not within the save.
         std::unique_ptr<OvGraphicsScene> scene;
         return secondsOf([&] {
@@ -618,10 +655,7 @@ void drawnLoadAndSave(benchmark::State &state)
     });
     state.counters["durable_write_ms"] = page.durableWriteSeconds * 1e3;
     state.counters["xournalpp_svg_ms"] = page.xournalppSvgSeconds * 1e3;
-    if (page.xournalppSvgSeconds > 0)
-        state.counters["x_xournalpp_svg"] = seconds / page.xournalppSvgSeconds;
-    else
-        state.counters["xournalpp_missing"] = 1;
+    reportBesidePeer(state, seconds, page.xournalppSvgSeconds, "x_xournalpp_svg", "x_xournalpp_svg_of_mean");
 }
 
 void xournalppLoadAndSvg(benchmark::State &state)
@@ -715,9 +749,12 @@ int main(int argc, char **argv)
         {"drawnSave", drawnSave},           {"drawnLoadAndSave", drawnLoadAndSave},
         {"xournalppLoadAndSvg", xournalppLoadAndSvg}, {"drawnTeardown", drawnTeardown},
     };
-    for (const auto &phase : drawn)
-        benchmark::RegisterBenchmark(phase.first, phase.second)
+    for (const auto &phase : drawn) {
+        benchmark::internal::Benchmark *registered = benchmark::RegisterBenchmark(phase.first, phase.second)
             ->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (phase.second == drawnLoadAndThumbnail || phase.second == drawnLoadAndSave)
+            registered->Iterations(peerComparedRuns);
+    }
     benchmark::RegisterBenchmark("drawnMemory", drawnMemory)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime();
 
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,7 @@
 #include "app/OvBackgroundWriter.h"
 
+#include <system_error>
+
 namespace {
 
 // Large enough that handing a piece over costs nothing beside writing it,
@@ -30,7 +32,13 @@ bool OvBackgroundWriter::open(OpenMode mode)
     mPiece.reserve(pieceBytes);
     if (!QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    mThread = std::thread([this] { writePieces(); });
+    // Where the system has no thread to give, the bytes go to the target as
+    // they come: slower, but the save is made.
+    try {
+        mThread = std::thread([this] { writePieces(); });
+    } catch (const std::system_error &) {
+        mPiece = QByteArray();
+    }
     return true;
 }
 
@@ -38,13 +46,15 @@ void OvBackgroundWriter::close()
 {
     if (!isOpen())
         return;
-    handOver();
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mEnded = true;
+    if (mThread.joinable()) {
+        handOver();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mEnded = true;
+        }
+        mChanged.notify_all();
+        mThread.join();
     }
-    mChanged.notify_all();
-    mThread.join();
     QIODevice::close();
 }
 
@@ -57,6 +67,12 @@ qint64 OvBackgroundWriter::writeData(const char *data, qint64 size)
 {
     if (mFailed)
         return -1;
+    if (!mThread.joinable()) {
+        if (mTarget->write(data, size) == size)
+            return size;
+        mFailed = true;
+        return -1;
+    }
     mPiece.append(data, int(size));
     if (mPiece.size() >= pieceBytes)
         handOver();

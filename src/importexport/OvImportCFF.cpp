@@ -114,8 +114,16 @@ QString OvImportCFF::unpackPackage(const QFile &file, const QString &tempRoot, b
                                  paintInterval);
     std::future<bool> unpacked = std::async(std::launch::async | std::launch::deferred, [&content, package, folder,
                                                                                          maximum] {
-        const bool done = OvArchiveReader::unpack(
-            package, folder, maximum, [&content](const QString &path, qint64 bytes) { content.written(path, bytes); });
+        bool done = false;
+        try {
+            done = OvArchiveReader::unpack(package, folder, maximum,
+                                           [&content](const QString &path, qint64 bytes) { content.written(path, bytes); });
+        } catch (...) {
+            // The window thread waits for the content's bytes: let it go
+            // before the failure comes back to it through the future.
+            content.finish(false);
+            throw;
+        }
         content.finish(done);
         return done;
     });

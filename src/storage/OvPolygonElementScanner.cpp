@@ -1,8 +1,11 @@
 #include "storage/OvPolygonElementScanner.h"
 
+#include "storage/OvPlainDecimal.h"
 #include "storage/OvSvgSubsetNames.h"
 
 #include <QRandomGenerator>
+#include <QThread>
+#include <QThreadPool>
 
 #include <array>
 #include <cstring>
@@ -20,6 +23,14 @@ namespace {
 // from start to end, read a few strokes at a time.
 constexpr int runPolygons = 128;
 constexpr int runValueBytes = runPolygons * 640;
+// The runs scanned ahead of the reader when workers read their point lists:
+// enough for them to keep ahead of the reader, and for the points they wrote
+// to have left their cores' caches when the reader takes them (4 ahead
+// loaded a drawn page 10 % slower than 16 to 48). Some megabytes at the most.
+constexpr int runsAhead = 32;
+// And at most about this many bytes of values: runs of polygons of long
+// point lists take far more each, and their points are read ahead too.
+constexpr qint64 bytesAhead = 2 * runsAhead * qint64(runValueBytes);
 
 bool isSpace(char c)
 {
@@ -172,12 +183,87 @@ Found nextAttribute(const char *bytes, qint64 &i, qint64 last, TagAttribute &att
     return Found::Attribute;
 }
 
+// The points of a list of plain "x,y" pieces between spaces, each number a
+// plain decimal read in the one pass that finds its end, appended; false,
+// with nothing appended, for a list of any other form.
+bool appendPlainPoints(const char *text, int length, QVector<QPointF> &points)
+{
+    const int before = points.size();
+    // Each point takes three characters and a space at the least.
+    points.resize(before + length / 4 + 1);
+    QPointF *point = points.data() + before;
+    int start = 0;
+    while (start < length) {
+        if (text[start] == ' ') {
+            ++start;
+            continue;
+        }
+        float x = 0;
+        float y = 0;
+        const int comma = OvPlainDecimal::endOf(text + start, length - start, x);
+        const int yStart = start + comma + 1;
+        int yEnd = -1;
+        if (comma > 0 && start + comma < length && text[start + comma] == ',')
+            yEnd = OvPlainDecimal::endOf(text + yStart, length - yStart, y);
+        if (yEnd <= 0 || (yStart + yEnd < length && text[yStart + yEnd] != ' ')) {
+            points.resize(before);
+            return false;
+        }
+        *point++ = QPointF(x, y);
+        start = yStart + yEnd + 1;
+    }
+    points.resize(int(point - points.constData()));
+    return true;
+}
+
+// The point lists of a run's polygons, into the run. Reads only the run's
+// values and attributes, which the scanner leaves alone once the run is
+// made, and writes only the run's points, which nobody reads before this
+// has finished.
+void readPointLists(OvPolygonElementScanner::Run &run)
+{
+    const int polygons = run.polygonEnds.size();
+    run.pointStarts.fill(0, polygons);
+    run.pointCounts.fill(-1, polygons);
+    run.points.reserve(run.values.size() / 8);
+    int first = 0;
+    for (int polygon = 0; polygon < polygons; ++polygon) {
+        const int end = run.polygonEnds.at(polygon);
+        for (int i = first; i < end; ++i) {
+            const OvPolygonElementScanner::Attribute &attribute = run.attributes.at(i);
+            if (attribute.name != OvPolygonElementScanner::Points)
+                continue;
+            const int start = run.points.size();
+            if (appendPlainPoints(run.values.constData() + attribute.valueStart, attribute.valueSize, run.points)) {
+                run.pointStarts[polygon] = start;
+                run.pointCounts[polygon] = run.points.size() - start;
+            }
+        }
+        first = end;
+    }
+}
+
+// The threads that read point lists ahead of the page reader: none where the
+// processor has a single core. A page's load keeps one or two of them busy.
+QThreadPool *pointReaders()
+{
+    static QThreadPool *const pool = [] {
+        if (QThread::idealThreadCount() < 2)
+            return static_cast<QThreadPool *>(nullptr);
+        auto *readers = new QThreadPool;
+        readers->setMaxThreadCount(std::min(3, QThread::idealThreadCount() - 1));
+        return readers;
+    }();
+    return pool;
+}
+
 } // namespace
 
-OvPolygonElementScanner::OvPolygonElementScanner(QIODevice *source, QObject *parent)
+OvPolygonElementScanner::OvPolygonElementScanner(QIODevice *source, QObject *parent, PointReading reading)
     : OvByteScanningDevice(source, parent)
     , mRunTarget(QStringLiteral("ov-polygons-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
                                                             QLatin1Char('0')))
+    , mPointReading(reading)
 {
     // Index 0: attributes without a prefix.
     mPrefixes.append(QByteArray());
@@ -197,13 +283,41 @@ const QString &OvPolygonElementScanner::nameText(Name name)
     return texts[name];
 }
 
+OvPolygonElementScanner::~OvPolygonElementScanner()
+{
+    // A worker shares the run it reads and could finish after the scanner is
+    // gone; one that has begun is waited for, so that no reading outlives the
+    // page's load. What no worker has begun is left for one that comes to it.
+    for (ScannedRun &scanned : mRuns) {
+        if (scanned.claimed && scanned.claimed->exchange(true))
+            scanned.pointsRead.wait();
+    }
+}
+
+bool OvPolygonElementScanner::scannedFarEnough() const
+{
+    if (mRuns.size() < 2)
+        return false;
+    return mPointReading == PointReading::InPlace || mRuns.size() >= runsAhead || mBytesAhead >= bytesAhead;
+}
+
 OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
 {
     if (mRuns.empty())
         return Run();
-    Run run = std::move(mRuns.front());
+    ScannedRun scanned = std::move(mRuns.front());
     mRuns.pop_front();
-    return run;
+    if (scanned.claimed && !scanned.claimed->exchange(true)) {
+        // No worker has begun it: they may all be busy, or the pool may have
+        // had no thread to start, and its task would then never run.
+        readPointLists(*scanned.run);
+    } else if (scanned.claimed) {
+        // The worker's writes to the run are done, and seen here, once the
+        // future is ready; what it threw (no memory) is thrown here.
+        scanned.pointsRead.get();
+    }
+    mBytesAhead -= scanned.run->values.size();
+    return std::move(*scanned.run);
 }
 
 void OvPolygonElementScanner::scanNext()
@@ -335,7 +449,23 @@ bool OvPolygonElementScanner::scanRun()
     mOutput += ' ';
     mOutput += QByteArray::number(mRunsMade++);
     mOutput += "?>";
-    mRuns.push_back(std::move(run));
+    ScannedRun scanned{std::make_shared<Run>(std::move(run)), nullptr, {}};
+    mBytesAhead += scanned.run->values.size();
+    QThreadPool *readers = mPointReading == PointReading::OnWorkers ? pointReaders() : nullptr;
+    if (readers) {
+        // From here on the scanner only hands the run over whole, once read;
+        // the worker shares the run, so that it stays while the worker reads.
+        auto read = std::make_shared<std::packaged_task<void()>>([run = scanned.run] { readPointLists(*run); });
+        scanned.claimed = std::make_shared<std::atomic<bool>>(false);
+        scanned.pointsRead = read->get_future();
+        readers->start([read, claimed = scanned.claimed] {
+            if (!claimed->exchange(true))
+                (*read)();
+        });
+    } else {
+        readPointLists(*scanned.run);
+    }
+    mRuns.push_back(std::move(scanned));
     return true;
 }
 

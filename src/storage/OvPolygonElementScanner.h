@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointF>
 #include <QString>
 #include <QVector>
 
 #include "storage/OvByteScanningDevice.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
+#include <future>
+#include <memory>
 
 // Hands a page file's bytes on to the page reader's XML reader, with each run
 // of stroke polygons in the page writer's own form taken out and put in place
@@ -60,10 +64,29 @@ public:
         QByteArray values;
         QVector<Attribute> attributes;
         QVector<int> polygonEnds;
+        // The points of each polygon whose point list is all plain "x,y"
+        // decimals, read ahead: polygon i's pointCounts[i] points from
+        // pointStarts[i]; a count of -1 where the list is of another form or
+        // there is none, for the reader to read it from the text.
+        QVector<QPointF> points;
+        QVector<int> pointStarts;
+        QVector<int> pointCounts;
     };
+    // Where the point lists of a run are read: on worker threads while the
+    // reader builds the items of the runs before it, or on the calling
+    // thread as the run is scanned. Both give the same numbers. A worker
+    // touches only the one run it was given, which the scanner hands over
+    // whole, made before and not changed after: it reads the run's values
+    // and attributes and writes its points; the calling thread touches the
+    // run again only once takeRun has waited for that worker, or reads the
+    // lists itself where no worker has begun them.
+    enum class PointReading { OnWorkers, InPlace };
 
     // Reads the source, open for reading, from where it stands.
-    explicit OvPolygonElementScanner(QIODevice *source, QObject *parent = nullptr);
+    explicit OvPolygonElementScanner(QIODevice *source, QObject *parent = nullptr,
+                                     PointReading reading = PointReading::OnWorkers);
+    // Waits for the point lists still being read.
+    ~OvPolygonElementScanner() override;
 
     // The target of the processing instructions that stand for runs: made
     // afresh for each scanner, so that no file can name one.
@@ -81,7 +104,7 @@ private:
 
     // Hands on the next piece of markup or text.
     void scanNext() override;
-    bool scannedFarEnough() const override { return mRuns.size() >= 2; }
+    bool scannedFarEnough() const override;
     void scanStartTag();
     void scanEndTag(qint64 end);
     // The run of polygons from the current position, if one starts there.
@@ -102,7 +125,19 @@ private:
     // The root's prefixes and their namespaces; index 0 is none.
     QVector<QByteArray> mPrefixes;
     QVector<QString> mNamespaces;
-    std::deque<Run> mRuns;
+    // A run scanned and not yet taken, and the reading of its point lists:
+    // by a worker, or by takeRun where no worker has claimed it yet.
+    struct ScannedRun
+    {
+        std::shared_ptr<Run> run;
+        // Null where the lists were read as the run was scanned.
+        std::shared_ptr<std::atomic<bool>> claimed;
+        std::future<void> pointsRead;
+    };
+    PointReading mPointReading;
+    std::deque<ScannedRun> mRuns;
+    // The bytes of the values of those runs.
+    qint64 mBytesAhead = 0;
     int mRunsMade = 0;
     // The names of the last polygon's attributes, in its order: each name,
     // once at most, at the place it came.

@@ -8,6 +8,8 @@
 namespace OvSvgSubsetNames {
 
 inline const QString xlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
+// The prefix the writer declares for the document namespace.
+inline const QString documentNamespacePrefix = QStringLiteral("ov");
 
 // Elements.
 inline const QString svgElement = QStringLiteral("svg");

@@ -349,7 +349,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readScannedPolygons()
     }();
     const Scanner::Run run = mScanner->takeRun();
     int first = 0;
-    for (const int end : run.polygonEnds) {
+    for (int polygon = 0; polygon < run.polygonEnds.size(); ++polygon) {
+        const int end = run.polygonEnds.at(polygon);
         // Charged as the element's start is.
         if (!spend(OvPageReadBudget::strokePolygonCost))
             return;
@@ -361,7 +362,11 @@ void OvSvgSubsetAdaptor::OvSvgSubsetReader::readScannedPolygons()
             if (!slot || (attribute.namespaceIndex > 0 && mScanner->namespaceUri(attribute.namespaceIndex) != mNamespaceUri))
                 continue;
             const char *bytes = run.values.constData() + attribute.valueStart;
-            if (attribute.name == Scanner::Points && scanPlainPoints(bytes, attribute.valueSize)) {
+            const int pointCount = run.pointCounts.at(polygon);
+            if (attribute.name == Scanner::Points && pointCount >= 0) {
+                const QPointF *points = run.points.constData() + run.pointStarts.at(polygon);
+                mPointsRead.resize(pointCount);
+                std::copy(points, points + pointCount, mPointsRead.begin());
                 attributes.points.present = true;
                 attributes.scannedPoints = &mPointsRead;
                 continue;
@@ -601,36 +606,6 @@ OvSvgSubsetAdaptor::OvSvgSubsetReader::StrokeAttributes::StrokeAttributes(const 
         if (attribute.namespaceUri() == namespaceUri)
             take(ownNames, attribute.name(), attribute);
     }
-}
-
-bool OvSvgSubsetAdaptor::OvSvgSubsetReader::scanPlainPoints(const char *text, int length) const
-{
-    QVector<QPointF> &points = mPointsRead;
-    // Each point takes three characters and a space at the least.
-    points.resize(length / 4 + 1);
-    QPointF *point = points.data();
-    // Each piece between spaces "x,y", both plain decimals, each read in the
-    // one pass that finds its end.
-    int start = 0;
-    while (start < length) {
-        if (text[start] == ' ') {
-            ++start;
-            continue;
-        }
-        float x = 0;
-        float y = 0;
-        const int comma = OvPlainDecimal::endOf(text + start, length - start, x);
-        if (comma <= 0 || start + comma == length || text[start + comma] != ',')
-            return false;
-        const int yStart = start + comma + 1;
-        const int yEnd = OvPlainDecimal::endOf(text + yStart, length - yStart, y);
-        if (yEnd <= 0 || (yStart + yEnd < length && text[yStart + yEnd] != ' '))
-            return false;
-        *point++ = QPointF(x, y);
-        start = yStart + yEnd + 1;
-    }
-    points.resize(int(point - points.constData()));
-    return true;
 }
 
 const QVector<QPointF> &OvSvgSubsetAdaptor::OvSvgSubsetReader::pointsOf(const StrokeAttributes &attributes) const

@@ -263,10 +263,6 @@ private:
     QVector<QPointF> readPoints(const QStringRef &text) const;
     // The same points in a list the reader keeps for the next ones.
     const QVector<QPointF> &scanPoints(const QStringRef &text) const;
-    // The points of a scanned polygon's bytes into the list scanPoints
-    // keeps, where each is a plain "x,y"; false for any other form, which
-    // scanPoints then reads from the text.
-    bool scanPlainPoints(const char *text, int length) const;
     // The points of the attributes, scanned already or from their text.
     const QVector<QPointF> &pointsOf(const StrokeAttributes &attributes) const;
     // The transform of a "transform" text; the polygons of a stroke repeat

@@ -30,7 +30,6 @@
 #include <QScreen>
 #include <QSet>
 
-#include <cstring>
 
 
 using namespace OvSvgSubsetNames;
@@ -39,42 +38,10 @@ namespace {
 
 const QString svgNamespaceUri = QStringLiteral("http://www.w3.org/2000/svg");
 const QString xhtmlNamespaceUri = QStringLiteral("http://www.w3.org/1999/xhtml");
-const QString documentPrefix = QStringLiteral("ov");
 
 QString f2(qreal value)
 {
     return QString::number(value, 'f', 2);
-}
-
-// ` name="` or ` ov:name="`: the start of an attribute put together as bytes.
-QByteArray attributeStart(const QString &name, bool inDocumentNamespace = false)
-{
-    const QByteArray prefix = inDocumentNamespace ? documentPrefix.toLatin1() + ':' : QByteArray();
-    return ' ' + prefix + name.toLatin1() + "=\"";
-}
-
-void appendAttribute(QByteArray &text, const QByteArray &start, const QByteArray &value)
-{
-    text += start;
-    text += value;
-    text += '"';
-}
-
-// "#rrggbb", as QColor::name() gives it.
-void appendColorName(QByteArray &text, const QColor &color)
-{
-    static const char hexDigits[] = "0123456789abcdef";
-    const QRgb rgb = color.rgb();
-    text += '#';
-    for (int shift = 20; shift >= 0; shift -= 4)
-        text += hexDigits[(rgb >> shift) & 0xf];
-}
-
-void appendColorAttribute(QByteArray &text, const QByteArray &start, const QColor &color)
-{
-    text += start;
-    appendColorName(text, color);
-    text += '"';
 }
 
 bool samePoint(const QPointF &a, const QPointF &b)
@@ -154,7 +121,7 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
     mWriter.writeStartDocument();
     mWriter.writeDefaultNamespace(svgNamespaceUri);
     mWriter.writeNamespace(xlinkNamespaceUri, QStringLiteral("xlink"));
-    mWriter.writeNamespace(OvDocumentProxy::documentNamespaceUri, documentPrefix);
+    mWriter.writeNamespace(OvDocumentProxy::documentNamespaceUri, documentNamespacePrefix);
     mWriter.writeNamespace(xhtmlNamespaceUri, QStringLiteral("xhtml"));
     writeSvgElement();
     mGroupsElement = mGroupsDocument.createElement(groupsElement);
@@ -236,9 +203,10 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
             OvGraphicsItemAction *action = OvGraphicsItem::delegateOf(item) ? OvGraphicsItem::delegateOf(item)->action()
                                                                             : nullptr;
             if (auto *group = dynamic_cast<OvGraphicsStrokesGroup *>(item); group && group->holdsPolygonData()) {
-                writePolygonData(group, action);
+                addPolygonData(group, action);
                 continue;
             }
+            mPolygonRun.write(mWriter);
             const QList<QGraphicsItem *> children = item->childItems();
             for (QGraphicsItem *child : children) {
                 if (child->type() != OvGraphicsPolygonItem::Type)
@@ -250,6 +218,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
             }
             continue;
         }
+        mPolygonRun.write(mWriter);
         if (item->type() == OvGraphicsPolygonItem::Type && visible) {
             auto *polygon = itemAs<OvGraphicsPolygonItem>(item);
             if (!polygon)
@@ -289,6 +258,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
         if (const ItemWriter writer = itemWriters().value(item->type()))
             (this->*writer)(item);
     }
+    mPolygonRun.write(mWriter);
     closeStrokeGroup();
 }
 
@@ -299,35 +269,6 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::closeStrokeGroup()
     mWriter.writeEndElement();
     mOpenStroke = nullptr;
     mGroupHoldsStyle = false;
-}
-
-double OvSvgSubsetAdaptor::OvSvgSubsetWriter::strokeOpacityOfAlpha(double alpha)
-{
-    if (alpha >= 0.2 && alpha < 0.6)
-        return alpha / 5;
-    if (alpha < 0.8)
-        return alpha / 3;
-    return alpha;
-}
-
-void OvSvgSubsetAdaptor::OvSvgSubsetWriter::appendPointsText(QByteArray &text, const QPointF *points, int count)
-{
-    // Room for the longest text of every point first, so that the numbers
-    // are written in place.
-    const int start = text.size();
-    text.resize(start + count * (2 * generalTextLength + 2));
-    char *end = text.data() + start;
-    for (int i = 0; i < count; ++i) {
-        // Consecutive duplicates are dropped, by the toolkit's fuzzy
-        // comparison with the point before, without copying the points.
-        if (i > 0 && points[i] == points[i - 1])
-            continue;
-        end += toGeneralText(points[i].x(), end);
-        *end++ = ',';
-        end += toGeneralText(points[i].y(), end);
-        *end++ = ' ';
-    }
-    text.resize(int(end - text.constData()));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeBackgroundColors(OvGraphicsPolygonItem *polygon)
@@ -356,26 +297,40 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(OvGraphicsPolygonItem *
     writePolygon(element, groupHoldsStyle, action);
 }
 
-void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygonData(OvGraphicsStrokesGroup *group,
-                                                             OvGraphicsItemAction *action)
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::addPolygonData(OvGraphicsStrokesGroup *group,
+                                                           OvGraphicsItemAction *action)
 {
     const OvPackedPolygons *data = group->polygonData();
-    PolygonElement element;
+    const ParentTexts &texts = parentTexts(group);
+    OvPolygonElementRun::Group values;
+    values.polygons = data;
     // The polygons' items would lie in the group with the identity for their
     // own transform.
-    element.sceneTransform = group->sceneTransform();
-    element.parent = group;
-    for (int i = 0; i < data->size(); ++i) {
-        element.points = data->points(i);
-        element.pointCount = data->pointCount(i);
-        const OvPackedPolygons::Colors &colors = data->colors(i);
+    values.sceneTransform = group->sceneTransform();
+    values.zValue = texts.zValue;
+    values.uuid = texts.uuid;
+    if (action && data->size() > 0) {
+        // The action's texts may need escaping, which the XML writer does.
+        mPolygonRun.write(mWriter);
+        PolygonElement element;
+        element.sceneTransform = values.sceneTransform;
+        element.parent = group;
+        element.points = data->points(0);
+        element.pointCount = data->pointCount(0);
+        const OvPackedPolygons::Colors &colors = data->colors(0);
         element.color = colors.color;
         element.onDarkBackground = colors.onDarkBackground;
         element.onLightBackground = colors.onLightBackground;
-        element.uuid = data->uuid(i);
+        element.uuid = data->uuid(0);
         writePolygon(element, true, action);
-        action = nullptr;
+        values.firstPolygon = 1;
     }
+    // Made here, where a polygon that has none is given one, rather than by
+    // the threads that format the run.
+    values.polygonUuids.reserve(data->size() - values.firstPolygon);
+    for (int i = values.firstPolygon; i < data->size(); ++i)
+        values.polygonUuids.append(data->uuid(i));
+    mPolygonRun.append(std::move(values));
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(const PolygonElement &polygon, bool groupHoldsStyle,
@@ -383,87 +338,31 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygon(const PolygonElement &p
 {
     if (polygon.pointCount == 0)
         return;
-    // A drawn page holds these by the ten thousand: their attributes, numbers,
-    // colours and uuids that need no escaping, are put together as bytes and
-    // handed to the page in one piece, where the XML writer would encode
-    // every name and value by itself. The writer writes the element's start
-    // and end and the item action, whose texts may need escaping.
-    static const QByteArray pointsStart = attributeStart(pointsAttribute);
-    static const QByteArray transformStart = attributeStart(transformAttribute);
-    static const QByteArray fillStart = attributeStart(fillAttribute);
-    static const QByteArray onDarkStart = attributeStart(fillOnDarkBackgroundAttribute, true);
-    static const QByteArray onLightStart = attributeStart(fillOnLightBackgroundAttribute, true);
-    static const QByteArray fillOpacityStart = attributeStart(fillOpacityAttribute);
-    static const QByteArray strokeStart = attributeStart(strokeAttribute);
-    static const QByteArray strokeWidthStart = attributeStart(strokeWidthAttribute);
-    static const QByteArray strokeOpacityStart = attributeStart(strokeOpacityAttribute);
-    static const QByteArray fillRuleStart = attributeStart(fillRuleAttribute);
-    static const QByteArray zValueStart = attributeStart(zValueAttribute, true);
-    static const QByteArray uuidStart = attributeStart(uuidAttribute, true);
-    static const QByteArray parentStart = attributeStart(parentAttribute, true);
-
-    const QColor &color = polygon.color;
-    const qreal alpha = color.alphaF();
+    // The writer writes the element's start and end and the item action,
+    // whose texts may need escaping; the rest goes to the page as bytes.
     mWriter.writeStartElement(polygonElement);
     QByteArray &text = mAttributes;
     text.resize(0);
-    text += pointsStart;
-    appendPointsText(text, polygon.points, polygon.pointCount);
-    text += '"';
-    appendAttribute(text, transformStart, transformText(polygon.sceneTransform));
-    appendColorAttribute(text, fillStart, color);
-    appendColorAttribute(text, onDarkStart, polygon.onDarkBackground);
-    appendColorAttribute(text, onLightStart, polygon.onLightBackground);
-    appendAttribute(text, fillOpacityStart, twoDecimalsText(alpha));
-    if (alpha < 1) {
-        appendColorAttribute(text, strokeStart, color);
-        appendAttribute(text, strokeWidthStart, QByteArrayLiteral("1"));
-        appendAttribute(text, strokeOpacityStart, f2(strokeOpacityOfAlpha(alpha)).toLatin1());
-    }
-    if (polygon.evenOddFill)
-        appendAttribute(text, fillRuleStart, QByteArrayLiteral("evenodd"));
     QGraphicsItem *parent = polygon.parent;
     if (parent && parent->type() == OvGraphicsStrokesGroup::Type) {
         // A strokes group has no element of its own: its polygons carry its
         // z value, in the form of every other item's, which the reader gives
         // the group back.
-        appendAttribute(text, zValueStart, parentTexts(parent).zValue);
+        mPolygonTexts.appendStyle(text, polygon, parentTexts(parent).zValue);
     } else if (!groupHoldsStyle) {
         char number[generalTextLength];
-        appendAttribute(text, zValueStart, QByteArray(number, toGeneralText(polygon.zValue, number)));
+        mPolygonTexts.appendStyle(text, polygon, QByteArray(number, toGeneralText(polygon.zValue, number)));
+    } else {
+        mPolygonTexts.appendStyle(text, polygon, QByteArray());
     }
     if (action) {
         mWriter.device()->write(text);
         text.resize(0);
         writeItemAction(action);
     }
-    appendAttribute(text, uuidStart, polygon.uuid.toByteArray(QUuid::WithoutBraces));
-    if (parent)
-        appendAttribute(text, parentStart, parentTexts(parent).uuid);
+    OvPolygonElementText::appendIdentity(text, polygon.uuid, parent ? parentTexts(parent).uuid : QByteArray());
     mWriter.device()->write(text);
     mWriter.writeEndElement();
-}
-
-const QByteArray &OvSvgSubsetAdaptor::OvSvgSubsetWriter::transformText(const QTransform &transform)
-{
-    // The polygons of a stroke share their transform.
-    const qreal values[] = {transform.m11(), transform.m12(), transform.m21(),
-                            transform.m22(), transform.dx(),  transform.dy()};
-    if (mTransformText.isEmpty() || std::memcmp(values, mTransformValues, sizeof values) != 0) {
-        std::memcpy(mTransformValues, values, sizeof values);
-        mTransformText.resize(0);
-        appendTransformText(mTransformText, transform);
-    }
-    return mTransformText;
-}
-
-const QByteArray &OvSvgSubsetAdaptor::OvSvgSubsetWriter::twoDecimalsText(qreal value)
-{
-    if (mTwoDecimalsText.isEmpty() || value != mTwoDecimalsValue) {
-        mTwoDecimalsValue = value;
-        mTwoDecimalsText = f2(value).toLatin1();
-    }
-    return mTwoDecimalsText;
 }
 
 const OvSvgSubsetAdaptor::OvSvgSubsetWriter::ParentTexts &
@@ -517,7 +416,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolyline(OvGraphicsStroke *stro
     OvGraphicsPolygonItem *first = polygons.first();
     const QColor color = first->brush().color();
     QByteArray pointsText;
-    appendPointsText(pointsText, points.constData(), points.size());
+    OvPolygonElementText::appendPointsText(pointsText, points.constData(), points.size());
     mWriter.writeStartElement(polylineElement);
     mWriter.writeAttribute(pointsAttribute, QString::fromLatin1(pointsText));
     mWriter.writeAttribute(fillAttribute, QStringLiteral("none"));

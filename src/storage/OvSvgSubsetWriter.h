@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/OvPolygonElementRun.h"
+#include "storage/OvPolygonElementText.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <QDomDocument>
@@ -45,11 +47,6 @@ public:
     // False, with the file on disk as it was, when the page cannot be written.
     bool persistScene(int pageIndex);
 
-    // The outline opacity of a translucent polygon of the given fill alpha.
-    static double strokeOpacityOfAlpha(double alpha);
-    // "x,y " for every point after consecutive duplicates are dropped.
-    static void appendPointsText(QByteArray &text, const QPointF *points, int count);
-
 private:
     // The z value an item element stores, fixed with six decimals so that the
     // values of neighbouring items stay apart: the item's own, as a selected
@@ -74,23 +71,18 @@ private:
     void writeItems();
     // What a "polygon" element holds, of a polygon item or of a polygon a
     // strokes group holds as data.
-    struct PolygonElement
+    struct PolygonElement : OvPolygonElementText::Polygon
     {
-        const QPointF *points = nullptr;
-        int pointCount = 0;
-        QTransform sceneTransform;
-        QColor color;
-        QColor onDarkBackground;
-        QColor onLightBackground;
-        bool evenOddFill = true;
         qreal zValue = 0;
         QUuid uuid;
         QGraphicsItem *parent = nullptr;
     };
     void writePolygon(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle, OvGraphicsItemAction *action);
     void writePolygon(const PolygonElement &polygon, bool groupHoldsStyle, OvGraphicsItemAction *action);
-    // The polygons a strokes group holds as data, the first with the group's action.
-    void writePolygonData(OvGraphicsStrokesGroup *group, OvGraphicsItemAction *action);
+    // The polygons a strokes group holds as data go into the run of such
+    // groups, which is written when another item comes; the first polygon
+    // with the group's action is written at once.
+    void addPolygonData(OvGraphicsStrokesGroup *group, OvGraphicsItemAction *action);
     void writeLine(OvGraphicsPolygonItem *polygon, bool groupHoldsStyle);
     void writePolyline(OvGraphicsStroke *stroke, bool groupHoldsStyle);
     void writeBackgroundColors(OvGraphicsPolygonItem *polygon);
@@ -183,14 +175,8 @@ private:
     };
     const ParentTexts &parentTexts(QGraphicsItem *parent);
     ParentTexts mParentTexts;
-    // The texts of the transform and the two-decimal number written last,
-    // which the next polygon most likely repeats.
-    const QByteArray &transformText(const QTransform &transform);
-    const QByteArray &twoDecimalsText(qreal value);
-    qreal mTransformValues[6] = {};
-    QByteArray mTransformText;
-    qreal mTwoDecimalsValue = 0;
-    QByteArray mTwoDecimalsText;
+    OvPolygonElementText mPolygonTexts;
+    OvPolygonElementRun mPolygonRun;
     // The attributes of the polygon being written.
     QByteArray mAttributes;
     QDomDocument mGroupsDocument;

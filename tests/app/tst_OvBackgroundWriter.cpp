@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "../OvRefusedThreads.h"
 #include "app/OvBackgroundWriter.h"
 
 namespace {
@@ -45,6 +46,7 @@ class tst_OvBackgroundWriter : public QObject
 private slots:
     void bytesArriveInOrder_data();
     void bytesArriveInOrder();
+    void failingTargetIsReported_data();
     void failingTargetIsReported();
     void onlyWriting();
 };
@@ -53,22 +55,30 @@ void tst_OvBackgroundWriter::bytesArriveInOrder_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("writeSize");
-    QTest::newRow("nothing") << 0 << 1;
-    QTest::newRow("one byte") << 1 << 1;
-    QTest::newRow("one piece exactly") << 256 * 1024 << 4096;
-    QTest::newRow("many pieces in odd writes") << 5 * 1024 * 1024 + 17 << 7919;
-    QTest::newRow("writes larger than a piece") << 3 * 1024 * 1024 << 1024 * 1024 + 3;
+    // Where the system has no thread to give, the writer writes the bytes
+    // itself.
+    QTest::addColumn<bool>("threadsRefused");
+    QTest::newRow("nothing") << 0 << 1 << false;
+    QTest::newRow("one byte") << 1 << 1 << false;
+    QTest::newRow("one piece exactly") << 256 * 1024 << 4096 << false;
+    QTest::newRow("many pieces in odd writes") << 5 * 1024 * 1024 + 17 << 7919 << false;
+    QTest::newRow("writes larger than a piece") << 3 * 1024 * 1024 << 1024 * 1024 + 3 << false;
+    QTest::newRow("many pieces, no thread to be had") << 5 * 1024 * 1024 + 17 << 7919 << true;
 }
 
 void tst_OvBackgroundWriter::bytesArriveInOrder()
 {
     QFETCH(int, size);
     QFETCH(int, writeSize);
+    QFETCH(bool, threadsRefused);
     const QByteArray bytes = countedBytes(size);
     QBuffer target;
     QVERIFY(target.open(QIODevice::WriteOnly));
     OvBackgroundWriter writer(&target);
-    QVERIFY(writer.open());
+    OvRefusedThreads::refused = threadsRefused;
+    const bool opened = writer.open();
+    OvRefusedThreads::refused = false;
+    QVERIFY(opened);
     for (int at = 0; at < size; at += writeSize) {
         const QByteArray part = bytes.mid(at, writeSize);
         QCOMPARE(writer.write(part), qint64(part.size()));
@@ -80,13 +90,24 @@ void tst_OvBackgroundWriter::bytesArriveInOrder()
     QVERIFY(target.data() == bytes);
 }
 
+void tst_OvBackgroundWriter::failingTargetIsReported_data()
+{
+    QTest::addColumn<bool>("threadsRefused");
+    QTest::newRow("written by its thread") << false;
+    QTest::newRow("no thread to be had") << true;
+}
+
 void tst_OvBackgroundWriter::failingTargetIsReported()
 {
+    QFETCH(bool, threadsRefused);
     // Far more than fits: the writer must neither hang nor say all is well.
     FillingDevice target(1024 * 1024);
     QVERIFY(target.open(QIODevice::WriteOnly));
     OvBackgroundWriter writer(&target);
-    QVERIFY(writer.open());
+    OvRefusedThreads::refused = threadsRefused;
+    const bool opened = writer.open();
+    OvRefusedThreads::refused = false;
+    QVERIFY(opened);
     const QByteArray part = countedBytes(64 * 1024);
     bool refused = false;
     for (int i = 0; i < 400 && !refused; ++i)

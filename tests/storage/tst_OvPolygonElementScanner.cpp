@@ -63,6 +63,8 @@ private slots:
     void pageReadsAsTheXmlReaderReadsIt_data();
     void pageReadsAsTheXmlReaderReadsIt();
     void cutPageReadsAsTheXmlReaderReadsIt();
+    void pointListsReadOnWorkersAsInPlace();
+    void longPointListsAreReadAheadByTheMegabyteOnly();
 
 private:
     // The page as the reader reads it, within the budget, through the
@@ -250,6 +252,105 @@ void tst_OvPolygonElementScanner::cutPageReadsAsTheXmlReaderReadsIt()
         QVERIFY(expected.startsWith("<?xml") || expected == "no page");
         QCOMPARE(readAndWritten(bytes.left(size), true), expected);
     }
+}
+
+namespace {
+
+// The point lists of every run the scanner takes out of the bytes, read
+// where it is told to: per polygon its points, or "other form" for a list
+// left to the reader.
+QStringList readPointLists(const QByteArray &bytes, OvPolygonElementScanner::PointReading reading)
+{
+    QByteArray text = bytes;
+    QBuffer source(&text);
+    source.open(QIODevice::ReadOnly);
+    OvPolygonElementScanner scanner(&source, nullptr, reading);
+    const QByteArray passed = scanner.readAll();
+    QStringList lists;
+    for (int runs = passed.count(("<?" + scanner.runTarget() + ' ').toLatin1()); runs > 0; --runs) {
+        const OvPolygonElementScanner::Run run = scanner.takeRun();
+        for (int polygon = 0; polygon < run.polygonEnds.size(); ++polygon) {
+            const int count = run.pointCounts.at(polygon);
+            QString list = count < 0 ? QStringLiteral("other form") : QString();
+            for (int i = 0; i < count; ++i) {
+                const QPointF point = run.points.at(run.pointStarts.at(polygon) + i);
+                // Every bit of the numbers.
+                list += QStringLiteral("%1,%2 ").arg(point.x(), 0, 'g', 17).arg(point.y(), 0, 'g', 17);
+            }
+            lists.append(list);
+        }
+    }
+    return lists;
+}
+
+} // namespace
+
+// A page's point lists are read on worker threads ahead of the reader: the
+// runs come out with the same numbers, for the same polygons, as when each
+// is read as it is scanned, and those are the numbers the lists write.
+void tst_OvPolygonElementScanner::pointListsReadOnWorkersAsInPlace()
+{
+    using Reading = OvPolygonElementScanner::PointReading;
+    QString content;
+    QStringList expected;
+    // Many more runs than the scanner reads ahead.
+    for (int i = 0; i < 6000; ++i) {
+        QString points;
+        QString list;
+        for (int p = 0; p < 3 + i % 5; ++p) {
+            const QString x = QStringLiteral("%1.%2").arg(i % 700 - 350).arg((i * 37 + p * 11) % 1000);
+            const QString y = QStringLiteral("%1.%2").arg(p * 3).arg((i * 13 + p) % 97);
+            points += x + QLatin1Char(',') + y + QLatin1Char(' ');
+            list += QStringLiteral("%1,%2 ").arg(double(x.toFloat()), 0, 'g', 17).arg(double(y.toFloat()), 0, 'g', 17);
+        }
+        if (i % 97 == 0) {
+            // Beyond the digits a double holds exactly.
+            points = QStringLiteral("1.00000000000000000001,2 3,-4.5 5,6 ");
+            list = QStringLiteral("1,2 3,-4.5 5,6 ");
+        } else if (i % 89 == 0) {
+            points = QStringLiteral("1e1,2 3,4 5,6 ");
+            list = QStringLiteral("other form");
+        }
+        content += QStringLiteral("<polygon points=\"%1\" fill=\"#000000\" ov:parent=\"%2\"/>\n")
+                       .arg(points, i % 2 ? parentA : parentB);
+        expected.append(list);
+    }
+    const QByteArray bytes = page(content);
+    const QStringList inPlace = readPointLists(bytes, Reading::InPlace);
+    QCOMPARE(inPlace.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(inPlace.at(i), expected.at(i));
+    for (int round = 0; round < 3; ++round)
+        QCOMPARE(readPointLists(bytes, Reading::OnWorkers), inPlace);
+}
+
+// Runs of polygons of long point lists each hold far more than a drawn
+// stroke's: the scanner keeps some megabytes of them ahead of the reader,
+// not as many runs as of drawn strokes.
+void tst_OvPolygonElementScanner::longPointListsAreReadAheadByTheMegabyteOnly()
+{
+    QString points;
+    for (int p = 0; p < 800; ++p)
+        points += QStringLiteral("%1.25,%2.5 ").arg(p).arg(p % 97);
+    QString content;
+    for (int i = 0; i < 5000; ++i)
+        content += QStringLiteral("<polygon points=\"%1\" fill=\"#000000\"/>\n").arg(points);
+    QByteArray bytes = page(content);
+    QVERIFY(bytes.size() > 40 * 1024 * 1024);
+    QBuffer source(&bytes);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    OvPolygonElementScanner scanner(&source);
+    // Read as the XML reader reads, until the first run stands in the bytes
+    // handed on.
+    const QByteArray run = ("<?" + scanner.runTarget()).toLatin1();
+    QByteArray passed;
+    char piece[8192];
+    while (!passed.contains(run)) {
+        const qint64 n = scanner.read(piece, sizeof piece);
+        QVERIFY(n > 0);
+        passed.append(piece, int(n));
+    }
+    QVERIFY2(source.pos() < 16 * 1024 * 1024, QByteArray::number(source.pos()));
 }
 
 QTEST_MAIN(tst_OvPolygonElementScanner)

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "OvPageTestHelpers.h"
 #include "OvStorageTestHelpers.h"
@@ -14,12 +16,16 @@
 #include "palettes/OvGraphicsItemLinkToWebPageAction.h"
 #include "palettes/OvGraphicsItemMoveToPageAction.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
+#include "scene/OvGraphicsTextItem.h"
+#include "scene/OvPackedPolygons.h"
 #include "storage/OvPersistenceManager.h"
+#include "storage/OvPolygonElementRun.h"
 #include "storage/OvSvgSubsetWriter.h"
 #include "storage/tDataStorageElement.h"
 #include "teacherguide/IDataStorage.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace OvPageTest;
@@ -93,6 +99,56 @@ QByteArray withoutPolygonUuids(const QByteArray &bytes)
     return QString::fromUtf8(bytes).replace(polygonUuid, "\\1\\2").toUtf8();
 }
 
+// Takes what is written and keeps the largest single write, as the page's
+// file would be handed it.
+class WriteRecorder : public QIODevice
+{
+public:
+    WriteRecorder() { open(QIODevice::WriteOnly); }
+    QByteArray bytes;
+    qint64 largestWrite = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        largestWrite = std::max(largestWrite, size);
+        bytes.append(data, int(size));
+        return size;
+    }
+};
+
+// The polygons as one strokes group's run written inside an "svg" element.
+QByteArray writtenAsOneGroup(const OvPackedPolygons &polygons, qint64 &largestWrite)
+{
+    OvPolygonElementRun::Group group;
+    group.polygons = &polygons;
+    group.zValue = "2";
+    group.uuid = "6b0e2c53-6f43-4b0e-9d57-3c7cfd1e7a10";
+    for (int i = 0; i < polygons.size(); ++i)
+        group.polygonUuids.append(polygons.uuid(i));
+    OvPolygonElementRun run;
+    run.append(std::move(group));
+    WriteRecorder device;
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeNamespace(QStringLiteral("urn:x-test-page"), QStringLiteral("ov"));
+    writer.writeStartElement(QStringLiteral("svg"));
+    run.write(writer);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    largestWrite = device.largestWrite;
+    return device.bytes;
+}
+
+// How many of the strokes groups hold their polygons as data.
+int heldAsDataCount(const QList<OvGraphicsStrokesGroup *> &groups)
+{
+    return int(std::count_if(groups.begin(), groups.end(),
+                             [](OvGraphicsStrokesGroup *group) { return group->holdsPolygonData(); }));
+}
+
 // The page file with every uuid left out: a polygon, a copy and a group of
 // items get new ones when they are made or read.
 QByteArray withoutUuids(const QByteArray &bytes)
@@ -121,6 +177,8 @@ private slots:
     void polygonPointsAndAttributes();
     // Before the page data providers of the tests below join the process's registry.
     void drawnPageIsWrittenAgainByteForByte();
+    void manyStrokesAreWrittenTheSameByThreads();
+    void oneLongStrokeGoesToThePageInPieces();
     void readStrokesWriteTheSameOnceTheirPolygonsAreItems();
     void workOnReadStrokesWritesWhatWorkOnTheirItemsWrites_data();
     void workOnReadStrokesWritesWhatWorkOnTheirItemsWrites();
@@ -267,7 +325,7 @@ void tst_OvSvgSubsetWriter::translucentPolygon()
     QCOMPARE(polygon.attribute("stroke-opacity"), strokeOpacity);
     QCOMPARE(polygon.hasAttribute("stroke"), !strokeOpacity.isEmpty());
     QCOMPARE(polygon.attribute("stroke-width"), strokeOpacity.isEmpty() ? QString() : QString("1"));
-    QCOMPARE(OvSvgSubsetAdaptor::OvSvgSubsetWriter::strokeOpacityOfAlpha(0.5), 0.1);
+    QCOMPARE(OvPolygonElementText::strokeOpacityOfAlpha(0.5), 0.1);
 }
 
 void tst_OvSvgSubsetWriter::polygonPointsAndAttributes()
@@ -647,6 +705,102 @@ void tst_OvSvgSubsetWriter::drawnPageIsWrittenAgainByteForByte()
     QCOMPARE(withoutPolygonUuids(written), withoutPolygonUuids(expected));
 }
 
+void tst_OvSvgSubsetWriter::manyStrokesAreWrittenTheSameByThreads()
+{
+    // Enough strokes held as data for runs of several pieces, among a text,
+    // a stroke with an action, a hidden one, a translucent one and a moved
+    // one: the threads that format long runs write what the calling thread
+    // alone writes, and the page reads back as it was.
+    OvGraphicsScene *scene = newScene();
+    int polygonCount = 0;
+    for (int s = 0; s < 300; ++s) {
+        QList<QPolygonF> polygons;
+        for (int p = 0; p < 45 + s % 7; ++p) {
+            const QPointF at(s * 1.37 + p * 2.9, s * 0.61 - p * 1.3);
+            polygons.append(QPolygonF({at, at + QPointF(3.1, 0.2), at + QPointF(2.4, 2.7), at + QPointF(0.1, 1.9)}));
+        }
+        const QColor color = s % 11 == 0 ? QColor(255, 0, 0, 120) : QColor::fromHsv(s % 360, 200, 180);
+        OvGraphicsStrokesGroup *group = addStroke(scene, polygons, color, Qt::white, color);
+        if (s == 200)
+            group->setPos(s, -s / 2.0);
+        if (s == 150)
+            group->delegate()->setAction(new OvGraphicsItemMoveToPageAction(2, 3));
+        if (s == 250)
+            group->setVisible(false);
+        else
+            polygonCount += polygons.size();
+        if (s == 100) {
+            auto *text = new OvGraphicsTextItem;
+            scene->addItem(text, true);
+            text->setPlainText(QStringLiteral("between <the> strokes"));
+        }
+    }
+    QVERIFY(!save(scene).isEmpty());
+    std::unique_ptr<OvGraphicsScene> read(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
+    QVERIFY(read);
+    const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(read.get());
+    QCOMPARE(groups.size(), 299);
+    // The moved stroke carries a transform on its polygons: it is read into
+    // items, which end a run of strokes held as data as well.
+    const int heldAsData = heldAsDataCount(groups);
+    QCOMPARE(heldAsData, 298);
+
+    read->setModified(true);
+    OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
+    const QByteArray alone = save(read.get());
+    read->setModified(true);
+    OvPolygonElementRun::setThreadedPolygons(0);
+    const QByteArray byThreads = save(read.get());
+    OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
+    QVERIFY(!alone.isEmpty());
+    QCOMPARE(byThreads.size(), alone.size());
+    QVERIFY(byThreads == alone);
+
+    QDomDocument dom;
+    QVERIFY(dom.setContent(byThreads, true));
+    QCOMPARE(dom.documentElement().elementsByTagName("polygon").size(), polygonCount);
+    std::unique_ptr<OvGraphicsScene> again(OvSvgSubsetAdaptor::loadScene(mDocument.get(), 1));
+    QVERIFY(again);
+    QCOMPARE(strokesGroupsOf(again.get()).size(), groups.size());
+    again->setModified(true);
+    QCOMPARE(withoutPolygonUuids(save(again.get())), withoutPolygonUuids(alone));
+}
+
+void tst_OvSvgSubsetWriter::oneLongStrokeGoesToThePageInPieces()
+{
+    // A page may hold all its polygons in one strokes group (a file that
+    // names one parent for them all): their text goes to the page a piece at
+    // a time, never whole in memory, by threads the same as alone.
+    constexpr int count = 40000;
+    OvPackedPolygons polygons;
+    for (int i = 0; i < count; ++i) {
+        const QPointF at(i * 0.37, i * 0.11);
+        const QPointF points[] = {at, at + QPointF(3.1, 0.2), at + QPointF(2.4, 2.7)};
+        polygons.append(points, 3, {QColor(20, 30, 40), Qt::white, Qt::black}, QUuid::createUuid());
+    }
+    qint64 largestAlone = 0;
+    qint64 largestByThreads = 0;
+    OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
+    const QByteArray alone = writtenAsOneGroup(polygons, largestAlone);
+    OvPolygonElementRun::setThreadedPolygons(0);
+    const QByteArray byThreads = writtenAsOneGroup(polygons, largestByThreads);
+    OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
+    QVERIFY(byThreads == alone);
+
+    QXmlStreamReader reader(alone);
+    int elements = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("polygon"))
+            ++elements;
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(elements, count);
+    const qint64 piece = 4 * 1024 * 1024;
+    QVERIFY(alone.size() > 3 * piece);
+    QVERIFY2(largestAlone < piece, QByteArray::number(largestAlone));
+    QVERIFY2(largestByThreads < piece, QByteArray::number(largestByThreads));
+}
+
 void tst_OvSvgSubsetWriter::readStrokesWriteTheSameOnceTheirPolygonsAreItems()
 {
     // The strokes of a read page hold their polygons as data until something
@@ -657,8 +811,7 @@ void tst_OvSvgSubsetWriter::readStrokesWriteTheSameOnceTheirPolygonsAreItems()
     QVERIFY(scene);
     const QList<OvGraphicsStrokesGroup *> groups = strokesGroupsOf(scene.get());
     QCOMPARE(groups.size(), 5);
-    const int heldAsData = int(std::count_if(groups.begin(), groups.end(),
-                                             [](OvGraphicsStrokesGroup *group) { return group->holdsPolygonData(); }));
+    const int heldAsData = heldAsDataCount(groups);
     // The turned, scaled stroke carries a transform on its polygons: it is read into items.
     QCOMPARE(heldAsData, 4);
     scene->setModified(true);
