@@ -1,6 +1,7 @@
 #include "scene/OvInkMaskPictures.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -31,8 +32,13 @@ OvInkMaskPictures::OvInkMaskPictures(std::vector<Stroke> strokes, int threads)
         mIndexOf.insert(mStrokes[i].polygons, i);
     if (mStrokes.empty())
         return;
-    for (int i = 0; i < threads; ++i)
-        mThreads.emplace_back([this] { work(); });
+    // Where the system has no thread to give, those it gave work alone, and
+    // with none the rendering works every stroke out itself.
+    try {
+        for (int i = 0; i < threads; ++i)
+            mThreads.emplace_back([this] { work(); });
+    } catch (const std::system_error &) {
+    }
 }
 
 OvInkMaskPictures::~OvInkMaskPictures()

@@ -1,3 +1,4 @@
+#include "../OvRefusedThreads.h"
 #include "scene/OvInkMaskPictures.h"
 #include "scene/OvPackedPolygons.h"
 
@@ -18,6 +19,7 @@ private slots:
     void paintsAsWorkedOutInPlace();
     void picturesForAnotherTransformationAreNotTaken_data();
     void picturesForAnotherTransformationAreNotTaken();
+    void paintsWhereTheSystemGivesNoThread();
 };
 
 namespace {
@@ -116,6 +118,17 @@ void tst_OvInkMaskPictures::picturesForAnotherTransformationAreNotTaken()
     // Nor by strokes it was not made for.
     const OvPackedPolygons other = strokes(1);
     QCOMPARE(painted(other, madeFor, &ahead), painted(other, madeFor, nullptr));
+}
+
+void tst_OvInkMaskPictures::paintsWhereTheSystemGivesNoThread()
+{
+    const OvPackedPolygons polygons = strokes(0);
+    const QImage inPlace = painted(polygons, shrunk, nullptr);
+    OvRefusedThreads::refused = true;
+    OvInkMaskPictures ahead({{&polygons, shrunk}}, 3);
+    OvRefusedThreads::refused = false;
+    ahead.waitForThreads();
+    QCOMPARE(painted(polygons, shrunk, &ahead), inPlace);
 }
 
 QTEST_MAIN(tst_OvInkMaskPictures)
