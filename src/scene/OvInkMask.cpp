@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -199,7 +200,21 @@ bool OvInkMask::suits(const QPainter *painter)
 }
 
 OvInkMask::OvInkMask(QPainter *painter, const QColor &color)
-    : mPainter(painter), mColor(color), mToDevice(painter->deviceTransform())
+    : OvInkMask(painter->deviceTransform(), color,
+                [painter](const QPoint &topLeft, const QImage &picture) { lay(painter, topLeft, picture); })
+{
+}
+
+void OvInkMask::lay(QPainter *painter, const QPoint &topLeft, const QImage &picture)
+{
+    const QTransform transform = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(topLeft, picture);
+    painter->setWorldTransform(transform);
+}
+
+OvInkMask::OvInkMask(const QTransform &toDevice, const QColor &color, Lay lay)
+    : mLay(std::move(lay)), mColor(color), mToDevice(toDevice)
 {
     room().points.clear();
     room().ends.clear();
@@ -303,10 +318,7 @@ void OvInkMask::finish()
         for (int x = 0; x < width; ++x)
             line[x] = waiting.shades[std::clamp(int((1 - through[x]) * 255 + 0.5f), 0, 255)];
     }
-    const QTransform transform = mPainter->worldTransform();
-    mPainter->setWorldTransform(QTransform());
-    mPainter->drawImage(QPoint(left, top), picture);
-    mPainter->setWorldTransform(transform);
+    mLay(QPoint(left, top), picture);
 
     waiting.points.clear();
     waiting.ends.clear();

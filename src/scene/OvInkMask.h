@@ -5,6 +5,9 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <functional>
+
+class QImage;
 class QPainter;
 
 // Small polygons of one opaque colour, as a page's thumbnail draws a pen
@@ -25,7 +28,17 @@ public:
     // what is there, within a clip of whole pixels.
     static bool suits(const QPainter *painter);
 
+    // Lays each picture on the painter's device as it is ready.
     OvInkMask(QPainter *painter, const QColor &color);
+    // Hands each picture, in device pixels from its top left point, to lay
+    // instead, for whoever lays it down later: the mask then touches no
+    // painter. The picture lasts only until lay returns.
+    using Lay = std::function<void(const QPoint &topLeft, const QImage &picture)>;
+    OvInkMask(const QTransform &toDevice, const QColor &color, Lay lay);
+
+    // Lays a picture the mask handed out on the painter's device, as the
+    // mask made with the painter does.
+    static void lay(QPainter *painter, const QPoint &topLeft, const QImage &picture);
 
     // Takes the polygon in, or gives false where it is too large for the
     // mask, beyond any device or less than a triangle, for the caller to draw it
@@ -40,7 +53,7 @@ public:
     static constexpr qreal largestPicture = 128;
 
 private:
-    QPainter *mPainter;
+    Lay mLay;
     QColor mColor;
     QTransform mToDevice;
     // The device rectangle of the polygons taken in.

@@ -4,6 +4,7 @@
 #include "scene/OvGraphicsPolygonItem.h"
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvInkMask.h"
+#include "scene/OvInkMaskPictures.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -131,26 +132,61 @@ void OvPackedPolygons::useColors(QPainter *painter, int colorsIndex, bool lightB
     painter->setCompositionMode(isOutlined(color) && lightBackground ? QPainter::CompositionMode_Darken : mode);
 }
 
+OvPackedPolygons::MaskSteps OvPackedPolygons::maskSteps(const QTransform &toDevice) const
+{
+    MaskSteps steps;
+    for (int i = 0; i < size();) {
+        const int current = mColorsOf.at(i);
+        const int runStart = i;
+        const QColor &color = mColors.at(current).color;
+        if (isOutlined(color)) {
+            while (i < size() && mColorsOf.at(i) == current)
+                ++i;
+            continue;
+        }
+        // The mask's picture lives in its own room only until it hands the next one out.
+        OvInkMask mask(toDevice, color, [&steps, runStart](const QPoint &topLeft, const QImage &picture) {
+            steps.push_back({runStart, -1, topLeft, picture.copy()});
+        });
+        for (; i < size() && mColorsOf.at(i) == current; ++i) {
+            if (!mask.add(points(i), pointCount(i)))
+                steps.push_back({runStart, i, QPoint(), QImage()});
+        }
+        mask.finish();
+    }
+    return steps;
+}
+
 void OvPackedPolygons::paint(QPainter *painter, bool lightBackground) const
 {
     const QPainter::CompositionMode mode = painter->compositionMode();
     const bool masked = OvInkMask::suits(painter);
+    // A thumbnail's segments: the masks lay down those small enough for them at once.
+    MaskSteps steps;
+    if (masked) {
+        OvInkMaskPictures *ahead = OvInkMaskPictures::current();
+        if (!ahead || !ahead->take(this, painter->deviceTransform(), steps))
+            steps = maskSteps(painter->deviceTransform());
+    }
+    std::size_t step = 0;
     for (int i = 0; i < size();) {
         const int current = mColorsOf.at(i);
+        const int runStart = i;
         useColors(painter, current, lightBackground, mode);
-        const QColor &color = mColors.at(current).color;
-        if (!masked || isOutlined(color)) {
+        if (!masked || isOutlined(mColors.at(current).color)) {
             for (; i < size() && mColorsOf.at(i) == current; ++i)
                 painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
             continue;
         }
-        // A thumbnail's segments: the mask lays down those small enough for it at once.
-        OvInkMask mask(painter, color);
-        for (; i < size() && mColorsOf.at(i) == current; ++i) {
-            if (!mask.add(points(i), pointCount(i)))
-                painter->drawPolygon(points(i), pointCount(i), Qt::OddEvenFill);
+        for (; step < steps.size() && steps[step].runStart == runStart; ++step) {
+            const MaskStep &next = steps[step];
+            if (next.polygon >= 0)
+                painter->drawPolygon(points(next.polygon), pointCount(next.polygon), Qt::OddEvenFill);
+            else
+                OvInkMask::lay(painter, next.topLeft, next.picture);
         }
-        mask.finish();
+        while (i < size() && mColorsOf.at(i) == current)
+            ++i;
     }
     painter->setCompositionMode(mode);
 }

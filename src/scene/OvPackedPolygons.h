@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QUuid>
 #include <QVector>
+
+#include <vector>
 
 // The polygons of a stroke read from a page, kept as plain data instead of
 // one item each: a drawn page holds them by the ten thousand, and most are
@@ -49,8 +53,26 @@ public:
     QRectF itemBoundingRect(int index) const;
 
     // Draws them as their items would, one after the other; translucent ink
-    // on a light page keeps the darker colour where it overlaps.
+    // on a light page keeps the darker colour where it overlaps. A painter
+    // that suits the ink mask takes the opaque ink's pictures worked out
+    // ahead for its device transformation where the thread's
+    // OvInkMaskPictures has them.
     void paint(QPainter *painter, bool lightBackground) const;
+
+    // What paint lays down of its runs of opaque ink through ink masks,
+    // in order: each polygon too large for a mask, by index, and each
+    // picture of a mask (polygon -1), in device pixels.
+    struct MaskStep
+    {
+        int runStart;
+        int polygon;
+        QPoint topLeft;
+        QImage picture;
+    };
+    using MaskSteps = std::vector<MaskStep>;
+    // Reads nothing but the polygons' points and colours: another thread may
+    // work them out while nothing changes these polygons.
+    MaskSteps maskSteps(const QTransform &toDevice) const;
     // Draws the same ink into a PDF file, which records every path with its
     // painter state and every point of it: in each run of polygons of one
     // opaque colour, the segments of a pen stroke as the polyline a round pen

@@ -9,6 +9,8 @@
 #include "documents/OvDocumentProxy.h"
 #include "storage/OvFileState.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
+#include "scene/OvInkMaskPictures.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
@@ -22,7 +24,10 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,7 +98,52 @@ void forgetUnheldThumbnails()
         it = it->pixmap.isNull() || it->pixmap.isDetached() ? decoded.erase(it) : it + 1;
 }
 
+int inkThreads = -1;
+constexpr int fewestPolygonsAhead = 4;
+
+// The transformation the scene's rendering of source into target sets on
+// a painter that had none, as the toolkit works it out.
+QTransform renderingTransform(const QRectF &target, const QRectF &source)
+{
+    const qreal ratio = std::min(target.width() / source.width(), target.height() / source.height());
+    return QTransform().translate(target.left(), target.top()).scale(ratio, ratio).translate(-source.left(),
+                                                                                            -source.top());
+}
+
+// The strokes read from the page that a rendering of source will paint, in
+// the order it paints them, each with the device transformation it will be
+// painted under as far as it can be told ahead; the rendering checks it.
+std::vector<OvInkMaskPictures::Stroke> strokesToPaint(QGraphicsScene *scene, const QRectF &source,
+                                                      const QTransform &view)
+{
+    std::vector<OvInkMaskPictures::Stroke> strokes;
+    const QList<QGraphicsItem *> items = scene->items(source, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    for (QGraphicsItem *item : items) {
+        if (item->type() != OvGraphicsStrokesGroup::Type || !item->isVisible())
+            continue;
+        const OvPackedPolygons *polygons = static_cast<OvGraphicsStrokesGroup *>(item)->polygonData();
+        // A stroke of a polygon or a few, as a package's ink may bring, costs
+        // less worked out in place than handed over.
+        if (!polygons || polygons->size() < fewestPolygonsAhead)
+            continue;
+        // A top level item without a transformation of its own is painted
+        // under the view's moved to its position.
+        QTransform toDevice = view;
+        if (item->parentItem() || !item->transform().isIdentity() || item->rotation() != 0 || item->scale() != 1)
+            toDevice = item->sceneTransform() * view;
+        else if (!item->pos().isNull())
+            toDevice.translate(item->pos().x(), item->pos().y());
+        strokes.push_back({polygons, toDevice});
+    }
+    return strokes;
+}
+
 } // namespace
+
+void OvThumbnailAdaptor::setInkThreads(int threads)
+{
+    inkThreads = threads;
+}
 
 QString OvThumbnailAdaptor::thumbnailPath(const OvDocumentProxy *document, int pageIndex)
 {
@@ -135,6 +185,17 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.fillRect(target, scene->isDarkBackground() ? Qt::black : Qt::white);
         scene->setRenderingQuality(1);
+        // Nothing changes the scene until the rendering is over: the threads
+        // read its strokes' polygons meanwhile.
+        const int threads = inkThreads < 0 ? OvInkMaskPictures::threadsForThisMachine() : inkThreads;
+        std::unique_ptr<OvInkMaskPictures> ahead;
+        if (threads > 0) {
+            std::vector<OvInkMaskPictures::Stroke> strokes =
+                strokesToPaint(scene, source, painter.worldTransform() * renderingTransform(target, source));
+            if (!strokes.empty())
+                ahead = std::make_unique<OvInkMaskPictures>(std::move(strokes), threads);
+        }
+        const OvInkMaskPictures::Use use(ahead.get());
         scene->render(&painter, target, source, Qt::KeepAspectRatio);
         scene->setRenderingQuality(0);
     }

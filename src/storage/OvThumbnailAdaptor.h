@@ -36,6 +36,10 @@ public:
     static void clearThumbnails(QList<const QPixmap *> &list);
     static QUrl thumbnailUrl(OvDocumentProxy *document, int pageIndex);
 
+    // The threads that work out the strokes' ink masks ahead while a
+    // thumbnail is drawn; below zero as many as suit the machine.
+    static void setInkThreads(int threads);
+
 private:
     static QString thumbnailPath(const OvDocumentProxy *document, int pageIndex);
 };

@@ -8,12 +8,14 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 
 #include "OvStorageTestHelpers.h"
 #include "app/OvSettings.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "scene/OvGraphicsStrokesGroup.h"
 #include "storage/OvThumbnailAdaptor.h"
 
 using namespace OvStorageTest;
@@ -49,6 +51,7 @@ private slots:
     void listsShareOneDecodeOfAFile();
     void narrowReadingLooksTheSameShown();
     void thumbnailUrl();
+    void inkThreadsDrawTheSameThumbnail();
 
 private:
     QString thumbnail(int index) const;
@@ -315,3 +318,56 @@ void tst_OvThumbnailAdaptor::thumbnailUrl()
 
 QTEST_MAIN(tst_OvThumbnailAdaptor)
 #include "tst_OvThumbnailAdaptor.moc"
+
+void tst_OvThumbnailAdaptor::inkThreadsDrawTheSameThumbnail()
+{
+    // Strokes of two colours in turns, a picture, a text and a translucent
+    // stroke among them, and strokes placed and scaled as an imported page's.
+    OvGraphicsScene scene(nullptr, false);
+    scene.setNominalSize(QSize(1280, 960));
+    const QColor colors[] = {QColor(210, 20, 20), QColor(20, 30, 200)};
+    for (int s = 0; s < 120; ++s) {
+        auto *group = new OvGraphicsStrokesGroup();
+        scene.addItem(group, true);
+        const QColor color = s == 50 ? QColor(250, 220, 0, 100) : colors[s % 2];
+        for (int k = 0; k < 49; ++k) {
+            const QPointF at(-600 + (s * 37) % 1150 + 20 * std::sin(k * 0.2), -450 + (s * 53) % 850 + k * 4.1);
+            const QPointF points[] = {at, at + QPointF(6, 1), at + QPointF(5, 7), at + QPointF(-1, 6)};
+            group->appendPolygonData(points, 4, {color, Qt::white, color}, group->zValue());
+        }
+        if (s % 7 == 3) {
+            group->setTransform(QTransform::fromScale(0.75, 0.75));
+            group->setPos(13, -7);
+        }
+        if (s == 30) {
+            QImage picture(90, 60, QImage::Format_RGB32);
+            picture.fill(QColor(0, 150, 60));
+            scene.addPixmap(QPixmap::fromImage(picture), nullptr, QPointF(-100, -40));
+        }
+        if (s == 70)
+            scene.addFormattedText(QStringLiteral("between the strokes"), QPointF(-200, 100), 30);
+    }
+
+    const auto thumbnailBytes = [&](int threads) {
+        OvThumbnailAdaptor::setInkThreads(threads);
+        OvThumbnailAdaptor::persistScene(mDocument, &scene, 1, true);
+        QFile file(thumbnail(1));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray inPlace = thumbnailBytes(0);
+    QVERIFY(!inPlace.isEmpty());
+    for (int threads : {1, 3, -1})
+        QVERIFY2(thumbnailBytes(threads) == inPlace, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+    OvThumbnailAdaptor::setInkThreads(-1);
+    // The ink is there in both colours.
+    const QImage shown(thumbnail(1));
+    bool red = false;
+    bool blue = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            red = red || near(shown.pixel(x, y), colors[0]);
+            blue = blue || near(shown.pixel(x, y), colors[1]);
+        }
+    }
+    QVERIFY(red && blue);
+}
