@@ -131,6 +131,9 @@ void OvInkMaskPictures::waitForThreads()
         return;
     std::unique_lock<std::mutex> lock(mMutex);
     const int reach = std::min(int(mStrokes.size()), mAskedFor + ahead);
+    // Threads idle short of the reach are woken only once the rendering
+    // comes near them.
+    mRoom.notify_all();
     mWaiting = true;
     mReady.wait(lock, [this, reach] {
         return std::all_of(mSlots.begin(), mSlots.begin() + reach,

@@ -6,7 +6,11 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <thread>
 
 // The ink masks' pictures worked out ahead by threads against those worked
 // out in place, and the painters that must not take them.
@@ -20,6 +24,7 @@ private slots:
     void picturesForAnotherTransformationAreNotTaken_data();
     void picturesForAnotherTransformationAreNotTaken();
     void paintsWhereTheSystemGivesNoThread();
+    void waitsForStrokesBeyondThoseFirstWorkedOut();
 };
 
 namespace {
@@ -129,6 +134,30 @@ void tst_OvInkMaskPictures::paintsWhereTheSystemGivesNoThread()
     OvRefusedThreads::refused = false;
     ahead.waitForThreads();
     QCOMPARE(painted(polygons, shrunk, &ahead), inPlace);
+}
+
+void tst_OvInkMaskPictures::waitsForStrokesBeyondThoseFirstWorkedOut()
+{
+    // More strokes than the threads work out ahead at first; the rendering
+    // asks for one of the first, which lets the threads go a little further.
+    std::deque<OvPackedPolygons> polygons;
+    std::vector<OvInkMaskPictures::Stroke> painting;
+    for (int i = 0; i < 300; ++i) {
+        polygons.push_back(strokes(i % 2));
+        painting.push_back({&polygons.back(), shrunk});
+    }
+    // Kept past a failure, as a thread may still wait on it.
+    auto *ahead = new OvInkMaskPictures(std::move(painting), 1);
+    ahead->waitForThreads();
+    OvPackedPolygons::MaskSteps steps;
+    QVERIFY(ahead->take(&polygons[9], shrunk, steps));
+    auto waited = std::make_shared<std::atomic<bool>>(false);
+    std::thread([ahead, waited] {
+        ahead->waitForThreads();
+        *waited = true;
+    }).detach();
+    QTRY_VERIFY_WITH_TIMEOUT(*waited, 30000);
+    delete ahead;
 }
 
 QTEST_MAIN(tst_OvInkMaskPictures)
