@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -25,6 +27,8 @@ private slots:
     void picturesForAnotherTransformationAreNotTaken();
     void paintsWhereTheSystemGivesNoThread();
     void waitsForStrokesBeyondThoseFirstWorkedOut();
+    void startsNoThreadsOnTheOnlyCoresItMayUse_data();
+    void startsNoThreadsOnTheOnlyCoresItMayUse();
 };
 
 namespace {
@@ -158,6 +162,39 @@ void tst_OvInkMaskPictures::waitsForStrokesBeyondThoseFirstWorkedOut()
     }).detach();
     QTRY_VERIFY_WITH_TIMEOUT(*waited, 30000);
     delete ahead;
+}
+
+void tst_OvInkMaskPictures::startsNoThreadsOnTheOnlyCoresItMayUse_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<int>("threads");
+
+    QTest::newRow("one") << 1 << 0;
+    QTest::newRow("two") << 2 << 0;
+    QTest::newRow("three") << 3 << 2;
+}
+
+void tst_OvInkMaskPictures::startsNoThreadsOnTheOnlyCoresItMayUse()
+{
+    QFETCH(int, cores);
+    QFETCH(int, threads);
+    cpu_set_t before;
+    QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+    if (CPU_COUNT(&before) < cores)
+        QSKIP("this machine lets the test use fewer cores");
+    // A machine of many cores, of which the process may run on a few only.
+    cpu_set_t few;
+    CPU_ZERO(&few);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &few);
+            ++taken;
+        }
+    }
+    QCOMPARE(sched_setaffinity(0, sizeof(few), &few), 0);
+    const int started = OvInkMaskPictures::threadsForThisMachine();
+    sched_setaffinity(0, sizeof(before), &before);
+    QCOMPARE(started, threads);
 }
 
 QTEST_MAIN(tst_OvInkMaskPictures)
