@@ -1,5 +1,11 @@
 #include "scene/OvInkMaskPictures.h"
 
+#include <QtGlobal>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -54,7 +60,14 @@ OvInkMaskPictures::~OvInkMaskPictures()
 
 int OvInkMaskPictures::threadsForThisMachine()
 {
-    const int cores = int(std::thread::hardware_concurrency());
+    // The cores this process may run on: a machine's others, kept from it by
+    // the system or its user, would only share one core with the rendering.
+    int cores = int(std::thread::hardware_concurrency());
+#ifdef Q_OS_LINUX
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        cores = CPU_COUNT(&allowed);
+#endif
     return cores <= 2 ? 0 : std::min(3, cores - 1);
 }
 
@@ -131,6 +144,9 @@ void OvInkMaskPictures::waitForThreads()
         return;
     std::unique_lock<std::mutex> lock(mMutex);
     const int reach = std::min(int(mStrokes.size()), mAskedFor + ahead);
+    // Threads idle short of the reach are woken only once the rendering
+    // comes near them.
+    mRoom.notify_all();
     mWaiting = true;
     mReady.wait(lock, [this, reach] {
         return std::all_of(mSlots.begin(), mSlots.begin() + reach,

@@ -6,7 +6,13 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <sched.h>
+
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <thread>
 
 // The ink masks' pictures worked out ahead by threads against those worked
 // out in place, and the painters that must not take them.
@@ -20,6 +26,9 @@ private slots:
     void picturesForAnotherTransformationAreNotTaken_data();
     void picturesForAnotherTransformationAreNotTaken();
     void paintsWhereTheSystemGivesNoThread();
+    void waitsForStrokesBeyondThoseFirstWorkedOut();
+    void startsNoThreadsOnTheOnlyCoresItMayUse_data();
+    void startsNoThreadsOnTheOnlyCoresItMayUse();
 };
 
 namespace {
@@ -129,6 +138,63 @@ void tst_OvInkMaskPictures::paintsWhereTheSystemGivesNoThread()
     OvRefusedThreads::refused = false;
     ahead.waitForThreads();
     QCOMPARE(painted(polygons, shrunk, &ahead), inPlace);
+}
+
+void tst_OvInkMaskPictures::waitsForStrokesBeyondThoseFirstWorkedOut()
+{
+    // More strokes than the threads work out ahead at first; the rendering
+    // asks for one of the first, which lets the threads go a little further.
+    std::deque<OvPackedPolygons> polygons;
+    std::vector<OvInkMaskPictures::Stroke> painting;
+    for (int i = 0; i < 300; ++i) {
+        polygons.push_back(strokes(i % 2));
+        painting.push_back({&polygons.back(), shrunk});
+    }
+    // Kept past a failure, as a thread may still wait on it.
+    auto *ahead = new OvInkMaskPictures(std::move(painting), 1);
+    ahead->waitForThreads();
+    OvPackedPolygons::MaskSteps steps;
+    QVERIFY(ahead->take(&polygons[9], shrunk, steps));
+    auto waited = std::make_shared<std::atomic<bool>>(false);
+    std::thread([ahead, waited] {
+        ahead->waitForThreads();
+        *waited = true;
+    }).detach();
+    QTRY_VERIFY_WITH_TIMEOUT(*waited, 30000);
+    delete ahead;
+}
+
+void tst_OvInkMaskPictures::startsNoThreadsOnTheOnlyCoresItMayUse_data()
+{
+    QTest::addColumn<int>("cores");
+    QTest::addColumn<int>("threads");
+
+    QTest::newRow("one") << 1 << 0;
+    QTest::newRow("two") << 2 << 0;
+    QTest::newRow("three") << 3 << 2;
+}
+
+void tst_OvInkMaskPictures::startsNoThreadsOnTheOnlyCoresItMayUse()
+{
+    QFETCH(int, cores);
+    QFETCH(int, threads);
+    cpu_set_t before;
+    QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
+    if (CPU_COUNT(&before) < cores)
+        QSKIP("this machine lets the test use fewer cores");
+    // A machine of many cores, of which the process may run on a few only.
+    cpu_set_t few;
+    CPU_ZERO(&few);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &few);
+            ++taken;
+        }
+    }
+    QCOMPARE(sched_setaffinity(0, sizeof(few), &few), 0);
+    const int started = OvInkMaskPictures::threadsForThisMachine();
+    sched_setaffinity(0, sizeof(before), &before);
+    QCOMPARE(started, threads);
 }
 
 QTEST_MAIN(tst_OvInkMaskPictures)
