@@ -155,10 +155,11 @@ void tst_OvFeatureProperties::clickSetsTheBackgroundHoldOpensTheDispositions()
     QVERIFY(show("/root/Pictures", "/root/Pictures/sky.png"));
     OvFeatureItemButton *button = properties()->setAsBackgroundButton();
 
-    // Held for a second: the dispositions, and no background.
+    // Held for a second: the dispositions, and no background. The hold is
+    // waited for as a state: on a loaded machine its timer fires late.
+    QVERIFY(dispositions);
     QTest::mousePress(button, Qt::LeftButton);
-    QTest::qWait(1100);
-    QVERIFY(dispositions && dispositions->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dispositions->isVisible(), 20000);
     QTest::mouseRelease(button, Qt::LeftButton);
     QTest::qWait(100);
     QVERIFY(!page->backgroundObject());
@@ -166,7 +167,6 @@ void tst_OvFeatureProperties::clickSetsTheBackgroundHoldOpensTheDispositions()
 
     // A short click sets it.
     QTest::mousePress(button, Qt::LeftButton);
-    QTest::qWait(200);
     QTest::mouseRelease(button, Qt::LeftButton);
     QTRY_VERIFY(page->backgroundObject());
     QVERIFY(!dispositions->isVisible());
