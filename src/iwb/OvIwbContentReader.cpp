@@ -267,7 +267,7 @@ bool OvIwbContentReader::parseDocument()
         return false;
     }
     const OvIwbPageReader::Outcome read = OvIwbPageReader::readAhead(
-        mFile, mEntriesByReference, [this](std::unique_ptr<OvIwbPageReader::Page> page) { return buildPage(*page); },
+        mFile, mEntriesByReference, [this](const OvIwbPageReader::Page &page) { return buildPage(page); },
         [this] { reportProgress(false); }, progressInterval);
     if (mRefused)
         return false;

@@ -27,9 +27,16 @@ class PageHandOver
 public:
     using Page = OvIwbPageReader::Page;
 
-    // Waits for room; false once pages are no longer taken.
+    // Waits for room; false once pages are no longer taken. The pages
+    // built meanwhile are freed first, outside the lock.
     bool put(std::unique_ptr<Page> page)
     {
+        std::vector<std::unique_ptr<Page>> built;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            built.swap(mBuilt);
+        }
+        built.clear();
         std::unique_lock<std::mutex> lock(mMutex);
         mRoom.wait(lock, [this] { return mClosed || !mPage; });
         if (mClosed)
@@ -56,6 +63,14 @@ public:
         mRoom.notify_one();
         return page;
     }
+    // A page taken and built, for the reading thread to free: freeing a
+    // drawn page's tree and polygons is a tenth of what the window spends
+    // on it.
+    void giveBack(std::unique_ptr<Page> page)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mBuilt.push_back(std::move(page));
+    }
     void close()
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -73,6 +88,8 @@ private:
     std::condition_variable mRoom;
     std::condition_variable mReady;
     std::unique_ptr<Page> mPage;
+    // Those given back once the reader is over go with the hand-over.
+    std::vector<std::unique_ptr<Page>> mBuilt;
     OvIwbPageReader::Outcome mOutcome;
     bool mFinished = false;
     bool mClosed = false;
@@ -94,13 +111,13 @@ OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const QMult
 {
     OvIwbPageReader reader(file, entries);
     PageHandOver handOver;
-    const Build put = [&handOver](std::unique_ptr<Page> page) { return handOver.put(std::move(page)); };
+    const HandOver put = [&handOver](std::unique_ptr<Page> page) { return handOver.put(std::move(page)); };
     std::thread thread;
     try {
         thread = std::thread([&] { handOver.finish(reader.read(put)); });
     } catch (const std::system_error &) {
         reader.mWhileReading = whileWaiting;
-        return reader.read(build);
+        return reader.read([&build](std::unique_ptr<Page> page) { return build(*page); });
     }
     bool finished = false;
     bool building = true;
@@ -108,11 +125,12 @@ OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const QMult
         if (std::unique_ptr<Page> page = handOver.take(interval, &finished)) {
             // What was read ahead of a page that ends the building is
             // dropped unbuilt.
-            if (building && !build(std::move(page))) {
+            if (building && !build(*page)) {
                 building = false;
                 reader.stop();
                 handOver.close();
             }
+            handOver.giveBack(std::move(page));
         } else if (!finished) {
             // Also while the reader ends the element it stands in, which
             // may be most of a page.
@@ -136,7 +154,7 @@ QRectF OvIwbPageReader::viewBoxOf(const QString &text)
     return QRectF(0, 0, 1000, 1000);
 }
 
-OvIwbPageReader::Outcome OvIwbPageReader::read(const Build &handOver)
+OvIwbPageReader::Outcome OvIwbPageReader::read(const HandOver &handOver)
 {
     mHandOver = &handOver;
     mPointsFilter = std::make_unique<OvIwbPointsFilter>(mFile, OvIwbPointsFilter::Pass::Pages);
