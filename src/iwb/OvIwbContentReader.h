@@ -144,6 +144,8 @@ public:
     static QColor paintColor(const QString &colorText, const QString &opacityText);
     // Whether the id of a polygon or polyline names a stroke and its polygon.
     static bool isStrokePolygon(const QString &id, QUuid *polygonUuid);
+    // The braced uuid of the stroke the id of a stroke's polygon names.
+    static QString strokeOf(const QString &id);
 
 private:
     // Parses the open content file found at that path.

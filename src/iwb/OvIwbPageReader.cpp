@@ -252,6 +252,15 @@ bool OvIwbPageReader::readPageChild(QXmlStreamReader &reader, Page &page)
             }
             polygon.fill = OvIwbContentReader::paintColor(text(fillAttribute), text(fillOpacityAttribute));
             polygon.transform = text(transformAttribute);
+            const auto shared = [](QString &text, QString &last) {
+                if (text == last)
+                    text = last;
+                else
+                    last = text;
+            };
+            polygon.stroke = OvIwbContentReader::strokeOf(polygon.id);
+            shared(polygon.stroke, mLastStroke);
+            shared(polygon.transform, mLastTransform);
             for (auto entry = mEntries.constFind(polygon.id); entry != mEntries.cend() && entry.key() == polygon.id;
                  ++entry)
                 page.strokeEntries.push_back(entry.value());

@@ -32,6 +32,11 @@ public:
     struct StrokePolygon
     {
         QString id;
+        // The braced uuid of its stroke, and its transform: the texts of
+        // the polygon before when they are the same, shared, so that the
+        // window compares them at once rather than byte by byte through
+        // memory another thread wrote.
+        QString stroke;
         QUuid uuid;
         QPolygonF points;
         // Possibly invalid.
@@ -121,6 +126,9 @@ private:
     const HandOver *mHandOver = nullptr;
     std::function<void()> mWhileReading;
     QRectF mViewBox;
+    // Of the stroke polygon read last.
+    QString mLastStroke;
+    QString mLastTransform;
     int mSets = 0;
     bool mStopped = false;
     std::atomic<bool> mStopAsked{false};
