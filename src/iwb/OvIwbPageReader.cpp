@@ -237,30 +237,60 @@ bool OvIwbPageReader::readPageChild(QXmlStreamReader &reader, Page &page)
     if (reader.name() == polygonElement && reader.namespaceUri() == svgNamespaceUri) {
         const QXmlStreamAttributes attributes = reader.attributes();
         const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes);
-        const auto text = [&](const QString &name) {
-            return record ? QString(record->value(name)) : attributes.value(name).toString();
+        // The attributes a stroke polygon is read from, found in one pass
+        // over its record.
+        enum { Id, Points, Fill, FillOpacity, Transform, Read };
+        static const QByteArray names[Read] = {idAttribute.toLatin1(), pointsAttribute.toLatin1(),
+                                               fillAttribute.toLatin1(), fillOpacityAttribute.toLatin1(),
+                                               transformAttribute.toLatin1()};
+        QLatin1String values[Read];
+        for (int i = 0; record && i < record->size(); ++i) {
+            const QLatin1String name = record->name(i);
+            for (int n = 0; n < Read; ++n) {
+                if (!values[n].data() && name == QLatin1String(names[n])) {
+                    values[n] = record->value(i);
+                    break;
+                }
+            }
+        }
+        const auto text = [&](int n, const QString &name) {
+            return record ? QString(values[n]) : attributes.value(name).toString();
+        };
+        // The text of the polygon before, shared, when it is the same; true
+        // when it changed.
+        const auto share = [&](int n, const QString &name, QString &last) {
+            const QStringRef value = record ? QStringRef() : attributes.value(name);
+            const bool same = record ? values[n].isNull() == last.isNull() && last == values[n]
+                                     : value.isNull() == last.isNull() && value == last;
+            if (!same)
+                last = text(n, name);
+            return !same;
         };
         StrokePolygon polygon;
-        polygon.id = text(idAttribute);
+        polygon.id = text(Id, idAttribute);
         if (OvIwbContentReader::isStrokePolygon(polygon.id, &polygon.uuid)) {
             if (record) {
-                const QLatin1String bytes = record->value(pointsAttribute);
+                const QLatin1String bytes = values[Points];
                 polygon.points =
                     OvIwbContentReader::pointsFromLatin1(QByteArray::fromRawData(bytes.data(), bytes.size()));
             } else {
                 polygon.points = pointsOf(attributes.value(pointsAttribute).toString());
             }
-            polygon.fill = OvIwbContentReader::paintColor(text(fillAttribute), text(fillOpacityAttribute));
-            polygon.transform = text(transformAttribute);
-            const auto shared = [](QString &text, QString &last) {
-                if (text == last)
-                    text = last;
-                else
-                    last = text;
-            };
+            // A page's strokes are mostly of one colour.
+            const bool fillChanged = share(Fill, fillAttribute, mLastFill);
+            const bool opacityChanged = share(FillOpacity, fillOpacityAttribute, mLastOpacity);
+            if (!mFillRead || fillChanged || opacityChanged) {
+                mFillColor = OvIwbContentReader::paintColor(mLastFill, mLastOpacity);
+                mFillRead = true;
+            }
+            polygon.fill = mFillColor;
+            share(Transform, transformAttribute, mLastTransform);
+            polygon.transform = mLastTransform;
             polygon.stroke = OvIwbContentReader::strokeOf(polygon.id);
-            shared(polygon.stroke, mLastStroke);
-            shared(polygon.transform, mLastTransform);
+            if (polygon.stroke == mLastStroke)
+                polygon.stroke = mLastStroke;
+            else
+                mLastStroke = polygon.stroke;
             for (auto entry = mEntries.constFind(polygon.id); entry != mEntries.cend() && entry.key() == polygon.id;
                  ++entry)
                 page.strokeEntries.push_back(entry.value());

@@ -129,6 +129,10 @@ private:
     // Of the stroke polygon read last.
     QString mLastStroke;
     QString mLastTransform;
+    QString mLastFill;
+    QString mLastOpacity;
+    bool mFillRead = false;
+    QColor mFillColor;
     int mSets = 0;
     bool mStopped = false;
     std::atomic<bool> mStopAsked{false};
