@@ -398,7 +398,7 @@ OvIwbContentScanner::Step OvIwbContentScanner::startTag()
         ExtendedEntry entry;
         entry.localName = equals(localName, localSize, group) ? groupElement
                                                               : shared(localName, localSize, recordElement);
-        entry.namespaceUri = *uri == iwbNamespaceUri ? iwbNamespaceUri : *uri;
+        entry.namespaceUri = *uri;
         for (const Attribute &attribute : attributes) {
             if (attribute.colon >= 0)
                 continue;
@@ -471,7 +471,8 @@ bool OvIwbContentScanner::declareNamespaces(const std::vector<Attribute> &attrib
         // keeps for itself.
         if (!attribute.plain || attribute.valueSize == 0)
             return false;
-        const QString uri = QString::fromLatin1(bytes + attribute.value, int(attribute.valueSize));
+        // The package's own namespace is shared with the entries, not copied.
+        const QString uri = shared(bytes + attribute.value, attribute.valueSize, iwbNamespaceUri);
         if (isDefault) {
             mDefaultNamespace = uri;
             continue;
