@@ -298,7 +298,7 @@ bool OvPolygonElementScanner::scannedFarEnough() const
 {
     if (mRuns.size() < 2)
         return false;
-    return mPointReading == PointReading::InPlace || mRuns.size() >= runsAhead || mBytesAhead >= bytesAhead;
+    return mPointReading != PointReading::OnWorkers || mRuns.size() >= runsAhead || mBytesAhead >= bytesAhead;
 }
 
 OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
@@ -462,7 +462,7 @@ bool OvPolygonElementScanner::scanRun()
             if (!claimed->exchange(true))
                 (*read)();
         });
-    } else {
+    } else if (mPointReading != PointReading::Unread) {
         readPointLists(*scanned.run);
     }
     mRuns.push_back(std::move(scanned));
