@@ -93,6 +93,15 @@ bool readViewBox(const QString &text, QRect *rect)
     return true;
 }
 
+// The levels of elements from this one down to its deepest.
+int elementDepth(const QDomElement &element)
+{
+    int deepest = 0;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        deepest = qMax(deepest, elementDepth(child));
+    return deepest + 1;
+}
+
 // The first text found depth-first below the node.
 QString firstText(const QDomNode &node)
 {
@@ -501,7 +510,9 @@ bool OvDocumentToIwbConverter::readStreamedPage(const QByteArray &bytes, Scanner
                 }
                 break;
             }
-            if (!readStreamedElement(mPageDocument, root, reader))
+            // Bounded below the root as the tree reader bounds the file.
+            if (!readStreamedElement(mPageDocument, root, reader)
+                || elementDepth(root.lastChild().toElement()) >= maximumXmlDepth)
                 return false;
             items.append({root.lastChild().toElement(), {}});
             if (items.last().element.localName() == gElement)

@@ -731,6 +731,7 @@ void tst_OvDocumentToIwbConverter::failures_data()
     QTest::newRow("size in capitals") << "size in capitals" << "InterpretSvgSizeError";
     QTest::newRow("damaged page") << "damaged page" << "";
     QTest::newRow("nested deep") << "nested deep" << "";
+    QTest::newRow("nested one level too deep") << "nested one level too deep" << "";
     QTest::newRow("groups root") << "groups root" << "ContentParsingError";
     QTest::newRow("only skipped kinds") << "only skipped kinds" << "ContentParsingError";
     QTest::newRow("nothing to record") << "nothing to record" << "EmptyExtendedIwbSectionContentError";
@@ -752,6 +753,10 @@ void tst_OvDocumentToIwbConverter::failures()
     } else if (failure == QLatin1String("nested deep")) {
         document.write(page, "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray("<g>").repeated(10000)
                                  + QByteArray("</g>").repeated(10000) + "</svg>");
+    } else if (failure == QLatin1String("nested one level too deep")) {
+        // The root and its elements one level deeper than the readers read.
+        document.write(page, "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray("<g>").repeated(256)
+                                 + QByteArray("</g>").repeated(256) + "</svg>");
     } else if (failure == QLatin1String("groups root")) {
         document.write(page, "<groups><group id=\"{x}\"><element id=\"{y}\"/></group></groups>");
     } else if (failure == QLatin1String("only skipped kinds")) {
@@ -763,7 +768,7 @@ void tst_OvDocumentToIwbConverter::failures()
     } else if (failure != QLatin1String("no page files")) {
         document.page(page, QString());
     }
-    if (failure == QLatin1String("damaged page") || failure == QLatin1String("nested deep"))
+    if (failure == QLatin1String("damaged page") || failure.startsWith(QLatin1String("nested")))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error:Parseerroratline \\d+ , column \\d+ : .+")));
 
     QString code;
