@@ -108,7 +108,6 @@ std::shared_ptr<OvIwbContentReader::FirstPass> OvIwbContentReader::readWholeFirs
     pass->failure = reader.mFailure;
     pass->packagePages = reader.mPackagePages;
     pass->extendedEntries = std::move(reader.mExtendedEntries);
-    pass->entriesByReference = std::move(reader.mEntriesByReference);
     return pass;
 }
 
@@ -116,7 +115,6 @@ bool OvIwbContentReader::takeFirstPass(FirstPass &pass)
 {
     mPackagePages = pass.packagePages;
     mExtendedEntries = std::move(pass.extendedEntries);
-    mEntriesByReference = std::move(pass.entriesByReference);
     if (!pass.read) {
         fail(pass.failure);
         return false;
@@ -166,8 +164,7 @@ bool OvIwbContentReader::scanContent()
                 // The entry holds what it needs of its records.
                 filter.forgetAskedFor();
                 --depth;
-                indexReferences(entry, int(mExtendedEntries.size()), mEntriesByReference);
-                mExtendedEntries.push_back(std::move(entry));
+                mExtendedEntries.add(entry);
             } else if (reader.name() == pageElement || reader.name() == svgElement) {
                 // An svg section is a page of its own only without a page set.
                 ++pages;
@@ -177,6 +174,7 @@ bool OvIwbContentReader::scanContent()
         }
     }
     mPackagePages = qMax(0, pages);
+    mExtendedEntries.close();
     if (reader.hasError()) {
         qWarning().noquote() << "Error:Parseerroratline" << reader.lineNumber() << "," << "column"
                              << reader.columnNumber() << ":" << reader.errorString();
@@ -267,7 +265,7 @@ bool OvIwbContentReader::parseDocument()
         return false;
     }
     const OvIwbPageReader::Outcome read = OvIwbPageReader::readAhead(
-        mFile, mEntriesByReference, [this](const OvIwbPageReader::Page &page) { return buildPage(page); },
+        mFile, mExtendedEntries, [this](const OvIwbPageReader::Page &page) { return buildPage(page); },
         [this] { reportProgress(false); }, progressInterval);
     if (mRefused)
         return false;
@@ -337,14 +335,6 @@ bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, OvIwbPoints
     return false;
 }
 
-void OvIwbContentReader::indexReferences(const ExtendedEntry &element, int entry, QMultiHash<QString, int> &index)
-{
-    if (!element.ref.isNull())
-        index.insert(element.ref, entry);
-    for (const ExtendedEntry &child : element.children)
-        indexReferences(child, entry, index);
-}
-
 bool OvIwbContentReader::parsePage(const OvIwbPageReader::Page &page)
 {
     // A page holds what a page of the board can read back: beyond its
@@ -385,11 +375,8 @@ bool OvIwbContentReader::finishPage(const std::vector<int> &strokeEntries)
     };
     for (int entry : strokeEntries)
         take(entry);
-    for (const QString &id : qAsConst(mIdsLookedUpOnFinish)) {
-        for (auto entry = mEntriesByReference.constFind(id); entry != mEntriesByReference.cend() && entry.key() == id;
-             ++entry)
-            take(entry.value());
-    }
+    for (const QString &id : qAsConst(mIdsLookedUpOnFinish))
+        mExtendedEntries.forEachNaming(id, take);
     mIdsLookedUpOnFinish.clear();
     // In the section's order, as the entries were written.
     std::sort(entries.begin(), entries.end());

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "iwb/OvIwbExtendedSection.h"
 #include "iwb/OvIwbPageReader.h"
 #include "scene/OvPackedPolygons.h"
 #include "storage/OvPageReadBudget.h"
@@ -70,25 +71,15 @@ public:
     // entries name, before any page is read: ten thousand of them for a
     // page of strokes, each kept as what the import reads of it, not as a
     // tree node.
-    struct ExtendedEntry
-    {
-        QString localName;
-        QString namespaceUri;
-        // Null without the attribute.
-        QString ref;
-        QString background;
-        QString editable;
-        std::vector<ExtendedEntry> children;
-    };
+    using ExtendedEntry = OvIwbExtendedSection::Entry;
     // What the first pass keeps of the content for the pages' pass.
     struct FirstPass
     {
         bool read = false;
         QString failure;
         int packagePages = 0;
-        std::vector<ExtendedEntry> extendedEntries;
-        // The entries by the ids their elements name.
-        QMultiHash<QString, int> entriesByReference;
+        // Closed, ready for its lookups.
+        OvIwbExtendedSection extendedEntries;
     };
     static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
                                  QStringList *leftOut = nullptr, const Progress &progress = Progress(),
@@ -105,9 +96,6 @@ public:
     // The first pass through the XML reader, which reads any content and
     // says what is wrong with it.
     static std::shared_ptr<FirstPass> readWholeFirstPass(QIODevice *content, const Progress &progress = Progress());
-    // Indexes the entry, the index'th of the section, by the ids it and
-    // those it holds name.
-    static void indexReferences(const ExtendedEntry &element, int entry, QMultiHash<QString, int> &index);
     static constexpr int progressInterval = 50;
 
     // More pages than this make no document: the package is refused.
@@ -292,8 +280,7 @@ private:
     QStringList mIdsLookedUpOnFinish;
     // The entries of the extended section, by the ids they name, each
     // applied once, on the first page that holds an element it names.
-    std::vector<ExtendedEntry> mExtendedEntries;
-    QMultiHash<QString, int> mEntriesByReference;
+    OvIwbExtendedSection mExtendedEntries;
     std::vector<bool> mEntryApplied;
     int mStoredPages = 0;
     int mPackagePages = 0;

@@ -100,6 +100,7 @@ std::shared_ptr<OvIwbContentScanner::FirstPass> OvIwbContentScanner::scan(QIODev
     if (!scanner.run())
         return nullptr;
     scanner.mPass->read = true;
+    scanner.mPass->extendedEntries.close();
     scanner.mPass->packagePages = qMax(0, scanner.mPages);
     return std::move(scanner.mPass);
 }
@@ -502,6 +503,5 @@ void OvIwbContentScanner::entryEnded(ExtendedEntry entry)
         mOpenEntries.back().children.push_back(std::move(entry));
         return;
     }
-    OvIwbContentReader::indexReferences(entry, int(mPass->extendedEntries.size()), mPass->entriesByReference);
-    mPass->extendedEntries.push_back(std::move(entry));
+    mPass->extendedEntries.add(entry);
 }

@@ -97,7 +97,7 @@ private:
 
 } // namespace
 
-OvIwbPageReader::OvIwbPageReader(QIODevice *file, const QMultiHash<QString, int> &entries)
+OvIwbPageReader::OvIwbPageReader(QIODevice *file, const OvIwbExtendedSection &entries)
     : mFile(file)
     , mEntries(entries)
 {
@@ -105,7 +105,7 @@ OvIwbPageReader::OvIwbPageReader(QIODevice *file, const QMultiHash<QString, int>
 
 OvIwbPageReader::~OvIwbPageReader() = default;
 
-OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const QMultiHash<QString, int> &entries,
+OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const OvIwbExtendedSection &entries,
                                                     const Build &build, const std::function<void()> &whileWaiting,
                                                     int interval)
 {
@@ -291,9 +291,7 @@ bool OvIwbPageReader::readPageChild(QXmlStreamReader &reader, Page &page)
                 polygon.stroke = mLastStroke;
             else
                 mLastStroke = polygon.stroke;
-            for (auto entry = mEntries.constFind(polygon.id); entry != mEntries.cend() && entry.key() == polygon.id;
-                 ++entry)
-                page.strokeEntries.push_back(entry.value());
+            mEntries.forEachNaming(polygon.id, [&page](int entry) { page.strokeEntries.push_back(entry); });
             page.strokePolygons.push_back(std::move(polygon));
             page.isStrokePolygon.push_back(true);
             // What a polygon holds is no part of it; the first pass read it whole.

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QDomDocument>
-#include <QMultiHash>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -12,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "iwb/OvIwbExtendedSection.h"
 
 class QIODevice;
 class QXmlStreamReader;
@@ -83,7 +84,7 @@ public:
     // name, which the reading thread looks the stroke polygons up in. A
     // page built is freed by the reading thread, beside its reading: build
     // keeps nothing of it but copies.
-    static Outcome readAhead(QIODevice *file, const QMultiHash<QString, int> &entries, const Build &build,
+    static Outcome readAhead(QIODevice *file, const OvIwbExtendedSection &entries, const Build &build,
                              const std::function<void()> &whileWaiting, int interval);
 
     // The view box an svg section's "viewBox" value gives, or the
@@ -91,7 +92,7 @@ public:
     static QRectF viewBoxOf(const QString &text);
 
 private:
-    OvIwbPageReader(QIODevice *file, const QMultiHash<QString, int> &entries);
+    OvIwbPageReader(QIODevice *file, const OvIwbExtendedSection &entries);
     ~OvIwbPageReader();
     OvIwbPageReader(const OvIwbPageReader &) = delete;
     OvIwbPageReader &operator=(const OvIwbPageReader &) = delete;
@@ -120,7 +121,7 @@ private:
     void stop();
 
     QIODevice *mFile;
-    const QMultiHash<QString, int> &mEntries;
+    const OvIwbExtendedSection &mEntries;
     // What the pages are read through, by the thread reading them.
     std::unique_ptr<OvIwbPointsFilter> mPointsFilter;
     const HandOver *mHandOver = nullptr;

@@ -6,6 +6,7 @@
 #include "iwb/OvIwbContentReader.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -93,13 +94,27 @@ QString described(const Entry &entry)
 QStringList described(const FirstPass &pass)
 {
     QStringList text{QStringLiteral("read %1 pages %2 failure %3").arg(pass.read).arg(pass.packagePages).arg(pass.failure)};
-    for (const Entry &entry : pass.extendedEntries)
-        text << described(entry);
-    QStringList index;
-    for (auto it = pass.entriesByReference.cbegin(); it != pass.entriesByReference.cend(); ++it)
-        index << QStringLiteral("%1>%2").arg(it.key()).arg(it.value());
-    index.sort();
-    return text << index;
+    QStringList refs;
+    const std::function<void(const Entry &)> collect = [&](const Entry &entry) {
+        if (!entry.ref.isNull())
+            refs << entry.ref;
+        for (const Entry &child : entry.children)
+            collect(child);
+    };
+    for (size_t entry = 0; entry < pass.extendedEntries.size(); ++entry) {
+        text << described(pass.extendedEntries[entry]);
+        collect(pass.extendedEntries[entry]);
+    }
+    // Every id the entries name, with the entries found by it in the order
+    // they are found.
+    refs.removeDuplicates();
+    refs.sort();
+    for (const QString &ref : qAsConst(refs)) {
+        QString found = ref + '>';
+        pass.extendedEntries.forEachNaming(ref, [&](int entry) { found += QString::number(entry) + ' '; });
+        text << found;
+    }
+    return text;
 }
 
 } // namespace
@@ -141,6 +156,14 @@ void tst_OvIwbContentScanner::quickPassFindsWhatTheWholeOneFinds_data()
                    "<iwb:element ref=\"\"/>\n<iwb:element/>\n"
                    "<iwb:group><iwb:group><element ref=\"{n}\"/></iwb:group>text<iwb:other ref=\"{o}\"/></iwb:group>\n"
                    "<group ref=\"{d}\"></group>\n")
+        << true;
+    QTest::newRow("entries naming uuids in every form")
+        << content(QByteArray(),
+                   "<iwb:element ref=\"{28faa407-9cb6-4d54-85bc-7cad1da22640}\" background=\"false\"/>\n"
+                   "<iwb:element ref=\"{28FAA407-9CB6-4D54-85BC-7CAD1DA22640}\"/>\n"
+                   "<iwb:group><iwb:element ref=\"28faa407-9cb6-4d54-85bc-7cad1da22640\"/>"
+                   "<iwb:element ref=\"{28faa407-9cb6-4d54-85bc-7cad1da22640}\"/></iwb:group>\n"
+                   "<iwb:element ref=\"{00000000-0000-0000-0000-000000000000}\"/>\n")
         << true;
     QTest::newRow("entries of another namespace")
         << replaced(content(), "xmlns:svg=", "xmlns:other=\"urn:other\" xmlns:svg=")
