@@ -19,6 +19,9 @@ constexpr qint64 pieceBytes = 256 * 1024;
 constexpr qint64 mostHeldBytes = 16 << 20;
 constexpr qint64 more = -1;
 constexpr qint64 notPlain = -2;
+// The namespaces the language binds to its own prefixes alone.
+constexpr char xmlNamespaceUri[] = "http://www.w3.org/XML/1998/namespace";
+constexpr char xmlnsNamespaceUri[] = "http://www.w3.org/2000/xmlns/";
 
 bool isSpace(char c)
 {
@@ -467,11 +470,13 @@ bool OvIwbContentScanner::declareNamespaces(const std::vector<Attribute> &attrib
         const bool isDefault = equals(name, attribute.nameSize, "xmlns");
         if (!isDefault && !(attribute.colon - attribute.name == 5 && std::memcmp(name, "xmlns", 5) == 0))
             continue;
-        // Only a namespace named in plain text, and no prefix the language
-        // keeps for itself.
+        // Only a namespace named in plain text, and no prefix or namespace
+        // the language keeps for itself, which the XML reader may refuse.
         if (!attribute.plain || attribute.valueSize == 0)
             return false;
         const QString uri = QString::fromLatin1(bytes + attribute.value, int(attribute.valueSize));
+        if (uri == QLatin1String(xmlNamespaceUri) || uri == QLatin1String(xmlnsNamespaceUri))
+            return false;
         if (isDefault) {
             mDefaultNamespace = uri;
             continue;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "IwbFixture.h"
+#include "IwbFirstPassText.h"
 #include "iwb/OvIwbContentReader.h"
 
 #include <cstring>
@@ -12,6 +13,7 @@ namespace {
 using FirstPass = OvIwbContentReader::FirstPass;
 using Entry = OvIwbContentReader::ExtendedEntry;
 using OvIwbTest::TrickleDevice;
+using OvIwbTest::described;
 
 const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const QByteArray root = "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
@@ -76,30 +78,6 @@ std::shared_ptr<FirstPass> wholePass(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return OvIwbContentReader::readWholeFirstPass(&buffer);
-}
-
-// An entry and what it holds, with the null values apart from the empty ones.
-QString described(const Entry &entry)
-{
-    const auto value = [](const QString &text) { return text.isNull() ? QStringLiteral("(null)") : '"' + text + '"'; };
-    QString text = QStringLiteral("%1{%2} ref=%3 background=%4 editable=%5 [")
-                       .arg(entry.localName, entry.namespaceUri, value(entry.ref), value(entry.background),
-                            value(entry.editable));
-    for (const Entry &child : entry.children)
-        text += described(child) + ' ';
-    return text + ']';
-}
-
-QStringList described(const FirstPass &pass)
-{
-    QStringList text{QStringLiteral("read %1 pages %2 failure %3").arg(pass.read).arg(pass.packagePages).arg(pass.failure)};
-    for (const Entry &entry : pass.extendedEntries)
-        text << described(entry);
-    QStringList index;
-    for (auto it = pass.entriesByReference.cbegin(); it != pass.entriesByReference.cend(); ++it)
-        index << QStringLiteral("%1>%2").arg(it.key()).arg(it.value());
-    index.sort();
-    return text << index;
 }
 
 } // namespace
