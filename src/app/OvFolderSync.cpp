@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,7 +30,12 @@ OvFolderSync::OvFolderSync(const QString &folder)
     , mOuter(current)
 {
     current = this;
-    mWorker = std::thread(&OvFolderSync::work, this);
+    // Where no thread can be had, every save syncs by itself and finish()
+    // syncs the rest.
+    try {
+        mWorker = std::thread(&OvFolderSync::work, this);
+    } catch (const std::system_error &) {
+    }
 }
 
 OvFolderSync::~OvFolderSync()
@@ -53,7 +59,7 @@ OvFolderSync *OvFolderSync::covering(const QString &path)
     if (!current)
         return nullptr;
     const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return file.startsWith(current->mFolder + QLatin1Char('/')) ? current : nullptr;
+    return current->mWorker.joinable() && file.startsWith(current->mFolder + QLatin1Char('/')) ? current : nullptr;
 }
 
 void OvFolderSync::handOver(int descriptor, const QString &path)
@@ -83,6 +89,11 @@ bool OvFolderSync::finish(const std::function<void()> &whileWaiting, QString *er
     std::unique_lock<std::mutex> lock(mMutex);
     mFinishing = true;
     mChanged.notify_all();
+    if (!mWorker.joinable()) {
+        lock.unlock();
+        work();
+        lock.lock();
+    }
     while (!mChanged.wait_for(lock, waitingTurn, [this] { return mFinished; })) {
         lock.unlock();
         if (whileWaiting)
