@@ -401,7 +401,7 @@ OvIwbContentScanner::Step OvIwbContentScanner::startTag()
         ExtendedEntry entry;
         entry.localName = equals(localName, localSize, group) ? groupElement
                                                               : shared(localName, localSize, recordElement);
-        entry.namespaceUri = *uri == iwbNamespaceUri ? iwbNamespaceUri : *uri;
+        entry.namespaceUri = *uri;
         for (const Attribute &attribute : attributes) {
             if (attribute.colon >= 0)
                 continue;
@@ -474,7 +474,8 @@ bool OvIwbContentScanner::declareNamespaces(const std::vector<Attribute> &attrib
         // the language keeps for itself, which the XML reader may refuse.
         if (!attribute.plain || attribute.valueSize == 0)
             return false;
-        const QString uri = QString::fromLatin1(bytes + attribute.value, int(attribute.valueSize));
+        // The package's own namespace is shared with the entries, not copied.
+        const QString uri = shared(bytes + attribute.value, attribute.valueSize, iwbNamespaceUri);
         if (uri == QLatin1String(xmlNamespaceUri) || uri == QLatin1String(xmlnsNamespaceUri))
             return false;
         if (isDefault) {

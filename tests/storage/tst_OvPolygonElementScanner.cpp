@@ -64,6 +64,7 @@ private slots:
     void pageReadsAsTheXmlReaderReadsIt();
     void cutPageReadsAsTheXmlReaderReadsIt();
     void pointListsReadOnWorkersAsInPlace();
+    void pointListsLeftUnreadKeepTheirText();
     void longPointListsAreReadAheadByTheMegabyteOnly();
 
 private:
@@ -254,37 +255,6 @@ void tst_OvPolygonElementScanner::cutPageReadsAsTheXmlReaderReadsIt()
     }
 }
 
-namespace {
-
-// The point lists of every run the scanner takes out of the bytes, read
-// where it is told to: per polygon its points, or "other form" for a list
-// left to the reader.
-QStringList readPointLists(const QByteArray &bytes, OvPolygonElementScanner::PointReading reading)
-{
-    QByteArray text = bytes;
-    QBuffer source(&text);
-    source.open(QIODevice::ReadOnly);
-    OvPolygonElementScanner scanner(&source, nullptr, reading);
-    const QByteArray passed = scanner.readAll();
-    QStringList lists;
-    for (int runs = passed.count(("<?" + scanner.runTarget() + ' ').toLatin1()); runs > 0; --runs) {
-        const OvPolygonElementScanner::Run run = scanner.takeRun();
-        for (int polygon = 0; polygon < run.polygonEnds.size(); ++polygon) {
-            const int count = run.pointCounts.at(polygon);
-            QString list = count < 0 ? QStringLiteral("other form") : QString();
-            for (int i = 0; i < count; ++i) {
-                const QPointF point = run.points.at(run.pointStarts.at(polygon) + i);
-                // Every bit of the numbers.
-                list += QStringLiteral("%1,%2 ").arg(point.x(), 0, 'g', 17).arg(point.y(), 0, 'g', 17);
-            }
-            lists.append(list);
-        }
-    }
-    return lists;
-}
-
-} // namespace
-
 // A page's point lists are read on worker threads ahead of the reader: the
 // runs come out with the same numbers, for the same polygons, as when each
 // is read as it is scanned, and those are the numbers the lists write.
@@ -316,12 +286,51 @@ void tst_OvPolygonElementScanner::pointListsReadOnWorkersAsInPlace()
         expected.append(list);
     }
     const QByteArray bytes = page(content);
-    const QStringList inPlace = readPointLists(bytes, Reading::InPlace);
+    const QStringList inPlace = OvPageTest::readPointLists(bytes, Reading::InPlace);
     QCOMPARE(inPlace.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(inPlace.at(i), expected.at(i));
     for (int round = 0; round < 3; ++round)
-        QCOMPARE(readPointLists(bytes, Reading::OnWorkers), inPlace);
+        QCOMPARE(OvPageTest::readPointLists(bytes, Reading::OnWorkers), inPlace);
+}
+
+// A reader that takes the point lists' text as it stands has them left
+// unread: the runs hold the same values and names, and no points.
+void tst_OvPolygonElementScanner::pointListsLeftUnreadKeepTheirText()
+{
+    using Reading = OvPolygonElementScanner::PointReading;
+    QString content;
+    for (int i = 0; i < 600; ++i)
+        content += QStringLiteral("<polygon points=\"%1,2 3,4.5 \" fill=\"#000000\" ov:parent=\"%2\"/>\n")
+                       .arg(i)
+                       .arg(i % 2 ? parentA : parentB);
+    const auto runs = [&](Reading reading) {
+        QByteArray text = page(content);
+        QBuffer source(&text);
+        source.open(QIODevice::ReadOnly);
+        OvPolygonElementScanner scanner(&source, nullptr, reading);
+        const QByteArray passed = scanner.readAll();
+        QList<OvPolygonElementScanner::Run> taken;
+        for (int count = passed.count(("<?" + scanner.runTarget() + ' ').toLatin1()); count > 0; --count)
+            taken.append(scanner.takeRun());
+        return taken;
+    };
+    const QList<OvPolygonElementScanner::Run> read = runs(Reading::InPlace);
+    const QList<OvPolygonElementScanner::Run> unread = runs(Reading::Unread);
+    QVERIFY(read.size() > 1);
+    QCOMPARE(unread.size(), read.size());
+    for (int i = 0; i < read.size(); ++i) {
+        QCOMPARE(unread.at(i).values, read.at(i).values);
+        QCOMPARE(unread.at(i).polygonEnds, read.at(i).polygonEnds);
+        QCOMPARE(unread.at(i).attributes.size(), read.at(i).attributes.size());
+        for (int a = 0; a < read.at(i).attributes.size(); ++a) {
+            QCOMPARE(unread.at(i).attributes.at(a).name, read.at(i).attributes.at(a).name);
+            QCOMPARE(unread.at(i).attributes.at(a).valueStart, read.at(i).attributes.at(a).valueStart);
+        }
+        QVERIFY(!read.at(i).points.isEmpty());
+        QVERIFY(unread.at(i).points.isEmpty());
+        QVERIFY(unread.at(i).pointCounts.isEmpty());
+    }
 }
 
 // Runs of polygons of long point lists each hold far more than a drawn
