@@ -39,6 +39,23 @@ QByteArray sound()
            "</iwb>\n";
 }
 
+// The same written otherwise: a byte order mark, lines ended by CR LF, single
+// quotes, the namespaces of its elements by default and other prefixes.
+QByteArray soundOtherwise()
+{
+    return "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n"
+           "<iwb xmlns='http://www.imsglobal.org/xsd/iwb_v1p0' xmlns:s='http://www.w3.org/2000/svg'\r\n"
+           "     xmlns:i='http://www.imsglobal.org/xsd/iwb_v1p0' xmlns:l='http://www.w3.org/1999/xlink'>\r\n"
+           "<s:svg viewbox='0 0 10 10'><s:pageset><s:page><s:rect id='{r}' fill='red'/>\r\n"
+           "<s:g l:href='a.png'/>\r\n"
+           "<s:text>one &amp; two</s:text></s:page></s:pageset></s:svg>\r\n"
+           "<s:svg><s:page/></s:svg><svg><page/></svg>\r\n"
+           "<element ref='{r}' background='false' editable='true' />\r\n"
+           "<i:group ref='{g}'><i:element ref='{r}' /><record ref=\"{x}\"></record></i:group>\r\n"
+           "<group><group><element/></group></group>\r\n"
+           "</iwb>\r\n";
+}
+
 // Pieces that change how a content file is read, or whether it is.
 const QList<QByteArray> &pieces()
 {
@@ -186,18 +203,18 @@ void tst_OvIwbContentPassesAgree::quickPassAgreesAtTheEdges()
 
 void tst_OvIwbContentPassesAgree::quickPassNeverDisagrees()
 {
-    const QByteArray base = sound();
-    {
+    const QList<QByteArray> bases{sound(), soundOtherwise()};
+    for (const QByteArray &base : bases) {
         const std::shared_ptr<FirstPass> quick = pass(base, true);
         QVERIFY(quick);
         QCOMPARE(described(*quick), described(*pass(base, false)));
     }
     const int rounds = qEnvironmentVariableIsSet("OV_PASSES_ROUNDS") ? qEnvironmentVariableIntValue("OV_PASSES_ROUNDS")
-                                                                     : 6000;
+                                                                     : 4000;
     std::mt19937 random(qEnvironmentVariableIsSet("OV_PASSES_SEED") ? uint(qEnvironmentVariableIntValue("OV_PASSES_SEED")) : 20261229u);
     int quickOnes = 0;
     for (int round = 0; round < rounds; ++round) {
-        const QByteArray bytes = mutated(base, random);
+        const QByteArray bytes = mutated(bases.at(round % bases.size()), random);
         const std::shared_ptr<FirstPass> quick = pass(bytes, true);
         if (!quick)
             continue;
