@@ -161,6 +161,18 @@ void tst_OvIwbContentPassesAgree::quickPassAgreesAtTheEdges_data()
     QTest::newRow("language's prefix declared")
         << declared("xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"") << false;
 
+    // Other encodings and values beyond what the quick pass holds at once.
+    const QString utf16 = QString::fromUtf8(QByteArray(base).replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe")
+                                   + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+                            << false;
+    QTest::newRow("value of 17 MB")
+        << QByteArray(base).replace("content=\"A &amp; B\"", "content=\"" + QByteArray(17 << 20, 'a') + "\"")
+        << false;
+    QTest::newRow("value of 15 MB")
+        << QByteArray(base).replace("content=\"A &amp; B\"", "content=\"" + QByteArray(15 << 20, 'a') + "\"")
+        << true;
+
     // The bounds of an import, just within and just beyond.
     const auto nested = [&](int depth, const QByteArray &name) {
         QByteArray inner;
