@@ -592,7 +592,9 @@ void OvDocumentToIwbConverter::appendScannedPolygon(const Scanner::Run &run, int
     static const QByteArray strokeWidthName = nameOf(strokeWidthAttribute);
 
     const bool transformed = found[Scanner::Transform];
-    if (transformed && value(Scanner::Transform) != mPolygonTransform) {
+    // No texts made yet: an empty transform equals the null one kept then,
+    // and still makes a place.
+    if (transformed && (mPolygonTransformText.isEmpty() || value(Scanner::Transform) != mPolygonTransform)) {
         mPolygonTransform = QByteArray(value(Scanner::Transform));
         // The polygon has no place or size of its own.
         QMap<QString, QString> attributes;

@@ -405,6 +405,12 @@ void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes_data()
                + polygon("points=\"0,0 5,0 5,5\" fill=\"#102030\" transform=\"matrix(-1, 0, 0, 1, 3, 4)\"" + stroke)
                + polygon("points=\"0,0 5,0 5,5\" transform=\"matrix(2, 0, 0, 3)\"" + stroke)
         << plainRoot;
+    // The first transform of a conversion is an empty one, which the rules
+    // still turn into a place.
+    QTest::newRow("an empty transform first")
+        << polygon("points=\"0,0 5,0\" transform=\"\"" + stroke) + polygon("points=\"0,0 5,0\" transform=\"\"" + stroke)
+               + polygon(pen + stroke) + polygon("points=\"0,0 5,0\" transform=\"\"" + stroke)
+        << plainRoot;
     QTest::newRow("translucent, with an outline of its own")
         << polygon("points=\"0,0 5,0 5,5\" fill=\"#ff0000\" fill-opacity=\"0.25\" stroke=\"#00ff00\" "
                    "stroke-opacity=\"0.5\" stroke-width=\"2.5\"" + stroke)
