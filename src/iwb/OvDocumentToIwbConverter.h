@@ -21,7 +21,6 @@ class QFile;
 class QIODevice;
 class QTemporaryFile;
 class QTransform;
-class QXmlStreamReader;
 class QXmlStreamWriter;
 
 // Turns one unpacked document folder (its metadata file, page files and
@@ -149,6 +148,7 @@ private:
     // the root, each element on a line of its own as in the content file.
     static QByteArray textAt(int depth, const std::function<void(QXmlStreamWriter &)> &write);
     static QByteArray elementText(const QDomElement &element, int depth);
+    // False once a write to the output has failed.
     bool writeOutput(const QByteArray &bytes);
     static void writeNode(QXmlStreamWriter &writer, const QDomNode &node);
     // The start tag of the element, or the empty element, with its
