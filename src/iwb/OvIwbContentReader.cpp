@@ -5,6 +5,7 @@
 #include "app/OvLogging.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
+#include "iwb/OvIwbContentScanner.h"
 #include "iwb/OvIwbNames.h"
 #include "iwb/OvIwbPointsFilter.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -55,17 +56,6 @@ QString timeStamp()
 
 } // namespace
 
-// What the first pass keeps of the content for the pages' pass.
-class OvIwbContentReader::FirstPass
-{
-public:
-    bool read = false;
-    QString failure;
-    int packagePages = 0;
-    std::vector<ExtendedEntry> extendedEntries;
-    QMultiHash<QString, int> entriesByReference;
-};
-
 bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
                                           QStringList *leftOut, const Progress &progress, StoredPages storedPages,
                                           std::shared_ptr<FirstPass> firstPass)
@@ -96,6 +86,19 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
 
 std::shared_ptr<OvIwbContentReader::FirstPass> OvIwbContentReader::readFirstPass(QIODevice *content,
                                                                                 const Progress &progress)
+{
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    return OvIwbContentScanner::scan(content, [&] {
+        if (progress && sinceProgress.elapsed() >= progressInterval) {
+            progress(0, 0);
+            sinceProgress.restart();
+        }
+    });
+}
+
+std::shared_ptr<OvIwbContentReader::FirstPass> OvIwbContentReader::readWholeFirstPass(QIODevice *content,
+                                                                                     const Progress &progress)
 {
     OvIwbContentReader reader(nullptr, content, QString());
     reader.mProgress = progress;
@@ -163,7 +166,7 @@ bool OvIwbContentReader::scanContent()
                 // The entry holds what it needs of its records.
                 filter.forgetAskedFor();
                 --depth;
-                indexReferences(entry, int(mExtendedEntries.size()));
+                indexReferences(entry, int(mExtendedEntries.size()), mEntriesByReference);
                 mExtendedEntries.push_back(std::move(entry));
             } else if (reader.name() == pageElement || reader.name() == svgElement) {
                 // An svg section is a page of its own only without a page set.
@@ -206,6 +209,17 @@ bool OvIwbContentReader::parse(FirstPass *firstPass)
     if (!createTempFlashFolder() || !createTempSvgFile()) {
         fail(tr("No temporary folder could be made for the import."));
         return false;
+    }
+    // Without a first pass read beforehand, the quick one first; at
+    // content not of its plain form, the whole one from the start.
+    std::shared_ptr<FirstPass> quick;
+    if (!firstPass) {
+        quick = readFirstPass(mFile, mProgress);
+        firstPass = quick.get();
+        if (!quick && !mFile->seek(0)) {
+            fail(tr("The content file of the package could not be read."));
+            return false;
+        }
     }
     const bool result = (firstPass ? takeFirstPass(*firstPass) : scanContent()) && parseDocument();
     if (QFileInfo::exists(mTempSvgFile))
@@ -253,7 +267,7 @@ bool OvIwbContentReader::parseDocument()
         return false;
     }
     const OvIwbPageReader::Outcome read = OvIwbPageReader::readAhead(
-        mFile, mEntriesByReference, [this](std::unique_ptr<OvIwbPageReader::Page> page) { return buildPage(*page); },
+        mFile, mEntriesByReference, [this](const OvIwbPageReader::Page &page) { return buildPage(page); },
         [this] { reportProgress(false); }, progressInterval);
     if (mRefused)
         return false;
@@ -323,12 +337,12 @@ bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, OvIwbPoints
     return false;
 }
 
-void OvIwbContentReader::indexReferences(const ExtendedEntry &element, int entry)
+void OvIwbContentReader::indexReferences(const ExtendedEntry &element, int entry, QMultiHash<QString, int> &index)
 {
     if (!element.ref.isNull())
-        mEntriesByReference.insert(element.ref, entry);
+        index.insert(element.ref, entry);
     for (const ExtendedEntry &child : element.children)
-        indexReferences(child, entry);
+        indexReferences(child, entry, index);
 }
 
 bool OvIwbContentReader::parsePage(const OvIwbPageReader::Page &page)
