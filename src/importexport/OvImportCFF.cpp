@@ -47,10 +47,13 @@ bool paintUntilDone(std::future<bool> &done)
     return done.get();
 }
 
+// The work is run through a reference: where no thread can be had, the
+// library hands the deferred run what it moved into the thread it could not
+// start, a work of emptied captures.
 template <typename Work>
 bool whileWindowPaints(Work work)
 {
-    std::future<bool> done = std::async(std::launch::async | std::launch::deferred, std::move(work));
+    std::future<bool> done = std::async(std::launch::async | std::launch::deferred, [&work] { return work(); });
     return paintUntilDone(done);
 }
 
@@ -112,7 +115,9 @@ QString OvImportCFF::unpackPackage(const QFile &file, const QString &tempRoot, b
     // of the package's bytes.
     OvUnpackedFileReader content(folder + QLatin1Char('/') + OvIwbNames::contentFile, keepWindowPainting,
                                  paintInterval);
-    std::future<bool> unpacked = std::async(std::launch::async | std::launch::deferred, [&content, package, folder,
+    // Captured by reference, which a run deferred where no thread can be
+    // had still finds (see whileWindowPaints).
+    std::future<bool> unpacked = std::async(std::launch::async | std::launch::deferred, [&content, &package, &folder,
                                                                                          maximum] {
         bool done = false;
         try {

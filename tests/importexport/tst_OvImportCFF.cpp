@@ -1,11 +1,15 @@
 #include <QtTest>
 
+#include <QBuffer>
+#include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 #include <sys/stat.h>
 
+#include "../OvRefusedThreads.h"
 #include "ImportExportFixture.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
@@ -71,6 +75,54 @@ QByteArray rectanglePages(int pages)
            + ("<svg:page>" + rect + "</svg:page>").repeated(pages) + "</svg:pageset></svg:svg></iwb>\n";
 }
 
+// Pages of ink drawn with the pen among a picture and drawn shapes, each
+// stroke of many segment polygons, in two colours.
+QByteArray inkedPages(int pages)
+{
+    QByteArray content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
+                         "xmlns:svg=\"http://www.w3.org/2000/svg\" "
+                         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.0\">"
+                         "<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>";
+    for (int page = 0; page < pages; ++page) {
+        content += "<svg:page><svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
+                   "<svg:image xlink:href=\"images/picture.png\" x=\"300\" y=\"200\" width=\"120\" "
+                   "height=\"80\"/>";
+        for (int stroke = 0; stroke < 8; ++stroke) {
+            const QByteArray id = QUuid::createUuid().toByteArray();
+            const QByteArray fill = stroke % 2 ? "#0000c0" : "#000000";
+            for (int segment = 0; segment < 12; ++segment) {
+                const int x = 40 + 80 * (stroke % 4) + 2 * segment + page;
+                const int y = 100 + 150 * (stroke / 4) + segment;
+                content += "<svg:polygon id=\"" + id + QUuid::createUuid().toByteArray() + "\" points=\""
+                           + QByteArray::number(x) + ',' + QByteArray::number(y) + ' ' + QByteArray::number(x + 3)
+                           + ',' + QByteArray::number(y + 1) + ' ' + QByteArray::number(x + 2) + ','
+                           + QByteArray::number(y + 4) + "\" fill=\"" + fill + "\" fill-opacity=\"1\"/>";
+            }
+        }
+        content += "<svg:ellipse cx=\"600\" cy=\"450\" rx=\"40\" ry=\"25\" fill=\"#00a000\"/></svg:page>";
+    }
+    return content + "</svg:pageset></svg:svg></iwb>\n";
+}
+
+// The files of a document's folder with every uuid in their names and their
+// bytes made one, metadata left out: two imports of one package give the
+// same document.
+QMap<QString, QByteArray> documentFiles(const QString &folder)
+{
+    static const QRegularExpression uuid("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
+    QMap<QString, QByteArray> files;
+    for (QString name : filesBelow(folder)) {
+        if (name == QLatin1String("metadata.rdf"))
+            continue;
+        QByteArray bytes = readBytes(folder + '/' + name);
+        if (!name.endsWith(QLatin1String(".jpg")) && !name.endsWith(QLatin1String(".png")))
+            bytes = QString::fromUtf8(bytes).replace(uuid, QStringLiteral("U")).toUtf8();
+        files.insert(name.replace(uuid, QStringLiteral("U")), bytes);
+    }
+    return files;
+}
+
 QByteArray contentXml(int pages)
 {
     return "<?xml version=\"1.0\"?>\n<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\">"
@@ -103,6 +155,7 @@ private slots:
     void truncatedPackages();
     void contentIsReadAsTheUnpackingLeavesIt_data();
     void contentIsReadAsTheUnpackingLeavesIt();
+    void importWhereNoThreadCanBeHadMakesTheSameDocument();
 
 private:
     // A package as the converter writes it: the content file and a picture.
@@ -449,6 +502,43 @@ void tst_OvImportCFF::truncatedPackages()
              qPrintable(mEnvironment->board.messages.last()));
     QCOMPARE(repositoryFolders(), folders);
     QCOMPARE(temporaryEntries(), temporaries);
+}
+
+void tst_OvImportCFF::importWhereNoThreadCanBeHadMakesTheSameDocument()
+{
+    // Pages are unpacked, read, stored and synced by threads beside the
+    // window's; where the system gives none, the window's thread does it all
+    // and the document is the same, page files and thumbnails alike.
+    constexpr int pages = 3;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(30, 140, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const QString file = mTemp.path() + "/Inked handout.iwb";
+    writePythonArchive(file, {{"content.xml", inkedPages(pages)}, {"images/picture.png", png}});
+
+    OvImportCFF withThreads;
+    OvDocumentProxy *made = withThreads.importAsDocument(QFile(file), QString());
+    QVERIFY2(made, qPrintable(mEnvironment->board.messages.join(" | ")));
+    // Under another name, which no document has yet.
+    const QString again = mTemp.path() + "/Inked handout again.iwb";
+    QVERIFY(QFile::copy(file, again));
+    OvRefusedThreads::refused = true;
+    OvImportCFF withoutThreads;
+    OvDocumentProxy *alone = withoutThreads.importAsDocument(QFile(again), QString());
+    OvRefusedThreads::refused = false;
+    QVERIFY2(alone, qPrintable(mEnvironment->board.messages.join(" | ")));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
+    QCOMPARE(alone->pageCount(), pages);
+
+    const QMap<QString, QByteArray> expected = documentFiles(made->persistencePath());
+    const QMap<QString, QByteArray> files = documentFiles(alone->persistencePath());
+    QCOMPARE(files.keys(), expected.keys());
+    QCOMPARE(files.keys().filter(QRegularExpression("^page00\\d\\.thumbnail\\.jpg$")).size(), pages);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(files.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(expected.value("page001.svg").count("<polygon"), 8 * 12);
 }
 
 QTEST_MAIN(tst_OvImportCFF)
