@@ -1,10 +1,6 @@
 #include "scene/OvInkMaskPictures.h"
 
-#include <QtGlobal>
-
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
+#include "app/OvAllowedCores.h"
 
 #include <algorithm>
 #include <system_error>
@@ -60,14 +56,7 @@ OvInkMaskPictures::~OvInkMaskPictures()
 
 int OvInkMaskPictures::threadsForThisMachine()
 {
-    // The cores this process may run on: a machine's others, kept from it by
-    // the system or its user, would only share one core with the rendering.
-    int cores = int(std::thread::hardware_concurrency());
-#ifdef Q_OS_LINUX
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        cores = CPU_COUNT(&allowed);
-#endif
+    const int cores = OvAllowedCores::count();
     return cores <= 2 ? 0 : std::min(3, cores - 1);
 }
 

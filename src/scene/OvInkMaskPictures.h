@@ -41,8 +41,8 @@ public:
     OvInkMaskPictures(const OvInkMaskPictures &) = delete;
     OvInkMaskPictures &operator=(const OvInkMaskPictures &) = delete;
 
-    // A few, leaving a core to the rendering thread; none where the machine
-    // has only one or two.
+    // A few, leaving a core to the rendering thread; none where the process
+    // may run on only one or two.
     static int threadsForThisMachine();
 
     // The masks worked out ahead for the polygons under exactly this

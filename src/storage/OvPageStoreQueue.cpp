@@ -1,5 +1,6 @@
 #include "storage/OvPageStoreQueue.h"
 
+#include "app/OvAllowedCores.h"
 #include "app/OvFolderSync.h"
 #include "storage/OvPageFileText.h"
 #include "storage/OvSvgSubsetAdaptor.h"
@@ -7,34 +8,18 @@
 #include <chrono>
 #include <system_error>
 
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
-
 namespace {
 
 // How often a caller waiting for the thread gets its turn.
 constexpr std::chrono::milliseconds waitingTurn(20);
-
-// The cores this process may run on: a thread beside the caller's gains
-// nothing where it would only share the caller's core.
-int coresThisProcessMayUse()
-{
-    int cores = int(std::thread::hardware_concurrency());
-#ifdef Q_OS_LINUX
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        cores = CPU_COUNT(&allowed);
-#endif
-    return cores;
-}
 
 } // namespace
 
 OvPageStoreQueue::OvPageStoreQueue(std::function<void()> whileWaiting)
     : mWhileWaiting(std::move(whileWaiting))
 {
-    if (coresThisProcessMayUse() < 2)
+    // A thread beside the caller's would only share the caller's core.
+    if (OvAllowedCores::count() < 2)
         return;
     // Where the system has no thread to give, the caller writes each page.
     try {

@@ -1,5 +1,6 @@
 #include "storage/OvPolygonElementRun.h"
 
+#include "app/OvAllowedCores.h"
 #include "storage/OvPageFileText.h"
 #include "storage/OvPolygonElementText.h"
 #include "storage/OvSvgSubsetNames.h"
@@ -286,9 +287,8 @@ int OvPolygonElementRun::threadCount(int pieceCount) const
 {
     if (pieceCount < 2 || mPolygonCount < threadedPolygons)
         return 0;
-    // One hardware thread stays for the calling thread, which writes.
-    const int hardware = int(std::thread::hardware_concurrency());
-    return std::max(0, std::min({maximumThreads, hardware - 1, pieceCount}));
+    // One core stays for the calling thread, which writes.
+    return std::max(0, std::min({maximumThreads, OvAllowedCores::count() - 1, pieceCount}));
 }
 
 QByteArray OvPolygonElementRun::format(const Piece &piece, const QByteArray &separator,

@@ -1,10 +1,10 @@
 #include "storage/OvPolygonElementScanner.h"
 
+#include "app/OvAllowedCores.h"
 #include "storage/OvPlainDecimal.h"
 #include "storage/OvSvgSubsetNames.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 #include <QThreadPool>
 
 #include <array>
@@ -244,14 +244,15 @@ void readPointLists(OvPolygonElementScanner::Run &run)
 }
 
 // The threads that read point lists ahead of the page reader: none where the
-// processor has a single core. A page's load keeps one or two of them busy.
+// process may run on a single core. A page's load keeps one or two of them busy.
 QThreadPool *pointReaders()
 {
     static QThreadPool *const pool = [] {
-        if (QThread::idealThreadCount() < 2)
+        const int cores = OvAllowedCores::count();
+        if (cores < 2)
             return static_cast<QThreadPool *>(nullptr);
         auto *readers = new QThreadPool;
-        readers->setMaxThreadCount(std::min(3, QThread::idealThreadCount() - 1));
+        readers->setMaxThreadCount(std::min(3, cores - 1));
         return readers;
     }();
     return pool;

@@ -107,19 +107,22 @@ QByteArray inkedPages(int pages)
 
 // The files of a document's folder with every uuid in their names and their
 // bytes made one, metadata left out: two imports of one package give the
-// same document.
-QMap<QString, QByteArray> documentFiles(const QString &folder)
+// same document. The drawings of a page, named by uuids, come in the order
+// of their bytes.
+QMap<QString, QByteArrayList> documentFiles(const QString &folder)
 {
     static const QRegularExpression uuid("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
-    QMap<QString, QByteArray> files;
+    QMap<QString, QByteArrayList> files;
     for (QString name : filesBelow(folder)) {
         if (name == QLatin1String("metadata.rdf"))
             continue;
         QByteArray bytes = readBytes(folder + '/' + name);
         if (!name.endsWith(QLatin1String(".jpg")) && !name.endsWith(QLatin1String(".png")))
             bytes = QString::fromUtf8(bytes).replace(uuid, QStringLiteral("U")).toUtf8();
-        files.insert(name.replace(uuid, QStringLiteral("U")), bytes);
+        files[name.replace(uuid, QStringLiteral("U"))] << bytes;
     }
+    for (QByteArrayList &same : files)
+        std::sort(same.begin(), same.end());
     return files;
 }
 
@@ -532,13 +535,13 @@ void tst_OvImportCFF::importWhereNoThreadCanBeHadMakesTheSameDocument()
     QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
     QCOMPARE(alone->pageCount(), pages);
 
-    const QMap<QString, QByteArray> expected = documentFiles(made->persistencePath());
-    const QMap<QString, QByteArray> files = documentFiles(alone->persistencePath());
+    const QMap<QString, QByteArrayList> expected = documentFiles(made->persistencePath());
+    const QMap<QString, QByteArrayList> files = documentFiles(alone->persistencePath());
     QCOMPARE(files.keys(), expected.keys());
     QCOMPARE(files.keys().filter(QRegularExpression("^page00\\d\\.thumbnail\\.jpg$")).size(), pages);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QVERIFY2(files.value(it.key()) == it.value(), qPrintable(it.key()));
-    QCOMPARE(expected.value("page001.svg").count("<polygon"), 8 * 12);
+    QCOMPARE(expected.value("page001.svg").value(0).count("<polygon"), 8 * 12);
 }
 
 QTEST_MAIN(tst_OvImportCFF)

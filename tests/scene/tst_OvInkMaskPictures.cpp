@@ -1,3 +1,4 @@
+#include "../OvFewCores.h"
 #include "../OvRefusedThreads.h"
 #include "scene/OvInkMaskPictures.h"
 #include "scene/OvPackedPolygons.h"
@@ -6,7 +7,6 @@
 #include <QPainter>
 #include <QtTest>
 
-#include <sched.h>
 
 #include <atomic>
 #include <cmath>
@@ -178,23 +178,11 @@ void tst_OvInkMaskPictures::startsNoThreadsOnTheOnlyCoresItMayUse()
 {
     QFETCH(int, cores);
     QFETCH(int, threads);
-    cpu_set_t before;
-    QCOMPARE(sched_getaffinity(0, sizeof(before), &before), 0);
-    if (CPU_COUNT(&before) < cores)
-        QSKIP("this machine lets the test use fewer cores");
     // A machine of many cores, of which the process may run on a few only.
-    cpu_set_t few;
-    CPU_ZERO(&few);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
-        if (CPU_ISSET(cpu, &before)) {
-            CPU_SET(cpu, &few);
-            ++taken;
-        }
-    }
-    QCOMPARE(sched_setaffinity(0, sizeof(few), &few), 0);
-    const int started = OvInkMaskPictures::threadsForThisMachine();
-    sched_setaffinity(0, sizeof(before), &before);
-    QCOMPARE(started, threads);
+    OvFewCores few(cores);
+    if (!few.held())
+        QSKIP("this machine lets the test use fewer cores");
+    QCOMPARE(OvInkMaskPictures::threadsForThisMachine(), threads);
 }
 
 QTEST_MAIN(tst_OvInkMaskPictures)

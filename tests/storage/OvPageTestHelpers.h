@@ -2,11 +2,13 @@
 
 // Page files and page scenes shared by the page file tests.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QPolygonF>
 #include <QString>
+#include <QStringList>
 
 #include "../scene/OvInkTestSupport.h"
 #include "documents/OvDocumentProxy.h"
@@ -14,6 +16,7 @@
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "storage/OvPolygonElementScanner.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
 namespace OvPageTest {
@@ -47,6 +50,33 @@ inline OvGraphicsStrokesGroup *addStroke(OvGraphicsScene *scene, const QList<QPo
     }
     scene->addItem(group, true);
     return group;
+}
+
+// The point lists of every run the scanner takes out of the bytes, read
+// where it is told to: per polygon its points, or "other form" for a list
+// left to the reader.
+inline QStringList readPointLists(const QByteArray &bytes, OvPolygonElementScanner::PointReading reading)
+{
+    QByteArray text = bytes;
+    QBuffer source(&text);
+    source.open(QIODevice::ReadOnly);
+    OvPolygonElementScanner scanner(&source, nullptr, reading);
+    const QByteArray passed = scanner.readAll();
+    QStringList lists;
+    for (int runs = passed.count(("<?" + scanner.runTarget() + ' ').toLatin1()); runs > 0; --runs) {
+        const OvPolygonElementScanner::Run run = scanner.takeRun();
+        for (int polygon = 0; polygon < run.polygonEnds.size(); ++polygon) {
+            const int count = run.pointCounts.at(polygon);
+            QString list = count < 0 ? QStringLiteral("other form") : QString();
+            for (int i = 0; i < count; ++i) {
+                const QPointF point = run.points.at(run.pointStarts.at(polygon) + i);
+                // Every bit of the numbers.
+                list += QStringLiteral("%1,%2 ").arg(point.x(), 0, 'g', 17).arg(point.y(), 0, 'g', 17);
+            }
+            lists.append(list);
+        }
+    }
+    return lists;
 }
 
 } // namespace OvPageTest

@@ -1,17 +1,17 @@
 #include <QtTest>
 #include <QTemporaryDir>
 
+#include "../OvFewCores.h"
 #include "../OvRefusedThreads.h"
 #include "OvPageTestHelpers.h"
 #include "OvStorageTestHelpers.h"
 #include "OvTestEnvironment.h"
+#include "app/OvAllowedCores.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "storage/OvPageStoreQueue.h"
 #include "storage/OvThumbnailAdaptor.h"
 
 #include <memory>
-
-#include <sched.h>
 
 using namespace OvPageTest;
 using namespace OvStorageTest;
@@ -57,29 +57,6 @@ QString thumbnailName(int index)
     return QStringLiteral("page%1.thumbnail.jpg").arg(index, 3, 10, QLatin1Char('0'));
 }
 
-// While it lives, the process may run on its first allowed core alone.
-class OneCore
-{
-public:
-    OneCore()
-    {
-        sched_getaffinity(0, sizeof(mAllowed), &mAllowed);
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &mAllowed)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        }
-        sched_setaffinity(0, sizeof(one), &one);
-    }
-    ~OneCore() { sched_setaffinity(0, sizeof(mAllowed), &mAllowed); }
-
-private:
-    cpu_set_t mAllowed;
-};
-
 } // namespace
 
 class tst_OvPageStoreQueue : public QObject
@@ -120,7 +97,7 @@ void tst_OvPageStoreQueue::pagesAreWrittenAsStoredOneByOne_data()
 {
     QTest::addColumn<QString>("threads");
     QTest::addColumn<bool>("aside");
-    QTest::newRow("as the machine allows") << "machine" << (QThread::idealThreadCount() > 1);
+    QTest::newRow("as the machine allows") << "machine" << (OvAllowedCores::count() > 1);
     QTest::newRow("on one core") << "one core" << false;
     QTest::newRow("where no thread can be had") << "refused" << false;
 }
@@ -138,7 +115,9 @@ void tst_OvPageStoreQueue::pagesAreWrittenAsStoredOneByOne()
     const std::unique_ptr<OvDocumentProxy> queued = document("queued");
     QVERIFY(serial && queued);
     {
-        std::unique_ptr<OneCore> oneCore(threads == "one core" ? new OneCore : nullptr);
+        std::unique_ptr<OvFewCores> oneCore(threads == "one core" ? new OvFewCores(1) : nullptr);
+        if (oneCore && !oneCore->held())
+            QSKIP("the test may not run on fewer cores");
         OvRefusedThreads::refused = threads == "refused";
         int turns = 0;
         OvPageStoreQueue queue([&turns] { ++turns; });

@@ -254,37 +254,6 @@ void tst_OvPolygonElementScanner::cutPageReadsAsTheXmlReaderReadsIt()
     }
 }
 
-namespace {
-
-// The point lists of every run the scanner takes out of the bytes, read
-// where it is told to: per polygon its points, or "other form" for a list
-// left to the reader.
-QStringList readPointLists(const QByteArray &bytes, OvPolygonElementScanner::PointReading reading)
-{
-    QByteArray text = bytes;
-    QBuffer source(&text);
-    source.open(QIODevice::ReadOnly);
-    OvPolygonElementScanner scanner(&source, nullptr, reading);
-    const QByteArray passed = scanner.readAll();
-    QStringList lists;
-    for (int runs = passed.count(("<?" + scanner.runTarget() + ' ').toLatin1()); runs > 0; --runs) {
-        const OvPolygonElementScanner::Run run = scanner.takeRun();
-        for (int polygon = 0; polygon < run.polygonEnds.size(); ++polygon) {
-            const int count = run.pointCounts.at(polygon);
-            QString list = count < 0 ? QStringLiteral("other form") : QString();
-            for (int i = 0; i < count; ++i) {
-                const QPointF point = run.points.at(run.pointStarts.at(polygon) + i);
-                // Every bit of the numbers.
-                list += QStringLiteral("%1,%2 ").arg(point.x(), 0, 'g', 17).arg(point.y(), 0, 'g', 17);
-            }
-            lists.append(list);
-        }
-    }
-    return lists;
-}
-
-} // namespace
-
 // A page's point lists are read on worker threads ahead of the reader: the
 // runs come out with the same numbers, for the same polygons, as when each
 // is read as it is scanned, and those are the numbers the lists write.
@@ -316,12 +285,12 @@ void tst_OvPolygonElementScanner::pointListsReadOnWorkersAsInPlace()
         expected.append(list);
     }
     const QByteArray bytes = page(content);
-    const QStringList inPlace = readPointLists(bytes, Reading::InPlace);
+    const QStringList inPlace = OvPageTest::readPointLists(bytes, Reading::InPlace);
     QCOMPARE(inPlace.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(inPlace.at(i), expected.at(i));
     for (int round = 0; round < 3; ++round)
-        QCOMPARE(readPointLists(bytes, Reading::OnWorkers), inPlace);
+        QCOMPARE(OvPageTest::readPointLists(bytes, Reading::OnWorkers), inPlace);
 }
 
 // Runs of polygons of long point lists each hold far more than a drawn
