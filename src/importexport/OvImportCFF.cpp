@@ -47,10 +47,13 @@ bool paintUntilDone(std::future<bool> &done)
     return done.get();
 }
 
+// The work is run through a reference: where no thread can be had, the
+// library hands the deferred run what it moved into the thread it could not
+// start, a work of emptied captures.
 template <typename Work>
 bool whileWindowPaints(Work work)
 {
-    std::future<bool> done = std::async(std::launch::async | std::launch::deferred, std::move(work));
+    std::future<bool> done = std::async(std::launch::async | std::launch::deferred, [&work] { return work(); });
     return paintUntilDone(done);
 }
 

@@ -122,7 +122,7 @@ protected:
 QByteArray writtenAsOneGroup(const OvPackedPolygons &polygons, qint64 &largestWrite)
 {
     OvPolygonElementRun::Group group;
-    group.polygons = &polygons;
+    group.polygons = polygons;
     group.zValue = "2";
     group.uuid = "6b0e2c53-6f43-4b0e-9d57-3c7cfd1e7a10";
     for (int i = 0; i < polygons.size(); ++i)
