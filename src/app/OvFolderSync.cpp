@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,7 +30,12 @@ OvFolderSync::OvFolderSync(const QString &folder)
     , mOuter(current)
 {
     current = this;
-    mWorker = std::thread(&OvFolderSync::work, this);
+    // Where the system has no thread to give, each file is synced as it is
+    // handed over, and the rest when finishing, by the caller.
+    try {
+        mWorker = std::thread(&OvFolderSync::work, this);
+    } catch (const std::system_error &) {
+    }
 }
 
 OvFolderSync::~OvFolderSync()
@@ -56,8 +62,23 @@ OvFolderSync *OvFolderSync::covering(const QString &path)
     return file.startsWith(current->mFolder + QLatin1Char('/')) ? current : nullptr;
 }
 
+OvFolderSync::Use::Use(OvFolderSync *sync)
+    : mOuter(current)
+{
+    current = sync;
+}
+
+OvFolderSync::Use::~Use()
+{
+    current = mOuter;
+}
+
 void OvFolderSync::handOver(int descriptor, const QString &path)
 {
+    if (!mWorker.joinable()) {
+        syncFile(descriptor, path);
+        return;
+    }
     {
         std::unique_lock<std::mutex> lock(mMutex);
         mChanged.wait(lock, [this] { return mHanded.size() < mostHanded; });
@@ -80,10 +101,12 @@ bool OvFolderSync::finish(const std::function<void()> &whileWaiting, QString *er
 {
     if (current == this)
         current = mOuter;
+    if (!mWorker.joinable())
+        syncFolder();
     std::unique_lock<std::mutex> lock(mMutex);
     mFinishing = true;
     mChanged.notify_all();
-    while (!mChanged.wait_for(lock, waitingTurn, [this] { return mFinished; })) {
+    while (mWorker.joinable() && !mChanged.wait_for(lock, waitingTurn, [this] { return mFinished; })) {
         lock.unlock();
         if (whileWaiting)
             whileWaiting();
@@ -110,14 +133,8 @@ void OvFolderSync::work()
         mHanded.pop_front();
         lock.unlock();
         mChanged.notify_all();
-        const bool synced = ::fsync(handed.descriptor) == 0;
-        const int cause = errno;
-        struct stat status {};
-        if (synced && ::fstat(handed.descriptor, &status) == 0)
-            mSynced.insert(QDir::cleanPath(QFileInfo(handed.path).absoluteFilePath()), identityOf(status));
+        syncFile(handed.descriptor, handed.path);
         ::close(handed.descriptor);
-        if (!synced)
-            failed(handed.path, cause);
         lock.lock();
     }
     lock.unlock();
@@ -125,6 +142,20 @@ void OvFolderSync::work()
     lock.lock();
     mFinished = true;
     mChanged.notify_all();
+}
+
+void OvFolderSync::syncFile(int descriptor, const QString &path)
+{
+    const bool synced = ::fsync(descriptor) == 0;
+    const int cause = errno;
+    struct stat status {};
+    if (synced && ::fstat(descriptor, &status) == 0) {
+        // Without a worker, files are handed over by more than one thread.
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSynced.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), identityOf(status));
+    }
+    if (!synced)
+        failed(path, cause);
 }
 
 void OvFolderSync::syncFolder()

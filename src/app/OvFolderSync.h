@@ -35,6 +35,20 @@ public:
     // The one for the file at that path, on this thread; null when none
     // takes it and its save syncs by itself.
     static OvFolderSync *covering(const QString &path);
+    // While it lives, the saves committed on the thread that made it are
+    // taken over by the sync given, as on the sync's own thread: for a
+    // thread that writes the folder's files for it, before it finishes.
+    class Use
+    {
+    public:
+        explicit Use(OvFolderSync *sync);
+        ~Use();
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        OvFolderSync *const mOuter;
+    };
     // Takes over the sync of the file at that path, open at that
     // descriptor, which stays the caller's to close; while many files wait
     // for their sync already, it waits for the worker first.
@@ -53,6 +67,8 @@ private:
     static FileIdentity identityOf(const struct stat &status);
 
     void work();
+    // Syncs a file handed over, remembering it as synced.
+    void syncFile(int descriptor, const QString &path);
     // Syncs every entry below the folder and the folder itself.
     void syncFolder();
     void syncPath(const QString &path, bool isFolder);
@@ -72,7 +88,8 @@ private:
     bool mFinished = false;
     bool mGivenUp = false;
     // The files the worker synced, as they were then, which the last round
-    // over the folder need not sync again. A worker's own.
+    // over the folder need not sync again. The worker's own, or the caller's
+    // where there is no worker.
     QHash<QString, FileIdentity> mSynced;
     // The first failure, empty while there is none.
     QString mError;

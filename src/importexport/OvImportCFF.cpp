@@ -47,10 +47,13 @@ bool paintUntilDone(std::future<bool> &done)
     return done.get();
 }
 
+// The work is run through a reference: where no thread can be had, the
+// library hands the deferred run what it moved into the thread it could not
+// start, a work of emptied captures.
 template <typename Work>
 bool whileWindowPaints(Work work)
 {
-    std::future<bool> done = std::async(std::launch::async | std::launch::deferred, std::move(work));
+    std::future<bool> done = std::async(std::launch::async | std::launch::deferred, [&work] { return work(); });
     return paintUntilDone(done);
 }
 
@@ -112,8 +115,10 @@ QString OvImportCFF::unpackPackage(const QFile &file, const QString &tempRoot, b
     // of the package's bytes.
     OvUnpackedFileReader content(folder + QLatin1Char('/') + OvIwbNames::contentFile, keepWindowPainting,
                                  paintInterval);
-    std::future<bool> unpacked = std::async(std::launch::async | std::launch::deferred, [&content, package, folder,
-                                                                                         maximum] {
+    // Handed over as a copy: the library moves what it is given into the
+    // thread it tries first, and would leave the deferred call the moved-
+    // from names where no thread can be had.
+    const auto unpack = [&content, package, folder, maximum] {
         bool done = false;
         try {
             done = OvArchiveReader::unpack(package, folder, maximum,
@@ -126,7 +131,8 @@ QString OvImportCFF::unpackPackage(const QFile &file, const QString &tempRoot, b
         }
         content.finish(done);
         return done;
-    });
+    };
+    std::future<bool> unpacked = std::async(std::launch::async | std::launch::deferred, unpack);
     // Where no thread can be had, the package is unpacked first and the
     // content reader makes its own first pass.
     if (unpacked.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)

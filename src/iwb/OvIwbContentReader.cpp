@@ -16,10 +16,9 @@
 #include "scene/OvGraphicsTextItem.h"
 #include "scene/OvGraphicsTextItemDelegate.h"
 #include "storage/OvMetadataDcSubsetAdaptor.h"
+#include "storage/OvPageStoreQueue.h"
 #include "storage/OvPersistenceManager.h"
 #include "storage/OvSceneCache.h"
-#include "storage/OvSvgSubsetAdaptor.h"
-#include "storage/OvThumbnailAdaptor.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -267,6 +266,9 @@ bool OvIwbContentReader::parseDocument()
     const OvIwbPageReader::Outcome read = OvIwbPageReader::readAhead(
         mFile, mExtendedEntries, [this](const OvIwbPageReader::Page &page) { return buildPage(page); },
         [this] { reportProgress(false); }, progressInterval);
+    // Every page is in its file before the folder is placed or removed.
+    if (mStore && !mStore->finish())
+        refuseImport(tr("A page could not be stored."));
     if (mRefused)
         return false;
     if (read.damaged) {
@@ -388,10 +390,11 @@ bool OvIwbContentReader::finishPage(const std::vector<int> &strokeEntries)
             parseIwbElement(element);
     }
     const int index = mDocument->pageCount() - 1;
-    if (!OvSvgSubsetAdaptor::persistScene(mDocument, mCurrentScene, index))
+    if (!mStore)
+        mStore = std::make_unique<OvPageStoreQueue>([this] { reportProgress(false); });
+    // Put together here, written while the next page is built.
+    if (!mStore->store(mDocument, mCurrentScene, index))
         return refuseImport(tr("A page could not be stored."));
-    // Drawn from the page just stored rather than from its file read back.
-    OvThumbnailAdaptor::persistScene(mDocument, mCurrentScene, index, true);
     // Stored, the page may leave the cache like any other.
     mCurrentScene->setModified(false);
     mElementItems.clear();

@@ -40,6 +40,7 @@ class OvGraphicsScene;
 class OvGraphicsPolygonItem;
 class OvGraphicsStrokesGroup;
 class OvIwbPointsFilter;
+class OvPageStoreQueue;
 
 // Builds the pages of a document from the content file ("content.xml") of
 // an unpacked IWB package: one page per page of the package, filled with
@@ -283,6 +284,8 @@ private:
     OvIwbExtendedSection mExtendedEntries;
     std::vector<bool> mEntryApplied;
     int mStoredPages = 0;
+    // Writes the pages built while the next ones are; made with the first.
+    std::unique_ptr<OvPageStoreQueue> mStore;
     int mPackagePages = 0;
     StoredPages mKeeping = StoredPages::KeptWhenTheyFit;
     Progress mProgress;

@@ -19,6 +19,9 @@ constexpr qint64 pieceBytes = 256 * 1024;
 constexpr qint64 mostHeldBytes = 16 << 20;
 constexpr qint64 more = -1;
 constexpr qint64 notPlain = -2;
+// The namespaces the language binds to its own prefixes alone.
+constexpr char xmlNamespaceUri[] = "http://www.w3.org/XML/1998/namespace";
+constexpr char xmlnsNamespaceUri[] = "http://www.w3.org/2000/xmlns/";
 
 bool isSpace(char c)
 {
@@ -468,12 +471,14 @@ bool OvIwbContentScanner::declareNamespaces(const std::vector<Attribute> &attrib
         const bool isDefault = equals(name, attribute.nameSize, "xmlns");
         if (!isDefault && !(attribute.colon - attribute.name == 5 && std::memcmp(name, "xmlns", 5) == 0))
             continue;
-        // Only a namespace named in plain text, and no prefix the language
-        // keeps for itself.
+        // Only a namespace named in plain text, and no prefix or namespace
+        // the language keeps for itself, which the XML reader may refuse.
         if (!attribute.plain || attribute.valueSize == 0)
             return false;
         // The package's own namespace is shared with the entries, not copied.
         const QString uri = shared(bytes + attribute.value, attribute.valueSize, iwbNamespaceUri);
+        if (uri == QLatin1String(xmlNamespaceUri) || uri == QLatin1String(xmlnsNamespaceUri))
+            return false;
         if (isDefault) {
             mDefaultNamespace = uri;
             continue;

@@ -123,8 +123,9 @@ public slots:
     // Null when the pages after index could not make room.
     virtual OvGraphicsScene *createDocumentSceneAt(OvDocumentProxy *document, int index,
                                                    bool useUndoRedoStack);
-    // A new last page with no file yet, for a maker that fills it at once and
-    // stores it itself before it makes another: it is not written empty first.
+    // A new last page, after those the document counts, with no file yet,
+    // for a maker that fills it and stores it itself, possibly once it has
+    // made the next: it is not written empty first.
     OvGraphicsScene *appendUnstoredDocumentScene(OvDocumentProxy *document);
     virtual void insertDocumentSceneAt(OvDocumentProxy *document, OvGraphicsScene *scene, int index,
                                        bool persist);

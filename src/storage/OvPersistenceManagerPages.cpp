@@ -194,8 +194,9 @@ OvGraphicsScene *OvPersistenceManager::createDocumentSceneAt(OvDocumentProxy *do
 OvGraphicsScene *OvPersistenceManager::appendUnstoredDocumentScene(OvDocumentProxy *document)
 {
     // Only at the end: a page without a file before others would end the
-    // pages counted from their files.
-    return makeDocumentSceneAt(document, sceneCount(document), false, false);
+    // pages counted from their files. After the pages counted, not after
+    // the files: the file of the page made before may be still in writing.
+    return document ? makeDocumentSceneAt(document, document->pageCount(), false, false) : nullptr;
 }
 
 OvGraphicsScene *OvPersistenceManager::makeDocumentSceneAt(OvDocumentProxy *document, int index,

@@ -1,7 +1,7 @@
 #include "storage/OvPolygonElementRun.h"
 
 #include "app/OvAllowedCores.h"
-#include "scene/OvPackedPolygons.h"
+#include "storage/OvPageFileText.h"
 #include "storage/OvPolygonElementText.h"
 #include "storage/OvSvgSubsetNames.h"
 
@@ -160,58 +160,83 @@ void OvPolygonElementRun::append(Group &&group)
     mGroups.append(std::move(group));
 }
 
+bool OvPolygonElementRun::open(QXmlStreamWriter &writer)
+{
+    if (!findFirstElement())
+        return false;
+    // Between two elements, as the writer would put it: the end of the
+    // empty element before and the start of the next, indented one level,
+    // inside the "svg" element.
+    mSeparator = "/>";
+    if (writer.autoFormatting()) {
+        // A number of spaces, or of tabs when negative.
+        const int indent = writer.autoFormattingIndent();
+        mSeparator += '\n' + QByteArray(qAbs(indent), indent < 0 ? '\t' : ' ');
+    }
+    mSeparator += '<' + OvSvgSubsetNames::polygonElement.toLatin1();
+    // The writer opens the first element and closes the last, so that it
+    // goes on from the last element as if it had written them all.
+    writer.writeStartElement(OvSvgSubsetNames::polygonElement);
+    return true;
+}
+
+void OvPolygonElementRun::clear()
+{
+    mGroups.clear();
+    mPolygonCount = 0;
+}
+
 void OvPolygonElementRun::write(QXmlStreamWriter &writer)
 {
     if (mGroups.isEmpty())
         return;
-    if (findFirstElement()) {
-        // Between two elements, as the writer would put it: the end of the
-        // empty element before and the start of the next, indented one
-        // level, inside the "svg" element.
-        QByteArray separator = "/>";
-        if (writer.autoFormatting()) {
-            // A number of spaces, or of tabs when negative.
-            const int indent = writer.autoFormattingIndent();
-            separator += '\n' + QByteArray(qAbs(indent), indent < 0 ? '\t' : ' ');
-        }
-        separator += '<' + OvSvgSubsetNames::polygonElement.toLatin1();
-        const QVector<Piece> pieces = this->pieces();
-        QIODevice *device = writer.device();
-        // The writer opens the first element and closes the last, so that
-        // it goes on from the last element as if it had written them all.
-        writer.writeStartElement(OvSvgSubsetNames::polygonElement);
-        const int threads = threadCount(pieces.size());
-        PieceQueue queue(pieces.size(), 2 * threads);
-        {
-            FormattingThreads formatting(queue);
-            formatting.start(threads, [&] {
-                OvPolygonElementText texts;
-                for (int piece = queue.take(); piece >= 0; piece = queue.take()) {
-                    QByteArray text;
-                    bool formatted = true;
-                    try {
-                        text = format(pieces.at(piece), separator, texts);
-                    } catch (const std::bad_alloc &) {
-                        formatted = false;
-                    }
-                    queue.finish(piece, std::move(text), formatted);
-                    if (!formatted)
-                        return;
-                }
-            });
-            OvPolygonElementText texts;
-            for (int piece = 0; piece < pieces.size(); ++piece) {
-                QByteArray text;
-                if (!queue.next(piece, text))
-                    text = format(pieces.at(piece), separator, texts);
-                queue.written(piece);
-                device->write(text);
-            }
-        }
+    if (open(writer)) {
+        writeElements(writer.device());
         writer.writeEndElement();
     }
-    mGroups.clear();
-    mPolygonCount = 0;
+    clear();
+}
+
+void OvPolygonElementRun::writeLater(QXmlStreamWriter &writer, OvPageFileText &text)
+{
+    if (mGroups.isEmpty())
+        return;
+    if (open(writer)) {
+        text.appendRun(std::move(*this));
+        writer.writeEndElement();
+    }
+    clear();
+}
+
+void OvPolygonElementRun::writeElements(QIODevice *device) const
+{
+    const QVector<Piece> pieces = this->pieces();
+    const int threads = threadCount(pieces.size());
+    PieceQueue queue(pieces.size(), 2 * threads);
+    FormattingThreads formatting(queue);
+    formatting.start(threads, [&] {
+        OvPolygonElementText texts;
+        for (int piece = queue.take(); piece >= 0; piece = queue.take()) {
+            QByteArray text;
+            bool formatted = true;
+            try {
+                text = format(pieces.at(piece), mSeparator, texts);
+            } catch (const std::bad_alloc &) {
+                formatted = false;
+            }
+            queue.finish(piece, std::move(text), formatted);
+            if (!formatted)
+                return;
+        }
+    });
+    OvPolygonElementText texts;
+    for (int piece = 0; piece < pieces.size(); ++piece) {
+        QByteArray text;
+        if (!queue.next(piece, text))
+            text = format(pieces.at(piece), mSeparator, texts);
+        queue.written(piece);
+        device->write(text);
+    }
 }
 
 bool OvPolygonElementRun::findFirstElement()
@@ -219,8 +244,8 @@ bool OvPolygonElementRun::findFirstElement()
     // A polygon without points has no element.
     for (int g = 0; g < mGroups.size(); ++g) {
         const Group &group = mGroups.at(g);
-        for (int i = group.firstPolygon; i < group.polygons->size(); ++i) {
-            if (group.polygons->pointCount(i) > 0) {
+        for (int i = group.firstPolygon; i < group.polygons.size(); ++i) {
+            if (group.polygons.pointCount(i) > 0) {
                 mFirstGroup = g;
                 mFirstPolygon = i;
                 return true;
@@ -238,7 +263,7 @@ QVector<OvPolygonElementRun::Piece> OvPolygonElementRun::pieces() const
     int polygons = 0;
     for (int g = 0; g < mGroups.size(); ++g) {
         const Group &group = mGroups.at(g);
-        const int size = group.polygons->size();
+        const int size = group.polygons.size();
         for (int i = group.firstPolygon; i < size;) {
             const int taken = std::min(piecePolygons - polygons, size - i);
             i += taken;
@@ -273,7 +298,7 @@ QByteArray OvPolygonElementRun::format(const Piece &piece, const QByteArray &sep
     OvPolygonElementText::Polygon polygon;
     for (int g = piece.begin.group; g < mGroups.size() && g <= piece.end.group; ++g) {
         const Group &group = mGroups.at(g);
-        const OvPackedPolygons &polygons = *group.polygons;
+        const OvPackedPolygons &polygons = group.polygons;
         // The polygons' items would lie in the group with the identity for
         // their own transform.
         polygon.sceneTransform = group.sceneTransform;

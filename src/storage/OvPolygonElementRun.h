@@ -1,12 +1,15 @@
 #pragma once
 
+#include "scene/OvPackedPolygons.h"
+
 #include <QByteArray>
 #include <QTransform>
 #include <QUuid>
 #include <QVector>
 
-class OvPackedPolygons;
+class OvPageFileText;
 class OvPolygonElementText;
+class QIODevice;
 class QXmlStreamWriter;
 
 // The "polygon" elements of strokes groups held as data that follow one
@@ -17,10 +20,10 @@ class QXmlStreamWriter;
 // which no thread can be had, by the calling thread alone. The bytes are the
 // same either way.
 //
-// The threads touch only the values gathered into the run and the packed
-// polygons, which they only read: the calling thread owns the scene and
-// waits in write() until every piece is formatted, so nothing changes them
-// meanwhile.
+// The threads touch only the values gathered into the run, which they only
+// read. The run holds the groups' packed polygons as shared copies: a page
+// put together for a later write keeps them after its scene is gone, and a
+// change to a group's polygons leaves the copy as it was.
 class OvPolygonElementRun
 {
 public:
@@ -28,7 +31,7 @@ public:
     // by the thread that owns the scene.
     struct Group
     {
-        const OvPackedPolygons *polygons = nullptr;
+        OvPackedPolygons polygons;
         // The elements start at this polygon: one written before, with the
         // group's item action, is not written again.
         int firstPolygon = 0;
@@ -42,6 +45,8 @@ public:
     OvPolygonElementRun() = default;
     OvPolygonElementRun(const OvPolygonElementRun &) = delete;
     OvPolygonElementRun &operator=(const OvPolygonElementRun &) = delete;
+    OvPolygonElementRun(OvPolygonElementRun &&) = default;
+    OvPolygonElementRun &operator=(OvPolygonElementRun &&) = default;
 
     void append(Group &&group);
     bool isEmpty() const { return mGroups.isEmpty(); }
@@ -49,6 +54,12 @@ public:
     // Writes the elements at the writer's place, at the top level of the
     // page's "svg" element, and empties the run.
     void write(QXmlStreamWriter &writer);
+    // The same, but the elements between the first one's start, which the
+    // writer writes, and the last one's end are left to be formatted when
+    // the text is written; they go to the text after its bytes so far.
+    void writeLater(QXmlStreamWriter &writer, OvPageFileText &text);
+    // Those elements, formatted into the device, by any thread.
+    void writeElements(QIODevice *device) const;
 
     // The fewest polygons a run has for threads to format it; a test sets
     // 0 to have every run formatted by them, or a number no page reaches.
@@ -75,9 +86,15 @@ private:
     bool findFirstElement();
     // The number of threads to format the pieces, none for a short run.
     int threadCount(int pieceCount) const;
+    // Opens the first element at the writer's place; false when the run has
+    // no element to write.
+    bool open(QXmlStreamWriter &writer);
+    void clear();
 
     QVector<Group> mGroups;
     int mPolygonCount = 0;
     int mFirstGroup = 0;
     int mFirstPolygon = 0;
+    // What the writer would write between two elements.
+    QByteArray mSeparator;
 };

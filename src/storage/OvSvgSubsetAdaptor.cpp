@@ -10,6 +10,7 @@
 #include "documents/OvDocumentFolderNames.h"
 #include "documents/OvDocumentProxy.h"
 #include "scene/OvGraphicsScene.h"
+#include "storage/OvPageFileText.h"
 #include "storage/OvPageGuideElements.h"
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/OvSvgSubsetReader.h"
@@ -90,6 +91,15 @@ bool OvSvgSubsetAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
         return false;
     OvSvgSubsetWriter writer(document, scene, pageIndex);
     return writer.persistScene(pageIndex);
+}
+
+std::unique_ptr<OvPageFileText> OvSvgSubsetAdaptor::pageFileText(OvDocumentProxy *document, OvGraphicsScene *scene,
+                                                                int pageIndex)
+{
+    if (!document || !scene)
+        return nullptr;
+    OvSvgSubsetWriter writer(document, scene, pageIndex);
+    return writer.putTogether(pageIndex);
 }
 
 QString OvSvgSubsetAdaptor::namespaceForVersion(int fileVersion)

@@ -7,9 +7,12 @@
 #include <QTransform>
 #include <QUuid>
 
+#include <memory>
+
 class IDataStorage;
 class OvDocumentProxy;
 class OvGraphicsScene;
+class OvPageFileText;
 
 // The page files "page%1.svg" of a stored document: SVG 1.1 with extension
 // elements and attributes in the document namespace, so that an SVG viewer
@@ -37,6 +40,12 @@ public:
     // old file left as it was, when it cannot be written. An unmodified
     // scene is not written and counts as saved.
     static bool persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex);
+    // The same page file put together now, on the scene's thread, to be
+    // written by any thread later (OvPageFileText::save); null for an
+    // unmodified scene or none. The page's guide data is kept with the scene
+    // as once it is stored.
+    static std::unique_ptr<OvPageFileText> pageFileText(OvDocumentProxy *document, OvGraphicsScene *scene,
+                                                        int pageIndex);
 
     // Replaces the uuid on the root "svg" element of the page file, leaving
     // every other byte of it as it was; the file is written aside and renamed

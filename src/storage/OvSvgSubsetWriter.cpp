@@ -20,6 +20,7 @@
 #include "scene/OvGraphicsStrokesGroup.h"
 #include "scene/OvNotStoredKey.h"
 #include "storage/OvItemWritingOrder.h"
+#include "storage/OvPageFileText.h"
 #include "storage/OvPageGuideElements.h"
 #include "storage/OvSvgSubsetNames.h"
 #include "storage/tDataStorageElement.h"
@@ -116,7 +117,34 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
         qCritical() << "cannot open" << path << "for writing ...";
         return false;
     }
-    mWriter.setDevice(&output);
+    writeDocument(&output);
+    output.close();
+    // Flushed first: the commit does not stop for a failed flush.
+    if (!output.isWhole() || !file.flush() || !file.commit()) {
+        qCritical() << "cannot open" << path << "for writing ...";
+        return false;
+    }
+    OvPageGuideElements::keep(mScene, mGuideElements);
+    return true;
+}
+
+std::unique_ptr<OvPageFileText> OvSvgSubsetAdaptor::OvSvgSubsetWriter::putTogether(int pageIndex)
+{
+    if (!mScene->isModified())
+        return nullptr;
+    auto text = std::make_unique<OvPageFileText>(pageFilePath(mDocument, pageIndex));
+    OvPageFileText::Device device(*text);
+    device.open(QIODevice::WriteOnly);
+    mLater = text.get();
+    writeDocument(&device);
+    mLater = nullptr;
+    OvPageGuideElements::keep(mScene, mGuideElements);
+    return text;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeDocument(QIODevice *device)
+{
+    mWriter.setDevice(device);
     mWriter.setAutoFormatting(true);
     mWriter.writeStartDocument();
     mWriter.writeDefaultNamespace(svgNamespaceUri);
@@ -131,14 +159,14 @@ bool OvSvgSubsetAdaptor::OvSvgSubsetWriter::persistScene(int pageIndex)
         writeGroups();
     mWriter.writeEndDocument();
     mWriter.setDevice(nullptr);
-    output.close();
-    // Flushed first: the commit does not stop for a failed flush.
-    if (!output.isWhole() || !file.flush() || !file.commit()) {
-        qCritical() << "cannot open" << path << "for writing ...";
-        return false;
-    }
-    OvPageGuideElements::keep(mScene, mGuideElements);
-    return true;
+}
+
+void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writePolygonRun()
+{
+    if (mLater)
+        mPolygonRun.writeLater(mWriter, *mLater);
+    else
+        mPolygonRun.write(mWriter);
 }
 
 void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeSvgElement()
@@ -206,7 +234,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
                 addPolygonData(group, action);
                 continue;
             }
-            mPolygonRun.write(mWriter);
+            writePolygonRun();
             const QList<QGraphicsItem *> children = item->childItems();
             for (QGraphicsItem *child : children) {
                 if (child->type() != OvGraphicsPolygonItem::Type)
@@ -218,7 +246,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
             }
             continue;
         }
-        mPolygonRun.write(mWriter);
+        writePolygonRun();
         if (item->type() == OvGraphicsPolygonItem::Type && visible) {
             auto *polygon = itemAs<OvGraphicsPolygonItem>(item);
             if (!polygon)
@@ -258,7 +286,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::writeItems()
         if (const ItemWriter writer = itemWriters().value(item->type()))
             (this->*writer)(item);
     }
-    mPolygonRun.write(mWriter);
+    writePolygonRun();
     closeStrokeGroup();
 }
 
@@ -303,7 +331,6 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::addPolygonData(OvGraphicsStrokesGrou
     const OvPackedPolygons *data = group->polygonData();
     const ParentTexts &texts = parentTexts(group);
     OvPolygonElementRun::Group values;
-    values.polygons = data;
     // The polygons' items would lie in the group with the identity for their
     // own transform.
     values.sceneTransform = group->sceneTransform();
@@ -311,7 +338,7 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::addPolygonData(OvGraphicsStrokesGrou
     values.uuid = texts.uuid;
     if (action && data->size() > 0) {
         // The action's texts may need escaping, which the XML writer does.
-        mPolygonRun.write(mWriter);
+        writePolygonRun();
         PolygonElement element;
         element.sceneTransform = values.sceneTransform;
         element.parent = group;
@@ -330,6 +357,8 @@ void OvSvgSubsetAdaptor::OvSvgSubsetWriter::addPolygonData(OvGraphicsStrokesGrou
     values.polygonUuids.reserve(data->size() - values.firstPolygon);
     for (int i = values.firstPolygon; i < data->size(); ++i)
         values.polygonUuids.append(data->uuid(i));
+    // Shared, once their uuids are made, so that making them changes no copy.
+    values.polygons = *data;
     mPolygonRun.append(std::move(values));
 }
 

@@ -14,6 +14,9 @@
 #include <QVector>
 #include <QXmlStreamWriter>
 
+#include <memory>
+
+class OvPageFileText;
 class QGraphicsItem;
 class Ov1HEditableGraphicsCircleItem;
 class Ov1HEditableGraphicsSquareItem;
@@ -46,6 +49,9 @@ public:
 
     // False, with the file on disk as it was, when the page cannot be written.
     bool persistScene(int pageIndex);
+    // The page file put together for a later write; null for an unmodified
+    // scene, which is not written.
+    std::unique_ptr<OvPageFileText> putTogether(int pageIndex);
 
 private:
     // The z value an item element stores, fixed with six decimals so that the
@@ -67,8 +73,11 @@ private:
     }
     static void leaveOutMisnamedItem(const QGraphicsItem *item);
 
+    void writeDocument(QIODevice *device);
     void writeSvgElement();
     void writeItems();
+    // Now, or into the text being put together.
+    void writePolygonRun();
     // What a "polygon" element holds, of a polygon item or of a polygon a
     // strokes group holds as data.
     struct PolygonElement : OvPolygonElementText::Polygon
@@ -177,6 +186,8 @@ private:
     ParentTexts mParentTexts;
     OvPolygonElementText mPolygonTexts;
     OvPolygonElementRun mPolygonRun;
+    // The text being put together; null while writing to the file.
+    OvPageFileText *mLater = nullptr;
     // The attributes of the polygon being written.
     QByteArray mAttributes;
     QDomDocument mGroupsDocument;

@@ -154,11 +154,17 @@ QString OvThumbnailAdaptor::thumbnailPath(const OvDocumentProxy *document, int p
 void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
                                       bool overrideModified)
 {
+    store(thumbnailOf(document, scene, pageIndex, overrideModified));
+}
+
+OvThumbnailAdaptor::Thumbnail OvThumbnailAdaptor::thumbnailOf(OvDocumentProxy *document, OvGraphicsScene *scene,
+                                                              int pageIndex, bool overrideModified)
+{
     if (!document || !scene)
-        return;
+        return {};
     const QString path = thumbnailPath(document, pageIndex);
     if (!scene->isModified() && !overrideModified && QFileInfo::exists(path))
-        return;
+        return {};
 
     // The screen the page is shown on, and all of a page larger than that:
     // a tall page's picture shows its top and its bottom too, not only the
@@ -175,7 +181,7 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
     const qreal height = thumbnailWidth / ratio;
     const int imageHeight = static_cast<int>(height);
     if (imageHeight <= 0)
-        return;
+        return {};
 
     const QRectF target(0, 0, thumbnailWidth, height);
     QImage image(thumbnailWidth, imageHeight, QImage::Format_ARGB32);
@@ -199,11 +205,18 @@ void OvThumbnailAdaptor::persistScene(OvDocumentProxy *document, OvGraphicsScene
         scene->render(&painter, target, source, Qt::KeepAspectRatio);
         scene->setRenderingQuality(0);
     }
-    const QImage scaled = image.scaled(thumbnailWidth, imageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return {path, image.scaled(thumbnailWidth, imageHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+}
 
-    OvSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, "JPG") || !file.commit())
-        qCDebug(lcStorage) << "cannot write thumbnail" << path;
+bool OvThumbnailAdaptor::store(const Thumbnail &thumbnail)
+{
+    if (thumbnail.path.isEmpty())
+        return false;
+    OvSaveFile file(thumbnail.path);
+    if (file.open(QIODevice::WriteOnly) && thumbnail.picture.save(&file, "JPG") && file.commit())
+        return true;
+    qCDebug(lcStorage) << "cannot write thumbnail" << thumbnail.path;
+    return false;
 }
 
 QPixmap *OvThumbnailAdaptor::get(OvDocumentProxy *document, int pageIndex, int width)

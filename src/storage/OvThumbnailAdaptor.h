@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 class OvDocumentProxy;
@@ -23,6 +25,19 @@ public:
     // the page has none yet; the old file stays until the new one is complete.
     static void persistScene(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
                              bool overrideModified = false);
+    // A thumbnail drawn and not yet stored: a value any thread may store.
+    struct Thumbnail
+    {
+        // Empty when there is nothing to store.
+        QString path;
+        QImage picture;
+    };
+    // What persistScene stores, drawn on the scene's thread.
+    static Thumbnail thumbnailOf(OvDocumentProxy *document, OvGraphicsScene *scene, int pageIndex,
+                                 bool overrideModified = false);
+    // Stores it, the old file staying until the new one is complete; false
+    // when there is nothing to store or it cannot be written.
+    static bool store(const Thumbnail &thumbnail);
     // A new pixmap owned by the caller; empty when the page has no thumbnail
     // file even after the missing ones were generated. With a width, at least
     // that wide (or as stored, if narrower), else as stored.

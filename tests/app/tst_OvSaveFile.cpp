@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
+#include "../OvRefusedThreads.h"
 #include "../support/OvFileSizeLimit.h"
 #include "../support/OvPlantedFile.h"
 #include "OvTestFiles.h"
@@ -10,6 +11,9 @@
 #include "app/OvSaveFile.h"
 
 #include <sys/stat.h>
+
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -50,6 +54,7 @@ private slots:
     void folderSyncFailsOnWhatCannotBeSynced_data();
     void folderSyncFailsOnWhatCannotBeSynced();
     void folderSyncHoldsFewDescriptors();
+    void folderSyncWhereNoThreadCanBeHad();
 
 private:
     QString folder() const { return mWork->filePath(QStringLiteral("data")); }
@@ -264,6 +269,22 @@ void tst_OvSaveFile::folderSyncTakesTheSavesBelowItsFolder()
             QCOMPARE(OvFolderSync::covering(target()), nullptr);
         }
         QCOMPARE(OvFolderSync::covering(target()), &sync);
+        // Another thread's saves only while it writes the folder's files for it.
+        OvFolderSync *onAnother = &sync;
+        OvFolderSync *whileUsing = nullptr;
+        OvFolderSync *afterUsing = &sync;
+        std::thread([&] {
+            onAnother = OvFolderSync::covering(target());
+            {
+                const OvFolderSync::Use use(&sync);
+                whileUsing = OvFolderSync::covering(target());
+                QVERIFY(OvSaveFile::writeFile(folder() + "/images/drawn.jpg", "drawn"));
+            }
+            afterUsing = OvFolderSync::covering(target());
+        }).join();
+        QCOMPARE(onAnother, nullptr);
+        QCOMPARE(whileUsing, &sync);
+        QCOMPARE(afterUsing, nullptr);
 
         // Each stored whole, in place at once, the way a synced save is.
         QVERIFY(OvSaveFile::writeFile(target(), "page"));
@@ -280,8 +301,8 @@ void tst_OvSaveFile::folderSyncTakesTheSavesBelowItsFolder()
         QCOMPARE(error, QString());
         QCOMPARE(OvFolderSync::covering(target()), nullptr);
     }
-    QCOMPARE(treeListing(folder()), QStringList({"copied.txt", "file.xml", "images", "images/picture.png",
-                                                 "link.xml"}));
+    QCOMPARE(treeListing(folder()), QStringList({"copied.txt", "file.xml", "images", "images/drawn.jpg",
+                                                 "images/picture.png", "link.xml"}));
     QCOMPARE(readFile(folder() + "/images/picture.png"), QByteArray("picture"));
     QCOMPARE(readFile(sibling + "/file.xml"), QByteArray("elsewhere"));
 
@@ -334,6 +355,30 @@ void tst_OvSaveFile::folderSyncHoldsFewDescriptors()
     QString error;
     QVERIFY2(sync.finish({}, &error), qPrintable(error));
     QVERIFY2(most <= 64, qPrintable(QString::number(most)));
+}
+
+void tst_OvSaveFile::folderSyncWhereNoThreadCanBeHad()
+{
+    // The caller then syncs each file as it is saved and the rest when
+    // finishing, rather than the program ending.
+    QVERIFY(QDir().mkpath(folder() + "/images"));
+    OvRefusedThreads::refused = true;
+    std::unique_ptr<OvFolderSync> sync;
+    try {
+        sync = std::make_unique<OvFolderSync>(folder());
+    } catch (...) {
+    }
+    OvRefusedThreads::refused = false;
+    QVERIFY(sync);
+    QCOMPARE(OvFolderSync::covering(target()), sync.get());
+    QVERIFY(OvSaveFile::writeFile(target(), "page"));
+    QVERIFY(OvSaveFile::writeFile(folder() + "/images/picture.png", "picture"));
+    writeFile(folder() + "/copied.txt", "copied in");
+    QString error = QStringLiteral("unset");
+    QVERIFY(sync->finish({}, &error));
+    QCOMPARE(error, QString());
+    QCOMPARE(readFile(target()), QByteArray("page"));
+    QCOMPARE(treeListing(folder()), QStringList({"copied.txt", "file.xml", "images", "images/picture.png"}));
 }
 
 QTEST_GUILESS_MAIN(tst_OvSaveFile)

@@ -1,11 +1,15 @@
 #include <QtTest>
 
+#include <QBuffer>
+#include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 #include <sys/stat.h>
 
+#include "../OvRefusedThreads.h"
 #include "ImportExportFixture.h"
 #include "OvTestEnvironment.h"
 #include "app/OvSetting.h"
@@ -71,6 +75,57 @@ QByteArray rectanglePages(int pages)
            + ("<svg:page>" + rect + "</svg:page>").repeated(pages) + "</svg:pageset></svg:svg></iwb>\n";
 }
 
+// Pages of ink drawn with the pen among a picture and drawn shapes, each
+// stroke of many segment polygons, in two colours.
+QByteArray inkedPages(int pages)
+{
+    QByteArray content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
+                         "xmlns:svg=\"http://www.w3.org/2000/svg\" "
+                         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.0\">"
+                         "<svg:svg viewbox=\"0 0 800 600\"><svg:pageset>";
+    for (int page = 0; page < pages; ++page) {
+        content += "<svg:page><svg:rect x=\"10\" y=\"20\" width=\"100\" height=\"50\" fill=\"#ff0000\"/>"
+                   "<svg:image xlink:href=\"images/picture.png\" x=\"300\" y=\"200\" width=\"120\" "
+                   "height=\"80\"/>";
+        for (int stroke = 0; stroke < 8; ++stroke) {
+            const QByteArray id = QUuid::createUuid().toByteArray();
+            const QByteArray fill = stroke % 2 ? "#0000c0" : "#000000";
+            for (int segment = 0; segment < 12; ++segment) {
+                const int x = 40 + 80 * (stroke % 4) + 2 * segment + page;
+                const int y = 100 + 150 * (stroke / 4) + segment;
+                content += "<svg:polygon id=\"" + id + QUuid::createUuid().toByteArray() + "\" points=\""
+                           + QByteArray::number(x) + ',' + QByteArray::number(y) + ' ' + QByteArray::number(x + 3)
+                           + ',' + QByteArray::number(y + 1) + ' ' + QByteArray::number(x + 2) + ','
+                           + QByteArray::number(y + 4) + "\" fill=\"" + fill + "\" fill-opacity=\"1\"/>";
+            }
+        }
+        content += "<svg:ellipse cx=\"600\" cy=\"450\" rx=\"40\" ry=\"25\" fill=\"#00a000\"/></svg:page>";
+    }
+    return content + "</svg:pageset></svg:svg></iwb>\n";
+}
+
+// The files of a document's folder with every uuid in their names and their
+// bytes made one, metadata left out: two imports of one package give the
+// same document. The drawings of a page, named by uuids, come in the order
+// of their bytes.
+QMap<QString, QByteArrayList> documentFiles(const QString &folder)
+{
+    static const QRegularExpression uuid("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
+    QMap<QString, QByteArrayList> files;
+    for (QString name : filesBelow(folder)) {
+        if (name == QLatin1String("metadata.rdf"))
+            continue;
+        QByteArray bytes = readBytes(folder + '/' + name);
+        if (!name.endsWith(QLatin1String(".jpg")) && !name.endsWith(QLatin1String(".png")))
+            bytes = QString::fromUtf8(bytes).replace(uuid, QStringLiteral("U")).toUtf8();
+        files[name.replace(uuid, QStringLiteral("U"))] << bytes;
+    }
+    for (QByteArrayList &same : files)
+        std::sort(same.begin(), same.end());
+    return files;
+}
+
 QByteArray contentXml(int pages)
 {
     return "<?xml version=\"1.0\"?>\n<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\">"
@@ -103,6 +158,9 @@ private slots:
     void truncatedPackages();
     void contentIsReadAsTheUnpackingLeavesIt_data();
     void contentIsReadAsTheUnpackingLeavesIt();
+    void importWhereNoThreadCanBeHadMakesTheSameDocument();
+    void pageThatCannotBeStoredFailsTheImport_data();
+    void pageThatCannotBeStoredFailsTheImport();
 
 private:
     // A package as the converter writes it: the content file and a picture.
@@ -448,6 +506,84 @@ void tst_OvImportCFF::truncatedPackages()
                  || mEnvironment->board.messages.last() == "Import of file Cut lesson failed.",
              qPrintable(mEnvironment->board.messages.last()));
     QCOMPARE(repositoryFolders(), folders);
+    QCOMPARE(temporaryEntries(), temporaries);
+}
+
+void tst_OvImportCFF::importWhereNoThreadCanBeHadMakesTheSameDocument()
+{
+    // Pages are unpacked, read, stored and synced by threads beside the
+    // window's; where the system gives none, the window's thread does it all
+    // and the document is the same, page files and thumbnails alike.
+    constexpr int pages = 3;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(30, 140, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const QString file = mTemp.path() + "/Inked handout.iwb";
+    writePythonArchive(file, {{"content.xml", inkedPages(pages)}, {"images/picture.png", png}});
+
+    OvImportCFF withThreads;
+    OvDocumentProxy *made = withThreads.importAsDocument(QFile(file), QString());
+    QVERIFY2(made, qPrintable(mEnvironment->board.messages.join(" | ")));
+    // Under another name, which no document has yet.
+    const QString again = mTemp.path() + "/Inked handout again.iwb";
+    QVERIFY(QFile::copy(file, again));
+    OvRefusedThreads::refused = true;
+    OvImportCFF withoutThreads;
+    OvDocumentProxy *alone = withoutThreads.importAsDocument(QFile(again), QString());
+    OvRefusedThreads::refused = false;
+    QVERIFY2(alone, qPrintable(mEnvironment->board.messages.join(" | ")));
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import successful."));
+    QCOMPARE(alone->pageCount(), pages);
+
+    const QMap<QString, QByteArrayList> expected = documentFiles(made->persistencePath());
+    const QMap<QString, QByteArrayList> files = documentFiles(alone->persistencePath());
+    QCOMPARE(files.keys(), expected.keys());
+    QCOMPARE(files.keys().filter(QRegularExpression("^page00\\d\\.thumbnail\\.jpg$")).size(), pages);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(files.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(expected.value("page001.svg").value(0).count("<polygon"), 8 * 12);
+}
+
+void tst_OvImportCFF::pageThatCannotBeStoredFailsTheImport_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("the first page") << 0;
+    QTest::newRow("a page in the middle") << 2;
+    QTest::newRow("the last page") << 4;
+}
+
+void tst_OvImportCFF::pageThatCannotBeStoredFailsTheImport()
+{
+    // A folder takes the place of a page's file once the page is made: its
+    // file is written while later pages are built, and its failure fails
+    // the import all the same, which leaves no folder behind.
+    QFETCH(int, failing);
+    constexpr int pages = 5;
+    const QString file = mTemp.path() + QStringLiteral("/Unstorable %1.xml").arg(failing);
+    writeBytes(file, inkedPages(pages));
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    QString importFolder;
+    const QMetaObject::Connection made =
+        connect(persistence, &OvPersistenceManager::documentSceneCreated, [&](OvDocumentProxy *document, int index) {
+            if (index != failing)
+                return;
+            importFolder = document->persistencePath();
+            QVERIFY(QDir().mkpath(importFolder + QStringLiteral("/page00%1.svg").arg(index + 1)));
+        });
+    const QStringList documentsBefore = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+    OvImportCFF importer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause zip.open\\(\\): "));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^cannot open .* for writing"));
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    disconnect(made);
+    QVERIFY(!document);
+    QVERIFY(!importFolder.isEmpty());
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import failed. A page could not be stored."));
+    QVERIFY(!QFileInfo::exists(importFolder));
+    QCOMPARE(repositoryFolders(), documentsBefore);
     QCOMPARE(temporaryEntries(), temporaries);
 }
 

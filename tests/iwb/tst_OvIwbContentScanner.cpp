@@ -3,16 +3,17 @@
 #include <QBuffer>
 
 #include "IwbFixture.h"
+#include "IwbFirstPassText.h"
 #include "iwb/OvIwbContentReader.h"
 
 #include <cstring>
-#include <functional>
 
 namespace {
 
 using FirstPass = OvIwbContentReader::FirstPass;
 using Entry = OvIwbContentReader::ExtendedEntry;
 using OvIwbTest::TrickleDevice;
+using OvIwbTest::described;
 
 const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const QByteArray root = "<iwb xmlns=\"http://www.imsglobal.org/xsd/iwb_v1p0\" "
@@ -77,44 +78,6 @@ std::shared_ptr<FirstPass> wholePass(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return OvIwbContentReader::readWholeFirstPass(&buffer);
-}
-
-// An entry and what it holds, with the null values apart from the empty ones.
-QString described(const Entry &entry)
-{
-    const auto value = [](const QString &text) { return text.isNull() ? QStringLiteral("(null)") : '"' + text + '"'; };
-    QString text = QStringLiteral("%1{%2} ref=%3 background=%4 editable=%5 [")
-                       .arg(entry.localName, entry.namespaceUri, value(entry.ref), value(entry.background),
-                            value(entry.editable));
-    for (const Entry &child : entry.children)
-        text += described(child) + ' ';
-    return text + ']';
-}
-
-QStringList described(const FirstPass &pass)
-{
-    QStringList text{QStringLiteral("read %1 pages %2 failure %3").arg(pass.read).arg(pass.packagePages).arg(pass.failure)};
-    QStringList refs;
-    const std::function<void(const Entry &)> collect = [&](const Entry &entry) {
-        if (!entry.ref.isNull())
-            refs << entry.ref;
-        for (const Entry &child : entry.children)
-            collect(child);
-    };
-    for (size_t entry = 0; entry < pass.extendedEntries.size(); ++entry) {
-        text << described(pass.extendedEntries[entry]);
-        collect(pass.extendedEntries[entry]);
-    }
-    // Every id the entries name, with the entries found by it in the order
-    // they are found.
-    refs.removeDuplicates();
-    refs.sort();
-    for (const QString &ref : qAsConst(refs)) {
-        QString found = ref + '>';
-        pass.extendedEntries.forEachNaming(ref, [&](int entry) { found += QString::number(entry) + ' '; });
-        text << found;
-    }
-    return text;
 }
 
 } // namespace

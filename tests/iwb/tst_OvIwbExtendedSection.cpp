@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "IwbFirstPassText.h"
 #include "iwb/OvIwbExtendedSection.h"
 
 #include <functional>
@@ -8,6 +9,7 @@ namespace {
 
 using Entry = OvIwbExtendedSection::Entry;
 using Entries = std::vector<Entry>;
+using OvIwbTest::described;
 
 Entry element(const QString &ref, const QString &background = QString(), const QString &editable = QString())
 {
@@ -21,18 +23,6 @@ Entry group(const QString &ref, Entries children)
     entry.localName = QStringLiteral("group");
     entry.children = std::move(children);
     return entry;
-}
-
-// An entry and what it holds, with the null values apart from the empty ones.
-QString described(const Entry &entry)
-{
-    const auto value = [](const QString &text) { return text.isNull() ? QStringLiteral("(null)") : '"' + text + '"'; };
-    QString text = QStringLiteral("%1 %2 ref=%3 background=%4 editable=%5 [")
-                       .arg(value(entry.localName), value(entry.namespaceUri), value(entry.ref),
-                            value(entry.background), value(entry.editable));
-    for (const Entry &child : entry.children)
-        text += described(child) + ' ';
-    return text + ']';
 }
 
 // Each way the id may be written, which only the same text matches.

@@ -9,6 +9,9 @@
 #include <QPolygonF>
 #include <QString>
 #include <QStringList>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
 
 #include "../scene/OvInkTestSupport.h"
 #include "documents/OvDocumentProxy.h"
@@ -16,10 +19,54 @@
 #include "scene/OvGraphicsScene.h"
 #include "scene/OvGraphicsStroke.h"
 #include "scene/OvGraphicsStrokesGroup.h"
+#include "storage/OvPolygonElementRun.h"
 #include "storage/OvPolygonElementScanner.h"
 #include "storage/OvSvgSubsetAdaptor.h"
 
 namespace OvPageTest {
+
+// Takes what is written and keeps the largest single write, as the page's
+// file would be handed it.
+class WriteRecorder : public QIODevice
+{
+public:
+    WriteRecorder() { open(QIODevice::WriteOnly); }
+    QByteArray bytes;
+    qint64 largestWrite = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        largestWrite = std::max(largestWrite, size);
+        bytes.append(data, int(size));
+        return size;
+    }
+};
+
+// The polygons as one strokes group's run written inside an "svg" element.
+inline QByteArray writtenAsOneGroup(const OvPackedPolygons &polygons, qint64 &largestWrite)
+{
+    OvPolygonElementRun::Group group;
+    group.polygons = polygons;
+    group.zValue = "2";
+    group.uuid = "6b0e2c53-6f43-4b0e-9d57-3c7cfd1e7a10";
+    for (int i = 0; i < polygons.size(); ++i)
+        group.polygonUuids.append(polygons.uuid(i));
+    OvPolygonElementRun run;
+    run.append(std::move(group));
+    WriteRecorder device;
+    QXmlStreamWriter writer(&device);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeNamespace(QStringLiteral("urn:x-test-page"), QStringLiteral("ov"));
+    writer.writeStartElement(QStringLiteral("svg"));
+    run.write(writer);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    largestWrite = device.largestWrite;
+    return device.bytes;
+}
 
 // A page file of the given root attributes and content, with the document
 // namespace bound to "ov" and the older one to "old".

@@ -554,6 +554,15 @@ void tst_OvPersistencePages::appendedUnstoredPageIsWrittenOnlyFilled()
     next->setObjectName("M");
     QCOMPARE(cacheOf(document), QStringLiteral("ABNM"));
     QCOMPARE(document->pageCount(), 4);
+    // One made before the page before it is stored comes after it all the
+    // same, which a maker storing its pages while it makes the next needs.
+    OvGraphicsScene *after = mManager->appendUnstoredDocumentScene(document);
+    QVERIFY(after);
+    after->setObjectName("L");
+    QCOMPARE(cacheOf(document), QStringLiteral("ABNML"));
+    QCOMPARE(created.last().at(1).toInt(), 4);
+    QCOMPARE(document->pageCount(), 5);
+    QCOMPARE(pagesOf(document), QStringLiteral("AB*"));
 }
 
 void tst_OvPersistencePages::loadedPagesAreCachedAndEvicted()

@@ -1,10 +1,9 @@
 #include "../OvFewCores.h"
 #include "../OvRefusedThreads.h"
+#include "OvPageTestHelpers.h"
 #include "scene/OvPackedPolygons.h"
 #include "storage/OvPolygonElementRun.h"
 
-#include <QBuffer>
-#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <limits>
@@ -24,24 +23,8 @@ namespace {
 // The run of one strokes group written inside an "svg" element.
 QByteArray written(const OvPackedPolygons &polygons)
 {
-    OvPolygonElementRun::Group group;
-    group.polygons = &polygons;
-    group.zValue = "2";
-    group.uuid = "6b0e2c53-6f43-4b0e-9d57-3c7cfd1e7a10";
-    for (int i = 0; i < polygons.size(); ++i)
-        group.polygonUuids.append(polygons.uuid(i));
-    OvPolygonElementRun run;
-    run.append(std::move(group));
-    QBuffer device;
-    device.open(QIODevice::WriteOnly);
-    QXmlStreamWriter writer(&device);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("svg"));
-    run.write(writer);
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    return device.data();
+    qint64 largestWrite = 0;
+    return OvPageTest::writtenAsOneGroup(polygons, largestWrite);
 }
 
 } // namespace

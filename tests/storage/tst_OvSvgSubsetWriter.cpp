@@ -99,49 +99,6 @@ QByteArray withoutPolygonUuids(const QByteArray &bytes)
     return QString::fromUtf8(bytes).replace(polygonUuid, "\\1\\2").toUtf8();
 }
 
-// Takes what is written and keeps the largest single write, as the page's
-// file would be handed it.
-class WriteRecorder : public QIODevice
-{
-public:
-    WriteRecorder() { open(QIODevice::WriteOnly); }
-    QByteArray bytes;
-    qint64 largestWrite = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        largestWrite = std::max(largestWrite, size);
-        bytes.append(data, int(size));
-        return size;
-    }
-};
-
-// The polygons as one strokes group's run written inside an "svg" element.
-QByteArray writtenAsOneGroup(const OvPackedPolygons &polygons, qint64 &largestWrite)
-{
-    OvPolygonElementRun::Group group;
-    group.polygons = &polygons;
-    group.zValue = "2";
-    group.uuid = "6b0e2c53-6f43-4b0e-9d57-3c7cfd1e7a10";
-    for (int i = 0; i < polygons.size(); ++i)
-        group.polygonUuids.append(polygons.uuid(i));
-    OvPolygonElementRun run;
-    run.append(std::move(group));
-    WriteRecorder device;
-    QXmlStreamWriter writer(&device);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeNamespace(QStringLiteral("urn:x-test-page"), QStringLiteral("ov"));
-    writer.writeStartElement(QStringLiteral("svg"));
-    run.write(writer);
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    largestWrite = device.largestWrite;
-    return device.bytes;
-}
-
 // How many of the strokes groups hold their polygons as data.
 int heldAsDataCount(const QList<OvGraphicsStrokesGroup *> &groups)
 {
@@ -781,9 +738,9 @@ void tst_OvSvgSubsetWriter::oneLongStrokeGoesToThePageInPieces()
     qint64 largestAlone = 0;
     qint64 largestByThreads = 0;
     OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
-    const QByteArray alone = writtenAsOneGroup(polygons, largestAlone);
+    const QByteArray alone = OvPageTest::writtenAsOneGroup(polygons, largestAlone);
     OvPolygonElementRun::setThreadedPolygons(0);
-    const QByteArray byThreads = writtenAsOneGroup(polygons, largestByThreads);
+    const QByteArray byThreads = OvPageTest::writtenAsOneGroup(polygons, largestByThreads);
     OvPolygonElementRun::setThreadedPolygons(std::numeric_limits<int>::max());
     QVERIFY(byThreads == alone);
 
