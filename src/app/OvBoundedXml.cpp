@@ -171,6 +171,11 @@ bool readStreamedElement(QDomDocument &document, QDomNode parent, QXmlStreamRead
     return depth == 0 && !reader.hasError();
 }
 
+QDomElement streamedStartElement(QDomDocument &document, const QXmlStreamReader &reader)
+{
+    return startElement(document, reader, reader.namespaceProcessing());
+}
+
 namespace {
 
 template<typename Text>

@@ -2,6 +2,7 @@
 
 class QByteArray;
 class QDomDocument;
+class QDomElement;
 class QDomNode;
 class QString;
 class QXmlStreamReader;
@@ -37,3 +38,7 @@ bool setStreamedDomContent(QDomDocument &document, const QByteArray &xml, bool n
 // element's end. False at an error of the text, at what that tree would read
 // otherwise, or nested deeper than maximumXmlDepth below the element.
 bool readStreamedElement(QDomDocument &document, QDomNode parent, QXmlStreamReader &reader);
+
+// The element whose start the reader stands at, without what it holds, made
+// as readStreamedElement makes it; the reader stays where it is.
+QDomElement streamedStartElement(QDomDocument &document, const QXmlStreamReader &reader);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QBuffer>
 #include <QTemporaryFile>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -92,6 +93,15 @@ bool readViewBox(const QString &text, QRect *rect)
     return true;
 }
 
+// The levels of elements from this one down to its deepest.
+int elementDepth(const QDomElement &element)
+{
+    int deepest = 0;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        deepest = qMax(deepest, elementDepth(child));
+    return deepest + 1;
+}
+
 // The first text found depth-first below the node.
 QString firstText(const QDomNode &node)
 {
@@ -140,39 +150,37 @@ bool OvDocumentToIwbConverter::hasLocalAttribute(const QDomElement &element, con
 
 void OvDocumentToIwbConverter::ElementOrder::insert(double key, const QDomElement &element)
 {
-    mEntries.append(qMakePair(key, element));
+    mEntries.append({key, element, QByteArray()});
+}
+
+void OvDocumentToIwbConverter::ElementOrder::insertText(double key, const QByteArray &text)
+{
+    mEntries.append({key, QDomElement(), text});
 }
 
 double OvDocumentToIwbConverter::ElementOrder::smallestKey() const
 {
-    double smallest = mEntries.isEmpty() ? 0 : mEntries.first().first;
-    for (const auto &entry : mEntries)
-        smallest = qMin(smallest, entry.first);
+    double smallest = mEntries.isEmpty() ? 0 : mEntries.first().key;
+    for (const Entry &entry : mEntries)
+        smallest = qMin(smallest, entry.key);
     return smallest;
 }
 
-QList<QDomElement> OvDocumentToIwbConverter::ElementOrder::elements() const
+QList<OvDocumentToIwbConverter::ElementOrder::Entry> OvDocumentToIwbConverter::ElementOrder::entries() const
 {
-    QList<QPair<double, QDomElement>> sorted = mEntries;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<QDomElement> result;
-    for (const auto &entry : qAsConst(sorted))
-        result << entry.second;
-    return result;
+    QList<Entry> sorted = mEntries;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    return sorted;
 }
 
 // The conversion ------------------------------------------------------------
 
 OvDocumentToIwbConverter::OvDocumentToIwbConverter(const QString &sourceFolder, const QString &destinationFolder)
-    : mWriter(new QXmlStreamWriter)
-    , mSourceFolder(sourceFolder)
+    : mSourceFolder(sourceFolder)
     , mDestinationFolder(destinationFolder)
     , mErrorCode(noError)
 {
     mContentDocument.setContent(QStringLiteral("<doc></doc>"));
-    mWriter->setAutoFormatting(true);
-    mWriter->setAutoFormattingIndent(4);
 
     // The page attributes each output element takes over.
     const QString media =
@@ -238,42 +246,42 @@ bool OvDocumentToIwbConverter::parse(QIODevice &output)
     }
     qCDebug(lcIwb) << "begin parsing ovz";
 
-    // The extended section is written aside, inside one wrapping element,
-    // so that its elements are indented as they will be in the content
-    // file; it follows the pages.
+    // The extended section is written aside, as it will stand in the
+    // content file; it follows the pages.
     mExtendedFile.reset(new QTemporaryFile(QDir::tempPath() + QStringLiteral("/iwb-extended-XXXXXX")));
     if (!mExtendedFile->open()) {
         qCDebug(lcIwb) << "can't open the extended section's file for writing";
         setError(outputFileError);
         return false;
     }
-    mExtendedWriter.reset(new QXmlStreamWriter(mExtendedFile.get()));
-    mExtendedWriter->setAutoFormatting(true);
-    mExtendedWriter->setAutoFormattingIndent(4);
-    mExtendedWriter->writeStartElement(rootElement);
     mExtendedCount = 0;
 
-    mWriter->setDevice(&output);
+    mOutput = &output;
+    mOutputFailed = false;
     // The root without prefix, every other element with the prefix of its
-    // namespace, declared here once.
-    mWriter->writeStartDocument();
-    mWriter->writeStartElement(rootElement);
-    mWriter->writeAttribute(QStringLiteral("xmlns"), iwbNamespaceUri);
-    mWriter->writeAttribute(QStringLiteral("xmlns:") + iwbPrefix, iwbNamespaceUri);
-    mWriter->writeAttribute(QStringLiteral("xmlns:") + svgPrefix, svgNamespaceUri);
-    mWriter->writeAttribute(QStringLiteral("xmlns:") + xlinkPrefix, xlinkNamespaceUri);
-    mWriter->writeAttribute(versionAttribute, formatVersion);
+    // namespace, declared here once. The content is put together as text,
+    // the pages' polygons at once and the rest as the XML writer writes it.
+    QByteArray head;
+    QXmlStreamWriter writer(&head);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(rootElement);
+    writer.writeAttribute(QStringLiteral("xmlns"), iwbNamespaceUri);
+    writer.writeAttribute(QStringLiteral("xmlns:") + iwbPrefix, iwbNamespaceUri);
+    writer.writeAttribute(QStringLiteral("xmlns:") + svgPrefix, svgNamespaceUri);
+    writer.writeAttribute(QStringLiteral("xmlns:") + xlinkPrefix, xlinkNamespaceUri);
+    writer.writeAttribute(versionAttribute, formatVersion);
+    // Closes the start tag.
+    writer.writeCharacters(QString());
+    writeOutput(head);
 
     const bool parsed = parseMetadata() && parseContent();
     if (!parsed && mErrorCode == noError)
         setError(contentParsingError);
-    if (parsed) {
-        mWriter->writeEndElement();
-        mWriter->writeEndDocument();
-    }
-    const bool written = !mWriter->hasError();
-    mWriter->setDevice(nullptr);
-    mExtendedWriter.reset();
+    if (parsed)
+        writeOutput("\n</" + rootElement.toUtf8() + ">\n");
+    const bool written = !mOutputFailed;
+    mOutput = nullptr;
     mExtendedFile.reset();
     if (!parsed)
         return false;
@@ -286,6 +294,18 @@ bool OvDocumentToIwbConverter::parse(QIODevice &output)
     return true;
 }
 
+bool OvDocumentToIwbConverter::readDocument(const QByteArray &bytes)
+{
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (setStreamedDomContent(mPageDocument, bytes, true, &message, &line, &column))
+        return true;
+    reportParseError(line, column, message);
+    setError(message);
+    return false;
+}
+
 bool OvDocumentToIwbConverter::parseMetadata()
 {
     const QString path = mSourceFolder + QLatin1Char('/') + OvMetadataDcSubsetAdaptor::metadataFileName;
@@ -295,14 +315,8 @@ bool OvDocumentToIwbConverter::parseMetadata()
         qCDebug(lcIwb).noquote() << mErrorCode;
         return false;
     }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!setStreamedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
-        reportParseError(line, column, message);
-        setError(message);
+    if (!readDocument(bytes))
         return false;
-    }
 
     const QDomElement description = mPageDocument.documentElement().firstChildElement();
     QDomElement found;
@@ -316,9 +330,11 @@ bool OvDocumentToIwbConverter::parseMetadata()
         return true;
 
     const auto writeMeta = [this](const QString &name, const QString &content) {
-        mWriter->writeEmptyElement(iwbPrefix + QLatin1Char(':') + metaElement);
-        mWriter->writeAttribute(nameAttribute, name);
-        mWriter->writeAttribute(contentAttribute, content);
+        writeOutput(textAt(1, [&](QXmlStreamWriter &writer) {
+            writer.writeEmptyElement(iwbPrefix + QLatin1Char(':') + metaElement);
+            writer.writeAttribute(nameAttribute, name);
+            writer.writeAttribute(contentAttribute, content);
+        }));
     };
     writeMeta(QStringLiteral("creator"), QString());
     writeMeta(QStringLiteral("owner"), QString());
@@ -363,18 +379,20 @@ bool OvDocumentToIwbConverter::parseContent()
     QRect documentRect = documentRectOf(pageFiles);
     if (documentRect.isNull())
         documentRect = QRect(QPoint(0, 0), mSize);
-    QDomElement svg = createSvgElement(svgElement);
-    svg.setAttribute(viewboxAttribute, QStringLiteral("%1 %2 %3 %4")
-                                           .arg(documentRect.left())
-                                           .arg(documentRect.top())
-                                           .arg(documentRect.width())
-                                           .arg(documentRect.height()));
-    svg.setAttribute(widthAttribute, QString::number(documentRect.width()));
-    svg.setAttribute(heightAttribute, QString::number(documentRect.height()));
-    writeStartTag(*mWriter, svg, false);
+    // Numbers alone, which need no escaping; the attributes in name order.
+    const QByteArray svg = svgPrefix.toUtf8() + ':' + svgElement.toUtf8();
+    writeOutput("\n    <" + svg + ' ' + heightAttribute.toUtf8() + "=\"" + QByteArray::number(documentRect.height())
+                + "\" " + viewboxAttribute.toUtf8() + "=\""
+                + QStringLiteral("%1 %2 %3 %4")
+                      .arg(documentRect.left())
+                      .arg(documentRect.top())
+                      .arg(documentRect.width())
+                      .arg(documentRect.height())
+                      .toUtf8()
+                + "\" " + widthAttribute.toUtf8() + "=\"" + QByteArray::number(documentRect.width()) + "\">");
     if (!writePageset(pageFiles))
         return false;
-    mWriter->writeEndElement();
+    writeOutput("\n    </" + svg + '>');
     return writeExtendedIwbSection();
 }
 
@@ -402,26 +420,26 @@ QRect OvDocumentToIwbConverter::documentRectOf(const QStringList &pageFiles) con
 
 bool OvDocumentToIwbConverter::writePageset(const QStringList &pageFiles)
 {
-    writeStartTag(*mWriter, createSvgElement(pagesetElement), false);
+    const QByteArray pageset = svgPrefix.toUtf8() + ':' + pagesetElement.toUtf8();
+    writeOutput("\n        <" + pageset + '>');
     int number = 1;
     for (const QString &file : pageFiles) {
         // The page as the user knows it: its file's number, 0 being the
         // title page.
         mPageNumber = file.mid(4, 3).toInt();
-        QDomElement page = parsePage(file);
-        if (page.isNull())
+        QByteArray text;
+        if (!parsePage(file, number, text))
             return false;
-        page.setAttribute(idAttribute, QString::number(number));
-        writeNode(*mWriter, page);
+        writeOutput(text);
         if (mPageProgress)
             mPageProgress(number, pageFiles.size());
         ++number;
     }
-    mWriter->writeEndElement();
+    writeOutput("\n        </" + pageset + '>');
     return true;
 }
 
-QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
+bool OvDocumentToIwbConverter::parsePage(const QString &pageFile, int number, QByteArray &text)
 {
     qCDebug(lcIwb).noquote() << QStringLiteral("begin parsing page") + pageFile;
     // A page file that is a link out of the document is not read.
@@ -429,38 +447,140 @@ QDomElement OvDocumentToIwbConverter::parsePage(const QString &pageFile)
     QByteArray bytes;
     if (path.isEmpty() || !OvFileSystemUtils::readRegularFile(path, OvSvgSubsetAdaptor::maximumPageFileBytes, bytes)) {
         qCDebug(lcIwb).noquote() << "can't open file" << pageFile << "for reading";
-        return QDomElement();
+        return false;
     }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!setStreamedDomContent(mPageDocument, bytes, true, &message, &line, &column)) {
-        reportParseError(line, column, message);
-        setError(message);
-        return QDomElement();
+    QBuffer source(&bytes);
+    source.open(QIODevice::ReadOnly);
+    Scanner scanner(&source, nullptr, Scanner::PointReading::Unread);
+    QDomElement root;
+    QList<PageItem> items;
+    QString elementNamespace;
+    const bool streamed = readStreamedPage(bytes, scanner, root, items, elementNamespace);
+    if (!streamed) {
+        // Read by the tree reader, which tells what is wrong with the file.
+        items.clear();
+        if (!readDocument(bytes))
+            return false;
+        root = mPageDocument.documentElement();
+        for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            items.append({child, {}});
     }
 
-    const QDomElement root = mPageDocument.documentElement();
     if (root.localName() == svgElement) {
-        const QDomElement page = parseSvgPageSection(root);
-        if (page.isNull())
+        ElementOrder order;
+        if (!parseSvgPageSection(root, items, streamed ? &scanner : nullptr, elementNamespace, order)) {
             qCDebug(lcIwb) << "The page is empty.";
-        return page;
+            return false;
+        }
+        const QByteArray page = svgPrefix.toUtf8() + ':' + pageElement.toUtf8();
+        text = "\n            <" + page + ' ' + idAttribute.toUtf8() + "=\"" + QByteArray::number(number) + "\">";
+        for (const ElementOrder::Entry &entry : order.entries())
+            text += entry.element.isNull() ? entry.text : elementText(entry.element, 4);
+        text += "\n            </" + page + '>';
+        return true;
     }
     if (root.localName() == groupsElement && parseGroupsPageSection(root).isNull())
         qCDebug(lcIwb) << "Page doesn't contains any groups.";
-    return QDomElement();
+    return false;
 }
 
-QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &root)
+bool OvDocumentToIwbConverter::readStreamedPage(const QByteArray &bytes, Scanner &scanner, QDomElement &root,
+                                                QList<PageItem> &items, QString &elementNamespace)
+{
+    QXmlStreamReader reader(&scanner);
+    mPageDocument.clear();
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            // Told apart by the tree reader alone.
+            if (!reader.documentVersion().isEmpty() && bytes.left(bytes.indexOf("?>")).contains("standalone"))
+                return false;
+            break;
+        case QXmlStreamReader::StartElement:
+            if (root.isNull()) {
+                if (reader.name() != svgElement)
+                    return false;
+                root = streamedStartElement(mPageDocument, reader);
+                mPageDocument.appendChild(root);
+                // The scanner takes no polygon out below a declaration
+                // under the root: the root's default namespace is theirs.
+                for (const QXmlStreamNamespaceDeclaration &declaration : reader.namespaceDeclarations()) {
+                    if (declaration.prefix().isEmpty())
+                        elementNamespace = declaration.namespaceUri().toString();
+                }
+                break;
+            }
+            // Bounded below the root as the tree reader bounds the file.
+            if (!readStreamedElement(mPageDocument, root, reader)
+                || elementDepth(root.lastChild().toElement()) >= maximumXmlDepth)
+                return false;
+            items.append({root.lastChild().toElement(), {}});
+            if (items.last().element.localName() == gElement)
+                restoreScannedChildren(items.last().element, scanner, elementNamespace);
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!root.isNull() && reader.processingInstructionTarget() == scanner.runTarget())
+                items.append({QDomElement(), scanner.takeRun()});
+            break;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+        case QXmlStreamReader::Invalid:
+            return false;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError() && !root.isNull();
+}
+
+void OvDocumentToIwbConverter::restoreScannedChildren(QDomElement &group, Scanner &scanner,
+                                                      const QString &elementNamespace)
+{
+    for (QDomNode child = group.firstChild(); !child.isNull();) {
+        const QDomNode next = child.nextSibling();
+        if (child.isProcessingInstruction()
+            && child.toProcessingInstruction().target() == scanner.runTarget()) {
+            const Scanner::Run run = scanner.takeRun();
+            int first = 0;
+            for (const int end : run.polygonEnds) {
+                group.insertBefore(scannedPolygonElement(scanner, run, first, end, elementNamespace), child);
+                first = end;
+            }
+            group.removeChild(child);
+        }
+        child = next;
+    }
+}
+
+QDomElement OvDocumentToIwbConverter::scannedPolygonElement(const Scanner &scanner, const Scanner::Run &run,
+                                                            int first, int end, const QString &elementNamespace)
+{
+    // As the stream reader reads it: the values are plain characters.
+    QDomElement element = mPageDocument.createElementNS(elementNamespace, polygonElement);
+    for (int i = first; i < end; ++i) {
+        const Scanner::Attribute &attribute = run.attributes.at(i);
+        const QString value = QString::fromLatin1(run.values.constData() + attribute.valueStart, attribute.valueSize);
+        const QString &name = Scanner::nameText(attribute.name);
+        if (attribute.namespaceIndex == 0)
+            element.setAttributeNS(QString(), name, value);
+        else
+            element.setAttributeNS(scanner.namespaceUri(attribute.namespaceIndex),
+                                   QString::fromLatin1(scanner.prefix(attribute.namespaceIndex)) + QLatin1Char(':')
+                                       + name,
+                                   value);
+    }
+    return element;
+}
+
+bool OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &root, const QList<PageItem> &items,
+                                                   const Scanner *scanner, const QString &elementNamespace,
+                                                   ElementOrder &order)
 {
     QRect viewBox;
     if (root.hasAttribute(viewBoxAttribute) && readViewBox(root.attribute(viewBoxAttribute), &viewBox))
         mDocumentRect = mDocumentRect.isNull() ? viewBox : mDocumentRect.united(viewBox);
 
-    ElementOrder order;
     mLastZValue = missingZValue;
-    QDomElement page = createSvgElement(pageElement);
     if (hasLocalAttribute(root, darkBackgroundAttribute))
         createBackground(root, order);
 
@@ -475,7 +595,12 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
         {polygonElement, &OvDocumentToIwbConverter::parseSvgPolygon},
         {polylineElement, &OvDocumentToIwbConverter::parseSvgPolyline},
     };
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (const PageItem &item : items) {
+        if (item.element.isNull()) {
+            parsePolygonRun(*scanner, item.run, elementNamespace, order);
+            continue;
+        }
+        const QDomElement &child = item.element;
         const QString name = child.localName();
         if (name == groupsElement) {
             parseGroupsPageSection(child);
@@ -495,9 +620,7 @@ QDomElement OvDocumentToIwbConverter::parseSvgPageSection(const QDomElement &roo
             reportUnsupported(child);
     }
     writeStrokeGroups();
-    for (const QDomElement &element : order.elements())
-        page.appendChild(element);
-    return page.hasChildNodes() ? page : QDomElement();
+    return !order.isEmpty();
 }
 
 bool OvDocumentToIwbConverter::isPageFill(const QDomElement &element)
@@ -561,26 +684,51 @@ bool OvDocumentToIwbConverter::writeExtendedIwbSection()
         setError(emptyExtendedSectionError);
         return false;
     }
-    // The elements between the wrapping element's tags, as they are.
-    mExtendedWriter->writeEndElement();
-    const QByteArray endTag = "\n</" + rootElement.toUtf8() + ">";
-    const qint64 end = mExtendedFile->size() - endTag.size();
-    const qint64 begin = mExtendedFile->seek(0) ? mExtendedFile->peek(64).indexOf('>') + 1 : 0;
-    if (mExtendedWriter->hasError() || begin <= 0 || end < begin || !mExtendedFile->seek(begin)) {
+    if (mOutputFailed || !mExtendedFile->flush() || !mExtendedFile->seek(0)) {
         setError(outputFileError);
         return false;
     }
-    QIODevice *output = mWriter->device();
     constexpr qint64 copyBytes = 1 << 18;
-    for (qint64 left = end - begin; left > 0;) {
+    for (qint64 left = mExtendedFile->size(); left > 0;) {
         const QByteArray bytes = mExtendedFile->read(qMin(left, copyBytes));
-        if (bytes.isEmpty() || output->write(bytes) != bytes.size()) {
+        if (bytes.isEmpty() || !writeOutput(bytes)) {
             setError(outputFileError);
             return false;
         }
         left -= bytes.size();
     }
     return true;
+}
+
+bool OvDocumentToIwbConverter::writeOutput(const QByteArray &bytes)
+{
+    if (!mOutputFailed && mOutput->write(bytes) != bytes.size())
+        mOutputFailed = true;
+    return !mOutputFailed;
+}
+
+QByteArray OvDocumentToIwbConverter::textAt(int depth, const std::function<void(QXmlStreamWriter &)> &write)
+{
+    // Written below as many wrapping elements, whose tags are cut off: the
+    // innermost one's '>' comes before the text, the end tag of the
+    // innermost one on a line of its own after it.
+    static const QString wrapper = QStringLiteral("w");
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    for (int level = 0; level < depth; ++level)
+        writer.writeStartElement(wrapper);
+    const int begin = bytes.size() + 1;
+    write(writer);
+    writer.writeEndElement();
+    const int end = bytes.size() - (1 + 4 * (depth - 1) + 3 + wrapper.size());
+    return bytes.mid(begin, end - begin);
+}
+
+QByteArray OvDocumentToIwbConverter::elementText(const QDomElement &element, int depth)
+{
+    return textAt(depth, [&](QXmlStreamWriter &writer) { writeNode(writer, element); });
 }
 
 void OvDocumentToIwbConverter::writeStartTag(QXmlStreamWriter &writer, const QDomElement &element, bool empty)
@@ -656,8 +804,9 @@ bool OvDocumentToIwbConverter::parseGSection(const QDomElement &element, Element
     if (children.isEmpty())
         return true;
     QDomElement group = createSvgElement(gElement);
-    for (const QDomElement &child : children.elements())
-        group.appendChild(child);
+    // A g's children are always elements: its polygons go through the rules.
+    for (const ElementOrder::Entry &child : children.entries())
+        group.appendChild(child.element);
     order.insert(children.smallestKey(), group);
     return true;
 }
@@ -849,31 +998,20 @@ bool OvDocumentToIwbConverter::parseShape(const QDomElement &element, ElementOrd
         record.setAttribute(refAttribute, id);
     }
     place(element, shape, record, order);
+    addToStroke(shape.attribute(idAttribute));
+    return true;
+}
+
+void OvDocumentToIwbConverter::addToStroke(const QString &id)
+{
     // A polygon of a stroke is named by its stroke's id and its own: the
     // stroke becomes one group of the extended section.
-    const QString id = shape.attribute(idAttribute);
     if (id.size() > 2 * bracedUuidLength - 1) {
         const QString stroke = id.left(bracedUuidLength);
         if (!mPageStrokes.contains(stroke))
             mPageStrokeOrder << stroke;
         mPageStrokes[stroke] << id;
     }
-    return true;
-}
-
-void OvDocumentToIwbConverter::writeStrokeGroups()
-{
-    for (const QString &stroke : qAsConst(mPageStrokeOrder)) {
-        QDomElement group = createIwbElement(groupElement);
-        for (const QString &id : mPageStrokes.value(stroke)) {
-            QDomElement member = createIwbElement(recordElement);
-            member.setAttribute(refAttribute, id);
-            group.appendChild(member);
-        }
-        appendToExtendedSection(group);
-    }
-    mPageStrokes.clear();
-    mPageStrokeOrder.clear();
 }
 
 // Elements of the content document ------------------------------------------
@@ -896,6 +1034,12 @@ QDomElement OvDocumentToIwbConverter::createRecord()
 void OvDocumentToIwbConverter::appendToExtendedSection(const QDomElement &element)
 {
     // Nothing changes an element of the section once it is appended.
-    writeNode(*mExtendedWriter, element);
+    appendToExtendedSection(elementText(element, 1));
+}
+
+void OvDocumentToIwbConverter::appendToExtendedSection(const QByteArray &text)
+{
+    if (mExtendedFile->write(text) != text.size())
+        mOutputFailed = true;
     ++mExtendedCount;
 }

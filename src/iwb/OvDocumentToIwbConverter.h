@@ -1,5 +1,8 @@
 #pragma once
 
+#include "storage/OvPolygonElementScanner.h"
+
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
@@ -28,7 +31,10 @@ class QXmlStreamWriter;
 //
 // The pages are converted and written one at a time, and the extended
 // section waits in a temporary file until the pages are written, so what
-// the conversion holds does not grow with the page count.
+// the conversion holds does not grow with the page count. A page file is
+// read as a stream: its runs of ink polygons in the page writer's form are
+// turned into the package's text straight from their bytes, and each other
+// element is built as a tree of its own for the rules below.
 //
 // Each page element becomes an element of the package's SVG section; the
 // whiteboard properties of an element (locked, background, ...) go to an
@@ -69,34 +75,81 @@ public:
     QString lastErrorString() const { return mErrorCode; }
 
 private:
-    // The finished output elements of a page or a g, ordered by z; equal z
-    // values keep the order of the page file.
+    // The finished output of a page or a g, ordered by z; equal z values
+    // keep the order of the page file. An entry is an element, or the text
+    // of one already written out at a page child's depth.
     class ElementOrder
     {
     public:
+        struct Entry
+        {
+            double key;
+            QDomElement element;
+            QByteArray text;
+        };
         void insert(double key, const QDomElement &element);
+        void insertText(double key, const QByteArray &text);
         bool isEmpty() const { return mEntries.isEmpty(); }
         double smallestKey() const;
-        QList<QDomElement> elements() const;
+        QList<Entry> entries() const;
 
     private:
-        QList<QPair<double, QDomElement>> mEntries;
+        QList<Entry> mEntries;
     };
+    // A child of a page's root: an element, or a run of polygons taken out
+    // of the page file by its scanner.
+    struct PageItem
+    {
+        QDomElement element;
+        OvPolygonElementScanner::Run run;
+    };
+    using Scanner = OvPolygonElementScanner;
 
+    // The file's tree into mPageDocument; false, with the reason said and
+    // kept as the error, for text that is no well-formed XML.
+    bool readDocument(const QByteArray &bytes);
     bool parseMetadata();
     bool parseContent();
     // The union of the view boxes of the page files' roots; null when none
     // has one.
     QRect documentRectOf(const QStringList &pageFiles) const;
     bool writePageset(const QStringList &pageFiles);
-    QDomElement parsePage(const QString &pageFile);
-    QDomElement parseSvgPageSection(const QDomElement &root);
+    // The page's text in the package; false when the page cannot be
+    // converted.
+    bool parsePage(const QString &pageFile, int number, QByteArray &text);
+    // The root and its children read through the scanner; false, with
+    // nothing converted, for a page the stream cannot read as the tree
+    // reader reads it, or whose root is no "svg".
+    bool readStreamedPage(const QByteArray &bytes, Scanner &scanner, QDomElement &root, QList<PageItem> &items,
+                          QString &elementNamespace);
+    // The runs that a g's children were taken into, back as its elements.
+    void restoreScannedChildren(QDomElement &group, Scanner &scanner, const QString &elementNamespace);
+    QDomElement scannedPolygonElement(const Scanner &scanner, const Scanner::Run &run, int first, int end,
+                                      const QString &elementNamespace);
+    // The page's elements in order of z; false when nothing of it is
+    // carried over.
+    bool parseSvgPageSection(const QDomElement &root, const QList<PageItem> &items, const Scanner *scanner,
+                             const QString &elementNamespace, ElementOrder &order);
+    // The polygons of a run: those whose every prefixed name is of the
+    // document's own prefix as text at once, the others through the rules.
+    void parsePolygonRun(const Scanner &scanner, const Scanner::Run &run, const QString &elementNamespace,
+                         ElementOrder &order);
+    // What the rules make of such a polygon, written out.
+    void appendScannedPolygon(const Scanner::Run &run, int first, int end, ElementOrder &order);
+    // The stroke a polygon's output id names, if any, gets the id.
+    void addToStroke(const QString &id);
     void createBackground(const QDomElement &root, ElementOrder &order);
     static bool isPageFill(const QDomElement &element);
     // One group of the extended section per stroke of the page converted.
     void writeStrokeGroups();
     QDomElement parseGroupsPageSection(const QDomElement &groups);
     bool writeExtendedIwbSection();
+    // The text the writer makes of what write writes at that depth below
+    // the root, each element on a line of its own as in the content file.
+    static QByteArray textAt(int depth, const std::function<void(QXmlStreamWriter &)> &write);
+    static QByteArray elementText(const QDomElement &element, int depth);
+    // False once a write to the output has failed.
+    bool writeOutput(const QByteArray &bytes);
     static void writeNode(QXmlStreamWriter &writer, const QDomNode &node);
     // The start tag of the element, or the empty element, with its
     // attributes in name order.
@@ -132,6 +185,10 @@ private:
     bool convertAttribute(const QString &name, const QString &value, const QDomElement &element,
                           QDomElement &record, QDomElement &output);
     void convertTransform(const QDomElement &element, QDomElement &output);
+    // The output attributes that a transform's matrix and the page
+    // element's place and size make, in the order they are set.
+    static QList<QPair<QString, QString>> transformAttributes(const QString &transform, double x, double y,
+                                                             double width, double height);
     bool copyMediaFile(const QDomElement &element, QDomElement &output);
     // Renders the drawing into the picture at its natural size times the
     // matrix's scale, or at size when given.
@@ -159,6 +216,7 @@ private:
     QDomElement createIwbElement(const QString &name);
     QDomElement createRecord();
     void appendToExtendedSection(const QDomElement &element);
+    void appendToExtendedSection(const QByteArray &text);
     void setError(const QString &code) { mErrorCode = code; }
 
     QStringList mMessages;
@@ -176,12 +234,19 @@ private:
     QMap<QString, QSet<QString>> mAttributeWhitelists;
     QDomDocument mPageDocument;
     std::function<void(int, int)> mPageProgress;
-    std::unique_ptr<QXmlStreamWriter> mWriter;
-    // The extended section as written so far, the elements inside one
-    // wrapping element, and how many.
+    QIODevice *mOutput = nullptr;
+    bool mOutputFailed = false;
+    // The extended section as written so far, and how many elements.
     std::unique_ptr<QTemporaryFile> mExtendedFile;
-    std::unique_ptr<QXmlStreamWriter> mExtendedWriter;
     int mExtendedCount = 0;
+    // The texts the last transform of a polygon taken at once made, which
+    // the next one most likely repeats.
+    QByteArray mPolygonTransform;
+    QByteArray mPolygonHeightText;
+    QByteArray mPolygonTransformText;
+    // The same for its z.
+    QByteArray mPolygonZText;
+    double mPolygonZ = 0;
     QSize mSize{-1, -1};
     QRect mDocumentRect;
     QString mSourceFolder;

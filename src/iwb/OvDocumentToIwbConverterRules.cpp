@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace OvIwbNames;
@@ -104,6 +105,58 @@ QTransform matrixOf(const QString &text)
 QString decimalText(double value)
 {
     return QString::number(value, 'g', 12);
+}
+
+// The value's text between the quotes of an attribute as the XML writer
+// writes it; false, with text as it was, for a value of other characters
+// than printable ASCII, which the writer takes care of itself.
+bool appendEscaped(QByteArray &text, const QString &value)
+{
+    const int size = text.size();
+    for (const QChar c : value) {
+        const ushort code = c.unicode();
+        if (code < 0x20 || code > 0x7e) {
+            text.truncate(size);
+            return false;
+        }
+        if (code == '<')
+            text += "&lt;";
+        else if (code == '>')
+            text += "&gt;";
+        else if (code == '&')
+            text += "&amp;";
+        else if (code == '"')
+            text += "&quot;";
+        else
+            text += char(code);
+    }
+    return true;
+}
+
+// The same for a value the scanner took: printable ASCII without
+// references or angle brackets, of which only a double quote is escaped.
+void appendScannedValue(QByteArray &text, const QByteArray &value)
+{
+    if (!value.contains('"')) {
+        text += value;
+        return;
+    }
+    for (const char c : value) {
+        if (c == '"')
+            text += "&quot;";
+        else
+            text += c;
+    }
+}
+
+// A name and its value as the XML writer writes them into a tag.
+void appendAttribute(QByteArray &text, const QByteArray &name, const QByteArray &value)
+{
+    text += ' ';
+    text += name;
+    text += "=\"";
+    appendScannedValue(text, value);
+    text += '"';
 }
 
 // The text after the last full stop, or the whole text without one.
@@ -197,7 +250,18 @@ bool OvDocumentToIwbConverter::convertAttribute(const QString &name, const QStri
 
 void OvDocumentToIwbConverter::convertTransform(const QDomElement &element, QDomElement &output)
 {
-    const QTransform matrix = matrixOf(localAttribute(element, transformAttribute));
+    const auto attributes = transformAttributes(
+        localAttribute(element, transformAttribute), localAttribute(element, xAttribute).toDouble(),
+        localAttribute(element, yAttribute).toDouble(), localAttribute(element, widthAttribute).toDouble(),
+        localAttribute(element, heightAttribute).toDouble());
+    for (const auto &attribute : attributes)
+        output.setAttribute(attribute.first, attribute.second);
+}
+
+QList<QPair<QString, QString>> OvDocumentToIwbConverter::transformAttributes(const QString &transform, double x,
+                                                                            double y, double width, double height)
+{
+    const QTransform matrix = matrixOf(transform);
     const double a = matrix.m11();
     const double b = matrix.m12();
     const double c = matrix.m21();
@@ -212,13 +276,13 @@ void OvDocumentToIwbConverter::convertTransform(const QDomElement &element, QDom
     const double sx = std::fabs(a * std::cos(radians) - c * std::sin(radians));
     const double sy = std::fabs(b * std::sin(radians) + d * std::cos(radians));
 
-    output.setAttribute(xAttribute, decimalText(localAttribute(element, xAttribute).toDouble()));
-    output.setAttribute(yAttribute, decimalText(localAttribute(element, yAttribute).toDouble()));
-    output.setAttribute(widthAttribute, decimalText(sx * localAttribute(element, widthAttribute).toDouble()));
-    output.setAttribute(heightAttribute, decimalText(sy * localAttribute(element, heightAttribute).toDouble()));
-    output.setAttribute(transformAttribute, QStringLiteral("rotate(%1) translate(%2,%3)")
-                                                .arg(QString::number(angle, 'g', 6), QString::number(matrix.dx(), 'g', 6),
-                                                     QString::number(matrix.dy(), 'g', 6)));
+    return {{xAttribute, decimalText(x)},
+            {yAttribute, decimalText(y)},
+            {widthAttribute, decimalText(sx * width)},
+            {heightAttribute, decimalText(sy * height)},
+            {transformAttribute, QStringLiteral("rotate(%1) translate(%2,%3)")
+                                     .arg(QString::number(angle, 'g', 6), QString::number(matrix.dx(), 'g', 6),
+                                          QString::number(matrix.dy(), 'g', 6))}};
 }
 
 bool OvDocumentToIwbConverter::copyMediaFile(const QDomElement &element, QDomElement &output)
@@ -465,4 +529,150 @@ QString OvDocumentToIwbConverter::describeLeftOut(const QDomElement &element) co
     if (element.localName() == foreignObjectElement)
         return kind.isEmpty() ? tr("the embedded object") : tr("the %1 object").arg(kind);
     return tr("the %1 element").arg(element.localName());
+}
+
+// Polygons taken out of the page file as they are --------------------------
+
+void OvDocumentToIwbConverter::parsePolygonRun(const Scanner &scanner, const Scanner::Run &run,
+                                               const QString &elementNamespace, ElementOrder &order)
+{
+    // The rules know a page's own names by that prefix alone.
+    static const QByteArray ownPrefix = documentPrefix.left(documentPrefix.size() - 1).toLatin1();
+    int first = 0;
+    for (const int end : run.polygonEnds) {
+        bool own = true;
+        for (int i = first; i < end; ++i) {
+            const int index = run.attributes.at(i).namespaceIndex;
+            own = own && (index == 0 || scanner.prefix(index) == ownPrefix);
+        }
+        if (own) {
+            appendScannedPolygon(run, first, end, order);
+        } else {
+            const QDomElement element = scannedPolygonElement(scanner, run, first, end, elementNamespace);
+            const int messages = mMessages.size();
+            if (!parseSvgPolygon(element, order) && mMessages.size() == messages)
+                reportUnsupported(element);
+        }
+        first = end;
+    }
+}
+
+void OvDocumentToIwbConverter::appendScannedPolygon(const Scanner::Run &run, int first, int end,
+                                                    ElementOrder &order)
+{
+    // What the rules make of a polygon of these names: fill, its opacity,
+    // the points and the outline's width and opacity are taken over, the
+    // outline is drawn in the fill's colour, the uuids make the id and the
+    // transform the place; the rest stays behind. No name is one of a
+    // record, so none is made. The attributes in name order.
+    std::array<const Scanner::Attribute *, Scanner::NameCount> found{};
+    int valueBytes = 0;
+    for (int i = first; i < end; ++i) {
+        found[size_t(run.attributes.at(i).name)] = &run.attributes.at(i);
+        valueBytes += run.attributes.at(i).valueSize;
+    }
+    const auto value = [&](Scanner::Name name) {
+        const Scanner::Attribute *attribute = found[size_t(name)];
+        return attribute ? QByteArray::fromRawData(run.values.constData() + attribute->valueStart, attribute->valueSize)
+                         : QByteArray();
+    };
+    // As mappedValue maps the values the rules take over.
+    const auto mapped = [](const QByteArray &value) {
+        return value == "text" ? mappedValue(QStringLiteral("text")).toLatin1() : value;
+    };
+    static const QByteArray start = "\n" + QByteArray(16, ' ') + '<' + svgPrefix.toLatin1() + ':'
+                                    + polygonElement.toLatin1();
+    static const auto nameOf = [](const QString &name) { return name.toLatin1(); };
+    static const QByteArray fillName = nameOf(fillAttribute);
+    static const QByteArray fillOpacityName = nameOf(fillOpacityAttribute);
+    static const QByteArray idName = nameOf(idAttribute);
+    static const QByteArray pointsName = nameOf(pointsAttribute);
+    static const QByteArray strokeName = nameOf(strokeAttribute);
+    static const QByteArray strokeOpacityName = nameOf(strokeOpacityAttribute);
+    static const QByteArray strokeWidthName = nameOf(strokeWidthAttribute);
+
+    const bool transformed = found[Scanner::Transform];
+    if (transformed && value(Scanner::Transform) != mPolygonTransform) {
+        mPolygonTransform = QByteArray(value(Scanner::Transform));
+        // The polygon has no place or size of its own.
+        QMap<QString, QString> attributes;
+        for (const auto &attribute : transformAttributes(QString::fromLatin1(mPolygonTransform), 0, 0, 0, 0))
+            attributes.insert(attribute.first, attribute.second);
+        mPolygonHeightText.clear();
+        mPolygonTransformText.clear();
+        appendAttribute(mPolygonHeightText, nameOf(heightAttribute), attributes.value(heightAttribute).toLatin1());
+        for (const QString &name : {transformAttribute, widthAttribute, xAttribute, yAttribute})
+            appendAttribute(mPolygonTransformText, nameOf(name), attributes.value(name).toLatin1());
+    }
+    QByteArray id;
+    if (found[Scanner::Uuid]) {
+        const QByteArray parent = value(Scanner::Parent);
+        id = parent.isEmpty() ? '{' + value(Scanner::Uuid) + '}' : '{' + parent + "}{" + value(Scanner::Uuid) + '}';
+    }
+
+    QByteArray text;
+    text.reserve(start.size() + valueBytes + 256);
+    text += start;
+    const QByteArray fill = mapped(value(Scanner::Fill));
+    if (found[Scanner::Fill])
+        appendAttribute(text, fillName, fill);
+    if (found[Scanner::FillOpacity])
+        appendAttribute(text, fillOpacityName, mapped(value(Scanner::FillOpacity)));
+    if (transformed)
+        text += mPolygonHeightText;
+    if (!id.isNull())
+        appendAttribute(text, idName, id);
+    if (found[Scanner::Points])
+        appendAttribute(text, pointsName, mapped(value(Scanner::Points)));
+    appendAttribute(text, strokeName, fill);
+    if (found[Scanner::StrokeOpacity])
+        appendAttribute(text, strokeOpacityName, mapped(value(Scanner::StrokeOpacity)));
+    if (found[Scanner::StrokeWidth])
+        appendAttribute(text, strokeWidthName, mapped(value(Scanner::StrokeWidth)));
+    if (transformed)
+        text += mPolygonTransformText;
+    text += "/>";
+
+    // As zValue reads it.
+    if (found[Scanner::ZValue]) {
+        if (value(Scanner::ZValue) != mPolygonZText) {
+            mPolygonZText = QByteArray(value(Scanner::ZValue));
+            mPolygonZ = QString::fromLatin1(mPolygonZText).toDouble();
+        }
+        mLastZValue = mPolygonZ;
+    }
+    order.insertText(mLastZValue, text);
+    addToStroke(QString::fromLatin1(id));
+}
+
+void OvDocumentToIwbConverter::writeStrokeGroups()
+{
+    static const QByteArray group = iwbPrefix.toLatin1() + ':' + groupElement.toLatin1();
+    static const QByteArray member =
+        "\n" + QByteArray(8, ' ') + '<' + iwbPrefix.toLatin1() + ':' + recordElement.toLatin1() + ' '
+        + refAttribute.toLatin1() + "=\"";
+    for (const QString &stroke : qAsConst(mPageStrokeOrder)) {
+        const QStringList ids = mPageStrokes.value(stroke);
+        QByteArray text = "\n    <" + group + '>';
+        bool plain = true;
+        for (const QString &id : ids) {
+            text += member;
+            plain = plain && appendEscaped(text, id);
+            text += "\"/>";
+        }
+        text += "\n    </" + group + '>';
+        if (plain) {
+            appendToExtendedSection(text);
+            continue;
+        }
+        QDomElement element = createIwbElement(groupElement);
+        for (const QString &id : ids) {
+            QDomElement reference = createIwbElement(recordElement);
+            reference.setAttribute(refAttribute, id);
+            element.appendChild(reference);
+        }
+        appendToExtendedSection(element);
+    }
+    mPageStrokes.clear();
+    mPageStrokeOrder.clear();
 }

@@ -5,6 +5,7 @@
 #include "app/OvLogging.h"
 #include "documents/OvDocumentContainer.h"
 #include "documents/OvDocumentProxy.h"
+#include "iwb/OvIwbContentScanner.h"
 #include "iwb/OvIwbNames.h"
 #include "iwb/OvIwbPointsFilter.h"
 #include "scene/OvGraphicsGroupContainerItem.h"
@@ -54,17 +55,6 @@ QString timeStamp()
 
 } // namespace
 
-// What the first pass keeps of the content for the pages' pass.
-class OvIwbContentReader::FirstPass
-{
-public:
-    bool read = false;
-    QString failure;
-    int packagePages = 0;
-    std::vector<ExtendedEntry> extendedEntries;
-    QMultiHash<QString, int> entriesByReference;
-};
-
 bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason,
                                           QStringList *leftOut, const Progress &progress, StoredPages storedPages,
                                           std::shared_ptr<FirstPass> firstPass)
@@ -95,6 +85,19 @@ bool OvIwbContentReader::parseIwbDocument(const QString &contentFile, OvDocument
 
 std::shared_ptr<OvIwbContentReader::FirstPass> OvIwbContentReader::readFirstPass(QIODevice *content,
                                                                                 const Progress &progress)
+{
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    return OvIwbContentScanner::scan(content, [&] {
+        if (progress && sinceProgress.elapsed() >= progressInterval) {
+            progress(0, 0);
+            sinceProgress.restart();
+        }
+    });
+}
+
+std::shared_ptr<OvIwbContentReader::FirstPass> OvIwbContentReader::readWholeFirstPass(QIODevice *content,
+                                                                                     const Progress &progress)
 {
     OvIwbContentReader reader(nullptr, content, QString());
     reader.mProgress = progress;
@@ -162,7 +165,7 @@ bool OvIwbContentReader::scanContent()
                 // The entry holds what it needs of its records.
                 filter.forgetAskedFor();
                 --depth;
-                indexReferences(entry, int(mExtendedEntries.size()));
+                indexReferences(entry, int(mExtendedEntries.size()), mEntriesByReference);
                 mExtendedEntries.push_back(std::move(entry));
             } else if (reader.name() == pageElement || reader.name() == svgElement) {
                 // An svg section is a page of its own only without a page set.
@@ -205,6 +208,17 @@ bool OvIwbContentReader::parse(FirstPass *firstPass)
     if (!createTempFlashFolder() || !createTempSvgFile()) {
         fail(tr("No temporary folder could be made for the import."));
         return false;
+    }
+    // Without a first pass read beforehand, the quick one first; at
+    // content not of its plain form, the whole one from the start.
+    std::shared_ptr<FirstPass> quick;
+    if (!firstPass) {
+        quick = readFirstPass(mFile, mProgress);
+        firstPass = quick.get();
+        if (!quick && !mFile->seek(0)) {
+            fail(tr("The content file of the package could not be read."));
+            return false;
+        }
     }
     const bool result = (firstPass ? takeFirstPass(*firstPass) : scanContent()) && parseDocument();
     if (QFileInfo::exists(mTempSvgFile))
@@ -252,7 +266,7 @@ bool OvIwbContentReader::parseDocument()
         return false;
     }
     const OvIwbPageReader::Outcome read = OvIwbPageReader::readAhead(
-        mFile, mEntriesByReference, [this](std::unique_ptr<OvIwbPageReader::Page> page) { return buildPage(*page); },
+        mFile, mEntriesByReference, [this](const OvIwbPageReader::Page &page) { return buildPage(page); },
         [this] { reportProgress(false); }, progressInterval);
     // Every page is in its file before the folder is placed or removed.
     if (mStore && !mStore->finish())
@@ -325,12 +339,12 @@ bool OvIwbContentReader::readExtendedEntry(QXmlStreamReader &reader, OvIwbPoints
     return false;
 }
 
-void OvIwbContentReader::indexReferences(const ExtendedEntry &element, int entry)
+void OvIwbContentReader::indexReferences(const ExtendedEntry &element, int entry, QMultiHash<QString, int> &index)
 {
     if (!element.ref.isNull())
-        mEntriesByReference.insert(element.ref, entry);
+        index.insert(element.ref, entry);
     for (const ExtendedEntry &child : element.children)
-        indexReferences(child, entry);
+        indexReferences(child, entry, index);
 }
 
 bool OvIwbContentReader::parsePage(const OvIwbPageReader::Page &page)

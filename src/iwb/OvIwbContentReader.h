@@ -66,7 +66,31 @@ public:
     // spares the reader its own; it is used up.
     enum class StoredPages { KeptWhenTheyFit, Released };
     using Progress = std::function<void(int storedPages, int pages)>;
-    class FirstPass;
+    // The extended section: groups and the records that set flags. It
+    // follows the pages, so it is kept, and indexed by the elements its
+    // entries name, before any page is read: ten thousand of them for a
+    // page of strokes, each kept as what the import reads of it, not as a
+    // tree node.
+    struct ExtendedEntry
+    {
+        QString localName;
+        QString namespaceUri;
+        // Null without the attribute.
+        QString ref;
+        QString background;
+        QString editable;
+        std::vector<ExtendedEntry> children;
+    };
+    // What the first pass keeps of the content for the pages' pass.
+    struct FirstPass
+    {
+        bool read = false;
+        QString failure;
+        int packagePages = 0;
+        std::vector<ExtendedEntry> extendedEntries;
+        // The entries by the ids their elements name.
+        QMultiHash<QString, int> entriesByReference;
+    };
     static bool parseIwbDocument(const QString &contentFile, OvDocumentProxy *document, QString *reason = nullptr,
                                  QStringList *leftOut = nullptr, const Progress &progress = Progress(),
                                  StoredPages storedPages = StoredPages::KeptWhenTheyFit,
@@ -74,8 +98,17 @@ public:
     // The first pass over the content, which checks it whole before any page
     // is made: read while the package is still being unpacked, from a
     // device that gives the content file's bytes as they come. progress is
-    // called as parseIwbDocument's is.
+    // called as parseIwbDocument's is. It is read from the bytes where the
+    // content is of the plain form packages are written in (see
+    // OvIwbContentScanner); null otherwise, and the reader then makes the
+    // whole pass, readWholeFirstPass's, itself.
     static std::shared_ptr<FirstPass> readFirstPass(QIODevice *content, const Progress &progress = Progress());
+    // The first pass through the XML reader, which reads any content and
+    // says what is wrong with it.
+    static std::shared_ptr<FirstPass> readWholeFirstPass(QIODevice *content, const Progress &progress = Progress());
+    // Indexes the entry, the index'th of the section, by the ids it and
+    // those it holds name.
+    static void indexReferences(const ExtendedEntry &element, int entry, QMultiHash<QString, int> &index);
     static constexpr int progressInterval = 50;
 
     // More pages than this make no document: the package is refused.
@@ -112,6 +145,8 @@ public:
     static QColor paintColor(const QString &colorText, const QString &opacityText);
     // Whether the id of a polygon or polyline names a stroke and its polygon.
     static bool isStrokePolygon(const QString &id, QUuid *polygonUuid);
+    // The braced uuid of the stroke the id of a stroke's polygon names.
+    static QString strokeOf(const QString &id);
 
 private:
     // Parses the open content file found at that path.
@@ -156,21 +191,6 @@ private:
     static bool chargeChildren(const QDomElement &element, OvPageReadBudget &budget);
     // The element as the user knows it: its kind and the file it names.
     static QString describe(const QDomElement &element);
-    // The extended section: groups and the records that set flags. It
-    // follows the pages, so it is kept, and indexed by the elements its
-    // entries name, before any page is read: ten thousand of them for a
-    // page of strokes, each kept as what the import reads of it, not as a
-    // tree node.
-    struct ExtendedEntry
-    {
-        QString localName;
-        QString namespaceUri;
-        // Null without the attribute.
-        QString ref;
-        QString background;
-        QString editable;
-        std::vector<ExtendedEntry> children;
-    };
     // The entry the reader stands at, with those it holds, the reader left
     // at its end, its attributes read from the records the filter took out;
     // elements counts them on. False at what a tree of it could
@@ -178,7 +198,6 @@ private:
     // maximumElements.
     static bool readExtendedEntry(QXmlStreamReader &reader, OvIwbPointsFilter &filter, ExtendedEntry &entry,
                                   int &elements, int depth = 0);
-    void indexReferences(const ExtendedEntry &element, int entry);
     QGraphicsItem *parseIwbGroup(const ExtendedEntry &element);
     void parseIwbElement(const ExtendedEntry &element);
     bool createTempSvgFile();

@@ -318,13 +318,20 @@ bool OvIwbContentReader::isStrokePolygon(const QString &id, QUuid *polygonUuid)
     return !own.isNull() && stroke != own;
 }
 
+QString OvIwbContentReader::strokeOf(const QString &id)
+{
+    // Itself when it is no more: the page reader hands the polygons of one
+    // stroke one shared key.
+    return id.left(bracedUuidLength);
+}
+
 OvIwbContentReader::PageStroke &OvIwbContentReader::pageStroke(const QString &id)
 {
     // Every polygon of one stroke in one group, so that a click, the eraser
     // and undo take the stroke as one, as the board drew it. The group is
     // made with the stroke's first polygon: it lies where that lay among the
     // page's items, the package's order being the page's stacking order.
-    const QString key = id.left(bracedUuidLength);
+    const QString key = strokeOf(id);
     PageStroke &stroke = mPageStrokes[key];
     if (!stroke.group) {
         // The stroke's own uuid, as its polygons keep theirs; one the id
@@ -366,7 +373,7 @@ void OvIwbContentReader::readStrokePolygon(const OvIwbPageReader::StrokePolygon 
 {
     const QPolygonF &points = polygon.points;
     const QColor &fill = polygon.fill;
-    PageStroke &stroke = pageStroke(polygon.id);
+    PageStroke &stroke = pageStroke(polygon.stroke);
     OvGraphicsStrokesGroup *group = stroke.group;
     // The stroke's polygons are kept as data, as a page read from its file
     // keeps them, while they share one placement without a turn and a

@@ -27,9 +27,16 @@ class PageHandOver
 public:
     using Page = OvIwbPageReader::Page;
 
-    // Waits for room; false once pages are no longer taken.
+    // Waits for room; false once pages are no longer taken. The pages
+    // built meanwhile are freed first, outside the lock.
     bool put(std::unique_ptr<Page> page)
     {
+        std::vector<std::unique_ptr<Page>> built;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            built.swap(mBuilt);
+        }
+        built.clear();
         std::unique_lock<std::mutex> lock(mMutex);
         mRoom.wait(lock, [this] { return mClosed || !mPage; });
         if (mClosed)
@@ -56,6 +63,14 @@ public:
         mRoom.notify_one();
         return page;
     }
+    // A page taken and built, for the reading thread to free: freeing a
+    // drawn page's tree and polygons is a tenth of what the window spends
+    // on it.
+    void giveBack(std::unique_ptr<Page> page)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mBuilt.push_back(std::move(page));
+    }
     void close()
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -73,6 +88,8 @@ private:
     std::condition_variable mRoom;
     std::condition_variable mReady;
     std::unique_ptr<Page> mPage;
+    // Those given back once the reader is over go with the hand-over.
+    std::vector<std::unique_ptr<Page>> mBuilt;
     OvIwbPageReader::Outcome mOutcome;
     bool mFinished = false;
     bool mClosed = false;
@@ -94,13 +111,13 @@ OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const QMult
 {
     OvIwbPageReader reader(file, entries);
     PageHandOver handOver;
-    const Build put = [&handOver](std::unique_ptr<Page> page) { return handOver.put(std::move(page)); };
+    const HandOver put = [&handOver](std::unique_ptr<Page> page) { return handOver.put(std::move(page)); };
     std::thread thread;
     try {
         thread = std::thread([&] { handOver.finish(reader.read(put)); });
     } catch (const std::system_error &) {
         reader.mWhileReading = whileWaiting;
-        return reader.read(build);
+        return reader.read([&build](std::unique_ptr<Page> page) { return build(*page); });
     }
     bool finished = false;
     bool building = true;
@@ -108,11 +125,12 @@ OvIwbPageReader::Outcome OvIwbPageReader::readAhead(QIODevice *file, const QMult
         if (std::unique_ptr<Page> page = handOver.take(interval, &finished)) {
             // What was read ahead of a page that ends the building is
             // dropped unbuilt.
-            if (building && !build(std::move(page))) {
+            if (building && !build(*page)) {
                 building = false;
                 reader.stop();
                 handOver.close();
             }
+            handOver.giveBack(std::move(page));
         } else if (!finished) {
             // Also while the reader ends the element it stands in, which
             // may be most of a page.
@@ -136,7 +154,7 @@ QRectF OvIwbPageReader::viewBoxOf(const QString &text)
     return QRectF(0, 0, 1000, 1000);
 }
 
-OvIwbPageReader::Outcome OvIwbPageReader::read(const Build &handOver)
+OvIwbPageReader::Outcome OvIwbPageReader::read(const HandOver &handOver)
 {
     mHandOver = &handOver;
     mPointsFilter = std::make_unique<OvIwbPointsFilter>(mFile, OvIwbPointsFilter::Pass::Pages);
@@ -219,21 +237,60 @@ bool OvIwbPageReader::readPageChild(QXmlStreamReader &reader, Page &page)
     if (reader.name() == polygonElement && reader.namespaceUri() == svgNamespaceUri) {
         const QXmlStreamAttributes attributes = reader.attributes();
         const OvIwbPointsFilter::Record *record = mPointsFilter->record(attributes);
-        const auto text = [&](const QString &name) {
-            return record ? QString(record->value(name)) : attributes.value(name).toString();
+        // The attributes a stroke polygon is read from, found in one pass
+        // over its record.
+        enum { Id, Points, Fill, FillOpacity, Transform, Read };
+        static const QByteArray names[Read] = {idAttribute.toLatin1(), pointsAttribute.toLatin1(),
+                                               fillAttribute.toLatin1(), fillOpacityAttribute.toLatin1(),
+                                               transformAttribute.toLatin1()};
+        QLatin1String values[Read];
+        for (int i = 0; record && i < record->size(); ++i) {
+            const QLatin1String name = record->name(i);
+            for (int n = 0; n < Read; ++n) {
+                if (!values[n].data() && name == QLatin1String(names[n])) {
+                    values[n] = record->value(i);
+                    break;
+                }
+            }
+        }
+        const auto text = [&](int n, const QString &name) {
+            return record ? QString(values[n]) : attributes.value(name).toString();
+        };
+        // The text of the polygon before, shared, when it is the same; true
+        // when it changed.
+        const auto share = [&](int n, const QString &name, QString &last) {
+            const QStringRef value = record ? QStringRef() : attributes.value(name);
+            const bool same = record ? values[n].isNull() == last.isNull() && last == values[n]
+                                     : value.isNull() == last.isNull() && value == last;
+            if (!same)
+                last = text(n, name);
+            return !same;
         };
         StrokePolygon polygon;
-        polygon.id = text(idAttribute);
+        polygon.id = text(Id, idAttribute);
         if (OvIwbContentReader::isStrokePolygon(polygon.id, &polygon.uuid)) {
             if (record) {
-                const QLatin1String bytes = record->value(pointsAttribute);
+                const QLatin1String bytes = values[Points];
                 polygon.points =
                     OvIwbContentReader::pointsFromLatin1(QByteArray::fromRawData(bytes.data(), bytes.size()));
             } else {
                 polygon.points = pointsOf(attributes.value(pointsAttribute).toString());
             }
-            polygon.fill = OvIwbContentReader::paintColor(text(fillAttribute), text(fillOpacityAttribute));
-            polygon.transform = text(transformAttribute);
+            // A page's strokes are mostly of one colour.
+            const bool fillChanged = share(Fill, fillAttribute, mLastFill);
+            const bool opacityChanged = share(FillOpacity, fillOpacityAttribute, mLastOpacity);
+            if (!mFillRead || fillChanged || opacityChanged) {
+                mFillColor = OvIwbContentReader::paintColor(mLastFill, mLastOpacity);
+                mFillRead = true;
+            }
+            polygon.fill = mFillColor;
+            share(Transform, transformAttribute, mLastTransform);
+            polygon.transform = mLastTransform;
+            polygon.stroke = OvIwbContentReader::strokeOf(polygon.id);
+            if (polygon.stroke == mLastStroke)
+                polygon.stroke = mLastStroke;
+            else
+                mLastStroke = polygon.stroke;
             for (auto entry = mEntries.constFind(polygon.id); entry != mEntries.cend() && entry.key() == polygon.id;
                  ++entry)
                 page.strokeEntries.push_back(entry.value());

@@ -32,6 +32,11 @@ public:
     struct StrokePolygon
     {
         QString id;
+        // The braced uuid of its stroke, and its transform: the texts of
+        // the polygon before when they are the same, shared, so that the
+        // window compares them at once rather than byte by byte through
+        // memory another thread wrote.
+        QString stroke;
         QUuid uuid;
         QPolygonF points;
         // Possibly invalid.
@@ -59,7 +64,7 @@ public:
         int set = -1;
     };
     // Builds a page; false when no further page is wanted.
-    using Build = std::function<bool(std::unique_ptr<Page> page)>;
+    using Build = std::function<bool(const Page &page)>;
     // Whether the XML reader found the file damaged, and its reason.
     struct Outcome
     {
@@ -75,7 +80,9 @@ public:
     // built as soon as it is read. The file is not touched by the calling
     // thread meanwhile, nor by any other once this returns; nor is anything
     // changed in entries, the extended section's entries by the ids they
-    // name, which the reading thread looks the stroke polygons up in.
+    // name, which the reading thread looks the stroke polygons up in. A
+    // page built is freed by the reading thread, beside its reading: build
+    // keeps nothing of it but copies.
     static Outcome readAhead(QIODevice *file, const QMultiHash<QString, int> &entries, const Build &build,
                              const std::function<void()> &whileWaiting, int interval);
 
@@ -89,8 +96,10 @@ private:
     OvIwbPageReader(const OvIwbPageReader &) = delete;
     OvIwbPageReader &operator=(const OvIwbPageReader &) = delete;
 
+    // Hands a page read over; false when no further page is wanted.
+    using HandOver = std::function<bool(std::unique_ptr<Page> page)>;
     // The walk from the root to the pages, each handed over as it ends.
-    Outcome read(const Build &handOver);
+    Outcome read(const HandOver &handOver);
     // An svg section the stream reader stands at, one page or a page set.
     void readSvgSection(QXmlStreamReader &reader);
     void readPageSet(QXmlStreamReader &reader);
@@ -114,9 +123,16 @@ private:
     const QMultiHash<QString, int> &mEntries;
     // What the pages are read through, by the thread reading them.
     std::unique_ptr<OvIwbPointsFilter> mPointsFilter;
-    const Build *mHandOver = nullptr;
+    const HandOver *mHandOver = nullptr;
     std::function<void()> mWhileReading;
     QRectF mViewBox;
+    // Of the stroke polygon read last.
+    QString mLastStroke;
+    QString mLastTransform;
+    QString mLastFill;
+    QString mLastOpacity;
+    bool mFillRead = false;
+    QColor mFillColor;
     int mSets = 0;
     bool mStopped = false;
     std::atomic<bool> mStopAsked{false};

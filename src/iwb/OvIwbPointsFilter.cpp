@@ -56,10 +56,9 @@ bool isPolygonName(const char *name, qint64 size)
     return std::all_of(name + 1, name + local - 1, isNameByte);
 }
 
-// Whether the bytes hold any that the XML reader would not hand on as it
-// stands: outside printable ASCII, or starting a reference or a tag. Values
-// are most of a content file's bytes; they are looked at eight at a time.
-bool otherThanPrintable(const char *bytes, qint64 size)
+} // namespace
+
+bool OvIwbPointsFilter::otherThanPrintable(const char *bytes, qint64 size)
 {
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 highs = 0x8080808080808080ULL;
@@ -81,8 +80,6 @@ bool otherThanPrintable(const char *bytes, qint64 size)
     }
     return false;
 }
-
-} // namespace
 
 QLatin1String OvIwbPointsFilter::Record::name(int index) const
 {

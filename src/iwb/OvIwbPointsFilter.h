@@ -71,6 +71,11 @@ public:
     // Gives up the values and records up to the last ones asked for, which
     // the reader has passed.
     void forgetAskedFor();
+    // Whether the bytes hold any that the XML reader would not hand on as it
+    // stands: outside printable ASCII, or starting a reference or a tag.
+    // Values are most of a content file's bytes; they are looked at eight at
+    // a time.
+    static bool otherThanPrintable(const char *bytes, qint64 size);
 
 private:
     void stopScanning() override { mState = State::Passing; }

@@ -6,6 +6,7 @@
 #include "storage/OvSvgSubsetAdaptor.h"
 
 #include <chrono>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -117,7 +118,13 @@ void OvPageStoreQueue::work()
         mWriting = true;
         lock.unlock();
         mChanged.notify_all();
-        const bool written = write(page);
+        bool written = false;
+        // Memory that runs out fails the page, which the caller is told,
+        // rather than ending the program.
+        try {
+            written = write(page);
+        } catch (const std::bad_alloc &) {
+        }
         lock.lock();
         mWriting = false;
         if (!written) {

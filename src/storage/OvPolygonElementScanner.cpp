@@ -299,7 +299,7 @@ bool OvPolygonElementScanner::scannedFarEnough() const
 {
     if (mRuns.size() < 2)
         return false;
-    return mPointReading == PointReading::InPlace || mRuns.size() >= runsAhead || mBytesAhead >= bytesAhead;
+    return mPointReading != PointReading::OnWorkers || mRuns.size() >= runsAhead || mBytesAhead >= bytesAhead;
 }
 
 OvPolygonElementScanner::Run OvPolygonElementScanner::takeRun()
@@ -463,7 +463,7 @@ bool OvPolygonElementScanner::scanRun()
             if (!claimed->exchange(true))
                 (*read)();
         });
-    } else {
+    } else if (mPointReading != PointReading::Unread) {
         readPointLists(*scanned.run);
     }
     mRuns.push_back(std::move(scanned));

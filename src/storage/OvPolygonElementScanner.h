@@ -79,8 +79,10 @@ public:
     // whole, made before and not changed after: it reads the run's values
     // and attributes and writes its points; the calling thread touches the
     // run again only once takeRun has waited for that worker, or reads the
-    // lists itself where no worker has begun them.
-    enum class PointReading { OnWorkers, InPlace };
+    // lists itself where no worker has begun them. Left unread, the runs
+    // have no points and no counts, for a reader that takes the lists'
+    // text as it stands.
+    enum class PointReading { OnWorkers, InPlace, Unread };
 
     // Reads the source, open for reading, from where it stands.
     explicit OvPolygonElementScanner(QIODevice *source, QObject *parent = nullptr,
@@ -95,6 +97,8 @@ public:
     Run takeRun();
     // The namespace of an attribute's index; empty for none.
     const QString &namespaceUri(int index) const { return mNamespaces.at(index); }
+    // The prefix the root declared for that namespace; empty for none.
+    const QByteArray &prefix(int index) const { return mPrefixes.at(index); }
     // The qualified name of a plain attribute, the local name of another.
     static const QString &nameText(Name name);
 

@@ -159,6 +159,8 @@ private slots:
     void contentIsReadAsTheUnpackingLeavesIt_data();
     void contentIsReadAsTheUnpackingLeavesIt();
     void importWhereNoThreadCanBeHadMakesTheSameDocument();
+    void pageThatCannotBeStoredFailsTheImport_data();
+    void pageThatCannotBeStoredFailsTheImport();
 
 private:
     // A package as the converter writes it: the content file and a picture.
@@ -542,6 +544,47 @@ void tst_OvImportCFF::importWhereNoThreadCanBeHadMakesTheSameDocument()
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QVERIFY2(files.value(it.key()) == it.value(), qPrintable(it.key()));
     QCOMPARE(expected.value("page001.svg").value(0).count("<polygon"), 8 * 12);
+}
+
+void tst_OvImportCFF::pageThatCannotBeStoredFailsTheImport_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("the first page") << 0;
+    QTest::newRow("a page in the middle") << 2;
+    QTest::newRow("the last page") << 4;
+}
+
+void tst_OvImportCFF::pageThatCannotBeStoredFailsTheImport()
+{
+    // A folder takes the place of a page's file once the page is made: its
+    // file is written while later pages are built, and its failure fails
+    // the import all the same, which leaves no folder behind.
+    QFETCH(int, failing);
+    constexpr int pages = 5;
+    const QString file = mTemp.path() + QStringLiteral("/Unstorable %1.xml").arg(failing);
+    writeBytes(file, inkedPages(pages));
+    OvPersistenceManager *persistence = OvPersistenceManager::instance();
+    QString importFolder;
+    const QMetaObject::Connection made =
+        connect(persistence, &OvPersistenceManager::documentSceneCreated, [&](OvDocumentProxy *document, int index) {
+            if (index != failing)
+                return;
+            importFolder = document->persistencePath();
+            QVERIFY(QDir().mkpath(importFolder + QStringLiteral("/page00%1.svg").arg(index + 1)));
+        });
+    const QStringList documentsBefore = repositoryFolders();
+    const QStringList temporaries = temporaryEntries();
+    OvImportCFF importer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Import failed. Cause zip.open\\(\\): "));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^cannot open .* for writing"));
+    OvDocumentProxy *document = importer.importAsDocument(QFile(file), QString());
+    disconnect(made);
+    QVERIFY(!document);
+    QVERIFY(!importFolder.isEmpty());
+    QCOMPARE(mEnvironment->board.messages.last(), QStringLiteral("Import failed. A page could not be stored."));
+    QVERIFY(!QFileInfo::exists(importFolder));
+    QCOMPARE(repositoryFolders(), documentsBefore);
+    QCOMPARE(temporaryEntries(), temporaries);
 }
 
 QTEST_MAIN(tst_OvImportCFF)

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QtTest>
 
+#include <cstring>
+
 #include "../importexport/ImportExportFixture.h"
 #include "documents/OvDocumentProxy.h"
 #include "iwb/OvIwbNames.h"
@@ -26,6 +28,29 @@ using OvImportExportTest::readBytes;
 using OvImportExportTest::run;
 using OvImportExportTest::tool;
 using OvImportExportTest::writeBytes;
+
+// Hands on its bytes a few at a time, so that every piece of markup is cut
+// somewhere between two reads.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(const QByteArray &bytes) : mBytes(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(qMin<qint64>(maxSize, 1 + (mPosition % 7)), mBytes.size() - mPosition);
+        std::memcpy(data, mBytes.constData() + mPosition, size_t(count));
+        mPosition += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray mBytes;
+    qint64 mPosition = 0;
+};
 
 // A stored document's folder as the page and metadata formats describe it,
 // written file by file.

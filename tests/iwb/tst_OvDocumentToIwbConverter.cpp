@@ -53,6 +53,8 @@ private slots:
     void transform();
     void idsAndRecords();
     void zOrder();
+    void inkPolygonsConvertAsEveryElementDoes_data();
+    void inkPolygonsConvertAsEveryElementDoes();
 
     void picturesAreCopiedEachTime();
     void drawingsAndWidgetsBecomePictures();
@@ -381,6 +383,95 @@ void tst_OvDocumentToIwbConverter::zOrder()
     QCOMPARE(stroke.attribute(transformAttribute), QStringLiteral("rotate(0) translate(30,40)"));
 }
 
+void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("rootAttributes");
+    // A polygon of the stroke of uuid A.
+    const auto strokeOf = [](const QString &uuid) {
+        return QStringLiteral(" ov:uuid=\"%1\" ov:parent=\"%2\"").arg(uuid, uuidA);
+    };
+    const QString stroke = strokeOf(uuidB);
+    const auto polygon = [](const QString &attributes) { return QStringLiteral("<polygon %1/>").arg(attributes); };
+    const QString pen = QStringLiteral("points=\"124.08,124.382 125.494,124.967 126.08,126.382 \" transform=\"matrix(1, "
+                                       "0, 0, 1, 0, 0)\" fill=\"#000000\" ov:fill-on-dark-background=\"#ffffff\" "
+                                       "ov:fill-on-light-background=\"#000000\" fill-opacity=\"1.00\" "
+                                       "fill-rule=\"evenodd\" ov:z-value=\"-9999999.000000\"");
+    const QString plainRoot = QStringLiteral("viewBox=\"-400 -300 800 600\"");
+    QTest::newRow("as the pen leaves them") << polygon(pen + stroke) + polygon(pen + strokeOf(uuidC))
+                                            << plainRoot;
+    QTest::newRow("turned, mirrored, moved")
+        << polygon("points=\"0,0 5,0 5,5\" fill=\"#102030\" transform=\"matrix(0, 1, -1, 0, 10.5, -20)\"" + stroke)
+               + polygon("points=\"0,0 5,0 5,5\" fill=\"#102030\" transform=\"matrix(-1, 0, 0, 1, 3, 4)\"" + stroke)
+               + polygon("points=\"0,0 5,0 5,5\" transform=\"matrix(2, 0, 0, 3)\"" + stroke)
+        << plainRoot;
+    QTest::newRow("translucent, with an outline of its own")
+        << polygon("points=\"0,0 5,0 5,5\" fill=\"#ff0000\" fill-opacity=\"0.25\" stroke=\"#00ff00\" "
+                   "stroke-opacity=\"0.5\" stroke-width=\"2.5\"" + stroke)
+        << plainRoot;
+    QTest::newRow("without fill, transform or points")
+        << polygon("points=\"0,0 5,0\" transform=\"matrix(1, 0, 0, 1, 0, 0)\"" + stroke)
+               + polygon("fill=\"#000000\"" + stroke) + polygon(stroke)
+        << plainRoot;
+    QTest::newRow("odd points")
+        << polygon("points=\"\" fill=\"#000000\"" + stroke) + polygon("points=\"1,2\"" + stroke)
+               + polygon("points=\"nan,1e400 -0,3   7,8\"" + stroke) + polygon("points=\"1.5e3,-2 x\"" + stroke)
+        << plainRoot;
+    QTest::newRow("values the rules map, quotes")
+        << polygon("points=\"0,0 1,1\" fill=\"text\"" + stroke)
+               + polygon("points='0,0 \"1,1' fill='#00\"00' ov:uuid='a\"b' ov:parent='" + uuidA + "'")
+        << plainRoot;
+    QTest::newRow("ids of one uuid, none, an empty parent")
+        << polygon("points=\"0,0 1,1\" ov:uuid=\"" + uuidD + "\"") + polygon("points=\"0,0 1,1\"")
+               + polygon("points=\"0,0 1,1\" ov:uuid=\"" + uuidE + "\" ov:parent=\"\"") + polygon(stroke)
+        << plainRoot;
+    QTest::newRow("z order among other elements")
+        << polygon("points=\"0,0 1,1\" ov:z-value=\"3\"" + stroke)
+               + QStringLiteral("<line x1=\"0\" y1=\"0\" x2=\"5\" y2=\"5\" stroke=\"#000000\" ov:z-value=\"2\"/>")
+               + polygon("points=\"0,0 2,2\"" + strokeOf(uuidC))
+               + polygon("points=\"0,0 3,3\" ov:z-value=\"1\"" + strokeOf(uuidD))
+               + QStringLiteral("<polyline points=\"0,0 5,5\" ov:z-value=\"2.5\"/>")
+               + polygon("points=\"0,0 4,4\" ov:z-value=\"-1e3\"" + strokeOf(uuidE))
+        << plainRoot;
+    QTest::newRow("names of another prefix")
+        << polygon("points=\"0,0 1,1\" fill=\"#000000\" d:uuid=\"" + uuidB + "\" d:parent=\"" + uuidA
+                   + "\" d:z-value=\"4\"")
+               + polygon(pen + stroke)
+        << "xmlns:d=\"" + OvDocumentProxy::documentNamespaceUri + "\" " + plainRoot;
+    QTest::newRow("in the g of a stroke")
+        << "<g transform=\"matrix(1, 0, 0, 1, 5, 5)\" ov:z-value=\"4\">" + polygon(pen + stroke)
+               + polygon("points=\"0,0 1,1\"" + strokeOf(uuidC)) + "</g>" + polygon(pen + stroke)
+        << plainRoot;
+}
+
+void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes()
+{
+    // The polygons of a page as its writer writes them are turned into text
+    // at once; each of them once more with its tag closed apart, the page
+    // reads as the same, and the rules of every element convert them.
+    QFETCH(QString, body);
+    QFETCH(QString, rootAttributes);
+    QString closedApart = body;
+    closedApart.replace(QRegularExpression(QStringLiteral("(<polygon [^>]*)/>")), QStringLiteral("\\1> </polygon>"));
+    QVERIFY(closedApart != body);
+    QByteArray contents[2];
+    QStringList messages[2];
+    for (int form = 0; form < 2; ++form) {
+        DocumentFolder document(folder().path() + QString::number(form));
+        document.metadata(plainMetadata());
+        document.page(QStringLiteral("page001.svg"), form == 0 ? body : closedApart, rootAttributes);
+        document.page(QStringLiteral("page002.svg"), form == 0 ? body : closedApart, rootAttributes);
+        QString error;
+        QVERIFY2(convert(document, nullptr, &messages[form], &error), qPrintable(error));
+        contents[form] = readBytes(destinationOf(document) + QLatin1Char('/') + contentFile);
+    }
+    QCOMPARE(QString::fromUtf8(contents[0]), QString::fromUtf8(contents[1]));
+    QCOMPARE(messages[0], messages[1]);
+    const QString content = mTemp.filePath(QStringLiteral("content-%1.xml").arg(QTest::currentDataTag()));
+    writeBytes(content, contents[0]);
+    QCOMPARE(run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), content}), 0);
+}
+
 void tst_OvDocumentToIwbConverter::picturesAreCopiedEachTime()
 {
     DocumentFolder document = folder();
@@ -640,6 +731,7 @@ void tst_OvDocumentToIwbConverter::failures_data()
     QTest::newRow("size in capitals") << "size in capitals" << "InterpretSvgSizeError";
     QTest::newRow("damaged page") << "damaged page" << "";
     QTest::newRow("nested deep") << "nested deep" << "";
+    QTest::newRow("nested one level too deep") << "nested one level too deep" << "";
     QTest::newRow("groups root") << "groups root" << "ContentParsingError";
     QTest::newRow("only skipped kinds") << "only skipped kinds" << "ContentParsingError";
     QTest::newRow("nothing to record") << "nothing to record" << "EmptyExtendedIwbSectionContentError";
@@ -661,6 +753,10 @@ void tst_OvDocumentToIwbConverter::failures()
     } else if (failure == QLatin1String("nested deep")) {
         document.write(page, "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray("<g>").repeated(10000)
                                  + QByteArray("</g>").repeated(10000) + "</svg>");
+    } else if (failure == QLatin1String("nested one level too deep")) {
+        // The root and its elements one level deeper than the readers read.
+        document.write(page, "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QByteArray("<g>").repeated(256)
+                                 + QByteArray("</g>").repeated(256) + "</svg>");
     } else if (failure == QLatin1String("groups root")) {
         document.write(page, "<groups><group id=\"{x}\"><element id=\"{y}\"/></group></groups>");
     } else if (failure == QLatin1String("only skipped kinds")) {
@@ -672,7 +768,7 @@ void tst_OvDocumentToIwbConverter::failures()
     } else if (failure != QLatin1String("no page files")) {
         document.page(page, QString());
     }
-    if (failure == QLatin1String("damaged page") || failure == QLatin1String("nested deep"))
+    if (failure == QLatin1String("damaged page") || failure.startsWith(QLatin1String("nested")))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error:Parseerroratline \\d+ , column \\d+ : .+")));
 
     QString code;

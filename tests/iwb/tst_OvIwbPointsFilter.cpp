@@ -4,11 +4,14 @@
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
+#include "IwbFixture.h"
 #include "iwb/OvIwbPointsFilter.h"
 
 #include <cstring>
 
 namespace {
+
+using OvIwbTest::TrickleDevice;
 
 // A content file as packages have it, around the page's children.
 QByteArray package(const QByteArray &children, const QByteArray &declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
@@ -39,29 +42,6 @@ QByteArray strokes(int count)
         all += "    " + polygon(i) + '\n';
     return all;
 }
-
-// Hands on its bytes a few at a time, so that every piece of markup is cut
-// somewhere between two reads.
-class TrickleDevice : public QIODevice
-{
-public:
-    explicit TrickleDevice(const QByteArray &bytes) : mBytes(bytes) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(qMin<qint64>(maxSize, 1 + (mPosition % 7)), mBytes.size() - mPosition);
-        std::memcpy(data, mBytes.constData() + mPosition, size_t(count));
-        mPosition += count;
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray mBytes;
-    qint64 mPosition = 0;
-};
 
 // What each pass reads of the attributes: the pages all, the structure only
 // those of the extended section's entries.

@@ -64,6 +64,7 @@ private slots:
     void pageReadsAsTheXmlReaderReadsIt();
     void cutPageReadsAsTheXmlReaderReadsIt();
     void pointListsReadOnWorkersAsInPlace();
+    void pointListsLeftUnreadKeepTheirText();
     void longPointListsAreReadAheadByTheMegabyteOnly();
 
 private:
@@ -291,6 +292,45 @@ void tst_OvPolygonElementScanner::pointListsReadOnWorkersAsInPlace()
         QCOMPARE(inPlace.at(i), expected.at(i));
     for (int round = 0; round < 3; ++round)
         QCOMPARE(OvPageTest::readPointLists(bytes, Reading::OnWorkers), inPlace);
+}
+
+// A reader that takes the point lists' text as it stands has them left
+// unread: the runs hold the same values and names, and no points.
+void tst_OvPolygonElementScanner::pointListsLeftUnreadKeepTheirText()
+{
+    using Reading = OvPolygonElementScanner::PointReading;
+    QString content;
+    for (int i = 0; i < 600; ++i)
+        content += QStringLiteral("<polygon points=\"%1,2 3,4.5 \" fill=\"#000000\" ov:parent=\"%2\"/>\n")
+                       .arg(i)
+                       .arg(i % 2 ? parentA : parentB);
+    const auto runs = [&](Reading reading) {
+        QByteArray text = page(content);
+        QBuffer source(&text);
+        source.open(QIODevice::ReadOnly);
+        OvPolygonElementScanner scanner(&source, nullptr, reading);
+        const QByteArray passed = scanner.readAll();
+        QList<OvPolygonElementScanner::Run> taken;
+        for (int count = passed.count(("<?" + scanner.runTarget() + ' ').toLatin1()); count > 0; --count)
+            taken.append(scanner.takeRun());
+        return taken;
+    };
+    const QList<OvPolygonElementScanner::Run> read = runs(Reading::InPlace);
+    const QList<OvPolygonElementScanner::Run> unread = runs(Reading::Unread);
+    QVERIFY(read.size() > 1);
+    QCOMPARE(unread.size(), read.size());
+    for (int i = 0; i < read.size(); ++i) {
+        QCOMPARE(unread.at(i).values, read.at(i).values);
+        QCOMPARE(unread.at(i).polygonEnds, read.at(i).polygonEnds);
+        QCOMPARE(unread.at(i).attributes.size(), read.at(i).attributes.size());
+        for (int a = 0; a < read.at(i).attributes.size(); ++a) {
+            QCOMPARE(unread.at(i).attributes.at(a).name, read.at(i).attributes.at(a).name);
+            QCOMPARE(unread.at(i).attributes.at(a).valueStart, read.at(i).attributes.at(a).valueStart);
+        }
+        QVERIFY(!read.at(i).points.isEmpty());
+        QVERIFY(unread.at(i).points.isEmpty());
+        QVERIFY(unread.at(i).pointCounts.isEmpty());
+    }
 }
 
 // Runs of polygons of long point lists each hold far more than a drawn
