@@ -571,11 +571,14 @@ void OvDocumentToIwbConverter::appendScannedPolygon(const Scanner::Run &run, int
         found[size_t(run.attributes.at(i).name)] = &run.attributes.at(i);
         valueBytes += run.attributes.at(i).valueSize;
     }
+    // A view of the run's bytes, which go with the run at the end of the
+    // page; what is kept longer is copied out of it.
     const auto value = [&](Scanner::Name name) {
         const Scanner::Attribute *attribute = found[size_t(name)];
         return attribute ? QByteArray::fromRawData(run.values.constData() + attribute->valueStart, attribute->valueSize)
                          : QByteArray();
     };
+    const auto copied = [](const QByteArray &view) { return QByteArray(view.constData(), view.size()); };
     // As mappedValue maps the values the rules take over.
     const auto mapped = [](const QByteArray &value) {
         return value == "text" ? mappedValue(QStringLiteral("text")).toLatin1() : value;
@@ -592,8 +595,10 @@ void OvDocumentToIwbConverter::appendScannedPolygon(const Scanner::Run &run, int
     static const QByteArray strokeWidthName = nameOf(strokeWidthAttribute);
 
     const bool transformed = found[Scanner::Transform];
-    if (transformed && value(Scanner::Transform) != mPolygonTransform) {
-        mPolygonTransform = QByteArray(value(Scanner::Transform));
+    // No texts made yet: an empty transform equals the null one kept then,
+    // and still makes a place.
+    if (transformed && (mPolygonTransformText.isEmpty() || value(Scanner::Transform) != mPolygonTransform)) {
+        mPolygonTransform = copied(value(Scanner::Transform));
         // The polygon has no place or size of its own.
         QMap<QString, QString> attributes;
         for (const auto &attribute : transformAttributes(QString::fromLatin1(mPolygonTransform), 0, 0, 0, 0))
@@ -636,7 +641,7 @@ void OvDocumentToIwbConverter::appendScannedPolygon(const Scanner::Run &run, int
     // As zValue reads it.
     if (found[Scanner::ZValue]) {
         if (value(Scanner::ZValue) != mPolygonZText) {
-            mPolygonZText = QByteArray(value(Scanner::ZValue));
+            mPolygonZText = copied(value(Scanner::ZValue));
             mPolygonZ = QString::fromLatin1(mPolygonZText).toDouble();
         }
         mLastZValue = mPolygonZ;

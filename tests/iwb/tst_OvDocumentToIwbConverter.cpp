@@ -387,6 +387,8 @@ void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes_data()
 {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("rootAttributes");
+    // The second page's body where it is not the first one's.
+    QTest::addColumn<QString>("nextBody");
     // A polygon of the stroke of uuid A.
     const auto strokeOf = [](const QString &uuid) {
         return QStringLiteral(" ov:uuid=\"%1\" ov:parent=\"%2\"").arg(uuid, uuidA);
@@ -399,32 +401,38 @@ void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes_data()
                                        "fill-rule=\"evenodd\" ov:z-value=\"-9999999.000000\"");
     const QString plainRoot = QStringLiteral("viewBox=\"-400 -300 800 600\"");
     QTest::newRow("as the pen leaves them") << polygon(pen + stroke) + polygon(pen + strokeOf(uuidC))
-                                            << plainRoot;
+                                            << plainRoot << QString();
     QTest::newRow("turned, mirrored, moved")
         << polygon("points=\"0,0 5,0 5,5\" fill=\"#102030\" transform=\"matrix(0, 1, -1, 0, 10.5, -20)\"" + stroke)
                + polygon("points=\"0,0 5,0 5,5\" fill=\"#102030\" transform=\"matrix(-1, 0, 0, 1, 3, 4)\"" + stroke)
                + polygon("points=\"0,0 5,0 5,5\" transform=\"matrix(2, 0, 0, 3)\"" + stroke)
-        << plainRoot;
+        << plainRoot << QString();
+    // The first transform of a conversion is an empty one, which the rules
+    // still turn into a place.
+    QTest::newRow("an empty transform first")
+        << polygon("points=\"0,0 5,0\" transform=\"\"" + stroke) + polygon("points=\"0,0 5,0\" transform=\"\"" + stroke)
+               + polygon(pen + stroke) + polygon("points=\"0,0 5,0\" transform=\"\"" + stroke)
+        << plainRoot << QString();
     QTest::newRow("translucent, with an outline of its own")
         << polygon("points=\"0,0 5,0 5,5\" fill=\"#ff0000\" fill-opacity=\"0.25\" stroke=\"#00ff00\" "
                    "stroke-opacity=\"0.5\" stroke-width=\"2.5\"" + stroke)
-        << plainRoot;
+        << plainRoot << QString();
     QTest::newRow("without fill, transform or points")
         << polygon("points=\"0,0 5,0\" transform=\"matrix(1, 0, 0, 1, 0, 0)\"" + stroke)
                + polygon("fill=\"#000000\"" + stroke) + polygon(stroke)
-        << plainRoot;
+        << plainRoot << QString();
     QTest::newRow("odd points")
         << polygon("points=\"\" fill=\"#000000\"" + stroke) + polygon("points=\"1,2\"" + stroke)
                + polygon("points=\"nan,1e400 -0,3   7,8\"" + stroke) + polygon("points=\"1.5e3,-2 x\"" + stroke)
-        << plainRoot;
+        << plainRoot << QString();
     QTest::newRow("values the rules map, quotes")
         << polygon("points=\"0,0 1,1\" fill=\"text\"" + stroke)
                + polygon("points='0,0 \"1,1' fill='#00\"00' ov:uuid='a\"b' ov:parent='" + uuidA + "'")
-        << plainRoot;
+        << plainRoot << QString();
     QTest::newRow("ids of one uuid, none, an empty parent")
         << polygon("points=\"0,0 1,1\" ov:uuid=\"" + uuidD + "\"") + polygon("points=\"0,0 1,1\"")
                + polygon("points=\"0,0 1,1\" ov:uuid=\"" + uuidE + "\" ov:parent=\"\"") + polygon(stroke)
-        << plainRoot;
+        << plainRoot << QString();
     QTest::newRow("z order among other elements")
         << polygon("points=\"0,0 1,1\" ov:z-value=\"3\"" + stroke)
                + QStringLiteral("<line x1=\"0\" y1=\"0\" x2=\"5\" y2=\"5\" stroke=\"#000000\" ov:z-value=\"2\"/>")
@@ -432,16 +440,23 @@ void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes_data()
                + polygon("points=\"0,0 3,3\" ov:z-value=\"1\"" + strokeOf(uuidD))
                + QStringLiteral("<polyline points=\"0,0 5,5\" ov:z-value=\"2.5\"/>")
                + polygon("points=\"0,0 4,4\" ov:z-value=\"-1e3\"" + strokeOf(uuidE))
-        << plainRoot;
+        << plainRoot << QString();
     QTest::newRow("names of another prefix")
         << polygon("points=\"0,0 1,1\" fill=\"#000000\" d:uuid=\"" + uuidB + "\" d:parent=\"" + uuidA
                    + "\" d:z-value=\"4\"")
                + polygon(pen + stroke)
-        << "xmlns:d=\"" + OvDocumentProxy::documentNamespaceUri + "\" " + plainRoot;
+        << "xmlns:d=\"" + OvDocumentProxy::documentNamespaceUri + "\" " + plainRoot << QString();
     QTest::newRow("in the g of a stroke")
         << "<g transform=\"matrix(1, 0, 0, 1, 5, 5)\" ov:z-value=\"4\">" + polygon(pen + stroke)
                + polygon("points=\"0,0 1,1\"" + strokeOf(uuidC)) + "</g>" + polygon(pen + stroke)
-        << plainRoot;
+        << plainRoot << QString();
+    // What one page's polygons made is not taken for those of the next,
+    // though they stand at the same places of their page files.
+    const QString line = QStringLiteral("<line x1=\"0\" y1=\"0\" x2=\"5\" y2=\"5\" ov:z-value=\"6\"/>");
+    QTest::newRow("pages of other transforms and z")
+        << polygon("points=\"0,0 1,1\" transform=\"matrix(1, 0, 0, 1, 10, 10)\" ov:z-value=\"5\"" + stroke) + line
+        << plainRoot
+        << polygon("points=\"0,0 1,1\" transform=\"matrix(1, 0, 0, 1, 20, 20)\" ov:z-value=\"7\"" + stroke) + line;
 }
 
 void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes()
@@ -451,16 +466,20 @@ void tst_OvDocumentToIwbConverter::inkPolygonsConvertAsEveryElementDoes()
     // reads as the same, and the rules of every element convert them.
     QFETCH(QString, body);
     QFETCH(QString, rootAttributes);
-    QString closedApart = body;
-    closedApart.replace(QRegularExpression(QStringLiteral("(<polygon [^>]*)/>")), QStringLiteral("\\1> </polygon>"));
-    QVERIFY(closedApart != body);
+    QFETCH(QString, nextBody);
+    const QStringList bodies{body, nextBody.isEmpty() ? body : nextBody};
+    const auto closedApart = [](QString body) {
+        return body.replace(QRegularExpression(QStringLiteral("(<polygon [^>]*)/>")), QStringLiteral("\\1> </polygon>"));
+    };
+    QVERIFY(closedApart(body) != body);
     QByteArray contents[2];
     QStringList messages[2];
     for (int form = 0; form < 2; ++form) {
         DocumentFolder document(folder().path() + QString::number(form));
         document.metadata(plainMetadata());
-        document.page(QStringLiteral("page001.svg"), form == 0 ? body : closedApart, rootAttributes);
-        document.page(QStringLiteral("page002.svg"), form == 0 ? body : closedApart, rootAttributes);
+        for (int page = 0; page < bodies.size(); ++page)
+            document.page(QStringLiteral("page00%1.svg").arg(page + 1),
+                          form == 0 ? bodies.at(page) : closedApart(bodies.at(page)), rootAttributes);
         QString error;
         QVERIFY2(convert(document, nullptr, &messages[form], &error), qPrintable(error));
         contents[form] = readBytes(destinationOf(document) + QLatin1Char('/') + contentFile);
