@@ -9,8 +9,10 @@
 #include "app/OvAllowedCores.h"
 #include "scene/OvGraphicsTextItem.h"
 #include "storage/OvPageStoreQueue.h"
+#include "storage/OvPolygonElementRun.h"
 #include "storage/OvThumbnailAdaptor.h"
 
+#include <limits>
 #include <memory>
 
 using namespace OvPageTest;
@@ -100,6 +102,7 @@ void tst_OvPageStoreQueue::pagesAreWrittenAsStoredOneByOne_data()
     QTest::newRow("as the machine allows") << "machine" << (OvAllowedCores::count() > 1);
     QTest::newRow("on one core") << "one core" << false;
     QTest::newRow("where no thread can be had") << "refused" << false;
+    QTest::newRow("runs formatted by threads") << "formatting" << (OvAllowedCores::count() > 1);
 }
 
 void tst_OvPageStoreQueue::pagesAreWrittenAsStoredOneByOne()
@@ -119,6 +122,9 @@ void tst_OvPageStoreQueue::pagesAreWrittenAsStoredOneByOne()
         if (oneCore && !oneCore->held())
             QSKIP("the test may not run on fewer cores");
         OvRefusedThreads::refused = threads == "refused";
+        // The last row has every run of polygons, however short, formatted
+        // by threads beside the one that writes the page.
+        OvPolygonElementRun::setThreadedPolygons(threads == "formatting" ? 0 : std::numeric_limits<int>::max());
         int turns = 0;
         OvPageStoreQueue queue([&turns] { ++turns; });
         OvRefusedThreads::refused = false;
