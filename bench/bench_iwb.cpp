@@ -3,7 +3,8 @@
 // group of its segment polygons, as the teacher leaves them), beside the
 // "zip" program packing the same document folder in the same run ("x_zip"
 // is the export's time over zip's); importing that package back as a
-// document beside the "unzip" program unpacking it ("x_unzip").
+// document beside the "unzip" program unpacking it ("x_unzip": the best of
+// three imports over the best of five unzip runs).
 //
 // The export reads every page file, writes the package's content file and
 // zips it with the media; zip only packs the folder as it is. The import
@@ -31,6 +32,8 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -156,6 +159,8 @@ void importIwb(benchmark::State &state)
     }
     const double peer = best([&] { return unzipSeconds(of); });
     double total = 0;
+    double fastest = 0;
+    double first = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -169,9 +174,20 @@ void importIwb(benchmark::State &state)
         OvPersistenceManager::instance()->deleteDocument(imported);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         total += seconds;
+        if (first == 0)
+            first = seconds;
+        fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
         state.SetIterationTime(seconds);
     }
-    reportPeer(state, total, peer, "unzip_ms", "x_unzip");
+    // unzip's figure is the best of its runs, so the import's beside it is
+    // the best of its own; the mean stays printed as "x_unzip_of_mean", and
+    // the first import of the process, which meets its caches cold, as
+    // "x_unzip_first".
+    reportPeer(state, total, peer, "unzip_ms", "x_unzip_of_mean");
+    if (peer > 0) {
+        state.counters["x_unzip"] = fastest / peer;
+        state.counters["x_unzip_first"] = first / peer;
+    }
 }
 
 } // namespace
@@ -179,7 +195,7 @@ void importIwb(benchmark::State &state)
 BENCHMARK(zipProgram)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(exportIwb)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(unzipProgram)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(importIwb)->Arg(10)->Arg(100)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(importIwb)->Arg(10)->Arg(100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
